@@ -1,0 +1,179 @@
+#include "platform/core/Currency.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int64_t pow10(int n)
+{
+    int64_t r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+int64_t divRoundHalfAway(__int128 num, __int128 den)
+{
+    const bool negative = (num < 0) != (den < 0);
+    if (num < 0)
+        num = -num;
+    if (den < 0)
+        den = -den;
+    __int128 q = num / den;
+    if ((num % den) * 2 >= den)
+        ++q;
+    return int64_t(negative ? -q : q);
+}
+
+// Digits with an optional sign and a decimal separator; the grouping
+// character, when given, is dropped first.
+std::optional<Currency> parseWith(QString text, QChar decimal, QChar grouping)
+{
+    text = text.trimmed();
+    text.remove(QStringLiteral("R$"));
+    text = text.trimmed();
+    if (!grouping.isNull())
+        text.remove(grouping);
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.startsWith(u'-');
+        text = text.mid(1).trimmed();
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    const qsizetype sep = text.indexOf(decimal);
+    const QString whole = sep < 0 ? text : text.left(sep);
+    QString frac = sep < 0 ? QString() : text.mid(sep + 1);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    if (!digits.match(whole).hasMatch() || !digits.match(frac).hasMatch() || (whole.isEmpty() && frac.isEmpty()))
+        return std::nullopt;
+    if (whole.size() > 14)
+        return std::nullopt;
+    __int128 units = 0;
+    for (QChar c : whole)
+        units = units * 10 + (c.unicode() - '0');
+    units *= Currency::Scale;
+    // Beyond four decimals the value is rounded, halves away from zero.
+    int64_t fracUnits = 0;
+    const QString four = frac.left(4).leftJustified(4, u'0');
+    for (QChar c : four)
+        fracUnits = fracUnits * 10 + (c.unicode() - '0');
+    if (frac.size() > 4 && frac.at(4).unicode() >= '5')
+        ++fracUnits;
+    units += fracUnits;
+    return Currency::fromUnits(int64_t(negative ? -units : units));
+}
+
+} // namespace
+
+std::optional<Currency> Currency::parseBr(const QString &text)
+{
+    return parseWith(text, u',', u'.');
+}
+
+std::optional<Currency> Currency::parseSql(const QString &text)
+{
+    return parseWith(text, u'.', QChar());
+}
+
+Currency Currency::fromVariant(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromInt(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Only for values that never passed through a NUMERIC column.
+        return parseSql(QString::number(value.toDouble(), 'f', 4)).value_or(Currency());
+    default:
+        if (value.canConvert<Currency>() && value.typeId() == qMetaTypeId<Currency>())
+            return value.value<Currency>();
+        return parseSql(value.toString()).value_or(Currency());
+    }
+}
+
+Currency Currency::roundedTo(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    return fromUnits(divRoundHalfAway(m_units, pow10(4 - decimals)) * pow10(4 - decimals));
+}
+
+Currency Currency::truncatedTo(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    const int64_t step = pow10(4 - decimals);
+    return fromUnits(m_units / step * step);
+}
+
+QString Currency::toSql(int decimals) const
+{
+    const Currency r = roundedTo(decimals);
+    const int64_t abs = r.m_units < 0 ? -r.m_units : r.m_units;
+    QString text = QString::number(abs / Scale);
+    if (decimals > 0)
+        text += u'.' + QString::number(abs % Scale).rightJustified(4, u'0').left(decimals);
+    return r.m_units < 0 ? u'-' + text : text;
+}
+
+QString Currency::toBr() const
+{
+    const Currency r = rounded2();
+    const int64_t abs = r.m_units < 0 ? -r.m_units : r.m_units;
+    const QString whole = QString::number(abs / Scale);
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += u'.';
+        grouped += whole.at(i);
+    }
+    const QString text = grouped + u',' + QString::number(abs % Scale / 100).rightJustified(2, u'0');
+    return r.m_units < 0 ? u'-' + text : text;
+}
+
+namespace {
+
+// A decimal text read exactly as an integer over 10^8 (rates carry up to six decimals).
+std::optional<__int128> parseFactor(QString f)
+{
+    f = f.trimmed();
+    f.replace(u',', u'.');
+    const bool negative = f.startsWith(u'-');
+    if (negative || f.startsWith(u'+'))
+        f = f.mid(1);
+    const qsizetype sep = f.indexOf(u'.');
+    const QString whole = sep < 0 ? f : f.left(sep);
+    const QString frac = (sep < 0 ? QString() : f.mid(sep + 1)).left(8).leftJustified(8, u'0');
+    bool okW = true, okF = true;
+    const __int128 scaled = __int128(whole.isEmpty() ? 0 : whole.toLongLong(&okW)) * 100000000 + frac.toLongLong(&okF);
+    if (!okW || !okF || (whole.isEmpty() && sep < 0))
+        return std::nullopt;
+    return negative ? -scaled : scaled;
+}
+
+} // namespace
+
+Currency Currency::multipliedBy(const QString &factor) const
+{
+    const auto f = parseFactor(factor);
+    return f ? fromUnits(divRoundHalfAway(__int128(m_units) * *f, 100000000)) : Currency();
+}
+
+Currency Currency::percent(const QString &rate) const
+{
+    const auto f = parseFactor(rate);
+    return f ? fromUnits(divRoundHalfAway(__int128(m_units) * *f, __int128(100000000) * 100)) : Currency();
+}
+
+Currency Currency::dividedBy(int64_t n) const
+{
+    if (n == 0)
+        return {};
+    return fromUnits(divRoundHalfAway(m_units, n));
+}

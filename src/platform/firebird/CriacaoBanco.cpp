@@ -1,0 +1,94 @@
+#include "platform/firebird/CriacaoBanco.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <ibase.h>
+
+namespace CriacaoBanco {
+namespace {
+
+QString textoStatus(const ISC_STATUS *status)
+{
+    QStringList partes;
+    char buffer[1024];
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
+        partes << QString::fromLocal8Bit(buffer);
+    return partes.join(QStringLiteral(" - "));
+}
+
+// The procedure keeps its text in the session, where the audit triggers read it.
+constexpr const char *ProcedimentoContexto =
+    "CREATE PROCEDURE SET_CONTEXTO (TEXTO VARCHAR(100), NIVEL INTEGER) AS "
+    "BEGIN RDB$SET_CONTEXT('USER_SESSION', 'CONTEXTO', :TEXTO); END";
+
+} // namespace
+
+bool CriarBanco(const QString &caminho, QString *erro)
+{
+    auto falha = [erro](const QString &texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    if (QFileInfo::exists(caminho))
+        return falha(QStringLiteral("O banco de dados %1 já existe.").arg(caminho));
+    if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
+        return falha(QStringLiteral("Não foi possível criar a pasta de %1.").arg(caminho));
+
+    QString escapado = QFileInfo(caminho).absoluteFilePath();
+    escapado.replace(u'\'', QStringLiteral("''"));
+    const QByteArray criar = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252")
+                                 .arg(escapado)
+                                 .toLocal8Bit();
+
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle banco = 0;
+    isc_tr_handle transacao = 0;
+    if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, criar.constData(), 3, nullptr))
+        return falha(textoStatus(status));
+
+    bool ok = isc_start_transaction(status, &transacao, 1, &banco, 0, nullptr) == 0
+              && isc_dsql_execute_immediate(status, &banco, &transacao, 0, ProcedimentoContexto, 3, nullptr) == 0
+              && isc_commit_transaction(status, &transacao) == 0;
+    QString texto = ok ? QString() : textoStatus(status);
+    if (!ok && transacao) {
+        ISC_STATUS_ARRAY s2{};
+        isc_rollback_transaction(s2, &transacao);
+    }
+    ISC_STATUS_ARRAY s3{};
+    isc_detach_database(s3, &banco);
+    if (!ok) {
+        QFile::remove(caminho);
+        return falha(texto);
+    }
+    return true;
+}
+
+QStringList SufixosIrmaos()
+{
+    return {QStringLiteral("_FOTOS"), QStringLiteral("_ARQUIVOS"), QStringLiteral("_DOCUMENTOS"), QStringLiteral("_SGQ")};
+}
+
+QString CaminhoIrmao(const QString &principal, const QString &sufixo)
+{
+    const QFileInfo info(principal);
+    const QString nome = info.completeBaseName() + sufixo + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+    const QString pasta = principal.left(principal.size() - info.fileName().size());
+    return pasta + nome;
+}
+
+bool CriarBancosInstalacao(const QString &principal, QString *erro)
+{
+    QStringList caminhos{principal};
+    for (const QString &sufixo : SufixosIrmaos())
+        caminhos << CaminhoIrmao(principal, sufixo);
+    for (const QString &caminho : caminhos) {
+        if (!QFileInfo::exists(caminho) && !CriarBanco(caminho, erro))
+            return false;
+    }
+    return true;
+}
+
+} // namespace CriacaoBanco

@@ -1,0 +1,46 @@
+#include "GravadorDialogos.h"
+
+#include <gtest/gtest.h>
+
+GravadorDialogos::GravadorDialogos()
+{
+    Dialogos::InstalarManipulador([this](const Dialogos::Pedido &p) { return atender(p); });
+}
+
+GravadorDialogos::~GravadorDialogos()
+{
+    EXPECT_TRUE(m_respostas.isEmpty()) << "respostas roteirizadas não usadas: " << m_respostas.size();
+    InstalarDialogosProibidos();
+}
+
+void GravadorDialogos::responder(int resultado, const QString &texto)
+{
+    m_respostas.append({resultado, texto});
+}
+
+QStringList GravadorDialogos::textos() const
+{
+    QStringList t;
+    for (const auto &p : m_pedidos)
+        t << p.texto;
+    return t;
+}
+
+Dialogos::Resposta GravadorDialogos::atender(const Dialogos::Pedido &pedido)
+{
+    m_pedidos.append(pedido);
+    if (!m_respostas.isEmpty())
+        return m_respostas.takeFirst();
+    if (m_aceitarTodos)
+        return {Dialogos::Ok, pedido.valorInicial};
+    ADD_FAILURE() << "diálogo inesperado: [" << pedido.titulo.toStdString() << "] " << pedido.texto.toStdString();
+    return {Dialogos::Cancelar, QString()};
+}
+
+void InstalarDialogosProibidos()
+{
+    Dialogos::InstalarManipulador([](const Dialogos::Pedido &p) {
+        ADD_FAILURE() << "diálogo sem gravador: [" << p.titulo.toStdString() << "] " << p.texto.toStdString();
+        return Dialogos::Resposta{Dialogos::Cancelar, QString()};
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ImpressaoQt.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QList>
+#include <QString>
+
+// Records every dialog the program shows and answers it from a script.
+// A dialog with no scripted answer fails the test and is answered with
+// Cancelar (or an empty input), so nothing ever waits for a click.
+class GravadorDialogos
+{
+public:
+    GravadorDialogos();
+    ~GravadorDialogos();
+    GravadorDialogos(const GravadorDialogos &) = delete;
+    GravadorDialogos &operator=(const GravadorDialogos &) = delete;
+
+    // Answers for the next dialogs, in order.
+    void responder(int resultado, const QString &texto = {});
+    // Any dialog without a scripted answer is answered Ok and not failed.
+    void aceitarTodos(bool aceitar = true) { m_aceitarTodos = aceitar; }
+
+    const QList<Dialogos::Pedido> &pedidos() const { return m_pedidos; }
+    QStringList textos() const;
+    const Dialogos::Pedido &ultimo() const { return m_pedidos.constLast(); }
+    void limpar() { m_pedidos.clear(); }
+
+private:
+    Dialogos::Resposta atender(const Dialogos::Pedido &pedido);
+
+    QList<Dialogos::Pedido> m_pedidos;
+    QList<Dialogos::Resposta> m_respostas;
+    bool m_aceitarTodos = false;
+};
+
+// Installed by the test program when no recorder is active.
+void InstalarDialogosProibidos();
