@@ -2,6 +2,7 @@
 
 #include "GravadorDialogos.h"
 #include "common/AtualizacaoBanco.h"
+#include "common/BancoPrincipal.h"
 #include "common/Instalacao.h"
 #include "platform/data/Conexao.h"
 #include "platform/firebird/CriacaoBanco.h"
@@ -37,6 +38,8 @@ InstalacaoTeste::InstalacaoTeste(Opcoes opcoes)
     QString erro;
     if (!CriacaoBanco::CriarBancosInstalacao(caminhoBanco(), &erro))
         throw std::runtime_error("falha ao criar o banco de teste: " + erro.toStdString());
+    banco();
+    DefinirBancoPrincipal(m_nomeConexao);
     if (opcoes.aplicarScripts) {
         copiarScripts();
         GravadorDialogos semFalhas;
@@ -50,6 +53,7 @@ InstalacaoTeste::InstalacaoTeste(Opcoes opcoes)
 InstalacaoTeste::~InstalacaoTeste()
 {
     Conexao::Fechar(m_nomeConexao);
+    DefinirBancoPrincipal(QString());
     Instalacao::DefinirPastaExecutavel(QString());
 }
 

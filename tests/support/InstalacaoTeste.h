@@ -29,7 +29,8 @@ public:
     QString caminhoBanco() const { return caminho(QStringLiteral("Banco/VELQUORA.FDB")); }
     QString pastaSql() const { return caminho(QStringLiteral("sql")); }
 
-    // An open connection to the main database (a name of its own).
+    // An open connection to the main database (a name of its own), which is
+    // also the process's main connection (BancoPrincipal) while this lives.
     QSqlDatabase banco();
     // Copies the project's db/sc*.sql into the sql folder.
     void copiarScripts() const;
