@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Small system routines of the function library.
+
+// `tamanho` characters drawn uniformly from the chosen pools joined in this
+// order: "abcdef", "ABCDEF", "1234567890"; empty when none is chosen. Drawn
+// from the system's cryptographic random source.
+QString GeraTextoAleatorio(int tamanho, bool minusculas, bool maiusculas, bool digitos);
+
+// Whether the rental contract has an end date (false for an unknown code).
+// Runs on the main connection; database errors reach the caller (ErroBanco).
+bool LocacaoEncerrada(int codigoLocacao);
+
+// Writes the text and a line break to SQL_Temp.txt beside the executable,
+// replacing the file; where that cannot be written, into the logged user's
+// own folder. Returns the file written. Throws std::runtime_error when
+// neither place can be written.
+QString GravaSQLTemp(const QString &texto);
+
+// The first IPv4 address of this machine's network interfaces that are up
+// (the loopback left out), "%d.%d.%d.%d"; empty when there is none.
+QString IPLocal();
+
+// The version stamped into the build.
+void VersaoArquivo(int &maior, int &menor, int &revisao, int &compilacao);
+// "maior.menor.revisao.compilacao".
+QString VersaoPrograma();
+
+// The folder of the system's shared libraries (the counterpart of the
+// Windows system folder). Only read, never written.
+QString DiretorioSistema();
+
+// Hands the heap's free memory back to the system and lets the application
+// process its pending events. Never fails.
+void LiberaMemoria();
+
+// True when every bit of the mask is set in the value.
+bool TemAtributo(quint32 valor, quint32 mascara);

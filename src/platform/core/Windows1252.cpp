@@ -1,0 +1,53 @@
+#include "platform/core/Windows1252.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Windows1252 {
+namespace {
+
+constexpr char16_t faixa80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The byte of a character, or -1 when the code page has none.
+int byteDe(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    const auto *fim = std::end(faixa80);
+    const auto *p = std::find(std::begin(faixa80), fim, u);
+    return p == fim ? -1 : 0x80 + int(p - std::begin(faixa80));
+}
+
+} // namespace
+
+QString decodificar(const QByteArray &bytes)
+{
+    QString texto;
+    texto.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        texto += (b >= 0x80 && b < 0xA0) ? QChar(faixa80[b - 0x80]) : QChar(b);
+    }
+    return texto;
+}
+
+QByteArray codificar(const QString &texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (QChar c : texto) {
+        const int b = byteDe(c);
+        bytes += b < 0 ? '?' : char(b);
+    }
+    return bytes;
+}
+
+bool contem(QChar c)
+{
+    return byteDe(c) >= 0;
+}
+
+} // namespace Windows1252

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+// The system's single-byte code page. Qt has no codec of its own for it
+// without ICU: 0x80–0x9F are mapped by hand, the rest is Latin-1. The five
+// bytes the code page leaves undefined map to the C1 controls of the same
+// value, so every byte survives a decode and an encode.
+namespace Windows1252 {
+
+QString decodificar(const QByteArray &bytes);
+// A character outside the code page becomes "?", as Windows converts it.
+QByteArray codificar(const QString &texto);
+bool contem(QChar c);
+
+} // namespace Windows1252
