@@ -1,8 +1,8 @@
+#include "ArquivoTeste.h"
 #include "ImpressaoQt.h"
 #include "platform/core/Currency.h"
 #include "platform/data/PacoteXml.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,20 +10,6 @@
 using namespace ds;
 
 namespace {
-
-QByteArray ler(const QString &caminho)
-{
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void gravar(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
 
 QString u8(const char *texto)
 {
@@ -88,7 +74,7 @@ TEST(PacoteXml, SelectionFileIsWrittenInWindows1252AndReadBack)
         "<ROW CODIGO=\"31\" DESCRICAO=\"Vila S\xE3o Jo\xE3o &#8800; Jardim\"/>"
         "<ROW CODIGO=\"40\"/>"
         "</ROWDATA></DATAPACKET>";
-    EXPECT_EQ(ler(caminho).trimmed(), esperado);
+    EXPECT_EQ(LerArquivo(caminho).trimmed(), esperado);
 
     // An empty text comes back as the null it stands for.
     Pacote esperadoLido = pacote;
@@ -123,7 +109,7 @@ TEST(PacoteXml, SettledTitlesKeepMoneyDatesAndAccentsExactly)
     };
     GravarPacoteXml(caminho, pacote);
 
-    const QByteArray bytes = ler(caminho);
+    const QByteArray bytes = LerArquivo(caminho);
     for (const char *trecho : {"<FIELD attrname=\"RM_DOCUMENTOVALOR\" fieldtype=\"r8\" SUBTYPE=\"Money\"/>",
                                "<FIELD attrname=\"RM_DOCUMENTODATA\" fieldtype=\"date\"/>",
                                "<FIELD attrname=\"DRL_TAXAADMVALOR\" fieldtype=\"fixed\" DECIMALS=\"15\" WIDTH=\"18\"/>",
@@ -143,7 +129,7 @@ TEST(PacoteXml, FileSavedWithItsChangeLogReadsAsTheMergedRows)
     const QString caminho = pasta.filePath(QStringLiteral("SelecaoImoveis.xml"));
     // As another program writes it: no encoding named, Windows-1252 bytes,
     // &apos; escapes, line breaks, and the change log kept.
-    gravar(caminho,
+    GravarArquivo(caminho,
            "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
            "<FIELD attrname=\"CODIGO\" fieldtype=\"i4\" required=\"true\"/><FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"51\"/>"
            "</FIELDS><PARAMS CHANGE_LOG=\"3 0 2 4 0 4 5 2 8\"/></METADATA><ROWDATA>\r\n"
@@ -182,16 +168,16 @@ TEST(PacoteXml, MissingDamagedOrUnwritableFilesRaise)
         QByteArray(inteiro) + "<ROW/>",
     };
     for (const QByteArray &bytes : danificados) {
-        gravar(caminho, bytes);
+        GravarArquivo(caminho, bytes);
         EXPECT_THROW(LerPacoteXml(caminho), ErroPacoteXml) << bytes.toStdString();
     }
-    gravar(caminho, inteiro);
+    GravarArquivo(caminho, inteiro);
     EXPECT_EQ(LerPacoteXml(caminho).linhas.size(), 2);
 
     EXPECT_THROW(GravarPacoteXml(pasta.filePath(QStringLiteral("nao/existe/Apropriados.xml")), selecao({{1, "A"}})), ErroPacoteXml);
     // A control character cannot be kept in XML: refused, and the old file stays.
     EXPECT_THROW(GravarPacoteXml(caminho, selecao({{1, QStringLiteral("A\x01")}})), ErroPacoteXml);
-    EXPECT_EQ(ler(caminho), inteiro);
+    EXPECT_EQ(LerArquivo(caminho), inteiro);
     Pacote comMemo;
     comMemo.campos = {{QStringLiteral("TEXTO"), FieldType::Memo, 0, false}};
     EXPECT_THROW(GravarPacoteXml(caminho, comMemo), ErroPacoteXml);

@@ -13,6 +13,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace ds {
 
 namespace {
@@ -182,6 +184,8 @@ public:
                 lerMetadados();
                 temMetadados = true;
             } else if (m_xml.name() == u"ROWDATA") {
+                if (!temMetadados)
+                    danificado(QStringLiteral("ROWDATA antes de METADATA"));
                 lerLinhas();
             } else {
                 m_xml.skipCurrentElement();
