@@ -1,5 +1,8 @@
 #include "platform/core/Windows1252.h"
 
+#include <QList>
+#include <QStringView>
+
 #include <algorithm>
 #include <iterator>
 
@@ -11,11 +14,10 @@ constexpr char16_t faixa80[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The byte of a character, or -1 when the code page has none.
-int byteDe(QChar c)
+int byteDe(char32_t u)
 {
-    const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
+        return int(u);
     const auto *fim = std::end(faixa80);
     const auto *p = std::find(std::begin(faixa80), fim, u);
     return p == fim ? -1 : 0x80 + int(p - std::begin(faixa80));
@@ -36,18 +38,26 @@ QString decodificar(const QByteArray &bytes)
 
 QByteArray codificar(const QString &texto)
 {
+    return codificar(texto, [](char32_t) { return QByteArray("?"); });
+}
+
+QByteArray codificar(const QString &texto, const std::function<QByteArray(char32_t)> &semEquivalente)
+{
     QByteArray bytes;
     bytes.reserve(texto.size());
-    for (QChar c : texto) {
+    for (char32_t c : QStringView(texto).toUcs4()) {
         const int b = byteDe(c);
-        bytes += b < 0 ? '?' : char(b);
+        if (b >= 0)
+            bytes += char(b);
+        else
+            bytes += semEquivalente(c);
     }
     return bytes;
 }
 
 bool contem(QChar c)
 {
-    return byteDe(c) >= 0;
+    return byteDe(c.unicode()) >= 0;
 }
 
 } // namespace Windows1252

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <functional>
 
 // The system's single-byte code page. Qt has no codec of its own for it
 // without ICU: 0x80–0x9F are mapped by hand, the rest is Latin-1. The five
@@ -13,6 +14,9 @@ namespace Windows1252 {
 QString decodificar(const QByteArray &bytes);
 // A character outside the code page becomes "?", as Windows converts it.
 QByteArray codificar(const QString &texto);
+// A character outside the code page is written as `semEquivalente` gives it
+// (an XML character reference, for instance).
+QByteArray codificar(const QString &texto, const std::function<QByteArray(char32_t)> &semEquivalente);
 bool contem(QChar c);
 
 } // namespace Windows1252

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+
 #include "platform/core/Windows1252.h"
 
 #include <QDir>
