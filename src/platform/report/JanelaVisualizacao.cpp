@@ -42,15 +42,15 @@ JanelaVisualizacao::JanelaVisualizacao(const Documento &documento, QWidget *pai)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(900, 700);
 
-    m_primeira = botao(QStringLiteral("btnPrimeira"), QStringLiteral("Primeira"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-    m_anterior = botao(QStringLiteral("btnAnterior"), QStringLiteral("Anterior"), QKeySequence(Qt::Key_PageUp));
-    m_proxima = botao(QStringLiteral("btnProxima"), QStringLiteral("Próxima"), QKeySequence(Qt::Key_PageDown));
-    m_ultima = botao(QStringLiteral("btnUltima"), QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End));
-    QToolButton *reduzir = botao(QStringLiteral("btnReduzir"), QStringLiteral("Reduzir"), QKeySequence(Qt::Key_Minus));
-    QToolButton *ampliar = botao(QStringLiteral("btnAmpliar"), QStringLiteral("Ampliar"), QKeySequence(Qt::Key_Plus));
-    QToolButton *imprimir = botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"), QKeySequence::Print);
-    QToolButton *salvar = botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), QKeySequence::Save);
-    QToolButton *fechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Escape));
+    m_primeira = botao(QStringLiteral("btnPrimeira"), QStringLiteral("Primeira"));
+    m_anterior = botao(QStringLiteral("btnAnterior"), QStringLiteral("Anterior"));
+    m_proxima = botao(QStringLiteral("btnProxima"), QStringLiteral("Próxima"));
+    m_ultima = botao(QStringLiteral("btnUltima"), QStringLiteral("Última"));
+    QToolButton *reduzir = botao(QStringLiteral("btnReduzir"), QStringLiteral("Reduzir"));
+    QToolButton *ampliar = botao(QStringLiteral("btnAmpliar"), QStringLiteral("Ampliar"));
+    QToolButton *imprimir = botao(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
+    QToolButton *salvar = botao(QStringLiteral("btnSalvar"), QStringLiteral("Salvar"));
+    QToolButton *fechar = botao(QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
 
     m_escolhaZoom->setObjectName(QStringLiteral("cbZoom"));
     for (int nivel : NiveisZoom)
@@ -92,12 +92,11 @@ JanelaVisualizacao::JanelaVisualizacao(const Documento &documento, QWidget *pai)
     mostrarPagina();
 }
 
-QToolButton *JanelaVisualizacao::botao(const QString &nome, const QString &texto, const QKeySequence &atalho)
+QToolButton *JanelaVisualizacao::botao(const QString &nome, const QString &texto)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(nome);
     b->setText(texto);
-    b->setShortcut(atalho);
     b->setToolTip(texto);
     b->setAutoRaise(true);
     return b;

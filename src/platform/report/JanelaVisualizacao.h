@@ -36,7 +36,7 @@ public slots:
     bool salvarComo(const QString &caminho);
 
 private:
-    QToolButton *botao(const QString &nome, const QString &texto, const QKeySequence &atalho);
+    QToolButton *botao(const QString &nome, const QString &texto);
     void mostrarPagina();
 
     Documento m_documento;

@@ -147,7 +147,9 @@ BandaImpressa Gerador::produzir(Banda &banda, const Contexto &contexto, QList<Pe
         if (!e->isVisible())
             continue;
         const qsizetype antes = impressa.itens.size();
-        impressa.altura = std::max(impressa.altura, e->imprimir(contexto, fonteBanda, impressa.itens));
+        // A growing element keeps the space the design left below it.
+        const qreal folga = std::max<qreal>(0, banda.altura() - e->area().bottom());
+        impressa.altura = std::max(impressa.altura, e->imprimir(contexto, fonteBanda, impressa.itens) + folga);
         const auto *sistema = dynamic_cast<const TextoSistema *>(e.get());
         if (sistema && sistema->dependeDoTotal() && impressa.itens.size() > antes)
             pendentes.append({0, 0, antes, sistema, fonteBanda, {}});
