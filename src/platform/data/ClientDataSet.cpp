@@ -266,7 +266,9 @@ void ClientDataSet::refresh()
     const qsizetype lidas = qsizetype(linhas().size());
     lerResultado();
     limparLinhas();
-    entregar(qMax(lidas, m_pacote < 1 ? m_pendentes.size() : qsizetype(m_pacote)));
+    // An index or a filter needs every row; otherwise as many as were read.
+    const bool tudo = m_pacote < 1 || !indexFieldNames().isEmpty() || (filtered() && !filter().trimmed().isEmpty());
+    entregar(tudo ? m_pendentes.size() : qMax(lidas, qsizetype(m_pacote)));
     reconstruir(0);
     Bookmark alvo = 0;
     if (!chave.isEmpty()) {
