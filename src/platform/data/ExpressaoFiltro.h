@@ -36,6 +36,7 @@ public:
     using ValorDoCampo = std::function<QVariant(const QString &nome)>;
 
     // Throws Erro on a text that does not parse or names an unknown field.
+    // A blank text accepts every row.
     static ExpressaoFiltro Compilar(const QString &texto, const TipoDoCampo &tipos);
 
     bool Avaliar(const ValorDoCampo &valores) const;

@@ -1,5 +1,7 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/core/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,18 +66,7 @@ QString decodeUtf8OrWindows1252(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    // Qt has no Windows-1252 codec of its own without ICU: map the 0x80–0x9F
-    // range by hand, the rest is Latin-1.
-    static const char16_t cp1252[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    text.clear();
-    text.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(cp1252[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return Windows1252::Decodificar(bytes);
 }
 
 IniFile::IniFile(QString path)
