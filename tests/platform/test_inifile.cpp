@@ -1,28 +1,10 @@
+#include "ArquivoTeste.h"
 #include "ImpressaoQt.h"
 #include "platform/ini/IniFile.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray ler(const QString &caminho)
-{
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void gravar(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
-} // namespace
 
 TEST(IniFile, HandEditedWindowsFileKeepsBackslashesCommentsAndOrder)
 {
@@ -36,7 +18,7 @@ TEST(IniFile, HandEditedWindowsFileKeepsBackslashesCommentsAndOrder)
         "\r\n"
         "[CONFIG]\r\n"
         "DocModeloCLR=\\\\servidor\\modelos\\Imobiliária São José\r\n";
-    gravar(caminho, original);
+    GravarArquivo(caminho, original);
 
     IniFile ini(caminho);
     EXPECT_EQ(ini.readString("INSTALACAO", "Banco"), "C:\\Velquora\\Banco\\VELQUORA.FDB");
@@ -47,7 +29,7 @@ TEST(IniFile, HandEditedWindowsFileKeepsBackslashesCommentsAndOrder)
     ini.writeString("INSTALACAO", "Porta", "3050");
     ini.writeString("CONFIG", "DocModeloCLR", "D:\\Modelos\\Contratos");
     ini.writeString("NOVA", "Chave", "x=y");
-    const QString texto = QString::fromUtf8(ler(caminho));
+    const QString texto = QString::fromUtf8(LerArquivo(caminho));
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("; instalação da recepção\r\n[INSTALACAO]\r\nBanco=C:\\Velquora")));
     EXPECT_LT(texto.indexOf("Servidor"), texto.indexOf("Porta=3050"));
     EXPECT_LT(texto.indexOf("Porta=3050"), texto.indexOf("[CONFIG]"));
@@ -61,7 +43,7 @@ TEST(IniFile, WindowsCodePageFileIsReadAsWindows1252)
     QTemporaryDir dir;
     const QString caminho = dir.filePath("antigo.ini");
     // "Imobiliária – Ação" in Windows-1252 (0xE1, 0x96 en dash, 0xC7, 0xE3).
-    gravar(caminho, "[CONFIG]\r\nNome=Imobili\xE1ria \x96 A\xC7\xE3o\r\n");
+    GravarArquivo(caminho, "[CONFIG]\r\nNome=Imobili\xE1ria \x96 A\xC7\xE3o\r\n");
     EXPECT_EQ(IniFile(caminho).readString("CONFIG", "Nome"), QString::fromUtf8("Imobiliária – AÇão"));
 }
 
@@ -73,5 +55,5 @@ TEST(IniFile, MissingFileReadsDefaultsAndIsNotCreated)
     EXPECT_FALSE(ini.exists());
     ini.writeString("A", "B", "1");
     EXPECT_TRUE(ini.exists());
-    EXPECT_EQ(ler(ini.path()), "[A]\r\nB=1\r\n");
+    EXPECT_EQ(LerArquivo(ini.path()), "[A]\r\nB=1\r\n");
 }

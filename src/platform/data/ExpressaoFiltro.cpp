@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <variant>
 
 namespace ds {
@@ -302,22 +304,30 @@ private:
                 invalida();
             return nulo(esquerda, negado);
         }
-        static const QStringList operadores = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
-                                               QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
-        const auto op = std::find_if(operadores.cbegin(), operadores.cend(), [this](const QString &o) { return aceitar(o); });
-        if (op == operadores.cend())
+        struct Operador
+        {
+            QString simbolo;
+            bool (*vale)(int ordem);
+        };
+        static const Operador operadores[] = {
+            {QStringLiteral("="), [](int o) { return o == 0; }},  {QStringLiteral("<>"), [](int o) { return o != 0; }},
+            {QStringLiteral("<"), [](int o) { return o < 0; }},   {QStringLiteral(">"), [](int o) { return o > 0; }},
+            {QStringLiteral("<="), [](int o) { return o <= 0; }}, {QStringLiteral(">="), [](int o) { return o >= 0; }},
+        };
+        const auto op = std::find_if(std::begin(operadores), std::end(operadores), [this](const Operador &o) { return aceitar(o.simbolo); });
+        if (op == std::end(operadores))
             return esquerda;
         const PtrNo direita = soma();
         // `x = ''` holds for a null or empty x, `x <> ''` for neither.
+        const bool igualdade = op->simbolo == u"=" || op->simbolo == u"<>";
         for (const auto &[vazio, outro] : {std::pair(esquerda, direita), std::pair(direita, esquerda)}) {
-            if (vazio->literal && vazio->literal->isEmpty() && (*op == u"=" || *op == u"<>") && outro->tipo != Tipo::Logico)
-                return nulo(outro, *op == u"<>");
+            if (igualdade && vazio->literal && vazio->literal->isEmpty() && outro->tipo != Tipo::Logico)
+                return nulo(outro, op->simbolo == u"<>");
         }
         const auto [a, b] = mesmoTipo(esquerda, direita);
         if (a->tipo == Tipo::Logico)
             incompativel();
-        const int indice = int(op - operadores.cbegin());
-        return std::make_shared<const No>(No{Tipo::Logico, std::nullopt, [a, b, indice](const ExpressaoFiltro::ValorDoCampo &v) {
+        return std::make_shared<const No>(No{Tipo::Logico, std::nullopt, [a, b, vale = op->vale](const ExpressaoFiltro::ValorDoCampo &v) {
             const Valor x = a->avaliar(v);
             const Valor y = b->avaliar(v);
             if (x.index() == 0 || y.index() == 0)
@@ -331,14 +341,7 @@ private:
                 else
                     return 0;
             }, x);
-            switch (indice) {
-            case 0: return Valor(ordem == 0);
-            case 1: return Valor(ordem != 0);
-            case 2: return Valor(ordem < 0);
-            case 3: return Valor(ordem > 0);
-            case 4: return Valor(ordem <= 0);
-            default: return Valor(ordem >= 0);
-            }
+            return Valor(vale(ordem));
         }});
     }
 

@@ -14,12 +14,13 @@ namespace ds {
 // SelecaoClientes.xml, Apropriados.xml): root DATAPACKET Version="2.0",
 // METADATA/FIELDS/FIELD (attrname, fieldtype, WIDTH, required) and an empty
 // PARAMS, then ROWDATA with one ROW per row and one attribute per non-null
-// field. Bytes in Windows-1252.
+// field. Bytes in Windows-1252. Memo and blob fields have no place in these
+// files and are refused.
 struct CampoPacote
 {
     QString nome;
     FieldType tipo = FieldType::String;
-    int tamanho = 0;  // text width
+    int tamanho = 0;  // text width; decimal places of a Decimal
     bool obrigatorio = false;
 };
 
