@@ -84,26 +84,27 @@ TEST(Relatorio, ListaEmDuasPaginasComGruposTotaisENumeracao)
     EXPECT_EQ(p2.filter(QStringLiteral("Total de registros:")).constFirst(), u8("Total de registros: 60 Total geral: 1.830.015,00"));
 }
 
-TEST(Relatorio, UmaPaginaNumeradaUmDeUm)
+TEST(Relatorio, UmaPaginaNumeradaUmDeUmComOTotalDeRegistros)
 {
-    QTemporaryDir pasta;
-    RelatorioExemplo exemplo(3);
-    const QString pdf = exemplo.pdf(pasta);
-    ASSERT_EQ(PaginasPdf(pdf), 1);
-    const QStringList linhas = LinhasPdf(pdf);
-    EXPECT_TRUE(linhas.last().endsWith(u8("Página: 1/1")));
-    EXPECT_EQ(linhas.filter(QStringLiteral("Total de registros:")).constFirst(), u8("Total de registros: 3 Total geral: 6.000,75"));
-}
-
-TEST(Relatorio, SemRegistrosImprimeMolduraEResumoZerado)
-{
-    QTemporaryDir pasta;
-    RelatorioExemplo exemplo(0);
-    const QString pdf = exemplo.pdf(pasta);
-    ASSERT_EQ(PaginasPdf(pdf), 1);
-    const QStringList linhas = LinhasPdf(pdf);
-    EXPECT_EQ(linhas.filter(QStringLiteral("Cidade:")).size(), 0);
-    EXPECT_EQ(linhas.filter(QStringLiteral("Total de registros:")).constFirst(), u8("Total de registros: 0 Total geral: 0,00"));
+    const struct
+    {
+        int clientes;
+        int grupos;
+        const char *resumo;
+    } casos[] = {
+        {3, 1, "Total de registros: 3 Total geral: 6.000,75"},
+        {0, 0, "Total de registros: 0 Total geral: 0,00"},
+    };
+    for (const auto &caso : casos) {
+        QTemporaryDir pasta;
+        RelatorioExemplo exemplo(caso.clientes);
+        const QString pdf = exemplo.pdf(pasta);
+        ASSERT_EQ(PaginasPdf(pdf), 1);
+        const QStringList linhas = LinhasPdf(pdf);
+        EXPECT_TRUE(linhas.last().endsWith(u8("Página: 1/1")));
+        EXPECT_EQ(linhas.filter(QStringLiteral("Cidade:")).size(), caso.grupos);
+        EXPECT_EQ(linhas.filter(QStringLiteral("Total de registros:")).constFirst(), u8(caso.resumo));
+    }
 }
 
 TEST(Relatorio, EventoAntesDeImprimirEscondeABandaOuMudaSeuTexto)

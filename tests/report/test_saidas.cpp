@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
@@ -154,4 +155,19 @@ TEST_F(Visualizacao, SalvarPedeOArquivoEGravaNoFormatoEscolhido)
     }
     EXPECT_EQ(PaginasPdf(pasta.filePath(QStringLiteral("clientes.pdf"))), 2);
     EXPECT_EQ(LerPlanilha(pasta.filePath(QStringLiteral("clientes.xlsx"))).linha(4), QStringList({u8("Código"), u8("Nome"), u8("Saldo")}));
+}
+
+TEST_F(Visualizacao, ImprimirAbreODialogoDoSistemaComAsPaginasDoRelatorio)
+{
+    int de = 0, ate = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        de = dialogo->minPage();
+        ate = dialogo->maxPage();
+        dialogo->reject();
+    });
+    QTest::mouseClick(botao("btnImprimir"), Qt::LeftButton);
+    EXPECT_EQ(de, 1);
+    EXPECT_EQ(ate, 2);
 }

@@ -69,15 +69,20 @@ QString FormatarNumero(const QString &formato, const QVariant &valor)
     return ds::Formato::FormatFloat(formato, textoDecimal(valor));
 }
 
+const ValorGuardado *Contexto::guardado(const QString &campo) const
+{
+    if (!ultimoRegistro)
+        return nullptr;
+    const auto it = ultimoRegistro->constFind(campo.toUpper());
+    return it != ultimoRegistro->constEnd() ? &*it : nullptr;
+}
+
 QVariant Contexto::valor(const FonteDados *propria, const QString &campo) const
 {
     if (propria)
         return propria->valor(campo);
-    if (ultimoRegistro) {
-        const auto it = ultimoRegistro->constFind(campo.toUpper());
-        if (it != ultimoRegistro->constEnd())
-            return it->valor;
-    }
+    if (const ValorGuardado *g = guardado(campo))
+        return g->valor;
     return dados ? dados->valor(campo) : QVariant();
 }
 
@@ -85,11 +90,8 @@ QString Contexto::texto(const FonteDados *propria, const QString &campo) const
 {
     if (propria)
         return propria->texto(campo);
-    if (ultimoRegistro) {
-        const auto it = ultimoRegistro->constFind(campo.toUpper());
-        if (it != ultimoRegistro->constEnd())
-            return it->texto;
-    }
+    if (const ValorGuardado *g = guardado(campo))
+        return g->texto;
     return dados ? dados->texto(campo) : QString();
 }
 

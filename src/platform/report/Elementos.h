@@ -33,6 +33,9 @@ struct Contexto
 
     QVariant valor(const FonteDados *propria, const QString &campo) const;
     QString texto(const FonteDados *propria, const QString &campo) const;
+
+private:
+    const ValorGuardado *guardado(const QString &campo) const;
 };
 
 // Something placed on a band at a fixed position (band coordinates).
