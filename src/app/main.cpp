@@ -1,6 +1,7 @@
 #include "common/UDM.h"
 #include "platform/core/EAbort.h"
 #include "shell/AplicacaoVelquora.h"
+#include "shell/SinaisEncerramento.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     AplicacaoVelquora app(argc, argv);
+    EncerrarAoReceberSinal(app);
     TDM dm;
     app.DefinirTratadorErros([&dm](const std::exception &erro) { dm.ApplicationEvents1Exception(erro); });
     try {
