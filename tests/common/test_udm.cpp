@@ -5,6 +5,7 @@
 #include "common/BancoPrincipal.h"
 #include "common/UDM.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ini/IniFile.h"
 #include "platform/firebird/CriacaoBanco.h"
 
 #include <QDir>
@@ -62,6 +63,11 @@ struct DataModuleTeste : TDM
     int encerrado = 0;
 };
 
+QStringList scriptsDoProjeto()
+{
+    return QDir(QStringLiteral(VELQ_SOURCE_DIR "/db")).entryList({QStringLiteral("sc*.sql")}, QDir::Files, QDir::Name);
+}
+
 QVariant decimal(int valor)
 {
     return QVariant::fromValue(Currency::fromInt(valor));
@@ -100,9 +106,11 @@ TEST(DataModule, FreshEmbeddedInstallationStartsAndKeepsOneSettingsRow)
             {QStringLiteral("UserName"), QStringLiteral("SYSDBA")},
             {QStringLiteral("Password"), QStringLiteral("quillbrek")},
         };
+        const IniFile ini(CaminhoIniSistema());
         for (const auto &[chave, valor] : escritas)
-            EXPECT_EQ(LerIniSistema(QStringLiteral("INSTALACAO"), chave, QStringLiteral("<falta>")).replace(QStringLiteral("<falta>"), QString()), valor) << chave.toStdString();
-        EXPECT_EQ(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLC")), inst.pasta() + QStringLiteral("/Modelos"));
+            EXPECT_EQ(ini.readString(QStringLiteral("INSTALACAO"), chave, QStringLiteral("<falta>")), valor) << chave.toStdString();
+        for (const char *chave : {"DocModeloCLR", "DocModeloCLC"})
+            EXPECT_EQ(ini.readString(QStringLiteral("CONFIG"), QString::fromLatin1(chave)), inst.pasta() + QStringLiteral("/Modelos"));
 
         EXPECT_EQ(dm.Servidor, QString());
         EXPECT_EQ(dm.CaminhoBanco, banco);
@@ -113,9 +121,11 @@ TEST(DataModule, FreshEmbeddedInstallationStartsAndKeepsOneSettingsRow)
         EXPECT_EQ(dm.BancoNa, QStringLiteral("REDE_INTERNA"));
         EXPECT_EQ(dm.PerdaConexao, QStringLiteral("RECONECTAR"));
 
-        EXPECT_EQ(linhas(dm.SQLConnect(), QStringLiteral("select arquivosql from versoes order by 1")),
-                  QVariantList({QStringLiteral("sc0001_base.sql"), QStringLiteral("sc0002_configuracoes.sql"),
-                                QStringLiteral("sc_versoes.sql")}));
+        QVariantList aplicados{QStringLiteral("sc_versoes.sql")};
+        for (const QString &script : scriptsDoProjeto())
+            aplicados << script.toLower();
+        std::sort(aplicados.begin(), aplicados.end(), [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
+        EXPECT_EQ(linhas(dm.SQLConnect(), QStringLiteral("select trim(arquivosql) from versoes order by 1")), aplicados);
     }
 
     QStringList esperados = antes;
@@ -583,7 +593,7 @@ TEST_F(DataModuleServidor, NoAttemptConnectsSaysSoOpensTheIniAndEnds)
     EXPECT_EQ(dm.editados, QStringList(CaminhoIniSistema()));
     EXPECT_EQ(dm.encerrado, 1);
     EXPECT_FALSE(dm.SQLConnect().isOpen());
-    EXPECT_EQ(QDir(inst.pastaSql()).entryList(QDir::Files).size(), 2) << "no upgrade ran";
+    EXPECT_EQ(QDir(inst.pastaSql()).entryList(QDir::Files), scriptsDoProjeto()) << "no upgrade ran";
 }
 
 TEST_F(DataModuleServidor, WrongPasswordFails)
