@@ -16,6 +16,64 @@ QString semDoisPontos(const QString &nome)
     return nome.startsWith(u':') ? nome.mid(1) : nome;
 }
 
+// The second column of a name becomes NAME_1, the third NAME_2, skipping
+// suffixed names the result already holds.
+QString nomeUnico(const QString &nome, const QStringList &usados)
+{
+    if (!usados.contains(nome))
+        return nome;
+    for (int n = 1;; ++n) {
+        const QString candidato = nome + u'_' + QString::number(n);
+        if (!usados.contains(candidato))
+            return candidato;
+    }
+}
+
+SqlQuery::Coluna descreverColuna(const QSqlField &campo, const QString &nome)
+{
+    using ds::FieldType;
+    SqlQuery::Coluna c;
+    c.nome = nome;
+    c.tabela = campo.tableName().toUpper();
+    switch (campo.metaType().id()) {
+    case QMetaType::Int:
+        c.tipo = FieldType::Integer;
+        break;
+    case QMetaType::LongLong:
+        c.tipo = FieldType::LargeInt;
+        break;
+    case QMetaType::Double:
+        // NUMERIC/DECIMAL carry their scale in the precision; money fits the
+        // four decimals of Currency, rates with more keep their own scale.
+        c.escala = campo.precision();
+        c.precisao = int(campo.length());
+        c.tipo = c.escala == 0 ? FieldType::Float : c.escala <= 4 ? FieldType::Currency : FieldType::Decimal;
+        break;
+    case QMetaType::QDate:
+        c.tipo = FieldType::Date;
+        break;
+    case QMetaType::QTime:
+        c.tipo = FieldType::Time;
+        break;
+    case QMetaType::QDateTime:
+        c.tipo = FieldType::DateTime;
+        break;
+    case QMetaType::Bool:
+        c.tipo = FieldType::Boolean;
+        break;
+    case QMetaType::QByteArray:
+        // A text blob reports its character set where a binary one reports 0.
+        c.tipo = campo.precision() != 0 ? FieldType::Memo : FieldType::Blob;
+        break;
+    default:
+        c.tipo = FieldType::String;
+        // Lengths come in bytes of the UTF8 connection, four per character.
+        c.tamanho = int(campo.length() / 4);
+        break;
+    }
+    return c;
+}
+
 } // namespace
 
 SqlQuery::SqlQuery(const QSqlDatabase &db)
@@ -43,6 +101,53 @@ void SqlQuery::setParam(const QString &nome, const QVariant &valor)
     m_params.append({n, valor});
 }
 
+void SqlQuery::setParam(int indice, const QVariant &valor)
+{
+    const QStringList nomes = paramNames();
+    if (indice < 0 || indice >= nomes.size())
+        throw ErroBanco(QStringLiteral("Parâmetro %1 fora do comando").arg(indice), 0, m_sql);
+    setParam(nomes.at(indice), valor);
+}
+
+QVariant SqlQuery::param(const QString &nome) const
+{
+    const QString n = semDoisPontos(nome);
+    for (const auto &p : m_params) {
+        if (p.first.compare(n, Qt::CaseInsensitive) == 0)
+            return p.second;
+    }
+    return {};
+}
+
+QStringList SqlQuery::paramNames() const
+{
+    QStringList nomes;
+    const auto nomeOuNumero = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    const qsizetype n = m_sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = m_sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype fim = m_sql.indexOf(c, i + 1);
+            i = fim < 0 ? n : fim;
+        } else if (c == u'-' && i + 1 < n && m_sql.at(i + 1) == u'-') {
+            const qsizetype fim = m_sql.indexOf(u'\n', i);
+            i = fim < 0 ? n : fim;
+        } else if (c == u'/' && i + 1 < n && m_sql.at(i + 1) == u'*') {
+            const qsizetype fim = m_sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = fim < 0 ? n : fim + 1;
+        } else if (c == u':' && i + 1 < n && (m_sql.at(i + 1).isLetter() || m_sql.at(i + 1) == u'_')) {
+            qsizetype fim = i + 1;
+            while (fim < n && nomeOuNumero(m_sql.at(fim)))
+                ++fim;
+            const QString nome = m_sql.mid(i + 1, fim - i - 1);
+            if (!nomes.contains(nome, Qt::CaseInsensitive))
+                nomes << nome;
+            i = fim - 1;
+        }
+    }
+    return nomes;
+}
+
 void SqlQuery::executar(bool select)
 {
     close();
@@ -68,8 +173,10 @@ void SqlQuery::executar(bool select)
         return;
     const QSqlRecord rec = m_query.record();
     for (int i = 0; i < rec.count(); ++i) {
-        m_nomes << rec.fieldName(i).toUpper();
+        const QString nome = nomeUnico(rec.fieldName(i).toUpper(), m_nomes);
+        m_nomes << nome;
         m_ehChar << ((rec.field(i).typeID() & ~1) == SqlText);
+        m_colunas << descreverColuna(rec.field(i), nome);
     }
     m_open = true;
     m_positioned = m_query.next();
@@ -81,10 +188,12 @@ void SqlQuery::open()
     executar(true);
 }
 
-void SqlQuery::execSql()
+int SqlQuery::execSql()
 {
     executar(false);
+    const int linhas = m_query.numRowsAffected();
     m_query.finish();
+    return linhas;
 }
 
 void SqlQuery::close()
@@ -96,6 +205,7 @@ void SqlQuery::close()
     m_empty = true;
     m_nomes.clear();
     m_ehChar.clear();
+    m_colunas.clear();
 }
 
 void SqlQuery::next()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "platform/data/TipoCampo.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -12,22 +13,43 @@
 // A statement on a connection with named parameters (":PCF_CLIENTE"); values
 // are always bound, never written into the text. Failures throw ErroBanco.
 // CHAR columns come back blank-padded from the driver and are right-trimmed;
-// NUMERIC columns are read exactly.
+// NUMERIC columns are read exactly. A result column whose name repeats an
+// earlier one is renamed in order of appearance: the second CL_NOME becomes
+// CL_NOME_1, the third CL_NOME_2.
 class SqlQuery
 {
 public:
+    // What the engine says of a result column.
+    struct Coluna
+    {
+        QString nome;
+        QString tabela;  // the table it comes from, empty for an expression
+        ds::FieldType tipo = ds::FieldType::String;
+        int tamanho = 0;  // characters of a text column
+        int precisao = 0;
+        int escala = 0;
+    };
+
     explicit SqlQuery(const QSqlDatabase &db);
+
+    QSqlDatabase database() const { return m_db; }
 
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
     // The name with or without its colon.
     void setParam(const QString &nome, const QVariant &valor);
+    // By position among the names the text uses (paramNames()).
+    void setParam(int indice, const QVariant &valor);
+    QVariant param(const QString &nome) const;
+    // The parameter names of the text, each once, in order of appearance.
+    QStringList paramNames() const;
     void clearParams() { m_params.clear(); }
 
     // Runs a SELECT and positions on its first row.
     void open();
-    // Runs a statement that returns no rows (or whose rows are not read).
-    void execSql();
+    // Runs a statement that returns no rows (or whose rows are not read);
+    // returns the number of rows it touched.
+    int execSql();
     void close();
 
     bool isOpen() const { return m_open; }
@@ -36,6 +58,7 @@ public:
     void next();
 
     QStringList fieldNames() const { return m_nomes; }
+    const QVector<Coluna> &colunas() const { return m_colunas; }
     int fieldIndex(const QString &campo) const;
     QVariant value(const QString &campo) const;
     QVariant value(int indice) const;
@@ -57,6 +80,7 @@ private:
     QVector<std::pair<QString, QVariant>> m_params;
     QStringList m_nomes;
     QVector<bool> m_ehChar;
+    QVector<Coluna> m_colunas;
     bool m_open = false;
     bool m_positioned = false;
     bool m_empty = true;

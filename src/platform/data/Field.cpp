@@ -1,0 +1,578 @@
+#include "platform/data/Field.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/FormatoDelphi.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace ds {
+
+namespace {
+
+QString invalido(const char *modelo, const QString &texto)
+{
+    return QString::fromLatin1(modelo).arg(texto);
+}
+
+// Exact decimal text ("-1234.5") brought to `escala` decimals, halves away
+// from zero; an escala below 0 keeps the decimals as given.
+QString normalizarDecimal(const QString &texto, int escala)
+{
+    const bool negativo = texto.startsWith(u'-');
+    const QString semSinal = negativo || texto.startsWith(u'+') ? texto.mid(1) : texto;
+    const qsizetype ponto = semSinal.indexOf(u'.');
+    QString inteiro = ponto < 0 ? semSinal : semSinal.left(ponto);
+    QString fracao = ponto < 0 ? QString() : semSinal.mid(ponto + 1);
+    if (escala >= 0) {
+        bool sobe = fracao.size() > escala && fracao.at(escala).unicode() >= '5';
+        fracao = fracao.left(escala).leftJustified(escala, u'0');
+        if (sobe) {
+            QString digitos = inteiro + fracao;
+            qsizetype i = digitos.size() - 1;
+            while (i >= 0 && digitos.at(i) == u'9')
+                digitos[i--] = u'0';
+            if (i < 0)
+                digitos.prepend(u'1');
+            else
+                digitos[i] = QChar(digitos.at(i).unicode() + 1);
+            inteiro = digitos.left(digitos.size() - escala);
+            fracao = digitos.right(escala);
+        }
+    }
+    while (inteiro.size() > 1 && inteiro.startsWith(u'0'))
+        inteiro.remove(0, 1);
+    if (inteiro.isEmpty())
+        inteiro = QStringLiteral("0");
+    const QString corpo = fracao.isEmpty() ? inteiro : inteiro + u'.' + fracao;
+    const bool zero = std::all_of(corpo.begin(), corpo.end(), [](QChar c) { return c == u'0' || c == u'.'; });
+    return negativo && !zero ? u'-' + corpo : corpo;
+}
+
+// Compares two exact decimal texts.
+int compararDecimais(const QString &a, const QString &b)
+{
+    const bool na = a.startsWith(u'-'), nb = b.startsWith(u'-');
+    if (na != nb)
+        return na ? -1 : 1;
+    const QString ma = normalizarDecimal(na ? a.mid(1) : a, -1);
+    const QString mb = normalizarDecimal(nb ? b.mid(1) : b, -1);
+    const QString ia = ma.section(u'.', 0, 0), ib = mb.section(u'.', 0, 0);
+    QString fa = ma.section(u'.', 1), fb = mb.section(u'.', 1);
+    int r;
+    if (ia.size() != ib.size()) {
+        r = ia.size() < ib.size() ? -1 : 1;
+    } else {
+        const qsizetype n = qMax(fa.size(), fb.size());
+        r = QString::compare(ia + fa.leftJustified(n, u'0'), ib + fb.leftJustified(n, u'0'));
+        r = r < 0 ? -1 : r > 0 ? 1 : 0;
+    }
+    return na ? -r : r;
+}
+
+const QCollator &colacao()
+{
+    static const QCollator c = [] {
+        QCollator col(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        col.setCaseSensitivity(Qt::CaseSensitive);
+        return col;
+    }();
+    return c;
+}
+
+bool ehNumeroVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ehCurrency(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Currency>();
+}
+
+// The exact decimal text of a numeric value.
+QString textoDecimal(const QVariant &v)
+{
+    if (ehCurrency(v))
+        return normalizarDecimal(v.value<Currency>().toSql(4), -1);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// Delphi date-time format letters as Qt's: m month (minutes after h), n minutes.
+QString formatoDataQt(const QString &delphi)
+{
+    QString r;
+    bool depoisDeHora = false;
+    for (QChar c : delphi) {
+        switch (c.toLower().unicode()) {
+        case 'm':
+            r += depoisDeHora ? u'm' : u'M';
+            break;
+        case 'n':
+            r += u'm';
+            break;
+        case 'h':
+            r += u'H';
+            depoisDeHora = true;
+            break;
+        case 'd':
+        case 'y':
+            r += c.toLower();
+            depoisDeHora = false;
+            break;
+        case 's':
+            r += u's';
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
+const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+const QString FormatoHora = QStringLiteral("HH:mm:ss");
+
+} // namespace
+
+Field::Field(DataSet *dataSet, const FieldDef &def)
+    : m_dataSet(dataSet)
+    , m_def(def)
+{
+    if (m_def.kind != FieldKind::Data)
+        m_providerFlags = {};
+}
+
+bool Field::isNumeric() const
+{
+    switch (m_def.type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Decimal:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Field::setPrecision(int precision, int scale)
+{
+    m_def.precision = precision;
+    m_def.scale = scale;
+}
+
+Qt::Alignment Field::alignment() const
+{
+    if (m_alignmentSet)
+        return m_alignment;
+    return (isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QVariant Field::value() const
+{
+    if (m_validando)
+        return *m_validando;
+    return m_dataSet->m_ativo->at(m_index);
+}
+
+void Field::setValue(const QVariant &valor)
+{
+    m_dataSet->gravarCampo(*this, valor);
+}
+
+QVariant Field::converter(const QVariant &v) const
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    const auto textoDe = [&v] { return v.toString().trimmed(); };
+    switch (m_def.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        QString s = ehCurrency(v) ? v.value<Currency>().toBr() : v.toString();
+        if (m_def.type == FieldType::String && m_def.size > 0 && s.size() > m_def.size)
+            s.truncate(m_def.size);
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        qint64 n;
+        if (ehCurrency(v)) {
+            n = v.value<Currency>().units() / Currency::Scale;
+        } else if (ehNumeroVariant(v)) {
+            n = v.typeId() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong();
+        } else if (v.typeId() == QMetaType::Bool) {
+            n = v.toBool() ? 1 : 0;
+        } else {
+            const QString t = textoDe();
+            if (t.isEmpty())
+                return {};
+            bool ok = false;
+            n = t.toLongLong(&ok);
+            if (!ok)
+                throw DataSetError(invalido("'%1' is not a valid integer value", v.toString()));
+        }
+        return m_def.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+    }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Decimal: {
+        QString exato;
+        if (ehCurrency(v) || ehNumeroVariant(v)) {
+            if (m_def.type == FieldType::Float)
+                return ehCurrency(v) ? v.value<Currency>().toDouble() : v.toDouble();
+            exato = textoDecimal(v);
+        } else {
+            const QString t = textoDe();
+            if (t.isEmpty())
+                return {};
+            const auto lido = Formato::LerDecimal(t);
+            if (!lido)
+                throw DataSetError(invalido("'%1' is not a valid floating point value", v.toString()));
+            exato = *lido;
+        }
+        if (m_def.type == FieldType::Float)
+            return exato.toDouble();
+        if (m_def.type == FieldType::Currency)
+            return QVariant::fromValue(Currency::parseSql(exato).value_or(Currency()));
+        return normalizarDecimal(exato, m_def.scale);
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        const QString t = textoDe();
+        if (t.isEmpty())
+            return {};
+        const auto d = Formato::LerData(t);
+        if (!d)
+            throw DataSetError(invalido("'%1' is not a valid date", v.toString()));
+        return *d;
+    }
+    case FieldType::Time: {
+        if (v.typeId() == QMetaType::QTime)
+            return v.toTime().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().time();
+        const QString t = textoDe();
+        if (t.isEmpty())
+            return {};
+        QTime h = QTime::fromString(t, FormatoHora);
+        if (!h.isValid())
+            h = QTime::fromString(t, QStringLiteral("HH:mm"));
+        if (!h.isValid())
+            throw DataSetError(invalido("'%1' is not a valid time", v.toString()));
+        return h;
+    }
+    case FieldType::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().startOfDay();
+        const QString t = textoDe();
+        if (t.isEmpty())
+            return {};
+        const auto d = Formato::LerDataHora(t);
+        if (!d)
+            throw DataSetError(invalido("'%1' is not a valid date and time", v.toString()));
+        return *d;
+    }
+    case FieldType::Boolean: {
+        if (v.typeId() == QMetaType::Bool)
+            return v;
+        if (ehNumeroVariant(v))
+            return v.toLongLong() != 0;
+        const QString t = textoDe().toUpper();
+        if (t.isEmpty())
+            return {};
+        static const QStringList verdade{QStringLiteral("TRUE"), QStringLiteral("S"), QStringLiteral("SIM"), QStringLiteral("1")};
+        static const QStringList falso{QStringLiteral("FALSE"), QStringLiteral("N"), QStringLiteral("NÃO"), QStringLiteral("NAO"), QStringLiteral("0")};
+        if (verdade.contains(t))
+            return true;
+        if (falso.contains(t))
+            return false;
+        throw DataSetError(invalido("'%1' is not a valid boolean value", v.toString()));
+    }
+    case FieldType::Blob: {
+        const QByteArray b = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        return b.isEmpty() ? QVariant() : QVariant(b);
+    }
+    }
+    return {};
+}
+
+QVariant Field::doBanco(const QVariant &v) const
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (m_def.type) {
+    case FieldType::String:
+        return v.toString().isEmpty() ? QVariant() : v;
+    case FieldType::Memo:
+        if (v.typeId() == QMetaType::QByteArray) {
+            const QString s = QString::fromUtf8(v.toByteArray());
+            return s.isEmpty() ? QVariant() : QVariant(s);
+        }
+        return converter(v);
+    case FieldType::Currency:
+        return QVariant::fromValue(Currency::fromVariant(v));
+    case FieldType::Decimal:
+        return normalizarDecimal(textoDecimal(v), m_def.scale);
+    case FieldType::Float:
+        return v.toDouble();
+    default:
+        return converter(v);
+    }
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    switch (m_def.type) {
+    case FieldType::Float:
+        return Formato::FormatFloat(QString(), textoDecimal(v));
+    case FieldType::Currency:
+    case FieldType::Decimal:
+        return Formato::FormatFloat(QString(), asDecimal());
+    case FieldType::Date:
+        return v.toDate().toString(FormatoData);
+    case FieldType::Time:
+        return v.toTime().toString(FormatoHora);
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(FormatoData)
+                                        : dt.toString(FormatoData + u' ' + FormatoHora);
+    }
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+void Field::setAsString(const QString &texto)
+{
+    setValue(texto);
+}
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (ehCurrency(v))
+        return v.value<Currency>().units() / Currency::Scale;
+    if (v.typeId() == QMetaType::QString && m_def.type != FieldType::String)
+        return qint64(v.toString().toDouble());
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (ehCurrency(v))
+        return v.value<Currency>().toDouble();
+    if (m_def.type == FieldType::String || m_def.type == FieldType::Memo)
+        return Formato::LerDecimal(v.toString()).value_or(QStringLiteral("0")).toDouble();
+    return v.toDouble();
+}
+
+Currency Field::asCurrency() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (ehCurrency(v))
+        return v.value<Currency>();
+    if (m_def.type == FieldType::String || m_def.type == FieldType::Memo)
+        return Currency::parseBr(v.toString()).value_or(Currency());
+    return Currency::fromVariant(v);
+}
+
+QString Field::asDecimal() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return QStringLiteral("0");
+    if (m_def.type == FieldType::String || m_def.type == FieldType::Memo)
+        return Formato::LerDecimal(v.toString()).value_or(QStringLiteral("0"));
+    return textoDecimal(v);
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return Formato::LerData(v.toString()).value_or(QDate());
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() == QMetaType::QString)
+        return Formato::LerDataHora(v.toString()).value_or(QDateTime());
+    return v.toDateTime();
+}
+
+QTime Field::asTime() const
+{
+    const QVariant v = value();
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return converter(v).toBool();
+    return v.toBool();
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+QString Field::textoPadrao(bool display) const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    // Numbers are edited in their display format unless an edit format is given.
+    const QString formato = display || m_editFormat.isEmpty() ? m_displayFormat : m_editFormat;
+    switch (m_def.type) {
+    case FieldType::String:
+        if (display && !m_editMask.isEmpty())
+            return Formato::FormatMaskText(m_editMask, v.toString());
+        return v.toString();
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return formato.isEmpty() ? v.toString() : Formato::FormatFloat(formato, v.toString());
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Decimal:
+        return Formato::FormatFloat(formato, textoDecimal(v));
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (display && !formato.isEmpty())
+            return v.toDateTime().toString(formatoDataQt(formato));
+        return asString();
+    default:
+        return asString();
+    }
+}
+
+QString Field::text() const
+{
+    if (onGetText)
+        return onGetText(const_cast<Field &>(*this), false);
+    return textoPadrao(false);
+}
+
+QString Field::displayText() const
+{
+    if (onGetText)
+        return onGetText(const_cast<Field &>(*this), true);
+    return textoPadrao(true);
+}
+
+void Field::setText(const QString &texto)
+{
+    if (onSetText)
+        onSetText(*this, texto);
+    else
+        setAsString(texto);
+}
+
+void Field::setEditText(const QString &digitado)
+{
+    if (m_editMask.isEmpty()) {
+        setText(digitado);
+        return;
+    }
+    // A mask left blank clears the value; anything typed must meet it.
+    const bool emBranco = digitado == Formato::FormatMaskText(m_editMask, QString());
+    if (!emBranco && !Formato::MascaraAtendida(m_editMask, digitado))
+        throw DataSetError(QStringLiteral("Invalid input value"));
+    setText(Formato::ValorDaMascara(m_editMask, digitado));
+}
+
+void Field::focusControl()
+{
+    if (m_focus)
+        m_focus();
+}
+
+int compararValores(FieldType tipo, const QVariant &a, const QVariant &b)
+{
+    const bool na = a.isNull(), nb = b.isNull();
+    if (na || nb)
+        return na == nb ? 0 : na ? -1 : 1;
+    const auto sinal = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
+    switch (tipo) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        const int r = colacao().compare(a.toString(), b.toString());
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    }
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return sinal(a.toLongLong(), b.toLongLong());
+    case FieldType::Float:
+        return sinal(a.toDouble(), b.toDouble());
+    case FieldType::Currency:
+        return sinal(a.value<Currency>(), b.value<Currency>());
+    case FieldType::Decimal:
+        return compararDecimais(a.toString(), b.toString());
+    case FieldType::Date:
+        return sinal(a.toDate(), b.toDate());
+    case FieldType::Time:
+        return sinal(a.toTime(), b.toTime());
+    case FieldType::DateTime:
+        return sinal(a.toDateTime(), b.toDateTime());
+    case FieldType::Boolean:
+        return sinal(a.toBool(), b.toBool());
+    case FieldType::Blob:
+        return sinal(a.toByteArray(), b.toByteArray());
+    }
+    return 0;
+}
+
+bool valoresIguais(FieldType tipo, const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (tipo == FieldType::String || tipo == FieldType::Memo)
+        return a.toString() == b.toString();
+    return compararValores(tipo, a, b) == 0;
+}
+
+} // namespace ds

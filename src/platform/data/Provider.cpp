@@ -1,0 +1,131 @@
+#include "platform/data/Provider.h"
+
+#include "platform/data/ErroBanco.h"
+#include "platform/data/SqlQuery.h"
+
+#include <QStringList>
+
+namespace ds {
+
+int Delta::indice(const QString &nome) const
+{
+    for (const Field *f : campos) {
+        if (f->name().compare(nome, Qt::CaseInsensitive) == 0)
+            return f->index();
+    }
+    throw DataSetError(QStringLiteral("Field '%1' not found").arg(nome));
+}
+
+QVariant Delta::oldValue(const QString &nome) const
+{
+    return antigos.value(indice(nome));
+}
+
+QVariant Delta::newValue(const QString &nome) const
+{
+    return novos.value(indice(nome));
+}
+
+Provider::Provider(SqlQuery *dataSet, const QString &tableName)
+    : m_query(dataSet)
+    , m_tabela(tableName)
+{
+}
+
+QString Provider::nome(const Field &campo) const
+{
+    const QString coluna = campo.origin().isEmpty() ? campo.name() : campo.origin();
+    if (!m_aspas)
+        return coluna;
+    return u'"' + QString(coluna).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+namespace {
+
+QString parametro(QVariantList &valores, const QVariant &valor)
+{
+    valores << valor;
+    return QStringLiteral(":P%1").arg(valores.size());
+}
+
+bool entraNaComparacao(const Field &f)
+{
+    return f.type() != FieldType::Blob && f.type() != FieldType::Memo && f.type() != FieldType::Float;
+}
+
+} // namespace
+
+QString Provider::condicao(const Delta &delta, QVariantList &valores) const
+{
+    QStringList partes;
+    for (const Field *f : delta.campos) {
+        if (f->kind() != FieldKind::Data)
+            continue;
+        const bool usa = m_modo == UpdateMode::KeyOnly ? f->providerFlags().testFlag(ProviderFlag::InKey)
+                                                       : f->providerFlags().testFlag(ProviderFlag::InWhere) && entraNaComparacao(*f);
+        if (!usa)
+            continue;
+        const QVariant &antigo = delta.antigos.at(f->index());
+        partes << (antigo.isNull() ? nome(*f) + QStringLiteral(" IS NULL") : nome(*f) + QStringLiteral(" = ") + parametro(valores, antigo));
+    }
+    if (partes.isEmpty())
+        throw ErroBanco(QStringLiteral("Unable to find record. No key specified"), 0, QString());
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void Provider::aplicar(const Delta &delta) const
+{
+    if (beforeUpdateRecord)
+        beforeUpdateRecord(delta);
+    const QString tabela = m_aspas ? u'"' + m_tabela + u'"' : m_tabela;
+    QVariantList valores;
+    QString sql;
+    switch (delta.kind) {
+    case UpdateKind::Insert: {
+        QStringList colunas, marcas;
+        for (const Field *f : delta.campos) {
+            const QVariant &v = delta.novos.at(f->index());
+            if (f->kind() == FieldKind::Data && f->providerFlags().testFlag(ProviderFlag::InUpdate) && !v.isNull()) {
+                colunas << nome(*f);
+                marcas << parametro(valores, v);
+            }
+        }
+        sql = colunas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        break;
+    }
+    case UpdateKind::Modify: {
+        QStringList atribuicoes;
+        for (const Field *f : delta.campos) {
+            const QVariant &novo = delta.novos.at(f->index());
+            if (f->kind() == FieldKind::Data && f->providerFlags().testFlag(ProviderFlag::InUpdate)
+                && !valoresIguais(f->type(), delta.antigos.at(f->index()), novo))
+                atribuicoes << nome(*f) + QStringLiteral(" = ") + parametro(valores, novo);
+        }
+        if (atribuicoes.isEmpty())
+            return;
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(QStringLiteral(", ")));
+        sql += QStringLiteral(" WHERE ") + condicao(delta, valores);
+        break;
+    }
+    case UpdateKind::Delete:
+        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(tabela) + condicao(delta, valores);
+        break;
+    }
+    executar(sql, valores);
+}
+
+void Provider::executar(const QString &sql, const QVariantList &valores) const
+{
+    if (!m_query)
+        throw ErroBanco(QStringLiteral("Missing data provider or data packet"), 0, sql);
+    SqlQuery comando(m_query->database());
+    comando.setSql(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        comando.setParam(QStringLiteral("P%1").arg(i + 1), valores.at(i));
+    if (comando.execSql() != 1)
+        throw ErroBanco(QStringLiteral("Record not found or changed by another user"), 0, sql);
+}
+
+} // namespace ds

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/data/Field.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class SqlQuery;
+
+namespace ds {
+
+enum class UpdateKind { Insert, Modify, Delete };
+
+// One row's change as it is sent to the database: the fields, their values
+// as read (for a new row, nulls) and their values now (for a deleted row,
+// the values as read).
+struct Delta
+{
+    UpdateKind kind = UpdateKind::Modify;
+    QList<Field *> campos;
+    QVector<QVariant> antigos;
+    QVector<QVariant> novos;
+
+    QVariant oldValue(const QString &nome) const;
+    QVariant newValue(const QString &nome) const;
+
+private:
+    int indice(const QString &nome) const;
+};
+
+// Turns a client dataset's changes into statements on one table of the
+// query's connection: INSERT of the non-null updatable fields, UPDATE of the
+// changed ones, DELETE; the row found by its key fields or by all its old
+// values (null-safe; blobs, memos and floats left out). A statement that
+// touches other than exactly one row is refused with "Record not found or
+// changed by another user". Values are always bound.
+class Provider
+{
+public:
+    enum class UpdateMode { WhereAll, KeyOnly };
+
+    explicit Provider(SqlQuery *dataSet = nullptr, const QString &tableName = {});
+
+    SqlQuery *dataSet() const { return m_query; }
+    void setDataSet(SqlQuery *query) { m_query = query; }
+    QString tableName() const { return m_tabela; }
+    void setTableName(const QString &tabela) { m_tabela = tabela; }
+    UpdateMode updateMode() const { return m_modo; }
+    void setUpdateMode(UpdateMode modo) { m_modo = modo; }
+    // Names written between double quotes (names that are not plain identifiers).
+    bool quoteNames() const { return m_aspas; }
+    void setQuoteNames(bool aspas) { m_aspas = aspas; }
+
+    // A handler's own statements for a change, run on the same connection
+    // inside the apply transaction before the provider's statement;
+    // throwing refuses the change.
+    std::function<void(const Delta &)> beforeUpdateRecord;
+
+    // Sends one change (the caller holds the transaction). Throws ErroBanco.
+    void aplicar(const Delta &delta) const;
+
+private:
+    QString nome(const Field &campo) const;
+    void executar(const QString &sql, const QVariantList &valores) const;
+    QString condicao(const Delta &delta, QVariantList &valores) const;
+
+    SqlQuery *m_query;
+    QString m_tabela;
+    UpdateMode m_modo = UpdateMode::WhereAll;
+    bool m_aspas = false;
+};
+
+} // namespace ds

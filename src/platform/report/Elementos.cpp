@@ -1,0 +1,370 @@
+#include "platform/report/Elementos.h"
+
+#include "platform/data/FormatoDelphi.h"
+#include "platform/report/FonteDados.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+namespace rel {
+namespace {
+
+bool ehNumero(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    case QMetaType::QString: {
+        static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+        return decimal.match(valor.toString()).hasMatch();
+    }
+    default:
+        return valor.typeId() == qMetaTypeId<Currency>();
+    }
+}
+
+// The exact decimal text with a point that display formats take.
+QString textoDecimal(const QVariant &valor)
+{
+    if (valor.typeId() == qMetaTypeId<Currency>())
+        return valor.value<Currency>().toSql(4);
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(valor.toDouble(), 'f', 10);
+    default:
+        return valor.toString();
+    }
+}
+
+// A rectangle of the given size placed in `area` as the alignment says.
+QRectF alinhado(const QSizeF &tamanho, const QRectF &area, Qt::Alignment alinhamento)
+{
+    qreal x = area.left();
+    if (alinhamento & Qt::AlignRight)
+        x = area.right() - tamanho.width();
+    else if (alinhamento & Qt::AlignHCenter)
+        x = area.center().x() - tamanho.width() / 2;
+    qreal y = area.top();
+    if (alinhamento & Qt::AlignBottom)
+        y = area.bottom() - tamanho.height();
+    else if (alinhamento & Qt::AlignVCenter)
+        y = area.center().y() - tamanho.height() / 2;
+    return QRectF(QPointF(x, y), tamanho);
+}
+
+} // namespace
+
+QString FormatarNumero(const QString &formato, const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return {};
+    return ds::Formato::FormatFloat(formato, textoDecimal(valor));
+}
+
+const ValorGuardado *Contexto::guardado(const QString &campo) const
+{
+    if (!ultimoRegistro)
+        return nullptr;
+    const auto it = ultimoRegistro->constFind(campo.toUpper());
+    return it != ultimoRegistro->constEnd() ? &*it : nullptr;
+}
+
+QVariant Contexto::valor(const FonteDados *propria, const QString &campo) const
+{
+    if (propria)
+        return propria->valor(campo);
+    if (const ValorGuardado *g = guardado(campo))
+        return g->valor;
+    return dados ? dados->valor(campo) : QVariant();
+}
+
+QString Contexto::texto(const FonteDados *propria, const QString &campo) const
+{
+    if (propria)
+        return propria->texto(campo);
+    if (const ValorGuardado *g = guardado(campo))
+        return g->texto;
+    return dados ? dados->texto(campo) : QString();
+}
+
+Elemento::Elemento(const QRectF &area)
+    : m_area(area)
+{
+}
+
+QFont Elemento::fonteEfetiva(const QFont &fonteBanda) const
+{
+    QFont f = m_fonte.value_or(fonteBanda);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+qreal ElementoTexto::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<ItemImpresso> &itens) const
+{
+    const Conteudo c = conteudo(contexto);
+    ItemImpresso item;
+    item.fonte = fonteEfetiva(fonteBanda);
+    item.texto = c.texto;
+    item.cor = cor();
+    item.fundo = corFundo();
+    item.alinhamento = alinhamento();
+    item.numero = c.numero;
+    item.formatoNumero = c.formatoNumero;
+    item.coluna = area().left();
+    item.area = area();
+    if (m_ajustarLargura) {
+        const qreal largura = QFontMetricsF(item.fonte).horizontalAdvance(c.texto);
+        if (largura > area().width())
+            item.area = alinhado(QSizeF(largura, area().height()), area(), alinhamento() & Qt::AlignHorizontal_Mask);
+    } else {
+        item.recortar = true;
+    }
+    itens.append(item);
+    return area().bottom();
+}
+
+Rotulo::Rotulo(const QRectF &area, const QString &texto)
+    : ElementoTexto(area)
+    , m_texto(texto)
+{
+}
+
+ElementoTexto::Conteudo Rotulo::conteudo(const Contexto &) const
+{
+    return {m_texto, {}, {}};
+}
+
+TextoCampo::TextoCampo(const QRectF &area, const QString &campo, const QString &formato)
+    : ElementoTexto(area)
+    , m_campo(campo)
+    , m_formato(formato)
+{
+}
+
+ElementoTexto::Conteudo TextoCampo::conteudo(const Contexto &contexto) const
+{
+    const QVariant valor = contexto.valor(m_dados, m_campo);
+    if (!ehNumero(valor))
+        return {contexto.texto(m_dados, m_campo), {}, {}};
+    const bool dinheiro = valor.typeId() == qMetaTypeId<Currency>();
+    const QString texto = m_formato.isEmpty() ? contexto.texto(m_dados, m_campo) : FormatarNumero(m_formato, valor);
+    QString formatoNumero = m_formato;
+    if (formatoNumero.isEmpty() && dinheiro)
+        formatoNumero = QStringLiteral("#,##0.00");
+    return {texto, valor, formatoNumero};
+}
+
+Memo::Memo(const QRectF &area, const QString &texto)
+    : Elemento(area)
+    , m_texto(texto)
+{
+}
+
+QStringList Memo::linhasQuebradas(const QString &texto, const QFont &fonte) const
+{
+    QStringList linhas;
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &paragrafo : texto.split(QLatin1Char('\n'))) {
+        if (paragrafo.isEmpty()) {
+            linhas.append(QString());
+            continue;
+        }
+        QTextLayout layout(paragrafo, fonte);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+            linha.setLineWidth(area().width());
+            QString parte = paragrafo.mid(linha.textStart(), linha.textLength());
+            while (!parte.isEmpty() && parte.back().isSpace())
+                parte.chop(1);
+            linhas.append(parte);
+        }
+        layout.endLayout();
+    }
+    return linhas;
+}
+
+qreal Memo::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<ItemImpresso> &itens) const
+{
+    QString texto = m_campo.isEmpty() ? m_texto : contexto.texto(nullptr, m_campo);
+    texto.remove(QLatin1Char('\r'));
+    const QFont fonte = fonteEfetiva(fonteBanda);
+    const QStringList linhas = m_quebra ? linhasQuebradas(texto, fonte) : texto.split(QLatin1Char('\n'));
+    const qreal alturaLinha = QFontMetricsF(fonte).lineSpacing();
+
+    qsizetype quantas = linhas.size();
+    if (!m_expandir)
+        quantas = std::clamp<qsizetype>(qsizetype(area().height() / alturaLinha), 1, quantas);
+    const qreal fundo = std::max(area().bottom(), area().top() + quantas * alturaLinha);
+    if (corFundo().isValid()) {
+        ItemImpresso caixa;
+        caixa.tipo = ItemImpresso::Tipo::Retangulo;
+        caixa.area = QRectF(area().topLeft(), QPointF(area().right(), fundo));
+        caixa.fundo = corFundo();
+        caixa.espessura = 0;
+        itens.append(caixa);
+    }
+    for (qsizetype i = 0; i < quantas; ++i) {
+        ItemImpresso item;
+        item.fonte = fonte;
+        item.texto = linhas.at(i);
+        item.cor = cor();
+        item.alinhamento = (alinhamento() & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        item.area = QRectF(area().left(), area().top() + i * alturaLinha, area().width(), alturaLinha);
+        item.recortar = !m_quebra;
+        item.coluna = area().left();
+        itens.append(item);
+    }
+    return fundo;
+}
+
+Imagem::Imagem(const QRectF &area)
+    : Elemento(area)
+{
+}
+
+void Imagem::setDados(const QByteArray &dados)
+{
+    m_imagem = dados.isEmpty() ? QImage() : QImage::fromData(dados);
+}
+
+qreal Imagem::imprimir(const Contexto &contexto, const QFont &, QList<ItemImpresso> &itens) const
+{
+    const QImage imagem = m_campo.isEmpty() ? m_imagem : QImage::fromData(contexto.valor(m_dados, m_campo).toByteArray());
+    if (imagem.isNull())
+        return area().bottom();
+    ItemImpresso item;
+    item.tipo = ItemImpresso::Tipo::Imagem;
+    item.imagem = imagem;
+    switch (m_ajuste) {
+    case Ajuste::Esticar:
+        item.area = area();
+        break;
+    case Ajuste::Proporcional:
+        item.area = alinhado(QSizeF(imagem.size()).scaled(area().size(), Qt::KeepAspectRatio), area(), alinhamento());
+        break;
+    case Ajuste::Centralizar:
+        item.area = alinhado(QSizeF(imagem.size()), area(), Qt::AlignCenter).intersected(area());
+        break;
+    }
+    itens.append(item);
+    return area().bottom();
+}
+
+Linha::Linha(const QLineF &linha, qreal espessura)
+    : Elemento(QRectF(linha.p1(), linha.p2()))
+    , m_espessura(espessura)
+{
+}
+
+qreal Linha::imprimir(const Contexto &, const QFont &, QList<ItemImpresso> &itens) const
+{
+    ItemImpresso item;
+    item.tipo = ItemImpresso::Tipo::Linha;
+    item.area = area();
+    item.cor = cor();
+    item.espessura = m_espessura;
+    itens.append(item);
+    return std::max(area().top(), area().bottom());
+}
+
+Moldura::Moldura(const QRectF &area, qreal espessura)
+    : Elemento(area)
+    , m_espessura(espessura)
+{
+}
+
+qreal Moldura::imprimir(const Contexto &, const QFont &, QList<ItemImpresso> &itens) const
+{
+    ItemImpresso item;
+    item.tipo = ItemImpresso::Tipo::Retangulo;
+    item.area = area();
+    item.cor = cor();
+    item.fundo = corFundo();
+    item.espessura = m_espessura;
+    itens.append(item);
+    return area().bottom();
+}
+
+TextoSistema::TextoSistema(const QRectF &area, Info info, const QString &rotulo)
+    : ElementoTexto(area)
+    , m_info(info)
+    , m_rotulo(rotulo)
+{
+}
+
+ElementoTexto::Conteudo TextoSistema::conteudo(const Contexto &contexto) const
+{
+    QString texto;
+    switch (m_info) {
+    case Info::Data:
+        texto = contexto.agora.toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    case Info::Hora:
+        texto = contexto.agora.toString(QStringLiteral("HH:mm:ss"));
+        break;
+    case Info::DataHora:
+        texto = contexto.agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        break;
+    case Info::DataExtenso:
+        texto = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                    .toString(contexto.agora.date(), QStringLiteral("dddd, d 'de' MMMM 'de' yyyy"));
+        break;
+    case Info::Pagina:
+        texto = QString::number(contexto.pagina);
+        break;
+    case Info::UltimaPagina:
+        texto = QString::number(contexto.totalPaginas);
+        break;
+    case Info::PaginaDeTotal:
+        texto = QStringLiteral("%1/%2").arg(contexto.pagina).arg(contexto.totalPaginas);
+        break;
+    }
+    return {m_rotulo + texto, {}, {}};
+}
+
+Agregado::Agregado(const QRectF &area, Funcao funcao, const QString &campo, const QString &formato)
+    : ElementoTexto(area)
+    , m_funcao(funcao)
+    , m_campo(campo)
+    , m_formato(formato)
+{
+}
+
+void Agregado::zerar()
+{
+    m_soma = {};
+    m_contagem = 0;
+}
+
+void Agregado::acumular(const Contexto &contexto)
+{
+    if (m_campo.isEmpty()) {
+        ++m_contagem;
+        return;
+    }
+    const QVariant valor = contexto.valor(nullptr, m_campo);
+    if (valor.isNull() || !valor.isValid())
+        return;
+    ++m_contagem;
+    m_soma += Currency::fromVariant(valor);
+}
+
+ElementoTexto::Conteudo Agregado::conteudo(const Contexto &) const
+{
+    if (m_funcao == Funcao::Contagem)
+        return {FormatarNumero(m_formato, m_contagem), m_contagem, m_formato};
+    const QString texto = m_formato.isEmpty() ? m_soma.toBr() : FormatarNumero(m_formato, QVariant::fromValue(m_soma));
+    return {texto, QVariant::fromValue(m_soma), m_formato.isEmpty() ? QStringLiteral("#,##0.00") : m_formato};
+}
+
+} // namespace rel
