@@ -2,11 +2,10 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/FormatoDelphi.h"
+#include "platform/data/TextoDecimal.h"
 
 #include <QCollator>
 #include <QLocale>
-
-#include <algorithm>
 
 namespace ds {
 
@@ -21,16 +20,15 @@ QString invalido(const char *modelo, const QString &texto)
 // from zero; an escala below 0 keeps the decimals as given.
 QString normalizarDecimal(const QString &texto, int escala)
 {
-    const bool negativo = texto.startsWith(u'-');
-    const QString semSinal = negativo || texto.startsWith(u'+') ? texto.mid(1) : texto;
-    const qsizetype ponto = semSinal.indexOf(u'.');
-    QString inteiro = ponto < 0 ? semSinal : semSinal.left(ponto);
-    QString fracao = ponto < 0 ? QString() : semSinal.mid(ponto + 1);
+    auto partes = SepararDecimal(texto, u'.');
+    if (!partes)
+        return texto;
     if (escala >= 0) {
-        bool sobe = fracao.size() > escala && fracao.at(escala).unicode() >= '5';
+        QString &fracao = partes->fracao;
+        const bool sobe = fracao.size() > escala && fracao.at(escala).unicode() >= '5';
         fracao = fracao.left(escala).leftJustified(escala, u'0');
         if (sobe) {
-            QString digitos = inteiro + fracao;
+            QString digitos = partes->inteiros + fracao;
             qsizetype i = digitos.size() - 1;
             while (i >= 0 && digitos.at(i) == u'9')
                 digitos[i--] = u'0';
@@ -38,35 +36,28 @@ QString normalizarDecimal(const QString &texto, int escala)
                 digitos.prepend(u'1');
             else
                 digitos[i] = QChar(digitos.at(i).unicode() + 1);
-            inteiro = digitos.left(digitos.size() - escala);
+            partes->inteiros = digitos.left(digitos.size() - escala);
             fracao = digitos.right(escala);
         }
     }
-    while (inteiro.size() > 1 && inteiro.startsWith(u'0'))
-        inteiro.remove(0, 1);
-    if (inteiro.isEmpty())
-        inteiro = QStringLiteral("0");
-    const QString corpo = fracao.isEmpty() ? inteiro : inteiro + u'.' + fracao;
-    const bool zero = std::all_of(corpo.begin(), corpo.end(), [](QChar c) { return c == u'0' || c == u'.'; });
-    return negativo && !zero ? u'-' + corpo : corpo;
+    return partes->texto();
 }
 
 // Compares two exact decimal texts.
 int compararDecimais(const QString &a, const QString &b)
 {
-    const bool na = a.startsWith(u'-'), nb = b.startsWith(u'-');
+    const auto pa = SepararDecimal(a, u'.'), pb = SepararDecimal(b, u'.');
+    if (!pa || !pb)
+        return QString::compare(a, b);
+    const bool na = pa->negativo && !pa->zero(), nb = pb->negativo && !pb->zero();
     if (na != nb)
         return na ? -1 : 1;
-    const QString ma = normalizarDecimal(na ? a.mid(1) : a, -1);
-    const QString mb = normalizarDecimal(nb ? b.mid(1) : b, -1);
-    const QString ia = ma.section(u'.', 0, 0), ib = mb.section(u'.', 0, 0);
-    QString fa = ma.section(u'.', 1), fb = mb.section(u'.', 1);
     int r;
-    if (ia.size() != ib.size()) {
-        r = ia.size() < ib.size() ? -1 : 1;
+    if (pa->inteiros.size() != pb->inteiros.size()) {
+        r = pa->inteiros.size() < pb->inteiros.size() ? -1 : 1;
     } else {
-        const qsizetype n = qMax(fa.size(), fb.size());
-        r = QString::compare(ia + fa.leftJustified(n, u'0'), ib + fb.leftJustified(n, u'0'));
+        const qsizetype n = qMax(pa->fracao.size(), pb->fracao.size());
+        r = QString::compare(pa->inteiros + pa->fracao.leftJustified(n, u'0'), pb->inteiros + pb->fracao.leftJustified(n, u'0'));
         r = r < 0 ? -1 : r > 0 ? 1 : 0;
     }
     return na ? -r : r;

@@ -99,7 +99,8 @@ void MemDataSet::carregar(const Pacote &pacote)
             FieldDef def;
             def.name = c.nome;
             def.type = c.tipo;
-            def.size = c.tamanho;
+            // A decimal's width in the file is its number of decimals.
+            (c.tipo == FieldType::Decimal ? def.scale : def.size) = c.tamanho;
             def.required = c.obrigatorio;
             addField(def);
         }
@@ -124,7 +125,8 @@ void MemDataSet::saveToFile(const QString &caminho)
     for (const Field *f : fields()) {
         if (f->kind() == FieldKind::Calculated)
             continue;
-        pacote.campos << CampoPacote{f->name(), f->type(), f->size(), f->required()};
+        const int largura = f->type() == FieldType::Decimal ? f->scale() : f->size();
+        pacote.campos << CampoPacote{f->name(), f->type(), largura, f->required()};
         indices << f->index();
     }
     for (const auto &linha : linhas()) {
