@@ -99,7 +99,7 @@ bool ehCurrency(const QVariant &v)
 QString textoDecimal(const QVariant &v)
 {
     if (ehCurrency(v))
-        return normalizarDecimal(v.value<Currency>().toSql(4), -1);
+        return v.value<Currency>().toSql(4);
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
@@ -137,7 +137,13 @@ QString formatoDataQt(const QString &delphi)
     return r;
 }
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+
+// dd/MM/yyyy without parsing a format for every cell of a grid.
+QString textoData(const QDate &d)
+{
+    const auto dois = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    return dois(d.day()) + u'/' + dois(d.month()) + u'/' + QString::number(d.year()).rightJustified(4, u'0');
+}
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
 
 } // namespace
@@ -177,7 +183,7 @@ Qt::Alignment Field::alignment() const
     return (isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-QVariant Field::value() const
+const QVariant &Field::value() const
 {
     if (m_validando)
         return *m_validando;
@@ -310,13 +316,15 @@ QVariant Field::converter(const QVariant &v) const
     return {};
 }
 
-QVariant Field::doBanco(const QVariant &v) const
+QVariant Field::doBanco(QVariant v) const
 {
     if (v.isNull() || !v.isValid())
         return {};
     switch (m_def.type) {
     case FieldType::String:
-        return v.toString().isEmpty() ? QVariant() : v;
+        if (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isEmpty())
+            return {};
+        return v;
     case FieldType::Memo:
         if (v.typeId() == QMetaType::QByteArray) {
             const QString s = QString::fromUtf8(v.toByteArray());
@@ -329,6 +337,10 @@ QVariant Field::doBanco(const QVariant &v) const
         return normalizarDecimal(textoDecimal(v), m_def.scale);
     case FieldType::Float:
         return v.toDouble();
+    case FieldType::Integer:
+        return v.typeId() == QMetaType::Int ? v : converter(v);
+    case FieldType::Date:
+        return v.typeId() == QMetaType::QDate ? v : converter(v);
     default:
         return converter(v);
     }
@@ -336,7 +348,7 @@ QVariant Field::doBanco(const QVariant &v) const
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return {};
     switch (m_def.type) {
@@ -346,13 +358,12 @@ QString Field::asString() const
     case FieldType::Decimal:
         return Formato::FormatFloat(QString(), asDecimal());
     case FieldType::Date:
-        return v.toDate().toString(FormatoData);
+        return textoData(v.toDate());
     case FieldType::Time:
         return v.toTime().toString(FormatoHora);
     case FieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(FormatoData)
-                                        : dt.toString(FormatoData + u' ' + FormatoHora);
+        return dt.time() == QTime(0, 0) ? textoData(dt.date()) : textoData(dt.date()) + u' ' + dt.time().toString(FormatoHora);
     }
     case FieldType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -370,7 +381,7 @@ void Field::setAsString(const QString &texto)
 
 qint64 Field::asLargeInt() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return 0;
     if (ehCurrency(v))
@@ -382,7 +393,7 @@ qint64 Field::asLargeInt() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return 0;
     if (ehCurrency(v))
@@ -394,7 +405,7 @@ double Field::asFloat() const
 
 Currency Field::asCurrency() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return {};
     if (ehCurrency(v))
@@ -406,7 +417,7 @@ Currency Field::asCurrency() const
 
 QString Field::asDecimal() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return QStringLiteral("0");
     if (m_def.type == FieldType::String || m_def.type == FieldType::Memo)
@@ -416,7 +427,7 @@ QString Field::asDecimal() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QString)
         return Formato::LerData(v.toString()).value_or(QDate());
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
@@ -424,7 +435,7 @@ QDate Field::asDate() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
     if (v.typeId() == QMetaType::QString)
@@ -434,13 +445,13 @@ QDateTime Field::asDateTime() const
 
 QTime Field::asTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
 }
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QString)
         return converter(v).toBool();
     return v.toBool();
@@ -448,13 +459,13 @@ bool Field::asBoolean() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
 }
 
 QString Field::textoPadrao(bool display) const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return {};
     // Numbers are edited in their display format unless an edit format is given.
