@@ -299,18 +299,29 @@ bool DataSet::gotoBookmark(Bookmark marca)
 {
     exigirAtivo();
     checkBrowseMode();
-    for (int i = 0; i < m_visao.size(); ++i) {
-        if (m_visao.at(i)->id == marca) {
-            moverPara(i);
-            return true;
-        }
-    }
-    return false;
+    const int linha = rowOf(marca);
+    if (linha < 0)
+        return false;
+    moverPara(linha);
+    return true;
 }
 
 bool DataSet::bookmarkValid(Bookmark marca) const
 {
-    return marca != 0 && std::any_of(m_visao.begin(), m_visao.end(), [marca](const Linha *l) { return l->id == marca; });
+    return rowOf(marca) >= 0;
+}
+
+Bookmark DataSet::bookmarkAt(int linha) const
+{
+    return linha >= 0 && linha < m_visao.size() ? m_visao.at(linha)->id : 0;
+}
+
+int DataSet::rowOf(Bookmark marca) const
+{
+    if (marca == 0)
+        return -1;
+    const auto it = std::find_if(m_visao.begin(), m_visao.end(), [marca](const Linha *l) { return l->id == marca; });
+    return it == m_visao.end() ? -1 : int(it - m_visao.begin());
 }
 
 bool DataSet::locate(const QString &fieldName, const QVariant &valor, LocateOptions opcoes)
