@@ -51,6 +51,9 @@ void FieldBinding::atualizar()
         });
     const DataSet *ds = m_fonte ? m_fonte->dataSet() : nullptr;
     definirSomenteLeitura(!campo || !ds->isActive() || ds->readOnly() || campo->readOnly() || (!m_fonte->autoEdit() && !editando()));
+    // The edit this control started must not overwrite what the user is typing.
+    if (m_iniciando)
+        return;
     m_mostrando = true;
     m_modificado = false;
     try {
@@ -67,13 +70,18 @@ bool FieldBinding::iniciarEdicao()
 {
     if (m_mostrando)
         return false;
+    bool editou = false;
+    m_iniciando = true;
     try {
-        if (!field() || !m_fonte->edit()) {
-            atualizar();
-            return false;
-        }
+        editou = field() && m_fonte->edit();
     } catch (...) {
+        m_iniciando = false;
         TratarErro(std::current_exception());
+        atualizar();
+        return false;
+    }
+    m_iniciando = false;
+    if (!editou) {
         atualizar();
         return false;
     }

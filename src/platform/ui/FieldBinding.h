@@ -71,6 +71,7 @@ private:
     QString m_campo;
     bool m_mostrando = false;
     bool m_modificado = false;
+    bool m_iniciando = false;
 };
 
 } // namespace ds
