@@ -1,6 +1,7 @@
 #include "InstalacaoTeste.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/SqlQuery.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,51 @@ TEST_F(CadeiaTest, PacketsComeOnDemandAfterTheBeforeGetRecordsEvent)
     cds.last();
     EXPECT_EQ(cds.recNo(), 31) << "last brings every row";
     EXPECT_EQ(avisos, 1);
+
+    cds.close();
+    avisos = 0;
+    DataSource fonte(&cds);
+    DataSetModel modelo(&fonte);
+    cds.open();
+    EXPECT_EQ(modelo.rowCount(), 30);
+    ASSERT_TRUE(modelo.canFetchMore({}));
+    modelo.fetchMore({});  // the grid scrolled to its last row
+    EXPECT_EQ(modelo.rowCount(), 31);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_FALSE(modelo.canFetchMore({}));
+}
+
+TEST_F(CadeiaTest, AFailedApplyAfterPostReturnsToEditOnTheSameRow)
+{
+    // The shared after-post step: apply at once, allowing no error.
+    cds.afterPost = [](DataSet &d) {
+        auto &c = static_cast<ClientDataSet &>(d);
+        if (c.applyUpdates(0) > 0)
+            c.edit();
+    };
+    QStringList lateral;
+    provedor.beforeUpdateRecord = [&](const Delta &d) {
+        SqlQuery log(db);
+        log.setSql(QStringLiteral("insert into CONTRATOS (CT_CODIGO) values (:C)"));
+        log.setParam(QStringLiteral("C"), d.newValue(QStringLiteral("CL_CODIGO")).toInt() + 100);
+        log.execSql();
+        lateral << d.newValue(QStringLiteral("CL_NOME")).toString();
+    };
+    cds.open();
+    cds.append();
+    cds.field(QStringLiteral("CL_CODIGO")).setValue(5);
+    cds.field(QStringLiteral("CL_NOME")).setValue(QStringLiteral("Fábio"));
+    cds.field(QStringLiteral("CL_CIDADE")).setValue(77);
+    cds.post();
+    EXPECT_EQ(cds.state(), DataSetState::Edit);
+    EXPECT_EQ(cds.field(QStringLiteral("CL_NOME")).asString(), QString::fromUtf8("Fábio"));
+    EXPECT_EQ(lateral, QStringList{QString::fromUtf8("Fábio")});
+    EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from CONTRATOS")).toInt(), 1) << "the handler's statement was rolled back with the row";
+    cds.field(QStringLiteral("CL_CIDADE")).setValue(1);
+    cds.post();
+    EXPECT_EQ(cds.state(), DataSetState::Browse);
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from CONTRATOS where CT_CODIGO = 105")).toInt(), 1);
 }
 
 TEST_F(CadeiaTest, RefreshIsRefusedWithPendingChangesAndKeepsTheRow)

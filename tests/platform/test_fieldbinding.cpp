@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,16 +43,18 @@ protected:
         clientes.addField(QStringLiteral("ATIVO"), FieldType::String, 1);
         clientes.addField(QStringLiteral("TIPO"), FieldType::String, 1);
         clientes.addField(QStringLiteral("OBS"), FieldType::Memo);
+        clientes.addField(QStringLiteral("UF"), FieldType::String, 2);
         clientes.createDataSet();
         clientes.append();
         clientes.field(QStringLiteral("CODIGO")).setValue(7);
         clientes.field(QStringLiteral("NOME")).setValue(QStringLiteral("Ana"));
         clientes.field(QStringLiteral("ATIVO")).setValue(QStringLiteral("S"));
         clientes.field(QStringLiteral("TIPO")).setValue(QStringLiteral("V"));
+        clientes.field(QStringLiteral("UF")).setValue(QStringLiteral("PR"));
         clientes.post();
 
         auto *layout = new QVBoxLayout(&janela);
-        for (QWidget *w : std::initializer_list<QWidget *>{&nome_, &valor_, &cep, &cpf, &ativo, &locacao, &venda, &outro, &obs, &codigo})
+        for (QWidget *w : std::initializer_list<QWidget *>{&nome_, &valor_, &cep, &cpf, &ativo, &locacao, &venda, &outro, &obs, &codigo, &uf})
             layout->addWidget(w);
         tipos.addButton(&locacao, 0);
         tipos.addButton(&venda, 1);
@@ -64,6 +67,8 @@ protected:
         FieldBinding::ligar(&tipos, &fonte, QStringLiteral("TIPO"), {QStringLiteral("L"), QStringLiteral("V"), QStringLiteral("O")});
         FieldBinding::ligar(&obs, &fonte, QStringLiteral("OBS"));
         FieldBinding::ligar(&codigo, &fonte, QStringLiteral("CODIGO"));
+        uf.addItems({QStringLiteral("PR"), QStringLiteral("SC"), QStringLiteral("SP")});
+        FieldBinding::ligar(&uf, &fonte, QStringLiteral("UF"));
         janela.show();
         QApplication::setActiveWindow(&janela);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
@@ -88,6 +93,7 @@ protected:
     QButtonGroup tipos;
     QPlainTextEdit obs;
     QLabel codigo;
+    QComboBox uf;
 };
 
 } // namespace
@@ -106,6 +112,9 @@ TEST_F(FormularioTest, ControlsShowTheRowAndTypingEditsThroughSetText)
     EXPECT_EQ(clientes.field(QStringLiteral("VALOR")).asCurrency(), Currency::fromCents(123456)) << "written on leaving the control";
     clicar(ativo);
     clicar(locacao);
+    uf.setFocus();
+    QTest::keyClick(&uf, Qt::Key_Down);  // PR -> SC
+
     obs.setFocus();
     QTest::keyClicks(&obs, QStringLiteral("linha"));
     clientes.post();  // writes what the focused control still holds
@@ -113,6 +122,7 @@ TEST_F(FormularioTest, ControlsShowTheRowAndTypingEditsThroughSetText)
     EXPECT_EQ(clientes.field(QStringLiteral("ATIVO")).asString(), "N");
     EXPECT_EQ(clientes.field(QStringLiteral("TIPO")).asString(), "L");
     EXPECT_EQ(clientes.field(QStringLiteral("OBS")).asString(), "linha");
+    EXPECT_EQ(clientes.field(QStringLiteral("UF")).asString(), "SC");
     EXPECT_EQ(valor_.text(), "1.234,56");
 }
 

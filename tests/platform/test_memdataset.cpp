@@ -89,3 +89,34 @@ TEST(MemDataSet, AnUnchangedFileIsNotRewrittenAndADamagedOneIsRefused)
     tabela.open();  // recreated from the stored definitions
     EXPECT_EQ(tabela.fieldCount(), 2);
 }
+
+TEST(MemDataSet, MoneyDatesAndDecimalsRoundTripThroughTheFile)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Apropriados.xml"));
+    MemDataSet titulos;
+    titulos.addFieldDef(QStringLiteral("RM_CONTA"), FieldType::Integer);
+    titulos.addFieldDef(QStringLiteral("RM_SACADONOME"), FieldType::String, 51);
+    titulos.addFieldDef(QStringLiteral("RM_DOCUMENTOVALOR"), FieldType::Currency);
+    titulos.addFieldDef(QStringLiteral("RM_DATAVENCIMENTO"), FieldType::Date);
+    titulos.fieldDefs().append(FieldDef{QStringLiteral("DRL_TAXAADMVALOR"), FieldType::Decimal, 0, 18, 15});
+    titulos.setFileName(arquivo);
+    titulos.open();
+    titulos.append();
+    titulos.field(QStringLiteral("RM_CONTA")).setValue(1);
+    titulos.field(QStringLiteral("RM_SACADONOME")).setValue(QString::fromUtf8("Conceição Ávila"));
+    titulos.field(QStringLiteral("RM_DOCUMENTOVALOR")).setText(QStringLiteral("1.234,56"));
+    titulos.field(QStringLiteral("RM_DATAVENCIMENTO")).setText(QStringLiteral("10/01/2025"));
+    titulos.field(QStringLiteral("DRL_TAXAADMVALOR")).setText(QStringLiteral("0,123456789012345"));
+    titulos.post();
+    titulos.close();
+
+    MemDataSet lido;
+    lido.setFileName(arquivo);
+    lido.open();
+    EXPECT_EQ(lido.field(QStringLiteral("RM_SACADONOME")).asString(), QString::fromUtf8("Conceição Ávila"));
+    EXPECT_EQ(lido.field(QStringLiteral("RM_DOCUMENTOVALOR")).asCurrency(), Currency::fromCents(123456));
+    EXPECT_EQ(lido.field(QStringLiteral("RM_DATAVENCIMENTO")).asDate(), QDate(2025, 1, 10));
+    EXPECT_EQ(lido.field(QStringLiteral("DRL_TAXAADMVALOR")).scale(), 15);
+    EXPECT_EQ(lido.field(QStringLiteral("DRL_TAXAADMVALOR")).asDecimal(), "0.123456789012345") << "fifteen decimals, exact";
+}

@@ -322,8 +322,13 @@ QVariant Field::doBanco(QVariant v) const
         return {};
     switch (m_def.type) {
     case FieldType::String:
-        if (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isEmpty())
-            return {};
+        if (v.typeId() == QMetaType::QString) {
+            const QString &s = *static_cast<const QString *>(v.constData());
+            if (s.isEmpty())
+                return {};
+            if (m_def.size > 0 && s.size() > m_def.size)
+                return s.left(m_def.size);
+        }
         return v;
     case FieldType::Memo:
         if (v.typeId() == QMetaType::QByteArray) {

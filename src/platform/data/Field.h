@@ -118,8 +118,8 @@ public:
     // Converts a value to what this field stores; throws DataSetError
     // ("'x' is not a valid date") when it cannot.
     QVariant converter(const QVariant &valor) const;
-    // A value as the database driver gives it (NUMERIC as text, CHAR
-    // trimmed, text blobs as UTF-8 bytes).
+    // A value as the database driver or an XML packet gives it (decimals as
+    // text with a point, text blobs as UTF-8 bytes), texts cut to size.
     QVariant doBanco(QVariant valor) const;
 
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_def.name : m_displayLabel; }

@@ -112,7 +112,7 @@ void MemDataSet::carregar(const Pacote &pacote)
         QVector<QVariant> valores(fieldCount());
         for (int i = 0; i < destino.size() && i < linha.size(); ++i) {
             if (destino.at(i) && destino.at(i)->kind() != FieldKind::Calculated)
-                valores[destino.at(i)->index()] = destino.at(i)->converter(linha.at(i));
+                valores[destino.at(i)->index()] = destino.at(i)->doBanco(linha.at(i));
         }
         adicionarLinha(std::move(valores));
     }
