@@ -2,6 +2,8 @@
 
 #include "platform/data/DataSource.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace ds {
@@ -12,16 +14,6 @@ DataSetError erro(const char *texto)
 {
     return DataSetError(QString::fromLatin1(texto));
 }
-
-// Runs a clean-up step when the scope ends, also on an exception.
-template<typename F>
-struct AoSair
-{
-    F f;
-    ~AoSair() { f(); }
-};
-template<typename F>
-AoSair(F) -> AoSair<F>;
 
 } // namespace
 
@@ -531,10 +523,10 @@ void DataSet::calcular(QVector<QVariant> &valores)
     QVector<QVariant> *anterior = m_ativo;
     m_ativo = &valores;
     m_calculando = true;
-    AoSair restaura{[&] {
+    const auto restaura = qScopeGuard([&] {
         m_calculando = false;
         m_ativo = anterior;
-    }};
+    });
     for (const Field *f : std::as_const(m_listaCampos)) {
         if (f->kind() == FieldKind::Calculated)
             valores[f->index()] = QVariant();
@@ -807,7 +799,7 @@ void DataSet::gravarCampo(Field &campo, const QVariant &valor)
     const QVariant novo = campo.converter(valor);
     if (campo.onValidate) {
         campo.m_validando = &novo;
-        AoSair limpa{[&] { campo.m_validando = nullptr; }};
+        const auto limpa = qScopeGuard([&] { campo.m_validando = nullptr; });
         campo.onValidate(campo);
     }
     m_buffer[campo.index()] = novo;

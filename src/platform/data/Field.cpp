@@ -146,6 +146,29 @@ QString textoData(const QDate &d)
 }
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
 
+std::optional<QTime> lerHora(const QString &texto)
+{
+    for (const QString &formato : {FormatoHora, QStringLiteral("HH:mm")}) {
+        const QTime h = QTime::fromString(texto, formato);
+        if (h.isValid())
+            return h;
+    }
+    return std::nullopt;
+}
+
+// Typed text read by `ler`: empty is null, unreadable is refused with `erro`.
+template<typename Ler>
+QVariant lerTexto(const QVariant &v, Ler ler, const char *erro)
+{
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return {};
+    const auto lido = ler(t);
+    if (!lido)
+        throw DataSetError(invalido(erro, v.toString()));
+    return *lido;
+}
+
 } // namespace
 
 Field::Field(DataSet *dataSet, const FieldDef &def)
@@ -251,47 +274,24 @@ QVariant Field::converter(const QVariant &v) const
             return QVariant::fromValue(Currency::parseSql(exato).value_or(Currency()));
         return normalizarDecimal(exato, m_def.scale);
     }
-    case FieldType::Date: {
+    case FieldType::Date:
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
-        const QString t = textoDe();
-        if (t.isEmpty())
-            return {};
-        const auto d = Formato::LerData(t);
-        if (!d)
-            throw DataSetError(invalido("'%1' is not a valid date", v.toString()));
-        return *d;
-    }
-    case FieldType::Time: {
+        return lerTexto(v, Formato::LerData, "'%1' is not a valid date");
+    case FieldType::Time:
         if (v.typeId() == QMetaType::QTime)
             return v.toTime().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().time();
-        const QString t = textoDe();
-        if (t.isEmpty())
-            return {};
-        QTime h = QTime::fromString(t, FormatoHora);
-        if (!h.isValid())
-            h = QTime::fromString(t, QStringLiteral("HH:mm"));
-        if (!h.isValid())
-            throw DataSetError(invalido("'%1' is not a valid time", v.toString()));
-        return h;
-    }
-    case FieldType::DateTime: {
+        return lerTexto(v, lerHora, "'%1' is not a valid time");
+    case FieldType::DateTime:
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().startOfDay();
-        const QString t = textoDe();
-        if (t.isEmpty())
-            return {};
-        const auto d = Formato::LerDataHora(t);
-        if (!d)
-            throw DataSetError(invalido("'%1' is not a valid date and time", v.toString()));
-        return *d;
-    }
+        return lerTexto(v, Formato::LerDataHora, "'%1' is not a valid date and time");
     case FieldType::Boolean: {
         if (v.typeId() == QMetaType::Bool)
             return v;

@@ -3,6 +3,7 @@
 #include "platform/data/PacoteXml.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace ds {
 
@@ -35,13 +36,8 @@ void MemDataSet::createDataSet()
 {
     close();
     m_criando = true;
-    try {
-        open();
-    } catch (...) {
-        m_criando = false;
-        throw;
-    }
-    m_criando = false;
+    const auto fim = qScopeGuard([this] { m_criando = false; });
+    open();
 }
 
 void MemDataSet::emptyDataSet()
@@ -71,15 +67,9 @@ void MemDataSet::fecharDados()
 void MemDataSet::loadFromFile(const QString &caminho)
 {
     if (!isActive()) {
-        const QString arquivo = m_arquivo;
+        const auto restaura = qScopeGuard([this, arquivo = m_arquivo] { m_arquivo = arquivo; });
         m_arquivo = caminho;
-        try {
-            open();
-        } catch (...) {
-            m_arquivo = arquivo;
-            throw;
-        }
-        m_arquivo = arquivo;
+        open();
         return;
     }
     cancel();
