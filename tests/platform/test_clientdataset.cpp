@@ -354,3 +354,26 @@ TEST_F(CadeiaTest, ParametersByNameAndPosition)
     EXPECT_EQ(cds.recordCount(), 1);
     EXPECT_EQ(cds.field(QStringLiteral("CL_NOME")).asString(), "Bruno");
 }
+
+TEST_F(CadeiaTest, AStatementTouchingTwoRowsIsRefused)
+{
+    SqlQuery::executarDireto(db, QStringLiteral("create table AVULSOS (NOME varchar(10), VALOR numeric(15,2))"));
+    SqlQuery::executarDireto(db, QStringLiteral("insert into AVULSOS values ('igual', 1)"));
+    SqlQuery::executarDireto(db, QStringLiteral("insert into AVULSOS values ('igual', 1)"));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from AVULSOS"));
+    Provider p(&q, QStringLiteral("AVULSOS"));
+    ClientDataSet avulsos;
+    avulsos.setProvider(&p);
+    avulsos.open();
+    avulsos.deleteRecord();
+    QStringList erros;
+    avulsos.onReconcileError = [&](ClientDataSet &, const UpdateError &e) {
+        erros << e.erro.mensagem();
+        return ReconcileAction::Skip;
+    };
+    EXPECT_EQ(avulsos.applyUpdates(0), 1);
+    EXPECT_EQ(erros, QStringList{"Record not found or changed by another user"});
+    EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from AVULSOS")).toInt(), 2) << "both rows are still there";
+    EXPECT_EQ(avulsos.changeCount(), 1) << "Skip keeps the change pending";
+}

@@ -34,7 +34,7 @@ protected:
             DataSet::LeituraLinha leitura(*ds, indice.row());
             m_grade->onDrawRow(*ds, indice.row(), estilo);
         } catch (...) {
-            return;
+            return;  // a painting hook that fails leaves the cell as it is, without a dialog per cell
         }
         opcao->backgroundBrush = estilo.fundo;
         opcao->palette.setColor(QPalette::Text, estilo.texto);
