@@ -72,8 +72,10 @@ DbGrid::DbGrid(QWidget *parent)
 void DbGrid::setDataSource(DataSource *fonte)
 {
     DataSetModel *anterior = m_modelo;
+    QItemSelectionModel *selecaoAnterior = selectionModel();
     m_modelo = new DataSetModel(fonte, this);
     setModel(m_modelo);
+    delete selecaoAnterior;
     delete anterior;
     connect(m_modelo, &DataSetModel::currentRowChanged, this, &DbGrid::seguirLinhaAtual);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &DbGrid::restaurarSelecao);
