@@ -204,7 +204,7 @@ void DataSet::limparLinhas()
 
 void DataSet::atualizarAtivo()
 {
-    if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
+    if (emEdicao())
         m_ativo = &m_buffer;
     else if (m_atual >= 0 && m_atual < m_visao.size())
         m_ativo = &m_visao[m_atual]->valores;
@@ -560,8 +560,7 @@ DataSet::LeituraLinha::LeituraLinha(DataSet &ds, int linha)
         ds.m_ativo = &ds.m_vazio;
         return;
     }
-    const bool editando = ds.m_estado == DataSetState::Edit || ds.m_estado == DataSetState::Insert;
-    if (linha == ds.m_atual && editando) {
+    if (linha == ds.m_atual && ds.emEdicao()) {
         ds.m_ativo = &ds.m_buffer;
         return;
     }
@@ -589,7 +588,7 @@ void DataSet::exigirEdicaoPossivel() const
 
 void DataSet::edit()
 {
-    if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
+    if (emEdicao())
         return;
     exigirEdicaoPossivel();
     if (m_visao.isEmpty() || m_atual < 0)
@@ -664,7 +663,7 @@ void DataSet::atualizarDadosDosControles()
 
 void DataSet::post()
 {
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         return;
     atualizarDadosDosControles();
     if (beforePost)
@@ -708,17 +707,21 @@ void DataSet::post()
         afterPost(*this);
 }
 
+void DataSet::descartarLinha(Linha *linha)
+{
+    m_visao.removeAll(linha);
+    std::erase_if(m_linhas, [linha](const std::unique_ptr<Linha> &l) { return l.get() == linha; });
+}
+
 // Leaves edit or insert without telling anyone: an inserted row goes away.
 void DataSet::descartarEdicao()
 {
     if (m_estado == DataSetState::Insert && m_atual >= 0) {
-        Linha *linha = m_visao.at(m_atual);
-        m_visao.remove(m_atual);
-        std::erase_if(m_linhas, [linha](const std::unique_ptr<Linha> &l) { return l.get() == linha; });
+        descartarLinha(m_visao.at(m_atual));
         if (m_atual >= m_visao.size())
             m_atual = int(m_visao.size()) - 1;
     }
-    if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
+    if (emEdicao())
         m_estado = DataSetState::Browse;
     m_buffer.clear();
     m_modificado = false;
@@ -728,7 +731,7 @@ void DataSet::descartarEdicao()
 
 void DataSet::cancel()
 {
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         return;
     descartarEdicao();
     calcularAtual();
@@ -740,7 +743,7 @@ void DataSet::cancel()
 
 void DataSet::checkBrowseMode()
 {
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         return;
     atualizarDadosDosControles();
     if (m_modificado)
@@ -794,7 +797,7 @@ void DataSet::gravarCampo(Field &campo, const QVariant &valor)
     exigirAtivo();
     if (campo.kind() == FieldKind::Calculated || campo.readOnly())
         throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(campo.displayLabel()));
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         throw erro("Dataset not in edit or insert mode");
     const QVariant novo = campo.converter(valor);
     if (campo.onValidate) {
@@ -848,8 +851,7 @@ void DataSet::reverterLinha(Linha *linha)
     case Situacao::Inalterada:
         return;
     case Situacao::Inserida:
-        m_visao.removeAll(linha);
-        std::erase_if(m_linhas, [linha](const std::unique_ptr<Linha> &l) { return l.get() == linha; });
+        descartarLinha(linha);
         return;
     case Situacao::Modificada:
         linha->valores = linha->originais;

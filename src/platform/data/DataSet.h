@@ -222,6 +222,8 @@ private:
     void gravarCampo(Field &campo, const QVariant &valor);
     void iniciarNovo(bool noFim);
     void descartarEdicao();
+    void descartarLinha(Linha *linha);
+    bool emEdicao() const { return m_estado == DataSetState::Edit || m_estado == DataSetState::Insert; }
     bool passaFiltro(const Linha &linha) const;
     bool antes(const Linha *a, const Linha *b) const;
     void reconstruirVisao(const Linha *manter);
