@@ -1,11 +1,34 @@
 #include "shell/RotinasPrincipal.h"
 
 #include "common/FuncoesTexto.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "shell/ConfiguracoesSistema.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <stdexcept>
+
+void MarcarRegistros(ds::DataSet &dataSet, bool marcar, bool todos)
+{
+    if (dataSet.isEmpty() || dataSet.state() != ds::DataSetState::Browse)
+        return;
+    dataSet.disableControls();
+    const auto reabilitar = qScopeGuard([&dataSet] { dataSet.enableControls(); });
+    const QString marca = marcar ? QStringLiteral("a") : QString();
+    const auto marcarAtual = [&] {
+        dataSet.edit();
+        dataSet.field(QStringLiteral("Marcado")).setAsString(marca);
+        dataSet.post();
+    };
+    if (!todos) {
+        marcarAtual();
+        return;
+    }
+    for (dataSet.first(); !dataSet.eof(); dataSet.next())
+        marcarAtual();
+    dataSet.first();
+}
 
 void AbrirArquivoOuSite(const QString &caminho)
 {

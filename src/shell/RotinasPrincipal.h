@@ -3,9 +3,18 @@
 #include <QString>
 
 class QComboBox;
+namespace ds {
+class DataSet;
+}
 
 // Small shared routines the screens call through the main window; none keeps
 // state between calls.
+
+// Sets the text field "Marcado" of the current row, or of every row with
+// `todos`, to "a" (marked) or to the empty text. Only a browsing dataset with
+// rows is touched; with `todos` it is left on its first row. Errors of the
+// dataset reach the caller, with its controls enabled again.
+void MarcarRegistros(ds::DataSet &dataSet, bool marcar, bool todos);
 
 // Opens a file, folder or web address with the desktop's associated program.
 // A failure is not reported.

@@ -1,5 +1,6 @@
 #include "GravadorAreaTrabalho.h"
 #include "ImpressaoQt.h"
+#include "platform/data/MemDataSet.h"
 #include "shell/RotinasPrincipal.h"
 
 #include <QComboBox>
@@ -67,4 +68,70 @@ TEST(RotinasPrincipal, FilesFoldersAndSitesGoToTheDesktop)
     }
     GravadorAreaTrabalho recusa(false);
     EXPECT_FALSE(AbrirPastaExplorer(QStringLiteral("/tmp/Cobranca")));
+}
+
+namespace {
+
+// A list with the "Marcado" column the registries show as a check mark.
+void preencherLista(ds::MemDataSet &lista, int linhas)
+{
+    lista.addFieldDef(QStringLiteral("CODIGO"), ds::FieldType::Integer);
+    lista.addFieldDef(QStringLiteral("Marcado"), ds::FieldType::String, 1);
+    lista.createDataSet();
+    for (int i = 1; i <= linhas; ++i) {
+        lista.append();
+        lista.field(QStringLiteral("CODIGO")).setValue(i);
+        lista.post();
+    }
+}
+
+QStringList marcas(ds::MemDataSet &lista)
+{
+    QStringList m;
+    const ds::Bookmark atual = lista.bookmark();
+    for (lista.first(); !lista.eof(); lista.next())
+        m << lista.field(QStringLiteral("Marcado")).asString();
+    lista.gotoBookmark(atual);
+    return m;
+}
+
+} // namespace
+
+TEST(RotinasPrincipal, MarcarRegistrosMarksTheCurrentRowOrEveryRow)
+{
+    ds::MemDataSet lista;
+    preencherLista(lista, 3);
+    lista.setRecNo(2);
+    MarcarRegistros(lista, true, false);
+    EXPECT_EQ(marcas(lista), (QStringList{"", "a", ""}));
+    EXPECT_EQ(lista.recNo(), 2);
+
+    MarcarRegistros(lista, true, true);
+    EXPECT_EQ(marcas(lista), (QStringList{"a", "a", "a"}));
+    EXPECT_EQ(lista.recNo(), 1) << "marking all leaves the list on its first row";
+
+    lista.setRecNo(3);
+    MarcarRegistros(lista, false, false);
+    EXPECT_EQ(marcas(lista), (QStringList{"a", "a", ""}));
+    EXPECT_EQ(lista.state(), ds::DataSetState::Browse);
+}
+
+TEST(RotinasPrincipal, MarcarRegistrosLeavesAListBeingEditedOrEmptyAlone)
+{
+    ds::MemDataSet vazia;
+    preencherLista(vazia, 0);
+    MarcarRegistros(vazia, true, true);
+    EXPECT_TRUE(vazia.isEmpty());
+
+    ds::MemDataSet lista;
+    preencherLista(lista, 2);
+    lista.edit();
+    MarcarRegistros(lista, true, true);
+    EXPECT_EQ(lista.state(), ds::DataSetState::Edit);
+    lista.cancel();
+    EXPECT_EQ(marcas(lista), (QStringList{"", ""}));
+
+    lista.field(QStringLiteral("Marcado")).setReadOnly(true);
+    EXPECT_ANY_THROW(MarcarRegistros(lista, true, true));
+    EXPECT_FALSE(lista.controlsDisabled()) << "the list's controls come back after a failure";
 }
