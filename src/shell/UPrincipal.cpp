@@ -106,6 +106,8 @@ void definirHint(QWidget *w, const QString &dica)
 QLabel *painelStatus(const QString &texto, int largura, QWidget *pai)
 {
     auto *painel = new QLabel(texto, pai);
+    // The widths were made for a small sans-serif face.
+    painel->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     painel->setFixedWidth(largura);
     painel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return painel;
@@ -224,6 +226,7 @@ void TFrm_Principal::montarJanela()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *statusBar = new QWidget(Panel1);
     statusBar->setObjectName(QStringLiteral("PnlStatus"));
+
     auto *layoutStatus = new QHBoxLayout(statusBar);
     layoutStatus->setContentsMargins(0, 0, 0, 0);
     layoutStatus->setSpacing(2);
@@ -392,24 +395,24 @@ void TFrm_Principal::aplicarOutrosRamos()
 
 void TFrm_Principal::ExibirMenu()
 {
-    EstadoMenu = Aberto;
-    pnMenuSuperior->show();
-    Panel1->show();
-    imgMenu_Ocultar->hide();
-    imgMenu_Exibir->show();
-    for (QWidget *w : {static_cast<QWidget *>(imgMenu_Exibir), btnMenu})
-        definirHint(w, QStringLiteral("OCULTAR MENU DO SISTEMA..."));
+    mostrarPainelMenu(true);
 }
 
 void TFrm_Principal::OcultarMenu()
 {
-    EstadoMenu = Fechado;
-    pnMenuSuperior->hide();
-    Panel1->hide();
-    imgMenu_Ocultar->show();
-    imgMenu_Exibir->hide();
-    for (QWidget *w : {static_cast<QWidget *>(imgMenu_Ocultar), btnMenu})
-        definirHint(w, QStringLiteral("EXIBIR MENU DO SISTEMA..."));
+    mostrarPainelMenu(false);
+}
+
+void TFrm_Principal::mostrarPainelMenu(bool aberto)
+{
+    EstadoMenu = aberto ? Aberto : Fechado;
+    pnMenuSuperior->setVisible(aberto);
+    Panel1->setVisible(aberto);
+    imgMenu_Exibir->setVisible(aberto);
+    imgMenu_Ocultar->setVisible(!aberto);
+    const QString dica = aberto ? QStringLiteral("OCULTAR MENU DO SISTEMA...") : QStringLiteral("EXIBIR MENU DO SISTEMA...");
+    for (QWidget *w : {static_cast<QWidget *>(aberto ? imgMenu_Exibir : imgMenu_Ocultar), btnMenu})
+        definirHint(w, dica);
 }
 
 void TFrm_Principal::CentralizarPainelBusca()

@@ -109,6 +109,7 @@ private:
     void carregarImagemFundo();
     void definirImagem(const QString &arquivo);
     void aplicarOutrosRamos();
+    void mostrarPainelMenu(bool aberto);
     void FormShow();
     bool entrarNoSistema();
 
