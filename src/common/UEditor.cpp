@@ -25,9 +25,8 @@ std::function<void(QWidget *)> TfrmEditor::AbrirAjudaTags;
 
 namespace {
 
-QString escolherArquivo(const QString &pasta, const QString &arquivo, const QString &filtro)
+QString escolherArquivo(const QString &arquivo, const QString &filtro)
 {
-    Q_UNUSED(pasta);
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), arquivo, filtro);
 }
 
@@ -60,14 +59,10 @@ TfrmEditor::TfrmEditor(QWidget *parent)
     setModal(true);
     setWindowState(Qt::WindowMaximized);
 
-    try {
-        frmAviso = new TfrmAviso(this);
-        frmAviso->DefinirMensagem(QStringLiteral("AGUARDE ENQUANTO O SISTEMA ESTA TRABALHANDO"));
-        frmAviso->show();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } catch (...) {
-        // The notice is only a courtesy while the document loads.
-    }
+    frmAviso = new TfrmAviso(this);
+    frmAviso->DefinirMensagem(QStringLiteral("AGUARDE ENQUANTO O SISTEMA ESTA TRABALHANDO"));
+    frmAviso->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     Opcoes1 = MainMenu1->addMenu(QStringLiteral("Opções"));
     ImprimirArquivo1 = Opcoes1->addAction(QStringLiteral("Imprimir Arquivo"), this, &TfrmEditor::ImprimirArquivo1Click);
@@ -221,7 +216,7 @@ void TfrmEditor::Salvararquivoem1Click()
     const QString nome = QDir(PastaDestino).filePath(QFileInfo(Arquivo).fileName());
     const QString padrao = QStringLiteral("*") + nome.right(4);
     const QString filtro = QStringLiteral("Arquivo (") + padrao + u')';
-    const QString escolhido = EscolherArquivoExportacao(PastaDestino, nome, filtro);
+    const QString escolhido = EscolherArquivoExportacao(nome, filtro);
     if (escolhido.isEmpty())
         return;
     if (!copiarSobre(arquivoAtual(), escolhido)) {

@@ -48,8 +48,9 @@ public:
     QWidget *OleContainer1;
     QStackedWidget *WebBrowser1;
 
-    // What the window asks of the desktop; tests replace them.
-    std::function<QString(const QString &pasta, const QString &arquivo, const QString &filtro)> EscolherArquivoExportacao;
+    // What the window asks of the desktop; tests replace them. The export
+    // dialog starts at the suggested file in PastaDestino.
+    std::function<QString(const QString &arquivo, const QString &filtro)> EscolherArquivoExportacao;
     std::function<bool(const QString &arquivo)> ImprimirNaImpressoraPadrao;
     // The document-tags help window behind "Abrir Tela com Tags", installed
     // by the document-template screens.

@@ -23,6 +23,17 @@ QString CarimboCompilacao(const QString &executavel)
     return QStringLiteral("Comp.: ") + SubstituiCaractere(AjustaNomeArquivo(texto), u' ', QString());
 }
 
+QLabel *CriarLogotipo(int pontos, QWidget *pai)
+{
+    auto *logotipo = new QLabel(QStringLiteral("Velq"), pai);
+    QFont fonte = logotipo->font();
+    fonte.setPointSize(pontos);
+    fonte.setBold(true);
+    logotipo->setFont(fonte);
+    logotipo->setStyleSheet(QStringLiteral("color: #1f3b5a;"));
+    return logotipo;
+}
+
 TFrmIniciar::TFrmIniciar(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , LblCarregando(new QLabel(QStringLiteral("Aguarde, carregando sistema..."), this))
@@ -36,12 +47,7 @@ TFrmIniciar::TFrmIniciar(QWidget *parent)
     setStyleSheet(QStringLiteral("TFrmIniciar { background: white; border: 1px solid #1f3b5a; }"));
     setAttribute(Qt::WA_StyledBackground);
 
-    auto *titulo = new QLabel(QStringLiteral("Velq"), this);
-    QFont fonteTitulo = titulo->font();
-    fonteTitulo.setPointSize(28);
-    fonteTitulo.setBold(true);
-    titulo->setFont(fonteTitulo);
-    titulo->setStyleSheet(QStringLiteral("color: #1f3b5a;"));
+    auto *titulo = CriarLogotipo(28, this);
     auto *subtitulo = new QLabel(QStringLiteral("Sistema de Controle de Imobiliárias"), this);
     QFont fonteCarregando = LblCarregando->font();
     fonteCarregando.setBold(true);

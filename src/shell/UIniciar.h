@@ -9,6 +9,9 @@ class QProgressBar;
 // of the running executable when that file is not there.
 QString CarimboCompilacao(const QString &executavel);
 
+// The program's name as its picture: "Velq" in large bold letters.
+QLabel *CriarLogotipo(int pontos, QWidget *pai);
+
 // The splash window shown while start-up creates the data modules and the
 // main window. While it exists it is reachable as FrmIniciar, so that the
 // steps of start-up can write their texts into it.

@@ -3,6 +3,7 @@
 #include "common/Utilitarios.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "shell/ConfiguracoesSistema.h"
+#include "shell/UIniciar.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -28,12 +29,7 @@ TFrmSobre::TFrmSobre(QWidget *parent)
     auto *sistema = new QWidget(paginas);
     paginas->addTab(sistema, QStringLiteral("Sistema"));
 
-    auto *figura = new QLabel(QStringLiteral("Velq"), sistema);
-    QFont fonteFigura = figura->font();
-    fonteFigura.setPointSize(24);
-    fonteFigura.setBold(true);
-    figura->setFont(fonteFigura);
-    figura->setStyleSheet(QStringLiteral("color: #1f3b5a;"));
+    auto *figura = CriarLogotipo(24, sistema);
     auto *titulo = new QLabel(QStringLiteral("Velq - Sistema de Controle de Imobiliárias"), sistema);
     QFont fonteTitulo = titulo->font();
     fonteTitulo.setBold(true);

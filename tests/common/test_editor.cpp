@@ -143,19 +143,19 @@ TEST_F(Editor, ExportOffersTheFilesOwnPatternAndReportsTheCopy)
     editor->show();
     const QString destino = pasta.filePath(QStringLiteral("exportado.doc"));
     QStringList oferecido;
-    editor->EscolherArquivoExportacao = [&](const QString &dir, const QString &arquivo, const QString &filtro) {
-        oferecido = {dir, arquivo, filtro};
+    editor->EscolherArquivoExportacao = [&](const QString &arquivo, const QString &filtro) {
+        oferecido = {arquivo, filtro};
         return destino;
     };
     dialogos.responder(Dialogos::Ok);
     editor->Salvararquivoem1->trigger();
-    EXPECT_EQ(oferecido, (QStringList{editor->PastaDestino, pasta.filePath(QStringLiteral("Velq/recibo.doc")),
+    EXPECT_EQ(oferecido, (QStringList{pasta.filePath(QStringLiteral("Velq/recibo.doc")),
                                       QStringLiteral("Arquivo (*.doc)")}));
     EXPECT_EQ(LerArquivo(destino), "recibo");
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("[DOCUMENTO - EXPORTAÇÃO]\r\n\r\nArquivo Exportado com sucesso."));
     EXPECT_EQ(desktop.abertos.last(), QUrl::fromLocalFile(pasta.path()));
 
-    editor->EscolherArquivoExportacao = [](const QString &, const QString &, const QString &) { return QString(); };
+    editor->EscolherArquivoExportacao = [](const QString &, const QString &) { return QString(); };
     editor->Salvararquivoem1->trigger();
     EXPECT_EQ(dialogos.pedidos().size(), 1) << "cancelling the save dialog does nothing";
     editor->PerguntarGravar = false;
