@@ -93,7 +93,9 @@ bool ModeloFiltro::ehColunaData(int coluna) const
 
 int ModeloFiltro::AdicionarLinha(const QString &conector)
 {
-    m_linhas.append(Linha{conector.trimmed()});
+    Linha nova;
+    nova.conector = conector.trimmed();
+    m_linhas.append(nova);
     return int(m_linhas.size()) - 1;
 }
 
@@ -130,13 +132,18 @@ QString ModeloFiltro::LiteralTexto(const QString &texto)
     return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
+QString ModeloFiltro::LiteralLike(const QString &antes, const QString &texto, const QString &depois)
+{
+    QString t = texto;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return LiteralTexto(antes + t + depois) + QStringLiteral(" ESCAPE '\\'");
+}
+
 bool ModeloFiltro::ValorSQL(const Linha &linha, QString &valor, QString &mensagem) const
 {
     const DefOperacao &op = Operacoes().at(linha.operacao);
     if (op.operador == QLatin1String("LIKE")) {
-        QString texto = linha.valor;
-        texto.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-        valor = LiteralTexto(op.antes + texto + op.depois) + QStringLiteral(" ESCAPE '\\'");
+        valor = LiteralLike(op.antes, linha.valor, op.depois);
         return true;
     }
     const ds::Field &f = campo(linha.coluna);

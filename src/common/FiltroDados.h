@@ -61,6 +61,9 @@ public:
 
     // 'text' with its quotes doubled.
     static QString LiteralTexto(const QString &texto);
+    // A LIKE pattern that matches the typed text itself between the
+    // wildcards `antes` and `depois`, with its ESCAPE clause.
+    static QString LiteralLike(const QString &antes, const QString &texto, const QString &depois);
 
 private:
     // The SQL value for the row's field and operation, or a message when the
