@@ -568,7 +568,7 @@ void TFrm_Cad_Pai::BtnClonarClick()
 
 void TFrm_Cad_Pai::BtnExcMultiplosClick()
 {
-    const bool entrar = BtnExcMultiplos->text() == QLatin1String("Excluir Múltiplos Agora");
+    const bool entrar = BtnExcMultiplos->text() == QStringLiteral("Excluir Múltiplos Agora");
     PnExclusao->setVisible(entrar);
     BtnExcMultiplos->setText(entrar ? QStringLiteral("Abortar Exclusão") : QStringLiteral("Excluir Múltiplos Agora"));
     BtnExcMultiplos->setStyleSheet(entrar ? QStringLiteral("color: red") : QStringLiteral("color: black"));
