@@ -401,23 +401,23 @@ void TFrm_Cad_Pai::FormCreate()
     m_controle.FormCreate();
     edtQtdeRegistros->setText(m_controle.edtQtdeRegistros);
     StsBr1->setText(m_controle.TotalRegistros());
-    preencherAgencias();
+    PreencherAgencias(cbAgenciaNome);
     if (QScreen *tela = screen(); tela && !parentWidget()) {
         const int barras = Ambiente().AlturaBarrasPrincipal ? Ambiente().AlturaBarrasPrincipal() : 0;
         move((tela->size().width() - width()) / 2, (tela->size().height() - height() - barras - 50) / 2);
     }
 }
 
-void TFrm_Cad_Pai::preencherAgencias()
+void PreencherAgencias(QComboBox *combo)
 {
-    cbAgenciaNome->clear();
-    cbAgenciaNome->addItems({QStringLiteral("TODAS AS AGÊNCIAS"), QStringLiteral("SEM AGÊNCIA")});
+    combo->clear();
+    combo->addItems({QStringLiteral("TODAS AS AGÊNCIAS"), QStringLiteral("SEM AGÊNCIA")});
     try {
         SqlQuery q(BancoPrincipal());
         q.setSql(QStringLiteral("SELECT AC_CODIGO, AC_NOME FROM AGENCIA ORDER BY AC_NOME"));
         q.open();
         for (; !q.eof(); q.next())
-            cbAgenciaNome->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")));
+            combo->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")));
     } catch (const std::exception &) {
         // no agencies to offer: the first two items stay
     }

@@ -17,6 +17,10 @@ class DataSource;
 class DbGrid;
 }
 
+// The agency combo of the registries and look-ups: "TODAS AS AGÊNCIAS",
+// "SEM AGÊNCIA", then one item "code  -  name" per agency.
+void PreencherAgencias(QComboBox *combo);
+
 // The base registry form: a "Consulta" tab with the list and a "Cadastro"
 // tab that each registry lays out, the function-key toolbar, the filter bar,
 // the agency bar and the busy panel, over ControleCadastro. Registries
@@ -117,7 +121,6 @@ protected:
 private:
     void montarTela();
     void ligarTeclas();
-    void preencherAgencias();
     void mostrarFiltro();
     void mostrarCadastro();
     void executar(const std::function<void()> &passo);

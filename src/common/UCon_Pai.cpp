@@ -2,7 +2,7 @@
 
 #include "common/AmbienteCadastros.h"
 #include "common/ArquivosIni.h"
-#include "common/BancoPrincipal.h"
+#include "common/UCad_Pai.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
@@ -250,16 +250,7 @@ QString TFrm_Con_Pai::TextoResultado(const QString &texto, int quantidade)
 
 void TFrm_Con_Pai::FormCreate()
 {
-    cbAgenciaNome->addItems({QStringLiteral("TODAS AS AGÊNCIAS"), QStringLiteral("SEM AGÊNCIA")});
-    try {
-        SqlQuery q(BancoPrincipal());
-        q.setSql(QStringLiteral("SELECT AC_CODIGO, AC_NOME FROM AGENCIA ORDER BY AC_NOME"));
-        q.open();
-        for (; !q.eof(); q.next())
-            cbAgenciaNome->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")));
-    } catch (const std::exception &) {
-        // no agencies to offer
-    }
+    PreencherAgencias(cbAgenciaNome);
     if (FonteQuery)
         SQLFonte = FonteQuery->sql();
     QString quantidade;
