@@ -1,6 +1,6 @@
 #include "GravadorDialogos.h"
 
-#include <QApplication>
+#include "shell/AplicacaoVelquora.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacaoVelquora app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstalarDialogosProibidos();
     return RUN_ALL_TESTS();

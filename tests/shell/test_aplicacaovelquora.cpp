@@ -1,0 +1,49 @@
+#include "platform/core/EAbort.h"
+#include "platform/data/ErroBanco.h"
+#include "shell/AplicacaoVelquora.h"
+
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An object whose event handler fails the way a screen's handler may.
+class Falhador : public QObject
+{
+public:
+    std::function<void()> falha;
+
+protected:
+    bool event(QEvent *) override
+    {
+        falha();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(AplicacaoVelquora, ErrorsEscapingAHandlerReachTheHandlerAndTheSilentAbortDoesNot)
+{
+    auto *app = qobject_cast<AplicacaoVelquora *>(qApp);
+    ASSERT_NE(app, nullptr);
+    QStringList recebidos;
+    app->DefinirTratadorErros([&recebidos](const std::exception &e) {
+        const auto *banco = dynamic_cast<const ErroBanco *>(&e);
+        recebidos << (banco ? QStringLiteral("%1 %2").arg(banco->codigo()).arg(banco->mensagem()) : QString::fromUtf8(e.what()));
+    });
+
+    Falhador alvo;
+    QEvent evento(QEvent::User);
+    alvo.falha = [] { throw ErroBanco(QStringLiteral("violation of FOREIGN KEY constraint"), -530, QString()); };
+    QCoreApplication::sendEvent(&alvo, &evento);
+    alvo.falha = [] { throw std::runtime_error("List index out of bounds (3)"); };
+    QCoreApplication::sendEvent(&alvo, &evento);
+    alvo.falha = [] { Abort(); };
+    QCoreApplication::sendEvent(&alvo, &evento);
+
+    EXPECT_EQ(recebidos, QStringList({QStringLiteral("-530 violation of FOREIGN KEY constraint"),
+                                      QStringLiteral("List index out of bounds (3)")}));
+    app->DefinirTratadorErros({});
+}

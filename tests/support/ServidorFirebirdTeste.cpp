@@ -1,0 +1,61 @@
+#include "ServidorFirebirdTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <stdexcept>
+
+namespace {
+
+const QString Script = QStringLiteral(VELQ_SOURCE_DIR "/scripts/firebird-servidor-teste");
+
+QString executar(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(Script, argumentos);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("firebird-servidor-teste falhou: " + p.readAllStandardError().toStdString());
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+quint16 ServidorFirebirdTeste::PortaLivre()
+{
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("sem porta livre");
+    return s.serverPort();
+}
+
+ServidorFirebirdTeste::ServidorFirebirdTeste()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("sem pasta temporária");
+    QDir(m_dir.path()).mkpath(QStringLiteral("dados"));
+    m_porta = PortaLivre();
+    executar({QStringLiteral("start"), QString::number(m_porta), m_dir.path()});
+    m_ativo = true;
+    QFile senha(m_dir.filePath(QStringLiteral("senha")));
+    if (senha.open(QIODevice::ReadOnly))
+        m_senha = QString::fromUtf8(senha.readAll());
+}
+
+ServidorFirebirdTeste::~ServidorFirebirdTeste()
+{
+    try {
+        parar();
+    } catch (const std::exception &) {
+    }
+}
+
+void ServidorFirebirdTeste::parar()
+{
+    if (!m_ativo)
+        return;
+    m_ativo = false;
+    executar({QStringLiteral("stop"), m_dir.path()});
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A private Firebird server on a free loopback port, started by
+// scripts/firebird-servidor-teste and stopped by its process id when this
+// object goes. Its SYSDBA password is senha().
+class ServidorFirebirdTeste
+{
+public:
+    ServidorFirebirdTeste();
+    ~ServidorFirebirdTeste();
+    ServidorFirebirdTeste(const ServidorFirebirdTeste &) = delete;
+    ServidorFirebirdTeste &operator=(const ServidorFirebirdTeste &) = delete;
+
+    quint16 porta() const { return m_porta; }
+    QString senha() const { return m_senha; }
+    // A folder the server can open databases in.
+    QString pasta() const { return m_dir.filePath(QStringLiteral("dados")); }
+    void parar();
+
+    // A loopback port on which nothing listens.
+    static quint16 PortaLivre();
+
+private:
+    QTemporaryDir m_dir;
+    quint16 m_porta = 0;
+    QString m_senha;
+    bool m_ativo = false;
+};
