@@ -3,7 +3,9 @@
 #include "GravadorDialogos.h"
 #include "InstalacaoTeste.h"
 #include "JanelaAcoesTeste.h"
+#include "ServidorFirebirdTeste.h"
 #include "platform/data/Conexao.h"
+#include "platform/firebird/CriacaoBanco.h"
 #include "shell/CopiaSeguranca.h"
 
 #include <QCloseEvent>
@@ -52,6 +54,24 @@ int rodarScript(const QString &pasta)
     if (!processo.waitForFinished(120000))
         return -1;
     return processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+}
+
+QStringList copiasFeitas(const QString &pasta)
+{
+    const QDir backup(pasta + QStringLiteral("/Backup"));
+    const QStringList copias = backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (copias.size() != 1)
+        return {};
+    return QDir(backup.filePath(copias.first())).entryList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Name);
+}
+
+QStringList copiasDe(const QString &raiz)
+{
+    QStringList nomes;
+    for (const QString &sufixo : {QString(), QStringLiteral("_ARQUIVOS"), QStringLiteral("_DOCUMENTOS"),
+                                  QStringLiteral("_FOTOS"), QStringLiteral("_SGQ")})
+        nomes << raiz + sufixo + QStringLiteral(".fbk");
+    return nomes;
 }
 
 } // namespace
@@ -119,14 +139,9 @@ TEST(CopiaSeguranca, ScriptCopiaOsCincoBancosComGbak)
 
     ASSERT_EQ(rodarScript(instalacao.pasta()), 0) << LerArquivo(instalacao.caminho(QStringLiteral("Backup/backup.log"))).toStdString();
 
+    ASSERT_EQ(copiasFeitas(instalacao.pasta()), copiasDe(QStringLiteral("VELQUORA")));
     const QDir backup(instalacao.caminho(QStringLiteral("Backup")));
-    const QStringList copias = backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    ASSERT_EQ(copias.size(), 1);
-    const QDir copia(backup.filePath(copias.first()));
-    EXPECT_EQ(copia.entryList({QStringLiteral("*.fbk")}, QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("VELQUORA.fbk"), QStringLiteral("VELQUORA_ARQUIVOS.fbk"),
-                           QStringLiteral("VELQUORA_DOCUMENTOS.fbk"), QStringLiteral("VELQUORA_FOTOS.fbk"),
-                           QStringLiteral("VELQUORA_SGQ.fbk")}));
+    const QDir copia(backup.filePath(backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot).first()));
 
     // The copy restores into a database that holds the schema.
     QTemporaryDir restauracao;
@@ -156,4 +171,18 @@ TEST(CopiaSeguranca, ScriptFalhaSemOBancoPrincipal)
     GravarArquivo(pasta.filePath(QStringLiteral("Velquora.ini")), "[INSTALACAO]\r\nServidor=\r\nBanco=Banco\\NENHUM.FDB\r\n");
     EXPECT_EQ(rodarScript(pasta.path()), 1);
     EXPECT_TRUE(LerArquivo(pasta.filePath(QStringLiteral("Backup/backup.log"))).contains("FALHOU"));
+}
+
+TEST(CopiaSeguranca, ScriptCopiaDoServidorComSenhaPeloAmbiente)
+{
+    ServidorFirebirdTeste servidor;
+    const QString banco = servidor.pasta() + QStringLiteral("/AGENCIA.FDB");
+    ASSERT_TRUE(CriacaoBanco::CriarBancosInstalacao(banco));
+    QTemporaryDir pasta;
+    GravarArquivo(pasta.filePath(QStringLiteral("Velquora.ini")),
+                  "[INSTALACAO]\r\nServidor=127.0.0.1/" + QByteArray::number(servidor.porta()) + "\r\nPorta=1\r\nBanco="
+                      + banco.toUtf8() + "\r\nUserName=SYSDBA\r\nPassword=" + servidor.senha().toUtf8() + "\r\n");
+
+    ASSERT_EQ(rodarScript(pasta.path()), 0) << LerArquivo(pasta.filePath(QStringLiteral("Backup/backup.log"))).toStdString();
+    EXPECT_EQ(copiasFeitas(pasta.path()), copiasDe(QStringLiteral("AGENCIA")));
 }
