@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -447,11 +448,13 @@ TEST(JanelasAcoes, MenuJanelasListaAsFilhasAbertas)
     EXPECT_EQ(j.area()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("TFrm_Cad_Bancos"));
 }
 
-TEST(JanelasAcoes, SairFechaAJanelaPrincipal)
+TEST(JanelasAcoes, F11SaiMesmoComUmaFilhaEmFoco)
 {
     JanelaAcoesTeste j;
-    ASSERT_TRUE(j.janela().isVisible());
-    j.acao(QStringLiteral("Sair"))->trigger();
+    j.acao(QStringLiteral("Cad_Bancos"))->trigger();
+    j.janela().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j.janela()));
+    QTest::keyClick(j.area()->activeSubWindow()->widget(), Qt::Key_F11);
     EXPECT_FALSE(j.janela().isVisible());
 }
 
