@@ -1,5 +1,6 @@
 #include "common/UDM.h"
 #include "platform/core/EAbort.h"
+#include "shell/AcoesPrincipal.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/SinaisEncerramento.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     janela.setWindowTitle(QStringLiteral("Velquora"));
     auto *area = new QMdiArea(&janela);
     janela.setCentralWidget(area);
+    new AcoesPrincipal(&janela, area);
     janela.resize(1024, 700);
     janela.show();
     return app.exec();
