@@ -5,11 +5,12 @@
 #include "common/ExecucaoAcoes.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/CopiaSeguranca.h"
+#include "platform/ui/AreaTrabalho.h"
 #include "shell/JanelasMdi.h"
+#include "shell/UPrincipal.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QToolBar>
-#include <QUrl>
 
 using namespace TabelaAcoes;
 
@@ -84,16 +84,12 @@ void AvisarPastaSGQ()
 
 } // namespace
 
-QString SiteSistema()
-{
-    return QStringLiteral("https://www.velquora.com.br/");
-}
-
-AcoesPrincipal::AcoesPrincipal(QMainWindow *janela, QMdiArea *area, RegistroJanelas &registro)
+AcoesPrincipal::AcoesPrincipal(QMainWindow *janela, QMdiArea *area, bool &cadastroModal, RegistroJanelas &registro)
     : QObject(janela)
     , m_janela(janela)
     , m_area(area)
     , m_registro(registro)
+    , m_cadastroModal(cadastroModal)
 {
     criarAcoes();
     criarMenus();
@@ -207,10 +203,29 @@ void AcoesPrincipal::criarBarras()
             continue;
         }
         QAction *acao = m_acoes.value(nome);
-        barra->addAction(acao);
-        if (*entrada.botao)
-            barra->widgetForAction(acao)->setObjectName(texto(entrada.botao));
+        const QString botao = texto(entrada.botao);
+        barra->addAction(botao.isEmpty() || botao == nome ? acao : botaoProprio(acao, botao));
     }
+}
+
+// A button with a name of its own keeps a caption and a visibility of its
+// own (another line of business renames or hides it) and follows its
+// action otherwise: it runs it, is enabled with it and goes when it goes.
+QAction *AcoesPrincipal::botaoProprio(QAction *acao, const QString &nomeBotao)
+{
+    auto *botao = new QAction(acao->text(), m_janela);
+    botao->setObjectName(nomeBotao);
+    botao->setToolTip(acao->toolTip());
+    botao->setStatusTip(acao->statusTip());
+    const auto seguir = [acao, botao] {
+        botao->setEnabled(acao->isEnabled());
+        if (!acao->isVisible())
+            botao->setVisible(false);
+    };
+    seguir();
+    connect(acao, &QAction::changed, botao, seguir);
+    connect(botao, &QAction::triggered, this, [this, nome = acao->objectName()] { Executar(nome); });
+    return botao;
 }
 
 bool AcoesPrincipal::habilitada(const TabelaAcoes::Acao &acao) const
@@ -242,6 +257,14 @@ void AcoesPrincipal::Desabilitar(const QString &nome)
     atualizarHabilitacao();
 }
 
+void DesabilitarAcao(QMainWindow &janela, const QString &nome)
+{
+    if (auto *acoes = janela.findChild<AcoesPrincipal *>())
+        acoes->Desabilitar(nome);
+    else if (auto *acao = janela.findChild<QAction *>(nome))
+        acao->setEnabled(false);
+}
+
 void AcoesPrincipal::AplicarDireitos()
 {
     if (DireitosUsuario::LoginManutencao()) {
@@ -267,7 +290,7 @@ void AcoesPrincipal::Executar(const QString &nome)
     }
     executarComando(acao->comando);
     if (acao->abertura == Abertura::Rotina)
-        m_registro.RotinaDe(nome)();
+        m_registro.RotinaDe(nome)(*m_janela);
     else if (abreJanela(acao->abertura))
         abrirJanela(*acao);
 }
@@ -294,7 +317,7 @@ void AcoesPrincipal::executarComando(Comando comando)
         AvisarPastaSGQ();
         break;
     case Comando::SiteSistema:
-        QDesktopServices::openUrl(QUrl(SiteSistema()));
+        AreaTrabalho::Abrir(PaginaProduto());
         break;
     case Comando::Cascata:
         m_area->cascadeSubWindows();

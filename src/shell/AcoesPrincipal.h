@@ -15,9 +15,6 @@ class QMainWindow;
 class QMdiArea;
 class QMenu;
 
-// The address of the maker's product page.
-QString SiteSistema();
-
 // Builds the main window's actions (ActionList1), its menus (MainMenu1) and
 // its two button rows from TabelaAcoes, and runs the actions: every run,
 // whatever starts it, passes one check of the logged user's rights, then
@@ -30,8 +27,9 @@ class AcoesPrincipal : public QObject
 public:
     // Builds on `janela`: its menu bar, and the rows "ToolBar1" and
     // "pnAtalhosSuperior" (found by name, made when missing). Child windows
-    // open in `area`.
-    AcoesPrincipal(QMainWindow *janela, QMdiArea *area, RegistroJanelas &registro = RegistroJanelas::Principal());
+    // open in `area`; `cadastroModal` is the main window's pick-mode flag.
+    AcoesPrincipal(QMainWindow *janela, QMdiArea *area, bool &cadastroModal,
+                   RegistroJanelas &registro = RegistroJanelas::Principal());
 
     QAction *Acao(const QString &nome) const { return m_acoes.value(nome); }
     // The menus with a component name ("Relatorios1", "Dimob2", "Configuracoes1").
@@ -61,6 +59,7 @@ private:
     void criarAcoes();
     void criarMenus();
     void criarBarras();
+    QAction *botaoProprio(QAction *acao, const QString &nomeBotao);
     QMenu *menuDoCaminho(const QString &caminho);
     void listarJanelasAbertas(QMenu *menu);
     void atualizarHabilitacao();
@@ -79,5 +78,9 @@ private:
     QList<QAction *> m_listaJanelas;
     QSet<QString> m_desabilitadas;
     std::function<void(const QString &)> m_painelBusca;
-    bool m_cadastroModal = false;
+    bool &m_cadastroModal;
 };
+
+// Disables the named action of the window for the rest of the run: through
+// its action list when it has one, else the action found by name.
+void DesabilitarAcao(QMainWindow &janela, const QString &nome);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QMainWindow;
 class QWidget;
 
 // Where each subsystem leaves the functions that create its windows, so the
@@ -20,7 +21,8 @@ class RegistroJanelas : public QObject
 public:
     // Creates the window owned by `dono`; the caller shows it.
     using Fabrica = std::function<QWidget *(QWidget *dono)>;
-    using Rotina = std::function<void()>;
+    // A routine of the main window, run on the window whose action ran it.
+    using Rotina = std::function<void(QMainWindow &janela)>;
 
     // The registry the program fills at start-up.
     static RegistroJanelas &Principal();

@@ -30,7 +30,7 @@ public:
         m_janela.setCentralWidget(m_area);
         if (registro == TodasAsJanelas)
             registrarTodas();
-        m_acoes = new AcoesPrincipal(&m_janela, m_area, m_registro);
+        m_acoes = new AcoesPrincipal(&m_janela, m_area, m_cadastroModal, m_registro);
         m_janela.resize(1000, 700);
         m_janela.show();
     }
@@ -72,10 +72,11 @@ private:
             if (*a.janela)
                 registrarJanela(QString::fromLatin1(a.janela));
             if (a.abertura == TabelaAcoes::Abertura::Rotina)
-                m_registro.RegistrarRotina(QString::fromLatin1(a.nome), [] {});
+                m_registro.RegistrarRotina(QString::fromLatin1(a.nome), [](QMainWindow &) {});
         }
     }
 
+    bool m_cadastroModal = false;
     QMainWindow m_janela;
     QMdiArea *m_area = nullptr;
     RegistroJanelas m_registro;

@@ -19,7 +19,8 @@ namespace {
 
 const QString Recusa = QStringLiteral("Desculpe, você não possui acesso a esta tela.");
 
-// The rights that hide main-window actions and the actions each one hides.
+// The rights that hide main-window actions and the actions each one hides,
+// with the buttons that carry a name of their own.
 const QList<std::pair<const char *, QStringList>> acoesPorDireito = {
     {"US_CADCLIENTES", {"Cad_Clientes"}},
     {"US_CADLOCACOES", {"Cad_Locacoes"}},
@@ -54,7 +55,7 @@ const QList<std::pair<const char *, QStringList>> acoesPorDireito = {
     {"US_CAD_TIPOIMOVEIS", {"Cad_TipoImoveis"}},
     {"US_CADIMOVEISPROPOSTAS", {"Cad_Propostas"}},
     {"US_OPLANCLOCATARIOS", {"LancamentoLocatario"}},
-    {"US_OPLANCPROPRIETARIOS", {"LancamentoPropietario"}},
+    {"US_OPLANCPROPRIETARIOS", {"LancamentoPropietario", "TBLancProp"}},
     {"US_OPLANCPROGR", {"Op_LancamentoProgramado"}},
     {"US_OPRECIBOSLOCATARIO", {}},
     {"US_OPRECIBOSPROPRIETARIO", {}},
@@ -67,7 +68,7 @@ const QList<std::pair<const char *, QStringList>> acoesPorDireito = {
     {"US_CADFORMASPAGAMENTO", {"Cad_FormasPagamento"}},
     {"US_CADHISTORICOS", {"Cad_Historicos"}},
     {"US_OPESTLOCATARIOS", {"EstornaQuitacaoLocatario"}},
-    {"US_OPESTPROPRIETARIOS", {"EstornaQuitacaoProprietario"}},
+    {"US_OPESTPROPRIETARIOS", {"EstornaQuitacaoProprietario", "TBQuitProp"}},
     {"US_CADCONTASPAGAR", {"FiContasPagar", "FiSituacaoPagar"}},
     {"US_CONTACORRENTE", {"FContaCorrente", "FContaCorrenteConsulta"}},
     {"US_OPARQMORTO", {"Arq_Clientes"}},
@@ -75,7 +76,7 @@ const QList<std::pair<const char *, QStringList>> acoesPorDireito = {
     {"US_CONFIG", {"Configuracoes"}},
     {"US_DOCUMENTOS", {"Rel_Documentos"}},
     {"US_RELATORIOS", {}},
-    {"US_PESQIMOVEL", {"Op_Pesquisa"}},
+    {"US_PESQIMOVEL", {"Op_Pesquisa", "BtnOferta"}},
     {"US_LOG", {"Ut_Log"}},
     {"US_OPARQMORTOIMOVEIS", {"Arq_Imoveis"}},
     {"US_OPARQMORTOLOCACOES", {"Arq_Locacoes"}},
@@ -130,6 +131,8 @@ TEST(AcessoAcoes, CadaDireitoNegadoOcultaERecusaSuasAcoes)
 
         // Triggered anyway, from code: refused, no window made.
         for (const QString &nome : acoes) {
+            if (!TabelaAcoes::Procurar(nome))
+                continue;  // a button: it went with its action
             GravadorDialogos gravador;
             gravador.responder(Dialogos::Ok);
             j.acao(nome)->trigger();
@@ -242,11 +245,14 @@ TEST(RegistroAcoes, SemJanelaRegistradaAAcaoFicaDesabilitadaAteORegistro)
     EXPECT_FALSE(j.acao(QStringLiteral("SGQ"))->isEnabled());
 
     j.registrarJanela(QStringLiteral("TFrm_Cad_Bancos"));
-    j.registro().RegistrarRotina(QStringLiteral("BtnLembretes"), [] {});
+    QMainWindow *rodouEm = nullptr;
+    j.registro().RegistrarRotina(QStringLiteral("BtnLembretes"), [&](QMainWindow &janela) { rodouEm = &janela; });
     EXPECT_TRUE(bancos->isEnabled());
     EXPECT_TRUE(j.acao(QStringLiteral("BtnLembretes"))->isEnabled());
     bancos->trigger();
     EXPECT_EQ(j.area()->subWindowList().size(), 1);
+    j.acao(QStringLiteral("BtnLembretes"))->trigger();
+    EXPECT_EQ(rodouEm, &j.janela());
 }
 
 TEST(RegistroAcoes, SemUsuarioTodaAcaoComJanelaFicaHabilitada)
@@ -263,10 +269,11 @@ TEST(RegistroAcoes, SemUsuarioTodaAcaoComJanelaFicaHabilitada)
 
 TEST(RegistroAcoes, AcaoDesabilitadaPelaJanelaNaoVoltaComORegistro)
 {
-    JanelaAcoesTeste j;
-    j.acoes().Desabilitar(QStringLiteral("Cad_Vendas"));
+    JanelaAcoesTeste j(JanelaAcoesTeste::NenhumaJanela);
+    QAction *vendas = j.acao(QStringLiteral("Cad_Vendas"));
+    DesabilitarAcao(j.janela(), QStringLiteral("Cad_Vendas"));
     j.registrarJanela(QStringLiteral("TFrm_Cad_Vendas"));
-    EXPECT_FALSE(j.acao(QStringLiteral("Cad_Vendas"))->isEnabled());
+    EXPECT_FALSE(vendas->isEnabled());
     ExecucaoAcoes::ExecutarAcao(QStringLiteral("Cad_Vendas"));
     EXPECT_EQ(j.criadas(QStringLiteral("TFrm_Cad_Vendas")), 0);
 }

@@ -1,7 +1,9 @@
 // The main window's actions, menus and button rows against tables written
 // from the system's own description of its main window.
-#include "JanelaAcoesTeste.h"
+#include "BancoIniciado.h"
+#include "shell/MontagemPrincipal.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -170,7 +172,7 @@ void caminhosDoMenu(QMenu *menu, const QString &caminho, QHash<QString, QStringL
     }
 }
 
-QHash<QString, QStringList> caminhosDaJanela(QMainWindow &janela)
+QHash<QString, QStringList> caminhosDaJanela(const QMainWindow &janela)
 {
     QHash<QString, QStringList> caminhos;
     for (QAction *a : janela.menuBar()->actions()) {
@@ -197,12 +199,12 @@ QStringList roteiro(QMenu *menu)
     return itens;
 }
 
-void conferir(JanelaAcoesTeste &j, const QList<Esperada> &tabela)
+void conferir(const QMainWindow &janela, const QList<Esperada> &tabela)
 {
-    const QHash<QString, QStringList> caminhos = caminhosDaJanela(j.janela());
+    const QHash<QString, QStringList> caminhos = caminhosDaJanela(janela);
     for (const Esperada &e : tabela) {
         SCOPED_TRACE(e.nome);
-        QAction *a = j.acao(QString::fromLatin1(e.nome));
+        const QAction *a = janela.findChild<QAction *>(QString::fromLatin1(e.nome), Qt::FindDirectChildrenOnly);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(), u8(e.titulo));
         EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(e.atalho));
@@ -211,11 +213,28 @@ void conferir(JanelaAcoesTeste &j, const QList<Esperada> &tabela)
     }
 }
 
+// Buttons with a component name of their own, and the action each one runs.
+const QList<std::pair<const char *, const char *>> botoesProprios = {
+    {"BtnOferta", "Op_Pesquisa"},
+    {"TBLancProp", "LancamentoPropietario"},
+    {"TBQuitProp", "EstornaQuitacaoProprietario"},
+};
+
+// The program's main window, built as start-up builds it.
+class TabelaAcoes : public ::testing::Test
+{
+protected:
+    QAction *acao(const char *nome) { return j.findChild<QAction *>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly); }
+
+    BancoIniciado banco;
+    bool montagem = (InstalarMontagemPrincipal(), true);
+    TFrm_Principal j{banco.dm};
+};
+
 } // namespace
 
-TEST(TabelaAcoes, CadaAcaoTemTituloAtalhoELugarNosMenus)
+TEST_F(TabelaAcoes, CadaAcaoTemTituloAtalhoELugarNosMenus)
 {
-    JanelaAcoesTeste j;
     EXPECT_EQ(acoesEsperadas.size(), 104);
     conferir(j, acoesEsperadas);
     conferir(j, itensEsperados);
@@ -224,22 +243,23 @@ TEST(TabelaAcoes, CadaAcaoTemTituloAtalhoELugarNosMenus)
     QSet<QString> esperados;
     for (const Esperada &e : acoesEsperadas + itensEsperados)
         esperados << QString::fromLatin1(e.nome);
+    for (const auto &[botao, acao] : botoesProprios)
+        esperados << QString::fromLatin1(botao);
     QSet<QString> semNome;
-    for (QAction *a : j.janela().findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+    for (QAction *a : j.findChildren<QAction *>(Qt::FindDirectChildrenOnly))
         if (!a->objectName().isEmpty() && !esperados.contains(a->objectName()))
             semNome << a->objectName() + QStringLiteral(" ") + a->text();
     // Two menu items whose component name the system does not give.
     EXPECT_EQ(semNome.size(), 2) << QStringList(semNome.begin(), semNome.end()).join(u", ").toStdString();
 
-    EXPECT_EQ(j.acao(QStringLiteral("Sair"))->toolTip(), QStringLiteral("Sair"));
-    EXPECT_EQ(j.acao(QStringLiteral("Sair"))->statusTip(), QStringLiteral("Sair do Sistema"));
+    EXPECT_EQ(acao("Sair")->toolTip(), QStringLiteral("Sair"));
+    EXPECT_EQ(acao("Sair")->statusTip(), QStringLiteral("Sair do Sistema"));
 }
 
-TEST(TabelaAcoes, MenusNaOrdemComSeparadoresESubmenus)
+TEST_F(TabelaAcoes, MenusNaOrdemComSeparadoresESubmenus)
 {
-    JanelaAcoesTeste j;
     QStringList topo;
-    for (QAction *a : j.janela().menuBar()->actions())
+    for (QAction *a : j.menuBar()->actions())
         topo << (a->menu() ? a->menu()->title() : a->text());
     EXPECT_EQ(topo, u8("&Cadastros|O&perações|&Financeiro|NF&S-e|&Relatórios|Ar&quivo Morto|&Dimob|Co&nfigurações|"
                        "U&tilitários|Gráficos|Sistema de Gestão da Qualidade|&Janelas|&Ajuda")
@@ -295,7 +315,7 @@ TEST(TabelaAcoes, MenusNaOrdemComSeparadoresESubmenus)
         SCOPED_TRACE(caminho);
         QMenu *menu = nullptr;
         for (const QString &parte : u8(caminho).split(u'/')) {
-            const QList<QAction *> lista = menu ? menu->actions() : j.janela().menuBar()->actions();
+            const QList<QAction *> lista = menu ? menu->actions() : j.menuBar()->actions();
             menu = nullptr;
             for (QAction *a : lista)
                 if (a->menu() && a->menu()->title() == parte)
@@ -306,55 +326,49 @@ TEST(TabelaAcoes, MenusNaOrdemComSeparadoresESubmenus)
     }
 
     // The three menus that rights hide carry their component names.
-    EXPECT_EQ(j.acoes().Menu(QStringLiteral("Relatorios1"))->title(), u8("&Relatórios"));
-    EXPECT_EQ(j.acoes().Menu(QStringLiteral("Dimob2"))->title(), u8("&Dimob"));
-    EXPECT_EQ(j.acoes().Menu(QStringLiteral("Configuracoes1"))->title(), u8("Co&nfigurações"));
+    EXPECT_EQ(j.findChild<QMenu *>(QStringLiteral("Relatorios1"))->title(), u8("&Relatórios"));
+    EXPECT_EQ(j.findChild<QMenu *>(QStringLiteral("Dimob2"))->title(), u8("&Dimob"));
+    EXPECT_EQ(j.findChild<QMenu *>(QStringLiteral("Configuracoes1"))->title(), u8("Co&nfigurações"));
 }
 
-TEST(TabelaAcoes, DuasFileirasDeBotoes)
+TEST_F(TabelaAcoes, DuasFileirasDeBotoes)
 {
-    JanelaAcoesTeste j;
     const QList<std::pair<const char *, QStringList>> fileiras = {
         {"ToolBar1",
          {"Cad_Clientes", "Cad_Imoveis", "Cad_Locacoes", "Cad_Interessados", "-", "Rel_Documentos", "Op_Recibo",
-          "Op_Pesquisa:BtnOferta", "Cad_Vendas", "BtnLembretes:BtnLembretes", "-", "Sair"}},
+          "BtnOferta", "Cad_Vendas", "BtnLembretes", "-", "Sair"}},
         {"pnAtalhosSuperior",
-         {"btnComunicacaoInterna:btnComunicacaoInterna", "LancamentoLocatario", "LancamentoPropietario:TBLancProp",
-          "EstornaQuitacaoLocatario", "EstornaQuitacaoProprietario:TBQuitProp", "Cad_Caixa"}},
+         {"btnComunicacaoInterna", "LancamentoLocatario", "TBLancProp", "EstornaQuitacaoLocatario", "TBQuitProp",
+          "Cad_Caixa"}},
     };
     for (const auto &[nome, esperado] : fileiras) {
         SCOPED_TRACE(nome);
-        auto *barra = j.janela().findChild<QToolBar *>(QString::fromLatin1(nome));
+        auto *barra = j.findChild<QToolBar *>(QString::fromLatin1(nome));
         ASSERT_NE(barra, nullptr);
         QStringList botoes;
-        for (QAction *a : barra->actions()) {
-            if (a->isSeparator()) {
-                botoes << QStringLiteral("-");
-                continue;
-            }
-            const QString botao = barra->widgetForAction(a)->objectName();
-            botoes << (botao.isEmpty() ? a->objectName() : a->objectName() + u':' + botao);
-        }
+        for (QAction *a : barra->actions())
+            botoes << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         EXPECT_EQ(botoes, esperado);
     }
+    // A named button shows its action's caption.
+    for (const auto &[botao, dono] : botoesProprios)
+        EXPECT_EQ(acao(botao)->text(), acao(dono)->text()) << botao;
 }
 
-TEST(TabelaAcoes, SemManipuladorFicaDesabilitadaEAsOcultasDeDesenho)
+TEST_F(TabelaAcoes, SemManipuladorFicaDesabilitadaEAsOcultasDeDesenho)
 {
-    JanelaAcoesTeste j;
     for (const char *nome : {"Op_Documentos", "Rel_IMovies", "Rel_Locacoes", "Rel_Lancamentos", "Rel_Propostas"})
-        EXPECT_FALSE(j.acao(QString::fromLatin1(nome))->isEnabled()) << nome;
+        EXPECT_FALSE(acao(nome)->isEnabled()) << nome;
     // The on-line update shows greyed in its menu.
-    QAction *atualiza = j.acao(QStringLiteral("Ut_Atualiza"));
-    EXPECT_TRUE(atualiza->isVisible());
-    EXPECT_FALSE(atualiza->isEnabled());
+    EXPECT_TRUE(acao("Ut_Atualiza")->isVisible());
+    EXPECT_FALSE(acao("Ut_Atualiza")->isEnabled());
 
     QAction *calculadora = nullptr;
-    for (QAction *a : j.janela().findChildren<QAction *>())
+    for (QAction *a : j.findChildren<QAction *>())
         if (a->text() == QStringLiteral("Ca&lculadora"))
             calculadora = a;
     ASSERT_NE(calculadora, nullptr);
     EXPECT_FALSE(calculadora->isVisible());
     EXPECT_FALSE(calculadora->isEnabled());
-    EXPECT_FALSE(j.acao(QStringLiteral("VOZIDORAManutencao"))->isVisible());
+    EXPECT_FALSE(acao("VOZIDORAManutencao")->isVisible());
 }
