@@ -105,6 +105,8 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
+    , CadeiasCadastros(this)
+    , CadeiasFinanceiro(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select * from CONFIGURACOES"))
     , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
@@ -118,6 +120,8 @@ TDM::TDM(QObject *parent)
     LigarCadeia(cds_configuracoes);
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
+    ligarCadastros();
+    ligarFinanceiro();
 }
 
 TDM::~TDM()
