@@ -1,6 +1,5 @@
 // The base registries: keys, defaults, look-ups that also fill the postal
 // code, the state check and the suppliers' CPF and CNPJ checks.
-#include "common/BancoPrincipal.h"
 #include "common/FuncoesDocumento.h"
 #include "common/UDM.h"
 #include "platform/core/EAbort.h"
@@ -61,9 +60,9 @@ void definir(ds::DataSet &d, const char *campo, const char *valor)
 }
 
 // The city's general postal code, when it has one, into `campoCep`.
-void cepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep)
+void cepDaCidade(const QSqlDatabase &db, ds::DataSet &d, const char *campoCidade, const char *campoCep)
 {
-    SqlQuery q(BancoPrincipal());
+    SqlQuery q(db);
     q.setSql(QStringLiteral("select CI_CEP from CIDADES where CI_CODIGO = :CI_CODIGO"));
     q.setParam(QStringLiteral("CI_CODIGO"), d.field(QString::fromLatin1(campoCidade)).value());
     q.open();
@@ -73,9 +72,9 @@ void cepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep)
 }
 
 // A condominium's district brings its city and the city's postal code.
-void cidadeDoBairro(ds::DataSet &d)
+void cidadeDoBairro(const QSqlDatabase &db, ds::DataSet &d)
 {
-    SqlQuery q(BancoPrincipal());
+    SqlQuery q(db);
     q.setSql(QStringLiteral("select BA.BA_CIDADE, CI.CI_NOME, CI.CI_CEP from BAIRROS BA "
                             "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where BA.BA_CODIGO = :CD_BAIRRO"));
     q.setParam(QStringLiteral("CD_BAIRRO"), d.field(QStringLiteral("CD_BAIRRO")).value());
@@ -238,13 +237,14 @@ void TDM::ligarCadastros()
         LigarCadeia(*c);
 
     LigarConsulta(cds_administradoras, {"AD_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
-                  [](ds::DataSet &d) { cepDaCidade(d, "AD_CIDADE", "AD_CEP"); });
+                  [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "AD_CIDADE", "AD_CEP"); });
     LigarConsulta(cds_bairros, {"BA_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_cidades, {"CI_CODIBGE", "cidade_ibge", "MUNICIPIO", "CIDADE", "CIDADES IBGE"});
     LigarConsulta(cds_condominios, {"CD_ADMINISTRADORA", "administradoras", "AD_CODIGO", "AD_NOME", "ADMINISTRADORAS"});
-    LigarConsulta(cds_condominios, {"CD_BAIRRO", "bairros", "BA_CODIGO", "BA_NOME", "BAIRROS"}, cidadeDoBairro);
+    LigarConsulta(cds_condominios, {"CD_BAIRRO", "bairros", "BA_CODIGO", "BA_NOME", "BAIRROS"},
+                  [this](ds::DataSet &d) { cidadeDoBairro(SQLConnect(), d); });
     LigarConsulta(cds_corretores, {"CO_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_empreendimentos, {"EM_AGENCIADOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
     LigarConsulta(cds_empreendimentos, {"EM_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
-                  [](ds::DataSet &d) { cepDaCidade(d, "EM_CIDADE", "EM_CEP"); });
+                  [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "EM_CIDADE", "EM_CEP"); });
 }

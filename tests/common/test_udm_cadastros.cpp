@@ -221,3 +221,18 @@ TEST_F(CadastrosTest, SuppliersCheckTheirCpfOrCnpj)
     fornecedores.post();
     EXPECT_EQ(dialogos.pedidos().size(), 1);
 }
+
+TEST_F(CadastrosTest, ChainsFollowAReconnectionAndKeepTheirRows)
+{
+    Cadeia &bairros = dm().cds_bairros;
+    bairros.open();
+    ASSERT_TRUE(dm().Reconectar(dm().Servidor, dm().CaminhoBanco));
+    EXPECT_TRUE(bairros.isActive());
+    EXPECT_EQ(campo(bairros, "BA_NOME").asString(), "Centro");
+    bairros.append();
+    EXPECT_EQ(campo(bairros, "BA_CODIGO").asInteger(), 2);
+    campo(bairros, "BA_NOME").setValue(QStringLiteral("Batel"));
+    campo(bairros, "BA_CIDADE").setText(QStringLiteral("1"));
+    bairros.post();
+    EXPECT_EQ(m.ler(QStringLiteral("select BA_NOME from BAIRROS where BA_CODIGO = 2")).toString(), "Batel");
+}
