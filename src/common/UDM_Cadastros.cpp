@@ -54,9 +54,13 @@ const char *const MascaraCep = "99999-999;0;_";
 const char *const MascaraCpf = "999.999.999-99;0;_";
 const char *const MascaraCnpj = "99.999.999/9999-99;0;_";
 
-void definir(ds::DataSet &d, const char *campo, const char *valor)
+// Fixed values a new record starts with.
+ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
 {
-    d.field(QString::fromLatin1(campo)).setValue(QString::fromLatin1(valor));
+    return [valores](ds::DataSet &d) {
+        for (const auto &[campo, valor] : valores)
+            d.field(QString::fromLatin1(campo)).setValue(QString::fromLatin1(valor));
+    };
 }
 
 // The city's general postal code, when it has one, into `campoCep`.
@@ -144,7 +148,7 @@ void TDM::ligarCadastros()
         {"AC_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
         {"AC_CPFRESP", FieldType::String, 11, "CPF Responsável", 0, nullptr, MascaraCpf},
     });
-    cds_Agencias.regras.aoIniciar = [](ds::DataSet &d) { definir(d, "AC_GERAAUXILIAR", "N"); };
+    cds_Agencias.regras.aoIniciar = valoresIniciais({{"AC_GERAAUXILIAR", "N"}});
     cds_agendatelefonica.declarar({
         {"AG_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
         {"AG_NOME", FieldType::String, 51, "Nome", Obrigatorio},
@@ -179,11 +183,7 @@ void TDM::ligarCadastros()
         {"CO_COMISSAO", FieldType::Currency, 0, "Comissão", 0, "###,###,###,##0.00"},
     });
     cds_corretores.field(QStringLiteral("CO_COMISSAO")).onGetText = ValorExibido;
-    cds_corretores.regras.padroes = [](ds::DataSet &d) {
-        definir(d, "CO_PESSOA", "F");
-        definir(d, "CO_TIPO", "C");
-        definir(d, "CO_STATUS", "A");
-    };
+    cds_corretores.regras.padroes = valoresIniciais({{"CO_PESSOA", "F"}, {"CO_TIPO", "C"}, {"CO_STATUS", "A"}});
     cds_empreendimentos.declarar({
         {"EM_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"},
         {"EM_NOME", FieldType::String, 51, "Nome", Obrigatorio},
@@ -193,12 +193,8 @@ void TDM::ligarCadastros()
         {"EM_PROPIETARIO", FieldType::String, 51, "Proprietário", Obrigatorio},
         {"EM_AGENCIADOR", FieldType::Integer, 0, "Agenciador", 0, "000"},
     });
-    cds_empreendimentos.regras.padroes = [](ds::DataSet &d) {
-        definir(d, "EM_ATIVO", "N");
-        definir(d, "EM_EXCLUSIVIDADE", "N");
-        definir(d, "EM_TIPO", "P");
-        definir(d, "EM_ELEVADOR", "N");
-    };
+    cds_empreendimentos.regras.padroes =
+        valoresIniciais({{"EM_ATIVO", "N"}, {"EM_EXCLUSIVIDADE", "N"}, {"EM_TIPO", "P"}, {"EM_ELEVADOR", "N"}});
     cds_estados.declarar({
         {"ES_UF", FieldType::String, 2, "Unidade Federação", Chave | Obrigatorio},
         {"ES_NOME", FieldType::String, 50, "Nome", Obrigatorio},
@@ -210,10 +206,7 @@ void TDM::ligarCadastros()
         {"FO_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
         {"FO_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
     });
-    cds_fornecedores.regras.padroes = [](ds::DataSet &d) {
-        definir(d, "FO_TIPOPESSOA", "J");
-        definir(d, "FO_CONTA_TIPO", "C");
-    };
+    cds_fornecedores.regras.padroes = valoresIniciais({{"FO_TIPOPESSOA", "J"}, {"FO_CONTA_TIPO", "C"}});
     cds_fornecedores.regras.antesDeGravar = documentoDoFornecedor;
     cds_grupcli.declarar({{"GC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
     cds_grupimo.declarar({{"GI_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
