@@ -107,7 +107,10 @@ void avisarSemDocumento(const QString &documento)
 // supplier without one is saved after a notice.
 void documentoDoFornecedor(ds::DataSet &d)
 {
-    const bool pessoa = d.field(QStringLiteral("FO_TIPOPESSOA")).asString() == QStringLiteral("F");
+    const QString tipo = d.field(QStringLiteral("FO_TIPOPESSOA")).asString();
+    if (tipo != QStringLiteral("F") && tipo != QStringLiteral("J"))
+        return;
+    const bool pessoa = tipo == QStringLiteral("F");
     const QString documento = pessoa ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
     const QString numero = d.field(QStringLiteral("FO_") + documento).asString().trimmed();
     if (numero.isEmpty()) {
