@@ -105,6 +105,8 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
+    , CadeiasCadastros(this)
+    , CadeiasFinanceiro(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select * from CONFIGURACOES"))
     , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
@@ -118,6 +120,8 @@ TDM::TDM(QObject *parent)
     LigarCadeia(cds_configuracoes);
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
+    ligarCadastros();
+    ligarFinanceiro();
 }
 
 TDM::~TDM()
@@ -225,15 +229,13 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
     return true;
 }
 
-// The chains' queries follow the connection (and let go of it before it closes).
+// The chains' queries follow the connection (and let go of it before it
+// closes); their rows stay in memory.
 void TDM::ligarCadeiasAoBanco()
 {
     const QSqlDatabase db = SQLConnect();
-    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly)) {
-        if (!db.isValid())
-            c->close();
+    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
         c->dst().setDatabase(db);
-    }
 }
 
 // The siblings lie beside the main database and are named after it.

@@ -2,6 +2,8 @@
 
 #include "common/Cadeia.h"
 #include "common/TratadorErros.h"
+#include "common/UDM_Cadastros.h"
+#include "common/UDM_Financeiro.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -20,7 +22,7 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject
+class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro
 {
     Q_OBJECT
 
@@ -145,6 +147,8 @@ private:
     void prepararConfiguracoes();
     void status(const QString &texto) const;
     void ligarCadeiasAoBanco();
+    void ligarCadastros();
+    void ligarFinanceiro();
 
     QString m_nomeConexao;
 };
