@@ -1,6 +1,7 @@
 #include "InstalacaoTeste.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/SqlQuery.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,51 @@ TEST_F(CadeiaTest, PacketsComeOnDemandAfterTheBeforeGetRecordsEvent)
     cds.last();
     EXPECT_EQ(cds.recNo(), 31) << "last brings every row";
     EXPECT_EQ(avisos, 1);
+
+    cds.close();
+    avisos = 0;
+    DataSource fonte(&cds);
+    DataSetModel modelo(&fonte);
+    cds.open();
+    EXPECT_EQ(modelo.rowCount(), 30);
+    ASSERT_TRUE(modelo.canFetchMore({}));
+    modelo.fetchMore({});  // the grid scrolled to its last row
+    EXPECT_EQ(modelo.rowCount(), 31);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_FALSE(modelo.canFetchMore({}));
+}
+
+TEST_F(CadeiaTest, AFailedApplyAfterPostReturnsToEditOnTheSameRow)
+{
+    // The shared after-post step: apply at once, allowing no error.
+    cds.afterPost = [](DataSet &d) {
+        auto &c = static_cast<ClientDataSet &>(d);
+        if (c.applyUpdates(0) > 0)
+            c.edit();
+    };
+    QStringList lateral;
+    provedor.beforeUpdateRecord = [&](const Delta &d) {
+        SqlQuery log(db);
+        log.setSql(QStringLiteral("insert into CONTRATOS (CT_CODIGO) values (:C)"));
+        log.setParam(QStringLiteral("C"), d.newValue(QStringLiteral("CL_CODIGO")).toInt() + 100);
+        log.execSql();
+        lateral << d.newValue(QStringLiteral("CL_NOME")).toString();
+    };
+    cds.open();
+    cds.append();
+    cds.field(QStringLiteral("CL_CODIGO")).setValue(5);
+    cds.field(QStringLiteral("CL_NOME")).setValue(QStringLiteral("Fábio"));
+    cds.field(QStringLiteral("CL_CIDADE")).setValue(77);
+    cds.post();
+    EXPECT_EQ(cds.state(), DataSetState::Edit);
+    EXPECT_EQ(cds.field(QStringLiteral("CL_NOME")).asString(), QString::fromUtf8("Fábio"));
+    EXPECT_EQ(lateral, QStringList{QString::fromUtf8("Fábio")});
+    EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from CONTRATOS")).toInt(), 1) << "the handler's statement was rolled back with the row";
+    cds.field(QStringLiteral("CL_CIDADE")).setValue(1);
+    cds.post();
+    EXPECT_EQ(cds.state(), DataSetState::Browse);
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from CONTRATOS where CT_CODIGO = 105")).toInt(), 1);
 }
 
 TEST_F(CadeiaTest, RefreshIsRefusedWithPendingChangesAndKeepsTheRow)
@@ -307,4 +353,27 @@ TEST_F(CadeiaTest, ParametersByNameAndPosition)
     cds.open();
     EXPECT_EQ(cds.recordCount(), 1);
     EXPECT_EQ(cds.field(QStringLiteral("CL_NOME")).asString(), "Bruno");
+}
+
+TEST_F(CadeiaTest, AStatementTouchingTwoRowsIsRefused)
+{
+    SqlQuery::executarDireto(db, QStringLiteral("create table AVULSOS (NOME varchar(10), VALOR numeric(15,2))"));
+    SqlQuery::executarDireto(db, QStringLiteral("insert into AVULSOS values ('igual', 1)"));
+    SqlQuery::executarDireto(db, QStringLiteral("insert into AVULSOS values ('igual', 1)"));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from AVULSOS"));
+    Provider p(&q, QStringLiteral("AVULSOS"));
+    ClientDataSet avulsos;
+    avulsos.setProvider(&p);
+    avulsos.open();
+    avulsos.deleteRecord();
+    QStringList erros;
+    avulsos.onReconcileError = [&](ClientDataSet &, const UpdateError &e) {
+        erros << e.erro.mensagem();
+        return ReconcileAction::Skip;
+    };
+    EXPECT_EQ(avulsos.applyUpdates(0), 1);
+    EXPECT_EQ(erros, QStringList{"Record not found or changed by another user"});
+    EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from AVULSOS")).toInt(), 2) << "both rows are still there";
+    EXPECT_EQ(avulsos.changeCount(), 1) << "Skip keeps the change pending";
 }

@@ -319,6 +319,39 @@ TEST_F(DataSetTest, PostedRowThatLeavesTheFilterGivesWayToTheNext)
     EXPECT_EQ(tabela.filter(), "MARCADO = ''") << "a bad text leaves the filter as it was";
 }
 
+TEST_F(DataSetTest, FiltersCompareMoneyDatesAndCodesInTheirOwnTypes)
+{
+    const struct
+    {
+        int codigo;
+        const char *valor;
+        QDate dia;
+    } linhas[] = {{1, "0,05", QDate(2024, 3, 1)}, {2, "10,00", QDate(2024, 3, 2)}, {3, nullptr, QDate()}};
+    for (const auto &l : linhas) {
+        tabela.append();
+        tabela.field(QStringLiteral("CODIGO")).setValue(l.codigo);
+        tabela.field(QStringLiteral("VALOR")).setText(QString::fromLatin1(l.valor));
+        tabela.field(QStringLiteral("DIA")).setValue(l.dia);
+        tabela.post();
+    }
+    tabela.setFiltered(true);
+    const struct
+    {
+        const char *filtro;
+        int linhas;
+    } casos[] = {
+        {"VALOR > 0,1", 1},
+        {"(VALOR < 0,1) or (VALOR is null)", 2},
+        {"DIA = '02/03/2024'", 1},
+        {"CODIGO = '002' or CODIGO = 3", 2},
+        {"not DIA is null and VALOR - 10 = 0", 1},
+    };
+    for (const auto &c : casos) {
+        tabela.setFilter(QString::fromLatin1(c.filtro));
+        EXPECT_EQ(tabela.recordCount(), c.linhas) << c.filtro;
+    }
+}
+
 TEST_F(DataSetTest, CalculatedFieldsFollowTheRowAndTheirWritesMarkNothing)
 {
     MemDataSet tabela;

@@ -3,6 +3,8 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
 
+#include <limits>
+
 namespace ds {
 
 ClientDataSet::ClientDataSet(QObject *parent)
@@ -78,11 +80,10 @@ void ClientDataSet::abrirDados()
         if (!c.tabela.isEmpty() && c.tabela != tabela)
             f.setProviderFlags({});
     }
-    lerResultado();
-    entregar(m_pacote < 1 ? m_pendentes.size() : m_pacote);
+    lerResultado(m_pacote < 1 ? std::numeric_limits<qsizetype>::max() : m_pacote);
 }
 
-void ClientDataSet::lerResultado()
+void ClientDataSet::lerResultado(qsizetype imediatas)
 {
     SqlQuery &q = consulta();
     if (!q.isOpen())
@@ -101,11 +102,14 @@ void ClientDataSet::lerResultado()
     const QList<Field *> &campos = fields();
     m_pendentes.clear();
     m_proximo = 0;
-    for (; !q.eof(); q.next()) {
+    for (qsizetype lidas = 0; !q.eof(); q.next(), ++lidas) {
         QVector<QVariant> valores(fieldCount());
         for (const auto &[campo, coluna] : std::as_const(mapa))
             valores[campo] = campos.at(campo)->doBanco(q.value(coluna));
-        m_pendentes << std::move(valores);
+        if (lidas < imediatas)
+            adicionarLinha(std::move(valores));
+        else
+            m_pendentes << std::move(valores);
     }
     q.close();
 }
@@ -264,7 +268,7 @@ void ClientDataSet::refresh()
     }
     const int posicao = recNo();
     const qsizetype lidas = qsizetype(linhas().size());
-    lerResultado();
+    lerResultado(0);  // the rows in force stay until the new ones are all read
     limparLinhas();
     // An index or a filter needs every row; otherwise as many as were read.
     const bool tudo = m_pacote < 1 || !indexFieldNames().isEmpty() || (filtered() && !filter().trimmed().isEmpty());

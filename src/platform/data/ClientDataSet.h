@@ -75,7 +75,9 @@ protected:
 
 private:
     SqlQuery &consulta() const;
-    void lerResultado();
+    // Reads the query's rows: the first `imediatas` become rows at once,
+    // the rest wait to be handed out.
+    void lerResultado(qsizetype imediatas);
     void entregar(qsizetype quantidade);
     Delta delta(const Linha &linha) const;
 

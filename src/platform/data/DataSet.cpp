@@ -2,6 +2,8 @@
 
 #include "platform/data/DataSource.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace ds {
@@ -12,16 +14,6 @@ DataSetError erro(const char *texto)
 {
     return DataSetError(QString::fromLatin1(texto));
 }
-
-// Runs a clean-up step when the scope ends, also on an exception.
-template<typename F>
-struct AoSair
-{
-    F f;
-    ~AoSair() { f(); }
-};
-template<typename F>
-AoSair(F) -> AoSair<F>;
 
 } // namespace
 
@@ -212,7 +204,7 @@ void DataSet::limparLinhas()
 
 void DataSet::atualizarAtivo()
 {
-    if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
+    if (emEdicao())
         m_ativo = &m_buffer;
     else if (m_atual >= 0 && m_atual < m_visao.size())
         m_ativo = &m_visao[m_atual]->valores;
@@ -299,18 +291,29 @@ bool DataSet::gotoBookmark(Bookmark marca)
 {
     exigirAtivo();
     checkBrowseMode();
-    for (int i = 0; i < m_visao.size(); ++i) {
-        if (m_visao.at(i)->id == marca) {
-            moverPara(i);
-            return true;
-        }
-    }
-    return false;
+    const int linha = rowOf(marca);
+    if (linha < 0)
+        return false;
+    moverPara(linha);
+    return true;
 }
 
 bool DataSet::bookmarkValid(Bookmark marca) const
 {
-    return marca != 0 && std::any_of(m_visao.begin(), m_visao.end(), [marca](const Linha *l) { return l->id == marca; });
+    return rowOf(marca) >= 0;
+}
+
+Bookmark DataSet::bookmarkAt(int linha) const
+{
+    return linha >= 0 && linha < m_visao.size() ? m_visao.at(linha)->id : 0;
+}
+
+int DataSet::rowOf(Bookmark marca) const
+{
+    if (marca == 0)
+        return -1;
+    const auto it = std::find_if(m_visao.begin(), m_visao.end(), [marca](const Linha *l) { return l->id == marca; });
+    return it == m_visao.end() ? -1 : int(it - m_visao.begin());
 }
 
 bool DataSet::locate(const QString &fieldName, const QVariant &valor, LocateOptions opcoes)
@@ -520,10 +523,10 @@ void DataSet::calcular(QVector<QVariant> &valores)
     QVector<QVariant> *anterior = m_ativo;
     m_ativo = &valores;
     m_calculando = true;
-    AoSair restaura{[&] {
+    const auto restaura = qScopeGuard([&] {
         m_calculando = false;
         m_ativo = anterior;
-    }};
+    });
     for (const Field *f : std::as_const(m_listaCampos)) {
         if (f->kind() == FieldKind::Calculated)
             valores[f->index()] = QVariant();
@@ -557,8 +560,7 @@ DataSet::LeituraLinha::LeituraLinha(DataSet &ds, int linha)
         ds.m_ativo = &ds.m_vazio;
         return;
     }
-    const bool editando = ds.m_estado == DataSetState::Edit || ds.m_estado == DataSetState::Insert;
-    if (linha == ds.m_atual && editando) {
+    if (linha == ds.m_atual && ds.emEdicao()) {
         ds.m_ativo = &ds.m_buffer;
         return;
     }
@@ -586,7 +588,7 @@ void DataSet::exigirEdicaoPossivel() const
 
 void DataSet::edit()
 {
-    if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
+    if (emEdicao())
         return;
     exigirEdicaoPossivel();
     if (m_visao.isEmpty() || m_atual < 0)
@@ -661,7 +663,7 @@ void DataSet::atualizarDadosDosControles()
 
 void DataSet::post()
 {
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         return;
     atualizarDadosDosControles();
     if (beforePost)
@@ -705,17 +707,21 @@ void DataSet::post()
         afterPost(*this);
 }
 
+void DataSet::descartarLinha(Linha *linha)
+{
+    m_visao.removeAll(linha);
+    std::erase_if(m_linhas, [linha](const std::unique_ptr<Linha> &l) { return l.get() == linha; });
+}
+
 // Leaves edit or insert without telling anyone: an inserted row goes away.
 void DataSet::descartarEdicao()
 {
     if (m_estado == DataSetState::Insert && m_atual >= 0) {
-        Linha *linha = m_visao.at(m_atual);
-        m_visao.remove(m_atual);
-        std::erase_if(m_linhas, [linha](const std::unique_ptr<Linha> &l) { return l.get() == linha; });
+        descartarLinha(m_visao.at(m_atual));
         if (m_atual >= m_visao.size())
             m_atual = int(m_visao.size()) - 1;
     }
-    if (m_estado == DataSetState::Edit || m_estado == DataSetState::Insert)
+    if (emEdicao())
         m_estado = DataSetState::Browse;
     m_buffer.clear();
     m_modificado = false;
@@ -725,7 +731,7 @@ void DataSet::descartarEdicao()
 
 void DataSet::cancel()
 {
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         return;
     descartarEdicao();
     calcularAtual();
@@ -737,7 +743,7 @@ void DataSet::cancel()
 
 void DataSet::checkBrowseMode()
 {
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         return;
     atualizarDadosDosControles();
     if (m_modificado)
@@ -791,12 +797,12 @@ void DataSet::gravarCampo(Field &campo, const QVariant &valor)
     exigirAtivo();
     if (campo.kind() == FieldKind::Calculated || campo.readOnly())
         throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(campo.displayLabel()));
-    if (m_estado != DataSetState::Edit && m_estado != DataSetState::Insert)
+    if (!emEdicao())
         throw erro("Dataset not in edit or insert mode");
     const QVariant novo = campo.converter(valor);
     if (campo.onValidate) {
         campo.m_validando = &novo;
-        AoSair limpa{[&] { campo.m_validando = nullptr; }};
+        const auto limpa = qScopeGuard([&] { campo.m_validando = nullptr; });
         campo.onValidate(campo);
     }
     m_buffer[campo.index()] = novo;
@@ -845,8 +851,7 @@ void DataSet::reverterLinha(Linha *linha)
     case Situacao::Inalterada:
         return;
     case Situacao::Inserida:
-        m_visao.removeAll(linha);
-        std::erase_if(m_linhas, [linha](const std::unique_ptr<Linha> &l) { return l.get() == linha; });
+        descartarLinha(linha);
         return;
     case Situacao::Modificada:
         linha->valores = linha->originais;

@@ -78,6 +78,9 @@ public:
     Bookmark bookmark() const;
     bool gotoBookmark(Bookmark marca);
     bool bookmarkValid(Bookmark marca) const;
+    // The handle of the visible row at `linha` (0-based), and back; 0 / -1 for none.
+    Bookmark bookmarkAt(int linha) const;
+    int rowOf(Bookmark marca) const;
     // Finds the first visible row in the current order whose field holds the
     // value (converted to the field's type: "0001" finds 1) and moves to it.
     bool locate(const QString &fieldName, const QVariant &valor, LocateOptions opcoes = {});
@@ -219,6 +222,8 @@ private:
     void gravarCampo(Field &campo, const QVariant &valor);
     void iniciarNovo(bool noFim);
     void descartarEdicao();
+    void descartarLinha(Linha *linha);
+    bool emEdicao() const { return m_estado == DataSetState::Edit || m_estado == DataSetState::Insert; }
     bool passaFiltro(const Linha &linha) const;
     bool antes(const Linha *a, const Linha *b) const;
     void reconstruirVisao(const Linha *manter);

@@ -38,6 +38,14 @@ DataSetState DataSource::state() const
     return m_dataSet ? m_dataSet->state() : DataSetState::Inactive;
 }
 
+void DataSource::setAutoEdit(bool autoEdit)
+{
+    if (autoEdit == m_autoEdit)
+        return;
+    m_autoEdit = autoEdit;
+    emit stateChanged();  // controls become read-only or editable
+}
+
 void DataSource::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)

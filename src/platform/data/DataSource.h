@@ -27,7 +27,7 @@ public:
 
     // Off for users who may only read: typing then does not start editing.
     bool autoEdit() const { return m_autoEdit; }
-    void setAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
+    void setAutoEdit(bool autoEdit);
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 

@@ -2,11 +2,10 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/FormatoDelphi.h"
+#include "platform/data/TextoDecimal.h"
 
 #include <QCollator>
 #include <QLocale>
-
-#include <algorithm>
 
 namespace ds {
 
@@ -21,16 +20,15 @@ QString invalido(const char *modelo, const QString &texto)
 // from zero; an escala below 0 keeps the decimals as given.
 QString normalizarDecimal(const QString &texto, int escala)
 {
-    const bool negativo = texto.startsWith(u'-');
-    const QString semSinal = negativo || texto.startsWith(u'+') ? texto.mid(1) : texto;
-    const qsizetype ponto = semSinal.indexOf(u'.');
-    QString inteiro = ponto < 0 ? semSinal : semSinal.left(ponto);
-    QString fracao = ponto < 0 ? QString() : semSinal.mid(ponto + 1);
+    auto partes = SepararDecimal(texto, u'.');
+    if (!partes)
+        return texto;
     if (escala >= 0) {
-        bool sobe = fracao.size() > escala && fracao.at(escala).unicode() >= '5';
+        QString &fracao = partes->fracao;
+        const bool sobe = fracao.size() > escala && fracao.at(escala).unicode() >= '5';
         fracao = fracao.left(escala).leftJustified(escala, u'0');
         if (sobe) {
-            QString digitos = inteiro + fracao;
+            QString digitos = partes->inteiros + fracao;
             qsizetype i = digitos.size() - 1;
             while (i >= 0 && digitos.at(i) == u'9')
                 digitos[i--] = u'0';
@@ -38,35 +36,28 @@ QString normalizarDecimal(const QString &texto, int escala)
                 digitos.prepend(u'1');
             else
                 digitos[i] = QChar(digitos.at(i).unicode() + 1);
-            inteiro = digitos.left(digitos.size() - escala);
+            partes->inteiros = digitos.left(digitos.size() - escala);
             fracao = digitos.right(escala);
         }
     }
-    while (inteiro.size() > 1 && inteiro.startsWith(u'0'))
-        inteiro.remove(0, 1);
-    if (inteiro.isEmpty())
-        inteiro = QStringLiteral("0");
-    const QString corpo = fracao.isEmpty() ? inteiro : inteiro + u'.' + fracao;
-    const bool zero = std::all_of(corpo.begin(), corpo.end(), [](QChar c) { return c == u'0' || c == u'.'; });
-    return negativo && !zero ? u'-' + corpo : corpo;
+    return partes->texto();
 }
 
 // Compares two exact decimal texts.
 int compararDecimais(const QString &a, const QString &b)
 {
-    const bool na = a.startsWith(u'-'), nb = b.startsWith(u'-');
+    const auto pa = SepararDecimal(a, u'.'), pb = SepararDecimal(b, u'.');
+    if (!pa || !pb)
+        return QString::compare(a, b);
+    const bool na = pa->negativo && !pa->zero(), nb = pb->negativo && !pb->zero();
     if (na != nb)
         return na ? -1 : 1;
-    const QString ma = normalizarDecimal(na ? a.mid(1) : a, -1);
-    const QString mb = normalizarDecimal(nb ? b.mid(1) : b, -1);
-    const QString ia = ma.section(u'.', 0, 0), ib = mb.section(u'.', 0, 0);
-    QString fa = ma.section(u'.', 1), fb = mb.section(u'.', 1);
     int r;
-    if (ia.size() != ib.size()) {
-        r = ia.size() < ib.size() ? -1 : 1;
+    if (pa->inteiros.size() != pb->inteiros.size()) {
+        r = pa->inteiros.size() < pb->inteiros.size() ? -1 : 1;
     } else {
-        const qsizetype n = qMax(fa.size(), fb.size());
-        r = QString::compare(ia + fa.leftJustified(n, u'0'), ib + fb.leftJustified(n, u'0'));
+        const qsizetype n = qMax(pa->fracao.size(), pb->fracao.size());
+        r = QString::compare(pa->inteiros + pa->fracao.leftJustified(n, u'0'), pb->inteiros + pb->fracao.leftJustified(n, u'0'));
         r = r < 0 ? -1 : r > 0 ? 1 : 0;
     }
     return na ? -r : r;
@@ -108,7 +99,7 @@ bool ehCurrency(const QVariant &v)
 QString textoDecimal(const QVariant &v)
 {
     if (ehCurrency(v))
-        return normalizarDecimal(v.value<Currency>().toSql(4), -1);
+        return v.value<Currency>().toSql(4);
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
@@ -146,8 +137,37 @@ QString formatoDataQt(const QString &delphi)
     return r;
 }
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+
+// dd/MM/yyyy without parsing a format for every cell of a grid.
+QString textoData(const QDate &d)
+{
+    const auto dois = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    return dois(d.day()) + u'/' + dois(d.month()) + u'/' + QString::number(d.year()).rightJustified(4, u'0');
+}
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
+
+std::optional<QTime> lerHora(const QString &texto)
+{
+    for (const QString &formato : {FormatoHora, QStringLiteral("HH:mm")}) {
+        const QTime h = QTime::fromString(texto, formato);
+        if (h.isValid())
+            return h;
+    }
+    return std::nullopt;
+}
+
+// Typed text read by `ler`: empty is null, unreadable is refused with `erro`.
+template<typename Ler>
+QVariant lerTexto(const QVariant &v, Ler ler, const char *erro)
+{
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return {};
+    const auto lido = ler(t);
+    if (!lido)
+        throw DataSetError(invalido(erro, v.toString()));
+    return *lido;
+}
 
 } // namespace
 
@@ -186,7 +206,7 @@ Qt::Alignment Field::alignment() const
     return (isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-QVariant Field::value() const
+const QVariant &Field::value() const
 {
     if (m_validando)
         return *m_validando;
@@ -254,47 +274,24 @@ QVariant Field::converter(const QVariant &v) const
             return QVariant::fromValue(Currency::parseSql(exato).value_or(Currency()));
         return normalizarDecimal(exato, m_def.scale);
     }
-    case FieldType::Date: {
+    case FieldType::Date:
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
-        const QString t = textoDe();
-        if (t.isEmpty())
-            return {};
-        const auto d = Formato::LerData(t);
-        if (!d)
-            throw DataSetError(invalido("'%1' is not a valid date", v.toString()));
-        return *d;
-    }
-    case FieldType::Time: {
+        return lerTexto(v, Formato::LerData, "'%1' is not a valid date");
+    case FieldType::Time:
         if (v.typeId() == QMetaType::QTime)
             return v.toTime().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().time();
-        const QString t = textoDe();
-        if (t.isEmpty())
-            return {};
-        QTime h = QTime::fromString(t, FormatoHora);
-        if (!h.isValid())
-            h = QTime::fromString(t, QStringLiteral("HH:mm"));
-        if (!h.isValid())
-            throw DataSetError(invalido("'%1' is not a valid time", v.toString()));
-        return h;
-    }
-    case FieldType::DateTime: {
+        return lerTexto(v, lerHora, "'%1' is not a valid time");
+    case FieldType::DateTime:
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().startOfDay();
-        const QString t = textoDe();
-        if (t.isEmpty())
-            return {};
-        const auto d = Formato::LerDataHora(t);
-        if (!d)
-            throw DataSetError(invalido("'%1' is not a valid date and time", v.toString()));
-        return *d;
-    }
+        return lerTexto(v, Formato::LerDataHora, "'%1' is not a valid date and time");
     case FieldType::Boolean: {
         if (v.typeId() == QMetaType::Bool)
             return v;
@@ -319,13 +316,20 @@ QVariant Field::converter(const QVariant &v) const
     return {};
 }
 
-QVariant Field::doBanco(const QVariant &v) const
+QVariant Field::doBanco(QVariant v) const
 {
     if (v.isNull() || !v.isValid())
         return {};
     switch (m_def.type) {
     case FieldType::String:
-        return v.toString().isEmpty() ? QVariant() : v;
+        if (v.typeId() == QMetaType::QString) {
+            const QString &s = *static_cast<const QString *>(v.constData());
+            if (s.isEmpty())
+                return {};
+            if (m_def.size > 0 && s.size() > m_def.size)
+                return s.left(m_def.size);
+        }
+        return v;
     case FieldType::Memo:
         if (v.typeId() == QMetaType::QByteArray) {
             const QString s = QString::fromUtf8(v.toByteArray());
@@ -338,6 +342,10 @@ QVariant Field::doBanco(const QVariant &v) const
         return normalizarDecimal(textoDecimal(v), m_def.scale);
     case FieldType::Float:
         return v.toDouble();
+    case FieldType::Integer:
+        return v.typeId() == QMetaType::Int ? v : converter(v);
+    case FieldType::Date:
+        return v.typeId() == QMetaType::QDate ? v : converter(v);
     default:
         return converter(v);
     }
@@ -345,7 +353,7 @@ QVariant Field::doBanco(const QVariant &v) const
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return {};
     switch (m_def.type) {
@@ -355,13 +363,12 @@ QString Field::asString() const
     case FieldType::Decimal:
         return Formato::FormatFloat(QString(), asDecimal());
     case FieldType::Date:
-        return v.toDate().toString(FormatoData);
+        return textoData(v.toDate());
     case FieldType::Time:
         return v.toTime().toString(FormatoHora);
     case FieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(FormatoData)
-                                        : dt.toString(FormatoData + u' ' + FormatoHora);
+        return dt.time() == QTime(0, 0) ? textoData(dt.date()) : textoData(dt.date()) + u' ' + dt.time().toString(FormatoHora);
     }
     case FieldType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -379,7 +386,7 @@ void Field::setAsString(const QString &texto)
 
 qint64 Field::asLargeInt() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return 0;
     if (ehCurrency(v))
@@ -391,7 +398,7 @@ qint64 Field::asLargeInt() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return 0;
     if (ehCurrency(v))
@@ -403,7 +410,7 @@ double Field::asFloat() const
 
 Currency Field::asCurrency() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return {};
     if (ehCurrency(v))
@@ -415,7 +422,7 @@ Currency Field::asCurrency() const
 
 QString Field::asDecimal() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return QStringLiteral("0");
     if (m_def.type == FieldType::String || m_def.type == FieldType::Memo)
@@ -425,7 +432,7 @@ QString Field::asDecimal() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QString)
         return Formato::LerData(v.toString()).value_or(QDate());
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
@@ -433,7 +440,7 @@ QDate Field::asDate() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
     if (v.typeId() == QMetaType::QString)
@@ -443,13 +450,13 @@ QDateTime Field::asDateTime() const
 
 QTime Field::asTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
 }
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QString)
         return converter(v).toBool();
     return v.toBool();
@@ -457,13 +464,13 @@ bool Field::asBoolean() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
 }
 
 QString Field::textoPadrao(bool display) const
 {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.isNull())
         return {};
     // Numbers are edited in their display format unless an edit format is given.

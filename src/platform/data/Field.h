@@ -77,7 +77,7 @@ public:
     bool isNumeric() const;
     bool isText() const { return m_def.type == FieldType::String || m_def.type == FieldType::Memo; }
 
-    QVariant value() const;
+    const QVariant &value() const;
     void setValue(const QVariant &valor);
     bool isNull() const { return value().isNull(); }
     void clear() { setValue(QVariant()); }
@@ -118,9 +118,9 @@ public:
     // Converts a value to what this field stores; throws DataSetError
     // ("'x' is not a valid date") when it cannot.
     QVariant converter(const QVariant &valor) const;
-    // A value as the database driver gives it (NUMERIC as text, CHAR
-    // trimmed, text blobs as UTF-8 bytes).
-    QVariant doBanco(const QVariant &valor) const;
+    // A value as the database driver or an XML packet gives it (decimals as
+    // text with a point, text blobs as UTF-8 bytes), texts cut to size.
+    QVariant doBanco(QVariant valor) const;
 
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_def.name : m_displayLabel; }
     void setDisplayLabel(const QString &rotulo) { m_displayLabel = rotulo; }

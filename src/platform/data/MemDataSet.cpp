@@ -3,6 +3,7 @@
 #include "platform/data/PacoteXml.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace ds {
 
@@ -35,13 +36,8 @@ void MemDataSet::createDataSet()
 {
     close();
     m_criando = true;
-    try {
-        open();
-    } catch (...) {
-        m_criando = false;
-        throw;
-    }
-    m_criando = false;
+    const auto fim = qScopeGuard([this] { m_criando = false; });
+    open();
 }
 
 void MemDataSet::emptyDataSet()
@@ -71,15 +67,9 @@ void MemDataSet::fecharDados()
 void MemDataSet::loadFromFile(const QString &caminho)
 {
     if (!isActive()) {
-        const QString arquivo = m_arquivo;
+        const auto restaura = qScopeGuard([this, arquivo = m_arquivo] { m_arquivo = arquivo; });
         m_arquivo = caminho;
-        try {
-            open();
-        } catch (...) {
-            m_arquivo = arquivo;
-            throw;
-        }
-        m_arquivo = arquivo;
+        open();
         return;
     }
     cancel();
@@ -99,7 +89,8 @@ void MemDataSet::carregar(const Pacote &pacote)
             FieldDef def;
             def.name = c.nome;
             def.type = c.tipo;
-            def.size = c.tamanho;
+            // A decimal's width in the file is its number of decimals.
+            (c.tipo == FieldType::Decimal ? def.scale : def.size) = c.tamanho;
             def.required = c.obrigatorio;
             addField(def);
         }
@@ -111,7 +102,7 @@ void MemDataSet::carregar(const Pacote &pacote)
         QVector<QVariant> valores(fieldCount());
         for (int i = 0; i < destino.size() && i < linha.size(); ++i) {
             if (destino.at(i) && destino.at(i)->kind() != FieldKind::Calculated)
-                valores[destino.at(i)->index()] = destino.at(i)->converter(linha.at(i));
+                valores[destino.at(i)->index()] = destino.at(i)->doBanco(linha.at(i));
         }
         adicionarLinha(std::move(valores));
     }
@@ -124,7 +115,8 @@ void MemDataSet::saveToFile(const QString &caminho)
     for (const Field *f : fields()) {
         if (f->kind() == FieldKind::Calculated)
             continue;
-        pacote.campos << CampoPacote{f->name(), f->type(), f->size(), f->required()};
+        const int largura = f->type() == FieldType::Decimal ? f->scale() : f->size();
+        pacote.campos << CampoPacote{f->name(), f->type(), largura, f->required()};
         indices << f->index();
     }
     for (const auto &linha : linhas()) {

@@ -1,0 +1,160 @@
+#include "platform/data/DataSetModel.h"
+
+#include "platform/ui/TratamentoErro.h"
+
+#include <QFont>
+
+namespace ds {
+
+DataSetModel::DataSetModel(DataSource *fonte, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_fonte(fonte)
+{
+    connect(fonte, &DataSource::dataSetChanged, this, [this] {
+        if (!m_buscando)
+            recarregar();
+    });
+    connect(fonte, &DataSource::stateChanged, this, [this] {
+        if (!dataSet() || !dataSet()->isActive() || m_linhas != dataSet()->recordCount())
+            recarregar();
+    });
+    connect(fonte, &DataSource::dataChanged, this, &DataSetModel::campoAlterado);
+    connect(fonte, &DataSource::scrolled, this, [this] { emit currentRowChanged(currentRow()); });
+    recarregar();
+}
+
+void DataSetModel::recarregar()
+{
+    beginResetModel();
+    m_colunas.clear();
+    m_linhas = 0;
+    if (DataSet *ds = dataSet()) {
+        for (Field *f : ds->fields()) {
+            if (f->visible())
+                m_colunas << f;
+        }
+        m_linhas = ds->isActive() ? ds->recordCount() : 0;
+    }
+    endResetModel();
+    emit currentRowChanged(currentRow());
+}
+
+int DataSetModel::currentRow() const
+{
+    const DataSet *ds = dataSet();
+    return ds && ds->isActive() ? ds->recNo() - 1 : -1;
+}
+
+void DataSetModel::campoAlterado(Field *campo)
+{
+    const int linha = currentRow();
+    if (!campo || linha < 0 || linha >= m_linhas || m_colunas.isEmpty())
+        return;
+    emit dataChanged(index(linha, 0), index(linha, int(m_colunas.size()) - 1));
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_linhas;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    DataSet *ds = dataSet();
+    if (!ds || !index.isValid() || index.row() >= ds->recordCount() || index.column() >= m_colunas.size())
+        return {};
+    const Field *campo = m_colunas.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        try {
+            DataSet::LeituraLinha leitura(*ds, index.row());
+            return role == Qt::DisplayRole ? campo->displayText() : campo->text();
+        } catch (...) {
+            TratarErro(std::current_exception());
+            return {};
+        }
+    case Qt::TextAlignmentRole:
+        return int(campo->alignment());
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_colunas.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Field *campo = m_colunas.at(section);
+    if (role == Qt::DisplayRole)
+        return campo->displayLabel();
+    if (role == Qt::FontRole && dataSet() && dataSet()->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0) {
+        QFont negrito;
+        negrito.setBold(true);
+        return negrito;
+    }
+    return {};
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const DataSet *ds = dataSet();
+    const Field *campo = m_colunas.value(index.column());
+    if (ds && campo && !ds->readOnly() && !campo->readOnly() && campo->kind() != FieldKind::Calculated && m_fonte->autoEdit())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    DataSet *ds = dataSet();
+    Field *campo = m_colunas.value(index.column());
+    if (role != Qt::EditRole || !ds || !campo)
+        return false;
+    try {
+        if (index.row() != currentRow())
+            ds->setRecNo(index.row() + 1);
+        if (!m_fonte->edit())
+            return false;
+        campo->setText(value.toString());
+        return true;
+    } catch (...) {
+        TratarErro(std::current_exception());
+        return false;
+    }
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && dataSet() && dataSet()->isActive() && dataSet()->hasMoreRows();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    DataSet *ds = dataSet();
+    if (parent.isValid() || !ds)
+        return;
+    m_buscando = true;
+    try {
+        ds->fetchMoreRows();
+    } catch (...) {
+        m_buscando = false;
+        TratarErro(std::current_exception());
+        return;
+    }
+    m_buscando = false;
+    const int total = ds->recordCount();
+    if (total > m_linhas) {
+        beginInsertRows({}, m_linhas, total - 1);
+        m_linhas = total;
+        endInsertRows();
+    }
+}
+
+} // namespace ds

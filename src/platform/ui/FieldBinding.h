@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/data/DataSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ds {
+
+// Ties an edit control to a field of a data source's dataset: the control
+// shows the field's text (its display text while not being edited), typing
+// into it puts the dataset into edit (when the source allows), and what was
+// typed goes through the field's set-text when the control loses the focus
+// or the row is posted. A refused value leaves the control focused with the
+// text as typed. The binding belongs to the control.
+class FieldBinding : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The field's edit mask becomes the control's input mask.
+    static FieldBinding *ligar(QLineEdit *controle, DataSource *fonte, const QString &campo);
+    static FieldBinding *ligar(QPlainTextEdit *controle, DataSource *fonte, const QString &campo);
+    static FieldBinding *ligar(QComboBox *controle, DataSource *fonte, const QString &campo);
+    // Read-only: the field's display text.
+    static FieldBinding *ligar(QLabel *controle, DataSource *fonte, const QString &campo);
+    static FieldBinding *ligar(QCheckBox *controle, DataSource *fonte, const QString &campo,
+                               const QString &marcado = QStringLiteral("S"), const QString &desmarcado = QStringLiteral("N"));
+    // Button id i of the group stands for valores[i].
+    static FieldBinding *ligar(QButtonGroup *grupo, DataSource *fonte, const QString &campo, const QStringList &valores);
+
+    Field *field() const;
+    // Writes pending typed text to the field; throws when the field refuses it.
+    void gravar();
+
+    // A Delphi edit mask ("!99/99/0000;1;_") as a QLineEdit input mask.
+    static QString mascaraQt(const QString &mascaraDelphi);
+
+protected:
+    FieldBinding(QObject *controle, QWidget *foco, DataSource *fonte, const QString &campo);
+
+    // Field to control, and control to field.
+    virtual void mostrar(Field *campo) = 0;
+    virtual void escrever(Field &campo) = 0;
+    virtual void definirSomenteLeitura(bool) {}
+
+    // The user changed the control: starts editing; false when the dataset
+    // cannot edit (the control then shows the field again).
+    bool iniciarEdicao();
+    // Writes pending text at once (check boxes and radio groups).
+    void gravarAgora();
+    bool editando() const;
+    bool mostrando() const { return m_mostrando; }
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    static FieldBinding *pronta(FieldBinding *ligacao);
+    void atualizar();
+
+    QPointer<DataSource> m_fonte;
+    QPointer<QWidget> m_foco;
+    QString m_campo;
+    bool m_mostrando = false;
+    bool m_modificado = false;
+    bool m_iniciando = false;
+};
+
+} // namespace ds
