@@ -1,20 +1,36 @@
 #include "shell/AplicacaoVelquora.h"
 
 #include "platform/core/EAbort.h"
+#include "platform/ui/TratamentoErro.h"
 
 AplicacaoVelquora::AplicacaoVelquora(int &argc, char **argv)
     : QApplication(argc, argv)
 {
 }
 
+void AplicacaoVelquora::DefinirTratadorErros(Tratador tratador)
+{
+    m_tratador = std::move(tratador);
+    DefinirTratadorErro([this](std::exception_ptr erro) { tratar(erro); });
+}
+
+void AplicacaoVelquora::tratar(std::exception_ptr erro) const
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        if (m_tratador)
+            m_tratador(e);
+    }
+}
+
 bool AplicacaoVelquora::notify(QObject *receptor, QEvent *evento)
 {
     try {
         return QApplication::notify(receptor, evento);
-    } catch (const EAbort &) {
-    } catch (const std::exception &erro) {
-        if (m_tratador)
-            m_tratador(erro);
+    } catch (...) {
+        tratar(std::current_exception());
     }
     return false;
 }

@@ -15,10 +15,13 @@ public:
     AplicacaoVelquora(int &argc, char **argv);
 
     using Tratador = std::function<void(const std::exception &)>;
-    void DefinirTratadorErros(Tratador tratador) { m_tratador = std::move(tratador); }
+    // Also receives the errors that data-aware controls hand over.
+    void DefinirTratadorErros(Tratador tratador);
 
     bool notify(QObject *receptor, QEvent *evento) override;
 
 private:
+    void tratar(std::exception_ptr erro) const;
+
     Tratador m_tratador;
 };

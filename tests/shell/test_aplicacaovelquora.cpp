@@ -1,5 +1,6 @@
 #include "platform/core/EAbort.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/ui/TratamentoErro.h"
 #include "shell/AplicacaoVelquora.h"
 
 #include <QEvent>
@@ -42,8 +43,12 @@ TEST(AplicacaoVelquora, ErrorsEscapingAHandlerReachTheHandlerAndTheSilentAbortDo
     QCoreApplication::sendEvent(&alvo, &evento);
     alvo.falha = [] { Abort(); };
     QCoreApplication::sendEvent(&alvo, &evento);
+    // Errors that data-aware controls hand over take the same road.
+    TratarErro(std::make_exception_ptr(std::runtime_error("'31/02/2024' is not a valid date")));
+    TratarErro(std::make_exception_ptr(EAbort()));
 
     EXPECT_EQ(recebidos, QStringList({QStringLiteral("-530 violation of FOREIGN KEY constraint"),
-                                      QStringLiteral("List index out of bounds (3)")}));
+                                      QStringLiteral("List index out of bounds (3)"),
+                                      QStringLiteral("'31/02/2024' is not a valid date")}));
     app->DefinirTratadorErros({});
 }
