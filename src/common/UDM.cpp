@@ -101,31 +101,23 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
     return valores;
 }
 
-void inserirConfiguracaoPadrao(const QSqlDatabase &db)
-{
-    QStringList colunas;
-    QStringList parametros;
-    for (const ValorPadrao &v : ConfiguracaoPadrao()) {
-        colunas << QString::fromLatin1(v.coluna);
-        parametros << u':' + QString::fromLatin1(v.coluna);
-    }
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("insert into CONFIGURACOES (%1) values (%2)").arg(colunas.join(u','), parametros.join(u',')));
-    for (const ValorPadrao &v : ConfiguracaoPadrao())
-        q.setParam(QString::fromLatin1(v.coluna), v.valor);
-    q.execSql();
-}
-
 } // namespace
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
+    , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
+                        QStringLiteral("select * from CONFIGURACOES"))
+    , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
+                  QStringLiteral("select * from versoes ORDER BY ARQUIVOSQL DESC"))
     , AbrirParaEdicao([](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); })
     , EncerrarAplicacao([] {
         // Like the message loop's own end: the program stops once control gets back to it.
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     })
 {
+    LigarCadeia(cds_configuracoes);
+    cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
+    LigarCadeia(cds_versoes);
 }
 
 TDM::~TDM()
@@ -157,6 +149,8 @@ void TDM::DataModuleCreate()
     PerdaConexao = lerInstalacao(QStringLiteral("PERDA_CONEXAO"), QStringLiteral("RECONECTAR"));
     Instalacao::DefinirModoInstalacao(BancoNa);
     AtualizacaoBanco::Atualizar(SQLConnect(), Instalacao::PastaExecutavel() + QStringLiteral("/sql"), MostrarStatus);
+    cds_versoes.close();
+    cds_versoes.open();
     prepararConfiguracoes();
 }
 
@@ -227,7 +221,19 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
         return false;
     }
     DefinirBancoPrincipal(m_nomeConexao);
+    ligarCadeiasAoBanco();
     return true;
+}
+
+// The chains' queries follow the connection (and let go of it before it closes).
+void TDM::ligarCadeiasAoBanco()
+{
+    const QSqlDatabase db = SQLConnect();
+    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly)) {
+        if (!db.isValid())
+            c->close();
+        c->dst().setDatabase(db);
+    }
 }
 
 // The siblings lie beside the main database and are named after it.
@@ -281,7 +287,9 @@ void TDM::fecharConexao()
         return;
     if (BancoPrincipal().connectionName() == m_nomeConexao)
         DefinirBancoPrincipal(QString());
-    Conexao::Fechar(m_nomeConexao);
+    const QString nome = std::exchange(m_nomeConexao, QString());
+    ligarCadeiasAoBanco();
+    Conexao::Fechar(nome);
 }
 
 void TDM::avisarFalhaConexao()
@@ -305,17 +313,19 @@ void TDM::avisarFalhaConexao()
 // The settings row and what start-up takes from it.
 void TDM::prepararConfiguracoes()
 {
-    SqlQuery q(SQLConnect());
-    q.setSql(QStringLiteral("select CF_OUTROSRAMOS, CF_OUTROSRAMOS_NOME from CONFIGURACOES"));
-    q.open();
-    const bool vazia = q.isEmpty();
-    const bool outrosRamos = !vazia && q.asString(QStringLiteral("CF_OUTROSRAMOS")) == QStringLiteral("S");
-    const QString nomeRamo = vazia ? QString() : q.asString(QStringLiteral("CF_OUTROSRAMOS_NOME"));
-    q.close();
+    cds_configuracoes.close();
+    cds_configuracoes.open();
+    const bool vazia = cds_configuracoes.isEmpty();
+    const bool outrosRamos = cds_configuracoes.field(QStringLiteral("CF_OUTROSRAMOS")).asString() == QStringLiteral("S");
+    const QString nomeRamo = cds_configuracoes.field(QStringLiteral("CF_OUTROSRAMOS_NOME")).asString();
     if (outrosRamos && MostrarAtividade)
         MostrarAtividade(QStringLiteral("Aguarde, carregando sistema... ATIVIDADE DIFERENCIADA: ") + nomeRamo);
-    if (vazia)
-        inserirConfiguracaoPadrao(SQLConnect());
+    if (vazia) {
+        cds_configuracoes.append();
+        for (const ValorPadrao &v : ConfiguracaoPadrao())
+            cds_configuracoes.field(QString::fromLatin1(v.coluna)).setValue(v.valor);
+        cds_configuracoes.post();
+    }
     if (outrosRamos)
         RotuloEnderecoImovel = nomeRamo.toUpper() == QStringLiteral("BOX") ? QStringLiteral("Corredor") : QStringLiteral("Localização");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Cadeia.h"
 #include "common/TratadorErros.h"
 
 #include <QObject>
@@ -17,7 +18,8 @@ extern QString CaminhoSGQ;
 // (SQLConnect), opened at start-up on the configured database or, failing
 // that, on the numbered fallback servers; the schema upgrade; the settings row;
 // and the application-wide error handler. The dataset chains are declared
-// beside the connection in further UDM_*.cpp files.
+// per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
+// matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
 class TDM : public QObject
 {
     Q_OBJECT
@@ -38,6 +40,66 @@ public:
     bool TestarConexaoServidor(std::chrono::milliseconds tempoLimite = std::chrono::seconds(10)) const;
 
     QSqlDatabase SQLConnect() const;
+
+    // ---- the steps every chain shares (UDM_Nucleo.cpp) ----
+
+    // Binds the shared steps and the chain's rules to its events: new-record
+    // defaults and key, the required-field check and the key read again
+    // before a post, apply after post and delete, the reconcile step.
+    void LigarCadeia(Cadeia &cadeia);
+    // Whether the registries open blank (CF_CADASTROSEMBRANCO = "S").
+    bool CadastrosEmBranco() const;
+    // The chain's largest key plus one (1 when none) into its key field.
+    void DefinirChave(Cadeia &cadeia);
+    // A code typed into CampoCodigo, looked up in Tabela by the column named
+    // CampoChave: the description column CampoNome goes into CampoNomeDestino
+    // (or CampoNome) and the table's key into CampoCodigo. Refuses with a
+    // message and the silent abort; an empty text clears the code and name.
+    void ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, const QString &CampoCodigo,
+                               const QString &CampoChave, const QString &CampoNome, const QString &CampoNomeDestino,
+                               const QString &Texto, const QString &NomeCadastro, const QString &Condicao = {});
+    // The priority of a new reservation of the property.
+    int ProximaPrioridadeReserva(int CodigoImovel);
+    // After a post: the changes go to the database at once; a refused one
+    // comes back into editing with what the user typed. A new row refused as
+    // a duplicate key (another workstation took the same one) takes the key
+    // anew a few times before it is reported.
+    void AplicarAlteracoes(Cadeia &cadeia);
+    // After a delete: the same; a refused deletion brings the row back, in edit.
+    void AplicarExclusao(Cadeia &cadeia);
+    // What the database refused: a foreign key names the referencing table,
+    // a missing value raises the column's message, anything else shows the
+    // database's own text.
+    ds::ReconcileAction ReconciliarErro(Cadeia &cadeia, const ds::UpdateError &erro);
+    // Typing and showing values: money typed as "1.234,56", money shown with
+    // the display format ("0,00" when it cannot be), a blank date mask.
+    static void ValorDigitado(ds::Field &campo, const QString &texto);
+    static QString ValorExibido(ds::Field &campo, bool exibicao);
+    static void DataDigitada(ds::Field &campo, const QString &texto);
+    // Binds the money handlers to these fields of the chain.
+    static void CamposDinheiro(Cadeia &cadeia, const QStringList &campos);
+    // A code field looked up as it is typed; `depois` runs after a found code.
+    struct ConsultaCodigo
+    {
+        const char *campo;
+        const char *tabela;
+        const char *chave;
+        const char *nome;
+        const char *cadastro;
+    };
+    void LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::function<void(ds::DataSet &)> depois = {});
+
+    // The main window's short "Carregando" notice, shown before a chain
+    // fetches more rows; set by the main window.
+    std::function<void()> MostrarCarregando;
+    // "S" while a property is being included (property rules); the reconcile
+    // step sets it to "N".
+    QString NovoImovel = QStringLiteral("N");
+
+    // The settings row; its joins come with the settings rules.
+    Cadeia cds_configuracoes;
+    // The applied upgrade scripts, newest first; open from start-up on.
+    Cadeia cds_versoes;
 
     // Every error that no screen handled (the silent abort excepted).
     void ApplicationEvents1Exception(const std::exception &erro) { ApplicationEvents1.Tratar(erro); }
@@ -79,6 +141,7 @@ private:
     void avisarFalhaConexao();
     void prepararConfiguracoes();
     void status(const QString &texto) const;
+    void ligarCadeiasAoBanco();
 
     QString m_nomeConexao;
 };

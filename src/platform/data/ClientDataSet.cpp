@@ -219,13 +219,16 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 confirmarLinha(linha);
         }
     }
-    const Bookmark atual = bookmark();
+    Bookmark atual = bookmark();
     try {
         for (const Falha &falha : std::as_const(falhas)) {
             const ReconcileAction acao = onReconcileError ? onReconcileError(*this, falha.erro) : ReconcileAction::Skip;
             if (acao == ReconcileAction::Abort)
                 break;
             if (acao == ReconcileAction::Cancel) {
+                // A deletion undone brings its row back as the current one.
+                if (falha.erro.delta.kind == UpdateKind::Delete)
+                    atual = falha.linha->id;
                 reverterLinha(falha.linha);
                 reconstruir(atual);
             }

@@ -752,6 +752,31 @@ void DataSet::checkBrowseMode()
         cancel();
 }
 
+void DataSet::reeditarAlteracao()
+{
+    exigirAtivo();
+    if (emEdicao())
+        return;
+    Linha *linha = m_atual >= 0 ? m_visao.at(m_atual) : nullptr;
+    if (!linha || linha->situacao == Situacao::Inalterada || !registraAlteracoes()) {
+        edit();
+        return;
+    }
+    m_buffer = linha->valores;
+    if (linha->situacao == Situacao::Modificada) {
+        linha->valores = linha->originais;
+        linha->originais.clear();
+        linha->situacao = Situacao::Inalterada;
+        m_estado = DataSetState::Edit;
+    } else {
+        m_estado = DataSetState::Insert;
+    }
+    linha->geracaoCalculo = 0;
+    m_modificado = true;
+    atualizarAtivo();
+    avisar(Aviso::Estado);
+}
+
 void DataSet::deleteRecord()
 {
     exigirEdicaoPossivel();

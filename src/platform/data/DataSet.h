@@ -107,6 +107,13 @@ public:
     bool modified() const { return m_modificado; }
     // Posts a modified row, cancels an unmodified one.
     void checkBrowseMode();
+    // Puts the current row's change that is still waiting to be applied back
+    // into editing: the row returns to its values as read (an inserted row is
+    // again a row being inserted) and the changed values become the edited
+    // ones, so that cancel() drops the change and post() logs it anew. A row
+    // without such a change is simply edited. No handler runs but beforeEdit
+    // and afterEdit of that plain edit.
+    void reeditarAlteracao();
 
     // Nested: while disabled no data source is told anything; the last
     // enableControls() tells them once that the whole dataset changed.

@@ -82,6 +82,13 @@ SqlQuery::SqlQuery(const QSqlDatabase &db)
 {
 }
 
+void SqlQuery::setDatabase(const QSqlDatabase &db)
+{
+    close();
+    m_db = db;
+    m_query = QSqlQuery(db);
+}
+
 void SqlQuery::setSql(const QString &sql)
 {
     close();

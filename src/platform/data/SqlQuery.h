@@ -33,6 +33,9 @@ public:
     explicit SqlQuery(const QSqlDatabase &db);
 
     QSqlDatabase database() const { return m_db; }
+    // Moves the statement to another connection (closing it first): the data
+    // modules' chains exist before their connection is opened.
+    void setDatabase(const QSqlDatabase &db);
 
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }

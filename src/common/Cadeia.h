@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Provider.h"
+#include "platform/data/SqlQuery.h"
+
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+
+class TDM;
+
+// How a new row gets its key: the largest key of the table plus one (1 for
+// an empty table), among the rows that share the values of `grupo` (the day
+// of a book line, the parent of a child row).
+struct ChaveNova
+{
+    enum class Inicio {
+        Nenhum,      // only before posting
+        AoIniciar,   // when the record is begun (after insert)
+        NosPadroes,  // with the new-record defaults
+    };
+    QString campo;
+    QStringList grupo = {};
+    Inicio inicio = Inicio::AoIniciar;
+    // The begin step (key and the defaults that go with it) is skipped while
+    // the registries open blank (CF_CADASTROSEMBRANCO = "S").
+    bool emBranco = true;
+    bool antesDeGravar = true;
+};
+
+// A child row takes its parent's code from the parent's current record.
+struct CodigoDoPai
+{
+    QString campo;
+    const ds::DataSet *pai = nullptr;
+    QString campoPai;
+};
+
+// The rules a chain follows besides the shared steps of the data module.
+struct RegrasCadeia
+{
+    std::optional<ChaveNova> chave;
+    std::optional<CodigoDoPai> codigoDoPai;
+    ds::DataSet::Evento padroes;        // new-record defaults
+    ds::DataSet::Evento aoIniciar;      // after the key of a begun record
+    ds::DataSet::Evento antesDeGravar;  // after the required fields and the key
+    bool camposObrigatorios = true;     // VerificaCamposObrigatorios before a post
+    // False: a post is applied by the screen, and the pending changes after
+    // every refresh.
+    bool aplicarAoGravar = true;
+};
+
+// One field of a chain as the screens know it.
+struct DefCampo
+{
+    enum Opcao : unsigned {
+        Obrigatorio = 0x1,
+        Chave = 0x2,    // part of the update key
+        Juntado = 0x4,  // a column of a joined table or an expression: never written
+        Local = 0x8,    // kept on the client only
+    };
+    const char *nome;
+    ds::FieldType tipo;
+    int tamanho = 0;
+    const char *rotulo = nullptr;
+    unsigned opcoes = 0;
+    const char *formato = nullptr;  // display format
+    const char *mascara = nullptr;  // edit mask
+};
+
+// A chain of the data module: the query (dst_), the provider over it (dsp_)
+// and the client dataset the screens use (cds_), one object named after the
+// client dataset. Rows are written to `tabela`.
+class Cadeia : public ds::ClientDataSet
+{
+    Q_OBJECT
+
+public:
+    Cadeia(QObject *dono, const QString &nome, const QString &tabela, const QString &sql);
+
+    SqlQuery &dst() { return m_dst; }
+    ds::Provider &dsp() { return m_dsp; }
+    QString tabela() const { return m_dsp.tableName(); }
+
+    // Declares fields in this order; undeclared result columns follow with
+    // their defaults when the chain opens.
+    void declarar(std::initializer_list<DefCampo> campos);
+
+    RegrasCadeia regras;
+
+private:
+    friend class TDM;
+
+    SqlQuery m_dst;
+    ds::Provider m_dsp;
+    // The shared after-post step at work, and whether a refused duplicate key
+    // may be chosen again.
+    bool m_aplicando = false;
+    bool m_podeRepetirChave = false;
+    bool m_repetirChave = false;
+};
