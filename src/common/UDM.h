@@ -2,6 +2,7 @@
 
 #include "common/Cadeia.h"
 #include "common/TratadorErros.h"
+#include "common/UDM_Usuarios.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -20,7 +21,7 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject
+class TDM : public QObject, public TDM_Usuarios
 {
     Q_OBJECT
 
