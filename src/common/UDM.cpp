@@ -105,7 +105,9 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
 
 TDM::TDM(QObject *parent)
     : QObject(parent)
-    , TDM_Usuarios(this)
+    , CadeiasCadastros(this)
+    , CadeiasFinanceiro(this)
+    , CadeiasUsuarios(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select * from CONFIGURACOES"))
     , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
@@ -119,7 +121,9 @@ TDM::TDM(QObject *parent)
     LigarCadeia(cds_configuracoes);
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
-    PrepararCadeiasUsuarios(*this);
+    ligarCadastros();
+    ligarFinanceiro();
+    ligarUsuarios();
 }
 
 TDM::~TDM()

@@ -2,6 +2,8 @@
 
 #include "common/Cadeia.h"
 #include "common/TratadorErros.h"
+#include "common/UDM_Cadastros.h"
+#include "common/UDM_Financeiro.h"
 #include "common/UDM_Usuarios.h"
 
 #include <QObject>
@@ -21,7 +23,7 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject, public TDM_Usuarios
+class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios
 {
     Q_OBJECT
 
@@ -143,6 +145,9 @@ private:
     void prepararConfiguracoes();
     void status(const QString &texto) const;
     void ligarCadeiasAoBanco();
+    void ligarCadastros();
+    void ligarFinanceiro();
+    void ligarUsuarios();
 
     QString m_nomeConexao;
 };

@@ -79,7 +79,7 @@ QString DescricaoEvento(const QString &evento)
     return descricoes.value(evento);
 }
 
-TDM_Usuarios::TDM_Usuarios(QObject *dono)
+CadeiasUsuarios::CadeiasUsuarios(QObject *dono)
     : cds_usuarios(dono, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"),
                    QStringLiteral("select US.*, CO.CO_CODIGO, CO.CO_NOME, CO.CO_CODAGENCIA from USUARIO US "
                                   "left outer join CORRETOR CO on CO.CO_CODIGO = US.US_CORRETOR"))
@@ -104,7 +104,7 @@ TDM_Usuarios::TDM_Usuarios(QObject *dono)
 {
 }
 
-void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
+void TDM::ligarUsuarios()
 {
     using D = DefCampo;
     const char *Data = "!99/99/0000;1;_";
@@ -130,8 +130,8 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     cds_usuarios.regras.chave->emBranco = false;
     cds_usuarios.regras.padroes = novoUsuario;
     cds_usuarios.regras.antesDeGravar = verificarCorretor;
-    dm.LigarCadeia(cds_usuarios);
-    dm.LigarConsulta(cds_usuarios, {"US_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
+    LigarCadeia(cds_usuarios);
+    LigarConsulta(cds_usuarios, {"US_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
 
     cds_log.declarar({
         {"ID", FieldType::Integer, 0, "Registro", D::Chave | D::Obrigatorio},
@@ -147,7 +147,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     cds_log.onCalcFields = [](DataSet &d) {
         d.field(QStringLiteral("EVENTODESCR")).setValue(DescricaoEvento(d.field(QStringLiteral("EVENTO")).asString()));
     };
-    dm.LigarCadeia(cds_log);
+    LigarCadeia(cds_log);
 
     cds_protocolos.declarar({
         {"PR_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "0000"},
@@ -166,7 +166,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     };
     cds_protocolos.setPacketRecords(30);
     cds_protocolos.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
-    dm.LigarCadeia(cds_protocolos);
+    LigarCadeia(cds_protocolos);
     // The registry applies the protocols' changes itself.
     cds_protocolos.afterPost = {};
     cds_protocolos.afterDelete = {};
@@ -184,7 +184,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
         {"SA_SAIDAS", FieldType::Memo},
     });
     cds_SGQAtas.regras.padroes = [](DataSet &d) { definir(d, "SA_DATA", Relogio::Hoje()); };
-    dm.LigarCadeia(cds_SGQAtas);
+    LigarCadeia(cds_SGQAtas);
 
     cds_SGQNaoConformidades.declarar({
         {"SN_CODIGO", FieldType::Integer, 0, "Código", D::Chave | D::Obrigatorio, "00000"},
@@ -215,7 +215,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
         definir(d, "SN_EFEITO_EFICACIA_NAO", Nao);
         definir(d, "SN_CONCLUIDO", Nao);
     };
-    dm.LigarCadeia(cds_SGQNaoConformidades);
+    LigarCadeia(cds_SGQNaoConformidades);
 
     cds_SGQNaoConformidades_Acao.declarar({
         {"SNA_CODIGO", FieldType::Integer, 0, "Código", D::Chave | D::Obrigatorio},
@@ -231,7 +231,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
         definir(d, "SNA_DATA", Relogio::Hoje());
         definir(d, "SNA_USUARIO", Instalacao::LoginUsuarioLogado());
     };
-    dm.LigarCadeia(cds_SGQNaoConformidades_Acao);
+    LigarCadeia(cds_SGQNaoConformidades_Acao);
 
     // Property types and sub-types start as apartments, with their key.
     const auto apartamento = [](const char *campo) {
@@ -245,7 +245,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     cds_TipoImoveis.setPacketRecords(30);
     cds_TipoImoveis.regras.chave = chaveSimples("TI_CODIGO", false);
     cds_TipoImoveis.regras.aoIniciar = apartamento("TI_TIPO");
-    dm.LigarCadeia(cds_TipoImoveis);
+    LigarCadeia(cds_TipoImoveis);
 
     cds_subtipo.declarar({
         {"ST_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "000"},
@@ -256,7 +256,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     cds_subtipo.setPacketRecords(30);
     cds_subtipo.regras.chave = chaveSimples("ST_CODIGO", false);
     cds_subtipo.regras.aoIniciar = apartamento("ST_TIPO");
-    dm.LigarCadeia(cds_subtipo);
+    LigarCadeia(cds_subtipo);
 
     cds_tipocontato.declarar({
         {"TC_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "00"},
@@ -266,7 +266,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     cds_tipocontato.regras.chave = chaveSimples("TC_CODIGO", false);
     cds_tipocontato.regras.chave->inicio = ChaveNova::Inicio::NosPadroes;
     cds_tipocontato.regras.chave->emBranco = false;
-    dm.LigarCadeia(cds_tipocontato);
+    LigarCadeia(cds_tipocontato);
 
     cds_veiculos.declarar({
         {"VI_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "00"},
@@ -274,7 +274,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
     });
     cds_veiculos.setPacketRecords(30);
     cds_veiculos.regras.chave = chaveSimples("VI_CODIGO", true);
-    dm.LigarCadeia(cds_veiculos);
+    LigarCadeia(cds_veiculos);
 
     cds_vistoriamod.declarar({
         {"VM_CODIGO", FieldType::Integer, 0, "Código", D::Chave | D::Obrigatorio, "00"},
@@ -287,7 +287,7 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
         if (!cds_vistoriamoditem.isActive())
             cds_vistoriamoditem.open();
     };
-    dm.LigarCadeia(cds_vistoriamod);
+    LigarCadeia(cds_vistoriamod);
 
     cds_vistoriamoditem.declarar({
         {"VT_MODELO", FieldType::Integer, 0, "Modelo", D::Chave | D::Obrigatorio, "00"},
@@ -295,5 +295,5 @@ void TDM_Usuarios::PrepararCadeiasUsuarios(TDM &dm)
         {"VT_DESCRITEM", FieldType::String, 30, "Peça"},
         {"VT_DESCRICAO", FieldType::Memo, 0, "Situação"},
     });
-    dm.LigarCadeia(cds_vistoriamoditem);
+    LigarCadeia(cds_vistoriamoditem);
 }

@@ -2,15 +2,13 @@
 
 #include "common/Cadeia.h"
 
-class TDM;
-
 // The data module's chains of users, the audit log, protocols, quality
 // records (minutes, non-conformities and their actions), property types and
 // sub-types, contact types, capture channels and inspection templates with
 // their items. Their rules are in UDM_Usuarios.cpp.
-struct TDM_Usuarios
+struct CadeiasUsuarios
 {
-    explicit TDM_Usuarios(QObject *dono);
+    explicit CadeiasUsuarios(QObject *dono);
 
     // USUARIO with the user's broker. The password is kept as a salted hash:
     // typing into US_SENHA stores the hash of the typed text, and the field
@@ -27,10 +25,6 @@ struct TDM_Usuarios
     Cadeia cds_veiculos;
     Cadeia cds_vistoriamod;
     Cadeia cds_vistoriamoditem;
-
-protected:
-    // Declares the fields and binds the shared steps and the tables' rules.
-    void PrepararCadeiasUsuarios(TDM &dm);
 };
 
 // The word shown for a log row's event letter ("I", "A", "E"); empty for any other.

@@ -60,7 +60,7 @@ protected:
         return nomes;
     }
 
-    InstalacaoTeste inst;
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};  // the tests create their own tables
     GravadorDialogos dialogos;
 };
 
