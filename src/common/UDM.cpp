@@ -158,6 +158,8 @@ void TDM::DataModuleCreate()
     cds_versoes.close();
     cds_versoes.open();
     prepararConfiguracoes();
+    cds_usuarios.close();
+    cds_usuarios.open();
 }
 
 // A new installation uses the embedded engine: Servidor and 1_Servidor empty,

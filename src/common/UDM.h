@@ -32,7 +32,7 @@ public:
     ~TDM() override;
 
     // Start-up: writes Velquora.ini when missing, connects, upgrades the
-    // schema and makes sure CONFIGURACOES holds its row. When no database can
+    // schema, makes sure CONFIGURACOES holds its row and opens the users. When no database can
     // be reached it says so, opens Velquora.ini for editing and ends the program.
     void DataModuleCreate();
     // First attempt, then the fallbacks 1_, 2_, … up to the first empty

@@ -34,6 +34,12 @@ ds::Field &calculado(Cadeia &cadeia, const char *nome, int tamanho)
     return cadeia.addField(QString::fromLatin1(nome), FieldType::String, tamanho, ds::FieldKind::Calculated);
 }
 
+// A detail list opened before its screen chose the parent lists nothing.
+void semValor(Cadeia &cadeia, const char *parametro)
+{
+    cadeia.setParam(QString::fromLatin1(parametro), QVariant(QMetaType::fromType<int>()));
+}
+
 // The key of a table with no other rule: max + 1 when begun (nothing while
 // the registries open blank), and read again before posting when asked.
 ChaveNova chaveSimples(const char *campo, bool antesDeGravar)
@@ -117,9 +123,6 @@ void TDM::ligarUsuarios()
         {"US_USUARIOECORRETOR", FieldType::String, 1},
         {"US_CORRETOR", FieldType::Integer, 0, nullptr, 0, "0000"},
         {"US_GERENTE_AGENCIA", FieldType::String, 1},
-        {"CO_CODIGO", FieldType::Integer, 0, nullptr, D::Juntado},
-        {"CO_NOME", FieldType::String, 51, nullptr, D::Juntado},
-        {"CO_CODAGENCIA", FieldType::String, 3, nullptr, D::Juntado},
     });
     ds::Field &senha = cds_usuarios.field(QStringLiteral("US_SENHA"));
     senha.setVisible(false);
@@ -153,9 +156,6 @@ void TDM::ligarUsuarios()
         {"PR_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "0000"},
         {"PR_NOMEREMETENTE", FieldType::String, 100},
         {"PR_NOMEDESTINATARIO", FieldType::String, 100},
-        {"CL_NOME", FieldType::String, 51, nullptr, D::Juntado},
-        {"CL_NOME_1", FieldType::String, 51, nullptr, D::Juntado},
-        {"US_USUARIO", FieldType::String, 10, nullptr, D::Juntado},
     });
     calculado(cds_protocolos, "PR_NOME_REMETENTE", 35);
     calculado(cds_protocolos, "PR_NOME_DESTINATARIO", 35);
@@ -231,6 +231,7 @@ void TDM::ligarUsuarios()
         definir(d, "SNA_DATA", Relogio::Hoje());
         definir(d, "SNA_USUARIO", Instalacao::LoginUsuarioLogado());
     };
+    semValor(cds_SGQNaoConformidades_Acao, "PSNA_CODIGONC");
     LigarCadeia(cds_SGQNaoConformidades_Acao);
 
     // Property types and sub-types start as apartments, with their key.
@@ -295,5 +296,6 @@ void TDM::ligarUsuarios()
         {"VT_DESCRITEM", FieldType::String, 30, "Peça"},
         {"VT_DESCRICAO", FieldType::Memo, 0, "Situação"},
     });
+    semValor(cds_vistoriamoditem, "PVT_MODELO");
     LigarCadeia(cds_vistoriamoditem);
 }
