@@ -137,6 +137,15 @@ QString MaiusculasSimples(const QString &texto)
     return resultado;
 }
 
+QString MinusculasSimples(const QString &texto)
+{
+    QString resultado = texto;
+    for (QChar &c : resultado)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return resultado;
+}
+
 QString LocalizaPalavra(const QString &texto, const QString &palavra)
 {
     if (palavra.isEmpty() || !MaiusculasSimples(texto).contains(MaiusculasSimples(palavra)))

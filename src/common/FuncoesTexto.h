@@ -35,6 +35,8 @@ bool ExisteNaLista(const QString &texto, const QStringList &lista);
 QString LocalizaPalavra(const QString &texto, const QString &palavra);
 // Upper-cases the plain letters a–z only, as the system's keyword tests do.
 QString MaiusculasSimples(const QString &texto);
+// Lower-cases the plain letters A–Z only.
+QString MinusculasSimples(const QString &texto);
 
 QString RemoveEspacos(const QString &texto);
 QString RemovePontuacao(const QString &texto);

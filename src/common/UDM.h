@@ -39,6 +39,9 @@ public:
     // n_Servidor. Fills the public state with the attempt that connected (or
     // the last one tried).
     bool ConectarBanco();
+    // Reopens SQLConnect on the given server and database (the connection
+    // monitor's reconnect) with the configured port, user and password.
+    bool Reconectar(const QString &servidor, const QString &banco) { return tentarConexao(servidor, banco); }
     // Whether something answers on the host and port of Servidor.
     bool TestarConexaoServidor(std::chrono::milliseconds tempoLimite = std::chrono::seconds(10)) const;
 

@@ -1,0 +1,94 @@
+#include "shell/InicioPrograma.h"
+
+#include "common/Instalacao.h"
+#include "common/UDM.h"
+#include "common/UDMRelatoriosFastReport.h"
+#include "common/UDMReport.h"
+#include "common/UDMSearch.h"
+#include "common/UDM_2.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/AplicacaoVelquora.h"
+#include "shell/UIniciar.h"
+#include "shell/UPrincipal.h"
+#include "shell/USobre.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+
+namespace {
+
+const QString TituloAplicacao = QStringLiteral("Velq - Sistema de Controle de Imobiliárias");
+
+} // namespace
+
+InicioPrograma::InicioPrograma(AplicacaoVelquora *aplicacao, AmbienteInicio ambiente)
+    : m_aplicacao(aplicacao)
+    , m_ambiente(std::move(ambiente))
+{
+}
+
+InicioPrograma::~InicioPrograma()
+{
+    if (m_aplicacao)
+        m_aplicacao->DefinirTratadorErros(nullptr);
+}
+
+InicioPrograma::Resultado InicioPrograma::Executar()
+{
+    const QString faltantes = dll_Sistema::MensagemFaltantes(dll_Sistema(m_ambiente.runtime).ComponentesFaltantes());
+    if (!faltantes.isEmpty())
+        Dialogos::MessageBox(faltantes, QStringLiteral("Atenção"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+    if (!Orvo_Temporizador(m_ambiente.iniciarAtualizacao).VerificarTemporizador(QStringLiteral("VELQ")))
+        return Resultado::AtualizacaoAssumiu;
+
+    const QString carimbo = CarimboCompilacao(Instalacao::PastaExecutavel() + QStringLiteral("/velquora"));
+    m_splash = std::make_unique<TFrmIniciar>();
+    emit splashCriado(m_splash.get());
+    m_splash->LblVersao->setText(carimbo);
+    m_splash->Informar(QStringLiteral("Iniciando carregamento..."));
+    m_splash->show();
+    m_splash->repaint();
+    m_splash->DefinirProgresso(40);
+    QGuiApplication::setApplicationDisplayName(TituloAplicacao);
+    Dialogos::DefinirTituloAplicacao(TituloAplicacao);
+
+    DM = std::make_unique<TDM>();
+    DM->MostrarStatus = [this](const QString &texto) { m_splash->Informar(texto); };
+    DM->MostrarAtividade = [this](const QString &texto) { m_splash->Carregando(texto); };
+    if (m_aplicacao)
+        m_aplicacao->DefinirTratadorErros([this](const std::exception &erro) { DM->ApplicationEvents1Exception(erro); });
+    DM->DataModuleCreate();
+    if (!DM->SQLConnect().isOpen())
+        return Resultado::SemBanco;
+    DM->MostrarStatus = nullptr;
+    DM->MostrarAtividade = nullptr;
+    emit objetoCriado(QStringLiteral("TDM"));
+
+    DM_2 = std::make_unique<TDM_2>(*DM);
+    emit objetoCriado(QStringLiteral("TDM_2"));
+    DMRelatoriosFastReport = std::make_unique<TDMRelatoriosFastReport>(*DM);
+    emit objetoCriado(QStringLiteral("TDMRelatoriosFastReport"));
+    m_splash->DefinirProgresso(50);
+    Frm_Principal = std::make_unique<TFrm_Principal>(*DM);
+    emit objetoCriado(QStringLiteral("TFrm_Principal"));
+    m_splash->DefinirProgresso(60);
+    DMSearch = std::make_unique<TDMSearch>(*DM);
+    emit objetoCriado(QStringLiteral("TDMSearch"));
+    m_splash->DefinirProgresso(70);
+    FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());
+    emit objetoCriado(QStringLiteral("TFrmSobre"));
+    m_splash->DefinirProgresso(80);
+    DMReport = std::make_unique<TDMReport>(*DM);
+    emit objetoCriado(QStringLiteral("TDMReport"));
+    m_splash->DefinirProgresso(90);
+    if (Ganchos().CriarLogin) {
+        Frm_Principal->FrmLogin = Ganchos().CriarLogin();
+        emit objetoCriado(QStringLiteral("TFrmLogin"));
+    }
+    m_splash->DefinirProgresso(100);
+
+    m_splash.reset();
+    Frm_Principal->show();
+    return Resultado::Iniciado;
+}

@@ -1,0 +1,81 @@
+#include "shell/RotinasPrincipal.h"
+
+#include "common/FuncoesTexto.h"
+#include "platform/data/DataSet.h"
+#include "platform/ui/AreaTrabalho.h"
+#include "shell/ConfiguracoesSistema.h"
+
+#include <QComboBox>
+#include <QScopeGuard>
+#include <stdexcept>
+
+void MarcarRegistros(ds::DataSet &dataSet, bool marcar, bool todos)
+{
+    if (dataSet.isEmpty() || dataSet.state() != ds::DataSetState::Browse)
+        return;
+    dataSet.disableControls();
+    const auto reabilitar = qScopeGuard([&dataSet] { dataSet.enableControls(); });
+    const QString marca = marcar ? QStringLiteral("a") : QString();
+    const auto marcarAtual = [&] {
+        dataSet.edit();
+        dataSet.field(QStringLiteral("Marcado")).setAsString(marca);
+        dataSet.post();
+    };
+    if (!todos) {
+        marcarAtual();
+        return;
+    }
+    for (dataSet.first(); !dataSet.eof(); dataSet.next())
+        marcarAtual();
+    dataSet.first();
+}
+
+void AbrirArquivoOuSite(const QString &caminho)
+{
+    AreaTrabalho::Abrir(caminho);
+}
+
+bool AbrirPastaExplorer(const QString &pasta)
+{
+    return AreaTrabalho::Abrir(pasta);
+}
+
+QString CondicaoAgenciaSQL(const QComboBox &comboAgencia)
+{
+    if (comboAgencia.currentIndex() < 0)
+        throw std::out_of_range("nenhuma agência selecionada");
+    const QString codigo = comboAgencia.currentText().left(3);
+    if (codigo == QStringLiteral("TOD"))
+        return QStringLiteral(" <> '-1'");
+    if (codigo == QStringLiteral("SEM"))
+        return QStringLiteral(" IS NULL");
+    return QStringLiteral(" = ") + codigo.trimmed();
+}
+
+QString FormatarNossoNumero(const QString &banco, const QString &convenio, const QString &nossoNumero)
+{
+    if (banco != QStringLiteral("AILOS"))
+        return nossoNumero;
+    const QString zero = QStringLiteral("0");
+    return PreencheEsquerda(convenio.trimmed(), zero, 8) + PreencheEsquerda(nossoNumero.trimmed(), zero, 9);
+}
+
+QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos)
+{
+    if (texto.trimmed().isEmpty())
+        return {};
+    if (caixaDocumentos == QStringLiteral("0"))
+        return MaiusculasSimples(texto);
+    if (caixaDocumentos == QStringLiteral("1"))
+        return MinusculasSimples(texto);
+    if (caixaDocumentos == QStringLiteral("2"))
+        return CapitalizaNome(texto);
+    return texto;
+}
+
+QString AjustarCaixaTexto(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return {};
+    return AjustarCaixaTexto(texto, LerConfiguracao(QStringLiteral("CF_DOCUMENTOSCHARCASE")));
+}

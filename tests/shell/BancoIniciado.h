@@ -1,0 +1,35 @@
+#pragma once
+
+#include "InstalacaoTeste.h"
+#include "common/UDM.h"
+#include "platform/data/SqlQuery.h"
+#include "shell/UPrincipal.h"
+
+#include <QVariant>
+
+// A fresh installation whose main data module has started as the program
+// starts it (connection, schema, settings row); the main window's hooks are
+// cleared when it goes.
+struct BancoIniciado
+{
+    BancoIniciado()
+    {
+        inst.copiarScripts();
+        dm.EncerrarAplicacao = [this] { ++encerramentos; };
+        dm.DataModuleCreate();
+    }
+    ~BancoIniciado() { Ganchos() = {}; }
+
+    QVariant valor(const QString &sql)
+    {
+        SqlQuery q(dm.SQLConnect());
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.value(0);
+    }
+    void executar(const QString &sql) { SqlQuery::executarDireto(dm.SQLConnect(), sql); }
+
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    TDM dm;
+    int encerramentos = 0;
+};
