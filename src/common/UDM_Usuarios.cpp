@@ -9,6 +9,7 @@
 #include "platform/core/Relogio.h"
 
 #include <stdexcept>
+#include <tuple>
 
 using ds::DataSet;
 using ds::FieldType;
@@ -113,6 +114,8 @@ CadeiasUsuarios::CadeiasUsuarios(QObject *dono)
 void TDM::ligarUsuarios()
 {
     using D = DefCampo;
+    for (Cadeia *c : {&cds_usuarios, &cds_protocolos, &cds_TipoImoveis, &cds_subtipo, &cds_tipocontato, &cds_veiculos})
+        c->setPacketRecords(30);
     const char *Data = "!99/99/0000;1;_";
     const char *Hora = "!90:00;1;_";
 
@@ -128,7 +131,6 @@ void TDM::ligarUsuarios()
     senha.setVisible(false);
     senha.onSetText = senhaDigitada;
     senha.onGetText = [](ds::Field &, bool) { return QString(); };
-    cds_usuarios.setPacketRecords(30);
     cds_usuarios.regras.chave = chaveSimples("US_CODIGO", true);
     cds_usuarios.regras.chave->emBranco = false;
     cds_usuarios.regras.padroes = novoUsuario;
@@ -164,7 +166,6 @@ void TDM::ligarUsuarios()
         d.field(QStringLiteral("PR_NOME_REMETENTE")).setValue(d.field(QStringLiteral("PR_NOMEREMETENTE")).value());
         d.field(QStringLiteral("PR_NOME_DESTINATARIO")).setValue(d.field(QStringLiteral("PR_NOMEDESTINATARIO")).value());
     };
-    cds_protocolos.setPacketRecords(30);
     cds_protocolos.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
     LigarCadeia(cds_protocolos);
     // The registry applies the protocols' changes itself.
@@ -234,36 +235,28 @@ void TDM::ligarUsuarios()
     semValor(cds_SGQNaoConformidades_Acao, "PSNA_CODIGONC");
     LigarCadeia(cds_SGQNaoConformidades_Acao);
 
-    // Property types and sub-types start as apartments, with their key.
-    const auto apartamento = [](const char *campo) {
-        return [campo](DataSet &d) { definir(d, campo, QStringLiteral("AP")); };
-    };
     cds_TipoImoveis.declarar({
         {"TI_CODIGO", FieldType::Integer, 0, "Tipo", D::Chave, "000"},
         {"TI_DESCRICAO", FieldType::String, 30, "Descrição"},
         {"TI_TIPO", FieldType::String, 2, "Tipo"},
     });
-    cds_TipoImoveis.setPacketRecords(30);
-    cds_TipoImoveis.regras.chave = chaveSimples("TI_CODIGO", false);
-    cds_TipoImoveis.regras.aoIniciar = apartamento("TI_TIPO");
-    LigarCadeia(cds_TipoImoveis);
-
     cds_subtipo.declarar({
         {"ST_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "000"},
         {"ST_DESCRICAO", FieldType::String, 30, "Descrição"},
         {"ST_DESCRICAORESUMIDA", FieldType::String, 10, "Descrição Resumida"},
         {"ST_TIPO", FieldType::String, 2, "Tipo"},
     });
-    cds_subtipo.setPacketRecords(30);
-    cds_subtipo.regras.chave = chaveSimples("ST_CODIGO", false);
-    cds_subtipo.regras.aoIniciar = apartamento("ST_TIPO");
-    LigarCadeia(cds_subtipo);
+    // Property types and sub-types start as apartments, with their key.
+    for (const auto &[cadeia, chave, tipo] : {std::tuple{&cds_TipoImoveis, "TI_CODIGO", "TI_TIPO"}, {&cds_subtipo, "ST_CODIGO", "ST_TIPO"}}) {
+        cadeia->regras.chave = chaveSimples(chave, false);
+        cadeia->regras.aoIniciar = [tipo](DataSet &d) { definir(d, tipo, QStringLiteral("AP")); };
+        LigarCadeia(*cadeia);
+    }
 
     cds_tipocontato.declarar({
         {"TC_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "00"},
         {"TC_DESCRICAO", FieldType::String, 30, "Descrição"},
     });
-    cds_tipocontato.setPacketRecords(30);
     cds_tipocontato.regras.chave = chaveSimples("TC_CODIGO", false);
     cds_tipocontato.regras.chave->inicio = ChaveNova::Inicio::NosPadroes;
     cds_tipocontato.regras.chave->emBranco = false;
@@ -273,7 +266,6 @@ void TDM::ligarUsuarios()
         {"VI_CODIGO", FieldType::Integer, 0, nullptr, D::Chave, "00"},
         {"VI_NOME", FieldType::String, 100, "Nome"},
     });
-    cds_veiculos.setPacketRecords(30);
     cds_veiculos.regras.chave = chaveSimples("VI_CODIGO", true);
     LigarCadeia(cds_veiculos);
 

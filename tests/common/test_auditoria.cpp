@@ -3,7 +3,6 @@
 #include "common/AtualizacaoBanco.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
-#include "platform/firebird/CriacaoBanco.h"
 
 #include <QDateTime>
 #include <QHostInfo>
@@ -136,15 +135,8 @@ TEST(Auditoria, ServerConnectionLogsTheWorkstation)
 {
     ServidorFirebirdTeste servidor;
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{false, false}};
-    const QString banco = servidor.pasta() + QStringLiteral("/AUDITORIA.FDB");
-    ASSERT_TRUE(CriacaoBanco::CriarBanco(banco));
-    DadosConexao dados;
-    dados.servidor = QStringLiteral("127.0.0.1");
-    dados.porta = QString::number(servidor.porta());
-    dados.banco = banco;
-    dados.senha = servidor.senha();
     {
-        QSqlDatabase db = Conexao::Abrir(QStringLiteral("AUDITORIA"), dados);
+        QSqlDatabase db = Conexao::Abrir(QStringLiteral("AUDITORIA"), servidor.novoBanco(QStringLiteral("AUDITORIA.FDB")));
         inst.copiarScripts();
         AtualizacaoBanco::Atualizar(db, inst.pastaSql());
         contexto(db, QStringLiteral("1 - ANA"));
