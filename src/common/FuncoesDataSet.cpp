@@ -1,9 +1,12 @@
 #include "common/FuncoesDataSet.h"
 
+#include "common/UAguarde.h"
+
 #include "platform/data/DataSet.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QScopeGuard>
 
 bool VerificaCamposObrigatorios(ds::DataSet &dataSet)
@@ -19,10 +22,11 @@ bool VerificaCamposObrigatorios(ds::DataSet &dataSet)
     return true;
 }
 
-void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave,
-                     const std::function<void(int, int)> &progresso)
+void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave)
 {
     const int total = dataSet.fieldCount();
+    if (Frm_Aguarde)
+        Frm_Aguarde->ProgressBar1->setMaximum(total);
     dataSet.setRecNo(registro);
     QVector<QVariant> valores;
     for (const ds::Field *f : dataSet.fields())
@@ -32,8 +36,8 @@ void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excl
     const auto fim = qScopeGuard([&dataSet] { dataSet.setTag(0); });
     for (int i = 0; i < total; ++i) {
         QCoreApplication::processEvents();
-        if (progresso)
-            progresso(i, total);
+        if (Frm_Aguarde)
+            Frm_Aguarde->Avancar(i);
         ds::Field &f = dataSet.field(i);
         if (excluidos.contains(f.name(), Qt::CaseInsensitive) || f.kind() == ds::FieldKind::Calculated
             || f.name().compare(campoChave, Qt::CaseInsensitive) == 0)

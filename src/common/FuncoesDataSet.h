@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace ds {
 class DataSet;
@@ -19,10 +18,9 @@ bool VerificaCamposObrigatorios(ds::DataSet &dataSet);
 // the caller to save or cancel: the dataset's own new-record rules run first
 // (the copy gets its new key), then every field except `excluidos`, the key
 // field and the calculated ones takes the copied value, read-only fields
-// included. The dataset's tag is 1 while the values are copied. `progresso`
-// (field index, field count) moves the caller's wait dialog.
-void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave,
-                     const std::function<void(int, int)> &progresso = {});
+// included. The dataset's tag is 1 while the values are copied. The wait
+// dialog the caller shows (Frm_Aguarde) counts the fields.
+void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave);
 
 // Every row of the dataset from the first one (opened when closed), one
 // column per field with its display label: what the spreadsheet export takes.

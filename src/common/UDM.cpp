@@ -233,15 +233,13 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
     return true;
 }
 
-// The chains' queries follow the connection (and let go of it before it closes).
+// The chains' queries follow the connection (and let go of it before it
+// closes); their rows stay in memory.
 void TDM::ligarCadeiasAoBanco()
 {
     const QSqlDatabase db = SQLConnect();
-    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly)) {
-        if (!db.isValid())
-            c->close();
+    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
         c->dst().setDatabase(db);
-    }
 }
 
 // The siblings lie beside the main database and are named after it.

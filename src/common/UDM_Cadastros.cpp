@@ -1,6 +1,5 @@
 // The base registries: keys, defaults, look-ups that also fill the postal
 // code, the state check and the suppliers' CPF and CNPJ checks.
-#include "common/BancoPrincipal.h"
 #include "common/FuncoesDocumento.h"
 #include "common/UDM.h"
 #include "platform/core/EAbort.h"
@@ -55,15 +54,19 @@ const char *const MascaraCep = "99999-999;0;_";
 const char *const MascaraCpf = "999.999.999-99;0;_";
 const char *const MascaraCnpj = "99.999.999/9999-99;0;_";
 
-void definir(ds::DataSet &d, const char *campo, const char *valor)
+// Fixed values a new record starts with.
+ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
 {
-    d.field(QString::fromLatin1(campo)).setValue(QString::fromLatin1(valor));
+    return [valores](ds::DataSet &d) {
+        for (const auto &[campo, valor] : valores)
+            d.field(QString::fromLatin1(campo)).setValue(QString::fromLatin1(valor));
+    };
 }
 
 // The city's general postal code, when it has one, into `campoCep`.
-void cepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep)
+void cepDaCidade(const QSqlDatabase &db, ds::DataSet &d, const char *campoCidade, const char *campoCep)
 {
-    SqlQuery q(BancoPrincipal());
+    SqlQuery q(db);
     q.setSql(QStringLiteral("select CI_CEP from CIDADES where CI_CODIGO = :CI_CODIGO"));
     q.setParam(QStringLiteral("CI_CODIGO"), d.field(QString::fromLatin1(campoCidade)).value());
     q.open();
@@ -73,9 +76,9 @@ void cepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep)
 }
 
 // A condominium's district brings its city and the city's postal code.
-void cidadeDoBairro(ds::DataSet &d)
+void cidadeDoBairro(const QSqlDatabase &db, ds::DataSet &d)
 {
-    SqlQuery q(BancoPrincipal());
+    SqlQuery q(db);
     q.setSql(QStringLiteral("select BA.BA_CIDADE, CI.CI_NOME, CI.CI_CEP from BAIRROS BA "
                             "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where BA.BA_CODIGO = :CD_BAIRRO"));
     q.setParam(QStringLiteral("CD_BAIRRO"), d.field(QStringLiteral("CD_BAIRRO")).value());
@@ -104,7 +107,10 @@ void avisarSemDocumento(const QString &documento)
 // supplier without one is saved after a notice.
 void documentoDoFornecedor(ds::DataSet &d)
 {
-    const bool pessoa = d.field(QStringLiteral("FO_TIPOPESSOA")).asString() == QStringLiteral("F");
+    const QString tipo = d.field(QStringLiteral("FO_TIPOPESSOA")).asString();
+    if (tipo != QStringLiteral("F") && tipo != QStringLiteral("J"))
+        return;
+    const bool pessoa = tipo == QStringLiteral("F");
     const QString documento = pessoa ? QStringLiteral("CPF") : QStringLiteral("CNPJ");
     const QString numero = d.field(QStringLiteral("FO_") + documento).asString().trimmed();
     if (numero.isEmpty()) {
@@ -145,7 +151,7 @@ void TDM::ligarCadastros()
         {"AC_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
         {"AC_CPFRESP", FieldType::String, 11, "CPF Responsável", 0, nullptr, MascaraCpf},
     });
-    cds_Agencias.regras.aoIniciar = [](ds::DataSet &d) { definir(d, "AC_GERAAUXILIAR", "N"); };
+    cds_Agencias.regras.aoIniciar = valoresIniciais({{"AC_GERAAUXILIAR", "N"}});
     cds_agendatelefonica.declarar({
         {"AG_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
         {"AG_NOME", FieldType::String, 51, "Nome", Obrigatorio},
@@ -180,11 +186,7 @@ void TDM::ligarCadastros()
         {"CO_COMISSAO", FieldType::Currency, 0, "Comissão", 0, "###,###,###,##0.00"},
     });
     cds_corretores.field(QStringLiteral("CO_COMISSAO")).onGetText = ValorExibido;
-    cds_corretores.regras.padroes = [](ds::DataSet &d) {
-        definir(d, "CO_PESSOA", "F");
-        definir(d, "CO_TIPO", "C");
-        definir(d, "CO_STATUS", "A");
-    };
+    cds_corretores.regras.padroes = valoresIniciais({{"CO_PESSOA", "F"}, {"CO_TIPO", "C"}, {"CO_STATUS", "A"}});
     cds_empreendimentos.declarar({
         {"EM_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"},
         {"EM_NOME", FieldType::String, 51, "Nome", Obrigatorio},
@@ -194,12 +196,8 @@ void TDM::ligarCadastros()
         {"EM_PROPIETARIO", FieldType::String, 51, "Proprietário", Obrigatorio},
         {"EM_AGENCIADOR", FieldType::Integer, 0, "Agenciador", 0, "000"},
     });
-    cds_empreendimentos.regras.padroes = [](ds::DataSet &d) {
-        definir(d, "EM_ATIVO", "N");
-        definir(d, "EM_EXCLUSIVIDADE", "N");
-        definir(d, "EM_TIPO", "P");
-        definir(d, "EM_ELEVADOR", "N");
-    };
+    cds_empreendimentos.regras.padroes =
+        valoresIniciais({{"EM_ATIVO", "N"}, {"EM_EXCLUSIVIDADE", "N"}, {"EM_TIPO", "P"}, {"EM_ELEVADOR", "N"}});
     cds_estados.declarar({
         {"ES_UF", FieldType::String, 2, "Unidade Federação", Chave | Obrigatorio},
         {"ES_NOME", FieldType::String, 50, "Nome", Obrigatorio},
@@ -211,10 +209,7 @@ void TDM::ligarCadastros()
         {"FO_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
         {"FO_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
     });
-    cds_fornecedores.regras.padroes = [](ds::DataSet &d) {
-        definir(d, "FO_TIPOPESSOA", "J");
-        definir(d, "FO_CONTA_TIPO", "C");
-    };
+    cds_fornecedores.regras.padroes = valoresIniciais({{"FO_TIPOPESSOA", "J"}, {"FO_CONTA_TIPO", "C"}});
     cds_fornecedores.regras.antesDeGravar = documentoDoFornecedor;
     cds_grupcli.declarar({{"GC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
     cds_grupimo.declarar({{"GI_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
@@ -238,13 +233,14 @@ void TDM::ligarCadastros()
         LigarCadeia(*c);
 
     LigarConsulta(cds_administradoras, {"AD_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
-                  [](ds::DataSet &d) { cepDaCidade(d, "AD_CIDADE", "AD_CEP"); });
+                  [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "AD_CIDADE", "AD_CEP"); });
     LigarConsulta(cds_bairros, {"BA_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_cidades, {"CI_CODIBGE", "cidade_ibge", "MUNICIPIO", "CIDADE", "CIDADES IBGE"});
     LigarConsulta(cds_condominios, {"CD_ADMINISTRADORA", "administradoras", "AD_CODIGO", "AD_NOME", "ADMINISTRADORAS"});
-    LigarConsulta(cds_condominios, {"CD_BAIRRO", "bairros", "BA_CODIGO", "BA_NOME", "BAIRROS"}, cidadeDoBairro);
+    LigarConsulta(cds_condominios, {"CD_BAIRRO", "bairros", "BA_CODIGO", "BA_NOME", "BAIRROS"},
+                  [this](ds::DataSet &d) { cidadeDoBairro(SQLConnect(), d); });
     LigarConsulta(cds_corretores, {"CO_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_empreendimentos, {"EM_AGENCIADOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
     LigarConsulta(cds_empreendimentos, {"EM_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
-                  [](ds::DataSet &d) { cepDaCidade(d, "EM_CIDADE", "EM_CEP"); });
+                  [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "EM_CIDADE", "EM_CEP"); });
 }

@@ -122,6 +122,7 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
     setObjectName(QStringLiteral("Frm_Principal"));
     montarJanela();
     m_dm.ApplicationEvents1.OcultarPainelBusca = [this] { pnBuscandoRegistros->hide(); };
+    m_dm.MostrarCarregando = [this] { MostrarCarregando(100); };
     EscolherImagem = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),
                                             QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif)"));
@@ -163,6 +164,7 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
 TFrm_Principal::~TFrm_Principal()
 {
     m_dm.ApplicationEvents1.OcultarPainelBusca = nullptr;
+    m_dm.MostrarCarregando = nullptr;
     if (Frm_Principal == this)
         Frm_Principal = nullptr;
 }

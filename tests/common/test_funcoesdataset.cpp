@@ -1,6 +1,9 @@
 #include "GravadorDialogos.h"
 #include "common/FuncoesDataSet.h"
+#include "common/UAguarde.h"
 #include "platform/data/MemDataSet.h"
+
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -67,9 +70,11 @@ TEST(DuplicaRegistro, CopiesIntoANewRecordThatKeepsItsOwnKeyAndTheExcludedFields
     };
     QList<int> tagsAoCopiar;
     d.field(QStringLiteral("NOME")).onChange = [&](ds::Field &f) { tagsAoCopiar << f.dataSet()->tag(); };
-    QList<std::pair<int, int>> progresso;
+    TFrm_Aguarde aguarde;
+    QList<int> progresso;
+    QObject::connect(aguarde.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { progresso << v; });
 
-    DuplicaRegistro(d, 1, {QStringLiteral("obs")}, QStringLiteral("CODIGO"), [&](int i, int n) { progresso.append({i, n}); });
+    DuplicaRegistro(d, 1, {QStringLiteral("obs")}, QStringLiteral("CODIGO"));
 
     EXPECT_EQ(d.state(), ds::DataSetState::Insert) << "the caller saves or cancels";
     EXPECT_EQ(d.field(QStringLiteral("CODIGO")).asInteger(), 3);
@@ -80,8 +85,8 @@ TEST(DuplicaRegistro, CopiesIntoANewRecordThatKeepsItsOwnKeyAndTheExcludedFields
     EXPECT_EQ(d.field(QStringLiteral("TAMANHO")).asInteger(), 3);
     EXPECT_EQ(tagsAoCopiar, QList<int>{1});
     EXPECT_EQ(d.tag(), 0);
-    EXPECT_EQ(progresso.size(), 5);
-    EXPECT_EQ(progresso.last(), std::pair(4, 5));
+    EXPECT_EQ(aguarde.ProgressBar1->maximum(), 5) << "the wait dialog counts the fields";
+    EXPECT_EQ(progresso.last(), 4);
     d.post();
     EXPECT_EQ(d.recordCount(), 3);
 }

@@ -258,15 +258,17 @@ TEST_F(PassosComunsTest, AMissingRequiredValueStopsThePostBeforeTheDatabase)
 TEST_F(PassosComunsTest, ForeignKeysNameTheTableAndNothingIsLost)
 {
     m.executar(QStringLiteral("insert into T_LUGAR (LU_CODIGO, LU_NOME, LU_SIGLA) values (1, 'Olinda', 'O')"));
+    m.executar(QStringLiteral("insert into T_LUGAR (LU_CODIGO, LU_NOME, LU_SIGLA) values (2, 'Paulista', 'P')"));
     m.executar(QStringLiteral("insert into T_VIZINHO values (1, 1)"));
+    lugares.setIndexFieldNames(QStringLiteral("LU_CODIGO"));
     lugares.open();
     GravadorDialogos dialogos;
     dialogos.responder(Dialogos::Ok);
     lugares.deleteRecord();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.") + Erro
                                            + QStringLiteral("Tabela \"T_VIZINHO\""));
-    EXPECT_EQ(lugares.recordCount(), 1) << "the deletion is cancelled";
-    EXPECT_EQ(campo("LU_NOME").asString(), "Olinda");
+    EXPECT_EQ(lugares.recordCount(), 2) << "the deletion is cancelled";
+    EXPECT_EQ(campo("LU_NOME").asString(), "Olinda") << "on the row that came back";
     EXPECT_EQ(lugares.state(), DataSetState::Edit);
     lugares.cancel();
     EXPECT_EQ(lugares.changeCount(), 0);
@@ -281,7 +283,7 @@ TEST_F(PassosComunsTest, ForeignKeysNameTheTableAndNothingIsLost)
     EXPECT_EQ(lugares.state(), DataSetState::Insert);
     EXPECT_EQ(campo("LU_NOME").asString(), QString::fromUtf8("Atlântida"));
     lugares.cancel();
-    EXPECT_EQ(lugares.recordCount(), 1);
+    EXPECT_EQ(lugares.recordCount(), 2);
     EXPECT_EQ(lugares.changeCount(), 0) << "cancelling drops the refused row";
 }
 
