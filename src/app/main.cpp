@@ -2,12 +2,14 @@
 #include "platform/core/EAbort.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/InicioPrograma.h"
+#include "shell/MontagemPrincipal.h"
 #include "shell/SinaisEncerramento.h"
 
 int main(int argc, char **argv)
 {
     AplicacaoVelquora app(argc, argv);
     EncerrarAoReceberSinal(app);
+    InstalarMontagemPrincipal();
     InicioPrograma inicio(&app);
     try {
         switch (inicio.Executar()) {

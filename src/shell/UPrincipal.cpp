@@ -9,6 +9,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
+#include "shell/AcoesPrincipal.h"
 #include "shell/ConfiguracoesSistema.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UCad_Carregando.h"
@@ -42,10 +43,14 @@ GanchosPrincipal &Ganchos()
     return g;
 }
 
+QString PaginaProduto()
+{
+    return QStringLiteral("https://www.velquora.com.br/sistema");
+}
+
 namespace {
 
 const QString TituloSistema = QStringLiteral("Velq - Sistema de Controle de Imobiliárias");
-const QString PaginaProduto = QStringLiteral("https://www.velquora.com.br/sistema");
 const QString Aberto = QStringLiteral("ABERTO");
 const QString Fechado = QStringLiteral("FECHADO");
 // The audit trail keeps this many days.
@@ -367,10 +372,7 @@ void TFrm_Principal::aplicarOutrosRamos()
         else if (auto *botao = findChild<QAbstractButton *>(objeto))
             botao->setText(texto);
     };
-    const auto desabilitar = [this](const char *nome) {
-        if (auto *acao = findChild<QAction *>(QString::fromLatin1(nome)))
-            acao->setEnabled(false);
-    };
+    const auto desabilitar = [this](const char *nome) { DesabilitarAcao(*this, QString::fromLatin1(nome)); };
     const auto ocultar = [this](const char *nome) {
         const QString objeto = QString::fromLatin1(nome);
         if (auto *acao = findChild<QAction *>(objeto))
@@ -479,7 +481,7 @@ bool TFrm_Principal::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
         if (objeto == pnSiteSistema) {
-            AreaTrabalho::Abrir(PaginaProduto);
+            AreaTrabalho::Abrir(PaginaProduto());
             return true;
         }
     }
@@ -514,7 +516,8 @@ void TFrm_Principal::FormShow()
     const QString comunicacaoUsuario = Ganchos().CampoUsuarioLogado
                                            ? Ganchos().CampoUsuarioLogado(QStringLiteral("US_COMUNICACAOINTERNA"))
                                            : QString();
-    if (auto *btnComunicacaoInterna = findChild<QWidget *>(QStringLiteral("btnComunicacaoInterna")))
+    // A button of a tool row shows and hides through its action.
+    if (auto *btnComunicacaoInterna = findChild<QAction *>(QStringLiteral("btnComunicacaoInterna")))
         btnComunicacaoInterna->setVisible(cf.value(QStringLiteral("CF_UTILIZACOMUNICACAOINTERNA")) != QStringLiteral("N")
                                           && comunicacaoUsuario != QStringLiteral("N"));
     PnlStatus[5]->setText(QStringLiteral("Server: ")

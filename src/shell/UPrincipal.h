@@ -35,6 +35,9 @@ struct GanchosPrincipal
 };
 GanchosPrincipal &Ganchos();
 
+// The maker's product page.
+QString PaginaProduto();
+
 // The main window: the MDI parent of the registry and consultation windows,
 // the owner of the menus, the status bar and the connection monitor, and the
 // holder of the process-wide fields other windows read and write.

@@ -1,5 +1,10 @@
 #include "GravadorDialogos.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace Dialogos;
@@ -32,4 +37,21 @@ TEST(Dialogos, CancelledInputKeepsTheCallersValue)
     QString valor = QStringLiteral("original");
     EXPECT_FALSE(InputQuery(QStringLiteral("T"), QStringLiteral("R"), valor));
     EXPECT_EQ(valor, "original");
+}
+
+TEST(Dialogos, RealBoxBreaksLinesAtBareCarriageReturns)
+{
+    Dialogos::InstalarManipulador({});  // the real widgets
+    QString mostrado;
+    QTimer::singleShot(0, [&mostrado] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                mostrado = box->text();
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+            }
+        }
+    });
+    MessageBox(QStringLiteral("Linha 1\rLinha 2\r\nLinha 3"), QStringLiteral("Atenção"), MB_OK);
+    InstalarDialogosProibidos();
+    EXPECT_EQ(mostrado, "Linha 1\nLinha 2\nLinha 3");
 }

@@ -268,16 +268,14 @@ TEST_F(Principal, InternalMessagesButtonFollowsTheSettingAndTheUser)
         q.setParam(QStringLiteral("C"), QString::fromLatin1(c.config));
         q.execSql();
         Ganchos().MontarAcoes = [](TFrm_Principal &p) {
-            p.pnAtalhosSuperior->addAction(QStringLiteral("COMUNICAÇÃO INTERNA (msg)"));
-            auto *botao = new QToolButton(p.pnAtalhosSuperior);
-            botao->setObjectName(QStringLiteral("btnComunicacaoInterna"));
-            p.pnAtalhosSuperior->addWidget(botao);
+            p.pnAtalhosSuperior->addAction(QStringLiteral("COMUNICAÇÃO INTERNA (msg)"))
+                ->setObjectName(QStringLiteral("btnComunicacaoInterna"));
         };
         Ganchos().CampoUsuarioLogado = [&](const QString &campo) {
             return campo == QStringLiteral("US_COMUNICACAOINTERNA") ? QString::fromLatin1(c.usuario) : QString();
         };
         const auto principal = abrir();
-        EXPECT_EQ(!principal->findChild<QToolButton *>(QStringLiteral("btnComunicacaoInterna"))->isHidden(), c.visivel);
+        EXPECT_EQ(principal->findChild<QAction *>(QStringLiteral("btnComunicacaoInterna"))->isVisible(), c.visivel);
         principal->close();
         banco.dm.DataModuleCreate();
     }

@@ -45,7 +45,10 @@ Resposta mostrarCaixa(const Pedido &p)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(p.titulo);
-    box.setText(p.texto);
+    // Messages written for Windows break lines with a bare carriage return.
+    QString texto = p.texto;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    box.setText(texto);
     switch (p.tipo) {
     case Tipo::Aviso: box.setIcon(QMessageBox::Warning); break;
     case Tipo::Erro: box.setIcon(QMessageBox::Critical); break;

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class SqlQuery;
+namespace ds {
+class ClientDataSet;
+class DataSet;
+class Field;
+}
+
+// What a registry's constructor fixes: the source query under its client
+// dataset, the list dataset of the list variants, multi-delete and the agency bar.
+struct FonteCadastro
+{
+    QString TipoFonte;  // "QUERY" or "DATASET"
+    SqlQuery *FonteQuery = nullptr;
+    SqlQuery *FonteDataSet = nullptr;
+    ds::ClientDataSet *Lista = nullptr;
+    QString ExcluiMultiplos = QStringLiteral("N");
+    bool mostrarAgencia = false;
+    QString CodigoAgencia;
+    bool gerente = false;
+};
+
+// The logic of the base registry form, without widgets: button and tab
+// states, include/save/delete/cancel, the generic and quick filters on
+// SQLOriginal, ordering, packet size, window size, multi-delete and clone.
+// The form shows what it says and forwards the user's actions to it.
+class ControleCadastro
+{
+public:
+    ControleCadastro(const FonteCadastro &fonte, ds::ClientDataSet &dados, const QString &nomeForm);
+
+    // ---- state the constructors set ----
+    QString ExcluiMultiplos;
+    QString CodigoAgencia;
+    QString TipoFonte;
+    QString SQLOriginal;
+    QString Prefixo;
+    QString Tabela;
+    SqlQuery *FonteDataSet;
+    SqlQuery *FonteQuery;
+    ds::ClientDataSet *Lista;
+    bool mostrarAgencia;
+    bool gerente;
+
+    ds::ClientDataSet &dados() const { return m_dados; }
+    // The list dataset, else DtSrc's.
+    ds::ClientDataSet &lista() const;
+    SqlQuery &fonte() const;
+    QString nomeForm() const { return m_nomeForm; }
+    bool emBranco() const;
+
+    struct Botoes
+    {
+        bool filtrar, pesquisa, incluir, gravar, cancelar, excluir, clonar;
+        QString estado;        // status panel 0
+        bool cadastroVisivel;  // the Cadastro tab
+    };
+    Botoes AtualizarBotoes() const;
+    // "Total de %d registros." for an open dataset, else empty.
+    QString TotalRegistros() const;
+
+    // ---- what the view hears ----
+    std::function<void(bool)> mostrarBusca;  // busy panel
+    std::function<void()> filtroMudou;       // filtroAtivo / lblFiltro
+
+    bool filtroAtivo = false;
+    QString lblFiltro;
+    QString edtQtdeRegistros = QStringLiteral("20000");
+
+    // ---- handlers ----
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void btnIncluirClick();
+    void btnGravarClick();
+    void btnExcluirClick();
+    void btnCancelarClick();
+    // The generic filter's result applied on SQLOriginal.
+    void AplicarFiltroGenerico(const QString &condicao, const QString &descricao);
+    void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
+    void btnRemoverClick();
+    void edtQtdeRegistrosExit(const QString &texto);
+    void DBGridListaTitleClick(const ds::Field &campo);
+    // Whether the registry may close now (asks when a record is being edited).
+    bool FormCloseQuery(bool buscando) const;
+    void FormClose();
+
+    struct PadraoTela
+    {
+        bool maximizado = false;
+        std::optional<int> largura;
+        std::optional<int> altura;
+    };
+    PadraoTela LerPadraoTela() const;
+    void GravarPadraoTela(bool maximizado, int largura, int altura) const;
+
+    // ---- multi-delete and clone ----
+    static QString PrefixoCampos(const ds::DataSet &lista);
+    static QString TabelaDoSql(const QString &sql);
+    bool marcado() const;
+    void AlternarMarca();
+    void MarcarTodos(QChar modo);
+    // The keys of the marked rows; empty (after telling the user) when none is.
+    QList<qint64> CodigosMarcados();
+    // Deletes the marked rows in one transaction; true when they are gone.
+    bool ExcluirMarcados();
+    // Starts a new record as a copy of the current one; false (after the
+    // message) without a current record.
+    bool Clonar();
+
+    // SQL text rules, shared by the filters and ordering.
+    static QString ComCondicao(const QString &sql, const QString &condicao);
+    static QString OrdenadoPor(const QString &sql, const QString &campo);
+    // Rows deleted by one statement of the multi-delete.
+    static constexpr int LoteExclusao = 500;
+
+private:
+    void reabrir(SqlQuery &query, const QString &sql);
+    void abrirDados();
+    void reportarErroFiltro(const std::exception &erro, const QString &separador);
+    void busca(bool visivel) const;
+
+    ds::ClientDataSet &m_dados;
+    QString m_nomeForm;
+};

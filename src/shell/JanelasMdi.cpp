@@ -1,0 +1,173 @@
+#include "shell/JanelasMdi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
+
+namespace JanelasMdi {
+namespace {
+
+const char *const propriedadeClasse = "classeJanela";
+
+bool daClasse(const QWidget *janela, const QString &classe)
+{
+    return janela
+           && (janela->property(propriedadeClasse).toString() == classe || janela->inherits(classe.toLatin1().constData()));
+}
+
+// Ends the modal loop when the window is hidden (closed).
+class FimDoModal : public QObject
+{
+public:
+    explicit FimDoModal(QEventLoop &laco)
+        : m_laco(laco)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Hide)
+            m_laco.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &m_laco;
+};
+
+void centralizarNaTela(QWidget *janela)
+{
+    const QScreen *tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    QRect area = janela->frameGeometry();
+    area.moveCenter(tela->availableGeometry().center());
+    janela->move(area.topLeft());
+}
+
+QList<QMdiSubWindow *> abertas(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> lista;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            lista.append(sub);
+    return lista;
+}
+
+// Lays the open windows out in equal bands along one direction.
+void emFaixas(QMdiArea *area, bool empilhadas)
+{
+    const QList<QMdiSubWindow *> lista = abertas(area);
+    if (lista.isEmpty())
+        return;
+    const QRect util = area->viewport()->rect();
+    const int n = int(lista.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *sub = lista.at(i);
+        sub->showNormal();
+        if (empilhadas) {
+            const int altura = util.height() / n;
+            sub->setGeometry(0, i * altura, util.width(), altura);
+        } else {
+            const int largura = util.width() / n;
+            sub->setGeometry(i * largura, 0, largura, util.height());
+        }
+    }
+}
+
+} // namespace
+
+QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe)
+{
+    QMdiSubWindow *achada = nullptr;
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (daClasse(sub->widget(), classe))
+            achada = sub;
+    return achada;
+}
+
+QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<QWidget *()> &criar)
+{
+    if (QMdiSubWindow *sub = Procurar(area, classe)) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        sub->show();
+        area->setActiveSubWindow(sub);
+        return sub->widget();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QWidget *janela = criar();
+    janela->setProperty(propriedadeClasse, classe);
+    QMdiSubWindow *sub = area->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    sub->show();
+    area->setActiveSubWindow(sub);
+    janela->setFocus();
+    return janela;
+}
+
+void ExibirModal(QWidget *janela, bool centralizar)
+{
+    auto *dialogo = qobject_cast<QDialog *>(janela);
+    if (!dialogo)
+        janela->setWindowFlags(Qt::Dialog);
+    if (centralizar)
+        centralizarNaTela(janela);
+    if (dialogo) {
+        dialogo->exec();
+        return;
+    }
+    janela->setWindowModality(Qt::ApplicationModal);
+    QEventLoop laco;
+    FimDoModal fim(laco);
+    QPointer<QWidget> vigia(janela);
+    QObject::connect(janela, &QObject::destroyed, &laco, &QEventLoop::quit);
+    janela->installEventFilter(&fim);
+    janela->show();
+    laco.exec(QEventLoop::DialogExec);
+    if (vigia)
+        vigia->removeEventFilter(&fim);
+}
+
+void LadoALadoHorizontal(QMdiArea *area)
+{
+    emFaixas(area, true);
+}
+
+void LadoALadoVertical(QMdiArea *area)
+{
+    emFaixas(area, false);
+}
+
+void MinimizarTodas(QMdiArea *area)
+{
+    for (QMdiSubWindow *sub : area->subWindowList())
+        sub->showMinimized();
+}
+
+void AlinharIcones(QMdiArea *area)
+{
+    const QRect util = area->viewport()->rect();
+    int x = 0;
+    int base = util.bottom() + 1;
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize tamanho = sub->size();
+        if (x > 0 && x + tamanho.width() > util.width()) {
+            x = 0;
+            base -= tamanho.height();
+        }
+        sub->move(x, base - tamanho.height());
+        x += tamanho.width();
+    }
+}
+
+} // namespace JanelasMdi

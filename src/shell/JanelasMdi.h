@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// Child windows of the main window's MDI area: one per class, modal use of
+// a window outside the area, and the standard arrangements.
+namespace JanelasMdi {
+
+// The open child window of the class (the last one opened when several
+// match), or null. A window is of the class when it inherits it or was
+// opened here under that class.
+QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe);
+
+// One window per class: an open one is brought forward; otherwise `criar`
+// makes the window, which becomes a visible, focused child of the area and
+// is freed when closed. Returns the window either way.
+QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<QWidget *()> &criar);
+
+// Shows the window modally as a top-level window (never an MDI child),
+// centred on the screen when asked, and returns once it has been closed or
+// freed.
+void ExibirModal(QWidget *janela, bool centralizar = false);
+
+// Child windows stacked one above the other, full width (horizontal), or
+// side by side, full height (vertical); minimized ones are left alone.
+void LadoALadoHorizontal(QMdiArea *area);
+void LadoALadoVertical(QMdiArea *area);
+void MinimizarTodas(QMdiArea *area);
+// Lines the minimized windows up along the bottom of the area.
+void AlinharIcones(QMdiArea *area);
+
+} // namespace JanelasMdi

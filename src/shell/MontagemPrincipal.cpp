@@ -1,0 +1,50 @@
+#include "shell/MontagemPrincipal.h"
+
+#include "common/DireitosUsuario.h"
+#include "shell/AcoesPrincipal.h"
+#include "shell/RegistroJanelas.h"
+#include "shell/UPrincipal.h"
+#include "shell/USobre.h"
+
+#include <QLabel>
+
+namespace {
+
+void RegistrarJanelasShell(RegistroJanelas &registro)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrmSobre"), [](QWidget *dono) { return new TFrmSobre(dono); });
+    registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
+        if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
+            principal->Nova1Click();
+    });
+    registro.RegistrarRotina(QStringLiteral("LimparImagem2"), [](QMainWindow &janela) {
+        if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
+            principal->LimparImagem2Click();
+    });
+}
+
+void MontarAcoes(TFrm_Principal &principal)
+{
+    auto *acoes = new AcoesPrincipal(&principal, principal.MdiArea, principal.CadastroModal);
+    acoes->DefinirPainelBusca([&principal](const QString &texto) {
+        if (texto.isEmpty()) {
+            principal.pnBuscandoRegistros->hide();
+            return;
+        }
+        principal.pnBuscandoRegistrosInterior->setText(texto);
+        principal.CentralizarPainelBusca();
+        principal.pnBuscandoRegistros->show();
+        principal.pnBuscandoRegistros->raise();
+    });
+}
+
+} // namespace
+
+void InstalarMontagemPrincipal()
+{
+    RegistrarJanelasShell(RegistroJanelas::Principal());
+    Ganchos().MontarAcoes = MontarAcoes;
+    DireitosUsuario::DefinirFonte([](const QString &coluna) {
+        return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();
+    });
+}

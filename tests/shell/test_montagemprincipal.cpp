@@ -1,0 +1,141 @@
+// The actions on the program's own main window: its busy panel, its pick-mode
+// flag, its other line of business, its about box and background picture,
+// and the rights read from the logged user's record.
+#include "BancoIniciado.h"
+#include "GravadorAreaTrabalho.h"
+#include "GravadorDialogos.h"
+#include "JanelaAcoesTeste.h"
+#include "common/ExecucaoAcoes.h"
+#include "shell/MontagemPrincipal.h"
+#include "shell/USobre.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MontagemPrincipal : public ::testing::Test
+{
+protected:
+    QAction *acao(const char *nome) { return p.findChild<QAction *>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly); }
+    // A plain window for the class, in the program's registry.
+    static void registrar(const QString &classe, std::function<void()> aoCriar = {})
+    {
+        RegistroJanelas::Principal().RegistrarJanela(classe, [classe, aoCriar](QWidget *dono) {
+            if (aoCriar)
+                aoCriar();
+            auto *w = new QWidget(dono);
+            w->setWindowTitle(classe);
+            return w;
+        });
+    }
+
+    BancoIniciado banco;
+    bool montagem = (InstalarMontagemPrincipal(), true);
+    TFrm_Principal p{banco.dm};
+};
+
+} // namespace
+
+TEST_F(MontagemPrincipal, PainelDeBuscaDaJanelaEnquantoACadastroAbre)
+{
+    QString textoNaCriacao;
+    bool visivelNaCriacao = false;
+    registrar(QStringLiteral("TFrm_Cad_Clientes"), [&] {
+        textoNaCriacao = p.pnBuscandoRegistrosInterior->text();
+        visivelNaCriacao = p.pnBuscandoRegistros->isVisible();
+    });
+    p.show();
+    acao("Cad_Clientes")->trigger();
+    EXPECT_EQ(textoNaCriacao, QStringLiteral("ABRINDO CAD CLIENTES..."));
+    EXPECT_TRUE(visivelNaCriacao);
+    EXPECT_FALSE(p.pnBuscandoRegistros->isVisible());
+    EXPECT_EQ(p.MdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(MontagemPrincipal, ModoCadastroUsaOFlagDaJanela)
+{
+    registrar(QStringLiteral("TFrm_Cad_Clientes"));
+    p.show();
+    {
+        ModalEsperado modal([&](QWidget *) { EXPECT_TRUE(p.CadastroModal); });
+        ExecucaoAcoes::ExecutarCadastroModal(QStringLiteral("Cad_Clientes"));
+    }
+    EXPECT_FALSE(p.CadastroModal);
+    EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MontagemPrincipal, OutroRamoBoxFicaComoAJanelaDeixou)
+{
+    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'Box', "
+                                  "CF_OUTROSRAMOS_NOMEPLURAL = 'Boxes'"));
+    TFrm_Principal box(banco.dm);
+    const auto botao = [&box](const char *nome) {
+        return box.findChild<QAction *>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly);
+    };
+    box.show();
+    // Windows registered after the main window exists do not undo it.
+    for (const char *classe : {"TFrm_Cad_Vendas", "TFrmPesquisaImoveis", "TFrm_Cad_LancPro"})
+        registrar(QString::fromLatin1(classe));
+    EXPECT_FALSE(botao("Cad_Vendas")->isEnabled());
+    EXPECT_FALSE(botao("LancamentoPropietario")->isEnabled());
+    EXPECT_TRUE(botao("Op_Pesquisa")->isEnabled());
+    EXPECT_EQ(botao("BtnOferta")->text(), QStringLiteral("Boxes &disponíveis"));
+    box.resize(box.width() + 40, box.height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.pnAtalhosSuperior->widgetForAction(botao("TBLancProp"))->isHidden());
+    EXPECT_FALSE(box.ToolBar1->widgetForAction(botao("BtnOferta"))->isHidden());
+    box.close();
+}
+
+TEST_F(MontagemPrincipal, SobreAbreUmaNovaCaixaACadaVez)
+{
+    p.show();
+    ASSERT_TRUE(acao("Sobre")->isEnabled());
+    for (int vez = 0; vez < 2; ++vez) {
+        QPointer<QWidget> sobre;
+        {
+            ModalEsperado modal([&](QWidget *w) {
+                EXPECT_NE(qobject_cast<TFrmSobre *>(w), nullptr);
+                sobre = w;
+            });
+            acao("Sobre")->trigger();
+        }
+        EXPECT_TRUE(sobre.isNull());
+    }
+}
+
+TEST_F(MontagemPrincipal, ImagemDeFundoPeloMenuESitePelaAjuda)
+{
+    const QString imagem = banco.inst.caminho(QStringLiteral("praia.png"));
+    QImage(20, 10, QImage::Format_RGB32).save(imagem, "PNG");
+    p.EscolherImagem = [&] { return imagem; };
+    acao("Nova1")->trigger();
+    EXPECT_EQ(p.ImagemFundo, imagem);
+    acao("LimparImagem2")->trigger();
+    EXPECT_EQ(p.ImagemFundo, QString());
+
+    GravadorAreaTrabalho area;
+    acao("SistemaVelqnaInternet1")->trigger();
+    EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(PaginaProduto())});
+}
+
+TEST_F(MontagemPrincipal, DireitosVemDoRegistroDoUsuarioLogado)
+{
+    registrar(QStringLiteral("TFrm_Cad_Bancos"));
+    Ganchos().CampoUsuarioLogado = [](const QString &campo) {
+        return campo == QStringLiteral("US_CADBANCOS") ? QStringLiteral("N") : QStringLiteral("S");
+    };
+    p.findChild<AcoesPrincipal *>()->AplicarDireitos();
+    EXPECT_FALSE(acao("Cad_Bancos")->isVisible());
+    EXPECT_TRUE(acao("Cad_Estados")->isVisible());
+    GravadorDialogos gravador;
+    gravador.responder(Dialogos::Ok);
+    ExecucaoAcoes::ExecutarAcao(QStringLiteral("Cad_Bancos"));
+    EXPECT_EQ(gravador.textos(), QStringList{QStringLiteral("Desculpe, você não possui acesso a esta tela.")});
+    EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
+}
