@@ -107,6 +107,7 @@ TDM::TDM(QObject *parent)
     : QObject(parent)
     , CadeiasCadastros(this)
     , CadeiasFinanceiro(this)
+    , CadeiasUsuarios(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select * from CONFIGURACOES"))
     , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
@@ -122,6 +123,7 @@ TDM::TDM(QObject *parent)
     LigarCadeia(cds_versoes);
     ligarCadastros();
     ligarFinanceiro();
+    ligarUsuarios();
 }
 
 TDM::~TDM()
@@ -156,6 +158,8 @@ void TDM::DataModuleCreate()
     cds_versoes.close();
     cds_versoes.open();
     prepararConfiguracoes();
+    cds_usuarios.close();
+    cds_usuarios.open();
 }
 
 // A new installation uses the embedded engine: Servidor and 1_Servidor empty,

@@ -4,6 +4,7 @@
 #include "common/TratadorErros.h"
 #include "common/UDM_Cadastros.h"
 #include "common/UDM_Financeiro.h"
+#include "common/UDM_Usuarios.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -22,7 +23,7 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro
+class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios
 {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ public:
     ~TDM() override;
 
     // Start-up: writes Velquora.ini when missing, connects, upgrades the
-    // schema and makes sure CONFIGURACOES holds its row. When no database can
+    // schema, makes sure CONFIGURACOES holds its row and opens the users. When no database can
     // be reached it says so, opens Velquora.ini for editing and ends the program.
     void DataModuleCreate();
     // First attempt, then the fallbacks 1_, 2_, … up to the first empty
@@ -149,6 +150,7 @@ private:
     void ligarCadeiasAoBanco();
     void ligarCadastros();
     void ligarFinanceiro();
+    void ligarUsuarios();
 
     QString m_nomeConexao;
 };

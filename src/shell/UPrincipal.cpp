@@ -6,7 +6,6 @@
 #include "common/Utilitarios.h"
 #include "platform/core/FormatosProcesso.h"
 #include "platform/core/Relogio.h"
-#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
@@ -547,18 +546,10 @@ void TFrm_Principal::FormShow()
 bool TFrm_Principal::entrarNoSistema()
 {
     const auto liberarLogin = qScopeGuard([this] { FrmLogin.reset(); });
-    int usuarios = 0;
-    try {
-        SqlQuery QrAuxiliar(m_dm.SQLConnect());
-        QrAuxiliar.setSql(QStringLiteral("select Count(*) from USUARIO"));
-        QrAuxiliar.open();
-        usuarios = QrAuxiliar.value(0).toInt();
-    } catch (const ErroBanco &erro) {
-        // Until the user table is part of the schema nobody can be registered.
-        if (erro.codigo() != -204)
-            throw;
-    }
-    if (usuarios > 0)
+    SqlQuery QrAuxiliar(m_dm.SQLConnect());
+    QrAuxiliar.setSql(QStringLiteral("select Count(*) from USUARIO"));
+    QrAuxiliar.open();
+    if (QrAuxiliar.value(0).toInt() > 0)
         return FrmLogin && FrmLogin->exec() == QDialog::Accepted;
     PnlStatus[0]->setText(QStringLiteral("Nenhum Usuário Cadastrado"));
     SqlQuery::executarDireto(m_dm.SQLConnect(), QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO ('nenhum usuario cadastrado', 1)"));

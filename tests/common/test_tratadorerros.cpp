@@ -6,7 +6,6 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
-#include "platform/firebird/CriacaoBanco.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +71,8 @@ TEST(TratadorErros, RealDatabaseErrorsGetTheirPortugueseText)
 TEST(TratadorErros, LostConnectionShowsNothing)
 {
     ServidorFirebirdTeste servidor;
-    const QString caminho = servidor.pasta() + QStringLiteral("/PERDA.FDB");
-    ASSERT_TRUE(CriacaoBanco::CriarBanco(caminho));
-    DadosConexao dados;
-    dados.servidor = QStringLiteral("127.0.0.1");
-    dados.porta = QString::number(servidor.porta());
-    dados.banco = caminho;
-    dados.senha = servidor.senha();
     {
-        QSqlDatabase db = Conexao::Abrir(QStringLiteral("perda"), dados);
+        QSqlDatabase db = Conexao::Abrir(QStringLiteral("perda"), servidor.novoBanco(QStringLiteral("PERDA.FDB")));
         servidor.parar();
         const ErroBanco e = erroDe(db, QStringLiteral("select * from rdb$database"));
         EXPECT_EQ(e.codigo(), -902);

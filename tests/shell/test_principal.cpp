@@ -71,7 +71,7 @@ TEST_F(Principal, CreationPurgesAuditRowsOlderThan455Days)
     TFrm_Principal principal(banco.dm);
     QVariantList ficaram;
     SqlQuery q(banco.dm.SQLConnect());
-    q.setSql(QStringLiteral("SELECT ID FROM LOG ORDER BY ID"));
+    q.setSql(QStringLiteral("SELECT ID FROM LOG WHERE TABELA = 'CLIENTES' ORDER BY ID"));
     for (q.open(); !q.eof(); q.next())
         ficaram << q.value(0);
     EXPECT_EQ(ficaram, (QVariantList{45400, 45500, 45518}));
@@ -230,8 +230,7 @@ TEST_F(Principal, ClosingIsRefusedWhileAWindowHasAPendingInstalmentSet)
 
 TEST_F(Principal, RegisteredUsersMustLogIn)
 {
-    banco.executar(QStringLiteral("CREATE TABLE USUARIO (US_CODIGO INTEGER)"));
-    banco.executar(QStringLiteral("INSERT INTO USUARIO (US_CODIGO) VALUES (1)"));
+    banco.executar(QStringLiteral("INSERT INTO USUARIO (US_CODIGO, US_USUARIO) VALUES (1, 'ANA')"));
     for (const bool entra : {true, false}) {
         SCOPED_TRACE(entra ? "login accepted" : "login refused");
         banco.encerramentos = 0;

@@ -1,5 +1,7 @@
 #include "ServidorFirebirdTeste.h"
 
+#include "platform/firebird/CriacaoBanco.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -50,6 +52,19 @@ ServidorFirebirdTeste::~ServidorFirebirdTeste()
         parar();
     } catch (const std::exception &) {
     }
+}
+
+DadosConexao ServidorFirebirdTeste::novoBanco(const QString &nome) const
+{
+    DadosConexao dados;
+    dados.servidor = QStringLiteral("127.0.0.1");
+    dados.porta = QString::number(m_porta);
+    dados.banco = pasta() + u'/' + nome;
+    dados.senha = m_senha;
+    QString erro;
+    if (!CriacaoBanco::CriarBanco(dados.banco, &erro))
+        throw std::runtime_error(erro.toStdString());
+    return dados;
 }
 
 void ServidorFirebirdTeste::parar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/Conexao.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,6 +20,9 @@ public:
     QString senha() const { return m_senha; }
     // A folder the server can open databases in.
     QString pasta() const { return m_dir.filePath(QStringLiteral("dados")); }
+    // A new empty database `nome` in pasta(), and how to reach it through
+    // this server.
+    DadosConexao novoBanco(const QString &nome) const;
     void parar();
 
     // A loopback port on which nothing listens.
