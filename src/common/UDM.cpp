@@ -240,6 +240,7 @@ void TDM::ligarCadeiasAoBanco()
     const QSqlDatabase db = SQLConnect();
     for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
         c->dst().setDatabase(db);
+    emit conexaoTrocada();
 }
 
 // The siblings lie beside the main database and are named after it.

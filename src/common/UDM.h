@@ -132,6 +132,11 @@ public:
     // works in another line of business; empty keeps the field's own label.
     QString RotuloEnderecoImovel;
 
+signals:
+    // The connection was opened again (or closed): modules beside this one
+    // bind their queries to SQLConnect() anew.
+    void conexaoTrocada();
+
 private:
     struct Endereco
     {

@@ -73,7 +73,8 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     Frm_Principal = std::make_unique<TFrm_Principal>(*DM);
     emit objetoCriado(QStringLiteral("TFrm_Principal"));
     m_splash->DefinirProgresso(60);
-    DMSearch = std::make_unique<TDMSearch>(*DM);
+    DMSearch = std::make_unique<TDMSearch>(*DM, [this](const QString &texto) { m_splash->Carregando(texto); });
+    DMSearch->MostrarCarregando = [janela = Frm_Principal.get()](int ms) { janela->MostrarCarregando(ms); };
     emit objetoCriado(QStringLiteral("TDMSearch"));
     m_splash->DefinirProgresso(70);
     FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());
