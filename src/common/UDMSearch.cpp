@@ -4,6 +4,8 @@
 
 #include "common/UDM.h"
 
+#include <span>
+
 using ds::DataSet;
 using ds::FieldType;
 
@@ -28,6 +30,7 @@ struct ListaNome
     const char *colunas = "*";
     const char *origem = nullptr;  // FROM text when it joins other tables
     bool doInicio = false;
+    bool ordenar = true;
 };
 
 const char *const BairroComCidade = "BAIRROS BA left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE";
@@ -67,6 +70,7 @@ const ListaNome ListasNome[] = {
      "CC_CODIGO, CC_RAZAOIMOB, CC_ENDERECOIMOB, CC_BAIRROIMOB, CC_CIDADEIMOB, CC_UFIMOB, CC_CNPJ, CC_CPFRESP, CC_CEPIMOB, "
      "CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, "
      "CC_COBRANCABANCODIGITOCONTA, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_AGENCIA"},
+    {&TDMSearch::cds_visitasA, "cds_visitasA", "VISITAS", "VS_NOME", "", -1, "*", nullptr, false, false},
 };
 
 QString sqlPorNome(const ListaNome &l)
@@ -77,7 +81,7 @@ QString sqlPorNome(const ListaNome &l)
                            l.doInicio ? QStringLiteral("STARTING WITH") : QStringLiteral("CONTAINING"));
     if (*l.condicao)
         sql += QStringLiteral(" and ") + QString::fromLatin1(l.condicao);
-    return sql + QStringLiteral(" order by ") + campo;
+    return l.ordenar ? sql + QStringLiteral(" order by ") + campo : sql;
 }
 
 // The listing's type line by IM_TIPO; the first three go with a room count.
@@ -118,6 +122,38 @@ void definir(DataSet &d, const char *campo, const QVariant &valor)
     d.field(QString::fromLatin1(campo)).setValue(valor);
 }
 
+// The word shown for a status or interest letter; other letters show nothing.
+struct Palavra
+{
+    const char *codigo;
+    const char *palavra;
+};
+
+const Palavra StatusReserva[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADA"}};
+const Palavra StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADAÇÃO"}, {"R", "RESERVA"}};
+const Palavra Interesse[] = {{"A", "ALUGAR"}, {"C", "COMPRAR"}};
+
+QString palavra(std::span<const Palavra> palavras, const QString &codigo)
+{
+    for (const Palavra &p : palavras)
+        if (codigo == QLatin1String(p.codigo))
+            return QString::fromUtf8(p.palavra);
+    return {};
+}
+
+// The calculated STATUS and INTERESSE of a reservation or visit list.
+void statusEInteresse(Cadeia &lista, const char *prefixo, std::span<const Palavra> status, int tamanho)
+{
+    lista.addField(QStringLiteral("STATUS"), FieldType::String, tamanho, ds::FieldKind::Calculated);
+    lista.addField(QStringLiteral("INTERESSE"), FieldType::String, tamanho, ds::FieldKind::Calculated);
+    const QString colunaStatus = QString::fromLatin1(prefixo) + QStringLiteral("_STATUS");
+    const QString colunaInteresse = QString::fromLatin1(prefixo) + QStringLiteral("_TIPOINTERESSE");
+    lista.onCalcFields = [=](DataSet &d) {
+        definir(d, "STATUS", palavra(status, d.field(colunaStatus).asString()));
+        definir(d, "INTERESSE", palavra(Interesse, d.field(colunaInteresse).asString()));
+    };
+}
+
 // Money columns of a list, shown with `formato` ("0,00" when they cannot be).
 void camposDinheiro(Cadeia &lista, std::initializer_list<const char *> nomes, const char *formato)
 {
@@ -155,6 +191,13 @@ TDMSearch::TDMSearch(TDM &dm, const std::function<void(const QString &)> &inform
                             QStringLiteral("select * from TIPOIMOVEL order by TI_DESCRICAO"), -1);
     cds_veiccaptacao = criar(QStringLiteral("cds_veiccaptacao"), QStringLiteral("VEICULO"),
                              QStringLiteral("select * from VEICULO order by VI_CODIGO"), -1);
+
+    cds_reservas = criar(QStringLiteral("cds_reservas"), QStringLiteral("RESERVAS"),
+                         QStringLiteral("select * from RESERVAS where RE_IMOVEL = :re_imovel"), -1);
+    statusEInteresse(*cds_reservas, "RE", StatusReserva, 10);
+    cds_visitas = criar(QStringLiteral("cds_visitas"), QStringLiteral("VISITAS"),
+                        QStringLiteral("select * from VISITAS where VS_IMOVEL = :vs_imovel"), -1);
+    statusEInteresse(*cds_visitas, "VS", StatusVisita, 15);
 
     Cds_Geral = criar(QStringLiteral("Cds_Geral"), QString(), QString(), -1);
     camposDinheiro(*Cds_Geral, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA", "IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"},

@@ -57,6 +57,11 @@ public:
     Cadeia *cds_procura_subtipo = nullptr;
     Cadeia *cds_cidadeIBGE = nullptr;
     Cadeia *cds_ContaBancaria = nullptr;
+    Cadeia *cds_visitasA = nullptr;
+
+    // A property's reservations and visits, with their status and interest words.
+    Cadeia *cds_reservas = nullptr;
+    Cadeia *cds_visitas = nullptr;
 
     // Other lists.
     Cadeia *cds_configuracoes_cobranca = nullptr;

@@ -246,3 +246,31 @@ TEST_F(DMSearchTest, LookUpDialogSearchesAListByTheTypedText)
     EXPECT_EQ(busca.cds_fornecedores->recordCount(), 1);
     EXPECT_EQ(busca.cds_fornecedores->field(QStringLiteral("FO_CODIGO")).asInteger(), 1);
 }
+
+TEST_F(DMSearchTest, ReservationAndVisitWordsByTheirLetters)
+{
+    const char *const letras[] = {"A", "B", "L", "R", "X"};
+    for (int i = 0; i < int(std::size(letras)); ++i) {
+        m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS, RE_TIPOINTERESSE) values (%1, 5, '%2', '%3')")
+                       .arg(i + 1)
+                       .arg(QString::fromLatin1(letras[i]), QString::fromLatin1(letras[i])));
+        m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_NOME, VS_STATUS, VS_TIPOINTERESSE) values (%1, 5, 'V', '%2', '%3')")
+                       .arg(i + 1)
+                       .arg(QString::fromLatin1(letras[i]), QString::fromLatin1(i == 0 ? "C" : letras[i])));
+    }
+    m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_NOME, VS_STATUS) values (9, 6, 'OUTRO', 'A')"));
+    const auto palavras = [](Cadeia &lista, const char *campo) {
+        lista.setParam(0, 5);
+        lista.open();
+        QStringList lidas;
+        for (lista.first(); !lista.eof(); lista.next())
+            lidas << lista.field(QString::fromLatin1(campo)).asString();
+        lista.close();
+        return lidas;
+    };
+    EXPECT_EQ(palavras(*busca.cds_reservas, "STATUS"), (QStringList{"ATIVA", "BAIXADA", "LIQUIDADA", "", ""}));
+    EXPECT_EQ(palavras(*busca.cds_reservas, "INTERESSE"), (QStringList{"ALUGAR", "", "", "", ""}));
+    EXPECT_EQ(palavras(*busca.cds_visitas, "STATUS"), (QStringList{"ATIVA", "BAIXADA", "LIQUIDADAÇÃO", "RESERVA", ""}));
+    EXPECT_EQ(palavras(*busca.cds_visitas, "INTERESSE"), (QStringList{"COMPRAR", "", "", "", ""}));
+    EXPECT_EQ(achados(*busca.cds_visitasA, {QStringLiteral("out")}, "VS_CODIGO"), QList<int>{9});
+}
