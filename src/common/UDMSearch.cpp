@@ -5,6 +5,7 @@
 #include "common/UDM.h"
 
 #include <span>
+#include <utility>
 
 using ds::DataSet;
 using ds::FieldType;
@@ -72,6 +73,12 @@ const ListaNome ListasNome[] = {
      "CC_COBRANCABANCODIGITOCONTA, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_AGENCIA"},
     {&TDMSearch::cds_visitasA, "cds_visitasA", "VISITAS", "VS_NOME", "", -1, "*", nullptr, false, false},
 };
+
+// Properties whose upper-cased address or owner name contains the text.
+const char *const ImovelComDono = "from IMOVEIS IM left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO ";
+const char *const EnderecoOuDono =
+    "((UPPER(IM.IM_ENDERECO) CONTAINING UPPER(:PIM_ENDERECO)) or (UPPER(CL.CL_NOME) CONTAINING UPPER(:PCL_NOME))) "
+    "order by IM.IM_ENDERECO";
 
 QString sqlPorNome(const ListaNome &l)
 {
@@ -198,6 +205,23 @@ TDMSearch::TDMSearch(TDM &dm, const std::function<void(const QString &)> &inform
     cds_visitas = criar(QStringLiteral("cds_visitas"), QStringLiteral("VISITAS"),
                         QStringLiteral("select * from VISITAS where VS_IMOVEL = :vs_imovel"), -1);
     statusEInteresse(*cds_visitas, "VS", StatusVisita, 15);
+
+    cds_imoveisativos = criar(QStringLiteral("cds_imoveisativos"), QStringLiteral("IMOVEIS"),
+                              QStringLiteral("select distinct IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_OFERTA_LOCACAO, IM.IM_OFERTA_VENDA, "
+                                             "IM.IM_VALORESPLOCACAO, CL.CL_NOME, CL.CL_CODIGO, AC.AC_SIGLA ")
+                                  + QString::fromLatin1(ImovelComDono)
+                                  + QStringLiteral("left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
+                                                   "where IM.IM_ATIVO = 'S' and IM.IM_EXCLUIDO = 'N' and ")
+                                  + QString::fromLatin1(EnderecoOuDono),
+                              -1);
+    camposDinheiro(*cds_imoveisativos, {"IM_VALORESPLOCACAO"}, FormatoImovel);
+    cds_procura_imovelProprietario =
+        criar(QStringLiteral("cds_procura_imovelProprietario"), QStringLiteral("IMOVEIS"),
+              QStringLiteral("select CL.CL_NOME, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL ") + QString::fromLatin1(ImovelComDono)
+                  + QStringLiteral("where ") + QString::fromLatin1(EnderecoOuDono),
+              30);
+    // This one shows the notice after a refresh, not after opening.
+    cds_procura_imovelProprietario->afterRefresh = std::exchange(cds_procura_imovelProprietario->afterOpen, {});
 
     Cds_Geral = criar(QStringLiteral("Cds_Geral"), QString(), QString(), -1);
     camposDinheiro(*Cds_Geral, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA", "IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"},

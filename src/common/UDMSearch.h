@@ -59,6 +59,10 @@ public:
     Cadeia *cds_ContaBancaria = nullptr;
     Cadeia *cds_visitasA = nullptr;
 
+    // Property look-ups by address or owner name.
+    Cadeia *cds_imoveisativos = nullptr;
+    Cadeia *cds_procura_imovelProprietario = nullptr;
+
     // A property's reservations and visits, with their status and interest words.
     Cadeia *cds_reservas = nullptr;
     Cadeia *cds_visitas = nullptr;

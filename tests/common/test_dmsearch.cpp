@@ -274,3 +274,39 @@ TEST_F(DMSearchTest, ReservationAndVisitWordsByTheirLetters)
     EXPECT_EQ(palavras(*busca.cds_visitas, "INTERESSE"), (QStringList{"COMPRAR", "", "", "", ""}));
     EXPECT_EQ(achados(*busca.cds_visitasA, {QStringLiteral("out")}, "VS_CODIGO"), QList<int>{9});
 }
+
+TEST_F(DMSearchTest, PropertyLookupsByAddressOrOwner)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'JOAO PEREIRA')"));
+    m.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (1, 'MATRIZ', 'MT')"));
+    struct Imovel
+    {
+        int codigo;
+        const char *endereco, *ativo, *excluido;
+    };
+    const Imovel imoveis[] = {
+        {1, "RUA DAS FLORES, 10", "S", "N"},
+        {2, "AVENIDA BRASIL, 20", "S", "N"},
+        {3, "RUA PEREIRA BARRETO, 5", "S", "S"},
+        {4, "RUA ANTIGA, 7", "N", "N"},
+    };
+    for (const Imovel &i : imoveis)
+        m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_AGENCIA, IM_ATIVO, IM_EXCLUIDO, "
+                                  "IM_VALORESPLOCACAO) values (%1, '%2', %3, 1, '%4', '%5', 1234.5)")
+                       .arg(i.codigo)
+                       .arg(QString::fromLatin1(i.endereco))
+                       .arg(i.codigo == 2 ? 1 : 0)
+                       .arg(QString::fromLatin1(i.ativo), QString::fromLatin1(i.excluido)));
+    const QVariantList pereira = {QStringLiteral("pereira"), QStringLiteral("pereira")};
+    EXPECT_EQ(achados(*busca.cds_imoveisativos, pereira, "IM_CODIGO"), QList<int>{2}) << "the owner's name; archive left out";
+    EXPECT_EQ(achados(*busca.cds_procura_imovelProprietario, pereira, "IM_CODIGO"), (QList<int>{2, 3})) << "every property";
+    const QVariantList rua = {QStringLiteral("rua"), QStringLiteral("rua")};
+    EXPECT_EQ(achados(*busca.cds_imoveisativos, rua, "IM_CODIGO"), QList<int>{1});
+
+    busca.cds_imoveisativos->setParam(0, QStringLiteral("flores"));
+    busca.cds_imoveisativos->setParam(1, QStringLiteral("flores"));
+    busca.cds_imoveisativos->open();
+    EXPECT_EQ(busca.cds_imoveisativos->field(QStringLiteral("AC_SIGLA")).asString(), "MT");
+    EXPECT_EQ(busca.cds_imoveisativos->field(QStringLiteral("IM_VALORESPLOCACAO")).displayText(), "1.234,50");
+    busca.cds_imoveisativos->close();
+}

@@ -111,7 +111,7 @@ TEST_F(FinanceiroTest, PayablesAndReceivablesStartOpenOnTheCashBook)
                             "insert into FORMAPAGAMENTO (FP_CODIGO, FP_DESCRICAO, FP_PARCELAS) values (1, 'A vista', 1)",
                             "insert into CENTROCUSTO values (2, 'Manutenção')",
                             "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_FONECOM) values (5, 'Ana', '4133334444')",
-                            "insert into IMOVEIS values (9, 'Rua das Flores, 10')"})
+                            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO) values (9, 'Rua das Flores, 10')"})
         m.executar(QString::fromUtf8(sql));
 
     Cadeia &pagar = dm().cds_contaspagar;
