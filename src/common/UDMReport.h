@@ -5,7 +5,8 @@
 
 // The report data module (the datasets of the fixed reports), read-only
 // chains on the main data module's connection. Created once at start-up,
-// in its place in the creation order.
+// in its place in the creation order. The report filters put their
+// conditions into the chains' queries.
 class TDMReport : public ModuloDados
 {
     Q_OBJECT
@@ -15,4 +16,8 @@ public:
 
     // The cities list, by name.
     Cadeia cds_cidades;
+    // The phone book, by name.
+    Cadeia cds_agendatelefonica;
+    // Cash-book lines with their cost centre's description.
+    Cadeia cds_caixa;
 };

@@ -121,8 +121,8 @@ void TFrm_RelPai::AdicionarColuna(const QString &titulo, const QString &campo, q
     texto->setAjustarLargura(false);
 }
 
-// Looked up on every footer, as the agency's name may change while the
-// report is being prepared; a code that names no agency prints no line.
+// One look-up per footer; a code that names no agency, or a failed look-up,
+// prints no line and shows nothing.
 void TFrm_RelPai::RLBand2BeforePrint()
 {
     rlAgenciaRel->setVisible(false);

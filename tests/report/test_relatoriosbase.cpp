@@ -3,6 +3,7 @@
 #include "../common/DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
+#include "RelatorioExemplo.h"
 #include "RelogioTeste.h"
 #include "common/UDMReport.h"
 #include "common/UFiltroCidades.h"
@@ -11,8 +12,6 @@
 #include "platform/report/Saidas.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,14 +192,8 @@ TEST_F(RelatoriosBaseTest, LogoDoRelatorioVemDaConfiguracao)
     cidadesExemplo();
     EXPECT_EQ(leitura::ImagensPdf(relatorioCidades(QStringLiteral("sem.pdf"))), 0);
 
-    QImage logo(136, 52, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
     m.dm.cds_configuracoes.edit();
-    campoConfig("CF_LOGOREL").setValue(png);
+    campoConfig("CF_LOGOREL").setValue(LogoPng(136, 52, Qt::darkBlue));
     m.dm.cds_configuracoes.post();
     const QString pdf = relatorioCidades(QStringLiteral("com.pdf"));
     EXPECT_EQ(leitura::ImagensPdf(pdf), 1);
@@ -349,4 +342,27 @@ TEST_F(FiltroCidadesTest, EscFechaEDevolveOSqlEOPacote)
     EXPECT_EQ(outro.result(), QDialog::Rejected);
     EXPECT_EQ(dmReport.cds_cidades.dst().sql(), original);
     EXPECT_EQ(dmReport.cds_cidades.packetRecords(), 50);
+}
+
+TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosLeAgendaPorNomeECaixaComCentroDeCustos)
+{
+    for (const char *sql : {
+             "insert into AGENDATELEFONICA (AG_CODIGO, AG_NOME) values (1, 'ZELIA')",
+             "insert into AGENDATELEFONICA (AG_CODIGO, AG_NOME) values (2, 'ANTONIO')",
+             "insert into CENTROCUSTO values (1, 'ADMINISTRATIVO')",
+             "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS) values ('2026-03-09', 1, 'C', 1234.5, 1)",
+             "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('2026-03-09', 2, 'D', 10)",
+         })
+        m.executar(QString::fromLatin1(sql));
+    dmReport.cds_agendatelefonica.open();
+    EXPECT_EQ(dmReport.cds_agendatelefonica.field(QStringLiteral("AG_NOME")).asString(), QStringLiteral("ANTONIO"));
+
+    Cadeia &caixa = dmReport.cds_caixa;
+    caixa.open();
+    ASSERT_EQ(caixa.recordCount(), 2);
+    ASSERT_TRUE(caixa.locate(QStringLiteral("CX_SEQ"), 1));
+    EXPECT_EQ(caixa.field(QStringLiteral("CC_DESCRICAO")).asString(), QStringLiteral("ADMINISTRATIVO"));
+    EXPECT_EQ(caixa.field(QStringLiteral("CX_VALOR")).displayText(), QStringLiteral("1.234,50"));
+    ASSERT_TRUE(caixa.locate(QStringLiteral("CX_SEQ"), 2));
+    EXPECT_TRUE(caixa.field(QStringLiteral("CC_DESCRICAO")).isNull());
 }
