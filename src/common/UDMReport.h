@@ -20,4 +20,11 @@ public:
     Cadeia cds_agendatelefonica;
     // Cash-book lines with their cost centre's description.
     Cadeia cds_caixa;
+    // Current-account lines with their collection account's agency, by date
+    // and sequence.
+    Cadeia cds_contacorrente;
+    // Instalments with their account, its client or supplier, property,
+    // payment method and cost centre.
+    Cadeia cds_contasreceber;
+    Cadeia cds_contaspagar;
 };

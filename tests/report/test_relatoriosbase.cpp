@@ -366,3 +366,33 @@ TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosLeAgendaPorNomeECaixaComCentroDeCus
     ASSERT_TRUE(caixa.locate(QStringLiteral("CX_SEQ"), 2));
     EXPECT_TRUE(caixa.field(QStringLiteral("CC_DESCRICAO")).isNull());
 }
+
+TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosJuntaAsContasAsSuasParcelas)
+{
+    for (const char *sql : {
+             "insert into CENTROCUSTO values (1, 'ADMINISTRATIVO')",
+             "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (1, 'PAPELARIA')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'MARIA')",
+             "insert into CONTASPAGAR (CG_CONTA, CG_FORNECEDOR, CG_CENTROCUSTO) values (1, 1, 1)",
+             "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VALOR) values (1, 1, 250.75)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (1, 1)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (1, 2, 1500)",
+             "insert into CONFIGURACOES_COBRANCA values (3, 12)",
+             "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_VALOR, CC_COBRANCA) values ('2026-03-10', 1, 5, 3)",
+             "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_VALOR, CC_COBRANCA) values ('2026-03-09', 2, 7, 3)",
+         })
+        m.executar(QString::fromLatin1(sql));
+    Cadeia &pagar = dmReport.cds_contaspagar;
+    pagar.open();
+    EXPECT_EQ(pagar.field(QStringLiteral("FO_NOME")).asString(), QStringLiteral("PAPELARIA"));
+    EXPECT_EQ(pagar.field(QStringLiteral("CC_DESCRICAO")).asString(), QStringLiteral("ADMINISTRATIVO"));
+    EXPECT_EQ(pagar.field(QStringLiteral("CGP_VALOR")).displayText(), QStringLiteral("250,75"));
+    Cadeia &receber = dmReport.cds_contasreceber;
+    receber.open();
+    EXPECT_EQ(receber.field(QStringLiteral("CL_NOME")).asString(), QStringLiteral("MARIA"));
+    EXPECT_EQ(receber.field(QStringLiteral("CP_VALOR")).displayText(), QStringLiteral("1.500,00"));
+    Cadeia &conta = dmReport.cds_contacorrente;
+    conta.open();
+    EXPECT_EQ(conta.field(QStringLiteral("CC_SEQ")).asInteger(), 2);
+    EXPECT_EQ(conta.field(QStringLiteral("CC_AGENCIA")).asInteger(), 12);
+}
