@@ -6,8 +6,10 @@
 #include "common/UDMReport.h"
 #include "common/UDMSearch.h"
 #include "common/UDM_2.h"
+#include "common/UFiltroCidades.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
+#include "shell/RegistroJanelas.h"
 #include "shell/UIniciar.h"
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"
@@ -30,6 +32,8 @@ InicioPrograma::InicioPrograma(AplicacaoVelquora *aplicacao, AmbienteInicio ambi
 
 InicioPrograma::~InicioPrograma()
 {
+    if (DMReport)
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroCidades"));
     if (m_aplicacao)
         m_aplicacao->DefinirTratadorErros(nullptr);
 }
@@ -82,6 +86,9 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     m_splash->DefinirProgresso(80);
     DMReport = std::make_unique<TDMReport>(*DM);
     emit objetoCriado(QStringLiteral("TDMReport"));
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_FiltroCidades"), [this](QWidget *dono) {
+        return new TFrm_FiltroCidades(dono, *DMReport);
+    });
     m_splash->DefinirProgresso(90);
     if (Ganchos().CriarLogin) {
         Frm_Principal->FrmLogin = Ganchos().CriarLogin();

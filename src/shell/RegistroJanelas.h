@@ -29,6 +29,8 @@ public:
 
     void RegistrarJanela(const QString &classe, Fabrica fabrica);
     void RegistrarRotina(const QString &acao, Rotina rotina);
+    // A window whose data module is gone.
+    void RemoverJanela(const QString &classe) { m_fabricas.remove(classe); }
 
     Fabrica FabricaDe(const QString &classe) const { return m_fabricas.value(classe); }
     Rotina RotinaDe(const QString &acao) const { return m_rotinas.value(acao); }

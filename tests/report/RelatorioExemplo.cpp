@@ -3,6 +3,8 @@
 #include "platform/core/Currency.h"
 #include "platform/report/Saidas.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -108,4 +110,15 @@ QString RelatorioExemplo::pdf(const QTemporaryDir &pasta, const QString &nome)
     const QString caminho = pasta.filePath(nome);
     EXPECT_TRUE(SalvarPdf(relatorio.gerar(), caminho));
     return caminho;
+}
+
+QByteArray LogoPng(int largura, int altura, const QColor &cor)
+{
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return png;
 }

@@ -3,6 +3,7 @@
 #include "platform/report/FonteDados.h"
 #include "platform/report/Relatorio.h"
 
+#include <QColor>
 #include <QTemporaryDir>
 
 // A client list as the list reports are drawn: page header with logo, title,
@@ -28,3 +29,6 @@ struct RelatorioExemplo
 };
 
 QString NomeCliente(int numero);
+
+// A plain picture of one colour as a PNG blob, as a logo is kept.
+QByteArray LogoPng(int largura, int altura, const QColor &cor);

@@ -5,7 +5,6 @@
 #include "platform/core/Currency.h"
 #include "platform/report/Saidas.h"
 
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -259,14 +258,7 @@ TEST(Relatorio, LogoDeUmBlobOuNenhumQuandoOCampoEstaVazio)
 {
     QTemporaryDir pasta;
     RelatorioExemplo exemplo(2);
-    QImage imagem(40, 20, QImage::Format_RGB32);
-    imagem.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-
-    exemplo.logo->setDados(png);
+    exemplo.logo->setDados(LogoPng(40, 20, Qt::red));
     EXPECT_EQ(ImagensPdf(exemplo.pdf(pasta, QStringLiteral("com.pdf"))), 1);
 
     exemplo.logo->setDados({});

@@ -5,6 +5,7 @@
 #include "common/UDM.h"
 #include "platform/data/SqlQuery.h"
 #include "shell/InicioPrograma.h"
+#include "shell/RegistroJanelas.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UIniciar.h"
 #include "shell/UPrincipal.h"
@@ -74,6 +75,13 @@ TEST(InicioPrograma, CreatesEveryObjectInOrderBeforeTheMainWindowShows)
     contexto.setSql(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'CONTEXTO') FROM RDB$DATABASE"));
     contexto.open();
     EXPECT_EQ(contexto.value(0).toString(), QStringLiteral("nenhum usuario cadastrado"));
+
+    // The cities report's filter opens on the report module once it exists.
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_FiltroCidades"));
+    ASSERT_TRUE(fabrica);
+    std::unique_ptr<QWidget> filtro(fabrica(&principal));
+    EXPECT_EQ(filtro->windowTitle(), QStringLiteral("CIDADES - Relatório"));
+    filtro.reset();
     principal.close();
 }
 
