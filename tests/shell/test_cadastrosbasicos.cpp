@@ -1,5 +1,6 @@
-// The small registries of reference data, opened from their actions on the
-// program's main window and used through keys and clicks on a real database.
+// The small registries of reference data and the user registry, opened from
+// their actions on the program's main window and used through keys and
+// clicks on a real database.
 #include "BancoIniciado.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
@@ -10,6 +11,11 @@
 #include "shell/MontagemPrincipal.h"
 #include "shell/TabelaAcoes.h"
 #include "shell/UCad_Basico.h"
+#include "shell/UCad_Usuarios.h"
+#include "common/Senhas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,16 +61,17 @@ protected:
     }
 
     // Opens the registry from its action and runs `cenario` on it while it is up.
-    void usar(const DefRegistro &def, const std::function<void(TFrm_Cad_Basico &)> &cenario)
+    template<class Tela>
+    void abrir(const QString &classe, const std::function<void(Tela &)> &cenario)
     {
-        const TabelaAcoes::Acao &acao = AcaoDe(QString::fromLatin1(def.classe));
+        const TabelaAcoes::Acao &acao = AcaoDe(classe);
         QAction *a = p.findChild<QAction *>(QString::fromLatin1(acao.nome), Qt::FindDirectChildrenOnly);
-        ASSERT_TRUE(a) << def.classe;
-        ASSERT_TRUE(a->isEnabled()) << def.classe;
+        ASSERT_TRUE(a) << acao.nome;
+        ASSERT_TRUE(a->isEnabled()) << acao.nome;
         if (acao.abertura == TabelaAcoes::Abertura::ModalCentrado) {
             ModalEsperado modal([&](QWidget *w) {
-                auto *tela = qobject_cast<TFrm_Cad_Basico *>(w);
-                ASSERT_TRUE(tela) << def.classe;
+                auto *tela = qobject_cast<Tela *>(w);
+                ASSERT_TRUE(tela) << acao.nome;
                 cenario(*tela);
             });
             a->trigger();
@@ -73,12 +80,16 @@ protected:
         p.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
         a->trigger();
-        auto *tela = p.findChild<TFrm_Cad_Basico *>();
-        ASSERT_TRUE(tela) << def.classe;
+        auto *tela = p.findChild<Tela *>();
+        ASSERT_TRUE(tela) << acao.nome;
         tela->activateWindow();
         cenario(*tela);
         tela->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void usar(const DefRegistro &def, const std::function<void(TFrm_Cad_Basico &)> &cenario)
+    {
+        abrir<TFrm_Cad_Basico>(QString::fromLatin1(def.classe), cenario);
     }
 
     static void pesquisar(TFrm_Cad_Basico &tela, const QString &texto)
@@ -239,4 +250,57 @@ TEST_F(CadastrosBasicos, TipoDeImovelSemCaracteristicaNaoGrava)
         EXPECT_EQ(d.state(), DataSetState::Insert);
         EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from TIPOIMOVEL")).toInt(), 0);
     });
+}
+
+TEST_F(CadastrosBasicos, UsuarioGravadoComASenhaDigitadaDuasVezes)
+{
+    banco.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Centro', 'CE')"));
+    GravadorDialogos dialogos;
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(tela.windowTitle(), QStringLiteral("USUÁRIOS - Cadastro"));
+        EXPECT_EQ(tela.cbAgencia->itemText(0), QStringLiteral("TODAS AS AGÊNCIAS"));
+        EXPECT_EQ(tela.cbAgencia->itemText(1), QStringLiteral("7  -  Centro"));
+        QTest::keyClick(&tela, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_TRUE(tela.EdtNome->hasFocus());
+        Digitar(tela.EdtNome, QStringLiteral("joana"));
+        Digitar(tela.EdtSenha1, QStringLiteral("s3gredo"));
+        Digitar(tela.EdtSenha2, QStringLiteral("s3gred0"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("As senhas digitadas não conferem!"));
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+
+        tela.EdtSenha2->clear();
+        Digitar(tela.EdtSenha2, QStringLiteral("s3gredo"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
+        EXPECT_TRUE(tela.BtnAreas->isEnabled());
+    });
+    const QString hash = banco.valor(QStringLiteral("select US_SENHA from USUARIO where US_USUARIO = 'joana'")).toString();
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), hash));
+    EXPECT_FALSE(VerificarHashSenha(QStringLiteral("s3gred0"), hash));
+    EXPECT_EQ(banco.valor(QStringLiteral("select US_GERENTE_AGENCIA from USUARIO where US_USUARIO = 'joana'")).toString(), "N");
+
+    // Reloaded, the password box stays empty and saving other data keeps the password.
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(d.recordCount(), 1);
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
+        tela.cbAgencia->setCurrentIndex(1);
+        emit tela.cbAgencia->activated(1);
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse);
+
+        Digitar(tela.EdtPesquisa, QStringLiteral("OAN"));
+        tela.BtnExecutaPesquisa->click();
+        EXPECT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Nome Contém OAN"));
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select US_AGENCIA from USUARIO")).toString(), "7");
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), banco.valor(QStringLiteral("select US_SENHA from USUARIO")).toString()));
 }
