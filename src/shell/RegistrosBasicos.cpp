@@ -180,9 +180,9 @@ QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QStri
 PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto)
 {
     if (const auto numero = NumeroInteiro(texto); numero && !def.chaveDigitada)
-        return {QStringLiteral(" %1 = :%2").arg(QLatin1String(def.chave), ParametroPesquisa), *numero,
+        return {QStringLiteral(" %1 = :%2").arg(QLatin1String(def.chave), ParametroPesquisa), {{ParametroPesquisa, *numero}},
                 QStringLiteral("Código igual a ") + texto};
     const QString valor = def.busca == DefRegistro::Nome::Maiusculas ? texto.toUpper() : texto;
-    return {CondicaoNome(QLatin1String(def.colunaNome), def.busca, ParametroPesquisa), PadraoContem(valor),
+    return {CondicaoNome(QLatin1String(def.colunaNome), def.busca, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(valor)}},
             QString::fromUtf8(def.palavra) + texto};
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 // The small registries of reference data (banks, groups, types, …), one row
 // per screen: the one screen class TFrm_Cad_Basico is configured by it.
@@ -55,7 +56,7 @@ const DefRegistro *RegistroBasico(const QString &classe);
 struct PesquisaRapida
 {
     QString condicao;
-    QVariant parametro;
+    QList<std::pair<QString, QVariant>> parametros;
     QString descricao;
 };
 inline const QString ParametroPesquisa = QStringLiteral("PESQUISA");

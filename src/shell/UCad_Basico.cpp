@@ -69,12 +69,13 @@ void TFrm_Cad_Basico::montarCadastro()
     if (m_def.chaveDigitada) {
         auto *codigo = new QLineEdit(TSCadastro);
         codigo->setObjectName(QStringLiteral("EdtCodigo"));
+        codigo->setFixedWidth(90);
         ds::FieldBinding::ligar(codigo, DtSrc, chave);
         formulario->addRow(QStringLiteral("Código"), codigo);
     } else {
         auto *codigo = new QLabel(TSCadastro);
         codigo->setObjectName(QStringLiteral("DBTCodigo"));
-        codigo->setMinimumWidth(60);
+        codigo->setFixedWidth(90);
         codigo->setStyleSheet(QStringLiteral("QLabel { background: #f0f0f0; border: 1px solid gray; padding: 2px; }"));
         ds::FieldBinding::ligar(codigo, DtSrc, chave);
         formulario->addRow(QStringLiteral("Código"), codigo);
@@ -138,14 +139,13 @@ void TFrm_Cad_Basico::FormCreate()
 void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    ControleCadastro &c = controle();
     const QString texto = EdtPesquisa->text();
     if (texto.trimmed().isEmpty()) {
         if (pnFiltro->isVisible())
             btnRemoverClick();
         if (!m_cadeia.isActive())
             m_cadeia.open();
-        StsBr1->setText(c.TotalRegistros());
+        StsBr1->setText(controle().TotalRegistros());
         return;
     }
     if (m_def.painelBusca) {
@@ -153,31 +153,37 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
         pnBuscandoRegistros->raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    m_cadeia.close();
-    SqlQuery &query = m_cadeia.dst();
+    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(m_def, texto));
+    if (m_def.painelBusca)
+        pnBuscandoRegistros->hide();
+}
+
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa)
+{
+    ControleCadastro &c = tela.controle();
+    cadeia.close();
+    SqlQuery &query = cadeia.dst();
     try {
-        const PesquisaRapida p = MontarPesquisa(m_def, texto);
         query.close();
-        query.setSql(ControleCadastro::ComCondicao(SQLPesquisa, p.condicao.trimmed()));
-        query.setParam(ParametroPesquisa, p.parametro);
-        m_cadeia.open();
-        c.lblFiltro = p.descricao;
+        query.setSql(ControleCadastro::ComCondicao(sqlPesquisa, pesquisa.condicao.trimmed()));
+        for (const auto &[nome, valor] : pesquisa.parametros)
+            query.setParam(nome, valor);
+        cadeia.open();
+        c.lblFiltro = pesquisa.descricao;
         c.filtroAtivo = true;
     } catch (const std::exception &erro) {
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-        m_cadeia.close();
+        cadeia.close();
         query.close();
-        query.setSql(SQLPesquisa);
-        m_cadeia.open();
+        query.setSql(sqlPesquisa);
+        cadeia.open();
     }
     if (c.filtroMudou)
         c.filtroMudou();
-    EdtPesquisa->setFocus();
-    EdtPesquisa->selectAll();
-    StsBr1->setText(c.TotalRegistros());
-    if (m_def.painelBusca)
-        pnBuscandoRegistros->hide();
+    tela.EdtPesquisa->setFocus();
+    tela.EdtPesquisa->selectAll();
+    tela.StsBr1->setText(c.TotalRegistros());
 }
 
 void TFrm_Cad_Basico::mostrarRegistro()

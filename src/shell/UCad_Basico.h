@@ -41,6 +41,11 @@ private:
     const DefRegistro &m_def;
 };
 
+// Runs a quick search on the chain's source query, rebuilt from
+// `sqlPesquisa`; a failing statement shows its error and brings the whole
+// list back.
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa);
+
 // Registers the screens of RegistrosBasicos() on the main data module's chains.
 class RegistroJanelas;
 void RegistrarCadastrosBasicos(RegistroJanelas &registro);

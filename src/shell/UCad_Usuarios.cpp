@@ -10,6 +10,7 @@
 #include "shell/JanelasMdi.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/RegistrosBasicos.h"
+#include "shell/UCad_Basico.h"
 #include "shell/UPrincipal.h"
 
 #include <QButtonGroup>
@@ -198,46 +199,27 @@ QString TFrm_Cad_Usuarios::condicaoAgencia(QString &rotulo) const
 void TFrm_Cad_Usuarios::BtnExecutaPesquisaClick()
 {
     const QString texto = EdtPesquisa->text();
-    ControleCadastro &c = controle();
     if (texto.trimmed().isEmpty()) {
         btnRemoverClick();
         if (!m_usuarios.isActive())
             m_usuarios.open();
-        StsBr1->setText(c.TotalRegistros());
+        StsBr1->setText(controle().TotalRegistros());
         return;
     }
-    m_usuarios.close();
-    SqlQuery &query = m_usuarios.dst();
-    try {
-        QString condicao = QStringLiteral("(") + CondicaoNome(QStringLiteral("US_USUARIO"), DefRegistro::Nome::Cast, ParametroPesquisa);
-        const auto numero = NumeroInteiro(texto);
-        if (numero)
-            condicao += QStringLiteral(" OR US_CODIGO = :PCODIGO");
-        condicao += u')';
-        QString rotulo = (numero ? QStringLiteral("Código igual a ") : QStringLiteral("Nome Contém ")) + texto;
-        if (const QString agencia = condicaoAgencia(rotulo); !agencia.isEmpty())
-            condicao = QStringLiteral("%1 AND %2").arg(condicao, agencia);
-        query.close();
-        query.setSql(ControleCadastro::ComCondicao(SQLPesquisa, condicao));
-        query.setParam(ParametroPesquisa, PadraoContem(texto));
-        if (numero)
-            query.setParam(QStringLiteral("PCODIGO"), *numero);
-        m_usuarios.open();
-        c.lblFiltro = rotulo;
-        c.filtroAtivo = true;
-    } catch (const std::exception &erro) {
-        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
-                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-        m_usuarios.close();
-        query.close();
-        query.setSql(SQLPesquisa);
-        m_usuarios.open();
+    QString condicao = QStringLiteral("(") + CondicaoNome(QStringLiteral("US_USUARIO"), DefRegistro::Nome::Cast, ParametroPesquisa);
+    PesquisaRapida pesquisa;
+    pesquisa.parametros.append({ParametroPesquisa, PadraoContem(texto)});
+    const auto numero = NumeroInteiro(texto);
+    if (numero) {
+        condicao += QStringLiteral(" OR US_CODIGO = :PCODIGO");
+        pesquisa.parametros.append({QStringLiteral("PCODIGO"), *numero});
     }
-    if (c.filtroMudou)
-        c.filtroMudou();
-    EdtPesquisa->setFocus();
-    EdtPesquisa->selectAll();
-    StsBr1->setText(c.TotalRegistros());
+    condicao += u')';
+    pesquisa.descricao = (numero ? QStringLiteral("Código igual a ") : QStringLiteral("Nome Contém ")) + texto;
+    if (const QString agencia = condicaoAgencia(pesquisa.descricao); !agencia.isEmpty())
+        condicao = QStringLiteral("%1 AND %2").arg(condicao, agencia);
+    pesquisa.condicao = condicao;
+    AplicarPesquisaRapida(*this, m_usuarios, SQLPesquisa, pesquisa);
 }
 
 void TFrm_Cad_Usuarios::btnRemoverClick()

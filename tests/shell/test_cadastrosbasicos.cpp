@@ -304,3 +304,37 @@ TEST_F(CadastrosBasicos, UsuarioGravadoComASenhaDigitadaDuasVezes)
     EXPECT_EQ(banco.valor(QStringLiteral("select US_AGENCIA from USUARIO")).toString(), "7");
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), banco.valor(QStringLiteral("select US_SENHA from USUARIO")).toString()));
 }
+
+TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
+{
+    const DefRegistro &grupos = *RegistroBasico(QStringLiteral("TFrm_Cad_GrupoImo"));
+    const DefRegistro &cidades = *RegistroBasico(QStringLiteral("TFrm_Cad_Cidades"));
+    const DefRegistro &estados = *RegistroBasico(QStringLiteral("TFrm_Cad_Estados"));
+    const DefRegistro &tipos = *RegistroBasico(QStringLiteral("TFrm_Cad_TiposContato"));
+    const QString Cast = QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :PESQUISA ESCAPE '\\'))");
+    struct Caso
+    {
+        const DefRegistro &def;
+        QString texto, condicao;
+        QVariant valor;
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {grupos, "007", " GI_CODIGO = :PESQUISA", qint64(7), "Código igual a 007"},
+        {grupos, "-3", " GI_CODIGO = :PESQUISA", qint64(-3), "Código igual a -3"},
+        {grupos, "7a", Cast.arg("GI_DESCRICAO"), "%7a%", "Nome Contém 7a"},
+        {grupos, "50%_a\\", Cast.arg("GI_DESCRICAO"), "%50\\%\\_a\\\\%", "Nome Contém 50%_a\\"},
+        {grupos, "D'Ávila", Cast.arg("GI_DESCRICAO"), "%D'Ávila%", "Nome Contém D'Ávila"},
+        {cidades, "são", " (UPPER(CI_NOME) LIKE :PESQUISA ESCAPE '\\')", "%SÃO%", "Nome Contém são"},
+        {estados, "12", Cast.arg("ES_NOME"), "%12%", "Nome Contém 12"},
+        {tipos, "fone", Cast.arg("TC_DESCRICAO"), "%fone%", "Descrição Contém fone"},
+    };
+    for (const Caso &c : casos) {
+        const PesquisaRapida p = MontarPesquisa(c.def, c.texto);
+        EXPECT_EQ(p.condicao, c.condicao) << c.texto.toStdString();
+        ASSERT_EQ(p.parametros.size(), 1);
+        EXPECT_EQ(p.parametros.first().first, QStringLiteral("PESQUISA"));
+        EXPECT_EQ(p.parametros.first().second, c.valor) << c.texto.toStdString();
+        EXPECT_EQ(p.descricao, c.descricao);
+    }
+}
