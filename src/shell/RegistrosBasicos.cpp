@@ -60,6 +60,7 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_GrupoImo", "GRUPO DE IMÓVEIS - Cadastro", "Cadastro Grupos de Imóveis", "cds_grupimo", "GI_CODIGO",
          "GI_DESCRICAO", "US_CADGRUPOIMOVEIS"};
     d.campos = {{"GI_DESCRICAO", "Descrição", "Descrição"}, {"GI_SIGLA", "SIGLA", "Sigla"}};
+    d.colunasLista = "GI_CODIGO;GI_DESCRICAO;GI_SIGLA";
     r.append(d);
 
     d = {"TFrm_Cad_Empreendimentos", "EMPREENDIMENTOS - Cadastro", "Cadastro de Empreendimentos", "cds_empreendimentos",
@@ -77,6 +78,7 @@ QList<DefRegistro> Montar()
          "CC_DESCRICAO", "US_CADCENTROCUSTO"};
     d.focaNome = true;
     d.campos = {{"CC_DESCRICAO", "Descrição", "Descrição"}};
+    d.colunasLista = "CC_CODIGO;CC_DESCRICAO";
     r.append(d);
 
     d = {"TFrm_Cad_FormasPagamento", "FORMAS DE PAGAMENTO - Cadastro", "Cadastro de Formas de Pagamento", "cds_formaspagamento",
@@ -94,6 +96,7 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_GrupoCli", "GRUPO DE CLIENTES - Cadastro", "Cadastro Grupos de Clientes", "cds_grupcli", "GC_CODIGO",
          "GC_DESCRICAO", "US_CADGRUPOCLIENTES"};
     d.campos = {{"GC_DESCRICAO", "Descrição", "Descrição"}};
+    d.colunasLista = "GC_CODIGO;GC_DESCRICAO";
     r.append(d);
 
     d = {"TFrm_Cad_Fornecedores", "FORNECEDORES - Cadastro", "Cadastro de Fornecedores", "cds_fornecedores", "FO_CODIGO",
@@ -127,6 +130,7 @@ QList<DefRegistro> Montar()
          "NS_DESCRICAO", "US_CADNFSESERVICOS", N::Cast, Descricao};
     d.focaNome = true;
     d.campos = {{"NS_DESCRICAO", "Descrição", "Nome"}};
+    d.colunasLista = "NS_CODIGO;NS_DESCRICAO";
     r.append(d);
 
     d = {"TFrm_Cad_TipoImoveis", "TIPO DE IMÓVEIS - Cadastro", "Cadastro de Tipos de Imóveis", "cds_TipoImoveis", "TI_CODIGO",

@@ -43,6 +43,8 @@ struct DefRegistro
     bool painelBusca = false;    // busy panel during the quick search
     bool exigeCaracteristica = false;
     const char *tituloChave = nullptr;
+    const char *colunasLista = nullptr;  // "A;B": the list shows only these; nullptr: all
+
     QList<CampoRegistro> campos = {};
 };
 

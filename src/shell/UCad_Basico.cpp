@@ -7,6 +7,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UPrincipal.h"
@@ -59,6 +60,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
                 EdtNome->setFocus();
         });
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
     resize(640, 440);
 }
 
@@ -125,6 +127,11 @@ void TFrm_Cad_Basico::aplicarTitulos()
         if (f && c.titulo)
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
     }
+    if (!m_def.colunasLista)
+        return;
+    const QStringList lista = QString::fromLatin1(m_def.colunasLista).split(u';');
+    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+        DBGridLista->setColumnHidden(i, !lista.contains(DBGridLista->fieldAt(i)->name()));
 }
 
 void TFrm_Cad_Basico::FormCreate()

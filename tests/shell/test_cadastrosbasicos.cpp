@@ -12,6 +12,7 @@
 #include "shell/TabelaAcoes.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Usuarios.h"
+#include "platform/ui/DbGrid.h"
 #include "common/Senhas.h"
 
 #include <QCheckBox>
@@ -167,6 +168,13 @@ TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
             EXPECT_EQ(d.recordCount(), 1);
             EXPECT_EQ(tela.lblFiltro->text(), QString::fromUtf8(def.palavra) + QStringLiteral("d'ávila"));
             EXPECT_EQ(tela.StsBr1->text(), QStringLiteral("Total de 1 registros."));
+            if (def.colunasLista) {
+                QStringList vistas;
+                for (int i = 0; tela.DBGridLista->fieldAt(i); ++i)
+                    if (!tela.DBGridLista->isColumnHidden(i))
+                        vistas.append(tela.DBGridLista->fieldAt(i)->name());
+                EXPECT_EQ(vistas.join(u';'), QLatin1String(def.colunasLista));
+            }
             pesquisar(tela, QStringLiteral("%"));
             EXPECT_EQ(d.recordCount(), 0);
             if (!def.chaveDigitada) {
