@@ -346,3 +346,24 @@ TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
         EXPECT_EQ(p.descricao, c.descricao);
     }
 }
+
+TEST_F(CadastrosBasicos, UsuariosPesquisaPorNomeOuCodigoEConsultaSoLe)
+{
+    for (const char *linha : {"(12, 'ana')", "(1, 'x12y')", "(2, 'bob')"})
+        banco.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO) values ") + QLatin1String(linha));
+    JanelaAcoesTeste::definirDireitos(QStringLiteral("S"), {{QStringLiteral("US_CADUSUARIOS"), QStringLiteral("C")}});
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        for (QPushButton *b : {tela.BtnIncluir, tela.BtnExcluir, tela.BtnGravar, tela.BtnCancelar})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(d.recordCount(), 3);
+        Digitar(tela.EdtPesquisa, QStringLiteral("12"));
+        QTest::keyClick(tela.EdtPesquisa, Qt::Key_Return);
+        EXPECT_EQ(d.recordCount(), 2);
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a 12"));
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        Digitar(tela.EdtSenha1, QStringLiteral("x"));
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+    });
+    DireitosUsuario::DefinirFonte({});
+}
