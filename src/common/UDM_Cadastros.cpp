@@ -43,6 +43,7 @@ CadeiasCadastros::CadeiasCadastros(QObject *dono)
     , cds_grupcli(dono, QStringLiteral("cds_grupcli"), QStringLiteral("GRUPCLI"), QStringLiteral("select * from GRUPCLI"))
     , cds_grupimo(dono, QStringLiteral("cds_grupimo"), QStringLiteral("GRUPIMO"), QStringLiteral("select * from GRUPIMO"))
     , cds_gruploc(dono, QStringLiteral("cds_gruploc"), QStringLiteral("GRUPLOC"), QStringLiteral("select * from GRUPLOC"))
+    , cds_NFSEServicos(dono, QStringLiteral("cds_NFSEServicos"), QStringLiteral("NFSESERVICO"), QStringLiteral("select * from NFSESERVICO"))
 {
 }
 
@@ -214,6 +215,7 @@ void TDM::ligarCadastros()
     cds_grupcli.declarar({{"GC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
     cds_grupimo.declarar({{"GI_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
     cds_gruploc.declarar({{"GO_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
+    cds_NFSEServicos.declarar({{"NS_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
 
     const struct
     {
@@ -224,12 +226,13 @@ void TDM::ligarCadastros()
         {cds_bairros, "BA_CODIGO"},         {cds_cidades, "CI_CODIGO"},    {cds_condominios, "CD_CODIGO"},
         {cds_corretores, "CO_CODIGO"},      {cds_empreendimentos, "EM_CODIGO"}, {cds_fornecedores, "FO_CODIGO"},
         {cds_grupcli, "GC_CODIGO"},         {cds_grupimo, "GI_CODIGO"},    {cds_gruploc, "GO_CODIGO"},
+        {cds_NFSEServicos, "NS_CODIGO"},
     };
     for (const auto &c : chaves)
         c.cadeia.regras.chave = ChaveNova{QString::fromLatin1(c.chave)};
     for (Cadeia *c : {&cds_administradoras, &cds_Agencias, &cds_agendatelefonica, &cds_bairros, &cds_cidades, &cds_condominios,
                       &cds_corretores, &cds_empreendimentos, &cds_estados, &cds_fornecedores, &cds_grupcli, &cds_grupimo,
-                      &cds_gruploc})
+                      &cds_gruploc, &cds_NFSEServicos})
         LigarCadeia(*c);
 
     LigarConsulta(cds_administradoras, {"AD_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},

@@ -5,7 +5,7 @@
 // The base registries the rest of the system picks from: places, the
 // agency's branches, the phone book, condominiums and their administrators,
 // brokers, developments, suppliers and the groups of clients, properties and
-// rentals. Rules in UDM_Cadastros.cpp.
+// rentals, and the service list of the NFS-e. Rules in UDM_Cadastros.cpp.
 struct CadeiasCadastros
 {
     explicit CadeiasCadastros(QObject *dono);
@@ -23,4 +23,5 @@ struct CadeiasCadastros
     Cadeia cds_grupcli;
     Cadeia cds_grupimo;
     Cadeia cds_gruploc;
+    Cadeia cds_NFSEServicos;
 };

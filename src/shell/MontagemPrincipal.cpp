@@ -1,8 +1,12 @@
 #include "shell/MontagemPrincipal.h"
 
+#include "common/AmbienteCadastros.h"
 #include "common/DireitosUsuario.h"
+#include "common/UDM.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
+#include "shell/UCad_Basico.h"
+#include "shell/UCad_Usuarios.h"
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"
 
@@ -26,6 +30,8 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
 void MontarAcoes(TFrm_Principal &principal)
 {
     auto *acoes = new AcoesPrincipal(&principal, principal.MdiArea, principal.CadastroModal);
+    TDM &dm = principal.DM();
+    Ambiente().CadastrosEmBranco = [&dm] { return dm.CadastrosEmBranco(); };
     acoes->DefinirPainelBusca([&principal](const QString &texto) {
         if (texto.isEmpty()) {
             principal.pnBuscandoRegistros->hide();
@@ -43,6 +49,8 @@ void MontarAcoes(TFrm_Principal &principal)
 void InstalarMontagemPrincipal()
 {
     RegistrarJanelasShell(RegistroJanelas::Principal());
+    RegistrarCadastrosBasicos(RegistroJanelas::Principal());
+    RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();

@@ -51,6 +51,9 @@ public:
     explicit TFrm_Principal(TDM &dm, QWidget *parent = nullptr);
     ~TFrm_Principal() override;
 
+    // The main data module, for the windows this one opens.
+    TDM &DM() const { return m_dm; }
+
     void ExibirMenu();
     void OcultarMenu();
     void CentralizarPainelBusca();

@@ -1,0 +1,192 @@
+#include "shell/RegistrosBasicos.h"
+
+#include <optional>
+
+namespace {
+
+using T = CampoRegistro::Tipo;
+using N = DefRegistro::Nome;
+
+QList<DefRegistro> Montar()
+{
+    const char *Descricao = "Descrição Contém ";
+    QList<DefRegistro> r;
+    const auto nome = [](const char *coluna) { return QList<CampoRegistro>{{coluna, nullptr, "Nome"}}; };
+
+    DefRegistro d{"TFrm_Cad_Condominios", "CONDOMÍNIOS - Cadastro", "Cadastro de Condomínios", "cds_condominios",
+                  "CD_CODIGO", "CD_NOME", "US_CADCONDOMINIOS"};
+    d.focaNome = true;
+    d.campos = {{"CD_NOME", nullptr, "Nome"}, {"CD_ENDERECO", nullptr, "Endereço"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Administradoras", "ADMINISTRADORAS DE CONDOMÍNIOS - Cadastro", "Cadastro de Administradoras de Condomínios",
+         "cds_administradoras", "AD_CODIGO", "AD_NOME", "US_CADADMINISTRADORAS"};
+    d.focaNome = true;
+    d.campos = {{"AD_NOME", nullptr, "Nome"}, {"AD_ENDERECO", nullptr, "Endereço"}, {"AD_CIDADE", nullptr, "Cidade"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Agencias", "Agências - Cadastro", "Cadastro de Agências", "cds_Agencias", "AC_CODIGO", "AC_NOME",
+         "US_CADAGENCIAS"};
+    d.focaNome = true;
+    d.campos = {{"AC_NOME", nullptr, "Nome"}, {"AC_SIGLA", nullptr, "Sigla", T::Maiusculas}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Cidades", "CIDADES - Cadastro", "Cadastro de Cidades", "cds_cidades", "CI_CODIGO", "CI_NOME", "US_CADCIDADES",
+         N::Maiusculas};
+    d.focaNome = true;
+    d.campos = {{"CI_NOME", nullptr, "Nome"}, {"CI_ESTADO", nullptr, "Estado", T::Maiusculas}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Estados", "ESTADOS - Cadastro", "Cadastro de Estados", "cds_estados", "ES_UF", "ES_NOME", "US_CADESTADOS"};
+    d.chaveDigitada = true;
+    d.campos = nome("ES_NOME");
+    r.append(d);
+
+    d = {"TFrm_Cad_Bairros", "BAIRROS - Cadastro", "Cadastro de Bairros", "cds_bairros", "BA_CODIGO", "BA_NOME", "US_CADBAIRROS",
+         N::Maiusculas};
+    d.campos = {{"BA_NOME", nullptr, "Nome"}, {"BA_CIDADE", nullptr, "Cidade"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Bancos", "BANCOS - Cadastro", "Cadastro de Bancos", "cds_bancos", "BN_CODIGO", "BN_DESCRICAO", "US_CADBANCOS"};
+    d.campos = {{"BN_DESCRICAO", "Nome Banco", "Nome"}, {"BN_CODBANCO", "Código Banco", "Código Banco"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_AgendaTelefonica", "AGENDA TELEFÔNICA - Cadastro", "Agenda Telefônica", "cds_agendatelefonica", "AG_CODIGO",
+         "AG_NOME", ""};
+    d.focaNome = true;
+    d.campos = nome("AG_NOME");
+    r.append(d);
+
+    d = {"TFrm_Cad_GrupoImo", "GRUPO DE IMÓVEIS - Cadastro", "Cadastro Grupos de Imóveis", "cds_grupimo", "GI_CODIGO",
+         "GI_DESCRICAO", "US_CADGRUPOIMOVEIS"};
+    d.campos = {{"GI_DESCRICAO", "Descrição", "Descrição"}, {"GI_SIGLA", "SIGLA", "Sigla"}};
+    d.colunasLista = "GI_CODIGO;GI_DESCRICAO;GI_SIGLA";
+    r.append(d);
+
+    d = {"TFrm_Cad_Empreendimentos", "EMPREENDIMENTOS - Cadastro", "Cadastro de Empreendimentos", "cds_empreendimentos",
+         "EM_CODIGO", "EM_NOME", "US_CADEMPREENDIMENTOS"};
+    d.campos = {{"EM_NOME", nullptr, "Nome"}, {"EM_ENDERECO", nullptr, "Endereço"}, {"EM_PROPIETARIO", nullptr, "Proprietário"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_GrupoLoc", "GRUPO DE LOCAÇÕES - Cadastro", "Cadastro Grupo de Locações", "cds_gruploc", "GO_CODIGO",
+         "GO_DESCRICAO", "US_CADGRUPOLOC"};
+    d.gravaEmBranco = false;
+    d.campos = {{"GO_DESCRICAO", "Descrição", "Descrição"}, {"GO_SIGLA", "Sigla", "Sigla", T::Maiusculas}};
+    r.append(d);
+
+    d = {"TFrm_Cad_CentroCustos", "CENTRO DE CUSTOS - Cadastro", "Cadastro de Centro de Custos", "cds_centrocustos", "CC_CODIGO",
+         "CC_DESCRICAO", "US_CADCENTROCUSTO"};
+    d.focaNome = true;
+    d.campos = {{"CC_DESCRICAO", "Descrição", "Descrição"}};
+    d.colunasLista = "CC_CODIGO;CC_DESCRICAO";
+    r.append(d);
+
+    d = {"TFrm_Cad_FormasPagamento", "FORMAS DE PAGAMENTO - Cadastro", "Cadastro de Formas de Pagamento", "cds_formaspagamento",
+         "FP_CODIGO", "FP_DESCRICAO", "US_CADFORMASPAGAMENTO"};
+    d.focaNome = true;
+    d.campos = {{"FP_DESCRICAO", nullptr, "Descrição"}, {"FP_PARCELAS", nullptr, "Parcelas"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Historicos", "HISTÓRICOS - Cadastro", "Cadastro de Históricos", "cds_historicos", "HS_CODIGO", "HS_DESCRICAO",
+         "US_CADHISTORICOS"};
+    d.focaNome = true;
+    d.campos = {{"HS_DESCRICAO", "Descrição", "Descrição"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_GrupoCli", "GRUPO DE CLIENTES - Cadastro", "Cadastro Grupos de Clientes", "cds_grupcli", "GC_CODIGO",
+         "GC_DESCRICAO", "US_CADGRUPOCLIENTES"};
+    d.campos = {{"GC_DESCRICAO", "Descrição", "Descrição"}};
+    d.colunasLista = "GC_CODIGO;GC_DESCRICAO";
+    r.append(d);
+
+    d = {"TFrm_Cad_Fornecedores", "FORNECEDORES - Cadastro", "Cadastro de Fornecedores", "cds_fornecedores", "FO_CODIGO",
+         "FO_NOME", "US_CADFORNECEDORES"};
+    d.focaNome = true;
+    d.campos = nome("FO_NOME");
+    r.append(d);
+
+    d = {"TFrm_Cad_Veiculos", "VEÍCULO DE CAPTAÇÃO - Cadastro", "Cadastro de Veículos de Captação", "cds_veiculos", "VI_CODIGO",
+         "VI_NOME", "US_CADVEICULOS"};
+    d.enterPesquisa = false;
+    d.painelBusca = true;
+    d.campos = {{"VI_NOME", "Nome", "Nome"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_TiposContato", "TIPOS DE CONTATO - Cadastro", "Cadastro de Tipos de Contato", "cds_tipocontato", "TC_CODIGO",
+         "TC_DESCRICAO", "US_CADTIPOCONTATO", N::Cast, Descricao};
+    d.enterPesquisa = false;
+    d.campos = {{"TC_DESCRICAO", "Descrição", "Nome"}};
+    r.append(d);
+
+    d = {"TFrm_Cad_Subtipo", "SUBTIPO - Cadastro", "Cadastro de Subtipos de Imóveis", "cds_subtipo", "ST_CODIGO", "ST_DESCRICAO",
+         "US_CAD_SUBTIPOIMOVEIS", N::Cast, Descricao};
+    d.enterPesquisa = false;
+    d.campos = {{"ST_DESCRICAO", "Descrição", "Subtipo"},
+                {"ST_DESCRICAORESUMIDA", "Descrição Resumida", "Subtipo Resumido"},
+                {"ST_TIPO", "Tipo", "Características do Imóvel", T::Caracteristica}};
+    r.append(d);
+
+    d = {"TFrm_Cad_ServicosNFSE", "Serviços para NFS-e", "Cadastro de Serviços para NFS-e", "cds_NFSEServicos", "NS_CODIGO",
+         "NS_DESCRICAO", "US_CADNFSESERVICOS", N::Cast, Descricao};
+    d.focaNome = true;
+    d.campos = {{"NS_DESCRICAO", "Descrição", "Nome"}};
+    d.colunasLista = "NS_CODIGO;NS_DESCRICAO";
+    r.append(d);
+
+    d = {"TFrm_Cad_TipoImoveis", "TIPO DE IMÓVEIS - Cadastro", "Cadastro de Tipos de Imóveis", "cds_TipoImoveis", "TI_CODIGO",
+         "TI_DESCRICAO", "US_CAD_TIPOIMOVEIS", N::Cast, Descricao};
+    d.enterPesquisa = false;
+    d.exigeCaracteristica = true;
+    d.tituloChave = "Tipo";
+    d.campos = {{"TI_DESCRICAO", "Descrição", "Tipo"}, {"TI_TIPO", "Tipo", "Características do tipo", T::Caracteristica}};
+    r.append(d);
+    return r;
+}
+
+} // namespace
+
+const QList<DefRegistro> &RegistrosBasicos()
+{
+    static const QList<DefRegistro> registros = Montar();
+    return registros;
+}
+
+const DefRegistro *RegistroBasico(const QString &classe)
+{
+    for (const DefRegistro &d : RegistrosBasicos())
+        if (classe == QLatin1String(d.classe))
+            return &d;
+    return nullptr;
+}
+
+std::optional<qint64> NumeroInteiro(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QString PadraoContem(const QString &texto)
+{
+    QString t = texto;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return u'%' + t + u'%';
+}
+
+QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QString &parametro)
+{
+    if (busca == DefRegistro::Nome::Maiusculas)
+        return QStringLiteral(" (UPPER(%1) LIKE :%2 ESCAPE '\\')").arg(coluna, parametro);
+    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :%2 ESCAPE '\\'))")
+        .arg(coluna, parametro);
+}
+
+PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto)
+{
+    if (const auto numero = NumeroInteiro(texto); numero && !def.chaveDigitada)
+        return {QStringLiteral(" %1 = :%2").arg(QLatin1String(def.chave), ParametroPesquisa), {{ParametroPesquisa, *numero}},
+                QStringLiteral("Código igual a ") + texto};
+    const QString valor = def.busca == DefRegistro::Nome::Maiusculas ? texto.toUpper() : texto;
+    return {CondicaoNome(QLatin1String(def.colunaNome), def.busca, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(valor)}},
+            QString::fromUtf8(def.palavra) + texto};
+}

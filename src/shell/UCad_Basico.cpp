@@ -1,0 +1,254 @@
+#include "shell/UCad_Basico.h"
+
+#include "common/BancoPrincipal.h"
+#include "common/Cadeia.h"
+#include "common/DireitosUsuario.h"
+#include "common/UDM.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/FieldBinding.h"
+#include "shell/RegistroJanelas.h"
+#include "shell/UPrincipal.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using ds::DataSetState;
+
+const QStringList &TFrm_Cad_Basico::Caracteristicas()
+{
+    static const QStringList itens = {
+        QStringLiteral("Apartamento"), QStringLiteral("Casa Residencial"), QStringLiteral("Casa Comercial"),
+        QStringLiteral("Loja Terrea"), QStringLiteral("Sala"),             QStringLiteral("Galpão"),
+        QStringLiteral("Terreno"),     QStringLiteral("Rural"),            QStringLiteral("Outros"),
+    };
+    return itens;
+}
+
+const QStringList &TFrm_Cad_Basico::CodigosCaracteristicas()
+{
+    static const QStringList codigos = {
+        QStringLiteral("AP"), QStringLiteral("CR"), QStringLiteral("CC"), QStringLiteral("LJ"), QStringLiteral("SL"),
+        QStringLiteral("GL"), QStringLiteral("TR"), QStringLiteral("RR"), QStringLiteral("OU"),
+    };
+    return codigos;
+}
+
+TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegistro &def)
+    : TFrm_Cad_Pai(owner, CreateQuery(cadeia.dst()), cadeia, QString::fromLatin1(def.classe).mid(1))
+    , m_cadeia(cadeia)
+    , m_def(def)
+{
+    setWindowTitle(QString::fromUtf8(def.caption));
+    LblTitulo->setText(QString::fromUtf8(def.cabecalho));
+    montarCadastro();
+    if (!def.enterPesquisa)
+        disconnect(EdtPesquisa, &QLineEdit::returnPressed, BtnExecutaPesquisa, nullptr);
+    if (def.focaNome)
+        connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+            if (PageControl1->currentWidget() == TSCadastro)
+                EdtNome->setFocus();
+        });
+    connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
+    resize(640, 440);
+}
+
+void TFrm_Cad_Basico::montarCadastro()
+{
+    auto *formulario = new QFormLayout(TSCadastro);
+    const QString chave = QString::fromLatin1(m_def.chave);
+    if (m_def.chaveDigitada) {
+        auto *codigo = new QLineEdit(TSCadastro);
+        codigo->setObjectName(QStringLiteral("EdtCodigo"));
+        codigo->setFixedWidth(90);
+        ds::FieldBinding::ligar(codigo, DtSrc, chave);
+        formulario->addRow(QStringLiteral("Código"), codigo);
+    } else {
+        auto *codigo = new QLabel(TSCadastro);
+        codigo->setObjectName(QStringLiteral("DBTCodigo"));
+        codigo->setFixedWidth(90);
+        codigo->setStyleSheet(QStringLiteral("QLabel { background: #f0f0f0; border: 1px solid gray; padding: 2px; }"));
+        ds::FieldBinding::ligar(codigo, DtSrc, chave);
+        formulario->addRow(QStringLiteral("Código"), codigo);
+    }
+    for (const CampoRegistro &c : m_def.campos) {
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const QString rotulo = QString::fromUtf8(c.rotulo);
+        if (c.tipo == CampoRegistro::Tipo::Caracteristica) {
+            auto *caixa = new QGroupBox(rotulo, TSCadastro);
+            caixa->setObjectName(QStringLiteral("STTipo"));
+            auto *grade = new QGridLayout(caixa);
+            auto *grupo = new QButtonGroup(caixa);
+            for (int i = 0; i < Caracteristicas().size(); ++i) {
+                auto *item = new QRadioButton(Caracteristicas().at(i), caixa);
+                grupo->addButton(item, i);
+                grade->addWidget(item, i / 3, i % 3);
+            }
+            ds::FieldBinding::ligar(grupo, DtSrc, coluna, CodigosCaracteristicas());
+            formulario->addRow(caixa);
+            continue;
+        }
+        auto *edit = new QLineEdit(TSCadastro);
+        edit->setObjectName(EdtNome ? QStringLiteral("Edt") + coluna : QStringLiteral("EdtNome"));
+        if (!EdtNome)
+            EdtNome = edit;
+        if (c.tipo == CampoRegistro::Tipo::Maiusculas)
+            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+                const int cursor = edit->cursorPosition();
+                edit->setText(texto.toUpper());
+                edit->setCursorPosition(cursor);
+            });
+        ds::FieldBinding::ligar(edit, DtSrc, coluna);
+        formulario->addRow(rotulo, edit);
+    }
+}
+
+// The titles of the list and the size of the typed texts, once the chain's
+// fields exist.
+void TFrm_Cad_Basico::aplicarTitulos()
+{
+    if (!m_cadeia.isActive())
+        return;
+    if (ds::Field *chave = m_cadeia.findField(QString::fromLatin1(m_def.chave)); chave && m_def.tituloChave)
+        chave->setDisplayLabel(QString::fromUtf8(m_def.tituloChave));
+    for (const CampoRegistro &c : m_def.campos) {
+        ds::Field *f = m_cadeia.findField(QString::fromLatin1(c.coluna));
+        if (f && c.titulo)
+            f->setDisplayLabel(QString::fromUtf8(c.titulo));
+    }
+    if (!m_def.colunasLista)
+        return;
+    const QStringList lista = QString::fromLatin1(m_def.colunasLista).split(u';');
+    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+        DBGridLista->setColumnHidden(i, !lista.contains(DBGridLista->fieldAt(i)->name()));
+}
+
+void TFrm_Cad_Basico::FormCreate()
+{
+    TFrm_Cad_Pai::FormCreate();
+    SQLPesquisa = m_cadeia.dst().sql();
+    aplicarTitulos();
+    if (*m_def.direito && DireitosUsuario::Flag(QString::fromLatin1(m_def.direito)) == QLatin1String("C"))
+        SomenteLeitura();
+}
+
+void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
+{
+    TFrm_Cad_Pai::BtnExecutaPesquisaClick();
+    const QString texto = EdtPesquisa->text();
+    if (texto.trimmed().isEmpty()) {
+        if (pnFiltro->isVisible())
+            btnRemoverClick();
+        if (!m_cadeia.isActive())
+            m_cadeia.open();
+        StsBr1->setText(controle().TotalRegistros());
+        return;
+    }
+    if (m_def.painelBusca) {
+        pnBuscandoRegistros->show();
+        pnBuscandoRegistros->raise();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(m_def, texto));
+    if (m_def.painelBusca)
+        pnBuscandoRegistros->hide();
+}
+
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa)
+{
+    ControleCadastro &c = tela.controle();
+    cadeia.close();
+    SqlQuery &query = cadeia.dst();
+    try {
+        query.close();
+        query.setSql(ControleCadastro::ComCondicao(sqlPesquisa, pesquisa.condicao.trimmed()));
+        for (const auto &[nome, valor] : pesquisa.parametros)
+            query.setParam(nome, valor);
+        cadeia.open();
+        c.lblFiltro = pesquisa.descricao;
+        c.filtroAtivo = true;
+    } catch (const std::exception &erro) {
+        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        cadeia.close();
+        query.close();
+        query.setSql(sqlPesquisa);
+        cadeia.open();
+    }
+    if (c.filtroMudou)
+        c.filtroMudou();
+    tela.EdtPesquisa->setFocus();
+    tela.EdtPesquisa->selectAll();
+    tela.StsBr1->setText(c.TotalRegistros());
+}
+
+void TFrm_Cad_Basico::mostrarRegistro()
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(TSCadastro), true);
+    PageControl1->setCurrentWidget(TSCadastro);
+    EdtNome->setFocus();
+}
+
+void TFrm_Cad_Basico::btnIncluirClick()
+{
+    TFrm_Cad_Pai::btnIncluirClick();
+    if (controle().emBranco()) {
+        const QString chave = QString::fromLatin1(m_def.chave);
+        qint64 nova = 0;
+        if (!m_def.chaveDigitada) {
+            SqlQuery q(BancoPrincipal());
+            q.setSql(QStringLiteral("select max(%1) FROM %2").arg(chave, m_cadeia.tabela()));
+            q.open();
+            nova = q.value(0).toLongLong() + 1;
+            AplicarFiltroQuery(m_cadeia.dst(), chave, QString::number(nova));
+        }
+        if (!m_cadeia.isActive())
+            m_cadeia.open();
+        m_cadeia.append();
+        if (nova)
+            m_cadeia.field(chave).setAsLargeInt(nova);
+        AtualizarBotoes();
+    }
+    mostrarRegistro();
+}
+
+void TFrm_Cad_Basico::btnGravarClick()
+{
+    if (m_def.exigeCaracteristica) {
+        const CampoRegistro &tipo = m_def.campos.last();
+        if (m_cadeia.state() != DataSetState::Browse && m_cadeia.field(QString::fromLatin1(tipo.coluna)).asString().isEmpty()) {
+            Dialogos::MessageDlg(QStringLiteral("Informe que tipo de características o tipo de imóvel ")
+                                     + EdtNome->text() + QStringLiteral(" possui."),
+                                 Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+            return;
+        }
+    }
+    TFrm_Cad_Pai::btnGravarClick();
+    if (m_def.gravaEmBranco && controle().emBranco() && m_cadeia.state() == DataSetState::Browse && !m_cadeia.isEmpty()) {
+        const QString chave = QString::fromLatin1(m_def.chave);
+        AplicarFiltroQuery(m_cadeia.dst(), chave, m_cadeia.field(chave).asString());
+    }
+}
+
+void RegistrarCadastrosBasicos(RegistroJanelas &registro)
+{
+    for (const DefRegistro &def : RegistrosBasicos())
+        registro.RegistrarJanela(QString::fromLatin1(def.classe), [&def](QWidget *dono) -> QWidget * {
+            auto *principal = qobject_cast<TFrm_Principal *>(dono);
+            auto *cadeia = principal ? principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia)) : nullptr;
+            if (!cadeia)
+                return nullptr;
+            return new TFrm_Cad_Basico(dono, *cadeia, def);
+        });
+}

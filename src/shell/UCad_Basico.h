@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/UCad_Pai.h"
+#include "shell/RegistrosBasicos.h"
+
+class Cadeia;
+class QLineEdit;
+
+// One small registry of reference data as its row of RegistrosBasicos()
+// describes it: the base registry form with the quick search by code or
+// name, the include and save steps of the blank mode and the read-only right.
+class TFrm_Cad_Basico : public TFrm_Cad_Pai
+{
+    Q_OBJECT
+
+public:
+    TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegistro &def);
+
+    const DefRegistro &definicao() const { return m_def; }
+    // The source query's text when the screen was created: every quick
+    // search starts again from it.
+    QString SQLPesquisa;
+    QLineEdit *EdtNome = nullptr;
+
+    // The characteristic items of TI_TIPO and ST_TIPO and their codes.
+    static const QStringList &Caracteristicas();
+    static const QStringList &CodigosCaracteristicas();
+
+protected:
+    void FormCreate() override;
+    void BtnExecutaPesquisaClick() override;
+    void btnIncluirClick() override;
+    void btnGravarClick() override;
+
+private:
+    void montarCadastro();
+    void aplicarTitulos();
+    void mostrarRegistro();
+
+    Cadeia &m_cadeia;
+    const DefRegistro &m_def;
+};
+
+// Runs a quick search on the chain's source query, rebuilt from
+// `sqlPesquisa`; a failing statement shows its error and brings the whole
+// list back.
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa);
+
+// Registers the screens of RegistrosBasicos() on the main data module's chains.
+class RegistroJanelas;
+void RegistrarCadastrosBasicos(RegistroJanelas &registro);

@@ -1,0 +1,369 @@
+// The small registries of reference data and the user registry, opened from
+// their actions on the program's main window and used through keys and
+// clicks on a real database.
+#include "BancoIniciado.h"
+#include "GravadorDialogos.h"
+#include "JanelaAcoesTeste.h"
+#include "common/Cadeia.h"
+#include "common/DireitosUsuario.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+#include "shell/MontagemPrincipal.h"
+#include "shell/TabelaAcoes.h"
+#include "shell/UCad_Basico.h"
+#include "shell/UCad_Usuarios.h"
+#include "platform/ui/DbGrid.h"
+#include "common/Senhas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using ds::DataSetState;
+
+namespace {
+
+// Types as a keyboard would, accented letters included.
+void Digitar(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+const TabelaAcoes::Acao &AcaoDe(const QString &classe)
+{
+    for (const TabelaAcoes::Acao &a : TabelaAcoes::Acoes())
+        if (classe == QLatin1String(a.janela))
+            return a;
+    throw std::logic_error("sem ação");
+}
+
+class CadastrosBasicos : public ::testing::Test
+{
+protected:
+    CadastrosBasicos()
+    {
+        banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
+        p.show();
+        p.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+    }
+
+    // Opens the registry from its action and runs `cenario` on it while it is up.
+    template<class Tela>
+    void abrir(const QString &classe, const std::function<void(Tela &)> &cenario)
+    {
+        const TabelaAcoes::Acao &acao = AcaoDe(classe);
+        QAction *a = p.findChild<QAction *>(QString::fromLatin1(acao.nome), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(a) << acao.nome;
+        ASSERT_TRUE(a->isEnabled()) << acao.nome;
+        if (acao.abertura == TabelaAcoes::Abertura::ModalCentrado) {
+            ModalEsperado modal([&](QWidget *w) {
+                auto *tela = qobject_cast<Tela *>(w);
+                ASSERT_TRUE(tela) << acao.nome;
+                cenario(*tela);
+            });
+            a->trigger();
+            return;
+        }
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        a->trigger();
+        auto *tela = p.findChild<Tela *>();
+        ASSERT_TRUE(tela) << acao.nome;
+        tela->activateWindow();
+        cenario(*tela);
+        tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void usar(const DefRegistro &def, const std::function<void(TFrm_Cad_Basico &)> &cenario)
+    {
+        abrir<TFrm_Cad_Basico>(QString::fromLatin1(def.classe), cenario);
+    }
+
+    static void pesquisar(TFrm_Cad_Basico &tela, const QString &texto)
+    {
+        tela.PageControl1->setCurrentWidget(tela.TSConsulta);
+        tela.EdtPesquisa->clear();
+        Digitar(tela.EdtPesquisa, texto);
+        tela.BtnExecutaPesquisa->click();
+    }
+
+    int contar(const DefRegistro &def, const QString &condicao = {})
+    {
+        const QString tabela = p.DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia))->tabela();
+        return banco.valor(QStringLiteral("select count(*) from ") + tabela + condicao).toInt();
+    }
+
+    BancoIniciado banco;
+    bool montagem = (InstalarMontagemPrincipal(), true);
+    TFrm_Principal p{banco.dm};
+};
+
+// What the test types into the registry's edits after the name (and the state code).
+QStringList Extras(const QString &classe)
+{
+    static const QHash<QString, QStringList> extras = {
+        {QStringLiteral("TFrm_Cad_Administradoras"), {QStringLiteral("Rua A"), QStringLiteral("1")}},
+        {QStringLiteral("TFrm_Cad_Agencias"), {QStringLiteral("ab")}},
+        {QStringLiteral("TFrm_Cad_Cidades"), {QStringLiteral("sc")}},
+        {QStringLiteral("TFrm_Cad_Bairros"), {QStringLiteral("1")}},
+        {QStringLiteral("TFrm_Cad_Condominios"), {QStringLiteral("Rua B")}},
+        {QStringLiteral("TFrm_Cad_Empreendimentos"), {QStringLiteral("Rua C"), QStringLiteral("Fulano")}},
+        {QStringLiteral("TFrm_Cad_FormasPagamento"), {QStringLiteral("1")}},
+        {QStringLiteral("TFrm_Cad_Bancos"), {QStringLiteral("341")}},
+        {QStringLiteral("TFrm_Cad_GrupoImo"), {QStringLiteral("GI")}},
+        {QStringLiteral("TFrm_Cad_GrupoLoc"), {QStringLiteral("gl")}},
+        {QStringLiteral("TFrm_Cad_Subtipo"), {QStringLiteral("Res")}},
+    };
+    return extras.value(classe);
+}
+
+} // namespace
+
+TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
+{
+    const QString nome = QStringLiteral("Registro D'Ávila");
+    for (const DefRegistro &def : RegistrosBasicos()) {
+        SCOPED_TRACE(def.classe);
+        GravadorDialogos dialogos;
+        usar(def, [&](TFrm_Cad_Basico &tela) {
+            EXPECT_EQ(tela.windowTitle(), QString::fromUtf8(def.caption));
+            EXPECT_EQ(tela.LblTitulo->text(), QString::fromUtf8(def.cabecalho));
+            ds::DataSet &d = *tela.DtSrc->dataSet();
+
+            QTest::keyClick(&tela, Qt::Key_F2);
+            ASSERT_EQ(d.state(), DataSetState::Insert);
+            EXPECT_EQ(tela.PageControl1->currentWidget(), tela.TSCadastro);
+            EXPECT_TRUE(tela.EdtNome->hasFocus());
+            QStringList extras = Extras(QString::fromLatin1(def.classe));
+            if (auto *uf = tela.TSCadastro->findChild<QLineEdit *>(QStringLiteral("EdtCodigo")))
+                Digitar(uf, QStringLiteral("SC"));
+            for (QLineEdit *edit : tela.TSCadastro->findChildren<QLineEdit *>()) {
+                if (edit == tela.EdtNome)
+                    Digitar(edit, nome);
+                else if (edit->objectName() != QLatin1String("EdtCodigo"))
+                    Digitar(edit, extras.isEmpty() ? QStringLiteral("X") : extras.takeFirst());
+            }
+            if (QLatin1String(def.classe) == QLatin1String("TFrm_Cad_Fornecedores"))
+                dialogos.responder(Dialogos::Ok);  // saved without the CNPJ, as it warns
+            QTest::keyClick(&tela, Qt::Key_F5);
+            ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+            const QString chave = d.field(QString::fromLatin1(def.chave)).asString();
+            EXPECT_EQ(contar(def, QStringLiteral(" where %1 = '%2'").arg(QLatin1String(def.colunaNome), QStringLiteral("Registro D''Ávila"))), 1);
+
+            pesquisar(tela, QStringLiteral("d'ávila"));
+            EXPECT_EQ(d.recordCount(), 1);
+            EXPECT_EQ(tela.lblFiltro->text(), QString::fromUtf8(def.palavra) + QStringLiteral("d'ávila"));
+            EXPECT_EQ(tela.StsBr1->text(), QStringLiteral("Total de 1 registros."));
+            if (def.colunasLista) {
+                QStringList vistas;
+                for (int i = 0; tela.DBGridLista->fieldAt(i); ++i)
+                    if (!tela.DBGridLista->isColumnHidden(i))
+                        vistas.append(tela.DBGridLista->fieldAt(i)->name());
+                EXPECT_EQ(vistas.join(u';'), QLatin1String(def.colunasLista));
+            }
+            pesquisar(tela, QStringLiteral("%"));
+            EXPECT_EQ(d.recordCount(), 0);
+            if (!def.chaveDigitada) {
+                pesquisar(tela, chave);
+                EXPECT_EQ(d.recordCount(), 1);
+                EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a ") + chave);
+            }
+            pesquisar(tela, QStringLiteral(" "));
+            EXPECT_FALSE(tela.pnFiltro->isVisible());
+            EXPECT_GE(d.recordCount(), 1);
+
+            d.first();
+            while (d.field(QString::fromLatin1(def.chave)).asString() != chave)
+                d.next();
+            dialogos.responder(Dialogos::Sim);
+            QTest::keyClick(&tela, Qt::Key_F9);
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
+        });
+        EXPECT_EQ(contar(def, QStringLiteral(" where %1 = '%2'").arg(QLatin1String(def.colunaNome), QStringLiteral("Registro D''Ávila"))), 0);
+    }
+}
+
+TEST_F(CadastrosBasicos, EnterPesquisaSoOndeOCadastroDiz)
+{
+    for (const char *classe : {"TFrm_Cad_Historicos", "TFrm_Cad_Veiculos"}) {
+        const DefRegistro &def = *RegistroBasico(QString::fromLatin1(classe));
+        usar(def, [&](TFrm_Cad_Basico &tela) {
+            Digitar(tela.EdtPesquisa, QStringLiteral("7a"));
+            QTest::keyClick(tela.EdtPesquisa, Qt::Key_Return);
+            EXPECT_EQ(tela.pnFiltro->isVisible(), def.enterPesquisa) << classe;
+        });
+    }
+}
+
+TEST_F(CadastrosBasicos, DireitoDeConsultaEscondeOsBotoesDeGravacao)
+{
+    banco.executar(QStringLiteral("insert into GRUPIMO (GI_CODIGO, GI_DESCRICAO) values (1, 'Centro')"));
+    JanelaAcoesTeste::definirDireitos(QStringLiteral("S"), {{QStringLiteral("US_CADGRUPOIMOVEIS"), QStringLiteral("C")}});
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_GrupoImo")), [&](TFrm_Cad_Basico &tela) {
+        for (QPushButton *b : {tela.BtnIncluir, tela.BtnExcluir, tela.BtnGravar, tela.BtnCancelar})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        Digitar(tela.EdtNome, QStringLiteral("x"));
+        EXPECT_EQ(tela.DtSrc->dataSet()->state(), DataSetState::Browse);
+    });
+    DireitosUsuario::DefinirFonte({});
+}
+
+TEST_F(CadastrosBasicos, EmBrancoOCadastroMostraSoORegistroGravado)
+{
+    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_CADASTROSEMBRANCO = 'S'"));
+    banco.dm.cds_configuracoes.close();
+    banco.dm.cds_configuracoes.open();
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_GrupoImo")), [&](TFrm_Cad_Basico &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_EQ(d.field(QStringLiteral("GI_CODIGO")).asInteger(), 1);
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a 1"));
+        Digitar(tela.EdtNome, QStringLiteral("Centro"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a 1"));
+        EXPECT_EQ(banco.valor(QStringLiteral("select GI_DESCRICAO from GRUPIMO where GI_CODIGO = 1")).toString(), QStringLiteral("Centro"));
+    });
+}
+
+TEST_F(CadastrosBasicos, TipoDeImovelSemCaracteristicaNaoGrava)
+{
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    dialogos.responder(Dialogos::Sim);  // closing drops the record in edit
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_TipoImoveis")), [&](TFrm_Cad_Basico &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Chácara"));
+        d.field(QStringLiteral("TI_TIPO")).clear();
+        QTest::keyClick(&tela, Qt::Key_F5);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Informe que tipo de características o tipo de imóvel Chácara possui."));
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from TIPOIMOVEL")).toInt(), 0);
+    });
+}
+
+TEST_F(CadastrosBasicos, UsuarioGravadoComASenhaDigitadaDuasVezes)
+{
+    banco.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Centro', 'CE')"));
+    GravadorDialogos dialogos;
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(tela.windowTitle(), QStringLiteral("USUÁRIOS - Cadastro"));
+        EXPECT_EQ(tela.cbAgencia->itemText(0), QStringLiteral("TODAS AS AGÊNCIAS"));
+        EXPECT_EQ(tela.cbAgencia->itemText(1), QStringLiteral("7  -  Centro"));
+        QTest::keyClick(&tela, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_TRUE(tela.EdtNome->hasFocus());
+        Digitar(tela.EdtNome, QStringLiteral("joana"));
+        Digitar(tela.EdtSenha1, QStringLiteral("s3gredo"));
+        Digitar(tela.EdtSenha2, QStringLiteral("s3gred0"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("As senhas digitadas não conferem!"));
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+
+        tela.EdtSenha2->clear();
+        Digitar(tela.EdtSenha2, QStringLiteral("s3gredo"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
+        EXPECT_TRUE(tela.BtnAreas->isEnabled());
+    });
+    const QString hash = banco.valor(QStringLiteral("select US_SENHA from USUARIO where US_USUARIO = 'joana'")).toString();
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), hash));
+    EXPECT_FALSE(VerificarHashSenha(QStringLiteral("s3gred0"), hash));
+    EXPECT_EQ(banco.valor(QStringLiteral("select US_GERENTE_AGENCIA from USUARIO where US_USUARIO = 'joana'")).toString(), "N");
+
+    // Reloaded, the password box stays empty and saving other data keeps the password.
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(d.recordCount(), 1);
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
+        tela.cbAgencia->setCurrentIndex(1);
+        emit tela.cbAgencia->activated(1);
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse);
+
+        Digitar(tela.EdtPesquisa, QStringLiteral("OAN"));
+        tela.BtnExecutaPesquisa->click();
+        EXPECT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Nome Contém OAN"));
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select US_AGENCIA from USUARIO")).toString(), "7");
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), banco.valor(QStringLiteral("select US_SENHA from USUARIO")).toString()));
+}
+
+TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
+{
+    const DefRegistro &grupos = *RegistroBasico(QStringLiteral("TFrm_Cad_GrupoImo"));
+    const DefRegistro &cidades = *RegistroBasico(QStringLiteral("TFrm_Cad_Cidades"));
+    const DefRegistro &estados = *RegistroBasico(QStringLiteral("TFrm_Cad_Estados"));
+    const DefRegistro &tipos = *RegistroBasico(QStringLiteral("TFrm_Cad_TiposContato"));
+    const QString Cast = QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :PESQUISA ESCAPE '\\'))");
+    struct Caso
+    {
+        const DefRegistro &def;
+        QString texto, condicao;
+        QVariant valor;
+        QString descricao;
+    };
+    const Caso casos[] = {
+        {grupos, "007", " GI_CODIGO = :PESQUISA", qint64(7), "Código igual a 007"},
+        {grupos, "-3", " GI_CODIGO = :PESQUISA", qint64(-3), "Código igual a -3"},
+        {grupos, "7a", Cast.arg("GI_DESCRICAO"), "%7a%", "Nome Contém 7a"},
+        {grupos, "50%_a\\", Cast.arg("GI_DESCRICAO"), "%50\\%\\_a\\\\%", "Nome Contém 50%_a\\"},
+        {grupos, "D'Ávila", Cast.arg("GI_DESCRICAO"), "%D'Ávila%", "Nome Contém D'Ávila"},
+        {cidades, "são", " (UPPER(CI_NOME) LIKE :PESQUISA ESCAPE '\\')", "%SÃO%", "Nome Contém são"},
+        {estados, "12", Cast.arg("ES_NOME"), "%12%", "Nome Contém 12"},
+        {tipos, "fone", Cast.arg("TC_DESCRICAO"), "%fone%", "Descrição Contém fone"},
+    };
+    for (const Caso &c : casos) {
+        const PesquisaRapida p = MontarPesquisa(c.def, c.texto);
+        EXPECT_EQ(p.condicao, c.condicao) << c.texto.toStdString();
+        ASSERT_EQ(p.parametros.size(), 1);
+        EXPECT_EQ(p.parametros.first().first, QStringLiteral("PESQUISA"));
+        EXPECT_EQ(p.parametros.first().second, c.valor) << c.texto.toStdString();
+        EXPECT_EQ(p.descricao, c.descricao);
+    }
+}
+
+TEST_F(CadastrosBasicos, UsuariosPesquisaPorNomeOuCodigoEConsultaSoLe)
+{
+    for (const char *linha : {"(12, 'ana')", "(1, 'x12y')", "(2, 'bob')"})
+        banco.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO) values ") + QLatin1String(linha));
+    JanelaAcoesTeste::definirDireitos(QStringLiteral("S"), {{QStringLiteral("US_CADUSUARIOS"), QStringLiteral("C")}});
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        for (QPushButton *b : {tela.BtnIncluir, tela.BtnExcluir, tela.BtnGravar, tela.BtnCancelar})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(d.recordCount(), 3);
+        Digitar(tela.EdtPesquisa, QStringLiteral("12"));
+        QTest::keyClick(tela.EdtPesquisa, Qt::Key_Return);
+        EXPECT_EQ(d.recordCount(), 2);
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a 12"));
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        Digitar(tela.EdtSenha1, QStringLiteral("x"));
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+    });
+    DireitosUsuario::DefinirFonte({});
+}
