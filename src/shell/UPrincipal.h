@@ -93,6 +93,9 @@ public:
     QLabel *pnSiteSistema;
     QWidget *pnBuscandoRegistros;
     QLabel *pnBuscandoRegistrosInterior;
+    // The main data module the window was made on.
+    TDM &DM() const { return m_dm; }
+
     // The picture file shown behind the child windows; empty for none.
     QString ImagemFundo;
 
