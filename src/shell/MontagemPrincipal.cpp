@@ -5,8 +5,10 @@
 #include "common/UDM.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
+#include "shell/UAreasdeAcesso.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Usuarios.h"
+#include "shell/ULogin.h"
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"
 
@@ -17,6 +19,9 @@ namespace {
 void RegistrarJanelasShell(RegistroJanelas &registro)
 {
     registro.RegistrarJanela(QStringLiteral("TFrmSobre"), [](QWidget *dono) { return new TFrmSobre(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrm_AreasdeAcesso"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_AreasdeAcesso(Frm_Principal->DM().cds_usuarios, dono) : nullptr;
+    });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
             principal->Nova1Click();
@@ -52,6 +57,7 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
+    InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();
     });

@@ -96,6 +96,7 @@ public:
     QLabel *pnSiteSistema;
     QWidget *pnBuscandoRegistros;
     QLabel *pnBuscandoRegistrosInterior;
+
     // The picture file shown behind the child windows; empty for none.
     QString ImagemFundo;
 

@@ -377,7 +377,7 @@ TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosJuntaAsContasAsSuasParcelas)
              "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VALOR) values (1, 1, 250.75)",
              "insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (1, 1)",
              "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (1, 2, 1500)",
-             "insert into CONFIGURACOES_COBRANCA values (3, 12)",
+             "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_AGENCIA) values (3, 12)",
              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_VALOR, CC_COBRANCA) values ('2026-03-10', 1, 5, 3)",
              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_VALOR, CC_COBRANCA) values ('2026-03-09', 2, 7, 3)",
          })
