@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "../ExecutarBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,11 +55,5 @@ BENCHMARK(BM_Relatorio2000LinhasEmPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarBenchmarksComAplicacao(argc, argv);
 }

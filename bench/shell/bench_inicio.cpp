@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "../ExecutarBenchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,11 +48,5 @@ BENCHMARK(BM_InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarBenchmarksComAplicacao(argc, argv);
 }

@@ -180,14 +180,6 @@ void TFrm_Principal::montarJanela()
     auto *area = new AreaMdi(this);
     MdiArea = area;
     MdiArea->setBackground(palette().brush(QPalette::Dark));
-    auto *nova = new QAction(QStringLiteral("Carregar nova imagem..."), MdiArea);
-    auto *limpar = new QAction(QStringLiteral("Limpar Imagem"), MdiArea);
-    nova->setObjectName(QStringLiteral("Nova1"));
-    limpar->setObjectName(QStringLiteral("LimparImagem2"));
-    connect(nova, &QAction::triggered, this, &TFrm_Principal::Nova1Click);
-    connect(limpar, &QAction::triggered, this, &TFrm_Principal::LimparImagem2Click);
-    MdiArea->addActions({nova, limpar});
-    MdiArea->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The menu toggle at the top-left corner of the menu bar.
     btnMenu = new QWidget(this);

@@ -296,11 +296,11 @@ TEST_F(Principal, BackgroundPicture)
         const QString outra = banco.inst.caminho(QStringLiteral("praia.png"));
         ASSERT_TRUE(imagem.save(outra, "PNG"));
         principal.EscolherImagem = [&] { return outra; };
-        principal.findChild<QAction *>(QStringLiteral("Nova1"))->trigger();
+        principal.Nova1Click();
         EXPECT_EQ(principal.ImagemFundo, outra);
         EXPECT_EQ(bitmapFundo(), outra);
 
-        principal.findChild<QAction *>(QStringLiteral("LimparImagem2"))->trigger();
+        principal.LimparImagem2Click();
         EXPECT_EQ(principal.ImagemFundo, QString());
         EXPECT_EQ(bitmapFundo(), QStringLiteral("0"));
     }
