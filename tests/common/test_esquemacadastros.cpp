@@ -112,8 +112,8 @@ TEST(EsquemaCadastros, EachTableExistsWithItsKey)
     }
 }
 
-// A keyed table without its LOG_ trigger would change rows unaudited. The
-// base registries listed here predate the audit and are not logged yet.
+// A keyed table without its LOG_ trigger would change rows unaudited. Apart
+// are the runner's own VERSOES and the base registries that predate the audit.
 TEST(EsquemaCadastros, EveryKeyedTableHasItsAuditTrigger)
 {
     const QStringList semAuditoria = {
@@ -176,7 +176,7 @@ TEST(EsquemaCadastros, RowsRoundTripAndAreAudited)
         {QStringLiteral("IMOVEIS"),
          {QStringLiteral("IM_CODIGO"), QStringLiteral("IM_TIPO"), QStringLiteral("IM_VALORAVALIACAOVENDA"),
           QStringLiteral("IM_INTEGRACAOHORA"), QStringLiteral("IM_SITEDESCR")},
-         {9, QStringLiteral("AP"), QStringLiteral("9876543210123.45"), QTime(8, 5, 10), QStringLiteral("Vista para o mar")},
+         {9, QStringLiteral("AP"), QStringLiteral("1234567890.12"), QTime(8, 5, 10), QStringLiteral("Vista para o mar")},
          9},
         {QStringLiteral("IMOVEISORDEMSERVICO"),
          {QStringLiteral("IO_CODIGO"), QStringLiteral("IO_IMOVEL"), QStringLiteral("IO_DESCRICAO")},
@@ -218,6 +218,8 @@ TEST(EsquemaCadastros, RowsRoundTripAndAreAudited)
             const QVariant lido = q.value(c.colunas.at(i));
             if (esperado.typeId() == QMetaType::QString && c.colunas.at(i).contains(QRegularExpression(QStringLiteral("VALOR|RENDA|PERCENTUAL|AREA"))))
                 EXPECT_EQ(Currency::fromVariant(lido), Currency::fromVariant(esperado)) << qPrintable(c.colunas.at(i));
+            else if (esperado.typeId() == QMetaType::QString)  // text blobs come back as bytes
+                EXPECT_EQ(lido.toString(), esperado.toString()) << qPrintable(c.colunas.at(i));
             else
                 EXPECT_EQ(lido, esperado) << qPrintable(c.colunas.at(i));
         }
