@@ -46,11 +46,16 @@ const QString Query = QStringLiteral("QUERY");
 const QString DataSet = QStringLiteral("DATASET");
 const QString N = QStringLiteral("N");
 
+// A button's hint "short|long": the tooltip shows the short part, the status
+// bar the whole text.
+const char *const Dica = "Dica";
+
 QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
+    b->setToolTip(dica.section(u'|', 0, 0));
+    b->setProperty(Dica, dica);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -335,10 +340,7 @@ void TFrm_Cad_Pai::montarTela()
             StsBr1->clear();
             return;
         }
-        executar([this] {
-            m_controle.FormActivate();
-            StsBr1->setText(m_controle.TotalRegistros());
-        });
+        executar([this] { TSConsultaEnter(); });
     });
 }
 
@@ -397,6 +399,8 @@ void TFrm_Cad_Pai::FormCreate()
 {
     CentralizarPainelBusca();
     BtnExcMultiplos->setVisible(m_controle.Lista && m_controle.ExcluiMultiplos != QLatin1String("N"));
+    if (ds::Field *marca = m_controle.Lista ? m_controle.Lista->findField(QStringLiteral("MARCADO")) : nullptr)
+        marca->setVisible(false);
     PageControl1->setCurrentWidget(TSConsulta);
     m_controle.FormCreate();
     edtQtdeRegistros->setText(m_controle.edtQtdeRegistros);
@@ -575,6 +579,7 @@ void TFrm_Cad_Pai::BtnExcMultiplosClick()
     if (ds::Field *marca = m_controle.lista().findField(QStringLiteral("MARCADO"))) {
         marca->setDisplayLabel(QStringLiteral("a"));
         marca->setVisible(entrar);
+        DBGridLista->modelo()->recarregar();
     }
     if (entrar)
         Dialogos::MessageDlg(QStringLiteral("Utilize os filtros para facilitar e agilizar o processo de seleção dos dados.\r\r"
@@ -594,6 +599,12 @@ void TFrm_Cad_Pai::BtnExcluirMarcados1Click()
     m_controle.lista().close();
     m_controle.lista().open();
     BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_Pai::TSConsultaEnter()
+{
+    m_controle.TSConsultaEnter();
+    StsBr1->setText(m_controle.TotalRegistros());
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()
@@ -629,7 +640,7 @@ bool TFrm_Cad_Pai::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (auto *botao = qobject_cast<QPushButton *>(objeto)) {
         if (evento->type() == QEvent::Enter)
-            StsBr1->setText(botao->toolTip());
+            StsBr1->setText(botao->property(Dica).toString());
         else if (evento->type() == QEvent::Leave)
             StsBr1->setText(m_controle.TotalRegistros());
     }

@@ -109,6 +109,7 @@ protected:
     virtual void BtnClonarClick();
     virtual void BtnExcMultiplosClick();
     virtual void BtnExcluirMarcados1Click();
+    virtual void TSConsultaEnter();
 
     // The control of the dataset's second field takes the focus.
     void focarSegundoCampo();

@@ -52,6 +52,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
     setWindowTitle(QString::fromUtf8(def.caption));
     LblTitulo->setText(QString::fromUtf8(def.cabecalho));
     montarCadastro();
+    controle().AtualizarAoEntrarConsulta = def.atualizaConsulta;
     if (!def.enterPesquisa)
         disconnect(EdtPesquisa, &QLineEdit::returnPressed, BtnExecutaPesquisa, nullptr);
     if (def.focaNome)
@@ -181,6 +182,8 @@ void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sq
     } catch (const std::exception &erro) {
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        c.lblFiltro.clear();
+        c.filtroAtivo = false;
         cadeia.close();
         query.close();
         query.setSql(sqlPesquisa);
