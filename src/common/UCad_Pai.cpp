@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +58,7 @@ QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const Q
     b->setToolTip(dica.section(u'|', 0, 0));
     b->setProperty(Dica, dica);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumWidth(qMax(75, b->sizeHint().width()));
     return b;
 }
 
@@ -186,6 +188,8 @@ void TFrm_Cad_Pai::montarTela()
     DBGridLista = new ds::DbGrid(TSConsulta);
     DBGridLista->setObjectName(QStringLiteral("DBGridLista"));
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridLista->setWordWrap(false);
+    DBGridLista->verticalHeader()->setDefaultSectionSize(DBGridLista->fontMetrics().height() + 6);
     DBGridLista->setDataSource(DtSrc);
     if (ds::ClientDataSet *lista = m_controle.Lista; lista && lista != DtSrc->dataSet())
         DBGridLista->setDataSource(new ds::DataSource(lista, this));
@@ -607,6 +611,12 @@ void TFrm_Cad_Pai::TSConsultaEnter()
     StsBr1->setText(m_controle.TotalRegistros());
 }
 
+void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
+{
+    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+        DBGridLista->setColumnHidden(i, !colunas.contains(DBGridLista->fieldAt(i)->name()));
+}
+
 void TFrm_Cad_Pai::SomenteLeitura()
 {
     DtSrc->setAutoEdit(false);
@@ -628,7 +638,8 @@ void TFrm_Cad_Pai::LerPadraoTela()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    resize(p.largura.value_or(width()), p.altura.value_or(height()));
+    // Never smaller than the toolbar and the bars need.
+    resize(QSize(p.largura.value_or(width()), p.altura.value_or(height())).expandedTo(minimumSizeHint()));
 }
 
 void TFrm_Cad_Pai::GravarPadraoTela()

@@ -56,6 +56,8 @@ public:
     void SomenteLeitura();
 
     void AtualizarBotoes();
+    // The list grid shows only these fields' columns.
+    void MostrarSoColunas(const QStringList &colunas);
     void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
     void CentralizarPainelBusca();
     void LerPadraoTela();

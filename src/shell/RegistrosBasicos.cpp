@@ -38,11 +38,13 @@ QList<DefRegistro> Montar()
     d.focaNome = true;
     d.atualizaConsulta = false;
     d.campos = {{"CI_NOME", nullptr, "Nome"}, {"CI_ESTADO", nullptr, "Estado", T::Maiusculas}};
+    d.colunasLista = "CI_CODIGO;CI_NOME;CI_ESTADO;CI_CODDIMOB;CI_CODIBGE";
     r.append(d);
 
     d = {"TFrm_Cad_Estados", "ESTADOS - Cadastro", "Cadastro de Estados", "cds_estados", "ES_UF", "ES_NOME", "US_CADESTADOS"};
     d.chaveDigitada = true;
     d.campos = nome("ES_NOME");
+    d.colunasLista = "ES_UF;ES_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Bairros", "BAIRROS - Cadastro", "Cadastro de Bairros", "cds_bairros", "BA_CODIGO", "BA_NOME", "US_CADBAIRROS",

@@ -62,7 +62,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
         });
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
-    resize(640, 440);
+    resize(minimumSizeHint().expandedTo(QSize(640, 440)));
 }
 
 void TFrm_Cad_Basico::montarCadastro()
@@ -130,9 +130,7 @@ void TFrm_Cad_Basico::aplicarTitulos()
     }
     if (!m_def.colunasLista)
         return;
-    const QStringList lista = QString::fromLatin1(m_def.colunasLista).split(u';');
-    for (int i = 0; DBGridLista->fieldAt(i); ++i)
-        DBGridLista->setColumnHidden(i, !lista.contains(DBGridLista->fieldAt(i)->name()));
+    MostrarSoColunas(QString::fromLatin1(m_def.colunasLista).split(u';'));
 }
 
 void TFrm_Cad_Basico::FormCreate()

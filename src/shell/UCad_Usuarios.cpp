@@ -67,7 +67,9 @@ TFrm_Cad_Usuarios::TFrm_Cad_Usuarios(QWidget *owner, Cadeia &usuarios)
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_Usuarios::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Usuarios::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Usuarios::DtSrcStateChange);
-    resize(720, 520);
+    connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Usuarios::aplicarColunas);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Usuarios::aplicarColunas);
+    resize(minimumSizeHint().expandedTo(QSize(780, 620)));
 }
 
 void TFrm_Cad_Usuarios::montarCadastro()
@@ -114,6 +116,8 @@ void TFrm_Cad_Usuarios::montarCadastro()
     BtnAgenciador = new QPushButton(QStringLiteral("..."), TSCadastro);
     BtnAgenciador->setObjectName(QStringLiteral("BtnAgenciador"));
     BtnAgenciador->setFocusPolicy(Qt::NoFocus);
+    BtnAgenciador->setFixedWidth(30);
+    EdtCorretor->setFixedWidth(80);
     for (QLineEdit *e : {EdtCorretor, EdtAgenciador})
         e->installEventFilter(this);
     auto *corretor = new QHBoxLayout;
@@ -147,7 +151,10 @@ void TFrm_Cad_Usuarios::montarCadastro()
     BtnAreas = new QPushButton(QStringLiteral("&Áreas de Acesso"), TSCadastro);
     BtnAreas->setObjectName(QStringLiteral("BtnAreas"));
     BtnAreas->setToolTip(QStringLiteral("Abre tela das áreas de acesso ao sistema"));
-    f->addRow(BtnAreas);
+    auto *areas = new QHBoxLayout;
+    areas->addWidget(BtnAreas);
+    areas->addStretch();
+    f->addRow(areas);
 
     connect(CBCorretor, &QCheckBox::toggled, this, &TFrm_Cad_Usuarios::CBCorretorClick);
     connect(DBCheckBox1, &QCheckBox::clicked, this, &TFrm_Cad_Usuarios::CBCorretorClick);
@@ -165,6 +172,24 @@ void TFrm_Cad_Usuarios::montarCadastro()
         }
     });
     CBCorretorClick();
+}
+
+// The list shows who the user is, the broker and the agency; the rights
+// columns belong to the rights window. The user's name keeps the chain's
+// title, which its messages use.
+void TFrm_Cad_Usuarios::aplicarColunas()
+{
+    if (!m_usuarios.isActive())
+        return;
+    const std::pair<const char *, const char *> colunas[] = {
+        {"US_CODIGO", "Código"}, {"US_USUARIO", nullptr}, {"CO_NOME", "Corretor"}, {"US_AGENCIA", "Agência"}};
+    QStringList nomes;
+    for (const auto &[nome, titulo] : colunas) {
+        nomes.append(QString::fromLatin1(nome));
+        if (ds::Field *f = titulo ? m_usuarios.findField(nomes.last()) : nullptr)
+            f->setDisplayLabel(QString::fromUtf8(titulo));
+    }
+    MostrarSoColunas(nomes);
 }
 
 void TFrm_Cad_Usuarios::FormCreate()

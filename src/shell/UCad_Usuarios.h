@@ -58,6 +58,7 @@ private:
     void CBCorretorClick();
     void cbAgenciaChange();
     void BtnAreasClick();
+    void aplicarColunas();
     // The broker picker: the look-up of brokers of the agency bar's agency.
     void BtnAgenciadorClick();
 
