@@ -125,6 +125,17 @@ void ControleCadastro::FormShow()
 
 void ControleCadastro::FormActivate()
 {
+    atualizarLista();
+}
+
+void ControleCadastro::TSConsultaEnter()
+{
+    if (AtualizarAoEntrarConsulta)
+        atualizarLista();
+}
+
+void ControleCadastro::atualizarLista()
+{
     if (m_dados.state() == DataSetState::Browse && m_dados.changeCount() == 0)
         m_dados.refresh();
 }
@@ -219,6 +230,9 @@ void ControleCadastro::reportarErroFiltro(const std::exception &erro, const QStr
 {
     fonte().close();
     fonte().setSql(SQLOriginal);
+    // A lost connection is told by the application's handler; the list stays closed.
+    if (const auto *banco = dynamic_cast<const ErroBanco *>(&erro); banco && banco->codigo() == -902)
+        return;
     Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + separador + QString::fromUtf8(erro.what()),
                          Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     abrirDados();

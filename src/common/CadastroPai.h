@@ -72,11 +72,15 @@ public:
     bool filtroAtivo = false;
     QString lblFiltro;
     QString edtQtdeRegistros = QStringLiteral("20000");
+    // Entering the Consulta tab reads the list again; a registry whose list
+    // must stay as the user left it turns this off.
+    bool AtualizarAoEntrarConsulta = true;
 
     // ---- handlers ----
     void FormCreate();
     void FormShow();
     void FormActivate();
+    void TSConsultaEnter();
     void btnIncluirClick();
     void btnGravarClick();
     void btnExcluirClick();
@@ -121,6 +125,8 @@ public:
     static constexpr int LoteExclusao = 500;
 
 private:
+    // Reads a browsing list again, unless it holds changes not yet applied.
+    void atualizarLista();
     void reabrir(SqlQuery &query, const QString &sql);
     void abrirDados();
     void reportarErroFiltro(const std::exception &erro, const QString &separador);

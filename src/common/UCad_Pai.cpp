@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,12 +47,18 @@ const QString Query = QStringLiteral("QUERY");
 const QString DataSet = QStringLiteral("DATASET");
 const QString N = QStringLiteral("N");
 
+// A button's hint "short|long": the tooltip shows the short part, the status
+// bar the whole text.
+const char *const Dica = "Dica";
+
 QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
+    b->setToolTip(dica.section(u'|', 0, 0));
+    b->setProperty(Dica, dica);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumWidth(qMax(75, b->sizeHint().width()));
     return b;
 }
 
@@ -181,6 +188,8 @@ void TFrm_Cad_Pai::montarTela()
     DBGridLista = new ds::DbGrid(TSConsulta);
     DBGridLista->setObjectName(QStringLiteral("DBGridLista"));
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridLista->setWordWrap(false);
+    DBGridLista->verticalHeader()->setDefaultSectionSize(DBGridLista->fontMetrics().height() + 6);
     DBGridLista->setDataSource(DtSrc);
     if (ds::ClientDataSet *lista = m_controle.Lista; lista && lista != DtSrc->dataSet())
         DBGridLista->setDataSource(new ds::DataSource(lista, this));
@@ -335,10 +344,7 @@ void TFrm_Cad_Pai::montarTela()
             StsBr1->clear();
             return;
         }
-        executar([this] {
-            m_controle.FormActivate();
-            StsBr1->setText(m_controle.TotalRegistros());
-        });
+        executar([this] { TSConsultaEnter(); });
     });
 }
 
@@ -397,6 +403,8 @@ void TFrm_Cad_Pai::FormCreate()
 {
     CentralizarPainelBusca();
     BtnExcMultiplos->setVisible(m_controle.Lista && m_controle.ExcluiMultiplos != QLatin1String("N"));
+    if (ds::Field *marca = m_controle.Lista ? m_controle.Lista->findField(QStringLiteral("MARCADO")) : nullptr)
+        marca->setVisible(false);
     PageControl1->setCurrentWidget(TSConsulta);
     m_controle.FormCreate();
     edtQtdeRegistros->setText(m_controle.edtQtdeRegistros);
@@ -575,6 +583,7 @@ void TFrm_Cad_Pai::BtnExcMultiplosClick()
     if (ds::Field *marca = m_controle.lista().findField(QStringLiteral("MARCADO"))) {
         marca->setDisplayLabel(QStringLiteral("a"));
         marca->setVisible(entrar);
+        DBGridLista->modelo()->recarregar();
     }
     if (entrar)
         Dialogos::MessageDlg(QStringLiteral("Utilize os filtros para facilitar e agilizar o processo de seleção dos dados.\r\r"
@@ -594,6 +603,18 @@ void TFrm_Cad_Pai::BtnExcluirMarcados1Click()
     m_controle.lista().close();
     m_controle.lista().open();
     BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_Pai::TSConsultaEnter()
+{
+    m_controle.TSConsultaEnter();
+    StsBr1->setText(m_controle.TotalRegistros());
+}
+
+void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
+{
+    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+        DBGridLista->setColumnHidden(i, !colunas.contains(DBGridLista->fieldAt(i)->name()));
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()
@@ -617,7 +638,8 @@ void TFrm_Cad_Pai::LerPadraoTela()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    resize(p.largura.value_or(width()), p.altura.value_or(height()));
+    // Never smaller than the toolbar and the bars need.
+    resize(QSize(p.largura.value_or(width()), p.altura.value_or(height())).expandedTo(minimumSizeHint()));
 }
 
 void TFrm_Cad_Pai::GravarPadraoTela()
@@ -629,7 +651,7 @@ bool TFrm_Cad_Pai::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (auto *botao = qobject_cast<QPushButton *>(objeto)) {
         if (evento->type() == QEvent::Enter)
-            StsBr1->setText(botao->toolTip());
+            StsBr1->setText(botao->property(Dica).toString());
         else if (evento->type() == QEvent::Leave)
             StsBr1->setText(m_controle.TotalRegistros());
     }

@@ -56,6 +56,8 @@ public:
     void SomenteLeitura();
 
     void AtualizarBotoes();
+    // The list grid shows only these fields' columns.
+    void MostrarSoColunas(const QStringList &colunas);
     void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
     void CentralizarPainelBusca();
     void LerPadraoTela();
@@ -109,6 +111,7 @@ protected:
     virtual void BtnClonarClick();
     virtual void BtnExcMultiplosClick();
     virtual void BtnExcluirMarcados1Click();
+    virtual void TSConsultaEnter();
 
     // The control of the dataset's second field takes the focus.
     void focarSegundoCampo();

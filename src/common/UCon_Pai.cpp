@@ -288,11 +288,11 @@ void TFrm_Con_Pai::BtnExecutaPesquisaClick()
     d.close();
     const QString texto = EdtPesquisa->text();
     const QStringList params = d.paramNames();
+    // An empty text is passed as it is, never as null: a CONTAINING or LIKE on
+    // null finds nothing, while the empty text lists everything.
     for (int i = 0; i < params.size() && i < 4; ++i) {
         QVariant valor = texto;
-        if (i == 0 && texto.isEmpty())
-            valor = QVariant();
-        else if (i == 3 && d.objectName() == QLatin1String("cds_procura_locacao") && texto.toUpper() != texto.toLower())
+        if (i == 3 && d.objectName() == QLatin1String("cds_procura_locacao") && texto.toUpper() != texto.toLower())
             valor = QStringLiteral("x");
         d.setParam(i, valor);
     }

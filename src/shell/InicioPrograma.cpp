@@ -1,5 +1,6 @@
 #include "shell/InicioPrograma.h"
 
+#include "common/AmbienteCadastros.h"
 #include "common/Instalacao.h"
 #include "common/UDM.h"
 #include "common/UDMRelatoriosFastReport.h"
@@ -32,6 +33,8 @@ InicioPrograma::InicioPrograma(AplicacaoVelquora *aplicacao, AmbienteInicio ambi
 
 InicioPrograma::~InicioPrograma()
 {
+    if (Ambiente().DMSearch == DMSearch.get())
+        Ambiente().DMSearch = nullptr;
     if (DMReport)
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroCidades"));
     if (m_aplicacao)
@@ -79,6 +82,7 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     m_splash->DefinirProgresso(60);
     DMSearch = std::make_unique<TDMSearch>(*DM, [this](const QString &texto) { m_splash->Carregando(texto); });
     DMSearch->MostrarCarregando = [janela = Frm_Principal.get()](int ms) { janela->MostrarCarregando(ms); };
+    Ambiente().DMSearch = DMSearch.get();
     emit objetoCriado(QStringLiteral("TDMSearch"));
     m_splash->DefinirProgresso(70);
     FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());

@@ -16,6 +16,7 @@ QList<DefRegistro> Montar()
     DefRegistro d{"TFrm_Cad_Condominios", "CONDOMÍNIOS - Cadastro", "Cadastro de Condomínios", "cds_condominios",
                   "CD_CODIGO", "CD_NOME", "US_CADCONDOMINIOS"};
     d.focaNome = true;
+    d.atualizaConsulta = false;
     d.campos = {{"CD_NOME", nullptr, "Nome"}, {"CD_ENDERECO", nullptr, "Endereço"}};
     r.append(d);
 
@@ -28,26 +29,32 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_Agencias", "Agências - Cadastro", "Cadastro de Agências", "cds_Agencias", "AC_CODIGO", "AC_NOME",
          "US_CADAGENCIAS"};
     d.focaNome = true;
+    d.atualizaConsulta = false;
     d.campos = {{"AC_NOME", nullptr, "Nome"}, {"AC_SIGLA", nullptr, "Sigla", T::Maiusculas}};
     r.append(d);
 
     d = {"TFrm_Cad_Cidades", "CIDADES - Cadastro", "Cadastro de Cidades", "cds_cidades", "CI_CODIGO", "CI_NOME", "US_CADCIDADES",
          N::Maiusculas};
     d.focaNome = true;
+    d.atualizaConsulta = false;
     d.campos = {{"CI_NOME", nullptr, "Nome"}, {"CI_ESTADO", nullptr, "Estado", T::Maiusculas}};
+    d.colunasLista = "CI_CODIGO;CI_NOME;CI_ESTADO;CI_CODDIMOB;CI_CODIBGE";
     r.append(d);
 
     d = {"TFrm_Cad_Estados", "ESTADOS - Cadastro", "Cadastro de Estados", "cds_estados", "ES_UF", "ES_NOME", "US_CADESTADOS"};
     d.chaveDigitada = true;
     d.campos = nome("ES_NOME");
+    d.colunasLista = "ES_UF;ES_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Bairros", "BAIRROS - Cadastro", "Cadastro de Bairros", "cds_bairros", "BA_CODIGO", "BA_NOME", "US_CADBAIRROS",
          N::Maiusculas};
+    d.atualizaConsulta = false;
     d.campos = {{"BA_NOME", nullptr, "Nome"}, {"BA_CIDADE", nullptr, "Cidade"}};
     r.append(d);
 
     d = {"TFrm_Cad_Bancos", "BANCOS - Cadastro", "Cadastro de Bancos", "cds_bancos", "BN_CODIGO", "BN_DESCRICAO", "US_CADBANCOS"};
+    d.atualizaConsulta = false;
     d.campos = {{"BN_DESCRICAO", "Nome Banco", "Nome"}, {"BN_CODBANCO", "Código Banco", "Código Banco"}};
     r.append(d);
 
@@ -109,6 +116,7 @@ QList<DefRegistro> Montar()
          "VI_NOME", "US_CADVEICULOS"};
     d.enterPesquisa = false;
     d.painelBusca = true;
+    d.atualizaConsulta = false;
     d.campos = {{"VI_NOME", "Nome", "Nome"}};
     r.append(d);
 

@@ -41,6 +41,7 @@ struct DefRegistro
     bool focaNome = false;       // the record tab focuses EdtNome when shown
     bool gravaEmBranco = true;   // blank mode: the saved record alone in the list
     bool painelBusca = false;    // busy panel during the quick search
+    bool atualizaConsulta = true;  // entering the list tab reads the list again
     bool exigeCaracteristica = false;
     const char *tituloChave = nullptr;
     const char *colunasLista = nullptr;  // "A;B": the list shows only these; nullptr: all

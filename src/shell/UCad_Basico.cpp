@@ -52,6 +52,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
     setWindowTitle(QString::fromUtf8(def.caption));
     LblTitulo->setText(QString::fromUtf8(def.cabecalho));
     montarCadastro();
+    controle().AtualizarAoEntrarConsulta = def.atualizaConsulta;
     if (!def.enterPesquisa)
         disconnect(EdtPesquisa, &QLineEdit::returnPressed, BtnExecutaPesquisa, nullptr);
     if (def.focaNome)
@@ -61,7 +62,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
         });
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Basico::aplicarTitulos);
-    resize(640, 440);
+    resize(minimumSizeHint().expandedTo(QSize(640, 440)));
 }
 
 void TFrm_Cad_Basico::montarCadastro()
@@ -129,9 +130,7 @@ void TFrm_Cad_Basico::aplicarTitulos()
     }
     if (!m_def.colunasLista)
         return;
-    const QStringList lista = QString::fromLatin1(m_def.colunasLista).split(u';');
-    for (int i = 0; DBGridLista->fieldAt(i); ++i)
-        DBGridLista->setColumnHidden(i, !lista.contains(DBGridLista->fieldAt(i)->name()));
+    MostrarSoColunas(QString::fromLatin1(m_def.colunasLista).split(u';'));
 }
 
 void TFrm_Cad_Basico::FormCreate()
@@ -181,6 +180,8 @@ void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sq
     } catch (const std::exception &erro) {
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        c.lblFiltro.clear();
+        c.filtroAtivo = false;
         cadeia.close();
         query.close();
         query.setSql(sqlPesquisa);

@@ -1,12 +1,17 @@
 #include "shell/UCad_Usuarios.h"
 
+#include "common/AmbienteCadastros.h"
 #include "common/BancoPrincipal.h"
 #include "common/Cadeia.h"
 #include "common/DireitosUsuario.h"
+#include "common/UCon_Pai.h"
 #include "common/UDM.h"
+#include "common/UDMSearch.h"
+#include "common/Utilitarios.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/TratamentoErro.h"
 #include "shell/JanelasMdi.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/RegistrosBasicos.h"
@@ -19,12 +24,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <memory>
 
 using ds::DataSetState;
 
@@ -60,7 +67,9 @@ TFrm_Cad_Usuarios::TFrm_Cad_Usuarios(QWidget *owner, Cadeia &usuarios)
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_Usuarios::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Usuarios::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Usuarios::DtSrcStateChange);
-    resize(720, 520);
+    connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Usuarios::aplicarColunas);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Usuarios::aplicarColunas);
+    resize(minimumSizeHint().expandedTo(QSize(780, 620)));
 }
 
 void TFrm_Cad_Usuarios::montarCadastro()
@@ -102,11 +111,19 @@ void TFrm_Cad_Usuarios::montarCadastro()
     f->addRow(CBCorretor);
     EdtCorretor = edit("EdtCorretor", QStringLiteral("Informe o código do corretor"));
     ds::FieldBinding::ligar(EdtCorretor, DtSrc, QStringLiteral("US_CORRETOR"));
+    // Not bound: it shows the broker's name and takes part of a name to look for.
     EdtAgenciador = edit("EdtAgenciador", QStringLiteral("Informe o nome do corretor"));
-    EdtAgenciador->setReadOnly(true);
+    BtnAgenciador = new QPushButton(QStringLiteral("..."), TSCadastro);
+    BtnAgenciador->setObjectName(QStringLiteral("BtnAgenciador"));
+    BtnAgenciador->setFocusPolicy(Qt::NoFocus);
+    BtnAgenciador->setFixedWidth(30);
+    EdtCorretor->setFixedWidth(80);
+    for (QLineEdit *e : {EdtCorretor, EdtAgenciador})
+        e->installEventFilter(this);
     auto *corretor = new QHBoxLayout;
     corretor->addWidget(EdtCorretor);
     corretor->addWidget(EdtAgenciador, 1);
+    corretor->addWidget(BtnAgenciador);
     f->addRow(QStringLiteral("Corretor"), corretor);
     RGCorretor = new QGroupBox(QStringLiteral("Corretor Atende"), TSCadastro);
     RGCorretor->setObjectName(QStringLiteral("RGCorretor"));
@@ -134,7 +151,10 @@ void TFrm_Cad_Usuarios::montarCadastro()
     BtnAreas = new QPushButton(QStringLiteral("&Áreas de Acesso"), TSCadastro);
     BtnAreas->setObjectName(QStringLiteral("BtnAreas"));
     BtnAreas->setToolTip(QStringLiteral("Abre tela das áreas de acesso ao sistema"));
-    f->addRow(BtnAreas);
+    auto *areas = new QHBoxLayout;
+    areas->addWidget(BtnAreas);
+    areas->addStretch();
+    f->addRow(areas);
 
     connect(CBCorretor, &QCheckBox::toggled, this, &TFrm_Cad_Usuarios::CBCorretorClick);
     connect(DBCheckBox1, &QCheckBox::clicked, this, &TFrm_Cad_Usuarios::CBCorretorClick);
@@ -144,7 +164,32 @@ void TFrm_Cad_Usuarios::montarCadastro()
             DBCheckBox2->setEnabled(m_usuarios.state() != DataSetState::Browse);
     });
     connect(BtnAreas, &QPushButton::clicked, this, &TFrm_Cad_Usuarios::BtnAreasClick);
+    connect(BtnAgenciador, &QPushButton::clicked, this, [this] {
+        try {
+            BtnAgenciadorClick();
+        } catch (...) {
+            TratarErro(std::current_exception());
+        }
+    });
     CBCorretorClick();
+}
+
+// The list shows who the user is, the broker and the agency; the rights
+// columns belong to the rights window. The user's name keeps the chain's
+// title, which its messages use.
+void TFrm_Cad_Usuarios::aplicarColunas()
+{
+    if (!m_usuarios.isActive())
+        return;
+    const std::pair<const char *, const char *> colunas[] = {
+        {"US_CODIGO", "Código"}, {"US_USUARIO", nullptr}, {"CO_NOME", "Corretor"}, {"US_AGENCIA", "Agência"}};
+    QStringList nomes;
+    for (const auto &[nome, titulo] : colunas) {
+        nomes.append(QString::fromLatin1(nome));
+        if (ds::Field *f = titulo ? m_usuarios.findField(nomes.last()) : nullptr)
+            f->setDisplayLabel(QString::fromUtf8(titulo));
+    }
+    MostrarSoColunas(nomes);
 }
 
 void TFrm_Cad_Usuarios::FormCreate()
@@ -232,6 +277,11 @@ void TFrm_Cad_Usuarios::btnRemoverClick()
     m_usuarios.close();
     m_usuarios.dst().close();
     m_usuarios.dst().setSql(ControleCadastro::ComCondicao(SQLPesquisa, agencia));
+    try {
+        GravaSQLTemp(m_usuarios.dst().sql());
+    } catch (const std::exception &) {
+        // the trace file is only an aid
+    }
     m_usuarios.open();
 }
 
@@ -324,7 +374,7 @@ void TFrm_Cad_Usuarios::DtSrcStateChange()
 void TFrm_Cad_Usuarios::CBCorretorClick()
 {
     const bool corretor = CBCorretor->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtCorretor, EdtAgenciador, RGCorretor})
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtCorretor, EdtAgenciador, BtnAgenciador, RGCorretor})
         w->setEnabled(corretor);
 }
 
@@ -340,6 +390,58 @@ void TFrm_Cad_Usuarios::BtnAreasClick()
                                                                      : QStringLiteral("ACESSO EM TODAS AGÊNCIAS"));
     JanelasMdi::ExibirModal(janela);
     delete janela.data();
+}
+
+bool TFrm_Cad_Usuarios::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // F3 in the broker boxes opens the picker; the form's F3 (clone) must not see it.
+    if ((objeto == EdtCorretor || objeto == EdtAgenciador)
+        && (evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F3) {
+        evento->accept();
+        if (evento->type() == QEvent::KeyPress && BtnAgenciador->isEnabled())
+            BtnAgenciador->click();
+        return true;
+    }
+    return TFrm_Cad_Pai::eventFilter(objeto, evento);
+}
+
+void TFrm_Cad_Usuarios::BtnAgenciadorClick()
+{
+    if (!m_usuarios.isActive()) {
+        Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    TDMSearch *busca = Ambiente().DMSearch;
+    if (!busca)
+        return;
+    Cadeia &corretores = *busca->cds_corretores;
+    QString rotulo;
+    const QString condicao = condicaoAgencia(rotulo);
+    // Every agency: a code that is no number locks the look-up's agency list.
+    const QString agencia = condicao.isEmpty() ? QStringLiteral("PRENC P/ FICAR ENABLED FALSE")
+                                               : CodigoAgencia(cbAgenciaNome->currentText());
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateListaQueryAgencia(
+        this, corretores, corretores.dst(), Sim, agencia, LogadoUsuario("US_GERENTE_AGENCIA"),
+        condicao.isEmpty() ? QString() : u' ' + condicao));
+    consulta->setWindowTitle(QStringLiteral("CORRETORES - Consulta"));
+    if (!EdtAgenciador->text().isEmpty()) {
+        consulta->EdtPesquisa->setText(EdtAgenciador->text());
+        consulta->BtnExecutaPesquisaClick();
+    }
+    if (consulta->exec() == QDialog::Accepted && LogadoUsuario("US_CADUSUARIOS") != QLatin1String("C") && corretores.isActive()
+        && !corretores.isEmpty()) {
+        if (m_usuarios.state() == DataSetState::Browse)
+            m_usuarios.edit();
+        const ds::Field &codigo = corretores.field(QStringLiteral("CO_CODIGO"));
+        if (!codigo.isNull()) {
+            m_usuarios.field(QStringLiteral("US_CORRETOR")).setValue(codigo.value());
+            m_usuarios.field(QStringLiteral("CO_CODIGO")).setValue(codigo.value());
+            m_usuarios.field(QStringLiteral("CO_NOME")).setValue(corretores.field(QStringLiteral("CO_NOME")).value());
+        }
+    }
+    corretores.close();
 }
 
 void RegistrarCadastroUsuarios(RegistroJanelas &registro)

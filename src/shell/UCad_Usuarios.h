@@ -30,6 +30,7 @@ public:
     QCheckBox *CBCorretor;
     QLineEdit *EdtCorretor;
     QLineEdit *EdtAgenciador;
+    QPushButton *BtnAgenciador;
     QGroupBox *RGCorretor;
     QCheckBox *DBCheckBox1;
     QComboBox *cbAgencia;
@@ -46,6 +47,7 @@ protected:
     void btnRemoverClick() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void montarCadastro();
@@ -56,6 +58,9 @@ private:
     void CBCorretorClick();
     void cbAgenciaChange();
     void BtnAreasClick();
+    void aplicarColunas();
+    // The broker picker: the look-up of brokers of the agency bar's agency.
+    void BtnAgenciadorClick();
 
     Cadeia &m_usuarios;
 };

@@ -123,6 +123,29 @@ TEST_F(CadastroPaiTest, ButtonsAndTabsFollowTheDatasetState)
     }
 }
 
+TEST_F(CadastroPaiTest, EnteringTheListTabReadsItAgainUnlessTheRegistryTurnsItOff)
+{
+    ControleCadastro c = controle();
+    cidades.open();
+    m.executar(QStringLiteral("insert into T_CIDADE (CI_CODIGO, CI_NOME) values (5, 'Maringa')"));
+    c.AtualizarAoEntrarConsulta = false;
+    c.TSConsultaEnter();
+    EXPECT_EQ(cidades.recordCount(), 4);
+    c.FormActivate();
+    EXPECT_EQ(cidades.recordCount(), 5) << "activating the window still reads it";
+
+    m.executar(QStringLiteral("insert into T_CIDADE (CI_CODIGO, CI_NOME) values (6, 'Cascavel')"));
+    c.AtualizarAoEntrarConsulta = true;
+    cidades.edit();
+    cidades.field(QStringLiteral("CI_NOME")).setValue(QStringLiteral("Em edição"));
+    c.TSConsultaEnter();
+    EXPECT_EQ(cidades.state(), DataSetState::Edit) << "a record being edited is kept";
+    EXPECT_EQ(cidades.field(QStringLiteral("CI_NOME")).asString(), "Em edição");
+    cidades.cancel();
+    c.TSConsultaEnter();
+    EXPECT_EQ(cidades.recordCount(), 6);
+}
+
 TEST_F(CadastroPaiTest, SqlTextRules)
 {
     struct Caso
@@ -345,6 +368,14 @@ TEST_F(CadastroPaiTest, FormByKeysAndClicks)
     EXPECT_EQ(tela.StsBr1->text(), "Total de 4 registros.");
     EXPECT_FALSE(tela.BtnGravar->isEnabled());
 
+    QEvent entrada(QEvent::Enter);
+    QApplication::sendEvent(tela.BtnIncluir, &entrada);
+    EXPECT_EQ(tela.StsBr1->text(), "F2 - Incluir|Inclui um novo registro") << "the whole hint in the status bar";
+    EXPECT_EQ(tela.BtnIncluir->toolTip(), "F2 - Incluir");
+    QEvent saida(QEvent::Leave);
+    QApplication::sendEvent(tela.BtnIncluir, &saida);
+    EXPECT_EQ(tela.StsBr1->text(), "Total de 4 registros.");
+
     QTest::keyClick(&tela, Qt::Key_F2);
     EXPECT_EQ(cidades.state(), DataSetState::Insert);
     EXPECT_EQ(tela.PageControl1->currentWidget(), tela.TSCadastro);
@@ -372,9 +403,17 @@ TEST_F(CadastroPaiTest, FormByKeysAndClicks)
     QTest::mouseClick(tela.DBGridLista->horizontalHeader()->viewport(), Qt::LeftButton, {}, titulo);
     EXPECT_EQ(nomes().first(), "100% Verde") << "ordered by the name";
 
+    const auto colunaMarca = [&tela] {
+        for (int i = 0; tela.DBGridLista->fieldAt(i); ++i)
+            if (tela.DBGridLista->fieldAt(i)->name() == QLatin1String("MARCADO"))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(colunaMarca()) << "the mark column shows only in the multi-delete mode";
     dialogos.aceitarTodos();
     tela.BtnExcMultiplos->click();
     EXPECT_TRUE(tela.PnExclusao->isVisible());
+    EXPECT_TRUE(colunaMarca());
     cidades.first();
     QTest::keyClick(&tela, Qt::Key_F5);
     EXPECT_EQ(cidades.field(QStringLiteral("MARCADO")).asString(), "a");

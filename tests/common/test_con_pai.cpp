@@ -81,6 +81,9 @@ TEST_F(ConsultaPaiTest, SearchPickAndRestore)
         f->EdtPesquisa->setText(QStringLiteral("LONDRINA"));
         f->BtnExecutaPesquisa->click();
         EXPECT_EQ(f->StsBr1->text(), "Nenhum registro foi encontrado com \"LONDRINA\"") << "the inserted condition holds";
+        f->EdtPesquisa->clear();
+        f->BtnExecutaPesquisa->click();
+        EXPECT_EQ(f->StsBr1->text(), "Total de 2 registros encontrados.") << "an empty text lists everything";
         f->edtQtdeRegistros->setText(QStringLiteral("0x"));
         f->edtQtdeRegistrosExit();
         EXPECT_EQ(LerIniPersonalizado(QStringLiteral("REGISTROS_QTDE.ini"), QStringLiteral("QTDE"),

@@ -4,8 +4,11 @@
 #include "BancoIniciado.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
+#include "common/AmbienteCadastros.h"
 #include "common/Cadeia.h"
 #include "common/DireitosUsuario.h"
+#include "common/UCon_Pai.h"
+#include "common/UDMSearch.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "shell/MontagemPrincipal.h"
@@ -311,6 +314,82 @@ TEST_F(CadastrosBasicos, UsuarioGravadoComASenhaDigitadaDuasVezes)
     });
     EXPECT_EQ(banco.valor(QStringLiteral("select US_AGENCIA from USUARIO")).toString(), "7");
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), banco.valor(QStringLiteral("select US_SENHA from USUARIO")).toString()));
+}
+
+TEST_F(CadastrosBasicos, SoAlgunsCadastrosRelemAListaAoVoltarParaAConsulta)
+{
+    for (const char *classe : {"TFrm_Cad_Bancos", "TFrm_Cad_GrupoImo"}) {
+        const DefRegistro &def = *RegistroBasico(QString::fromLatin1(classe));
+        const QString tabela = p.DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia))->tabela();
+        const QString inserir = QStringLiteral("insert into %1 (%2, %3) values (%4, 'X')")
+                                    .arg(tabela, QLatin1String(def.chave), QLatin1String(def.colunaNome));
+        banco.executar(inserir.arg(1));
+        usar(def, [&](TFrm_Cad_Basico &tela) {
+            ds::DataSet &d = *tela.DtSrc->dataSet();
+            tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+            banco.executar(inserir.arg(2));
+            tela.PageControl1->setCurrentWidget(tela.TSConsulta);
+            EXPECT_EQ(d.recordCount(), def.atualizaConsulta ? 2 : 1) << classe;
+            EXPECT_EQ(tela.StsBr1->text(), QStringLiteral("Total de %1 registros.").arg(d.recordCount())) << classe;
+        });
+    }
+}
+
+TEST_F(CadastrosBasicos, UsuarioTomaOCorretorDaConsultaPorF3OuPeloBotao)
+{
+    banco.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Centro', 'CE')"));
+    for (const char *linha : {"(1, 'Ana Corretora', 7)", "(2, 'Bruno Corretor', null)", "(3, 'Carla Corretora', 7)"})
+        banco.executar(QStringLiteral("insert into CORRETOR (CO_CODIGO, CO_NOME, CO_CODAGENCIA) values ") + QLatin1String(linha));
+    banco.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO, US_USUARIOECORRETOR) values (1, 'joana', 'S')"));
+    TDMSearch busca(banco.dm);
+    Ambiente().DMSearch = &busca;
+    GravadorDialogos dialogos;
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        tela.cbAgenciaNome->setCurrentIndex(tela.cbAgenciaNome->findText(QStringLiteral("7  -  Centro")));
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        ASSERT_TRUE(tela.EdtCorretor->isEnabled());
+        tela.EdtCorretor->setFocus();
+        {
+            ModalEsperado modal([&](QWidget *w) {
+                auto *consulta = qobject_cast<TFrm_Con_Pai *>(w);
+                ASSERT_TRUE(consulta);
+                EXPECT_EQ(consulta->windowTitle(), QStringLiteral("CORRETORES - Consulta"));
+                EXPECT_EQ(consulta->cbAgenciaNome->currentText(), QStringLiteral("7  -  Centro"));
+                EXPECT_FALSE(consulta->cbAgenciaNome->isEnabled());
+                Digitar(consulta->EdtPesquisa, QStringLiteral("corretor"));
+                QTest::keyClick(consulta->EdtPesquisa, Qt::Key_Return);
+                EXPECT_EQ(busca.cds_corretores->recordCount(), 2) << "only the brokers of the agency";
+                busca.cds_corretores->last();
+                QTest::keyClick(consulta->DBGridLista, Qt::Key_Return);
+            });
+            QTest::keyClick(tela.EdtCorretor, Qt::Key_F3);
+        }
+        ASSERT_EQ(d.state(), DataSetState::Edit) << "F3 here does not clone";
+        EXPECT_EQ(d.field(QStringLiteral("US_CORRETOR")).asInteger(), 3);
+        EXPECT_EQ(tela.EdtAgenciador->text(), QStringLiteral("Carla Corretora"));
+        EXPECT_FALSE(busca.cds_corretores->isActive());
+        tela.BtnGravar->click();
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        // All agencies: no condition, the look-up's agency list locked; the typed name is searched at once.
+        tela.cbAgenciaNome->setCurrentIndex(0);
+        tela.EdtAgenciador->setText(QStringLiteral("bruno"));
+        {
+            ModalEsperado modal([&](QWidget *w) {
+                auto *consulta = qobject_cast<TFrm_Con_Pai *>(w);
+                ASSERT_TRUE(consulta);
+                EXPECT_EQ(consulta->EdtPesquisa->text(), QStringLiteral("bruno"));
+                EXPECT_EQ(busca.cds_corretores->recordCount(), 1);
+                EXPECT_FALSE(consulta->cbAgenciaNome->isEnabled());
+                QTest::keyClick(consulta, Qt::Key_Escape);
+            });
+            tela.BtnAgenciador->click();
+        }
+        EXPECT_EQ(d.state(), DataSetState::Browse) << "a cancelled look-up changes nothing";
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select US_CORRETOR from USUARIO")).toInt(), 3);
+    Ambiente().DMSearch = nullptr;
 }
 
 TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
