@@ -1,5 +1,6 @@
-// The look-up lists: SQL of each, packets, the loading notice, money texts and
-// the calculated fields of the listings and the collection accounts.
+// The look-up and side lists: SQL of each, packets, the loading notice, money
+// texts, the calculated fields, the generated documents' apply step and the
+// typed district of the property list.
 #include "common/UDMSearch.h"
 
 #include "common/UDM.h"
