@@ -4,6 +4,7 @@
 #include "common/DireitosUsuario.h"
 #include "common/Senhas.h"
 #include "common/UDM.h"
+#include "common/UDMSearch.h"
 #include "common/Utilitarios.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
@@ -44,9 +45,10 @@ bool senhaConfere(const QString &digitada, const QString &guardada)
 
 } // namespace
 
-ControleLogin::ControleLogin(const QSqlDatabase &banco, UsuarioLogado &registro)
+ControleLogin::ControleLogin(const QSqlDatabase &banco, UsuarioLogado &registro, SqlQuery &cdsLogin)
     : m_banco(banco)
     , m_registro(registro)
+    , m_cdsLogin(cdsLogin)
 {
     SenhaManutencao();
 }
@@ -85,23 +87,23 @@ ControleLogin::Resultado ControleLogin::Confirmar(const QString &usuario, const 
     if (usuario.isEmpty())
         return Resultado::UsuarioVazio;
 
-    SqlQuery cdsLogin(m_banco);
-    cdsLogin.setSql(QStringLiteral("select US_USUARIO, US_SENHA, US_CODIGO from USUARIO where US_USUARIO=:PUS_USUARIO"));
-    cdsLogin.setParam(QStringLiteral("PUS_USUARIO"), usuario.left(10));
-    cdsLogin.open();
-    if (cdsLogin.isEmpty())
+    m_cdsLogin.close();
+    m_cdsLogin.setParam(QStringLiteral("PUS_USUARIO"), usuario.left(10));
+    m_cdsLogin.open();
+    if (m_cdsLogin.isEmpty())
         return Resultado::UsuarioNaoEncontrado;
-    if (!senhaConfere(senha, cdsLogin.asString(QStringLiteral("US_SENHA"))))
+    if (!senhaConfere(senha, m_cdsLogin.asString(QStringLiteral("US_SENHA"))))
         return Resultado::SenhaNaoConfere;
-    if (!m_registro.Posicionar(cdsLogin.asString(QStringLiteral("US_USUARIO"))))
+    if (!m_registro.Posicionar(m_cdsLogin.asString(QStringLiteral("US_USUARIO"))))
         return Resultado::UsuarioNaoEncontrado;
-    definirContexto(cdsLogin.asString(QStringLiteral("US_CODIGO")) + QStringLiteral(" - ") + usuario);
+    definirContexto(m_cdsLogin.asString(QStringLiteral("US_CODIGO")) + QStringLiteral(" - ") + usuario);
     return Resultado::Aceito;
 }
 
-TFrmLogin::TFrmLogin(const QSqlDatabase &banco, UsuarioLogado &registro, TFrm_Principal *principal, QWidget *parent)
+TFrmLogin::TFrmLogin(const QSqlDatabase &banco, UsuarioLogado &registro, SqlQuery &cdsLogin, TFrm_Principal *principal,
+                     QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_controle(banco, registro)
+    , m_controle(banco, registro, cdsLogin)
     , m_registro(registro)
     , m_principal(principal)
 {
@@ -276,10 +278,10 @@ void TFrmLogin::sair(bool encerrarPrograma)
 void InstalarLogin()
 {
     Ganchos().CriarLogin = []() -> std::unique_ptr<QDialog> {
-        if (!Frm_Principal)
+        if (!Frm_Principal || !DMSearch)
             return nullptr;
         auto *registro = new UsuarioLogado(Frm_Principal->DM().SQLConnect(), Frm_Principal);
         registro->Instalar();
-        return std::make_unique<TFrmLogin>(Frm_Principal->DM().SQLConnect(), *registro, Frm_Principal);
+        return std::make_unique<TFrmLogin>(Frm_Principal->DM().SQLConnect(), *registro, DMSearch->cdsLogin, Frm_Principal);
     };
 }

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class SqlQuery;
 class TFrm_Principal;
 class UsuarioLogado;
 
@@ -27,7 +28,8 @@ public:
         Aceito,                // the logged-user record is on the user's row
     };
 
-    ControleLogin(const QSqlDatabase &banco, UsuarioLogado &registro);
+    // `cdsLogin` is the look-up module's user query (parameter PUS_USUARIO).
+    ControleLogin(const QSqlDatabase &banco, UsuarioLogado &registro, SqlQuery &cdsLogin);
 
     // One press of OK: the checks in their order, the audit context of the
     // connection (SET_CONTEXTO) and, when accepted, the logged-user record.
@@ -40,6 +42,7 @@ private:
 
     QSqlDatabase m_banco;
     UsuarioLogado &m_registro;
+    SqlQuery &m_cdsLogin;
 };
 
 // The login dialog shown at the first show of the main window. It ends
@@ -51,7 +54,8 @@ class TFrmLogin : public QDialog
     Q_OBJECT
 
 public:
-    TFrmLogin(const QSqlDatabase &banco, UsuarioLogado &registro, TFrm_Principal *principal, QWidget *parent = nullptr);
+    TFrmLogin(const QSqlDatabase &banco, UsuarioLogado &registro, SqlQuery &cdsLogin, TFrm_Principal *principal,
+              QWidget *parent = nullptr);
 
     // Shows the logged user on the main window and hides what his rights deny.
     void CarregarUsuarioLogado();
@@ -86,5 +90,6 @@ private:
 };
 
 // Installs the login in the main window's hooks: the logged-user record is
-// read and the dialog made when start-up creates the login window.
+// read and the dialog made, on the look-up module's cdsLogin, when start-up
+// creates the login window.
 void InstalarLogin();

@@ -1,11 +1,15 @@
 // The look-up data module's lists on a fresh database: their parameters, what
 // they find, the loading notice and the calculated fields.
 #include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "common/UCon_Pai.h"
 #include "common/UDMSearch.h"
+#include "platform/core/EAbort.h"
 
+#include <QDate>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,24 +54,130 @@ protected:
 
 TEST_F(DMSearchTest, EveryListOpensOnTheSchemaWithItsParametersInOrder)
 {
-    const QList<Cadeia *> listas = busca.findChildren<Cadeia *>();
-    ASSERT_GE(listas.size(), 35);
-    for (Cadeia *lista : listas) {
-        if (lista == busca.Cds_Geral)
-            continue;
-        const QStringList nomes = lista->paramNames();
-        for (int i = 0; i < nomes.size(); ++i)
-            lista->setParam(i, QStringLiteral("X"));
-        EXPECT_NO_THROW(lista->open()) << lista->objectName().toStdString();
-        EXPECT_TRUE(lista->isActive()) << lista->objectName().toStdString();
-        lista->close();
+    // Every list of the module: its parameters in the order callers fill
+    // them, and its packet (0: all rows at once).
+    struct Caso
+    {
+        Cadeia *lista;
+        QStringList parametros;
+        int pacote = 0;
+    };
+    const QStringList nome = {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME")};
+    const QStringList nomes = nome + QStringList{QStringLiteral("PCL_NOME_1")};
+    const Caso casos[] = {
+        {busca.cds_procura_cidades, {"PCI_NOME"}},
+        {busca.cds_procura_bairros, {"PBA_NOME"}, 30},
+        {busca.cds_bairros, {"PBA_NOME"}, 30},
+        {busca.cds_clientes, {"PCL_NOME"}, 30},
+        {busca.cds_propietarios, {"PCL_NOME"}, 50},
+        {busca.cds_locatarios, {"PCL_NOME"}, 50},
+        {busca.cds_compradores, {"PCL_NOME"}, 30},
+        {busca.cds_fiadores, {"PCL_NOME"}, 50},
+        {busca.cds_interessados, {"PIN_NOME"}, 30},
+        {busca.cds_corretores, {"PCO_NOME"}, 30},
+        {busca.cds_procura_corretor, {"PCO_NOME"}},
+        {busca.cds_procura_agencias, {"PAC_NOME"}, 30},
+        {busca.cds_procura_administradoras, {"PAD_NOME"}},
+        {busca.cds_procura_condominios, {"PCD_NOME"}},
+        {busca.cds_procura_empreendimentos, {"PEM_NOME"}},
+        {busca.cds_procuraindice, {"PID_INDICE"}},
+        {busca.cds_procurabanco, {"PBN_DESCRICAO"}},
+        {busca.cds_procura_gruplanc, {"PGL_DESCRICAO"}, 30},
+        {busca.cds_procura_grupimo, {"PGI_DESCRICAO"}},
+        {busca.cds_gruposimoveis, {"PGI_DESCRICAO"}},
+        {busca.cds_procura_grupLoc, {"PGO_DESCRICAO"}},
+        {busca.cds_gruposlocacoes, {"PGO_DESCRICAO"}},
+        {busca.cds_gruposclientes, {"PGC_DESCRICAO"}},
+        {busca.Cds_Procura_GrupProt, {"PGP_DESCRICAO"}},
+        {busca.cds_procura_historicos, {"PHS_DESCRICAO"}, 30},
+        {busca.cds_procura_documentos, {"PDC_DESCRICAO"}},
+        {busca.cds_formapagamento, {"PFP_DESCRICAO"}, 30},
+        {busca.cds_centrocusto, {"PCC_DESCRICAO"}, 30},
+        {busca.cds_fornecedores, {"PFO_NOME"}},
+        {busca.cds_procura_veiculo, {"PVI_NOME"}},
+        {busca.cds_procura_tipocontato, {"PTC_DESCRICAO"}},
+        {busca.cds_procura_subtipo, {"PST_DESCRICAO", "PST_TIPO"}},
+        {busca.cds_procura_servico, {"PNS_DESCRICAO"}},
+        {busca.cds_cidadeIBGE, {"PCIDADE"}, 30},
+        {busca.cds_cidadeRECEITA, {"PCIDADE"}, 30},
+        {busca.cds_ContaBancaria, {"PCC_RAZAOIMOB"}, 30},
+        {busca.cds_relatorios, {"PRL_PAI"}},
+        {busca.cds_procura_participantes, {"PCL_NOME"}},
+        {busca.cds_visitasA, {"PVS_NOME"}},
+        {busca.cds_corretorVendas, {"PCO_NOME"}},
+        {busca.cds_vendaComissao, {"PCO_NOME"}},
+        {busca.cds_ImoveisOferta, nome + QStringList{"PIM_CODIGO"}},
+        {busca.cds_reservaimoveis, nome},
+        {busca.cds_imoveisofertavenda, nome},
+        {busca.cds_imoveisativos, nome},
+        {busca.cds_imoveisreservas, {"PIM_ENDERECO"}, 30},
+        {busca.cds_procura_imovel, nome + QStringList{"PIM_CODIGO"}},
+        {busca.cds_procura_imovelProprietario, nome, 30},
+        {busca.cds_procura_imovel_reciboEstorno, nome, 30},
+        {busca.cds_imoveis, nome, 30},
+        {busca.cds_procura_locacao, nomes + QStringList{"PIM_CODIGO"}, 30},
+        {busca.cds_procura_venda, nomes, 30},
+        {busca.cds_procura_locacao_estorno, nomes, 30},
+        {busca.cds_procura_locacao_estornoProp, nome, 30},
+        {busca.cds_procura_locacao_reajuste, nomes},
+        {busca.cds_dadaptos, {"PDA_IMOVEL"}},
+        {busca.cds_DadCasas, {"PDC_IMOVEL"}},
+        {busca.cds_dadGalpao, {"PDG_IMOVEL"}},
+        {busca.cds_DadLojas, {"PDL_IMOVEL"}},
+        {busca.cds_DadSalas, {"PDS_IMOVEL"}},
+        {busca.cds_dadterrenos, {"PDT_IMOVEL"}},
+        {busca.cds_imlocado, {"PCODIMOVEL"}},
+        {busca.cds_locacoes, {"lo_imovel"}},
+        {busca.cds_vendas, {"ve_imovel"}},
+        {busca.cds_reservas, {"re_imovel"}},
+        {busca.cds_visitas, {"vs_imovel"}},
+        {busca.cds_interessadoimoveis, {"PII_IMOVEL"}},
+        {busca.cds_intimoveis, {}},
+        {busca.cds_imoveisint, {}},
+        {busca.cds_interessadoVisitas, {}},
+        {busca.cds_reciblocEstorno, {}, 30},
+        {busca.cds_DReLocEstorno, {"PDRL_RECIBO"}, 30},
+        {busca.cds_recibproestorno, {}, 30},
+        {busca.cds_DReProEstorno, {"PDRP_RECIBO"}, 30},
+        {busca.cds_LancLoc, {}, 30},
+        {busca.cds_lancpro, {}, 30},
+        {busca.cds_Remessa, {}, 30},
+        {busca.cds_RemessaItem, {"PRI_NOSSONUMERO", "PRI_CONTA", "PRI_LOCACAO"}, 30},
+        {busca.cds_reajuste, {"PRJ_LOCACAO"}, 30},
+        {busca.cds_NFSE, {"PRP_LOCACAO"}, 30},
+        {busca.cds_ImovelPropostas, {}, 30},
+        {busca.cds_clientesdocs, {}},
+        {busca.cds_locacoesdocs, {}},
+        {busca.cds_vendasdocs, {}},
+        {busca.cds_imoveisdocs, {}},
+        {busca.cds_propostasdocs, {}},
+        {busca.cds_visitasdoc, {}},
+        {busca.cds_procura_atendimentos, {"PDATA"}},
+        {busca.cds_DIMOB, {"PANO"}},
+        {busca.cds_configuracoes_cobranca, {}},
+        {busca.cds_SubTipo, {"PST_TIPO"}},
+        {busca.cds_TipoImoveis, {}},
+        {busca.cds_veiccaptacao, {}},
+    };
+    QSet<Cadeia *> vistas;
+    for (const Caso &c : casos) {
+        ASSERT_NE(c.lista, nullptr);
+        const std::string nomeLista = c.lista->objectName().toStdString();
+        vistas.insert(c.lista);
+        EXPECT_EQ(c.lista->paramNames(), c.parametros) << nomeLista;
+        EXPECT_EQ(std::max(c.lista->packetRecords(), 0), c.pacote) << nomeLista;
+        for (int i = 0; i < c.parametros.size(); ++i) {
+            const QString &p = c.parametros.at(i);
+            c.lista->setParam(i, p == QLatin1String("PDATA") ? QVariant(QDate(2024, 5, 31))
+                                 : p == QLatin1String("PANO") ? QVariant(2024)
+                                                              : QVariant(QStringLiteral("1")));
+        }
+        EXPECT_NO_THROW(c.lista->open()) << nomeLista;
+        EXPECT_TRUE(c.lista->isActive()) << nomeLista;
+        c.lista->close();
     }
-    EXPECT_EQ(busca.cds_procura_cidades->paramNames(), QStringList{"PCI_NOME"});
-    EXPECT_EQ(busca.cds_procura_subtipo->paramNames(), (QStringList{"PST_DESCRICAO", "PST_TIPO"}));
-    EXPECT_EQ(busca.cds_ContaBancaria->paramNames(), QStringList{"PCC_RAZAOIMOB"});
-    EXPECT_EQ(busca.cds_propietarios->packetRecords(), 50);
-    EXPECT_EQ(busca.cds_procura_bairros->packetRecords(), 30);
-    EXPECT_LT(busca.cds_procura_cidades->packetRecords(), 1) << "all rows at once";
+    for (Cadeia *lista : busca.findChildren<Cadeia *>())
+        EXPECT_TRUE(vistas.contains(lista) || lista == busca.Cds_Geral) << lista->objectName().toStdString() << " has no case";
 }
 
 TEST_F(DMSearchTest, NameLookupsFindTheTextAnywhereButCondominiumsFromTheStart)
@@ -272,6 +382,9 @@ TEST_F(DMSearchTest, ReservationAndVisitWordsByTheirLetters)
     EXPECT_EQ(palavras(*busca.cds_reservas, "INTERESSE"), (QStringList{"ALUGAR", "", "", "", ""}));
     EXPECT_EQ(palavras(*busca.cds_visitas, "STATUS"), (QStringList{"ATIVA", "BAIXADA", "LIQUIDADAÇÃO", "RESERVA", ""}));
     EXPECT_EQ(palavras(*busca.cds_visitas, "INTERESSE"), (QStringList{"COMPRAR", "", "", "", ""}));
+    busca.cds_interessadoVisitas->setCommandText(busca.cds_interessadoVisitas->commandText() + QStringLiteral(" where VS.VS_IMOVEL = :P"));
+    EXPECT_EQ(palavras(*busca.cds_interessadoVisitas, "STATUS"), (QStringList{"ATIVA", "BAIXADA", "LIQUIDADA", "", ""}))
+        << "a prospect's visits";
     EXPECT_EQ(achados(*busca.cds_visitasA, {QStringLiteral("out")}, "VS_CODIGO"), QList<int>{9});
 }
 
@@ -309,4 +422,155 @@ TEST_F(DMSearchTest, PropertyLookupsByAddressOrOwner)
     EXPECT_EQ(busca.cds_imoveisativos->field(QStringLiteral("AC_SIGLA")).asString(), "MT");
     EXPECT_EQ(busca.cds_imoveisativos->field(QStringLiteral("IM_VALORESPLOCACAO")).displayText(), "1.234,50");
     busca.cds_imoveisativos->close();
+}
+
+TEST_F(DMSearchTest, PropertyOfferLookUpsKeepToTheirStatusAndOffers)
+{
+    struct Caso
+    {
+        const char *ativo, *excluido, *aluga, *vende, *status;
+        bool oferta, reserva, venda, ativos;
+    };
+    const Caso casos[] = {
+        {"S", "N", "S", "N", "D", true, true, false, true},
+        {"S", "N", "N", "S", "R", true, true, false, true},
+        {"S", "N", "N", "S", "L", false, true, false, true},   // rented, still for sale: may be reserved
+        {"S", "N", "S", "N", "L", false, false, false, true},
+        {"S", "N", "N", "S", "D", true, true, true, true},
+        {"S", "S", "S", "S", "D", false, false, false, false}, // archived
+        {"N", "N", "S", "S", "D", false, false, false, false}, // inactive
+        {"S", "N", "N", "N", "D", false, false, false, true},  // not on offer
+        {"S", "N", "S", "S", "V", false, false, false, true},  // sold
+    };
+    QList<int> oferta, reserva, venda, ativos;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso &c = casos[i];
+        const int codigo = i + 1;
+        m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_EXCLUIDO, IM_OFERTA_LOCACAO, IM_OFERTA_VENDA, "
+                                  "IM_STATUS) values (%1, 'RUA %2', '%3', '%4', '%5', '%6', '%7')")
+                       .arg(codigo)
+                       .arg(QChar(u'A' + i))
+                       .arg(QString::fromLatin1(c.ativo), QString::fromLatin1(c.excluido), QString::fromLatin1(c.aluga),
+                            QString::fromLatin1(c.vende), QString::fromLatin1(c.status)));
+        for (auto [lista, entra] : {std::pair{&oferta, c.oferta}, {&reserva, c.reserva}, {&venda, c.venda}, {&ativos, c.ativos}})
+            if (entra)
+                lista->append(codigo);
+    }
+    const QVariantList rua = {QStringLiteral("rua"), QStringLiteral("rua"), QStringLiteral("rua")};
+    EXPECT_EQ(achados(*busca.cds_ImoveisOferta, rua, "IM_CODIGO"), oferta);
+    EXPECT_EQ(achados(*busca.cds_reservaimoveis, rua.mid(0, 2), "IM_CODIGO"), reserva);
+    EXPECT_EQ(achados(*busca.cds_imoveisofertavenda, rua.mid(0, 2), "IM_CODIGO"), venda);
+    EXPECT_EQ(achados(*busca.cds_imoveisativos, rua.mid(0, 2), "IM_CODIGO"), ativos);
+
+    const QVariantList cinco = {QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("5")};
+    EXPECT_EQ(achados(*busca.cds_ImoveisOferta, cinco, "IM_CODIGO"), QList<int>{5}) << "the code as a text";
+    EXPECT_EQ(achados(*busca.cds_procura_imovel, cinco, "IM_CODIGO"), QList<int>{5}) << "every property, by its code";
+    EXPECT_EQ(achados(*busca.cds_procura_imovel, {QStringLiteral("rua c"), QStringLiteral("rua c"), QStringLiteral("rua c")}, "IM_CODIGO"),
+              QList<int>{3})
+        << "a text is no code";
+}
+
+TEST_F(DMSearchTest, RentalLookUpFindsTheContractCodeOnlyForANumber)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'MARIA INQUILINA')"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'JOAO DONO')"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA DO PORTO, 125', 2)"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (2, 'AVENIDA CENTRAL, 9', 2)"));
+    struct Contrato
+    {
+        int codigo, imovel;
+        const char *excluida;
+    };
+    for (const Contrato &c : {Contrato{7, 1, "N"}, Contrato{125, 2, "N"}, Contrato{126, 2, "S"}})
+        m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (%1, %2, 1, '%3')")
+                       .arg(c.codigo)
+                       .arg(c.imovel)
+                       .arg(QString::fromLatin1(c.excluida)));
+
+    struct Caso
+    {
+        const char *texto;
+        QList<int> contratos;
+    };
+    const Caso casos[] = {
+        {"125", {125, 7}},  // the code, and the address holding the number
+        {"126", {}},        // archived
+        {"rua", {7}},       // letters never reach the code
+        {"inquil", {125, 7}},
+        {"dono", {125, 7}},
+    };
+    for (const Caso &c : casos) {
+        std::unique_ptr<TFrm_Con_Pai> f(TFrm_Con_Pai::CreateLista(nullptr, *busca.cds_procura_locacao));
+        f->show();
+        QTest::keyClicks(f->EdtPesquisa, QString::fromLatin1(c.texto));
+        QTest::keyClick(f->EdtPesquisa, Qt::Key_Return);
+        QList<int> achadas;
+        Cadeia &l = *busca.cds_procura_locacao;
+        for (l.first(); !l.eof(); l.next())
+            achadas << l.field(QStringLiteral("LO_CODIGO")).asInteger();
+        EXPECT_EQ(achadas, c.contratos) << c.texto;
+        if (!achadas.isEmpty()) {
+            l.first();
+            EXPECT_EQ(l.field(QStringLiteral("CL_NOME")).asString(), "MARIA INQUILINA") << "the tenant";
+            EXPECT_EQ(l.field(QStringLiteral("CL_NOME_1")).asString(), "JOAO DONO") << "the owner";
+        }
+        l.close();
+    }
+}
+
+TEST_F(DMSearchTest, TypedDistrictBringsItsNameAndItsOwnCity)
+{
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'CAMPINAS', 'SP')"));
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'SANTOS', 'SP')"));
+    m.executar(QStringLiteral("insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'CAMBUI', 1)"));
+    m.executar(QStringLiteral("insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (2, 'GONZAGA', 2)"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_BAIRRO) values (1, 'RUA A', 1)"));
+    Cadeia &imoveis = *busca.cds_imoveis;
+    imoveis.setParam(0, QStringLiteral("rua"));
+    imoveis.setParam(1, QStringLiteral("rua"));
+    imoveis.open();
+    ASSERT_EQ(imoveis.field(QStringLiteral("CI_NOME")).asString(), "CAMPINAS");
+    imoveis.edit();
+    imoveis.field(QStringLiteral("IM_BAIRRO")).setText(QStringLiteral("2"));
+    EXPECT_EQ(imoveis.field(QStringLiteral("BA_NOME")).asString(), "GONZAGA");
+    EXPECT_EQ(imoveis.field(QStringLiteral("CI_NOME")).asString(), "SANTOS") << "the new district's city";
+
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_THROW(imoveis.field(QStringLiteral("IM_BAIRRO")).setText(QStringLiteral("9")), EAbort);
+    EXPECT_EQ(imoveis.field(QStringLiteral("IM_BAIRRO")).asInteger(), 2) << "a refused code keeps the old one";
+    EXPECT_EQ(imoveis.field(QStringLiteral("CI_NOME")).asString(), "SANTOS");
+    imoveis.field(QStringLiteral("IM_BAIRRO")).setText(QString());
+    EXPECT_TRUE(imoveis.field(QStringLiteral("BA_NOME")).isNull());
+    EXPECT_TRUE(imoveis.field(QStringLiteral("CI_NOME")).isNull());
+    imoveis.cancel();
+    imoveis.close();
+}
+
+TEST_F(DMSearchTest, GeneratedDocumentRowsAreWrittenAsTheyArePosted)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (4, 'ANA')"));
+    Cadeia &docs = *busca.cds_clientesdocs;
+    docs.setCommandText(QStringLiteral("select * from CLIENTESDOCS where CD_CLIENTE = :PCD_CLIENTE order by CD_DATA DESC"));
+    docs.setParam(0, 4);
+    docs.open();
+    docs.append();
+    docs.field(QStringLiteral("CD_CODIGO")).setValue(1);
+    docs.field(QStringLiteral("CD_CLIENTE")).setValue(4);
+    docs.field(QStringLiteral("CD_DATA")).setValue(QDate(2024, 5, 2));
+    docs.field(QStringLiteral("CD_ARQUIVO")).setValue(QStringLiteral("contrato.docx"));
+    docs.post();
+    EXPECT_EQ(docs.changeCount(), 0);
+    EXPECT_EQ(m.ler(QStringLiteral("select CD_ARQUIVO from CLIENTESDOCS where CD_CODIGO = 1")).toString(), "contrato.docx");
+
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    docs.append();
+    docs.field(QStringLiteral("CD_CODIGO")).setValue(1);  // taken
+    docs.field(QStringLiteral("CD_CLIENTE")).setValue(4);
+    docs.post();
+    EXPECT_EQ(docs.state(), ds::DataSetState::Insert) << "a refused row stays in editing";
+    EXPECT_EQ(dialogos.pedidos().size(), 1);
+    docs.cancel();
+    docs.close();
 }

@@ -5,6 +5,7 @@
 #include "common/DireitosUsuario.h"
 #include "common/Instalacao.h"
 #include "common/Senhas.h"
+#include "common/UDMSearch.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/ULogin.h"
@@ -91,6 +92,7 @@ protected:
 
     GravadorDialogos dialogos;
     BancoIniciado banco;
+    TDMSearch busca{banco.dm};
     RegistroJanelas registro;
     AcoesPrincipal *acoes = nullptr;
     int clientesAbertos = 0;
@@ -156,6 +158,7 @@ TEST_F(Login, AcceptedLoginsPositionTheRecordAndTellTheDatabase)
         EXPECT_EQ(principal->PnlStatus[0]->text(), QStringLiteral("Usuário: ") + QString::fromUtf8(c.cadastro));
         EXPECT_EQ(Instalacao::LoginUsuarioLogado(), QString::fromUtf8(c.cadastro));
         EXPECT_EQ(Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")), QString::number(c.codigo));
+        EXPECT_EQ(busca.cdsLogin.value(QStringLiteral("US_CODIGO")).toInt(), c.codigo) << "found through the look-up module";
         EXPECT_FALSE(DireitosUsuario::LoginManutencao());
     }
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
