@@ -2,6 +2,7 @@
 // the calculated fields of the listings and the collection accounts.
 #include "common/UDMSearch.h"
 
+#include "common/PalavrasCodigo.h"
 #include "common/UDM.h"
 
 #include <span>
@@ -129,24 +130,12 @@ void definir(DataSet &d, const char *campo, const QVariant &valor)
     d.field(QString::fromLatin1(campo)).setValue(valor);
 }
 
-// The word shown for a status or interest letter; other letters show nothing.
-struct Palavra
-{
-    const char *codigo;
-    const char *palavra;
-};
+// The words shown for status and interest letters; other letters show nothing.
+using Palavra = PalavraCodigo;
 
 const Palavra StatusReserva[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADA"}};
 const Palavra StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADAÇÃO"}, {"R", "RESERVA"}};
 const Palavra Interesse[] = {{"A", "ALUGAR"}, {"C", "COMPRAR"}};
-
-QString palavra(std::span<const Palavra> palavras, const QString &codigo)
-{
-    for (const Palavra &p : palavras)
-        if (codigo == QLatin1String(p.codigo))
-            return QString::fromUtf8(p.palavra);
-    return {};
-}
 
 // The calculated STATUS and INTERESSE of a reservation or visit list.
 void statusEInteresse(Cadeia &lista, const char *prefixo, std::span<const Palavra> status, int tamanho)
@@ -156,8 +145,8 @@ void statusEInteresse(Cadeia &lista, const char *prefixo, std::span<const Palavr
     const QString colunaStatus = QString::fromLatin1(prefixo) + QStringLiteral("_STATUS");
     const QString colunaInteresse = QString::fromLatin1(prefixo) + QStringLiteral("_TIPOINTERESSE");
     lista.onCalcFields = [=](DataSet &d) {
-        definir(d, "STATUS", palavra(status, d.field(colunaStatus).asString()));
-        definir(d, "INTERESSE", palavra(Interesse, d.field(colunaInteresse).asString()));
+        definir(d, "STATUS", PalavraDoCodigo(status, d.field(colunaStatus).asString()));
+        definir(d, "INTERESSE", PalavraDoCodigo(Interesse, d.field(colunaInteresse).asString()));
     };
 }
 
