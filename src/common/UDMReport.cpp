@@ -448,7 +448,7 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     calculado(cds_imoveisIPTU, "C_CPFTITULAR", FieldType::String, 20);
     cds_imoveisIPTU.onCalcFields = cds_imoveisIPTUCalcFields;
 
-    dinheiro(cds_recibloc, {"RL_VALOR", "RL_VALORPAGO", "LO_VALOR"}, FormatoValor);
+    dinheiro(cds_recibloc, {"RL_VALORPAGO", "LO_VALOR"}, FormatoValor);
     cds_recibloc.setPacketRecords(100);
     dinheiro(cds_DReLoc, {"DRL_VALOR", "DRL_VALORPAGO"}, FormatoValor);
     parametroInteiro(cds_DReLoc, "PRECIBO");
