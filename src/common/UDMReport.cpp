@@ -107,7 +107,7 @@ const char *const SqlLocacoesDoc =
     "left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO "
     "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
     "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
-    "where LO.LO_EXCLUIDA <> 'S'";
+    "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'";
 
 // One property with its contracts, tenants (CL, city CI2), index, owner (CL2,
 // city CI), district and city (CI3), guarantors (CL3, city CI4); %1 and %2
@@ -240,17 +240,17 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                          "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
                          "left outer join EMPREEND EM on EM.EM_CODIGO = IM.IM_EMPREENDIMENTO "
                          "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
-                         "where IM.IM_EXCLUIDO <> 'S'"))
+                         "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S'"))
     , cds_imoveisIPTU(this, QStringLiteral("cds_imoveisIPTU"), QStringLiteral("IMOVEIS"),
                       sql("select IM.*, CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, BA.BA_NOME, "
                           "CI.CI_NOME, CI.CI_ESTADO from IMOVEIS IM "
                           "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
                           "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
                           "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
-                          "where IM.IM_EXCLUIDO <> 'S' and (coalesce(IM.IM_INSCRIMOB1, '') <> '' "
+                          "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S' and (coalesce(IM.IM_INSCRIMOB1, '') <> '' "
                           "or coalesce(IM.IM_INSCRIMOB2, '') <> '' or coalesce(IM.IM_INSCRIMOB3, '') <> '')"))
     , cds_recibloc(this, QStringLiteral("cds_recibloc"), QStringLiteral("RECIBLOC"),
-                   sqlRecibo("RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO", "where LO.LO_EXCLUIDA <> 'S'"))
+                   sqlRecibo("RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO", "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'"))
     , cds_DReLoc(this, QStringLiteral("cds_DReLoc"), QStringLiteral("DRELOC"),
                  sql("select * from DRELOC where DRL_RECIBO = :PRECIBO and DRL_TIPO <> 'D'"))
     , cds_recibpro(this, QStringLiteral("cds_recibpro"), QStringLiteral("RECIBPRO"),
@@ -474,6 +474,7 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     camposContrato(cds_locacoesIR, false, 15);
     cds_locacoesIR.onCalcFields = [this](DataSet &d) { cds_locacoesIRCalcFields(d); };
     parametroInteiro(cds_fiadores, "PLOCACAO");
+    dinheiro(cds_relLocacoesGarantia, {"CAUCAO"}, FormatoValor);
     // The contracts of the documents carry the value fields, which nothing fills.
     for (Cadeia *c : {&cds_locacoesdoc, &cds_locacoesdocTEMP}) {
         dinheiro(*c, {"LO_VALOR"}, FormatoValor);

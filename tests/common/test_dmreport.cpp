@@ -216,9 +216,10 @@ TEST_F(DMReportTest, PropertyRowsShowTheirOfferKeysAndOwnerPhonesInWords)
                   c.locacao ? QVariant(QString::fromLatin1(c.locacao)) : QVariant(QMetaType::fromType<QString>()),
                   QString::fromLatin1(c.chaves)});
     executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_EXCLUIDO) values (99, 1, 'S')"));
+    executar(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = null where IM_CODIGO = 5"));
 
     reabrir(rel.cds_imoveisrel);
-    ASSERT_EQ(rel.cds_imoveisrel.recordCount(), int(std::size(casos))) << "a deleted property is left out";
+    ASSERT_EQ(rel.cds_imoveisrel.recordCount(), int(std::size(casos))) << "a deleted property is left out, an unmarked one is not";
     codigo = 0;
     for (const Caso &c : casos) {
         ASSERT_TRUE(rel.cds_imoveisrel.locate(QStringLiteral("IM_CODIGO"), ++codigo));
@@ -346,4 +347,109 @@ TEST_F(DMReportTest, OwnerReceiptItemsKeepTheirFeeAndTheReceiptsTheirTestValue)
 
     reabrir(rel.cds_recibpro);
     EXPECT_EQ(rel.cds_recibpro.field(QStringLiteral("TESTE_RELATORIO")).asInteger(), 10);
+}
+
+TEST_F(DMReportTest, PropertySheetShowsThePropertysValuesAsPlainNumbersAndTheReportsWithGrouping)
+{
+    executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_EXCLUIDO, IM_VALORESPLOCACAO, IM_VALORESPVENDA) "
+                            "values (1, 'N', 1500.5, null)"));
+    executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_VALOR) values (1, 1, 1500.5)"));
+    for (Cadeia *c : {&rel.cds_Imoveis, &rel.cds_imoveisVistoria}) {
+        c->setParam(QStringLiteral("PIM_CODIGO"), 1);
+        reabrir(*c);
+        ASSERT_EQ(c->recordCount(), 1) << c->objectName().toStdString();
+        EXPECT_EQ(exibido(*c, "IM_VALORESPLOCACAO"), "1500,5") << c->objectName().toStdString();
+        EXPECT_EQ(exibido(*c, "LO_VALOR"), "1.500,50") << c->objectName().toStdString();
+    }
+    EXPECT_EQ(exibido(rel.cds_Imoveis, "IM_VALORESPVENDA"), "") << "an empty value without the money text";
+    EXPECT_EQ(exibido(rel.cds_Imoveis, "IM_VALORESPLOCACAO"), "1500,5");
+    reabrir(rel.cds_imoveisrel);
+    EXPECT_EQ(exibido(rel.cds_imoveisrel, "IM_VALORESPLOCACAO"), "1.500,50");
+    reabrir(rel.cds_locacoes);
+    EXPECT_EQ(exibido(rel.cds_locacoes, "LO_DESCONTO"), "0,00") << "an empty money value shows zero";
+}
+
+TEST_F(DMReportTest, ReceiptListsKeepTheirRowsSituationDueMonthAndKeptFees)
+{
+    contrato();
+    executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_DATAFIMLOCACAO) "
+                            "values (2, 1, 2, '2024-06-30')"));
+    executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (3, 1, 2, 'S')"));
+    int codigo = 0;
+    for (int locacao : {1, 2, 3})
+        executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (:C, :L, '03/11')"),
+                 {++codigo, locacao});
+    executar(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR, "
+                            "DRL_VALORPAGO) values (1, 1, 1, '03/11', 'A', 1000, 1020)"));
+    executar(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR) "
+                            "values (1, 2, 1, '03/11', 'D', 0)"));
+    executar(QStringLiteral("insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO) "
+                            "values (1, 1, 1, 1, '2011-03-10')"));
+    struct Item
+    {
+        int item;
+        const char *tipo;
+        const char *dimob;
+        const char *mes;
+        int valor;
+        int pago;
+    };
+    for (const Item &i : {Item{1, "A", "N", "03/11", 1000, 900}, Item{2, "L", "S", "03/11", 50, 50}, Item{3, "L", "N", "03/11", 30, 30},
+                          Item{4, "A", "N", "04/11", 1000, 900}})
+        executar(QStringLiteral("insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_PROPRIETARIO, DRP_TIPO, "
+                                "DRP_LANCARDIMOB, DRP_MESREF, DRP_VENCIMENTO, DRP_VALOR, DRP_VALORPAGO) "
+                                "values (1, :I, 1, 1, :T, :D, :M, '2011-03-05', :V, :P)"),
+                 {i.item, QString::fromLatin1(i.tipo), QString::fromLatin1(i.dimob), QString::fromLatin1(i.mes), i.valor, i.pago});
+
+    reabrir(rel.cds_recibloc);
+    ASSERT_EQ(rel.cds_recibloc.recordCount(), 2) << "a deleted contract's receipt is left out";
+    for (const auto &[recibo, situacao] : {std::pair{1, "NORMAL"}, std::pair{2, "ENCERRADA"}}) {
+        ASSERT_TRUE(rel.cds_recibloc.locate(QStringLiteral("COD"), recibo));
+        EXPECT_EQ(texto(rel.cds_recibloc, "SITUACAO"), QString::fromLatin1(situacao));
+    }
+    rel.cds_DReLoc.setParam(QStringLiteral("PRECIBO"), 1);
+    reabrir(rel.cds_DReLoc);
+    EXPECT_EQ(rel.cds_DReLoc.recordCount(), 1) << "description lines are left out";
+
+    rel.cds_DRePro2.setParam(QStringLiteral("PLOCACAO"), 1);
+    reabrir(rel.cds_DRePro2);
+    QList<int> itens;
+    for (rel.cds_DRePro2.first(); !rel.cds_DRePro2.eof(); rel.cds_DRePro2.next())
+        itens << rel.cds_DRePro2.field(QStringLiteral("DRP_ITEM")).asInteger();
+    EXPECT_EQ(itens, (QList<int>{1, 2, 4})) << "rents and items for the declaration";
+    rel.cds_DRePro2.first();
+    EXPECT_EQ(texto(rel.cds_DRePro2, "MESVENCIMENTO"), "03/2011");
+    EXPECT_EQ(exibido(rel.cds_DRePro2, "TAXA"), "100,00");
+    EXPECT_EQ(texto(rel.cds_DRePro2, "CL_NOME"), "DONO");
+
+    reabrir(rel.cds_dreprotaxa);
+    ASSERT_EQ(rel.cds_dreprotaxa.recordCount(), 1) << "a fee kept on a month whose rent was paid";
+    EXPECT_EQ(rel.cds_dreprotaxa.field(QStringLiteral("DRP_ITEM")).asInteger(), 1);
+    EXPECT_EQ(exibido(rel.cds_dreprotaxa, "TAXAEMULTA"), "120,00");
+    EXPECT_EQ(texto(rel.cds_dreprotaxa, "CL_NOME"), "INQUILINO");
+}
+
+TEST_F(DMReportTest, GuaranteeListShowsEachContractOnceWithWhetherItHasGuarantors)
+{
+    contrato();
+    executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_CAUCAO) values (2, 1, 2, 3000)"));
+    executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (3, 'FIADOR UM')"));
+    executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (4, 'FIADOR DOIS')"));
+    executar(QStringLiteral("insert into FIADLOC (FL_LOCACAO, FL_FIADOR) values (1, 3)"));
+    executar(QStringLiteral("insert into FIADLOC (FL_LOCACAO, FL_FIADOR) values (1, 4)"));
+
+    reabrir(rel.cds_relLocacoesGarantia);
+    ASSERT_EQ(rel.cds_relLocacoesGarantia.recordCount(), 2);
+    for (const auto &[locacao, fiador, caucao] : {std::tuple{1, "Sim", "0,00"}, std::tuple{2, "Não", "3.000,00"}}) {
+        ASSERT_TRUE(rel.cds_relLocacoesGarantia.locate(QStringLiteral("LO_CODIGO"), locacao));
+        EXPECT_EQ(texto(rel.cds_relLocacoesGarantia, "TEM_FIADOR"), QString::fromUtf8(fiador)) << locacao;
+        EXPECT_EQ(texto(rel.cds_relLocacoesGarantia, "PROPRIETARIO"), "DONO");
+        EXPECT_EQ(texto(rel.cds_relLocacoesGarantia, "LOCATARIO"), "INQUILINO");
+        if (locacao == 2) {
+            EXPECT_EQ(exibido(rel.cds_relLocacoesGarantia, "CAUCAO"), QString::fromLatin1(caucao));
+        }
+    }
+    rel.cds_fiadores.setParam(QStringLiteral("PLOCACAO"), 1);
+    reabrir(rel.cds_fiadores);
+    EXPECT_EQ(rel.cds_fiadores.recordCount(), 2);
 }
