@@ -371,11 +371,8 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                sql("select NF.*, CL.CL_CODIGO, CL.CL_NOME, AC.AC_NOME from NFSE NF "
                    "left outer join CLIENTES CL on CL.CL_CODIGO = NF.NF_CLIENTE "
                    "left outer join AGENCIA AC on AC.AC_CODIGO = NF.NF_AGENCIA"))
-    , cds_relprotocolos(this, QStringLiteral("cds_relprotocolos"), QStringLiteral("PROTOCOLOS"),
-                        sql("SELECT PR.*, cl.cl_nome, cl2.cl_nome, us.us_usuario FROM PROTOCOLOS PR "
-                            "left outer join clientes cl on cl.cl_codigo = pr.pr_destinatario "
-                            "left outer join clientes cl2 on cl2.cl_codigo = pr.pr_remetente "
-                            "left outer join usuario us on us.us_codigo = pr.pr_usuario"))
+    // The protocol sheet reads the protocols' own text (made before any screen changes it).
+    , cds_relprotocolos(this, QStringLiteral("cds_relprotocolos"), QStringLiteral("PROTOCOLOS"), dm.cds_protocolos.dst().sql())
     , cds_LancLoc(this, QStringLiteral("cds_LancLoc"), QStringLiteral("LANCLOC"), sql("select * from LANCLOC"))
     , cds_lancpro(this, QStringLiteral("cds_lancpro"), QStringLiteral("LANCPRO"), sql("select * from LANCPRO"))
     , cds_vendasdoc(this, QStringLiteral("cds_vendasdoc"), QStringLiteral("VENDAS"), sql(SqlVendasDoc))
