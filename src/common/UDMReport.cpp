@@ -10,6 +10,7 @@
 #include "platform/data/SqlQuery.h"
 
 #include <exception>
+#include <stdexcept>
 
 using ds::DataSet;
 using ds::FieldType;
