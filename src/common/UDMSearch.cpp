@@ -3,6 +3,7 @@
 // typed district of the property list.
 #include "common/UDMSearch.h"
 
+#include "common/PalavrasCodigo.h"
 #include "common/UDM.h"
 
 #include <span>
@@ -207,31 +208,19 @@ void definir(DataSet &d, const char *campo, const QVariant &valor)
     d.field(QString::fromLatin1(campo)).setValue(valor);
 }
 
-// The word shown for a status or interest letter; other letters show nothing.
-struct Palavra
-{
-    const char *codigo;
-    const char *palavra;
-};
+// The words shown for status and interest letters; other letters show nothing.
+using Palavra = PalavraCodigo;
 
 const Palavra StatusReserva[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADA"}};
 const Palavra StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADAÇÃO"}, {"R", "RESERVA"}};
 const Palavra Interesse[] = {{"A", "ALUGAR"}, {"C", "COMPRAR"}};
 
-QString palavra(std::span<const Palavra> palavras, const QString &codigo)
-{
-    for (const Palavra &p : palavras)
-        if (codigo == QLatin1String(p.codigo))
-            return QString::fromUtf8(p.palavra);
-    return {};
-}
-
 // The STATUS and INTERESSE words of a reservation or visit row.
 void definirPalavras(DataSet &d, const char *prefixo, std::span<const Palavra> status)
 {
     const QString p = QString::fromLatin1(prefixo);
-    definir(d, "STATUS", palavra(status, d.field(p + QStringLiteral("_STATUS")).asString()));
-    definir(d, "INTERESSE", palavra(Interesse, d.field(p + QStringLiteral("_TIPOINTERESSE")).asString()));
+    definir(d, "STATUS", PalavraDoCodigo(status, d.field(p + QStringLiteral("_STATUS")).asString()));
+    definir(d, "INTERESSE", PalavraDoCodigo(Interesse, d.field(p + QStringLiteral("_TIPOINTERESSE")).asString()));
 }
 
 void statusEInteresse(Cadeia &lista, int tamanho, const DataSet::Evento &calcular)

@@ -88,7 +88,10 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());
     emit objetoCriado(QStringLiteral("TFrmSobre"));
     m_splash->DefinirProgresso(80);
-    DMReport = std::make_unique<TDMReport>(*DM);
+    DMReport = std::make_unique<TDMReport>(*DM, [this](const QString &texto) {
+        m_splash->Informar(texto);
+        m_splash->repaint();
+    });
     emit objetoCriado(QStringLiteral("TDMReport"));
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_FiltroCidades"), [this](QWidget *dono) {
         return new TFrm_FiltroCidades(dono, *DMReport);

@@ -2,6 +2,7 @@
 
 #include "common/ArquivosIni.h"
 #include "common/Instalacao.h"
+#include "common/TaxaAdministracao.h"
 #include "common/UDM.h"
 #include "common/Utilitarios.h"
 #include "platform/core/FormatosProcesso.h"
@@ -430,6 +431,11 @@ void TFrm_Principal::ExecutarTarefaProcessando(const QString &tarefa, QWidget *c
 void TFrm_Principal::MostrarCarregando(int milissegundos)
 {
     Tfrm_Cad_Carregando::Mostrar(milissegundos, this);
+}
+
+Currency TFrm_Principal::TaxaAdministracaoLocacao(const QString &Locacao, bool Calcular) const
+{
+    return ::TaxaAdministracaoLocacao(m_dm, Locacao, Calcular);
 }
 
 void TFrm_Principal::IniciarMonitorConexao()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Currency.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -68,6 +70,9 @@ public:
     void ExecutarTarefaProcessando(const QString &tarefa, QWidget *controle, QWidget *imagem);
     // The "Carregando" pause.
     void MostrarCarregando(int milissegundos);
+    // The administration fee percentage of a rental contract (0 when not
+    // to be calculated).
+    Currency TaxaAdministracaoLocacao(const QString &Locacao, bool Calcular) const;
 
     QString EstadoMenu;
     bool CadastroModal = false;

@@ -44,6 +44,9 @@ TEST(InicioPrograma, CreatesEveryObjectInOrderBeforeTheMainWindowShows)
         EXPECT_TRUE(FrmIniciar && FrmIniciar->isVisible()) << "the splash stays up while " << classe.toStdString() << " is made";
         EXPECT_FALSE(inicio.Frm_Principal && inicio.Frm_Principal->isVisible())
             << "the main window is not shown before " << classe.toStdString();
+        if (classe == QLatin1String("TDMReport")) {
+            EXPECT_EQ(FrmIniciar->LblInforma->text(), QStringLiteral("Carregando base de relatórios..."));
+        }
     });
     QDialog *login = nullptr;
     Ganchos().CriarLogin = [&] {
