@@ -7,6 +7,7 @@
 #include "common/UDMSearch.h"
 #include "common/UDM_2.h"
 #include "common/UFiltroCidades.h"
+#include "common/UFiltroLocacoesEspecial.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/RegistroJanelas.h"
@@ -34,6 +35,8 @@ InicioPrograma::~InicioPrograma()
 {
     if (DMReport)
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroCidades"));
+    if (DMSearch && TFrm_FiltroLocacoesEspecial::Consultas == DMSearch.get())
+        TFrm_FiltroLocacoesEspecial::Consultas = nullptr;
     if (m_aplicacao)
         m_aplicacao->DefinirTratadorErros(nullptr);
 }
@@ -79,6 +82,7 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     m_splash->DefinirProgresso(60);
     DMSearch = std::make_unique<TDMSearch>(*DM, [this](const QString &texto) { m_splash->Carregando(texto); });
     DMSearch->MostrarCarregando = [janela = Frm_Principal.get()](int ms) { janela->MostrarCarregando(ms); };
+    TFrm_FiltroLocacoesEspecial::Consultas = DMSearch.get();
     emit objetoCriado(QStringLiteral("TDMSearch"));
     m_splash->DefinirProgresso(70);
     FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());
