@@ -4,6 +4,7 @@
 #include "common/Cadeia.h"
 #include "common/UCon_Pai.h"
 #include "common/UDMSearch.h"
+#include "common/uFiltroDados.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
@@ -51,14 +52,22 @@ QPushButton *Botao(QWidget *pai, const QString &texto)
     return b;
 }
 
-// A "De"/"Até" pair on a row of the grid.
-void LinhaFaixa(QGridLayout *grade, int linha, const QString &rotulo, QLineEdit *de, QLineEdit *ate)
+// One "De"/"Até" row per range, its edits made by `novo`.
+template<std::size_t N>
+QGridLayout *GradeFaixas(QWidget *aba, const std::function<QString(int)> &rotulo, std::array<QLineEdit *, N> &de,
+                         std::array<QLineEdit *, N> &ate, const std::function<QLineEdit *(QWidget *)> &novo)
 {
-    grade->addWidget(new QLabel(rotulo), linha, 0);
-    grade->addWidget(new QLabel(QStringLiteral("De")), linha, 1);
-    grade->addWidget(de, linha, 2);
-    grade->addWidget(new QLabel(QStringLiteral("Até")), linha, 3);
-    grade->addWidget(ate, linha, 4);
+    auto *grade = new QGridLayout;
+    for (int i = 0; i < int(N); ++i) {
+        de[i] = novo(aba);
+        ate[i] = novo(aba);
+        grade->addWidget(new QLabel(rotulo(i), aba), i, 0);
+        grade->addWidget(new QLabel(QStringLiteral("De"), aba), i, 1);
+        grade->addWidget(de[i], i, 2);
+        grade->addWidget(new QLabel(QStringLiteral("Até"), aba), i, 3);
+        grade->addWidget(ate[i], i, 4);
+    }
+    return grade;
 }
 
 } // namespace
@@ -161,12 +170,8 @@ QWidget *TFrm_FiltroLocacoesEspecial::criarAbaLocacao()
 QWidget *TFrm_FiltroLocacoesEspecial::criarAbaDatas()
 {
     auto *aba = new QWidget;
-    auto *grade = new QGridLayout;
-    for (int d = 0; d < CriteriosLocacoes::QtdeDatas; ++d) {
-        EdtDataDe[d] = EditData(aba);
-        EdtDataAte[d] = EditData(aba);
-        LinhaFaixa(grade, d, CriteriosLocacoes::data(CriteriosLocacoes::Data(d)).rotulo, EdtDataDe[d], EdtDataAte[d]);
-    }
+    QGridLayout *grade = GradeFaixas(
+        aba, [](int d) { return CriteriosLocacoes::data(CriteriosLocacoes::Data(d)).rotulo; }, EdtDataDe, EdtDataAte, EditData);
     CbFimNaoPreenchida = new QCheckBox(QStringLiteral("OU não preenchida"), aba);
     grade->addWidget(CbFimNaoPreenchida, CriteriosLocacoes::FimLocacao, 5);
     auto *layout = new QVBoxLayout(aba);
@@ -178,12 +183,9 @@ QWidget *TFrm_FiltroLocacoesEspecial::criarAbaDatas()
 QWidget *TFrm_FiltroLocacoesEspecial::criarAbaCobranca()
 {
     auto *aba = new QWidget;
-    auto *dias = new QGridLayout;
-    for (int d = 0; d < CriteriosLocacoes::QtdeDias; ++d) {
-        EdtDiaDe[d] = EditNumero(aba, 2);
-        EdtDiaAte[d] = EditNumero(aba, 2);
-        LinhaFaixa(dias, d, CriteriosLocacoes::dia(CriteriosLocacoes::Dia(d)).rotulo, EdtDiaDe[d], EdtDiaAte[d]);
-    }
+    QGridLayout *dias = GradeFaixas(
+        aba, [](int d) { return CriteriosLocacoes::dia(CriteriosLocacoes::Dia(d)).rotulo; }, EdtDiaDe, EdtDiaAte,
+        [](QWidget *pai) { return EditNumero(pai, 2); });
     auto *grupos = new QGridLayout;
     for (int g = 0; g < CriteriosLocacoes::QtdeGrupos; ++g) {
         const CriteriosLocacoes::DefGrupo &def = CriteriosLocacoes::grupo(CriteriosLocacoes::GrupoCaixas(g));
@@ -331,13 +333,6 @@ bool TFrm_FiltroLocacoesEspecial::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFrm_FiltroLocacoesEspecial::keyPressEvent(QKeyEvent *evento)
 {
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && BtnAplicar->isEnabled()) {
-        BtnAplicar->click();
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape && BtnCancelar->isEnabled()) {
-        BtnCancelar->click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    if (!TfrmFiltroDados::TeclaAplicarCancelar(evento, BtnAplicar, BtnCancelar))
+        QDialog::keyPressEvent(evento);
 }
