@@ -56,8 +56,6 @@ TEST(Utilitarios, GeraTextoAleatorioDrawsFromTheChosenPoolsOnly)
 TEST(Utilitarios, LocacaoEncerradaReadsTheContractsEndDate)
 {
     InstalacaoTeste inst;
-    // The contract table arrives with the rentals; the routine needs only these two columns.
-    SqlQuery::executarDireto(inst.banco(), "CREATE TABLE LOCACOES (LO_CODIGO INTEGER NOT NULL PRIMARY KEY, LO_DATAFIMLOCACAO DATE)");
     SqlQuery q(inst.banco());
     q.setSql("INSERT INTO LOCACOES (LO_CODIGO, LO_DATAFIMLOCACAO) VALUES (:C, :D)");
     for (const auto &[codigo, fim] : {std::pair{1, QVariant(QDate(2024, 3, 31))}, std::pair{2, QVariant()}}) {
