@@ -36,7 +36,7 @@ inline void Inserir(const DataModuloTeste &m)
              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (2, 'RUA B', 11)",
              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (3, 'RUA C', 12)",
-             "insert into IMOVELPARTICIPANTES (IP_CODIGO, IP_IMOVEL, IP_CLIENTE) values (1, 2, 10)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (2, 10)",
              "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (9, 'GRUPO NOVE')",
              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_PAGAMENTOCLILOC, LO_TIPOPGTO) "
              "values (1, 1, 20, 'N', 'L', 'C')",
@@ -46,7 +46,7 @@ inline void Inserir(const DataModuloTeste &m)
              "LO_DATAFIMLOCACAO) values (3, 3, 20, 'N', 'C', 'C', '2024-05-10')",
              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_PAGAMENTOCLILOC, LO_TIPOPGTO) "
              "values (4, 1, 20, 'S', 'L', 'C')",
-             "insert into LOCACOESGRUPOS (LG_CODIGO, LG_LOCACAO, LG_GRUPO) values (1, 2, 9)",
+             "insert into LOCACOESGRUPOS (LG_LOCACAO, LG_GRUPO) values (2, 9)",
          })
         m.executar(QString::fromUtf8(sql));
 }

@@ -176,3 +176,28 @@ TEST_F(FiltroLocacoesEspecialTest, ConsultaEnomePeloCodigo)
     EXPECT_EQ(filtro.GetFiltroSQL(), QStringLiteral("IM_AGENCIA = 9"));
     EXPECT_EQ(filtro.GetDescricaoFiltro(), QStringLiteral("Agência igual a 9"));
 }
+
+TEST_F(FiltroLocacoesEspecialTest, IndiceEscolhidoNaConsultaFiltraOIndiceDoContrato)
+{
+    m.executar(QStringLiteral("insert into INDICES (ID_CODIGO, ID_INDICE) values (4, 'IGP-M')"));
+    m.executar(QStringLiteral("insert into INDICES (ID_CODIGO, ID_INDICE) values (6, 'IPCA')"));
+    // The name typed beside the index is not searched: the look-up starts
+    // from an empty search text.
+    digitar(filtro.EdtNome[C::Indice], QStringLiteral("IPCA"));
+    QString pesquisaInicial;
+    naConsulta([&pesquisaInicial](TFrm_Con_Pai &consulta) {
+        pesquisaInicial = consulta.EdtPesquisa->text();
+        QTest::keyClicks(consulta.EdtPesquisa, QStringLiteral("igp"));
+        QTest::keyClick(consulta.EdtPesquisa, Qt::Key_Return);
+        QTest::mouseClick(consulta.BtnSelecionar, Qt::LeftButton);
+    });
+    QTest::mouseClick(filtro.BtnConsulta[C::Indice], Qt::LeftButton);
+    EXPECT_EQ(tituloConsulta, QStringLiteral("ÍNDICES - Consulta"));
+    EXPECT_TRUE(pesquisaInicial.isEmpty());
+    EXPECT_EQ(filtro.EdtCodigo[C::Indice]->text(), QStringLiteral("4"));
+    EXPECT_EQ(filtro.EdtNome[C::Indice]->text(), QStringLiteral("IGP-M"));
+
+    QTest::mouseClick(filtro.BtnAplicar, Qt::LeftButton);
+    EXPECT_EQ(filtro.GetFiltroSQL(), QStringLiteral("LO_INDICE = 4"));
+    EXPECT_EQ(filtro.GetDescricaoFiltro(), QStringLiteral("Índice igual a 4"));
+}
