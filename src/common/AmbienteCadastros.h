@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-class TDMSearch;
-
 // What the registry and look-up forms need from the main window and the
 // logged user, set once at start-up by the shell (tests set their own).
 struct AmbienteCadastros
@@ -20,8 +18,6 @@ struct AmbienteCadastros
     // A field of the current record of a data module's dataset
     // ("cds_cidades", "CI_NOME"), read after the registry closed.
     std::function<QString(const QString &dataSet, const QString &campo)> ValorCampo;
-    // The look-up data module, once the start-up has made it.
-    TDMSearch *DMSearch = nullptr;
 };
 
 AmbienteCadastros &Ambiente();

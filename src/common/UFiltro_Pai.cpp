@@ -2,6 +2,7 @@
 
 #include "common/CadastroPai.h"
 #include "common/FuncoesTexto.h"
+#include "common/UFiltroLocacoesEspecial.h"
 #include "common/URelPai.h"
 #include "common/uFiltroDados.h"
 #include "platform/data/ClientDataSet.h"
@@ -124,9 +125,16 @@ TFrm_FiltroPai::TFrm_FiltroPai(QWidget *owner, const QString &tipoFonte, SqlQuer
     campos->addWidget(new QLabel(QStringLiteral("Final"), intervalo), 1, 0);
     campos->addWidget(EdtnomeFim, 1, 1);
     btnFiltrar = Botao(panel2, QStringLiteral("btnFiltrar"), QStringLiteral("Fi&ltrar"), QStringLiteral("Aplica filtro"));
+    BtnFiltrarEspecial = Botao(panel2, QStringLiteral("BtnFiltrarEspecial"), QStringLiteral("Fil&trar"),
+                               QStringLiteral("Aplica filtro especial"));
+    BtnFiltrarEspecial->hide();
+    auto *filtros = new QVBoxLayout;
+    filtros->addStretch();
+    filtros->addWidget(BtnFiltrarEspecial);
+    filtros->addWidget(btnFiltrar);
     corpo->addWidget(ordem);
     corpo->addWidget(intervalo, 1);
-    corpo->addWidget(btnFiltrar, 0, Qt::AlignBottom);
+    corpo->addLayout(filtros);
     raiz->addWidget(panel2, 1);
 
     auto *panel1 = new QFrame(this);
@@ -156,6 +164,7 @@ TFrm_FiltroPai::TFrm_FiltroPai(QWidget *owner, const QString &tipoFonte, SqlQuer
 
     connect(btnRemover, &QPushButton::clicked, this, &TFrm_FiltroPai::btnRemoverClick);
     connect(btnFiltrar, &QPushButton::clicked, this, &TFrm_FiltroPai::btnFiltrarClick);
+    connect(BtnFiltrarEspecial, &QPushButton::clicked, this, &TFrm_FiltroPai::BtnFiltrarEspecialClick);
     connect(RGOrdemGrupo, &QButtonGroup::idClicked, this, &TFrm_FiltroPai::RGOrdemClick);
     connect(BtnVisualizar, &QPushButton::clicked, this, &TFrm_FiltroPai::BtnVisualizarClick);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
@@ -180,6 +189,11 @@ SqlQuery *TFrm_FiltroPai::fonte() const
 int TFrm_FiltroPai::ordemEscolhida() const
 {
     return RGOrdemGrupo->checkedId();
+}
+
+void TFrm_FiltroPai::UsarFiltroEspecial()
+{
+    BtnFiltrarEspecial->show();
 }
 
 void TFrm_FiltroPai::reabrirDados()
@@ -262,15 +276,15 @@ void TFrm_FiltroPai::done(int resultado)
     QDialog::done(resultado);
 }
 
-bool TFrm_FiltroPai::avisarErroFiltro(const std::exception &erro)
+bool TFrm_FiltroPai::avisarErroFiltro(const std::exception &erro, bool sempre)
 {
-    SqlQuery *q = fonte();
+    SqlQuery *q = m_fonte;
     q->close();
     q->setSql(SQLOriginal);
     const QString texto = QString::fromUtf8(erro.what());
     const QString maiusculo = texto.toUpper();
     for (const char *codigo : {"ERROR CODE: 12", "ERROR CODE: 401", "ERROR CODE: 165"})
-        if (maiusculo.contains(QLatin1String(codigo)))
+        if (!sempre && maiusculo.contains(QLatin1String(codigo)))
             return false;
     Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     return true;
@@ -313,6 +327,33 @@ void TFrm_FiltroPai::AplicarFiltro(const QString &filtroSQL, const QString &desc
     }
     reabrirDados();
     limparIntervalo();
+    update();
+}
+
+// The new SQL takes effect when the report data are next read: the source
+// and the data stay closed. The engine checks the text at once, so that a
+// condition the source's frame cannot take is refused here.
+void TFrm_FiltroPai::BtnFiltrarEspecialClick()
+{
+    TFrm_FiltroLocacoesEspecial filtro(this);
+    filtro.exec();
+    // The re-activation of this dialog runs before the new filter is applied.
+    QApplication::processEvents();
+    if (filtro.GetCancelado())
+        return;
+    SqlQuery *q = m_fonte;
+    try {
+        q->close();
+        m_dados->close();
+        const QString condicao = filtro.GetFiltroSQL();
+        q->setSql(condicao.trimmed().isEmpty() ? SQLOriginal : ControleCadastro::ComCondicao(SQLOriginal, QLatin1Char(' ') + condicao));
+        q->preparar();
+        m_descricaoFiltro = filtro.GetDescricaoFiltro();
+        lblFiltro->setText(m_descricaoFiltro);
+        mostrarPainelFiltro(true);
+    } catch (const std::exception &erro) {
+        avisarErroFiltro(erro, true);
+    }
     update();
 }
 

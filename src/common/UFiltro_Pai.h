@@ -40,6 +40,8 @@ public:
     virtual void BtnImprimirClick();
     void BtnVisualizarClick();
     void btnFiltrarClick();
+    // The special contract filter, for the descendants that show its button.
+    void BtnFiltrarEspecialClick();
     void btnRemoverClick();
     void RGOrdemClick();
 
@@ -62,6 +64,8 @@ public:
     QLineEdit *EdtnomeIni;
     QLineEdit *EdtnomeFim;
     QPushButton *btnFiltrar;
+    // Hidden unless the descendant asks for it (UsarFiltroEspecial).
+    QPushButton *BtnFiltrarEspecial;
     // One field per order item, used both as the index and as the range's column.
     QStringList LBOrdem;
     QPushButton *BtnVisualizar;
@@ -72,6 +76,9 @@ public:
 protected:
     ds::DataSet *dados() const { return m_dados; }
     int ordemEscolhida() const;
+    // Shows BtnFiltrarEspecial: the report lists contracts, or records that
+    // hang off contracts, in the frame the special contract filter expects.
+    void UsarFiltroEspecial();
     // The prepared report on screen (PreVisualizar) or to the printer.
     virtual void EmitirRelatorio(TFrm_RelPaiSimples &relatorio);
 
@@ -86,9 +93,9 @@ private:
     void reabrirDados();
     void mostrarPainelFiltro(bool mostrar);
     void limparIntervalo();
-    // False when the error is a lost connection: nothing is shown and the
-    // caller ends at once.
-    bool avisarErroFiltro(const std::exception &erro);
+    // False when the error is a lost connection: nothing is shown (unless
+    // `sempre`) and the caller ends at once.
+    bool avisarErroFiltro(const std::exception &erro, bool sempre = false);
     bool aplicarIntervalo(const QString &ini, const QString &fim);
     void FormActivate();
 

@@ -211,15 +211,18 @@ void TfrmFiltroDados::btnCancelarClick()
     reject();
 }
 
+bool TfrmFiltroDados::TeclaAplicarCancelar(QKeyEvent *evento, QPushButton *aplicar, QPushButton *cancelar)
+{
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    QPushButton *botao = enter ? aplicar : evento->key() == Qt::Key_Escape ? cancelar : nullptr;
+    if (!botao || !botao->isEnabled())
+        return false;
+    botao->click();
+    return true;
+}
+
 void TfrmFiltroDados::keyPressEvent(QKeyEvent *evento)
 {
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && btnAplicar->isEnabled()) {
-        btnAplicar->click();
-        return;
-    }
-    if (evento->key() == Qt::Key_Escape && btnCancelar->isEnabled()) {
-        btnCancelar->click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    if (!TeclaAplicarCancelar(evento, btnAplicar, btnCancelar))
+        QDialog::keyPressEvent(evento);
 }

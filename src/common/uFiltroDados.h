@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,10 @@ public:
     // The usage instructions of the filter; set at start-up by the window
     // that owns them.
     static std::function<void()> MostrarInstrucoes;
+
+    // The filter dialogs' keys: Enter clicks `aplicar` and Esc `cancelar`
+    // (when enabled); false for any other key.
+    static bool TeclaAplicarCancelar(QKeyEvent *evento, QPushButton *aplicar, QPushButton *cancelar);
 
     QLabel *LblTitulo;
     QLabel *lbSubTitulo;

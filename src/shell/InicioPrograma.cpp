@@ -8,6 +8,7 @@
 #include "common/UDMSearch.h"
 #include "common/UDM_2.h"
 #include "common/UFiltroCidades.h"
+#include "common/UFiltroLocacoesEspecial.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/RegistroJanelas.h"
@@ -33,8 +34,6 @@ InicioPrograma::InicioPrograma(AplicacaoVelquora *aplicacao, AmbienteInicio ambi
 
 InicioPrograma::~InicioPrograma()
 {
-    if (Ambiente().DMSearch == DMSearch.get())
-        Ambiente().DMSearch = nullptr;
     if (DMReport)
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroCidades"));
     if (m_aplicacao)
@@ -82,7 +81,6 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     m_splash->DefinirProgresso(60);
     DMSearch = std::make_unique<TDMSearch>(*DM, [this](const QString &texto) { m_splash->Carregando(texto); });
     DMSearch->MostrarCarregando = [janela = Frm_Principal.get()](int ms) { janela->MostrarCarregando(ms); };
-    Ambiente().DMSearch = DMSearch.get();
     emit objetoCriado(QStringLiteral("TDMSearch"));
     m_splash->DefinirProgresso(70);
     FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());

@@ -413,7 +413,7 @@ void TFrm_Cad_Usuarios::BtnAgenciadorClick()
                              Dialogos::BotaoOk);
         return;
     }
-    TDMSearch *busca = Ambiente().DMSearch;
+    TDMSearch *busca = ::DMSearch;
     if (!busca)
         return;
     Cadeia &corretores = *busca->cds_corretores;

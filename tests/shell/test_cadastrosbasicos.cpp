@@ -342,7 +342,6 @@ TEST_F(CadastrosBasicos, UsuarioTomaOCorretorDaConsultaPorF3OuPeloBotao)
         banco.executar(QStringLiteral("insert into CORRETOR (CO_CODIGO, CO_NOME, CO_CODAGENCIA) values ") + QLatin1String(linha));
     banco.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO, US_USUARIOECORRETOR) values (1, 'joana', 'S')"));
     TDMSearch busca(banco.dm);
-    Ambiente().DMSearch = &busca;
     GravadorDialogos dialogos;
     abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
         ds::DataSet &d = *tela.DtSrc->dataSet();
@@ -389,7 +388,6 @@ TEST_F(CadastrosBasicos, UsuarioTomaOCorretorDaConsultaPorF3OuPeloBotao)
         EXPECT_EQ(d.state(), DataSetState::Browse) << "a cancelled look-up changes nothing";
     });
     EXPECT_EQ(banco.valor(QStringLiteral("select US_CORRETOR from USUARIO")).toInt(), 3);
-    Ambiente().DMSearch = nullptr;
 }
 
 TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)

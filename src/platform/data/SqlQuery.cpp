@@ -203,6 +203,13 @@ int SqlQuery::execSql()
     return linhas;
 }
 
+void SqlQuery::preparar()
+{
+    QSqlQuery q(m_db);
+    if (!q.prepare(m_sql))
+        throw ErroBanco::de(q.lastError(), m_sql);
+}
+
 void SqlQuery::close()
 {
     if (m_query.isActive())

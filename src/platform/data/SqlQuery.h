@@ -53,6 +53,9 @@ public:
     // Runs a statement that returns no rows (or whose rows are not read);
     // returns the number of rows it touched.
     int execSql();
+    // Has the engine check the text without running it; throws ErroBanco when
+    // the engine refuses it (an unknown column, a syntax error).
+    void preparar();
     void close();
 
     bool isOpen() const { return m_open; }
