@@ -8,7 +8,6 @@
 #include "common/UDMSearch.h"
 #include "common/UDM_2.h"
 #include "common/UFiltroCidades.h"
-#include "common/UFiltroLocacoesEspecial.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/RegistroJanelas.h"
