@@ -66,6 +66,7 @@ QGridLayout *GradeFaixas(QWidget *aba, const std::function<QString(int)> &rotulo
         grade->addWidget(new QLabel(QStringLiteral("Até"), aba), i, 3);
         grade->addWidget(ate[i], i, 4);
     }
+    grade->setColumnStretch(6, 1);  // rows keep their natural widths, left-aligned
     return grade;
 }
 
