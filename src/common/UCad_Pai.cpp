@@ -1,4 +1,5 @@
 #include "common/UCad_Pai.h"
+#include "common/InstrucoesFiltros.h"
 
 #include "common/AmbienteCadastros.h"
 #include "common/BancoPrincipal.h"
@@ -297,8 +298,8 @@ void TFrm_Cad_Pai::montarTela()
         botao->installEventFilter(this);
     }
     connect(BtnInst, &QAction::triggered, this, [BtnInst] {
-        if (BtnInst->text().startsWith(QLatin1String("FILTRAR -")) && TfrmFiltroDados::MostrarInstrucoes)
-            TfrmFiltroDados::MostrarInstrucoes();
+        if (BtnInst->text().startsWith(QLatin1String("FILTRAR -")))
+            AbrirInstrucoes<TFrm_Ins_FiltroVerde>();
     });
 
     connect(BtnIncluir, &QPushButton::clicked, this, [this] { executar([this] { btnIncluirClick(); }); });

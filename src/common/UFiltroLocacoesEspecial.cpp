@@ -1,4 +1,5 @@
 #include "common/UFiltroLocacoesEspecial.h"
+#include "common/InstrucoesFiltros.h"
 
 #include "common/BancoPrincipal.h"
 #include "common/Cadeia.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-std::function<void()> TFrm_FiltroLocacoesEspecial::MostrarInstrucoes;
 
 namespace {
 
@@ -108,10 +108,7 @@ TFrm_FiltroLocacoesEspecial::TFrm_FiltroLocacoesEspecial(QWidget *owner)
 
     connect(BtnAplicar, &QPushButton::clicked, this, &TFrm_FiltroLocacoesEspecial::BtnAplicarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFrm_FiltroLocacoesEspecial::BtnCancelarClick);
-    connect(BtnInstrucao, &QPushButton::clicked, this, [] {
-        if (MostrarInstrucoes)
-            MostrarInstrucoes();
-    });
+    connect(BtnInstrucao, &QPushButton::clicked, this, &AbrirInstrucoes<Tfrm_ins_FiltroVermelho>);
 }
 
 QWidget *TFrm_FiltroLocacoesEspecial::criarAbaLocacao()

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QHash>
 #include <array>
-#include <functional>
 
 class Cadeia;
 class QCheckBox;
@@ -30,11 +29,6 @@ public:
     bool GetCancelado() const { return m_cancelado; }
     QString GetFiltroSQL() const { return m_filtroSQL; }
     QString GetDescricaoFiltro() const { return m_descricaoFiltro; }
-
-    // The search module whose lists the look-ups open, set at start-up; a
-    // list it lacks is read by the dialog itself.
-    // The usage instructions of this filter; set by the window that owns them.
-    static std::function<void()> MostrarInstrucoes;
 
     void BtnAplicarClick();
     void BtnCancelarClick();

@@ -1,4 +1,5 @@
 #include "common/uFiltroDados.h"
+#include "common/InstrucoesFiltros.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/ui/Dialogos.h"
@@ -14,7 +15,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-std::function<void()> TfrmFiltroDados::MostrarInstrucoes;
 
 namespace {
 const QString MascaraData = QStringLiteral("!99/99/0000;1;_");
@@ -68,10 +68,7 @@ TfrmFiltroDados::TfrmFiltroDados(QWidget *owner)
 
     connect(btnAplicar, &QPushButton::clicked, this, &TfrmFiltroDados::btnAplicarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmFiltroDados::btnCancelarClick);
-    connect(BitBtn1, &QPushButton::clicked, this, [] {
-        if (MostrarInstrucoes)
-            MostrarInstrucoes();
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, &AbrirInstrucoes<TFrm_Ins_FiltroVerde>);
 }
 
 void TfrmFiltroDados::DefinirDataSet(ds::DataSet *dataSet, const QString &)

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <functional>
 
 class QComboBox;
 class QKeyEvent;
@@ -30,10 +29,6 @@ public:
     QString GetDescricaoFiltro() const { return m_modelo.DescricaoFiltro; }
 
     const ModeloFiltro &modelo() const { return m_modelo; }
-
-    // The usage instructions of the filter; set at start-up by the window
-    // that owns them.
-    static std::function<void()> MostrarInstrucoes;
 
     // The filter dialogs' keys: Enter clicks `aplicar` and Esc `cancelar`
     // (when enabled); false for any other key.

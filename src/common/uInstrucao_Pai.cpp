@@ -21,15 +21,18 @@ QPushButton *botaoRodape(const QString &texto, const char *cor, QWidget *pai)
 QWidget *paginaInstrucao(const PaginaInstrucao &pagina, QPlainTextEdit *&memo, QWidget *pai)
 {
     auto *folha = new QWidget(pai);
-    auto *imagem = new QLabel(folha);
-    imagem->setAlignment(Qt::AlignCenter);
-    if (!pagina.imagem.isEmpty())
-        imagem->setPixmap(QPixmap(pagina.imagem));
     memo = new QPlainTextEdit(pagina.texto, folha);
     memo->setReadOnly(true);
-    memo->setFixedWidth(329);
     memo->setFont(QFont(QStringLiteral("Tahoma"), 9, QFont::Bold));
     auto *layout = new QHBoxLayout(folha);
+    if (pagina.imagem.isEmpty()) {
+        layout->addWidget(memo);  // no picture: the text takes the whole sheet instead of an empty half
+        return folha;
+    }
+    auto *imagem = new QLabel(folha);
+    imagem->setAlignment(Qt::AlignCenter);
+    imagem->setPixmap(QPixmap(pagina.imagem));
+    memo->setFixedWidth(329);
     layout->addWidget(imagem, 1);
     layout->addWidget(memo);
     return folha;
