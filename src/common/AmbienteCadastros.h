@@ -12,9 +12,6 @@ struct AmbienteCadastros
     // Height taken at the top of the screen by the main window's tool bar
     // and shortcut bar, for placing a registry.
     std::function<int()> AlturaBarrasPrincipal;
-    // Runs the main window's registry action with the pick flag
-    // CadastroModal set (the registry opens modally), and clears the flag.
-    std::function<void(const QString &acao)> AbrirCadastroModal;
     // A field of the current record of a data module's dataset
     // ("cds_cidades", "CI_NOME"), read after the registry closed.
     std::function<QString(const QString &dataSet, const QString &campo)> ValorCampo;

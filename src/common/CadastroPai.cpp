@@ -41,13 +41,6 @@ private:
     ds::DataSet &m_d;
 };
 
-bool EhInteiro(const QString &texto)
-{
-    bool ok = false;
-    texto.toLongLong(&ok);
-    return ok;
-}
-
 } // namespace
 
 ControleCadastro::ControleCadastro(const FonteCadastro &fonte, ds::ClientDataSet &dados, const QString &nomeForm)
@@ -202,15 +195,33 @@ void ControleCadastro::btnCancelarClick()
         btnRemoverClick();
 }
 
+bool ControleCadastro::EhInteiro(const QString &texto)
+{
+    bool ok = false;
+    texto.toLongLong(&ok);
+    return ok;
+}
+
 QString ControleCadastro::ComCondicao(const QString &sql, const QString &condicao)
 {
-    // The condition goes before an ORDER BY (or GROUP BY) of the text, never after it.
+    // The condition goes before an ORDER BY (or GROUP BY) of the text, never
+    // after it; conditions already there with an OR among them go between
+    // parentheses, so that the OR cannot escape the new one. The text keeps
+    // its case: literals in it are values.
     static const QRegularExpression fim(QStringLiteral("\\s(GROUP|ORDER)\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ou(QStringLiteral("\\bOR\\b"), QRegularExpression::CaseInsensitiveOption);
     const auto m = fim.match(sql);
     const qsizetype corte = m.hasMatch() ? m.capturedStart() : sql.size();
     const QString corpo = sql.left(corte);
-    const QString juncao = ContemPalavraSQL(QStringLiteral("WHERE"), corpo) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-    return corpo + juncao + condicao + sql.mid(corte);
+    const QString cauda = sql.mid(corte);
+    const auto w = where.match(corpo);
+    if (!w.hasMatch())
+        return corpo + QStringLiteral(" WHERE ") + condicao + cauda;
+    const QString existentes = corpo.mid(w.capturedEnd());
+    if (!ou.match(existentes).hasMatch())
+        return corpo + QStringLiteral(" AND ") + condicao + cauda;
+    return corpo.left(w.capturedEnd()) + QStringLiteral(" (") + existentes.trimmed() + QStringLiteral(") AND ") + condicao + cauda;
 }
 
 QString ControleCadastro::OrdenadoPor(const QString &sql, const QString &campo)
@@ -299,7 +310,7 @@ void ControleCadastro::btnRemoverClick()
 void ControleCadastro::edtQtdeRegistrosExit(const QString &texto)
 {
     edtQtdeRegistros = EhInteiro(texto.trimmed()) ? texto.trimmed() : QStringLiteral("20000");
-    GravarLimiteRegistros(QStringLiteral("CADASTRO_") + m_dados.objectName(), edtQtdeRegistros);
+    GravarLimiteRegistros(QStringLiteral("CADASTRO_") + lista().objectName(), edtQtdeRegistros);
     lista().setPacketRecords(edtQtdeRegistros.toInt());
 }
 

@@ -121,6 +121,8 @@ public:
     // SQL text rules, shared by the filters and ordering.
     static QString ComCondicao(const QString &sql, const QString &condicao);
     static QString OrdenadoPor(const QString &sql, const QString &campo);
+    // Whether the text is a whole number (a code rather than a name).
+    static bool EhInteiro(const QString &texto);
     // Rows deleted by one statement of the multi-delete.
     static constexpr int LoteExclusao = 500;
 

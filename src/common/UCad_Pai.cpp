@@ -20,6 +20,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -417,10 +420,17 @@ void TFrm_Cad_Pai::FormCreate()
     }
 }
 
-void PreencherAgencias(QComboBox *combo)
+QString CodigoAgencia(const QString &item)
+{
+    return item.left(3).trimmed();
+}
+
+void PreencherAgencias(QComboBox *combo, bool semAgencia)
 {
     combo->clear();
-    combo->addItems({QStringLiteral("TODAS AS AGÊNCIAS"), QStringLiteral("SEM AGÊNCIA")});
+    combo->addItem(QStringLiteral("TODAS AS AGÊNCIAS"));
+    if (semAgencia)
+        combo->addItem(QStringLiteral("SEM AGÊNCIA"));
     try {
         SqlQuery q(BancoPrincipal());
         q.setSql(QStringLiteral("SELECT AC_CODIGO, AC_NOME FROM AGENCIA ORDER BY AC_NOME"));
@@ -428,7 +438,7 @@ void PreencherAgencias(QComboBox *combo)
         for (; !q.eof(); q.next())
             combo->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")));
     } catch (const std::exception &) {
-        // no agencies to offer: the first two items stay
+        // no agencies to offer: the first items stay
     }
 }
 
@@ -449,7 +459,7 @@ void TFrm_Cad_Pai::FormShow()
     if (!m_controle.CodigoAgencia.isEmpty()) {
         item = -1;
         for (int i = 0; i < cbAgenciaNome->count(); ++i)
-            if (cbAgenciaNome->itemText(i).left(3).trimmed() == m_controle.CodigoAgencia) {
+            if (CodigoAgencia(cbAgenciaNome->itemText(i)) == m_controle.CodigoAgencia) {
                 item = i;
                 break;
             }
@@ -463,10 +473,26 @@ void TFrm_Cad_Pai::FormShow()
     LiberaMemoria();
 }
 
+// The list is read again when the registry becomes the active window among
+// the program's child windows, not whenever the program regains the focus;
+// one shown as a window of its own follows its own activation.
 void TFrm_Cad_Pai::changeEvent(QEvent *evento)
 {
     QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado)
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (evento->type() == QEvent::ParentChange) {
+        disconnect(m_ativacaoMdi);
+        if (QMdiArea *area = sub ? sub->mdiArea() : nullptr)
+            m_ativacaoMdi = connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *ativa) {
+                // None active: the area lost the focus with the program, the window stays the current one.
+                if (!ativa)
+                    return;
+                const bool era = std::exchange(m_ativaNaArea, ativa == sub);
+                if (m_ativaNaArea && !era && m_mostrado)
+                    executar([this] { m_controle.FormActivate(); });
+            });
+    }
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
         executar([this] { m_controle.FormActivate(); });
 }
 

@@ -18,8 +18,10 @@ class DbGrid;
 }
 
 // The agency combo of the registries and look-ups: "TODAS AS AGÊNCIAS",
-// "SEM AGÊNCIA", then one item "code  -  name" per agency.
-void PreencherAgencias(QComboBox *combo);
+// "SEM AGÊNCIA" (unless left out), then one item "code  -  name" per agency.
+void PreencherAgencias(QComboBox *combo, bool semAgencia = true);
+// The agency code of such an item (its first three characters, trimmed).
+QString CodigoAgencia(const QString &item);
 
 // The base registry form: a "Consulta" tab with the list and a "Cadastro"
 // tab that each registry lays out, the function-key toolbar, the filter bar,
@@ -131,4 +133,7 @@ private:
     ControleCadastro m_controle;
     bool m_criado = false;
     bool m_mostrado = false;
+    // As a child window of the main window's area: its activation there.
+    QMetaObject::Connection m_ativacaoMdi;
+    bool m_ativaNaArea = false;
 };

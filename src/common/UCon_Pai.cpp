@@ -2,6 +2,7 @@
 
 #include "common/AmbienteCadastros.h"
 #include "common/ArquivosIni.h"
+#include "common/ExecucaoAcoes.h"
 #include "common/UCad_Pai.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -68,13 +68,6 @@ const CadastroDaConsulta Cadastros[] = {
     {"cds_interessados", "Cad_Interessados", nullptr, nullptr},
     {"Cds_Procura_GrupProt", "Cad_GrupoProtocolo", nullptr, nullptr},
 };
-
-bool EhInteiro(const QString &texto)
-{
-    bool ok = false;
-    texto.toLongLong(&ok);
-    return ok;
-}
 
 } // namespace
 
@@ -188,9 +181,9 @@ TFrm_Con_Pai *TFrm_Con_Pai::CreateListaQueryAgencia(QWidget *owner, ds::ClientDa
     if (!condicao.trimmed().isEmpty()) {
         lista.close();
         query.close();
-        f->SQLOriginal = query.sql().toUpper();
+        f->SQLOriginal = query.sql();
         f->SQLAlterado = true;
-        query.setSql(InserirCondicao(query.sql(), condicao));
+        query.setSql(ControleCadastro::ComCondicao(query.sql(), condicao));
     }
     if (agencia == QLatin1String("S")) {
         f->cbBottomGerente->setVisible(gerente == QLatin1String("S"));
@@ -221,24 +214,6 @@ ds::ClientDataSet &TFrm_Con_Pai::lista() const
     return static_cast<ds::ClientDataSet &>(*DtSrc->dataSet());
 }
 
-QString TFrm_Con_Pai::InserirCondicao(const QString &sql, const QString &condicao)
-{
-    // The conditions already there go between parentheses, so that an OR
-    // among them cannot escape the inserted one; everything lands before an
-    // ORDER BY or GROUP BY.
-    const QString texto = sql.toUpper();
-    static const QRegularExpression fim(QStringLiteral("\\s(GROUP|ORDER)\\s+BY\\s"));
-    const auto m = fim.match(texto);
-    const qsizetype corte = m.hasMatch() ? m.capturedStart() : texto.size();
-    const QString corpo = texto.left(corte);
-    const QString cauda = texto.mid(corte);
-    const qsizetype where = corpo.indexOf(QLatin1String("WHERE"));
-    if (where < 0)
-        return corpo + QStringLiteral(" WHERE ") + condicao.toUpper() + cauda;
-    return corpo.left(where) + QStringLiteral("WHERE ") + condicao.toUpper() + QStringLiteral(" AND (")
-           + corpo.mid(where + 5).trimmed() + u')' + cauda;
-}
-
 QString TFrm_Con_Pai::TextoResultado(const QString &texto, int quantidade)
 {
     if (!texto.isEmpty())
@@ -264,10 +239,10 @@ void TFrm_Con_Pai::showEvent(QShowEvent *evento)
     QDialog::showEvent(evento);
     int item = 0;
     if (!CodigoAgencia.isEmpty()) {
-        const QString codigo = CodigoAgencia.left(3).trimmed();
-        if (EhInteiro(codigo)) {
+        const QString codigo = ::CodigoAgencia(CodigoAgencia);
+        if (ControleCadastro::EhInteiro(codigo)) {
             for (int i = 0; i < cbAgenciaNome->count(); ++i)
-                if (cbAgenciaNome->itemText(i).left(3).trimmed() == codigo) {
+                if (::CodigoAgencia(cbAgenciaNome->itemText(i)) == codigo) {
                     item = i;
                     break;
                 }
@@ -309,9 +284,9 @@ void TFrm_Con_Pai::tmExecutaTimer()
 {
     tmExecuta->stop();
     const QString texto = EdtPesquisa->text();
-    if (!texto.isEmpty() && !EhInteiro(texto))
+    if (!texto.isEmpty() && !ControleCadastro::EhInteiro(texto))
         BtnExecutaPesquisaClick();
-    else if (EhInteiro(texto))
+    else if (ControleCadastro::EhInteiro(texto))
         EdtPesquisa->clear();
     if (lista().isActive() && lista().recordCount() == 1)
         BtnSelecionar->click();
@@ -319,7 +294,7 @@ void TFrm_Con_Pai::tmExecutaTimer()
 
 void TFrm_Con_Pai::edtQtdeRegistrosExit()
 {
-    if (!EhInteiro(edtQtdeRegistros->text().trimmed()))
+    if (!ControleCadastro::EhInteiro(edtQtdeRegistros->text().trimmed()))
         edtQtdeRegistros->setText(QStringLiteral("20"));
     GravarLimiteRegistros(QStringLiteral("CONSULTA_") + lista().objectName(), edtQtdeRegistros->text());
     lista().setPacketRecords(edtQtdeRegistros->text().toInt());
@@ -332,8 +307,7 @@ void TFrm_Con_Pai::BtnCadastrarClick()
     for (const CadastroDaConsulta &c : Cadastros) {
         if (nome != QLatin1String(c.consulta))
             continue;
-        if (Ambiente().AbrirCadastroModal)
-            Ambiente().AbrirCadastroModal(QString::fromLatin1(c.acao));
+        ExecucaoAcoes::ExecutarCadastroModal(QString::fromLatin1(c.acao));
         if (c.campo && Ambiente().ValorCampo)
             EdtPesquisa->setText(Ambiente().ValorCampo(QString::fromLatin1(c.dataSet), QString::fromLatin1(c.campo)));
         BtnExecutaPesquisaClick();

@@ -30,9 +30,6 @@ public:
                                                  const QString &gerente, const QString &condicao);
     ~TFrm_Con_Pai() override;
 
-    // The query's text with a further condition after its WHERE, before the
-    // conditions already there (upper-cased as the look-ups keep it).
-    static QString InserirCondicao(const QString &sql, const QString &condicao);
     // The result line for a search.
     static QString TextoResultado(const QString &texto, int quantidade);
 

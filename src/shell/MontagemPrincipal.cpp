@@ -1,6 +1,7 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "common/AmbienteCadastros.h"
+#include "common/Cadeia.h"
 #include "common/DireitosUsuario.h"
 #include "common/UDM.h"
 #include "shell/AcoesPrincipal.h"
@@ -13,6 +14,8 @@
 #include "shell/USobre.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QToolBar>
 
 namespace {
 
@@ -35,8 +38,15 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
 void MontarAcoes(TFrm_Principal &principal)
 {
     auto *acoes = new AcoesPrincipal(&principal, principal.MdiArea, principal.CadastroModal);
-    TDM &dm = principal.DM();
-    Ambiente().CadastrosEmBranco = [&dm] { return dm.CadastrosEmBranco(); };
+    const QPointer<TDM> modulo(&principal.DM());
+    Ambiente().CadastrosEmBranco = [modulo] { return modulo && modulo->CadastrosEmBranco(); };
+    Ambiente().AlturaBarrasPrincipal = [janela = QPointer<TFrm_Principal>(&principal)] {
+        return janela ? janela->ToolBar1->height() + janela->pnAtalhosSuperior->height() : 0;
+    };
+    Ambiente().ValorCampo = [modulo](const QString &dataSet, const QString &campo) {
+        const Cadeia *cadeia = modulo ? modulo->findChild<Cadeia *>(dataSet) : nullptr;
+        return cadeia && cadeia->isActive() && !cadeia->isEmpty() ? cadeia->field(campo).asString() : QString();
+    };
     acoes->DefinirPainelBusca([&principal](const QString &texto) {
         if (texto.isEmpty()) {
             principal.pnBuscandoRegistros->hide();

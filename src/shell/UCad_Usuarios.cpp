@@ -1,7 +1,6 @@
 #include "shell/UCad_Usuarios.h"
 
 #include "common/AmbienteCadastros.h"
-#include "common/BancoPrincipal.h"
 #include "common/Cadeia.h"
 #include "common/DireitosUsuario.h"
 #include "common/UCon_Pai.h"
@@ -15,6 +14,7 @@
 #include "shell/JanelasMdi.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/RegistrosBasicos.h"
+#include "shell/UAreasdeAcesso.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UPrincipal.h"
 
@@ -48,11 +48,6 @@ QString LogadoUsuario(const char *coluna)
 }
 
 } // namespace
-
-QString TFrm_Cad_Usuarios::CodigoAgencia(const QString &entrada)
-{
-    return entrada.left(3).trimmed();
-}
 
 TFrm_Cad_Usuarios::TFrm_Cad_Usuarios(QWidget *owner, Cadeia &usuarios)
     : TFrm_Cad_Pai(owner,
@@ -195,10 +190,8 @@ void TFrm_Cad_Usuarios::aplicarColunas()
 void TFrm_Cad_Usuarios::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    if (controle().emBranco()) {
+    if (controle().emBranco())
         m_usuarios.open();
-        m_usuarios.refresh();
-    }
     SQLPesquisa = m_usuarios.dst().sql();
     if (LogadoUsuario("US_CADUSUARIOS") == QLatin1String("C"))
         SomenteLeitura();
@@ -207,13 +200,7 @@ void TFrm_Cad_Usuarios::FormCreate()
 void TFrm_Cad_Usuarios::FormShow()
 {
     TFrm_Cad_Pai::FormShow();
-    cbAgencia->clear();
-    cbAgencia->addItem(Todas);
-    SqlQuery q(BancoPrincipal());
-    q.setSql(QStringLiteral("SELECT AC_CODIGO, AC_NOME FROM AGENCIA ORDER BY AC_NOME"));
-    q.open();
-    for (; !q.eof(); q.next())
-        cbAgencia->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")));
+    PreencherAgencias(cbAgencia, false);
     if (cbBottomGerente->isVisible()) {
         cbBottomGerente->setChecked(true);
         cbBottomGerente->setEnabled(false);
@@ -386,8 +373,9 @@ void TFrm_Cad_Usuarios::BtnAreasClick()
     QPointer<QWidget> janela = fabrica(this);
     if (!janela)
         return;
-    janela->setProperty("Cabecalho", cbAgencia->currentIndex() > 0 ? QStringLiteral("ACESSO ") + cbAgencia->currentText()
-                                                                     : QStringLiteral("ACESSO EM TODAS AGÊNCIAS"));
+    if (auto *areas = qobject_cast<TFrm_AreasdeAcesso *>(janela.data()))
+        areas->pnAcesso->setText(cbAgencia->currentIndex() > 0 ? QStringLiteral("ACESSO ") + cbAgencia->currentText()
+                                                               : QStringLiteral("ACESSO EM TODAS AGÊNCIAS"));
     JanelasMdi::ExibirModal(janela);
     delete janela.data();
 }

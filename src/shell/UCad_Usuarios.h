@@ -37,9 +37,6 @@ public:
     QCheckBox *DBCheckBox2;
     QPushButton *BtnAreas;
 
-    // The agency code of an entry of the agency lists ("TOD" for all).
-    static QString CodigoAgencia(const QString &entrada);
-
 protected:
     void FormCreate() override;
     void FormShow() override;

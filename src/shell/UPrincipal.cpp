@@ -556,6 +556,13 @@ bool TFrm_Principal::entrarNoSistema()
 
 void TFrm_Principal::closeEvent(QCloseEvent *evento)
 {
+    // Each child window asks about its own pending work; one that stays open
+    // keeps the program open.
+    MdiArea->closeAllSubWindows();
+    if (!MdiArea->subWindowList().isEmpty()) {
+        evento->ignore();
+        return;
+    }
     QString naoUsado;
     LerGravarIniPersonalizado(QStringLiteral("CONFIGURACAO"), QStringLiteral("GRAVA"), QStringLiteral("PADRAO"),
                               QStringLiteral("MENU_EXIBIR"), EstadoMenu == Aberto ? QStringLiteral("S") : QStringLiteral("N"),

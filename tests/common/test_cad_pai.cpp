@@ -158,6 +158,13 @@ TEST_F(CadastroPaiTest, SqlTextRules)
         {"select * from T where B = 2 order by C", "(A = 1\nOR\nD = 2\n)",
          "select * from T where B = 2 AND (A = 1\nOR\nD = 2\n) order by C"},
         {"select X from T group by X", "X > 0", "select X from T WHERE X > 0 group by X"},
+        {"select * from T where A = 1 or B = 2", "C = 3", "select * from T where (A = 1 or B = 2) AND C = 3"},
+        {"select * from T Where A = 'ou' OR B = 'sr'\norder by A", "C = 'x'",
+         "select * from T Where (A = 'ou' OR B = 'sr') AND C = 'x'\norder by A"},
+        {"select * from CORRETOR where CO_ATIVO = 'S' order by CO_NOME", " (CO_CODAGENCIA IS NULL)",
+         "select * from CORRETOR where CO_ATIVO = 'S' AND  (CO_CODAGENCIA IS NULL) order by CO_NOME"},
+        {"select * from T where CO_ORIGEM = 1 and CORDA = 2", "A = 1", "select * from T where CO_ORIGEM = 1 and CORDA = 2 AND A = 1"},
+        {"select * from CORRETOR", "CO_CODAGENCIA = 1", "select * from CORRETOR WHERE CO_CODAGENCIA = 1"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(ControleCadastro::ComCondicao(QString::fromUtf8(c.sql), QString::fromUtf8(c.condicao)), QString::fromUtf8(c.esperado));
@@ -293,6 +300,20 @@ TEST_F(CadastroPaiTest, PacketAndWindowSizesPerUser)
     p = c.LerPadraoTela();
     EXPECT_TRUE(p.maximizado);
     EXPECT_FALSE(p.largura.has_value());
+
+    // A registry with a list of its own keeps the size under the list, where it reads it.
+    Cadeia lista(nullptr, QStringLiteral("cds_lista_cidades"), QStringLiteral("T_CIDADE"),
+                 QStringLiteral("select CI_CODIGO, CI_NOME from T_CIDADE"));
+    lista.declarar({{"CI_CODIGO", FieldType::Integer, 0, "Código", DefCampo::Chave, "0000"},
+                    {"CI_NOME", FieldType::String, 51, "Nome"}});
+    const FonteCadastro comLista = TFrm_Cad_Pai::CreateQueryLista(lista.dst(), lista, QStringLiteral("S"));
+    ControleCadastro separada(comLista, cidades, QStringLiteral("Frm_Cad_Cidades"));
+    separada.edtQtdeRegistrosExit(QStringLiteral("300"));
+    EXPECT_EQ(lista.packetRecords(), 300);
+    ControleCadastro reaberta(comLista, cidades, QStringLiteral("Frm_Cad_Cidades"));
+    reaberta.FormCreate();
+    EXPECT_EQ(reaberta.edtQtdeRegistros, "300");
+    EXPECT_EQ(cidades.packetRecords(), 500) << "the record's own dataset keeps its size";
 }
 
 TEST_F(CadastroPaiTest, MultiDeleteRemovesTheMarkedRowsInOneTransactionOrNone)

@@ -4,6 +4,7 @@
 #include "common/AmbienteCadastros.h"
 #include "common/ArquivosIni.h"
 #include "common/Cadeia.h"
+#include "common/ExecucaoAcoes.h"
 #include "common/UCon_Pai.h"
 #include "platform/ui/DbGrid.h"
 
@@ -35,6 +36,7 @@ protected:
         procura.close();
         procura.dst().setDatabase(QSqlDatabase());
         Ambiente() = {};
+        ExecucaoAcoes::DefinirExecutor({});
     }
 
     DataModuloTeste m;
@@ -43,22 +45,8 @@ protected:
 
 } // namespace
 
-TEST(ConsultaPai, ConditionInsertedAfterWhereAndBeforeOrder)
+TEST(ConsultaPai, ResultLine)
 {
-    struct Caso
-    {
-        const char *sql, *condicao, *esperado;
-    };
-    const Caso casos[] = {
-        {"select * from CORRETOR where CO_ATIVO = 'S' order by CO_NOME", " (CO_CODAGENCIA IS NULL)",
-         "SELECT * FROM CORRETOR WHERE  (CO_CODAGENCIA IS NULL) AND (CO_ATIVO = 'S') ORDER BY CO_NOME"},
-        {"select * from T where A = 1 or B = 2", "C = 3", "SELECT * FROM T WHERE C = 3 AND (A = 1 OR B = 2)"},
-        {"select * from CORRETOR order by CO_NOME", "CO_CODAGENCIA = 1",
-         "SELECT * FROM CORRETOR WHERE CO_CODAGENCIA = 1 ORDER BY CO_NOME"},
-        {"select * from CORRETOR", "CO_CODAGENCIA = 1", "SELECT * FROM CORRETOR WHERE CO_CODAGENCIA = 1"},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(TFrm_Con_Pai::InserirCondicao(QString::fromUtf8(c.sql), QString::fromUtf8(c.condicao)), QString::fromUtf8(c.esperado));
     EXPECT_EQ(TFrm_Con_Pai::TextoResultado(QStringLiteral("rua"), 0), "Nenhum registro foi encontrado com \"rua\"");
     EXPECT_EQ(TFrm_Con_Pai::TextoResultado(QStringLiteral("rua"), 3), "3 registros encontrados com \"rua\"");
     EXPECT_EQ(TFrm_Con_Pai::TextoResultado({}, 0), "Nenhum registro foi encontrado.");
@@ -90,7 +78,7 @@ TEST_F(ConsultaPaiTest, SearchPickAndRestore)
                                       QStringLiteral("CONSULTA_cds_procura_cidades")),
                   "20");
     }
-    EXPECT_EQ(procura.dst().sql(), original.toUpper()) << "the query gets its text back";
+    EXPECT_EQ(procura.dst().sql(), original) << "the query gets its text back";
 
     procura.dst().setSql(original);
     std::unique_ptr<TFrm_Con_Pai> f(TFrm_Con_Pai::CreateLista(nullptr, procura));
@@ -121,7 +109,10 @@ TEST_F(ConsultaPaiTest, SearchPickAndRestore)
     EXPECT_EQ(f->result(), QDialog::Accepted) << "a single match is chosen at once";
 
     QStringList acoes;
-    Ambiente().AbrirCadastroModal = [&](const QString &acao) { acoes.append(acao); };
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool cadastroModal) {
+        EXPECT_TRUE(cadastroModal) << "the registry opens in pick mode";
+        acoes.append(acao);
+    });
     Ambiente().ValorCampo = [](const QString &ds, const QString &campo) {
         return ds == QLatin1String("cds_cidades") && campo == QLatin1String("CI_NOME") ? QStringLiteral("CURITIBA") : QString();
     };

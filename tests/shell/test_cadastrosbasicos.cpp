@@ -13,12 +13,14 @@
 #include "platform/data/DataSource.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/TabelaAcoes.h"
+#include "shell/UAreasdeAcesso.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Usuarios.h"
 #include "platform/ui/DbGrid.h"
 #include "common/Senhas.h"
 
 #include <QCheckBox>
+#include <memory>
 #include <QComboBox>
 
 #include <QLabel>
@@ -108,6 +110,19 @@ protected:
     {
         const QString tabela = p.DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia))->tabela();
         return banco.valor(QStringLiteral("select count(*) from ") + tabela + condicao).toInt();
+    }
+
+    // The header the rights window shows when opened from the registry.
+    static QString cabecalhoDasAreas(TFrm_Cad_Usuarios &tela)
+    {
+        QString texto;
+        ModalEsperado modal([&](QWidget *w) {
+            auto *areas = qobject_cast<TFrm_AreasdeAcesso *>(w);
+            ASSERT_TRUE(areas);
+            texto = areas->pnAcesso->text();
+        });
+        tela.BtnAreas->click();
+        return texto;
     }
 
     BancoIniciado banco;
@@ -289,6 +304,7 @@ TEST_F(CadastrosBasicos, UsuarioGravadoComASenhaDigitadaDuasVezes)
         ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
         EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
         EXPECT_TRUE(tela.BtnAreas->isEnabled());
+        EXPECT_EQ(cabecalhoDasAreas(tela), QStringLiteral("ACESSO EM TODAS AGÊNCIAS"));
     });
     const QString hash = banco.valor(QStringLiteral("select US_SENHA from USUARIO where US_USUARIO = 'joana'")).toString();
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("s3gredo"), hash));
@@ -306,6 +322,7 @@ TEST_F(CadastrosBasicos, UsuarioGravadoComASenhaDigitadaDuasVezes)
         EXPECT_EQ(d.state(), DataSetState::Edit);
         QTest::keyClick(&tela, Qt::Key_F5);
         ASSERT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(cabecalhoDasAreas(tela), QStringLiteral("ACESSO 7  -  Centro"));
 
         Digitar(tela.EdtPesquisa, QStringLiteral("OAN"));
         tela.BtnExecutaPesquisa->click();
@@ -443,4 +460,92 @@ TEST_F(CadastrosBasicos, UsuariosPesquisaPorNomeOuCodigoEConsultaSoLe)
         EXPECT_EQ(d.state(), DataSetState::Browse);
     });
     DireitosUsuario::DefinirFonte({});
+}
+
+TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)
+{
+    TDMSearch busca(banco.dm);
+    GravadorDialogos dialogos;
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(&p, *busca.cds_procura_cidades));
+    consulta->show();
+    bool modal = false;
+    {
+        ModalEsperado esperado([&](QWidget *w) {
+            auto *tela = qobject_cast<TFrm_Cad_Basico *>(w);
+            ASSERT_TRUE(tela);
+            modal = p.CadastroModal;
+            ds::DataSet &d = *tela->DtSrc->dataSet();
+            tela->BtnIncluir->click();
+            ASSERT_EQ(d.state(), DataSetState::Insert);
+            Digitar(tela->EdtNome, QStringLiteral("Maringá"));
+            for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
+                if (edit != tela->EdtNome)
+                    Digitar(edit, QStringLiteral("PR"));
+            tela->BtnGravar->click();
+            ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        });
+        consulta->BtnCadastrar->click();
+    }
+    EXPECT_TRUE(modal) << "the registry opens in pick mode";
+    EXPECT_FALSE(p.CadastroModal);
+    EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(consulta->EdtPesquisa->text(), QStringLiteral("Maringá"));
+    ASSERT_EQ(busca.cds_procura_cidades->recordCount(), 1);
+    EXPECT_EQ(busca.cds_procura_cidades->field(QStringLiteral("CI_NOME")).asString(), QStringLiteral("Maringá"));
+}
+
+TEST_F(CadastrosBasicos, FecharOProgramaPerguntaPeloRegistroEmEdicao)
+{
+    GravadorDialogos dialogos;
+    p.findChild<QAction *>(QStringLiteral("Cad_GrupoImoveis"), Qt::FindDirectChildrenOnly)->trigger();
+    auto *tela = p.findChild<TFrm_Cad_Basico *>();
+    ASSERT_TRUE(tela);
+    QTest::keyClick(tela, Qt::Key_F2);
+    Digitar(tela->EdtNome, QStringLiteral("Centro"));
+    ASSERT_EQ(tela->DtSrc->dataSet()->state(), DataSetState::Insert);
+
+    dialogos.responder(Dialogos::Nao);
+    EXPECT_FALSE(p.close());
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Existe um registro em edição ou inclusão. Deseja cancelar as "
+                                                            "alterações e fechar o cadastro?")});
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(p.MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(tela->DtSrc->dataSet()->state(), DataSetState::Insert) << "the typed record is kept";
+
+    dialogos.responder(Dialogos::Sim);
+    EXPECT_TRUE(p.close());
+    EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(CadastrosBasicos, ListaRelidaAoTrocarDeJanelaNaoAoVoltarAoPrograma)
+{
+    const auto abrirNaArea = [&](const char *acao) {
+        p.findChild<QAction *>(QString::fromLatin1(acao), Qt::FindDirectChildrenOnly)->trigger();
+        return p.MdiArea->activeSubWindow();
+    };
+    QMdiSubWindow *bancos = abrirNaArea("Cad_Bancos");
+    QMdiSubWindow *grupos = abrirNaArea("Cad_GrupoImoveis");
+    ASSERT_TRUE(bancos && grupos && bancos != grupos);
+    ds::DataSet &lista = *qobject_cast<TFrm_Cad_Basico *>(bancos->widget())->DtSrc->dataSet();
+    ASSERT_TRUE(lista.isActive());
+    EXPECT_EQ(lista.recordCount(), 0);
+    const QString inserir = QStringLiteral("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (%1, 'Banco %1')");
+
+    banco.executar(inserir.arg(1));
+    p.MdiArea->setActiveSubWindow(bancos);
+    EXPECT_EQ(lista.recordCount(), 1) << "becoming the active child window reads the list";
+
+    banco.executar(inserir.arg(2));
+    QWidget outroPrograma;
+    outroPrograma.show();
+    outroPrograma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outroPrograma));
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    EXPECT_EQ(p.MdiArea->activeSubWindow(), bancos);
+    EXPECT_EQ(lista.recordCount(), 1) << "the program getting the focus back reads nothing";
+
+    p.MdiArea->setActiveSubWindow(grupos);
+    p.MdiArea->setActiveSubWindow(bancos);
+    EXPECT_EQ(lista.recordCount(), 2);
 }
