@@ -3,6 +3,7 @@
 #include "common/FuncoesTexto.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Relogio.h"
+#include "platform/report/FonteDados.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -35,22 +36,9 @@ struct Formatos
 // The text the cell shows, for fitting the column.
 QString textoExibido(const QVariant &valor, FieldType tipo)
 {
-    switch (tipo) {
-    case FieldType::Currency:
-        return Currency::fromVariant(valor).toBr();
-    case FieldType::Date:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::Time:
-        return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime:
-        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case FieldType::Boolean:
+    if (tipo == FieldType::Boolean)
         return valor.toBool() ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
-    case FieldType::Blob:
-        return {};
-    default:
-        return valor.toString();
-    }
+    return rel::TextoPadrao(valor, tipo);
 }
 
 qsizetype linhaMaisLonga(const QString &texto)

@@ -3,6 +3,7 @@
 #include "common/FuncoesData.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FormatoDelphi.h"
+#include "platform/data/LiteralSql.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QRegularExpression>
@@ -127,16 +128,11 @@ void ModeloFiltro::RemoverLinha(int i)
     }
 }
 
-QString ModeloFiltro::LiteralTexto(const QString &texto)
-{
-    return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 QString ModeloFiltro::LiteralLike(const QString &antes, const QString &texto, const QString &depois)
 {
     QString t = texto;
     t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return LiteralTexto(antes + t + depois) + QStringLiteral(" ESCAPE '\\'");
+    return ds::LiteralSql(antes + t + depois) + QStringLiteral(" ESCAPE '\\'");
 }
 
 bool ModeloFiltro::ValorSQL(const Linha &linha, QString &valor, QString &mensagem) const
@@ -153,7 +149,7 @@ bool ModeloFiltro::ValorSQL(const Linha &linha, QString &valor, QString &mensage
             mensagem = QStringLiteral("Data a pesquisar inválida!");
             return false;
         }
-        valor = u'\'' + DataParaSQL(*data) + u'\'';
+        valor = ds::LiteralSql(DataParaSQL(*data));
         return true;
     }
     if (f.isNumeric()) {
@@ -165,7 +161,7 @@ bool ModeloFiltro::ValorSQL(const Linha &linha, QString &valor, QString &mensage
         }
         return true;
     }
-    valor = LiteralTexto(linha.valor);
+    valor = ds::LiteralSql(linha.valor);
     return true;
 }
 

@@ -59,8 +59,6 @@ public:
     QString DescricaoFiltro;
     bool Cancelado = false;
 
-    // 'text' with its quotes doubled.
-    static QString LiteralTexto(const QString &texto);
     // A LIKE pattern that matches the typed text itself between the
     // wildcards `antes` and `depois`, with its ESCAPE clause.
     static QString LiteralLike(const QString &antes, const QString &texto, const QString &depois);

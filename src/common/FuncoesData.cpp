@@ -1,6 +1,10 @@
 #include "common/FuncoesData.h"
 
+#include "common/FuncoesTexto.h"
+#include "platform/core/Digitos.h"
+#include "platform/core/FormatosProcesso.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/LiteralSql.h"
 
 #include <array>
 #include <optional>
@@ -9,15 +13,10 @@
 namespace {
 
 constexpr QChar Separador = u'/';
-constexpr QStringView FormatoCurto = u"dd/MM/yyyy";
 
 constexpr std::array<QStringView, 12> NomesMeses = {
     u"Janeiro", u"Fevereiro", u"Março",    u"Abril",   u"Maio",     u"Junho",
     u"Julho",   u"Agosto",    u"Setembro", u"Outubro", u"Novembro", u"Dezembro",
-};
-
-constexpr std::array<QStringView, 12> MesesSql = {
-    u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec",
 };
 
 struct FeriadoFixo
@@ -38,12 +37,8 @@ constexpr int FeriadosMoveis[] = {-47, -2, 0, 60};
 // A non-negative number written only with digits.
 bool inteiro(QStringView texto, int &valor)
 {
-    if (texto.isEmpty() || texto.size() > 9)
+    if (texto.isEmpty() || texto.size() > 9 || !SoDigitos(texto))
         return false;
-    for (const QChar c : texto) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
     valor = texto.toInt();
     return true;
 }
@@ -113,12 +108,12 @@ QString DataParaSQL(const QDate &data)
 {
     if (!data.isValid())
         return {};
-    return ZerosEsquerda(data.day(), 2) + u'-' + MesesSql[data.month() - 1].toString() + u'-' + ZerosEsquerda(data.year(), 4);
+    return ZerosEsquerda(data.day(), 2) + u'-' + ds::MesesSql[data.month() - 1].toString() + u'-' + ZerosEsquerda(data.year(), 4);
 }
 
 QString ZerosEsquerda(qint64 valor, int digitos)
 {
-    return QString::number(valor).rightJustified(digitos, u'0');
+    return PreencheEsquerda(QString::number(valor), QStringLiteral("0"), digitos);
 }
 
 QDate UltimoDiaMes(const QDate &data)
@@ -155,7 +150,7 @@ QString DataPadrao(const QString &codigo)
         data = UltimoDiaMes(hoje);
     else
         return {};
-    return data.toString(FormatoCurto);
+    return FormatosProcesso::DataCurta(data);
 }
 
 QString ParteData(const QString &parte, const QDate &data)
@@ -169,7 +164,7 @@ QString ParteData(const QString &parte, const QDate &data)
             return QString::number(data.year());
     }
     throw std::invalid_argument(
-        QStringLiteral("ParteData: parte \"%1\" de \"%2\" inválida").arg(parte, data.toString(FormatoCurto)).toStdString());
+        QStringLiteral("ParteData: parte \"%1\" de \"%2\" inválida").arg(parte, FormatosProcesso::DataCurta(data)).toStdString());
 }
 
 bool AnoBissexto(int ano)

@@ -1,6 +1,7 @@
 #include "common/FuncoesDocumento.h"
 
 #include "common/FuncoesTexto.h"
+#include "platform/core/Digitos.h"
 #include "platform/ui/Dialogos.h"
 
 #include <algorithm>
@@ -11,8 +12,7 @@ namespace {
 
 bool soDigitos(const QString &texto, qsizetype quantidade)
 {
-    return texto.size() == quantidade
-        && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return texto.size() == quantidade && SoDigitos(texto);
 }
 
 int digito(const QString &texto, qsizetype pos)

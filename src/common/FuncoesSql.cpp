@@ -1,6 +1,7 @@
 #include "common/FuncoesSql.h"
 
 #include "common/BancoPrincipal.h"
+#include "platform/core/FormatosProcesso.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
@@ -21,9 +22,9 @@ QString comoTexto(const QVariant &valor)
         return {};
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return FormatosProcesso::DataCurta(valor.toDate());
     case QMetaType::QDateTime:
-        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return FormatosProcesso::DataHoraCurta(valor.toDateTime());
     default:
         return valor.toString();
     }

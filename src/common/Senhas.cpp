@@ -1,5 +1,6 @@
 #include "common/Senhas.h"
 
+#include "platform/core/Digitos.h"
 #include "platform/core/Windows1252.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -98,7 +98,7 @@ bool VerificarHashSenha(const QString &senha, const QString &hash)
         return false;
     const QString &textoIteracoes = partes.at(1);
     if (textoIteracoes.isEmpty() || textoIteracoes.size() > 8
-        || !std::all_of(textoIteracoes.cbegin(), textoIteracoes.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        || !SoDigitos(textoIteracoes))
         return false;
     const int n = textoIteracoes.toInt();
     const auto sal = base64(partes.at(2));

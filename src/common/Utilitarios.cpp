@@ -5,7 +5,6 @@
 #include "common/Instalacao.h"
 #include "platform/data/SqlQuery.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <QLibraryInfo>
@@ -116,8 +115,6 @@ void LiberaMemoria()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 bool TemAtributo(quint32 valor, quint32 mascara)

@@ -32,8 +32,9 @@ QString VersaoPrograma();
 // Windows system folder). Only read, never written.
 QString DiretorioSistema();
 
-// Hands the heap's free memory back to the system and lets the application
-// process its pending events. Never fails.
+// Hands the heap's free memory back to the system. Never fails. Pending events
+// are left alone: forms call this while being shown or closed, and queued
+// input must not re-enter them half-way.
 void LiberaMemoria();
 
 // True when every bit of the mask is set in the value.

@@ -1,5 +1,8 @@
 #include "common/ValorExtenso.h"
 
+#include "common/FuncoesData.h"
+#include "platform/core/Digitos.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -43,8 +46,7 @@ QString separador(const QString &grupo, const QString &depois, const QStringList
 
 QString CentenaPorExtenso(const QString &tresDigitos)
 {
-    if (tresDigitos.size() != 3
-        || !std::all_of(tresDigitos.cbegin(), tresDigitos.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (tresDigitos.size() != 3 || !SoDigitos(tresDigitos))
         throw std::invalid_argument("CentenaPorExtenso: três dígitos esperados");
     const int c = tresDigitos.at(0).unicode() - u'0';
     const int d = tresDigitos.at(1).unicode() - u'0';
@@ -80,12 +82,12 @@ QString ValorPorExtenso(Currency valor, bool dinheiro)
     if (inteiro >= 1'000'000'000'000)
         throw std::out_of_range("ValorPorExtenso: valores a partir de um trilhão não são escritos");
 
-    const QString digitos = QString::number(inteiro).rightJustified(12, u'0');
+    const QString digitos = ZerosEsquerda(inteiro, 12);
     const QString bilhoes = grupoComNome(digitos.mid(0, 3), QStringLiteral("bilhão"), QStringLiteral("bilhões"));
     const QString milhoes = grupoComNome(digitos.mid(3, 3), QStringLiteral("milhão"), QStringLiteral("milhões"));
     const QString milhar = grupoComNome(digitos.mid(6, 3), QStringLiteral("mil"), QStringLiteral("mil"));
     const QString unidadesTexto = CentenaPorExtenso(digitos.mid(9, 3));
-    const QString centavos = CentenaPorExtenso(u'0' + QString::number(centavosTotais % 100).rightJustified(2, u'0'));
+    const QString centavos = CentenaPorExtenso(u'0' + ZerosEsquerda(centavosTotais % 100, 2));
 
     QString texto = bilhoes + separador(bilhoes, milhoes + milhar + unidadesTexto, {bilhoes, milhoes, milhar, unidadesTexto})
                   + milhoes + separador(milhoes, milhar + unidadesTexto, {milhoes, milhar, unidadesTexto})

@@ -118,10 +118,12 @@ TEST(Utilitarios, SystemFacts)
         EXPECT_EQ(TemAtributo(c.valor, c.mascara), c.tem) << c.valor << " " << c.mascara;
 }
 
-TEST(Utilitarios, LiberaMemoriaProcessesPendingEvents)
+TEST(Utilitarios, LiberaMemoriaLeavesPendingEventsQueued)
 {
     bool executado = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { executado = true; }, Qt::QueuedConnection);
     LiberaMemoria();
+    EXPECT_FALSE(executado);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(executado);
 }

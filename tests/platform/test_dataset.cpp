@@ -2,6 +2,7 @@
 #include "platform/core/EAbort.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/data/TextoDecimal.h"
 
 #include <QSignalSpy>
 
@@ -432,4 +433,34 @@ TEST_F(DataSetTest, ClosingKeepsFieldsIndexAndFilterAndReadsGiveNull)
     EXPECT_EQ(tabela.field(QStringLiteral("NOME")).asString(), QString());
     EXPECT_EQ(tabela.indexFieldNames(), "NOME");
     EXPECT_EQ(tabela.fieldCount(), 4);
+}
+
+TEST(DataSetNumeros, LargeAndTinyDoublesKeepTheirDigitsWithoutAnExponent)
+{
+    MemDataSet tabela;
+    tabela.addFieldDef(QStringLiteral("REAL"), FieldType::Float);
+    tabela.fieldDefs().append(FieldDef{QStringLiteral("TAXA"), FieldType::Decimal, 0, 18, 6});
+    tabela.createDataSet();
+    struct Caso
+    {
+        double valor;
+        const char *exibido, *decimal;
+    };
+    const Caso casos[] = {
+        {1e15, "1000000000000000", "1000000000000000.000000"},
+        {-2.5e16, "-25000000000000000", "-25000000000000000.000000"},
+        {1e-5, "0,00001", "0.000010"},
+        {1.5e-7, "0,00000015", "0.000000"},
+        {0.1 + 0.2, "0,3", "0.300000"},
+    };
+    for (const Caso &c : casos) {
+        tabela.append();
+        tabela.field(QStringLiteral("REAL")).setValue(c.valor);
+        tabela.field(QStringLiteral("TAXA")).setValue(c.valor);
+        EXPECT_EQ(tabela.field(QStringLiteral("REAL")).displayText(), QString::fromLatin1(c.exibido)) << c.valor;
+        EXPECT_EQ(tabela.field(QStringLiteral("TAXA")).asDecimal(), QString::fromLatin1(c.decimal)) << c.valor;
+        tabela.cancel();
+    }
+    EXPECT_EQ(TextoDecimalDe(1e-5), "0.00001");
+    EXPECT_EQ(TextoDecimalDe(1.25e20), "125000000000000000000");
 }

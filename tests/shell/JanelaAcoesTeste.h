@@ -93,8 +93,9 @@ public:
     {
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this, inspecionar] {
+            // As a user would: once the window is up and active.
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
+            if (!modal || !modal->isActiveWindow())
                 return;
             m_timer.stop();
             m_visto = true;

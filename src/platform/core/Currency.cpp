@@ -104,14 +104,6 @@ Currency Currency::roundedTo(int decimals) const
     return fromUnits(divRoundHalfAway(m_units, pow10(4 - decimals)) * pow10(4 - decimals));
 }
 
-Currency Currency::truncatedTo(int decimals) const
-{
-    if (decimals >= 4)
-        return *this;
-    const int64_t step = pow10(4 - decimals);
-    return fromUnits(m_units / step * step);
-}
-
 QString Currency::toSql(int decimals) const
 {
     const Currency r = roundedTo(decimals);
@@ -158,12 +150,6 @@ std::optional<__int128> parseFactor(QString f)
 }
 
 } // namespace
-
-Currency Currency::multipliedBy(const QString &factor) const
-{
-    const auto f = parseFactor(factor);
-    return f ? fromUnits(divRoundHalfAway(__int128(m_units) * *f, 100000000)) : Currency();
-}
 
 Currency Currency::percent(const QString &rate) const
 {

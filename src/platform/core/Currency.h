@@ -33,7 +33,6 @@ public:
     // Rounded to two decimals, halves away from zero.
     Currency rounded2() const { return roundedTo(2); }
     Currency roundedTo(int decimals) const;
-    Currency truncatedTo(int decimals) const;
 
     // "1.234,56" (mask ###,###,###,##0.00), always two decimals.
     QString toBr() const;
@@ -50,7 +49,6 @@ public:
     Currency &operator-=(Currency o) { m_units -= o.m_units; return *this; }
     // Products and quotients keep four decimals, rounded halves away from zero.
     Currency operator*(int64_t n) const { return fromUnits(m_units * n); }
-    Currency multipliedBy(const QString &factor) const;
     Currency percent(const QString &rate) const;
     Currency dividedBy(int64_t n) const;
 

@@ -29,4 +29,9 @@ QString HoraCurta(const QTime &hora)
     return hora.toString(FormatoHoraCurta());
 }
 
+QString DataHoraCurta(const QDateTime &dataHora)
+{
+    return dataHora.toString(FormatoDataCurta() + u' ' + FormatoHoraCurta());
+}
+
 } // namespace FormatosProcesso

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -19,5 +20,6 @@ void Definir();
 
 QString DataCurta(const QDate &data);
 QString HoraCurta(const QTime &hora);
+QString DataHoraCurta(const QDateTime &dataHora);  // "dd/MM/yyyy HH:mm:ss"
 
 } // namespace FormatosProcesso

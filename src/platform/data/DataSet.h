@@ -129,9 +129,6 @@ public:
     void setReadOnly(bool r) { m_readOnly = r; }
     bool autoCalcFields() const { return m_autoCalc; }
     void setAutoCalcFields(bool a) { m_autoCalc = a; }
-    // True while the calculated-fields handler runs: its writes change the
-    // row without marking it modified.
-    bool isCalculating() const { return m_calculando; }
     // Runs the calculated-fields handler again for every row (the handler's
     // own conditions may have changed).
     void recalc();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Currency.h"
 #include "platform/data/FormatoDelphi.h"
+#include "platform/data/LiteralSql.h"
 #include "platform/data/TextoDecimal.h"
 
 #include <QDateTime>
@@ -58,13 +59,13 @@ std::optional<QDateTime> dataDoFiltro(const QString &texto)
     if (const auto lida = Formato::LerDataHora(texto))
         return lida;
     static const QRegularExpression banco(QStringLiteral(R"(^\s*(\d{1,2})-([A-Za-z]{3})-(\d{4})\s*$)"));
-    static const QStringList meses = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
-                                      QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("aug"),
-                                      QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
     const QRegularExpressionMatch m = banco.match(texto);
     if (!m.hasMatch())
         return std::nullopt;
-    const QDate data(m.captured(3).toInt(), int(meses.indexOf(m.captured(2).toLower())) + 1, m.captured(1).toInt());
+    const QStringView nome = m.capturedView(2);
+    const auto mes = std::find_if(MesesSql.cbegin(), MesesSql.cend(),
+                                  [nome](QStringView n) { return n.compare(nome, Qt::CaseInsensitive) == 0; });
+    const QDate data(m.captured(3).toInt(), int(mes - MesesSql.cbegin()) + 1, m.captured(1).toInt());
     if (!data.isValid())
         return std::nullopt;
     return QDateTime(data, QTime(0, 0));
@@ -109,15 +110,10 @@ Valor valorDoCampo(const QVariant &v, FieldType tipo)
         return Numero(v.toLongLong()) * potencia10(CasasNumero);
     case FieldType::Currency:
         return Numero(Currency::fromVariant(v).units()) * potencia10(CasasNumero - 4);
-    case FieldType::Float: {
-        // Fifteen significant digits, the decimal a double stands for (0.1 + 0.2 is 0.3).
-        QString texto = QString::number(v.toDouble(), 'g', 15);
-        if (texto.contains(u'e'))
-            texto = QString::number(v.toDouble(), 'f', CasasNumero);
-        if (const auto n = numeroDeTexto(texto, u'.'))
+    case FieldType::Float:
+        if (const auto n = numeroDeTexto(TextoDecimalDe(v.toDouble()), u'.'))
             return *n;
         return {};
-    }
     case FieldType::Decimal:
         if (const auto n = numeroDeTexto(v.toString().trimmed(), u'.'))
             return *n;

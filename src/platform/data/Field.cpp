@@ -23,24 +23,7 @@ QString normalizarDecimal(const QString &texto, int escala)
     auto partes = SepararDecimal(texto, u'.');
     if (!partes)
         return texto;
-    if (escala >= 0) {
-        QString &fracao = partes->fracao;
-        const bool sobe = fracao.size() > escala && fracao.at(escala).unicode() >= '5';
-        fracao = fracao.left(escala).leftJustified(escala, u'0');
-        if (sobe) {
-            QString digitos = partes->inteiros + fracao;
-            qsizetype i = digitos.size() - 1;
-            while (i >= 0 && digitos.at(i) == u'9')
-                digitos[i--] = u'0';
-            if (i < 0)
-                digitos.prepend(u'1');
-            else
-                digitos[i] = QChar(digitos.at(i).unicode() + 1);
-            partes->inteiros = digitos.left(digitos.size() - escala);
-            fracao = digitos.right(escala);
-        }
-    }
-    return partes->texto();
+    return (escala >= 0 ? partes->arredondado(escala) : *partes).texto();
 }
 
 // Compares two exact decimal texts.
@@ -73,36 +56,9 @@ const QCollator &colacao()
     return c;
 }
 
-bool ehNumeroVariant(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ehCurrency(const QVariant &v)
 {
     return v.typeId() == qMetaTypeId<Currency>();
-}
-
-// The exact decimal text of a numeric value.
-QString textoDecimal(const QVariant &v)
-{
-    if (ehCurrency(v))
-        return v.value<Currency>().toSql(4);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
 }
 
 // Delphi date-time format letters as Qt's: m month (minutes after h), n minutes.
@@ -193,12 +149,6 @@ bool Field::isNumeric() const
     }
 }
 
-void Field::setPrecision(int precision, int scale)
-{
-    m_def.precision = precision;
-    m_def.scale = scale;
-}
-
 Qt::Alignment Field::alignment() const
 {
     if (m_alignmentSet)
@@ -236,7 +186,7 @@ QVariant Field::converter(const QVariant &v) const
         qint64 n;
         if (ehCurrency(v)) {
             n = v.value<Currency>().units() / Currency::Scale;
-        } else if (ehNumeroVariant(v)) {
+        } else if (EhNumeroVariant(v)) {
             n = v.typeId() == QMetaType::Double ? qRound64(v.toDouble()) : v.toLongLong();
         } else if (v.typeId() == QMetaType::Bool) {
             n = v.toBool() ? 1 : 0;
@@ -255,10 +205,10 @@ QVariant Field::converter(const QVariant &v) const
     case FieldType::Currency:
     case FieldType::Decimal: {
         QString exato;
-        if (ehCurrency(v) || ehNumeroVariant(v)) {
+        if (ehCurrency(v) || EhNumeroVariant(v)) {
             if (m_def.type == FieldType::Float)
                 return ehCurrency(v) ? v.value<Currency>().toDouble() : v.toDouble();
-            exato = textoDecimal(v);
+            exato = TextoDecimalDe(v);
         } else {
             const QString t = textoDe();
             if (t.isEmpty())
@@ -295,7 +245,7 @@ QVariant Field::converter(const QVariant &v) const
     case FieldType::Boolean: {
         if (v.typeId() == QMetaType::Bool)
             return v;
-        if (ehNumeroVariant(v))
+        if (EhNumeroVariant(v))
             return v.toLongLong() != 0;
         const QString t = textoDe().toUpper();
         if (t.isEmpty())
@@ -339,7 +289,7 @@ QVariant Field::doBanco(QVariant v) const
     case FieldType::Currency:
         return QVariant::fromValue(Currency::fromVariant(v));
     case FieldType::Decimal:
-        return normalizarDecimal(textoDecimal(v), m_def.scale);
+        return normalizarDecimal(TextoDecimalDe(v), m_def.scale);
     case FieldType::Float:
         return v.toDouble();
     case FieldType::Integer:
@@ -358,7 +308,7 @@ QString Field::asString() const
         return {};
     switch (m_def.type) {
     case FieldType::Float:
-        return Formato::FormatFloat(QString(), textoDecimal(v));
+        return Formato::FormatFloat(QString(), TextoDecimalDe(v));
     case FieldType::Currency:
     case FieldType::Decimal:
         return Formato::FormatFloat(QString(), asDecimal());
@@ -427,7 +377,7 @@ QString Field::asDecimal() const
         return QStringLiteral("0");
     if (m_def.type == FieldType::String || m_def.type == FieldType::Memo)
         return Formato::LerDecimal(v.toString()).value_or(QStringLiteral("0"));
-    return textoDecimal(v);
+    return TextoDecimalDe(v);
 }
 
 QDate Field::asDate() const
@@ -446,12 +396,6 @@ QDateTime Field::asDateTime() const
     if (v.typeId() == QMetaType::QString)
         return Formato::LerDataHora(v.toString()).value_or(QDateTime());
     return v.toDateTime();
-}
-
-QTime Field::asTime() const
-{
-    const QVariant &v = value();
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
 }
 
 bool Field::asBoolean() const
@@ -486,7 +430,7 @@ QString Field::textoPadrao(bool display) const
     case FieldType::Float:
     case FieldType::Currency:
     case FieldType::Decimal:
-        return Formato::FormatFloat(formato, textoDecimal(v));
+        return Formato::FormatFloat(formato, TextoDecimalDe(v));
     case FieldType::Date:
     case FieldType::DateTime:
         if (display && !formato.isEmpty())

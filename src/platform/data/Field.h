@@ -98,7 +98,6 @@ public:
     void setAsDate(const QDate &v) { setValue(v); }
     QDateTime asDateTime() const;
     void setAsDateTime(const QDateTime &v) { setValue(v); }
-    QTime asTime() const;
     bool asBoolean() const;
     void setAsBoolean(bool v) { setValue(v); }
     QByteArray asBytes() const;
@@ -150,7 +149,6 @@ public:
     ProviderFlags providerFlags() const { return m_providerFlags; }
     void setProviderFlags(ProviderFlags f) { m_providerFlags = f; }
     void setSize(int s) { m_def.size = s; }
-    void setPrecision(int precision, int scale);
 
     // Handlers. The get-text handler receives whether the text is for
     // display; the validate handler sees the new value and refuses it by

@@ -88,33 +88,6 @@ SecaoNumerica lerSecao(const QString &secao)
     return s;
 }
 
-// Adds one to a string of decimal digits.
-QString somarUm(QString digitos)
-{
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        if (digitos[i] != u'9') {
-            digitos[i] = QChar(digitos[i].unicode() + 1);
-            return digitos;
-        }
-        digitos[i] = u'0';
-    }
-    return u'1' + digitos;
-}
-
-// The absolute value rounded to `decimais` places, halves away from zero.
-PartesDecimais arredondar(const PartesDecimais &valor, int decimais)
-{
-    QString digitos = valor.inteiros + valor.fracao.left(decimais).leftJustified(decimais, u'0');
-    if (valor.fracao.size() > decimais && valor.fracao.at(decimais) >= u'5')
-        digitos = somarUm(digitos);
-    PartesDecimais r;
-    r.inteiros = digitos.left(digitos.size() - decimais);
-    while (r.inteiros.startsWith(u'0'))
-        r.inteiros.remove(0, 1);
-    r.fracao = digitos.right(decimais);
-    return r;
-}
-
 QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado, bool negativo)
 {
     using Tipo = SecaoNumerica::Tipo;
@@ -320,12 +293,12 @@ QString FormatFloat(const QString &formato, const QString &valorDecimal)
     const QStringList secoes = secoesDoFormato(formato);
     const bool secaoNegativa = valor->negativo && secoes.size() > 1 && !secoes.at(1).isEmpty();
     const SecaoNumerica secao = lerSecao(secoes.at(secaoNegativa ? 1 : 0));
-    const PartesDecimais arredondado = arredondar(*valor, secao.decimais);
+    const PartesDecimais arredondado = valor->arredondado(secao.decimais);
     if (!arredondado.zero())
         return formatarSecao(secao, arredondado, valor->negativo && !secaoNegativa);
     // What rounds to zero is shown by the zero section, else the positive one.
     const SecaoNumerica secaoZero = lerSecao(secoes.size() > 2 && !secoes.at(2).isEmpty() ? secoes.at(2) : secoes.at(0));
-    return formatarSecao(secaoZero, arredondar(PartesDecimais(), secaoZero.decimais), false);
+    return formatarSecao(secaoZero, PartesDecimais().arredondado(secaoZero.decimais), false);
 }
 
 QString FormatMaskText(const QString &mascara, const QString &valor)

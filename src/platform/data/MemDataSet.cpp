@@ -64,24 +64,6 @@ void MemDataSet::fecharDados()
         saveToFile(m_arquivo);
 }
 
-void MemDataSet::loadFromFile(const QString &caminho)
-{
-    if (!isActive()) {
-        const auto restaura = qScopeGuard([this, arquivo = m_arquivo] { m_arquivo = arquivo; });
-        m_arquivo = caminho;
-        open();
-        return;
-    }
-    cancel();
-    const Pacote pacote = LerPacoteXml(caminho);
-    limparLinhas();
-    carregar(pacote);
-    m_alterado = true;
-    reconstruir(0);
-    first();
-    avisarConjunto();
-}
-
 void MemDataSet::carregar(const Pacote &pacote)
 {
     if (fieldCount() == 0) {

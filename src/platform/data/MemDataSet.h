@@ -27,9 +27,6 @@ public:
 
     QString fileName() const { return m_arquivo; }
     void setFileName(const QString &caminho) { m_arquivo = caminho; }
-    // Replaces the rows (and, when none exist, the fields) with the file's.
-    // Throws ErroPacoteXml on a missing or damaged file.
-    void loadFromFile(const QString &caminho);
     void saveToFile(const QString &caminho);
 
 protected:

@@ -34,10 +34,7 @@ Provider::Provider(SqlQuery *dataSet, const QString &tableName)
 
 QString Provider::nome(const Field &campo) const
 {
-    const QString coluna = campo.origin().isEmpty() ? campo.name() : campo.origin();
-    if (!m_aspas)
-        return coluna;
-    return u'"' + QString(coluna).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return campo.origin().isEmpty() ? campo.name() : campo.origin();
 }
 
 namespace {
@@ -77,7 +74,7 @@ void Provider::aplicar(const Delta &delta) const
 {
     if (beforeUpdateRecord)
         beforeUpdateRecord(delta);
-    const QString tabela = m_aspas ? u'"' + m_tabela + u'"' : m_tabela;
+    const QString &tabela = m_tabela;
     QVariantList valores;
     QString sql;
     switch (delta.kind) {

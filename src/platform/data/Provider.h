@@ -50,9 +50,6 @@ public:
     void setTableName(const QString &tabela) { m_tabela = tabela; }
     UpdateMode updateMode() const { return m_modo; }
     void setUpdateMode(UpdateMode modo) { m_modo = modo; }
-    // Names written between double quotes (names that are not plain identifiers).
-    bool quoteNames() const { return m_aspas; }
-    void setQuoteNames(bool aspas) { m_aspas = aspas; }
 
     // A handler's own statements for a change, run on the same connection
     // inside the apply transaction before the provider's statement;
@@ -70,7 +67,6 @@ private:
     SqlQuery *m_query;
     QString m_tabela;
     UpdateMode m_modo = UpdateMode::WhereAll;
-    bool m_aspas = false;
 };
 
 } // namespace ds

@@ -46,7 +46,6 @@ public:
     QVariant param(const QString &nome) const;
     // The parameter names of the text, each once, in order of appearance.
     QStringList paramNames() const;
-    void clearParams() { m_params.clear(); }
 
     // Runs a SELECT and positions on its first row.
     void open();

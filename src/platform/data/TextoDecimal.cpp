@@ -1,5 +1,8 @@
 #include "platform/data/TextoDecimal.h"
 
+#include "platform/core/Currency.h"
+#include "platform/core/Digitos.h"
+
 #include <algorithm>
 
 namespace ds {
@@ -17,6 +20,27 @@ QString PartesDecimais::texto() const
     return negativo && !zero() ? u'-' + t : t;
 }
 
+PartesDecimais PartesDecimais::arredondado(int decimais) const
+{
+    QString digitos = inteiros + fracao.left(decimais).leftJustified(decimais, u'0');
+    if (fracao.size() > decimais && fracao.at(decimais) >= u'5') {
+        qsizetype i = digitos.size() - 1;
+        while (i >= 0 && digitos.at(i) == u'9')
+            digitos[i--] = u'0';
+        if (i < 0)
+            digitos.prepend(u'1');
+        else
+            digitos[i] = QChar(digitos.at(i).unicode() + 1);
+    }
+    PartesDecimais r;
+    r.negativo = negativo;
+    r.inteiros = digitos.left(digitos.size() - decimais);
+    while (r.inteiros.startsWith(u'0'))
+        r.inteiros.remove(0, 1);
+    r.fracao = digitos.right(decimais);
+    return r;
+}
+
 std::optional<PartesDecimais> SepararDecimal(QStringView texto, QChar separador)
 {
     PartesDecimais p;
@@ -27,10 +51,7 @@ std::optional<PartesDecimais> SepararDecimal(QStringView texto, QChar separador)
     const qsizetype sep = texto.indexOf(separador);
     const QStringView inteiros = sep < 0 ? texto : texto.left(sep);
     const QStringView fracao = sep < 0 ? QStringView() : texto.mid(sep + 1);
-    const auto soDigitos = [](QStringView s) {
-        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if ((inteiros.isEmpty() && fracao.isEmpty()) || !soDigitos(inteiros) || !soDigitos(fracao))
+    if ((inteiros.isEmpty() && fracao.isEmpty()) || !SoDigitos(inteiros) || !SoDigitos(fracao))
         return std::nullopt;
     qsizetype zeros = 0;
     while (zeros < inteiros.size() && inteiros.at(zeros) == u'0')
@@ -38,6 +59,48 @@ std::optional<PartesDecimais> SepararDecimal(QStringView texto, QChar separador)
     p.inteiros = inteiros.mid(zeros).toString();
     p.fracao = fracao.toString();
     return p;
+}
+
+bool EhNumeroVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TextoDecimalDe(const QVariant &v)
+{
+    if (v.typeId() == qMetaTypeId<Currency>())
+        return v.value<Currency>().toSql(4);
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
+        return v.toString();
+    const QString curto = QString::number(v.toDouble(), 'g', 15);
+    const qsizetype e = curto.indexOf(u'e');
+    if (e < 0)
+        return curto;
+    // "1.5e-05": the mantissa's digits with the point moved by the exponent.
+    auto partes = SepararDecimal(QStringView(curto).left(e), u'.');
+    if (!partes)
+        return curto;
+    QString digitos = partes->inteiros + partes->fracao;
+    qsizetype ponto = partes->inteiros.size() + QStringView(curto).mid(e + 1).toInt();
+    if (ponto < 0) {
+        digitos.prepend(QString(-ponto, u'0'));
+        ponto = 0;
+    }
+    partes->inteiros = digitos.left(ponto).leftJustified(ponto, u'0');
+    partes->fracao = digitos.mid(ponto);
+    return partes->texto();
 }
 
 } // namespace ds

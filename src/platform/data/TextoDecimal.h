@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <optional>
 
 namespace ds {
@@ -16,10 +17,21 @@ struct PartesDecimais
     bool zero() const;
     // "-1234.5": the exact text the fields and the formats exchange.
     QString texto() const;
+    // Rounded to `decimais` places, halves away from zero; the sign is kept.
+    PartesDecimais arredondado(int decimais) const;
 };
 
 // An optional sign, digits and at most one `separador` with digits on either
 // side ("-1234.5", "001", ".5", "7."); nullopt for anything else.
 std::optional<PartesDecimais> SepararDecimal(QStringView texto, QChar separador);
+
+// True for the built-in integer and floating-point variant types.
+bool EhNumeroVariant(const QVariant &v);
+
+// The exact decimal text ("-1234.5") of a numeric value, never with an
+// exponent: a Currency with its four decimals, a double with fifteen
+// significant digits (the decimal it stands for: 0.1 + 0.2 is "0.3"); any
+// other value as its text.
+QString TextoDecimalDe(const QVariant &v);
 
 } // namespace ds

@@ -1,5 +1,7 @@
 #include "platform/firebird/CriacaoBanco.h"
 
+#include "platform/data/LiteralSql.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -37,10 +39,8 @@ bool CriarBanco(const QString &caminho, QString *erro)
     if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
         return falha(QStringLiteral("Não foi possível criar a pasta de %1.").arg(caminho));
 
-    QString escapado = QFileInfo(caminho).absoluteFilePath();
-    escapado.replace(u'\'', QStringLiteral("''"));
-    const QByteArray criar = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252")
-                                 .arg(escapado)
+    const QByteArray criar = QStringLiteral("CREATE DATABASE %1 USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252")
+                                 .arg(ds::LiteralSql(QFileInfo(caminho).absoluteFilePath()))
                                  .toLocal8Bit();
 
     ISC_STATUS_ARRAY status{};

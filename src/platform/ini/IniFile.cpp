@@ -121,22 +121,6 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return defaultValue;
 }
 
-bool IniFile::hasKey(const QString &section, const QString &key) const
-{
-    return keys(section).contains(key, Qt::CaseInsensitive);
-}
-
-QStringList IniFile::sections() const
-{
-    QStringList result;
-    for (const QString &line : readLines()) {
-        const QString t = line.trimmed();
-        if (isSectionLine(t))
-            result << sectionName(t);
-    }
-    return result;
-}
-
 QStringList IniFile::keys(const QString &section) const
 {
     const QStringList lines = readLines();

@@ -19,8 +19,6 @@ public:
 
     // Missing file, section or key: the default.
     QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
-    bool hasKey(const QString &section, const QString &key) const;
-    QStringList sections() const;
     QStringList keys(const QString &section) const;
 
     // Creates the file and the section when missing. Throws std::runtime_error

@@ -1,6 +1,7 @@
 #include "platform/report/Elementos.h"
 
 #include "platform/data/FormatoDelphi.h"
+#include "platform/data/TextoDecimal.h"
 #include "platform/report/FonteDados.h"
 
 #include <QFontMetricsF>
@@ -13,35 +14,10 @@ namespace {
 
 bool ehNumero(const QVariant &valor)
 {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (ds::EhNumeroVariant(valor) || valor.typeId() == qMetaTypeId<Currency>())
         return true;
-    case QMetaType::QString: {
-        static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-        return decimal.match(valor.toString()).hasMatch();
-    }
-    default:
-        return valor.typeId() == qMetaTypeId<Currency>();
-    }
-}
-
-// The exact decimal text with a point that display formats take.
-QString textoDecimal(const QVariant &valor)
-{
-    if (valor.typeId() == qMetaTypeId<Currency>())
-        return valor.value<Currency>().toSql(4);
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(valor.toDouble(), 'f', 10);
-    default:
-        return valor.toString();
-    }
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    return valor.typeId() == QMetaType::QString && decimal.match(valor.toString()).hasMatch();
 }
 
 // A rectangle of the given size placed in `area` as the alignment says.
@@ -66,7 +42,7 @@ QString FormatarNumero(const QString &formato, const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
         return {};
-    return ds::Formato::FormatFloat(formato, textoDecimal(valor));
+    return ds::Formato::FormatFloat(formato, ds::TextoDecimalDe(valor));
 }
 
 const ValorGuardado *Contexto::guardado(const QString &campo) const

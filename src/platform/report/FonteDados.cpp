@@ -1,6 +1,8 @@
 #include "platform/report/FonteDados.h"
 
 #include "platform/core/Currency.h"
+#include "platform/core/FormatosProcesso.h"
+#include "platform/data/TextoDecimal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -58,13 +60,13 @@ QString TextoPadrao(const QVariant &valor, ds::FieldType tipo)
     case ds::FieldType::Currency:
         return Currency::fromVariant(valor).toBr();
     case ds::FieldType::Date:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return FormatosProcesso::DataCurta(valor.toDate());
     case ds::FieldType::Time:
-        return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return FormatosProcesso::HoraCurta(valor.toTime());
     case ds::FieldType::DateTime:
-        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return FormatosProcesso::DataHoraCurta(valor.toDateTime());
     case ds::FieldType::Float:
-        return QString::number(valor.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        return ds::TextoDecimalDe(valor.toDouble()).replace(QLatin1Char('.'), QLatin1Char(','));
     case ds::FieldType::Decimal:
         return valor.toString().replace(QLatin1Char('.'), QLatin1Char(','));
     case ds::FieldType::Blob:
