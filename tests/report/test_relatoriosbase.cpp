@@ -164,9 +164,15 @@ TEST_F(RelatoriosBaseTest, AgenciaSoNoRodapeDeUsuarioLigadoAUmaAgencia)
 TEST_F(RelatoriosBaseTest, DuasPaginasNumeradasNoSegundoPasso)
 {
     AgenciaTeste agencia(QStringLiteral("1"));
+    int leituras = 0;
+    TFrm_RelPai::AgenciaUsuarioLogado = [&leituras] {
+        ++leituras;
+        return QStringLiteral("1");
+    };
     for (int i = 1; i <= 90; ++i)
         cidade(i, QStringLiteral("CIDADE %1").arg(i, 3, 10, QLatin1Char('0')));
     const QString pdf = relatorioCidades();
+    EXPECT_EQ(leituras, 1) << "the agency is read once for every footer";
     ASSERT_EQ(leitura::PaginasPdf(pdf), 2);
     const QStringList p1 = leitura::LinhasPdf(pdf, 1);
     const QStringList p2 = leitura::LinhasPdf(pdf, 2);
