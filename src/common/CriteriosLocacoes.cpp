@@ -383,10 +383,3 @@ QString CriteriosLocacoes::NomeDoCodigo(const QSqlDatabase &db, Cadastro c, cons
     q.open();
     return q.eof() ? QString() : q.value(0).toString();
 }
-
-QString CriteriosLocacoes::SqlConsulta(Cadastro c)
-{
-    const DefCadastro &def = cadastro(c);
-    return QStringLiteral("select %1, %2 from %3 where (UPPER(%2) CONTAINING UPPER(:P%2))%4 order by %2")
-        .arg(def.campoCodigo, def.campoNome, def.tabela, def.papel.isEmpty() ? QString() : QStringLiteral(" and ") + def.papel);
-}

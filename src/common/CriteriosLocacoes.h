@@ -104,7 +104,4 @@ public:
     // The name of a registry's record by the typed code, read with the code
     // bound; empty when the code is not a number or nothing is found.
     static QString NomeDoCodigo(const QSqlDatabase &db, Cadastro c, const QString &codigo);
-    // The look-up list's SELECT when the search module has none of its own:
-    // code and name where the name contains the search text (parameter 0).
-    static QString SqlConsulta(Cadastro c);
 };

@@ -192,10 +192,13 @@ void TfrmEditor::done(int resultado)
                == Dialogos::Sim) {
         QDir().mkpath(PastaDestino);
         ArquivoGravado = QDir(PastaDestino).filePath(QFileInfo(Arquivo).fileName());
-        if (copiarSobre(m_copiaTrabalho, ArquivoGravado))
-            Gravado = true;
-        else
+        // The working copy is the only edited one: the dialog stays open so
+        // that the user can try again.
+        if (!copiarSobre(m_copiaTrabalho, ArquivoGravado)) {
             avisarFalhaGravacao(ArquivoGravado);
+            return;
+        }
+        Gravado = true;
     }
     QDialog::done(resultado);
 }

@@ -254,16 +254,9 @@ void TFrm_FiltroLocacoesEspecial::BtnCancelarClick()
 
 Cadeia &TFrm_FiltroLocacoesEspecial::lista(CriteriosLocacoes::Cadastro cadastro)
 {
-    const QString nome = CriteriosLocacoes::cadastro(cadastro).lista;
-    if (DMSearch)
-        if (auto *c = DMSearch->findChild<Cadeia *>(nome, Qt::FindDirectChildrenOnly))
-            return *c;
-    Cadeia *&propria = m_listasProprias[nome];
-    if (!propria) {
-        propria = new Cadeia(this, nome, CriteriosLocacoes::cadastro(cadastro).tabela, CriteriosLocacoes::SqlConsulta(cadastro));
-        propria->dst().setDatabase(BancoPrincipal());
-    }
-    return *propria;
+    auto *c = DMSearch->findChild<Cadeia *>(CriteriosLocacoes::cadastro(cadastro).lista, Qt::FindDirectChildrenOnly);
+    Q_ASSERT(c);
+    return *c;
 }
 
 void TFrm_FiltroLocacoesEspecial::AbrirConsulta(CriteriosLocacoes::Cadastro cadastro)

@@ -3,7 +3,6 @@
 #include "common/CriteriosLocacoes.h"
 
 #include <QDialog>
-#include <QHash>
 #include <array>
 
 class Cadeia;
@@ -73,6 +72,4 @@ private:
     bool m_cancelado = false;
     QString m_filtroSQL;
     QString m_descricaoFiltro;
-    // Look-up lists the search module does not hold.
-    QHash<QString, Cadeia *> m_listasProprias;
 };

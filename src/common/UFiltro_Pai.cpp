@@ -1,6 +1,7 @@
 #include "common/UFiltro_Pai.h"
 
 #include "common/CadastroPai.h"
+#include "common/ConexaoPerdida.h"
 #include "common/FuncoesTexto.h"
 #include "common/UFiltroLocacoesEspecial.h"
 #include "common/URelPai.h"
@@ -9,7 +10,6 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -226,6 +226,7 @@ void TFrm_FiltroPai::showEvent(QShowEvent *evento)
     if (SqlQuery *q = fonte())
         SQLOriginal = q->sql();
     CentralizarPainelBusca();
+    FormActivate();
 }
 
 void TFrm_FiltroPai::resizeEvent(QResizeEvent *evento)
@@ -240,15 +241,9 @@ void TFrm_FiltroPai::CentralizarPainelBusca()
                               int(std::lround(height() / 2.0 - pnBuscandoRegistros->height() / 2.0)) - 2);
 }
 
-void TFrm_FiltroPai::changeEvent(QEvent *evento)
-{
-    QDialog::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-}
-
-// Each time the dialog becomes active again (a preview closed over it) the
-// data go back to the name order and lose an active filter.
+// On show and each time a report window opened over the dialog closes, the
+// data go back to the name order and lose an active filter. Switching to
+// another program and back keeps them.
 void TFrm_FiltroPai::FormActivate()
 {
     m_dados->setIndexFieldNames(LBOrdem.value(1));
@@ -281,12 +276,10 @@ bool TFrm_FiltroPai::avisarErroFiltro(const std::exception &erro, bool sempre)
     SqlQuery *q = m_fonte;
     q->close();
     q->setSql(SQLOriginal);
-    const QString texto = QString::fromUtf8(erro.what());
-    const QString maiusculo = texto.toUpper();
-    for (const char *codigo : {"ERROR CODE: 12", "ERROR CODE: 401", "ERROR CODE: 165"})
-        if (!sempre && maiusculo.contains(QLatin1String(codigo)))
-            return false;
-    Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    if (!sempre && ConexaoPerdida(erro))
+        return false;
+    Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
+                         Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     return true;
 }
 
@@ -296,8 +289,6 @@ void TFrm_FiltroPai::btnFiltrarClick()
     filtro.DefinirDataSet(m_dados, fonte() ? fonte()->sql() : QString());
     filtro.LblTitulo->setText(QStringLiteral("Filtro ao ") + LblTitulo->text());
     filtro.exec();
-    // The re-activation of this dialog runs before the new filter is applied.
-    QApplication::processEvents();
     if (filtro.GetCancelado()) {
         limparIntervalo();
         update();
@@ -313,17 +304,17 @@ void TFrm_FiltroPai::AplicarFiltro(const QString &filtroSQL, const QString &desc
             q->close();
             q->setSql(filtroSQL.trimmed().isEmpty() ? SQLOriginal
                                                     : ControleCadastro::ComCondicao(SQLOriginal, QLatin1Char(' ') + filtroSQL));
-            q->open();
+            reabrirDados();
             m_descricaoFiltro = descricao;
             lblFiltro->setText(descricao);
             mostrarPainelFiltro(true);
             limparIntervalo();
+            update();
+            return;
         } catch (const std::exception &erro) {
             if (!avisarErroFiltro(erro))
                 return;
         }
-        if (!q->isOpen())
-            q->open();
     }
     reabrirDados();
     limparIntervalo();
@@ -337,8 +328,6 @@ void TFrm_FiltroPai::BtnFiltrarEspecialClick()
 {
     TFrm_FiltroLocacoesEspecial filtro(this);
     filtro.exec();
-    // The re-activation of this dialog runs before the new filter is applied.
-    QApplication::processEvents();
     if (filtro.GetCancelado())
         return;
     SqlQuery *q = m_fonte;
@@ -362,7 +351,6 @@ void TFrm_FiltroPai::btnRemoverClick()
     if (SqlQuery *q = fonte()) {
         q->close();
         q->setSql(SQLOriginal);
-        q->open();
     }
     reabrirDados();
     m_descricaoFiltro.clear();
@@ -382,6 +370,7 @@ void TFrm_FiltroPai::EmitirRelatorio(TFrm_RelPaiSimples &relatorio)
         relatorio.Visualizar(this);
     else
         relatorio.Imprimir(this);
+    FormActivate();
 }
 
 void TFrm_FiltroPai::BtnVisualizarClick()
@@ -419,12 +408,11 @@ bool TFrm_FiltroPai::aplicarIntervalo(const QString &ini, const QString &fim)
             q->setParam(QStringLiteral("NOME_INI"), ini);
         if (!fim.isEmpty())
             q->setParam(QStringLiteral("NOME_FIM"), fim);
-        q->open();
+        reabrirDados();
     } catch (const std::exception &erro) {
         avisarErroFiltro(erro);
         return false;
     }
-    reabrirDados();
     return true;
 }
 
@@ -445,8 +433,6 @@ void TFrm_FiltroPai::BtnImprimirClick()
             if (SqlQuery *q = fonte()) {
                 q->close();
                 q->setSql(SQLOriginal);
-                if (ValidarDados)
-                    q->open();
             }
             m_dados->close();
             if (ValidarDados)

@@ -79,12 +79,12 @@ protected:
     // Shows BtnFiltrarEspecial: the report lists contracts, or records that
     // hang off contracts, in the frame the special contract filter expects.
     void UsarFiltroEspecial();
-    // The prepared report on screen (PreVisualizar) or to the printer.
+    // The prepared report on screen (PreVisualizar) or to the printer; when
+    // its window closes the dialog is as FormActivate leaves it.
     virtual void EmitirRelatorio(TFrm_RelPaiSimples &relatorio);
 
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
-    void changeEvent(QEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void done(int resultado) override;
 

@@ -103,13 +103,12 @@ TFrm_RelPai::TFrm_RelPai(QObject *owner, TDM &dm)
     RLBand4->setBordas(rel::Banda::Base);
     RLDetailGrid1 = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 15);
     RLDetailGrid1->setFonte(Arial(9));
-    AdicionarColuna(QStringLiteral("Código"), QStringLiteral("CI_CODIGO"), 0, 70);
-    AdicionarColuna(QStringLiteral("Nome"), QStringLiteral("CI_NOME"), 80, 400);
 
     rlAgenciaRel = RotuloEm(RLBand2, QRectF(LarguraBandas / 2 - 130, 4, 260, 16), QStringLiteral("Nome da Agência"),
                             Arial(12, true, true));
     rlAgenciaRel->setAlinhamento(Qt::AlignHCenter | Qt::AlignTop);
     rlAgenciaRel->setVisible(false);
+    Rep1.antesImprimir = [this](bool &) { LerAgencia(); };
     RLBand2->antesImprimir = [this](rel::Banda &, bool &) { RLBand2BeforePrint(); };
 }
 
@@ -121,11 +120,11 @@ void TFrm_RelPai::AdicionarColuna(const QString &titulo, const QString &campo, q
     texto->setAjustarLargura(false);
 }
 
-// One look-up per footer; a code that names no agency, or a failed look-up,
-// prints no line and shows nothing.
-void TFrm_RelPai::RLBand2BeforePrint()
+// One look-up per generation; a code that names no agency, or a failed
+// look-up, prints no line and shows nothing.
+void TFrm_RelPai::LerAgencia()
 {
-    rlAgenciaRel->setVisible(false);
+    m_agencia.clear();
     const QString codigo = AgenciaUsuarioLogado ? AgenciaUsuarioLogado().trimmed() : QString();
     if (codigo.isEmpty())
         return;
@@ -134,11 +133,16 @@ void TFrm_RelPai::RLBand2BeforePrint()
         q.setSql(QStringLiteral("SELECT AC_NOME FROM AGENCIA WHERE AC_CODIGO = :CODIGO"));
         q.setParam(QStringLiteral("CODIGO"), codigo);
         q.open();
-        if (q.eof())
-            return;
-        rlAgenciaRel->setTexto(QStringLiteral("Agência: ") + q.asString(QStringLiteral("AC_NOME")));
-        rlAgenciaRel->setVisible(true);
+        if (!q.eof())
+            m_agencia = QStringLiteral("Agência: ") + q.asString(QStringLiteral("AC_NOME"));
     } catch (const std::exception &) {
         // No agency line when the look-up fails.
     }
+}
+
+void TFrm_RelPai::RLBand2BeforePrint()
+{
+    rlAgenciaRel->setVisible(!m_agencia.isEmpty());
+    if (!m_agencia.isEmpty())
+        rlAgenciaRel->setTexto(m_agencia);
 }

@@ -56,8 +56,9 @@ private:
 };
 
 // The list-report frame: the simple frame with a column header, a detail
-// line per record (code and name in the base design) and, in the middle of
-// each page footer, the agency of an agency-bound user.
+// line per record (each descendant adds its columns) and, in the middle of
+// each page footer, the agency of an agency-bound user. The frame sets
+// Rep1.antesImprimir for the agency look-up.
 class TFrm_RelPai : public TFrm_RelPaiSimples
 {
     Q_OBJECT
@@ -78,5 +79,9 @@ public:
     rel::Rotulo *rlAgenciaRel;
 
 private:
+    void LerAgencia();
     void RLBand2BeforePrint();
+
+    // "Agência: " and the name, read once per generation; empty for none.
+    QString m_agencia;
 };

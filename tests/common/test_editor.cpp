@@ -77,6 +77,34 @@ TEST_F(Editor, AnOfficeDocumentIsEditedOnACopyAndStoredWhenTheUserConfirms)
     EXPECT_EQ(LerArquivo(documento), "versao 1");
 }
 
+// The working copy holds the only edited version: a failed store keeps the
+// window, and the copy, for another try.
+TEST_F(Editor, AFailedStoreKeepsTheWindowOpenForAnotherTry)
+{
+    editor->AbrirArquivo(documento);
+    editor->show();
+    GravarArquivo(copiaAberta(), "versao 2");
+    const QString bloqueio = pasta.filePath(QStringLiteral("bloqueio"));
+    GravarArquivo(bloqueio, "x");
+    editor->PastaDestino = bloqueio + QStringLiteral("/Velq/");
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    editor->close();
+    ASSERT_EQ(dialogos.pedidos().size(), 2);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não foi possível gravar o arquivo:\r") + bloqueio
+                                           + QStringLiteral("/Velq/contrato.docx"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->Gravado);
+    EXPECT_EQ(LerArquivo(copiaAberta()), "versao 2");
+
+    editor->PastaDestino = pasta.filePath(QStringLiteral("Velq")) + u'/';
+    dialogos.responder(Dialogos::Sim);
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(editor->Gravado);
+    EXPECT_EQ(LerArquivo(pasta.filePath(QStringLiteral("Velq/contrato.docx"))), "versao 2");
+}
+
 TEST_F(Editor, AnsweringNoOrNotAskingStoresNothing)
 {
     editor->AbrirArquivo(documento);

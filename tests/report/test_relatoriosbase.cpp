@@ -164,9 +164,15 @@ TEST_F(RelatoriosBaseTest, AgenciaSoNoRodapeDeUsuarioLigadoAUmaAgencia)
 TEST_F(RelatoriosBaseTest, DuasPaginasNumeradasNoSegundoPasso)
 {
     AgenciaTeste agencia(QStringLiteral("1"));
+    int leituras = 0;
+    TFrm_RelPai::AgenciaUsuarioLogado = [&leituras] {
+        ++leituras;
+        return QStringLiteral("1");
+    };
     for (int i = 1; i <= 90; ++i)
         cidade(i, QStringLiteral("CIDADE %1").arg(i, 3, 10, QLatin1Char('0')));
     const QString pdf = relatorioCidades();
+    EXPECT_EQ(leituras, 1) << "the agency is read once for every footer";
     ASSERT_EQ(leitura::PaginasPdf(pdf), 2);
     const QStringList p1 = leitura::LinhasPdf(pdf, 1);
     const QStringList p2 = leitura::LinhasPdf(pdf, 2);
@@ -198,6 +204,41 @@ TEST_F(RelatoriosBaseTest, LogoDoRelatorioVemDaConfiguracao)
     const QString pdf = relatorioCidades(QStringLiteral("com.pdf"));
     EXPECT_EQ(leitura::ImagensPdf(pdf), 1);
     EXPECT_EQ(leitura::LinhasPdf(pdf).at(1), QStringLiteral("IMOBILIÁRIA MODELO"));
+}
+
+// Going to another window and back keeps the filter; the dialog drops it when
+// the report preview it opened closes.
+TEST_F(RelatoriosBaseTest, FiltroSoCaiQuandoAPreviaDoRelatorioFecha)
+{
+    cidadesExemplo();
+    TFrm_FiltroCidades filtro(nullptr, dmReport);
+    filtro.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&filtro));
+    const QString original = dmReport.cds_cidades.dst().sql();
+    filtro.AplicarFiltro(QStringLiteral("(CI_ESTADO = 'SP')"), QStringLiteral(" Estado igual SP"));
+
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    filtro.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&filtro));
+    EXPECT_TRUE(filtro.pnFiltro->isVisible());
+    EXPECT_EQ(dmReport.cds_cidades.dst().sql(), original + QStringLiteral(" WHERE  (CI_ESTADO = 'SP')"));
+    EXPECT_EQ(dmReport.cds_cidades.recordCount(), 2);
+
+    bool previa = false;
+    QTimer::singleShot(0, [&previa] {
+        auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(janela, nullptr);
+        previa = true;
+        janela->reject();
+    });
+    QTest::mouseClick(filtro.BtnVisualizar, Qt::LeftButton);
+    EXPECT_TRUE(previa);
+    EXPECT_FALSE(filtro.pnFiltro->isVisible());
+    EXPECT_EQ(dmReport.cds_cidades.dst().sql(), original);
+    EXPECT_EQ(dmReport.cds_cidades.recordCount(), 5);
 }
 
 class FiltroCidadesTest : public RelatoriosBaseTest

@@ -1,6 +1,7 @@
 #include "LeituraArquivos.h"
 #include "RelatorioExemplo.h"
 
+#include "platform/core/Currency.h"
 #include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Saidas.h"
 
@@ -65,6 +66,47 @@ TEST(Planilha, UmaLinhaPorLinhaDeBandaComNumerosComoNumeros)
     EXPECT_TRUE(folha.numericas.contains(QStringLiteral("A6")));
     EXPECT_FALSE(folha.numericas.contains(QStringLiteral("B6")));
     EXPECT_GE(folha.numericas.size(), 60 * 2 + 3 * 2 + 2);
+}
+
+// Money has four decimals; other numbers (rates, quantities) keep all of theirs.
+TEST(Planilha, NumerosGuardamTodasAsCasasDecimais)
+{
+    const struct
+    {
+        QVariant numero;
+        QString celula;
+    } casos[] = {
+        {0.123456, QStringLiteral("0.123456")},
+        {QStringLiteral("1.234567"), QStringLiteral("1.234567")},
+        {42, QStringLiteral("42")},
+        {QVariant::fromValue(Currency::fromUnits(12345)), QStringLiteral("1.2345")},
+    };
+    Documento documento;
+    documento.tamanho = QSizeF(794, 1123);
+    BandaImpressa banda;
+    ItemImpresso titulo;
+    titulo.area = QRectF(0, 0, 100, 16);
+    titulo.texto = QStringLiteral("Valores");
+    banda.itens << titulo;
+    qreal topo = 20;
+    for (const auto &caso : casos) {
+        ItemImpresso item;
+        item.area = QRectF(0, topo, 100, 16);
+        item.texto = caso.celula;
+        item.numero = caso.numero;
+        banda.itens << item;
+        topo += 20;
+    }
+    documento.paginas << Pagina{{banda}};
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("taxas.xlsx"));
+    ASSERT_TRUE(SalvarPlanilha(documento, caminho));
+    const Folha folha = LerPlanilha(caminho);
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const QString celula = QStringLiteral("A%1").arg(i + 2);
+        EXPECT_EQ(folha.celulas.value(celula), casos[i].celula) << i;
+        EXPECT_TRUE(folha.numericas.contains(celula)) << i;
+    }
 }
 
 TEST(Impressora, ImprimeSoAsPaginasDoIntervalo)

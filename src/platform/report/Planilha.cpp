@@ -93,9 +93,9 @@ public:
     {
         lxw_format *f = formato(item);
         if (item.numero.isValid()) {
-            const double numero = item.numero.typeId() == qMetaTypeId<Currency>()
-                                      ? item.numero.value<Currency>().toDouble()
-                                      : Currency::fromVariant(item.numero).toDouble();
+            // Only money goes through Currency: rates keep all their decimals.
+            const double numero = item.numero.typeId() == qMetaTypeId<Currency>() ? item.numero.value<Currency>().toDouble()
+                                                                                  : item.numero.toDouble();
             worksheet_write_number(m_folha, lxw_row_t(linha), lxw_col_t(coluna), numero, f);
         } else {
             worksheet_write_string(m_folha, lxw_row_t(linha), lxw_col_t(coluna), item.texto.toUtf8().constData(), f);

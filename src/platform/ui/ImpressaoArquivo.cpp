@@ -1,5 +1,7 @@
 #include "platform/ui/ImpressaoArquivo.h"
 
+#include "platform/ini/IniFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -34,14 +36,20 @@ bool imprimirPaginas(int quantidade, Pagina pagina)
     return pintor.end();
 }
 
+// Enough for print; the printer's own resolution would take hundreds of
+// megabytes per page.
+constexpr qreal DpiMaximoPdf = 300;
+
 bool imprimirPdf(const QString &caminho)
 {
     QPdfDocument documento;
     if (documento.load(caminho) != QPdfDocument::Error::None)
         return false;
     return imprimirPaginas(documento.pageCount(), [&documento](int i, const QSize &area) {
-        const QSize tamanho = documento.pagePointSize(i).toSize().scaled(area, Qt::KeepAspectRatio);
-        return documento.render(i, tamanho);
+        const QSizeF pontos = documento.pagePointSize(i);
+        const QSize tamanho = pontos.toSize().scaled(area, Qt::KeepAspectRatio);
+        const QSize limite = (pontos * (DpiMaximoPdf / 72)).toSize();
+        return documento.render(i, tamanho.width() > limite.width() ? limite : tamanho);
     });
 }
 
@@ -59,7 +67,7 @@ bool imprimirTexto(const QString &caminho)
     if (QPrinterInfo::defaultPrinter().isNull() || !arquivo.open(QIODevice::ReadOnly))
         return false;
     QTextDocument documento;
-    documento.setPlainText(QString::fromUtf8(arquivo.readAll()));
+    documento.setPlainText(decodeUtf8OrWindows1252(arquivo.readAll()));
     QPrinter impressora(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     documento.print(&impressora);
     return true;
