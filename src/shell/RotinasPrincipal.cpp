@@ -1,9 +1,9 @@
 #include "shell/RotinasPrincipal.h"
 
 #include "common/FuncoesTexto.h"
+#include "common/UDM.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/AreaTrabalho.h"
-#include "shell/ConfiguracoesSistema.h"
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -73,9 +73,7 @@ QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos)
     return texto;
 }
 
-QString AjustarCaixaTexto(const QString &texto)
+QString AjustarCaixaTexto(TDM &dm, const QString &texto)
 {
-    if (texto.trimmed().isEmpty())
-        return {};
-    return AjustarCaixaTexto(texto, LerConfiguracao(QStringLiteral("CF_DOCUMENTOSCHARCASE")));
+    return AjustarCaixaTexto(texto, dm.cds_configuracoes.field(QStringLiteral("CF_DOCUMENTOSCHARCASE")).asString());
 }

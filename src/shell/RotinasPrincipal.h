@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class TDM;
 namespace ds {
 class DataSet;
 }
@@ -38,5 +39,5 @@ QString FormatarNossoNumero(const QString &banco, const QString &convenio, const
 // "0" upper, "1" lower (plain letters only), "2" each word capitalised, any
 // other value unchanged. A blank text gives the empty text.
 QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos);
-// The same with the setting read from the settings row.
-QString AjustarCaixaTexto(const QString &texto);
+// The same with the setting of the data module's settings row.
+QString AjustarCaixaTexto(TDM &dm, const QString &texto);

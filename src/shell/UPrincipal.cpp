@@ -11,7 +11,6 @@
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AcoesPrincipal.h"
-#include "shell/ConfiguracoesSistema.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UCad_Carregando.h"
 #include "shell/UIniciar.h"
@@ -136,12 +135,9 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
 
     CentralizarPainelBusca();
     passo(QStringLiteral("Verificando configurações de versão..."));
-    const QHash<QString, QString> cf = LerConfiguracoes({QStringLiteral("CF_NOMEIMOB"), QStringLiteral("CF_OUTROSRAMOS"),
-                                                         QStringLiteral("CF_OUTROSRAMOS_NOME"),
-                                                         QStringLiteral("CF_OUTROSRAMOS_NOMEPLURAL")});
     setWindowTitle(TituloSistema);
-    if (!cf.value(QStringLiteral("CF_NOMEIMOB")).isEmpty())
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + cf.value(QStringLiteral("CF_NOMEIMOB")));
+    if (!configuracao("CF_NOMEIMOB").isEmpty())
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + configuracao("CF_NOMEIMOB"));
     PendenciaAberta = false;
     OrigemLembretes = QStringLiteral("INICIAR");
     excluirLogAntigo();
@@ -159,9 +155,9 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
         Ganchos().MontarAcoes(*this);
     NomeImovel = QStringLiteral("Imóvel");
     NomeImoveis = QStringLiteral("Imóveis");
-    if (cf.value(QStringLiteral("CF_OUTROSRAMOS")) == QStringLiteral("S")) {
-        NomeImovel = cf.value(QStringLiteral("CF_OUTROSRAMOS_NOME"));
-        NomeImoveis = cf.value(QStringLiteral("CF_OUTROSRAMOS_NOMEPLURAL"));
+    if (configuracao("CF_OUTROSRAMOS") == QStringLiteral("S")) {
+        NomeImovel = configuracao("CF_OUTROSRAMOS_NOME");
+        NomeImoveis = configuracao("CF_OUTROSRAMOS_NOMEPLURAL");
         aplicarOutrosRamos();
     }
     pnVersao->setText(QStringLiteral("Versão Atual: ") + VersaoPrograma());
@@ -298,6 +294,11 @@ void TFrm_Principal::montarJanela()
 
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
+}
+
+QString TFrm_Principal::configuracao(const char *campo) const
+{
+    return m_dm.cds_configuracoes.field(QString::fromLatin1(campo)).asString();
 }
 
 // Audit rows older than the kept period go at every start; a row of exactly
@@ -509,14 +510,12 @@ void TFrm_Principal::FormShow()
             m_dm.EncerrarAplicacao();
         return;
     }
-    const QHash<QString, QString> cf =
-        LerConfiguracoes({QStringLiteral("CF_UTILIZACOMUNICACAOINTERNA"), QStringLiteral("CF_TELAREAJUSTE")});
     const QString comunicacaoUsuario = Ganchos().CampoUsuarioLogado
                                            ? Ganchos().CampoUsuarioLogado(QStringLiteral("US_COMUNICACAOINTERNA"))
                                            : QString();
     // A button of a tool row shows and hides through its action.
     if (auto *btnComunicacaoInterna = findChild<QAction *>(QStringLiteral("btnComunicacaoInterna")))
-        btnComunicacaoInterna->setVisible(cf.value(QStringLiteral("CF_UTILIZACOMUNICACAOINTERNA")) != QStringLiteral("N")
+        btnComunicacaoInterna->setVisible(configuracao("CF_UTILIZACOMUNICACAOINTERNA") != QStringLiteral("N")
                                           && comunicacaoUsuario != QStringLiteral("N"));
     PnlStatus[5]->setText(QStringLiteral("Server: ")
                           + LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("Servidor"), QStringLiteral("localhost"))
@@ -535,7 +534,7 @@ void TFrm_Principal::FormShow()
     PnlStatus[1]->setText(FormatosProcesso::DataCurta(Relogio::Hoje()));
     if (Ganchos().VerificarFechamentoSistema)
         Ganchos().VerificarFechamentoSistema(*this);
-    if (cf.value(QStringLiteral("CF_TELAREAJUSTE")) != QStringLiteral("N") && Ganchos().MostrarLembretes)
+    if (configuracao("CF_TELAREAJUSTE") != QStringLiteral("N") && Ganchos().MostrarLembretes)
         Ganchos().MostrarLembretes(*this);
 }
 

@@ -117,6 +117,8 @@ protected:
 
 private:
     void montarJanela();
+    // A column of the agency's settings row, kept open by the data module.
+    QString configuracao(const char *campo) const;
     void excluirLogAntigo();
     void carregarImagemFundo();
     void definirImagem(const QString &arquivo);

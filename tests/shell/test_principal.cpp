@@ -79,12 +79,12 @@ TEST_F(Principal, CreationPurgesAuditRowsOlderThan455Days)
 
 TEST_F(Principal, CaptionVersionFormatsAndStatusPanels)
 {
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = NULL"));
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = NULL"));
     {
         TFrm_Principal semNome(banco.dm);
         EXPECT_EQ(semNome.windowTitle(), QStringLiteral("Velq - Sistema de Controle de Imobiliárias"));
     }
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = 'Imobiliária Sol'"));
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = 'Imobiliária Sol'"));
     const auto principal = abrir();
     EXPECT_EQ(principal->windowTitle(), QStringLiteral("Velq - Sistema de Controle de Imobiliárias - Imobiliária Sol"));
     EXPECT_EQ(principal->pnVersao->text(), QStringLiteral("Versão Atual: " VELQ_VERSAO_PROJETO));
@@ -153,6 +153,7 @@ TEST_F(Principal, AnotherLineOfBusinessRenamesTheActions)
         q.setParam(QStringLiteral("N"), QString::fromLatin1(c.nome));
         q.setParam(QStringLiteral("P"), QString::fromLatin1(c.plural));
         q.execSql();
+        banco.relerConfiguracoes();
         TFrm_Principal p(banco.dm);
         QStringList legendas;
         for (const QString &nome : acoes) {
@@ -267,6 +268,7 @@ TEST_F(Principal, InternalMessagesButtonFollowsTheSettingAndTheUser)
         q.setSql(QStringLiteral("UPDATE CONFIGURACOES SET CF_UTILIZACOMUNICACAOINTERNA = :C"));
         q.setParam(QStringLiteral("C"), QString::fromLatin1(c.config));
         q.execSql();
+        banco.relerConfiguracoes();
         Ganchos().MontarAcoes = [](TFrm_Principal &p) {
             p.pnAtalhosSuperior->addAction(QStringLiteral("COMUNICAÇÃO INTERNA (msg)"))
                 ->setObjectName(QStringLiteral("btnComunicacaoInterna"));
