@@ -543,10 +543,7 @@ void TFrm_Principal::FormShow()
 bool TFrm_Principal::entrarNoSistema()
 {
     const auto liberarLogin = qScopeGuard([this] { FrmLogin.reset(); });
-    SqlQuery QrAuxiliar(m_dm.SQLConnect());
-    QrAuxiliar.setSql(QStringLiteral("select Count(*) from USUARIO"));
-    QrAuxiliar.open();
-    if (QrAuxiliar.value(0).toInt() > 0)
+    if (!m_dm.cds_usuarios.isEmpty())
         return FrmLogin && FrmLogin->exec() == QDialog::Accepted;
     PnlStatus[0]->setText(QStringLiteral("Nenhum Usuário Cadastrado"));
     SqlQuery::executarDireto(m_dm.SQLConnect(), QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO ('nenhum usuario cadastrado', 1)"));

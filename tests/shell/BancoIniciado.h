@@ -34,6 +34,12 @@ struct BancoIniciado
         executar(sql);
         relerConfiguracoes();
     }
+    // The user list as the data module keeps it, after rows written here.
+    void relerUsuarios()
+    {
+        dm.cds_usuarios.close();
+        dm.cds_usuarios.open();
+    }
     void relerConfiguracoes()
     {
         dm.cds_configuracoes.close();

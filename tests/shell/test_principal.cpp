@@ -232,6 +232,7 @@ TEST_F(Principal, ClosingIsRefusedWhileAWindowHasAPendingInstalmentSet)
 TEST_F(Principal, RegisteredUsersMustLogIn)
 {
     banco.executar(QStringLiteral("INSERT INTO USUARIO (US_CODIGO, US_USUARIO) VALUES (1, 'ANA')"));
+    banco.relerUsuarios();
     for (const bool entra : {true, false}) {
         SCOPED_TRACE(entra ? "login accepted" : "login refused");
         banco.encerramentos = 0;
