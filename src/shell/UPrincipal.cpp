@@ -442,10 +442,7 @@ Currency TFrm_Principal::TaxaAdministracaoLocacao(const QString &Locacao, bool C
 void TFrm_Principal::IniciarMonitorConexao()
 {
     MonitorConexao = std::make_unique<Connection_controllerClient>(m_dm);
-    bool portaValida = false;
-    const int porta = m_dm.Porta.trimmed().toInt(&portaValida);
-    if (portaValida)
-        MonitorConexao->IniciarThreadConexao(m_dm.SQLConnect(), m_dm.Servidor, m_dm.CaminhoBanco, porta);
+    MonitorConexao->IniciarThreadConexao(m_dm.SQLConnect(), m_dm.Servidor, m_dm.CaminhoBanco);
 }
 
 void TFrm_Principal::EncerrarMonitorConexao()
@@ -517,11 +514,9 @@ void TFrm_Principal::FormShow()
     if (auto *btnComunicacaoInterna = findChild<QAction *>(QStringLiteral("btnComunicacaoInterna")))
         btnComunicacaoInterna->setVisible(configuracao("CF_UTILIZACOMUNICACAOINTERNA") != QStringLiteral("N")
                                           && comunicacaoUsuario != QStringLiteral("N"));
-    PnlStatus[5]->setText(QStringLiteral("Server: ")
-                          + LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("Servidor"), QStringLiteral("localhost"))
-                          + u':'
-                          + LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("Banco"),
-                                          Instalacao::PastaExecutavel() + QStringLiteral("/Banco/VELQUORA.FDB")));
+    // The connection start-up made, which may be a fallback entry of the INI.
+    const QString servidor = m_dm.Servidor.trimmed().isEmpty() ? QStringLiteral("localhost") : m_dm.Servidor;
+    PnlStatus[5]->setText(QStringLiteral("Server: ") + servidor + u':' + m_dm.CaminhoBanco);
     PnlStatus[6]->setText(QStringLiteral("Local: ") + IPLocal());
     if (Ganchos().RegistrarEstatisticasOfertas)
         Ganchos().RegistrarEstatisticasOfertas(*this);

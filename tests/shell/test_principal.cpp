@@ -113,6 +113,17 @@ TEST_F(Principal, CaptionVersionFormatsAndStatusPanels)
     principal->close();
 }
 
+TEST_F(Principal, StatusShowsTheDatabaseInUseNotTheIniFirstEntry)
+{
+    // As after a fallback entry connected: the INI's first entry names another database.
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("INSTALACAO"), QStringLiteral("Banco"),
+                        banco.inst.caminho(QStringLiteral("OUTRO.FDB")), naoUsado);
+    const auto principal = abrir();
+    EXPECT_EQ(principal->PnlStatus[5]->text(), QStringLiteral("Server: localhost:") + banco.inst.caminhoBanco());
+    principal->close();
+}
+
 TEST_F(Principal, AnotherLineOfBusinessRenamesTheActions)
 {
     struct Caso
