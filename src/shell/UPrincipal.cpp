@@ -307,13 +307,6 @@ void TFrm_Principal::excluirLogAntigo()
 {
     const QDate limite = Relogio::Hoje().addDays(-DiasLog);
     SqlQuery QrAuxiliar(m_dm.SQLConnect());
-    QrAuxiliar.setSql(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DATA_ALTERACAO < :DATA"));
-    QrAuxiliar.setParam(QStringLiteral("DATA"), limite);
-    QrAuxiliar.open();
-    const int antigos = QrAuxiliar.value(0).toInt();
-    QrAuxiliar.close();
-    if (antigos <= 0)
-        return;
     QrAuxiliar.setSql(QStringLiteral("DELETE FROM LOG WHERE DATA_ALTERACAO < :DATA"));
     QrAuxiliar.setParam(QStringLiteral("DATA"), limite);
     QrAuxiliar.execSql();
