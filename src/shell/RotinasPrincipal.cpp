@@ -6,6 +6,7 @@
 #include "platform/ui/AreaTrabalho.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <stdexcept>
 
@@ -49,7 +50,12 @@ QString CondicaoAgenciaSQL(const QComboBox &comboAgencia)
         return QStringLiteral(" <> '-1'");
     if (codigo == QStringLiteral("SEM"))
         return QStringLiteral(" IS NULL");
-    return QStringLiteral(" = ") + codigo.trimmed();
+    // The code goes into SQL text: only an agency number may pass.
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    const QString agencia = codigo.trimmed();
+    if (!numero.match(agencia).hasMatch())
+        throw std::invalid_argument("código de agência inválido: " + agencia.toStdString());
+    return QStringLiteral(" = ") + agencia;
 }
 
 QString FormatarNossoNumero(const QString &banco, const QString &convenio, const QString &nossoNumero)

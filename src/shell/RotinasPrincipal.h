@@ -27,7 +27,8 @@ bool AbrirPastaExplorer(const QString &pasta);
 // The right-hand side of the SQL comparison for the agency chosen in an agency
 // combo: " <> '-1'" for the item of every agency ("TOD…"), " IS NULL" for the
 // item of no agency ("SEM…"), else " = " and the item's three-character code.
-// Throws std::out_of_range when no item is selected.
+// Throws std::out_of_range when no item is selected and std::invalid_argument
+// when the item's code is not a number (the result goes into SQL text).
 QString CondicaoAgenciaSQL(const QComboBox &comboAgencia);
 
 // The "nosso número" as the bank expects it in its files: for "AILOS" the
