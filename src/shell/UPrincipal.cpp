@@ -511,8 +511,6 @@ void TFrm_Principal::FormShow()
     const QString servidor = m_dm.Servidor.trimmed().isEmpty() ? QStringLiteral("localhost") : m_dm.Servidor;
     PnlStatus[5]->setText(QStringLiteral("Server: ") + servidor + u':' + m_dm.CaminhoBanco);
     PnlStatus[6]->setText(QStringLiteral("Local: ") + IPLocal());
-    if (Ganchos().RegistrarEstatisticasOfertas)
-        Ganchos().RegistrarEstatisticasOfertas(*this);
     if (LerIniPersonalizado(QStringLiteral("CONFIGURACAO"), QStringLiteral("PADRAO"), QStringLiteral("MENU_EXIBIR"),
                             QStringLiteral("N"))
         != QStringLiteral("N"))
