@@ -82,7 +82,7 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     DMSearch->MostrarCarregando = [janela = Frm_Principal.get()](int ms) { janela->MostrarCarregando(ms); };
     emit objetoCriado(QStringLiteral("TDMSearch"));
     m_splash->DefinirProgresso(70);
-    FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get());
+    FrmSobre = std::make_unique<TFrmSobre>(Frm_Principal.get(), DM.get());
     emit objetoCriado(QStringLiteral("TFrmSobre"));
     m_splash->DefinirProgresso(80);
     DMReport = std::make_unique<TDMReport>(*DM, [this](const QString &texto) {

@@ -1,11 +1,12 @@
 #include "shell/RotinasPrincipal.h"
 
 #include "common/FuncoesTexto.h"
+#include "common/UDM.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/AreaTrabalho.h"
-#include "shell/ConfiguracoesSistema.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <stdexcept>
 
@@ -49,7 +50,12 @@ QString CondicaoAgenciaSQL(const QComboBox &comboAgencia)
         return QStringLiteral(" <> '-1'");
     if (codigo == QStringLiteral("SEM"))
         return QStringLiteral(" IS NULL");
-    return QStringLiteral(" = ") + codigo.trimmed();
+    // The code goes into SQL text: only an agency number may pass.
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    const QString agencia = codigo.trimmed();
+    if (!numero.match(agencia).hasMatch())
+        throw std::invalid_argument("código de agência inválido: " + agencia.toStdString());
+    return QStringLiteral(" = ") + agencia;
 }
 
 QString FormatarNossoNumero(const QString &banco, const QString &convenio, const QString &nossoNumero)
@@ -73,9 +79,7 @@ QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos)
     return texto;
 }
 
-QString AjustarCaixaTexto(const QString &texto)
+QString AjustarCaixaTexto(TDM &dm, const QString &texto)
 {
-    if (texto.trimmed().isEmpty())
-        return {};
-    return AjustarCaixaTexto(texto, LerConfiguracao(QStringLiteral("CF_DOCUMENTOSCHARCASE")));
+    return AjustarCaixaTexto(texto, dm.cds_configuracoes.field(QStringLiteral("CF_DOCUMENTOSCHARCASE")).asString());
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class TDM;
 namespace ds {
 class DataSet;
 }
@@ -26,7 +27,8 @@ bool AbrirPastaExplorer(const QString &pasta);
 // The right-hand side of the SQL comparison for the agency chosen in an agency
 // combo: " <> '-1'" for the item of every agency ("TOD…"), " IS NULL" for the
 // item of no agency ("SEM…"), else " = " and the item's three-character code.
-// Throws std::out_of_range when no item is selected.
+// Throws std::out_of_range when no item is selected and std::invalid_argument
+// when the item's code is not a number (the result goes into SQL text).
 QString CondicaoAgenciaSQL(const QComboBox &comboAgencia);
 
 // The "nosso número" as the bank expects it in its files: for "AILOS" the
@@ -38,5 +40,5 @@ QString FormatarNossoNumero(const QString &banco, const QString &convenio, const
 // "0" upper, "1" lower (plain letters only), "2" each word capitalised, any
 // other value unchanged. A blank text gives the empty text.
 QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos);
-// The same with the setting read from the settings row.
-QString AjustarCaixaTexto(const QString &texto);
+// The same with the setting of the data module's settings row.
+QString AjustarCaixaTexto(TDM &dm, const QString &texto);

@@ -13,11 +13,6 @@ constexpr auto M = Abertura::Modal;
 constexpr auto Nenhuma = Abertura::SemManipulador;
 constexpr auto Propria = Abertura::Propria;
 
-constexpr auto Acao_ = Item::Acao;
-constexpr auto Janela = Item::AcaoJanela;
-constexpr auto ItemMenu = Item::ItemMenu;
-constexpr auto Botao = Item::Botao;
-
 constexpr auto PorDireito = Acesso::PorDireito;
 
 // nome, titulo, abertura, janela, direito, busca[, item, acesso, direito2, comando, dica, atalho, visivel]
@@ -47,7 +42,7 @@ const QList<Acao> acoes = {
     {"Cad_Cidades", "&Cidades...", Abertura::ModalCentrado, "TFrm_Cad_Cidades", "US_CADCIDADES"},
     {"Cad_CentroCustos", "Ce&ntro de Custos...", A, "TFrm_Cad_CentroCustos", "US_CADCENTROCUSTO"},
     {"Cad_Condominios", "Co&ndomínios...", A2, "TFrm_Cad_Condominios", "US_CADCONDOMINIOS"},
-    {"contaBancaria", "Conta Bancária...", B, "Tfrm_Cad_CobrancaBancaria", "", "", ItemMenu},
+    {"contaBancaria", "Conta Bancária...", B, "Tfrm_Cad_CobrancaBancaria"},
     {"Cad_Empreendimentos", "E&mpreendimentos...", A, "TFrm_Cad_Empreendimentos", "US_CADEMPREENDIMENTOS"},
     {"Cad_Estados", "&Estados...", A, "TFrm_Cad_Estados", "US_CADESTADOS"},
     {"Cad_FormasPagamento", "&Formas de Pagamento...", A, "TFrm_Cad_FormasPagamento", "US_CADFORMASPAGAMENTO"},
@@ -63,7 +58,7 @@ const QList<Acao> acoes = {
     {"LancamentoLocatario", "Lançamentos aos Locatários...", B, "TFrm_Cad_LancLoc", "US_OPLANCLOCATARIOS"},
     {"LancamentoPropietario", "Lançamentos aos Proprietários...", B, "TFrm_Cad_LancPro", "US_OPLANCPROPRIETARIOS"},
     {"Op_LancamentoProgramado", "Lançamentos Programados...", B, "TFrm_Cad_LancPrg", "US_OPLANCPROGR"},
-    {"LancMultiplos", "Lançamentos Multiplos...", B, "TFrm_cad_LancMult", "", "", ItemMenu},
+    {"LancMultiplos", "Lançamentos Multiplos...", B, "TFrm_cad_LancMult"},
     {"EstornaQuitacaoLocatario", "Histórico de Quitação dos Locatários...", B, "TFrm_EstornaQuitacaoLocatario", "US_OPESTLOCATARIOS"},
     {"EstornaQuitacaoProprietario", "Histórico de Quitação dos Proprietários...", B, "TFrm_EstornaQuitacaoProprietario", "US_OPESTPROPRIETARIOS"},
     {"Op_ReajusteHistorico", "&Histórico de Reajustes...", B, "TFrm_ReajusteHistorico", "US_OPHISTREAJUSTES"},
@@ -85,11 +80,11 @@ const QList<Acao> acoes = {
     {"Arq_Imoveis", "&Imóveis...", B, "TFrm_Arq_Imoveis", "US_OPARQMORTOIMOVEIS", "ABRINDO ARQ MORTO - IMÓVEIS"},
     {"Arq_Locacoes", "&Locações...", B, "TFrm_Arq_Locacoes", "US_OPARQMORTOLOCACOES", "ABRINDO ARQ MORTO - LOCAÇÕES"},
     {"Arq_Interessados", "&Interessados...", B, "TFrm_Arq_Interessados", "US_OPARQMORTOINTERESSADOS", "ABRINDO ARQ MORTO - INTERESSADOS"},
-    {"Arq_Vendas", "&Vendas...", B, "TFrm_Arq_Vendas", "", "ABRINDO ARQ MORTO - VENDAS", Acao_, Acesso::RecusaCorretor},
+    {"Arq_Vendas", "&Vendas...", B, "TFrm_Arq_Vendas", "", "ABRINDO ARQ MORTO - VENDAS", Acesso::RecusaCorretor},
 
     // Modal windows and reports.
     {"Op_Recibo", "&Receber/Pagar...", M, "TFrm_FiltroRecibos", "US_OPRECIBOSLOCATARIO", "CARREGANDO RECEBER/PAGAR...",
-     Acao_, Acesso::DoisDireitos, "US_OPRECIBOSPROPRIETARIO"},
+     Acesso::DoisDireitos, "US_OPRECIBOSPROPRIETARIO"},
     {"Op_Pesquisa", "&Pesquisa Imóvel", M, "TFrmPesquisaImoveis", "US_PESQIMOVEL", "ABRINDO PESQUISA DE IMÓVEIS..."},
     {"Op_Reajuste", "&Reajuste Aluguéis...", M, "TFrm_FiltroReajuste", "US_OPREAJUSTES", "ABRINDO TELA DE REAJUSTES..."},
     {"Op_CobrancaBancaria", "&Cobrança Bancária...", M, "TFrm_CobrancaBancaria", "US_OPCOBBANCO", "CARREGANDO COBRANÇA BANCÁRIA..."},
@@ -97,24 +92,24 @@ const QList<Acao> acoes = {
     {"Op_Dimob", "&Gerador de Arquivo para DIMOB...", M, "TFrm_Dimob", "US_DIMOB"},
     {"ConsultaSaldoCaixa", "&Consulta Saldos Caixa...", M, "TFrm_ConsultaSaldoCaixa", "US_CAIXA"},
     {"FContaCorrenteConsulta", "&Consulta Saldos Conta Corrente...", M, "TFrm_ConsultaSaldoContaCorrente", "US_CONTACORRENTE"},
-    {"CentraldeMovimentaes1", "Previsão de Saldo / Síntese de Locação e Imóvel...", M, "Tfrm_CentralMovimentacoes", "", "", ItemMenu},
+    {"CentraldeMovimentaes1", "Previsão de Saldo / Síntese de Locação e Imóvel...", M, "Tfrm_CentralMovimentacoes"},
     {"Ut_ConsultaCPF", "&Consulta CPF on-line...", M, "TFrm_ConsultaCPF"},
     {"Configuracoes", "Configurações do Sistema...", Abertura::ModalSemLiberar, "TFrmConfiguracoes", "US_CONFIG"},
-    {"VOZIDORAManutencao", "VOZIDORA - Manutenção...", M, "TFrm_ManutencaoBaseDados", "", "", ItemMenu, Acesso::Manutencao,
+    {"VOZIDORAManutencao", "VOZIDORA - Manutenção...", M, "TFrm_ManutencaoBaseDados", "", "", Acesso::Manutencao,
      "", Comando::Nenhum, "", "", false},
     {"Ut_Log", "&Log de Transações...", M, "TFrm_LOG", "US_LOG"},
     {"Ut_PreencheDocumentos", "&Preenchimento de Documentos...", M, "TFrm_PreencheDocumentos"},
-    {"Calendrio1", "&Calendário", M, "TFrmCalendario", "", "", ItemMenu},
-    {"SGQ", "Sistema de Gestão da Qualidade", M, "TFrm_SGQ", "", "", Acao_, PorDireito, "", Comando::AvisoSGQ},
+    {"Calendrio1", "&Calendário", M, "TFrmCalendario"},
+    {"SGQ", "Sistema de Gestão da Qualidade", M, "TFrm_SGQ", "", "", PorDireito, "", Comando::AvisoSGQ},
     {"Sobre", "&Sobre...", M, "TFrmSobre"},
-    {"btnComunicacaoInterna", "COMUNICAÇÃO INTERNA (msg)", M, "TFrm_ComunicacaoInterna", "", "CARREGANDO MENSAGENS...", Botao},
+    {"btnComunicacaoInterna", "COMUNICAÇÃO INTERNA (msg)", M, "TFrm_ComunicacaoInterna", "", "CARREGANDO MENSAGENS..."},
     {"Rel_Documentos", "&Documentos...", M, "TFrm_Documentos", "US_DOCUMENTOS"},
     {"Rel_Gerador", "&Gerador de Relatórios...", M, "TFrm_GeradorRelatorios"},
     {"Rel_AlugueisPagosRecebidos", "&Aluguéis Pagos/Recebidos...", M, "TFrm_FiltroAlugueisPagosRecebidos"},
     {"Rel_Renovacao", "Contratos a &Renovar...", M, "TFrm_FiltroRenovacao"},
-    {"Mapa2", "Mapa...", M, "TFrm_FiltroLancamentos", "", "", ItemMenu},
-    {"ControleDbitoCrdito2", "Agrupados...", M, "TFrm_FiltroLancamentoFinanceiro", "", "", ItemMenu},
-    {"Locacoes1", "Locacoes", M, "TFrm_FiltroLocacoes", "", "", ItemMenu},
+    {"Mapa2", "Mapa...", M, "TFrm_FiltroLancamentos"},
+    {"ControleDbitoCrdito2", "Agrupados...", M, "TFrm_FiltroLancamentoFinanceiro"},
+    {"Locacoes1", "Locacoes", M, "TFrm_FiltroLocacoes"},
     {"Rel_PrevisaoFinanceiraAlugueis", "&Previsão Financeira Aluguéis...", M, "TFrm_FiltroPrevisaoFinanceiraAlugueis"},
     {"Rel_Producao", "&Produção/Encerramentos...", M, "TFrm_FiltroProducao"},
     {"Rel_IPTU", "Relatório de &IPTU...", M, "TFrm_FiltroIPTU"},
@@ -129,27 +124,27 @@ const QList<Acao> acoes = {
     {"Rel_AgendaTelefonica", "A&genda Telefônica...", M, "TFrm_FiltroAgendaTelefonica"},
     {"Rel_Cidades", "&Cidades...", M, "TFrm_FiltroCidades"},
     {"Rel_Clientes", "C&lientes...", M, "TFrm_FiltroClientes"},
-    {"HistricodeAlteraodosValores1", "Histórico de Alteração dos Valores...", M, "TFrm_FiltroImoveisAlteracaoValor", "", "", ItemMenu},
-    {"Imvel1", "Gerais...", M, "TFrm_FiltroImoveis", "", "", ItemMenu},
-    {"OrdemdeServio2", "Ordem de Serviço...", M, "TFrm_FiltroOS", "", "", ItemMenu},
-    {"Proposta2", "Proposta...", M, "TFrm_FiltroPropostas", "", "", ItemMenu},
-    {"Reserva2", "Reserva...", M, "TFrm_FiltroReservas", "", "", ItemMenu},
-    {"Visita2", "Visita...", M, "TFrm_FiltroVisitas", "", "", ItemMenu},
-    {"Vendas2", "Vendas...", M, "TFrm_FiltroVendas", "", "", ItemMenu},
-    {"Email", "Email...", M, "TfrmRelEmail", "", "", ItemMenu},
+    {"HistricodeAlteraodosValores1", "Histórico de Alteração dos Valores...", M, "TFrm_FiltroImoveisAlteracaoValor"},
+    {"Imvel1", "Gerais...", M, "TFrm_FiltroImoveis"},
+    {"OrdemdeServio2", "Ordem de Serviço...", M, "TFrm_FiltroOS"},
+    {"Proposta2", "Proposta...", M, "TFrm_FiltroPropostas"},
+    {"Reserva2", "Reserva...", M, "TFrm_FiltroReservas"},
+    {"Visita2", "Visita...", M, "TFrm_FiltroVisitas"},
+    {"Vendas2", "Vendas...", M, "TFrm_FiltroVendas"},
+    {"Email", "Email...", M, "TfrmRelEmail"},
 
     // Commands of the main window.
-    {"Sair", "&Sair | F11", Propria, "", "", "", Acao_, PorDireito, "", Comando::Sair, "Sair|Sair do Sistema", "F11"},
-    {"Ut_Backup", "Có&pia de Segurança (Backup)...", Propria, "", "", "", Acao_, PorDireito, "", Comando::CopiaSeguranca},
-    {"Cascata", "&Cascata", Propria, "", "", "", Janela, PorDireito, "", Comando::Cascata},
-    {"LadoaladoHor", "Lado a lado Horizontalmente", Propria, "", "", "", Janela, PorDireito, "", Comando::LadoALadoHorizontal},
-    {"LadoaladoVerticalmente", "Lado a lado Verticalmente", Propria, "", "", "", Janela, PorDireito, "", Comando::LadoALadoVertical},
-    {"Minimizartodas", "Minimizar todas", Propria, "", "", "", Janela, PorDireito, "", Comando::MinimizarTodas},
-    {"Alinhartodas", "Alinhar Todas", Propria, "", "", "", Janela, PorDireito, "", Comando::AlinharTodas},
-    {"SistemaVelqnaInternet1", "&Sistema Velq na Internet...", Propria, "", "", "", ItemMenu, PorDireito, "", Comando::SiteSistema},
-    {"BtnLembretes", "Lembretes", Abertura::Rotina, "", "", "", Botao},
-    {"Nova1", "Carregar nova imagem...", Abertura::Rotina, "", "", "", ItemMenu},
-    {"LimparImagem2", "Limpar Imagem", Abertura::Rotina, "", "", "", ItemMenu},
+    {"Sair", "&Sair | F11", Propria, "", "", "", PorDireito, "", Comando::Sair, "Sair|Sair do Sistema", "F11"},
+    {"Ut_Backup", "Có&pia de Segurança (Backup)...", Propria, "", "", "", PorDireito, "", Comando::CopiaSeguranca},
+    {"Cascata", "&Cascata", Propria, "", "", "", PorDireito, "", Comando::Cascata},
+    {"LadoaladoHor", "Lado a lado Horizontalmente", Propria, "", "", "", PorDireito, "", Comando::LadoALadoHorizontal},
+    {"LadoaladoVerticalmente", "Lado a lado Verticalmente", Propria, "", "", "", PorDireito, "", Comando::LadoALadoVertical},
+    {"Minimizartodas", "Minimizar todas", Propria, "", "", "", PorDireito, "", Comando::MinimizarTodas},
+    {"Alinhartodas", "Alinhar Todas", Propria, "", "", "", PorDireito, "", Comando::AlinharTodas},
+    {"SistemaVelqnaInternet1", "&Sistema Velq na Internet...", Propria, "", "", "", PorDireito, "", Comando::SiteSistema},
+    {"BtnLembretes", "Lembretes", Abertura::Rotina},
+    {"Nova1", "Carregar nova imagem...", Abertura::Rotina},
+    {"LimparImagem2", "Limpar Imagem", Abertura::Rotina},
 
     // Without a handler: disabled.
     {"Op_Documentos", "Documentos", Nenhuma},
@@ -158,7 +153,7 @@ const QList<Acao> acoes = {
     {"Rel_Lancamentos", "&Lançamentos (mapa)...", Nenhuma},
     {"Rel_Propostas", "&Propostas...", Nenhuma},
     {"Ut_Atualiza", "Atualização do sistema on-line", Nenhuma},
-    {"Calculadora1", "Ca&lculadora", Nenhuma, "", "", "", ItemMenu, PorDireito, "", Comando::Nenhum, "", "", false},
+    {"Calculadora1", "Ca&lculadora", Nenhuma, "", "", "", PorDireito, "", Comando::Nenhum, "", "", false},
 };
 
 const QList<EntradaMenu> menus = {

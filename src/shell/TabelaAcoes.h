@@ -8,13 +8,6 @@
 // written anywhere else.
 namespace TabelaAcoes {
 
-enum class Item {
-    Acao,        // a plain action of ActionList1
-    AcaoJanela,  // one of the five standard window actions of ActionList1
-    ItemMenu,    // a menu item with a click handler of its own
-    Botao,       // a button with a click handler of its own
-};
-
 // How the action opens its window.
 enum class Abertura {
     SemManipulador,          // no handler: the action stays disabled
@@ -57,7 +50,6 @@ struct Acao
     const char *janela = "";  // class of the window it opens
     const char *direito = "";
     const char *busca = "";  // busy panel text while the window opens
-    Item item = Item::Acao;
     Acesso acesso = Acesso::PorDireito;
     const char *direito2 = "";
     Comando comando = Comando::Nenhum;

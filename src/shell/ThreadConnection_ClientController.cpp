@@ -35,11 +35,10 @@ QString Connection_controllerClient::ArquivoSinalFechamento()
 }
 
 void Connection_controllerClient::IniciarThreadConexao(const QSqlDatabase &conexao, const QString &servidor,
-                                                       const QString &caminho, int porta)
+                                                       const QString &caminho)
 {
     CaminhoBanco = caminho;
     Servidor = servidor;
-    Porta = porta;
     if (!conexao.isValid() || conexao.driverName() != QStringLiteral("QIBASE"))
         return;
     Conexao = conexao.connectionName();

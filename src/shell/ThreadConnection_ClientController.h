@@ -11,7 +11,7 @@ class TDM;
 // belongs to the thread that opened it) probes the main connection; when a
 // probe fails it follows the installation's choice PERDA_CONEXAO: "RECONECTAR"
 // reopens the connection on the server and database it was opened on at
-// start-up, with the configured port, user and password; "FECHAR" tells the
+// start-up, with the data module's port, user and password; "FECHAR" tells the
 // user and ends the program. Monitoring stops once the day's close flag is set.
 class Connection_controllerClient : public QObject
 {
@@ -24,11 +24,10 @@ public:
     QString Conexao;
     QString CaminhoBanco;
     QString Servidor;
-    int Porta = 0;
 
     // Starts monitoring a QIBASE connection; any other connection is not
     // monitored.
-    void IniciarThreadConexao(const QSqlDatabase &conexao, const QString &servidor, const QString &caminho, int porta);
+    void IniciarThreadConexao(const QSqlDatabase &conexao, const QString &servidor, const QString &caminho);
     bool Monitorando() const;
     // One probe and, when it fails, what PERDA_CONEXAO says.
     void VerificarConexao();

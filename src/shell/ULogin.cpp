@@ -79,10 +79,7 @@ ControleLogin::Resultado ControleLogin::Confirmar(const QString &usuario, const 
         return Resultado::Manutencao;
     }
     definirContexto(QStringLiteral("00 - NAO INFORMADO"));
-    SqlQuery usuarios(m_banco);
-    usuarios.setSql(QStringLiteral("select US_USUARIO from USUARIO"));
-    usuarios.open();
-    if (usuarios.isEmpty())
+    if (m_registro.cds_usuariologado.isEmpty())
         return Resultado::SemUsuarios;
     if (usuario.isEmpty())
         return Resultado::UsuarioVazio;

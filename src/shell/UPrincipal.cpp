@@ -11,7 +11,6 @@
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AcoesPrincipal.h"
-#include "shell/ConfiguracoesSistema.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UCad_Carregando.h"
 #include "shell/UIniciar.h"
@@ -136,12 +135,9 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
 
     CentralizarPainelBusca();
     passo(QStringLiteral("Verificando configurações de versão..."));
-    const QHash<QString, QString> cf = LerConfiguracoes({QStringLiteral("CF_NOMEIMOB"), QStringLiteral("CF_OUTROSRAMOS"),
-                                                         QStringLiteral("CF_OUTROSRAMOS_NOME"),
-                                                         QStringLiteral("CF_OUTROSRAMOS_NOMEPLURAL")});
     setWindowTitle(TituloSistema);
-    if (!cf.value(QStringLiteral("CF_NOMEIMOB")).isEmpty())
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + cf.value(QStringLiteral("CF_NOMEIMOB")));
+    if (!configuracao("CF_NOMEIMOB").isEmpty())
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + configuracao("CF_NOMEIMOB"));
     PendenciaAberta = false;
     OrigemLembretes = QStringLiteral("INICIAR");
     excluirLogAntigo();
@@ -159,9 +155,9 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
         Ganchos().MontarAcoes(*this);
     NomeImovel = QStringLiteral("Imóvel");
     NomeImoveis = QStringLiteral("Imóveis");
-    if (cf.value(QStringLiteral("CF_OUTROSRAMOS")) == QStringLiteral("S")) {
-        NomeImovel = cf.value(QStringLiteral("CF_OUTROSRAMOS_NOME"));
-        NomeImoveis = cf.value(QStringLiteral("CF_OUTROSRAMOS_NOMEPLURAL"));
+    if (configuracao("CF_OUTROSRAMOS") == QStringLiteral("S")) {
+        NomeImovel = configuracao("CF_OUTROSRAMOS_NOME");
+        NomeImoveis = configuracao("CF_OUTROSRAMOS_NOMEPLURAL");
         aplicarOutrosRamos();
     }
     pnVersao->setText(QStringLiteral("Versão Atual: ") + VersaoPrograma());
@@ -300,19 +296,17 @@ void TFrm_Principal::montarJanela()
     setWindowState(Qt::WindowMaximized);
 }
 
+QString TFrm_Principal::configuracao(const char *campo) const
+{
+    return m_dm.cds_configuracoes.field(QString::fromLatin1(campo)).asString();
+}
+
 // Audit rows older than the kept period go at every start; a row of exactly
 // that age stays.
 void TFrm_Principal::excluirLogAntigo()
 {
     const QDate limite = Relogio::Hoje().addDays(-DiasLog);
     SqlQuery QrAuxiliar(m_dm.SQLConnect());
-    QrAuxiliar.setSql(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE DATA_ALTERACAO < :DATA"));
-    QrAuxiliar.setParam(QStringLiteral("DATA"), limite);
-    QrAuxiliar.open();
-    const int antigos = QrAuxiliar.value(0).toInt();
-    QrAuxiliar.close();
-    if (antigos <= 0)
-        return;
     QrAuxiliar.setSql(QStringLiteral("DELETE FROM LOG WHERE DATA_ALTERACAO < :DATA"));
     QrAuxiliar.setParam(QStringLiteral("DATA"), limite);
     QrAuxiliar.execSql();
@@ -441,10 +435,7 @@ Currency TFrm_Principal::TaxaAdministracaoLocacao(const QString &Locacao, bool C
 void TFrm_Principal::IniciarMonitorConexao()
 {
     MonitorConexao = std::make_unique<Connection_controllerClient>(m_dm);
-    bool portaValida = false;
-    const int porta = m_dm.Porta.trimmed().toInt(&portaValida);
-    if (portaValida)
-        MonitorConexao->IniciarThreadConexao(m_dm.SQLConnect(), m_dm.Servidor, m_dm.CaminhoBanco, porta);
+    MonitorConexao->IniciarThreadConexao(m_dm.SQLConnect(), m_dm.Servidor, m_dm.CaminhoBanco);
 }
 
 void TFrm_Principal::EncerrarMonitorConexao()
@@ -509,23 +500,17 @@ void TFrm_Principal::FormShow()
             m_dm.EncerrarAplicacao();
         return;
     }
-    const QHash<QString, QString> cf =
-        LerConfiguracoes({QStringLiteral("CF_UTILIZACOMUNICACAOINTERNA"), QStringLiteral("CF_TELAREAJUSTE")});
     const QString comunicacaoUsuario = Ganchos().CampoUsuarioLogado
                                            ? Ganchos().CampoUsuarioLogado(QStringLiteral("US_COMUNICACAOINTERNA"))
                                            : QString();
     // A button of a tool row shows and hides through its action.
     if (auto *btnComunicacaoInterna = findChild<QAction *>(QStringLiteral("btnComunicacaoInterna")))
-        btnComunicacaoInterna->setVisible(cf.value(QStringLiteral("CF_UTILIZACOMUNICACAOINTERNA")) != QStringLiteral("N")
+        btnComunicacaoInterna->setVisible(configuracao("CF_UTILIZACOMUNICACAOINTERNA") != QStringLiteral("N")
                                           && comunicacaoUsuario != QStringLiteral("N"));
-    PnlStatus[5]->setText(QStringLiteral("Server: ")
-                          + LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("Servidor"), QStringLiteral("localhost"))
-                          + u':'
-                          + LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("Banco"),
-                                          Instalacao::PastaExecutavel() + QStringLiteral("/Banco/VELQUORA.FDB")));
+    // The connection start-up made, which may be a fallback entry of the INI.
+    const QString servidor = m_dm.Servidor.trimmed().isEmpty() ? QStringLiteral("localhost") : m_dm.Servidor;
+    PnlStatus[5]->setText(QStringLiteral("Server: ") + servidor + u':' + m_dm.CaminhoBanco);
     PnlStatus[6]->setText(QStringLiteral("Local: ") + IPLocal());
-    if (Ganchos().RegistrarEstatisticasOfertas)
-        Ganchos().RegistrarEstatisticasOfertas(*this);
     if (LerIniPersonalizado(QStringLiteral("CONFIGURACAO"), QStringLiteral("PADRAO"), QStringLiteral("MENU_EXIBIR"),
                             QStringLiteral("N"))
         != QStringLiteral("N"))
@@ -535,7 +520,7 @@ void TFrm_Principal::FormShow()
     PnlStatus[1]->setText(FormatosProcesso::DataCurta(Relogio::Hoje()));
     if (Ganchos().VerificarFechamentoSistema)
         Ganchos().VerificarFechamentoSistema(*this);
-    if (cf.value(QStringLiteral("CF_TELAREAJUSTE")) != QStringLiteral("N") && Ganchos().MostrarLembretes)
+    if (configuracao("CF_TELAREAJUSTE") != QStringLiteral("N") && Ganchos().MostrarLembretes)
         Ganchos().MostrarLembretes(*this);
 }
 
@@ -544,10 +529,7 @@ void TFrm_Principal::FormShow()
 bool TFrm_Principal::entrarNoSistema()
 {
     const auto liberarLogin = qScopeGuard([this] { FrmLogin.reset(); });
-    SqlQuery QrAuxiliar(m_dm.SQLConnect());
-    QrAuxiliar.setSql(QStringLiteral("select Count(*) from USUARIO"));
-    QrAuxiliar.open();
-    if (QrAuxiliar.value(0).toInt() > 0)
+    if (!m_dm.cds_usuarios.isEmpty())
         return FrmLogin && FrmLogin->exec() == QDialog::Accepted;
     PnlStatus[0]->setText(QStringLiteral("Nenhum Usuário Cadastrado"));
     SqlQuery::executarDireto(m_dm.SQLConnect(), QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO ('nenhum usuario cadastrado', 1)"));

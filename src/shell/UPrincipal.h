@@ -30,8 +30,7 @@ struct GanchosPrincipal
     // A field of the logged user's record (US_COMUNICACAOINTERNA, …); empty
     // before a login.
     std::function<QString(const QString &campo)> CampoUsuarioLogado;
-    // First-show steps: the month's offer statistics, one shutdown poll, the reminders.
-    std::function<void(TFrm_Principal &)> RegistrarEstatisticasOfertas;
+    // First-show steps: one shutdown poll, the reminders.
     std::function<void(TFrm_Principal &)> VerificarFechamentoSistema;
     std::function<void(TFrm_Principal &)> MostrarLembretes;
 };
@@ -117,6 +116,8 @@ protected:
 
 private:
     void montarJanela();
+    // A column of the agency's settings row, kept open by the data module.
+    QString configuracao(const char *campo) const;
     void excluirLogAntigo();
     void carregarImagemFundo();
     void definirImagem(const QString &arquivo);

@@ -1,8 +1,9 @@
 #include "shell/USobre.h"
 
+#include "common/UDM.h"
 #include "common/Utilitarios.h"
 #include "platform/ui/AreaTrabalho.h"
-#include "shell/ConfiguracoesSistema.h"
+#include "shell/UPrincipal.h"
 #include "shell/UIniciar.h"
 
 #include <QDialogButtonBox>
@@ -17,7 +18,7 @@ const QString SiteFabricante = QStringLiteral("https://www.velquora.com.br");
 
 } // namespace
 
-TFrmSobre::TFrmSobre(QWidget *parent)
+TFrmSobre::TFrmSobre(QWidget *parent, TDM *dm)
     : QDialog(parent)
     , Label4(new QLabel(this))
     , LabelEmpresa(new QLabel(this))
@@ -36,10 +37,13 @@ TFrmSobre::TFrmSobre(QWidget *parent)
     titulo->setFont(fonteTitulo);
 
     Label4->setText(QStringLiteral("Versão ") + VersaoPrograma());
-    const QHash<QString, QString> cf = LerConfiguracoes(
-        {QStringLiteral("CF_RAZAOIMOB"), QStringLiteral("CF_CIDADEIMOB"), QStringLiteral("CF_UFIMOB")});
-    LabelEmpresa->setText(cf.value(QStringLiteral("CF_RAZAOIMOB")));
-    LabelCidade->setText(cf.value(QStringLiteral("CF_CIDADEIMOB")) + QStringLiteral(" - ") + cf.value(QStringLiteral("CF_UFIMOB")));
+    if (!dm && Frm_Principal)
+        dm = &Frm_Principal->DM();
+    if (dm) {
+        const auto cf = [dm](const char *campo) { return dm->cds_configuracoes.field(QString::fromLatin1(campo)).asString(); };
+        LabelEmpresa->setText(cf("CF_RAZAOIMOB"));
+        LabelCidade->setText(cf("CF_CIDADEIMOB") + QStringLiteral(" - ") + cf("CF_UFIMOB"));
+    }
     Label5->setCursor(Qt::PointingHandCursor);
     connect(Label5, &QLabel::linkActivated, this, [](const QString &) { AreaTrabalho::Abrir(SiteFabricante); });
     Label5->setText(QStringLiteral("<a href=\"%1\" style=\"color: blue;\">%1</a>").arg(SiteFabricante));

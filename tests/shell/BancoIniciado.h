@@ -28,6 +28,23 @@ struct BancoIniciado
         return q.isEmpty() ? QVariant() : q.value(0);
     }
     void executar(const QString &sql) { SqlQuery::executarDireto(dm.SQLConnect(), sql); }
+    // Changes the settings row and reads it again, as its window does.
+    void configurar(const QString &sql)
+    {
+        executar(sql);
+        relerConfiguracoes();
+    }
+    // The user list as the data module keeps it, after rows written here.
+    void relerUsuarios()
+    {
+        dm.cds_usuarios.close();
+        dm.cds_usuarios.open();
+    }
+    void relerConfiguracoes()
+    {
+        dm.cds_configuracoes.close();
+        dm.cds_configuracoes.open();
+    }
 
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
     TDM dm;

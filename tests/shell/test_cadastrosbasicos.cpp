@@ -243,9 +243,7 @@ TEST_F(CadastrosBasicos, DireitoDeConsultaEscondeOsBotoesDeGravacao)
 
 TEST_F(CadastrosBasicos, EmBrancoOCadastroMostraSoORegistroGravado)
 {
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_CADASTROSEMBRANCO = 'S'"));
-    banco.dm.cds_configuracoes.close();
-    banco.dm.cds_configuracoes.open();
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_CADASTROSEMBRANCO = 'S'"));
     usar(*RegistroBasico(QStringLiteral("TFrm_Cad_GrupoImo")), [&](TFrm_Cad_Basico &tela) {
         ds::DataSet &d = *tela.DtSrc->dataSet();
         QTest::keyClick(&tela, Qt::Key_F2);

@@ -63,6 +63,7 @@ protected:
         q.setParam(QStringLiteral("S"), senha.isEmpty() ? QVariant() : QVariant(GerarHashSenha(senha)));
         q.setParam(QStringLiteral("F"), clientes.isEmpty() ? QVariant() : QVariant(clientes));
         q.execSql();
+        banco.relerUsuarios();
     }
 
     // The main window and the login window as start-up makes them; the login shown.
@@ -233,8 +234,8 @@ TEST_F(Login, RightsHideAndRefuseTheMappedAction)
 
 TEST_F(Login, NoUserLeftLetsTheProgramRun)
 {
-    abrir();
     banco.executar(QStringLiteral("DELETE FROM USUARIO"));
+    abrir();
     entrar(QStringLiteral("ANA"), QStringLiteral("segredo"));
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_EQ(contexto(), QStringLiteral("00 - NAO INFORMADO"));

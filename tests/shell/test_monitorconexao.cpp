@@ -60,7 +60,7 @@ protected:
         dm.DataModuleCreate();
         ASSERT_TRUE(dm.SQLConnect().isOpen());
         monitor.Temporizador->setInterval(20);
-        monitor.IniciarThreadConexao(dm.SQLConnect(), dm.Servidor, dm.CaminhoBanco, servidor->porta());
+        monitor.IniciarThreadConexao(dm.SQLConnect(), dm.Servidor, dm.CaminhoBanco);
         ASSERT_TRUE(monitor.Monitorando());
     }
 
@@ -137,11 +137,11 @@ TEST_F(MonitorConexao, TheCloseFlagStopsMonitoringAndANewStartClearsIt)
     EXPECT_THROW(conexaoAtual(dm.SQLConnect()), ErroBanco) << "a stopped monitor reconnects nothing";
 
     Connection_controllerClient novo(dm);
-    novo.IniciarThreadConexao(dm.SQLConnect(), dm.Servidor, dm.CaminhoBanco, servidor->porta());
+    novo.IniciarThreadConexao(dm.SQLConnect(), dm.Servidor, dm.CaminhoBanco);
     EXPECT_TRUE(novo.Monitorando());
     EXPECT_EQ(IniFile(sinal).readString(QStringLiteral("SISTEMA"), QStringLiteral("FECHAR")), QStringLiteral("N"));
 
     Connection_controllerClient semConexao(dm);
-    semConexao.IniciarThreadConexao(QSqlDatabase(), dm.Servidor, dm.CaminhoBanco, servidor->porta());
+    semConexao.IniciarThreadConexao(QSqlDatabase(), dm.Servidor, dm.CaminhoBanco);
     EXPECT_FALSE(semConexao.Monitorando()) << "only a Firebird connection is watched";
 }

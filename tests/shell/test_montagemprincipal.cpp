@@ -71,7 +71,7 @@ TEST_F(MontagemPrincipal, ModoCadastroUsaOFlagDaJanela)
 
 TEST_F(MontagemPrincipal, OutroRamoBoxFicaComoAJanelaDeixou)
 {
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'Box', "
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'Box', "
                                   "CF_OUTROSRAMOS_NOMEPLURAL = 'Boxes'"));
     TFrm_Principal box(banco.dm);
     const auto botao = [&box](const char *nome) {

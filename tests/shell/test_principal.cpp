@@ -79,12 +79,12 @@ TEST_F(Principal, CreationPurgesAuditRowsOlderThan455Days)
 
 TEST_F(Principal, CaptionVersionFormatsAndStatusPanels)
 {
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = NULL"));
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = NULL"));
     {
         TFrm_Principal semNome(banco.dm);
         EXPECT_EQ(semNome.windowTitle(), QStringLiteral("Velq - Sistema de Controle de Imobiliárias"));
     }
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = 'Imobiliária Sol'"));
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_NOMEIMOB = 'Imobiliária Sol'"));
     const auto principal = abrir();
     EXPECT_EQ(principal->windowTitle(), QStringLiteral("Velq - Sistema de Controle de Imobiliárias - Imobiliária Sol"));
     EXPECT_EQ(principal->pnVersao->text(), QStringLiteral("Versão Atual: " VELQ_VERSAO_PROJETO));
@@ -110,6 +110,17 @@ TEST_F(Principal, CaptionVersionFormatsAndStatusPanels)
     const QRect janela = principal->frameGeometry();
     EXPECT_EQ(principal->pnBuscandoRegistros->pos(),
               QPoint(qRound(janela.width() / 2.0 - 210) - 6, qRound(janela.height() / 2.0 - 40) - 2));
+    principal->close();
+}
+
+TEST_F(Principal, StatusShowsTheDatabaseInUseNotTheIniFirstEntry)
+{
+    // As after a fallback entry connected: the INI's first entry names another database.
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("INSTALACAO"), QStringLiteral("Banco"),
+                        banco.inst.caminho(QStringLiteral("OUTRO.FDB")), naoUsado);
+    const auto principal = abrir();
+    EXPECT_EQ(principal->PnlStatus[5]->text(), QStringLiteral("Server: localhost:") + banco.inst.caminhoBanco());
     principal->close();
 }
 
@@ -153,6 +164,7 @@ TEST_F(Principal, AnotherLineOfBusinessRenamesTheActions)
         q.setParam(QStringLiteral("N"), QString::fromLatin1(c.nome));
         q.setParam(QStringLiteral("P"), QString::fromLatin1(c.plural));
         q.execSql();
+        banco.relerConfiguracoes();
         TFrm_Principal p(banco.dm);
         QStringList legendas;
         for (const QString &nome : acoes) {
@@ -231,6 +243,7 @@ TEST_F(Principal, ClosingIsRefusedWhileAWindowHasAPendingInstalmentSet)
 TEST_F(Principal, RegisteredUsersMustLogIn)
 {
     banco.executar(QStringLiteral("INSERT INTO USUARIO (US_CODIGO, US_USUARIO) VALUES (1, 'ANA')"));
+    banco.relerUsuarios();
     for (const bool entra : {true, false}) {
         SCOPED_TRACE(entra ? "login accepted" : "login refused");
         banco.encerramentos = 0;
@@ -267,6 +280,7 @@ TEST_F(Principal, InternalMessagesButtonFollowsTheSettingAndTheUser)
         q.setSql(QStringLiteral("UPDATE CONFIGURACOES SET CF_UTILIZACOMUNICACAOINTERNA = :C"));
         q.setParam(QStringLiteral("C"), QString::fromLatin1(c.config));
         q.execSql();
+        banco.relerConfiguracoes();
         Ganchos().MontarAcoes = [](TFrm_Principal &p) {
             p.pnAtalhosSuperior->addAction(QStringLiteral("COMUNICAÇÃO INTERNA (msg)"))
                 ->setObjectName(QStringLiteral("btnComunicacaoInterna"));

@@ -4,6 +4,7 @@
 #include "shell/RotinasPrincipal.h"
 
 #include <QComboBox>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,12 @@ TEST(RotinasPrincipal, CondicaoAgenciaSQLFromTheChosenItem)
     }
     combo.setCurrentIndex(-1);
     EXPECT_THROW(CondicaoAgenciaSQL(combo), std::out_of_range);
+    combo.clear();
+    combo.addItems({QStringLiteral("' OR 1=1"), QStringLiteral("1;2 - X"), QStringLiteral("   - VAZIA")});
+    for (int i = 0; i < combo.count(); ++i) {
+        combo.setCurrentIndex(i);
+        EXPECT_THROW(CondicaoAgenciaSQL(combo), std::invalid_argument) << combo.currentText().toStdString();
+    }
 }
 
 TEST(RotinasPrincipal, FormatarNossoNumero)

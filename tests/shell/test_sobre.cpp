@@ -12,8 +12,8 @@
 TEST(Sobre, ShowsTheVersionAndTheAgencyFromTheSettingsRow)
 {
     BancoIniciado banco;
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_RAZAOIMOB = 'Sol Imóveis Ltda', CF_CIDADEIMOB = 'Curitiba', CF_UFIMOB = 'PR'"));
-    TFrmSobre sobre;
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_RAZAOIMOB = 'Sol Imóveis Ltda', CF_CIDADEIMOB = 'Curitiba', CF_UFIMOB = 'PR'"));
+    TFrmSobre sobre(nullptr, &banco.dm);
     EXPECT_EQ(sobre.windowTitle(), QStringLiteral("Sobre"));
     EXPECT_EQ(sobre.Label4->text(), QStringLiteral("Versão " VELQ_VERSAO_PROJETO));
     EXPECT_EQ(sobre.LabelEmpresa->text(), QStringLiteral("Sol Imóveis Ltda"));
@@ -30,7 +30,7 @@ TEST(Sobre, ShowsTheVersionAndTheAgencyFromTheSettingsRow)
 TEST(Sobre, DocumentTextsTakeTheAgencysLetterCase)
 {
     BancoIniciado banco;
-    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_DOCUMENTOSCHARCASE = '0'"));
-    EXPECT_EQ(AjustarCaixaTexto(QStringLiteral("rua são josé")), QStringLiteral("RUA SãO JOSé"));
-    EXPECT_EQ(AjustarCaixaTexto(QStringLiteral("  ")), QString());
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_DOCUMENTOSCHARCASE = '0'"));
+    EXPECT_EQ(AjustarCaixaTexto(banco.dm, QStringLiteral("rua são josé")), QStringLiteral("RUA SãO JOSé"));
+    EXPECT_EQ(AjustarCaixaTexto(banco.dm, QStringLiteral("  ")), QString());
 }
