@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -68,8 +69,8 @@ void executarScript(QSqlDatabase &db, const QStringList &linhas, const std::func
         ++i;
         if (comando.isEmpty())
             continue;
-        for (int passada = 0; passada < 50; ++passada)
-            comando.replace(QStringLiteral("  "), QStringLiteral(" "));
+        static const QRegularExpression espacos(QStringLiteral(" {2,}"));
+        comando.replace(espacos, QStringLiteral(" "));
         if (comando.toUpper() == QStringLiteral("COMMIT WORK;"))
             continue;
         try {

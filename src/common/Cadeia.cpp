@@ -10,7 +10,7 @@ Cadeia::Cadeia(QObject *dono, const QString &nome, const QString &tabela, const 
     setProvider(&m_dsp);
 }
 
-void Cadeia::declarar(std::initializer_list<DefCampo> campos)
+void Cadeia::declarar(std::span<const DefCampo> campos)
 {
     using ds::ProviderFlag;
     for (const DefCampo &d : campos) {
@@ -32,4 +32,31 @@ void Cadeia::declarar(std::initializer_list<DefCampo> campos)
         else if (d.opcoes & DefCampo::Juntado)
             f.setProviderFlags({});
     }
+}
+
+void LigarCadeias(QObject &dono, const QSqlDatabase &db)
+{
+    for (Cadeia *c : dono.findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
+        c->dst().setDatabase(db);
+}
+
+ds::Field &CampoCalculado(Cadeia &c, const char *nome, ds::FieldType tipo, int tamanho, const char *formato)
+{
+    ds::Field &f = c.addField(QString::fromLatin1(nome), tipo, tamanho, ds::FieldKind::Calculated);
+    if (formato)
+        f.setDisplayFormat(QString::fromLatin1(formato));
+    return f;
+}
+
+void ParametroVazio(Cadeia &c, const char *nome)
+{
+    c.setParam(QString::fromLatin1(nome), QVariant(QMetaType::fromType<int>()));
+}
+
+QString FonesCliente(const ds::DataSet &d, const char *sufixo)
+{
+    QStringList textos;
+    for (const char *coluna : {"CL_FONERES", "CL_FONECOM", "CL_CELULAR"})
+        textos << d.field(QString::fromLatin1(coluna) + QLatin1String(sufixo)).displayText();
+    return textos.join(u'/');
 }

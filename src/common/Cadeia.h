@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 class TDM;
 
@@ -69,6 +70,12 @@ struct DefCampo
     const char *mascara = nullptr;  // edit mask
 };
 
+// Display formats and edit masks the chains share.
+inline constexpr const char *FormatoValor = "###,###,###,##0.00";
+inline constexpr const char *FormatoImovel = "###,###,##0.00";
+inline constexpr const char *MascaraCpf = "999.999.999-99;0;_";
+inline constexpr const char *MascaraCnpj = "99.999.999/9999-99;0;_";
+
 // A chain of the data module: the query (dst_), the provider over it (dsp_)
 // and the client dataset the screens use (cds_), one object named after the
 // client dataset. Rows are written to `tabela`.
@@ -85,7 +92,8 @@ public:
 
     // Declares fields in this order; undeclared result columns follow with
     // their defaults when the chain opens.
-    void declarar(std::initializer_list<DefCampo> campos);
+    void declarar(std::span<const DefCampo> campos);
+    void declarar(std::initializer_list<DefCampo> campos) { declarar(std::span(campos.begin(), campos.size())); }
 
     RegrasCadeia regras;
 
@@ -100,3 +108,18 @@ private:
     bool m_podeRepetirChave = false;
     bool m_repetirChave = false;
 };
+
+// Points the queries of the chains directly under `dono` at `db`; their rows
+// stay in memory.
+void LigarCadeias(QObject &dono, const QSqlDatabase &db);
+
+// A calculated field of the chain, shown with `formato` when one is given.
+ds::Field &CampoCalculado(Cadeia &c, const char *nome, ds::FieldType tipo, int tamanho = 0, const char *formato = nullptr);
+
+// An integer parameter, bound empty until a caller sets it (a detail list
+// opened before its parent chose one lists nothing).
+void ParametroVazio(Cadeia &c, const char *nome);
+
+// The display texts of a client's three phones (CL_FONERES, CL_FONECOM,
+// CL_CELULAR, each with `sufixo`) joined by "/".
+QString FonesCliente(const ds::DataSet &d, const char *sufixo = "");

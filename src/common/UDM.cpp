@@ -237,9 +237,7 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
 // closes); their rows stay in memory.
 void TDM::ligarCadeiasAoBanco()
 {
-    const QSqlDatabase db = SQLConnect();
-    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
-        c->dst().setDatabase(db);
+    LigarCadeias(*this, SQLConnect());
     emit conexaoTrocada();
 }
 

@@ -82,6 +82,16 @@ public:
     static void ValorDigitado(ds::Field &campo, const QString &texto);
     static QString ValorExibido(ds::Field &campo, bool exibicao);
     static void DataDigitada(ds::Field &campo, const QString &texto);
+    // The city of the district in `campoBairro`: its code goes to each of
+    // `camposCidade` (null for no district), its name to CI_NOME, its postal
+    // code to `campoCep` when one is named and the city has one.
+    void CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,
+                        const char *campoCep = nullptr);
+    // Field rows the report chains declare as well: the two books' key and
+    // value, a city's code, name and state.
+    static std::span<const DefCampo> CamposCaixa();
+    static std::span<const DefCampo> CamposContaCorrente();
+    static std::span<const DefCampo> CamposCidade();
     // Binds the money handlers to these fields of the chain.
     static void CamposDinheiro(Cadeia &cadeia, const QStringList &campos);
     // A code field looked up as it is typed; `depois` runs after a found code.

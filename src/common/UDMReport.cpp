@@ -5,6 +5,7 @@
 
 #include "common/FuncoesData.h"
 #include "common/PalavrasCodigo.h"
+#include "common/SqlContratos.h"
 #include "common/TaxaAdministracao.h"
 #include "common/UDM.h"
 #include "platform/data/SqlQuery.h"
@@ -17,19 +18,12 @@ using ds::FieldType;
 
 namespace {
 
-constexpr const char *FormatoValor = "###,###,###,##0.00";
-constexpr const char *FormatoImovel = "###,###,##0.00";
-const char *const MascaraCpf = "999.999.999-99;0;_";
-const char *const MascaraCnpj = "99.999.999/9999-99;0;_";
-
 QString sql(const char *texto)
 {
     return QString::fromUtf8(texto);
 }
 
-// A contract's report row: its property (on %1), tenant (CL), owner (CL2, on
-// %2), index, correspondence city (CI), condominium and administrator,
-// agency, group and the owner recorded on the contract (CL3).
+// A contract's report row: the columns of JuncoesContrato's tables.
 const char *const ColunasContrato =
     "IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_REFERENCIA, IM.IM_PROPIETARIO, "
     "CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, "
@@ -37,39 +31,23 @@ const char *const ColunasContrato =
     "CL2.CL_FONECOM, CL2.CL_CELULAR, CL2.CL_EMAIL, CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, ID.ID_CODIGO, ID.ID_INDICE, "
     "CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO, CD.CD_CODIGO, CD.CD_NOME, AD.AD_CODIGO, AD.AD_NOME, AC.AC_CODIGO, "
     "AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, GO.GO_SIGLA, CL3.CL_CODIGO, CL3.CL_NOME";
-const char *const JuncoesContrato =
-    "left outer join IMOVEIS IM on IM.IM_CODIGO = %1 "
-    "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
-    "left outer join CLIENTES CL2 on CL2.CL_CODIGO = %2 "
-    "left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
-    "left outer join CIDADES CI on CI.CI_CODIGO = LO.LO_CIDADECORRESPONDENCIA "
-    "left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO "
-    "left outer join ADMINISTRADORAS AD on AD.AD_CODIGO = CD.CD_ADMINISTRADORA "
-    "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
-    "left outer join GRUPLOC GO on GO.GO_CODIGO = LO.LO_GRUPO "
-    "left outer join CLIENTES CL3 on CL3.CL_CODIGO = LO.LO_PROPRIETARIO ";
 const char *const Situacao = "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO";
-
-QString juncoesContrato(const char *imovel, const char *dono)
-{
-    return sql(JuncoesContrato).arg(QLatin1String(imovel), QLatin1String(dono));
-}
 
 // A receipt (alias %1, table %2) with its contract and the contract's joins.
 QString sqlRecibo(const char *alias, const char *tabela, const char *imovel, const char *dono, const char *fim)
 {
     return QStringLiteral("select DISTINCT (%1.%1_CODIGO) AS COD, %1.*, LO.*, %3, %4 from %2 %1 "
-                          "left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO ")
+                          "left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO")
                .arg(QLatin1String(alias), QLatin1String(tabela), sql(ColunasContrato), sql(Situacao))
-           + juncoesContrato(imovel, dono) + sql(fim);
+           + JuncoesContrato(imovel, dono) + u' ' + sql(fim);
 }
 
 QString sqlLocacoes()
 {
     return QStringLiteral("select distinct LO.*, ") + sql(ColunasContrato)
-           + QStringLiteral(", BAIMOV.BA_NOME, CIIMOV.CI_NOME, CIIMOV.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO from LOCACOES LO ")
-           + juncoesContrato("LO.LO_IMOVEL", "IM.IM_PROPIETARIO")
-           + sql("left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
+           + QStringLiteral(", BAIMOV.BA_NOME, CIIMOV.CI_NOME, CIIMOV.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO from LOCACOES LO")
+           + JuncoesContrato()
+           + sql(" left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
                  "left outer join CIDADES CIIMOV on CIIMOV.CI_CODIGO = BAIMOV.BA_CIDADE "
                  "left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO "
                  "left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO "
@@ -91,24 +69,24 @@ const char *const SqlLocacoesIR =
     "left outer join DREPRO DP on DP.DRP_LOCACAO = LO.LO_CODIGO "
     "order by CI.CI_NOME";
 
-const char *const SqlLocacoesDoc =
-    "select LO.*, IM.*, CL.*, CL2.*, ID.ID_CODIGO, ID.ID_INDICE, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, CI2.CI_ESTADO, "
-    "CI3.CI_NOME, CI3.CI_ESTADO, CI4.CI_NOME, CI4.CI_ESTADO, BA.BA_NOME, CI5.CI_NOME, CI5.CI_ESTADO, BN.BN_CODIGO, "
-    "BN.BN_DESCRICAO, TI.TI_DESCRICAO, TI.TI_TIPO, ST.* from LOCACOES LO "
-    "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
-    "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
-    "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
-    "left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
-    "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
-    "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
-    "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL2.CL_CIDADERES "
-    "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL2.CL_CIDADECOM "
-    "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-    "left outer join CIDADES CI5 on CI5.CI_CODIGO = BA.BA_CIDADE "
-    "left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO "
-    "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
-    "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
-    "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'";
+QString sqlLocacoesDoc()
+{
+    return sql("select LO.*, IM.*, CL.*, CL2.*, ID.ID_CODIGO, ID.ID_INDICE, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
+               "CI2.CI_ESTADO, CI3.CI_NOME, CI3.CI_ESTADO, CI4.CI_NOME, CI4.CI_ESTADO, BA.BA_NOME, CI5.CI_NOME, "
+               "CI5.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO, TI.TI_TIPO, ST.* from LOCACOES LO")
+           + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
+           + sql(" left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
+                 "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+                 "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+                 "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL2.CL_CIDADERES "
+                 "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL2.CL_CIDADECOM "
+                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                 "left outer join CIDADES CI5 on CI5.CI_CODIGO = BA.BA_CIDADE "
+                 "left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO "
+                 "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
+                 "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
+                     "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'");
+}
 
 // One property with its contracts, tenants (CL, city CI2), index, owner (CL2,
 // city CI), district and city (CI3), guarantors (CL3, city CI4); %1 and %2
@@ -134,11 +112,10 @@ QString sqlImovel(const char *colunas, const char *juncoes, const char *fim)
     return sql(SqlImovel).arg(QLatin1String(colunas), QLatin1String(juncoes), QLatin1String(fim));
 }
 
-const char *const SqlVendasDoc =
-    "select VE.*, IM.*, CL.*, CL2.* from VENDAS VE "
-    "left outer join IMOVEIS IM on IM.IM_CODIGO = VE.VE_IMOVEL "
-    "left outer join CLIENTES CL on CL.CL_CODIGO = VE.VE_COMPRADOR "
-    "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO";
+QString sqlVendasDoc()
+{
+    return QStringLiteral("select VE.*, IM.*, CL.*, CL2.* from VENDAS VE") + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR");
+}
 
 const PalavraCodigo ChavesCom[] = {{"I", "Imobiliária"}, {"P", "Proprietário"}, {"V", "Vizinho"}, {"O", "Outro"}};
 const PalavraCodigo TipoInteresse[] = {{"L", "Alugar"}, {"V", "Comprar"}, {"C", "Captação"}};
@@ -160,22 +137,6 @@ ds::Field &campo(DataSet &d, const char *nome)
     return d.field(QString::fromLatin1(nome));
 }
 
-// The display texts of three phone columns joined by "/".
-QString fones(const DataSet &d, const char *sufixo)
-{
-    QStringList textos;
-    for (const char *coluna : {"CL_FONERES", "CL_FONECOM", "CL_CELULAR"})
-        textos << d.field(QString::fromLatin1(coluna) + QLatin1String(sufixo)).displayText();
-    return textos.join(u'/');
-}
-
-void calculado(Cadeia &c, const char *nome, FieldType tipo, int tamanho = 0, const char *formato = nullptr)
-{
-    ds::Field &f = c.addField(QString::fromLatin1(nome), tipo, tamanho, ds::FieldKind::Calculated);
-    if (formato)
-        f.setDisplayFormat(QString::fromLatin1(formato));
-}
-
 // Money columns shown with `formato`; those in `comTexto` through the shared
 // money text ("0,00" for an empty value).
 void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *formato,
@@ -190,23 +151,17 @@ void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *
         campo(c, nome).onGetText = TDM::ValorExibido;
 }
 
-// An integer parameter, bound empty until a caller sets it.
-void parametroInteiro(Cadeia &c, const char *nome)
-{
-    c.setParam(QString::fromLatin1(nome), QVariant(QMetaType::fromType<int>()));
-}
-
 // The calculated contract values of a contract chain.
 void camposContrato(Cadeia &c, bool comPercentual, int tamanhoFones)
 {
-    calculado(c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
-    calculado(c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
-    calculado(c, "ValorTaxa", FieldType::Currency, 0, FormatoValor);
+    CampoCalculado(c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
+    CampoCalculado(c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
+    CampoCalculado(c, "ValorTaxa", FieldType::Currency, 0, FormatoValor);
     if (comPercentual)
-        calculado(c, "PercentualTaxa", FieldType::Currency, 0, FormatoImovel);
-    calculado(c, "FoneLoc", FieldType::String, tamanhoFones);
-    calculado(c, "FoneProp", FieldType::String, tamanhoFones);
-    calculado(c, "ValorTaxaContr", FieldType::Currency, 0, FormatoValor);
+        CampoCalculado(c, "PercentualTaxa", FieldType::Currency, 0, FormatoImovel);
+    CampoCalculado(c, "FoneLoc", FieldType::String, tamanhoFones);
+    CampoCalculado(c, "FoneProp", FieldType::String, tamanhoFones);
+    CampoCalculado(c, "ValorTaxaContr", FieldType::Currency, 0, FormatoValor);
 }
 
 } // namespace
@@ -288,24 +243,21 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
           sql("select distinct LO.LO_CODIGO, CL2.CL_NOME as PROPRIETARIO, CL.CL_NOME as LOCATARIO, IM.IM_ENDERECO, "
               "IM.IM_ENDERECOCOMPL, case when FL.FL_LOCACAO is null then 'Não' else 'Sim' end as TEM_FIADOR, "
               "LO.LO_SEGUROFIANCAAPOLICE as APOLICE, LO.LO_SEGUROFIANCAVENCIMENTO as VENCIMENTO, "
-              "LO.LO_SEGUROFIANCACOMPANHIA as COMPANHIA, LO.LO_CAUCAO as CAUCAO from LOCACOES LO "
-              "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
-              "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
-              "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
-              "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO"))
-    , cds_locacoesdoc(this, QStringLiteral("cds_locacoesdoc"), QStringLiteral("LOCACOES"), sql(SqlLocacoesDoc))
+              "LO.LO_SEGUROFIANCACOMPANHIA as COMPANHIA, LO.LO_CAUCAO as CAUCAO from LOCACOES LO")
+              + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
+              + QStringLiteral(" left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO"))
+    , cds_locacoesdoc(this, QStringLiteral("cds_locacoesdoc"), QStringLiteral("LOCACOES"), sqlLocacoesDoc())
     , cds_Remessa(this, QStringLiteral("cds_Remessa"), QStringLiteral("REMESSA"),
                   sql("select RM.*, cast(RM.RM_NOSSONUMERO as BIGINT) AS NOSSONUMERO from REMESSA RM"))
     , cds_RemessaItem(this, QStringLiteral("cds_RemessaItem"), QStringLiteral("REMESSAITEM"),
                       sql("select * from REMESSAITEM order by RI_ITEM"))
     , cds_agendatelefonica(this, QStringLiteral("cds_agendatelefonica"), QStringLiteral("AGENDATELEFONICA"),
-                           QStringLiteral("select * from AGENDATELEFONICA"))
+                           dm.cds_agendatelefonica.dst().sql())
     , cds_caixa(this, QStringLiteral("cds_caixa"), QStringLiteral("CAIXA"),
                 QStringLiteral("select CX.*, CC.CC_DESCRICAO from CAIXA CX "
                                "left outer join CENTROCUSTO CC on CC.CC_CODIGO = CX.CX_CENTRODECUSTOS"))
     , cds_contacorrente(this, QStringLiteral("cds_contacorrente"), QStringLiteral("CONTACORRENTE"),
-                        QStringLiteral("select CC.*, CB.CC_AGENCIA from CONTACORRENTE CC "
-                                       "left outer join CONFIGURACOES_COBRANCA CB on CB.CC_CODIGO = CC.CC_COBRANCA"))
+                        dm.cds_contacorrente.dst().sql())
     , cds_contasreceber(this, QStringLiteral("cds_contasreceber"), QStringLiteral("CONTASRECEBERPARC"),
                         QStringLiteral("select CP.*, CR.*, CL.CL_NOME, IM.IM_ENDERECO, FP.FP_DESCRICAO, CC.CC_DESCRICAO "
                                        "from CONTASRECEBERPARC CP join CONTASRECEBER CR on CR.CR_CONTA = CP.CP_CONTA "
@@ -376,9 +328,9 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     , cds_relprotocolos(this, QStringLiteral("cds_relprotocolos"), QStringLiteral("PROTOCOLOS"), dm.cds_protocolos.dst().sql())
     , cds_LancLoc(this, QStringLiteral("cds_LancLoc"), QStringLiteral("LANCLOC"), sql("select * from LANCLOC"))
     , cds_lancpro(this, QStringLiteral("cds_lancpro"), QStringLiteral("LANCPRO"), sql("select * from LANCPRO"))
-    , cds_vendasdoc(this, QStringLiteral("cds_vendasdoc"), QStringLiteral("VENDAS"), sql(SqlVendasDoc))
-    , cds_vendasdoc1(this, QStringLiteral("cds_vendasdoc1"), QStringLiteral("VENDAS"), sql(SqlVendasDoc))
-    , cds_locacoesdocTEMP(this, QStringLiteral("cds_locacoesdocTEMP"), QStringLiteral("LOCACOES"), sql(SqlLocacoesDoc))
+    , cds_vendasdoc(this, QStringLiteral("cds_vendasdoc"), QStringLiteral("VENDAS"), sqlVendasDoc())
+    , cds_vendasdoc1(this, QStringLiteral("cds_vendasdoc1"), QStringLiteral("VENDAS"), sqlVendasDoc())
+    , cds_locacoesdocTEMP(this, QStringLiteral("cds_locacoesdocTEMP"), QStringLiteral("LOCACOES"), sqlLocacoesDoc())
     , cds_vendalancamentos(this, QStringLiteral("cds_vendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
                            sql("select VL.*, CO.CO_NOME from VENDALANCAMENTOS VL "
                                "left outer join CORRETOR CO on CO.CO_CODIGO = VL.VL_CORRETOR"))
@@ -391,24 +343,12 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     if (informar)
         informar(QStringLiteral("Carregando base de relatórios..."));
 
-    cds_cidades.declarar({
-        {"CI_CODIGO", FieldType::Integer, 0, "Código", DefCampo::Chave, "0000"},
-        {"CI_NOME", FieldType::String, 51, "Nome"},
-        {"CI_ESTADO", FieldType::String, 2, "Estado"},
-    });
+    cds_cidades.declarar(TDM::CamposCidade());
     cds_cidades.setIndexFieldNames(QStringLiteral("CI_NOME"));
     cds_agendatelefonica.setIndexFieldNames(QStringLiteral("AG_NOME"));
-    cds_caixa.declarar({
-        {"CX_DATA", FieldType::Date, 0, "Data Lançamento", DefCampo::Chave},
-        {"CX_SEQ", FieldType::Integer, 0, "Sequencial", DefCampo::Chave, "000"},
-        {"CX_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
-        {"CC_DESCRICAO", FieldType::String, 30, "Centro de Custos", DefCampo::Juntado},
-    });
-    cds_contacorrente.declarar({
-        {"CC_DATA", FieldType::Date, 0, "Data Lançamento", DefCampo::Chave},
-        {"CC_SEQ", FieldType::Integer, 0, "Sequencial", DefCampo::Chave, "00000"},
-        {"CC_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
-    });
+    cds_caixa.declarar(TDM::CamposCaixa());
+    cds_caixa.declarar({{"CC_DESCRICAO", FieldType::String, 30, "Centro de Custos", DefCampo::Juntado}});
+    cds_contacorrente.declarar(TDM::CamposContaCorrente());
     cds_contacorrente.setIndexFieldNames(QStringLiteral("CC_DATA;CC_SEQ"));
     cds_contasreceber.declarar({
         {"CP_CONTA", FieldType::Integer, 0, "Conta", DefCampo::Chave},
@@ -428,39 +368,39 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
         dinheiro(*c, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA", "IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"}, nullptr,
                  {"IM_VALORESPLOCACAO"});
         dinheiro(*c, {"LO_VALOR"}, FormatoValor);
-        calculado(*c, "LOC_VALORCOMBONUS", FieldType::Currency, 0, FormatoValor);
-        parametroInteiro(*c, "PIM_CODIGO");
+        CampoCalculado(*c, "LOC_VALORCOMBONUS", FieldType::Currency, 0, FormatoValor);
+        ParametroVazio(*c, "PIM_CODIGO");
     }
 
     dinheiro(cds_imoveisrel, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
-    calculado(cds_imoveisrel, "Fones", FieldType::String, 50);
-    calculado(cds_imoveisrel, "OFERTA", FieldType::String, 30);
-    calculado(cds_imoveisrel, "CHAVESCOM", FieldType::String, 35);
+    CampoCalculado(cds_imoveisrel, "Fones", FieldType::String, 50);
+    CampoCalculado(cds_imoveisrel, "OFERTA", FieldType::String, 30);
+    CampoCalculado(cds_imoveisrel, "CHAVESCOM", FieldType::String, 35);
     cds_imoveisrel.onCalcFields = cds_imoveisrelCalcFields;
 
     cds_imoveisIPTU.declarar({
         {"CL_CPF", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
         {"CL_CNPJ", FieldType::String, 14, "CNPJ", DefCampo::Juntado, nullptr, MascaraCnpj},
     });
-    calculado(cds_imoveisIPTU, "C_NOMETITULAR", FieldType::String, 50);
-    calculado(cds_imoveisIPTU, "C_CPFTITULAR", FieldType::String, 20);
+    CampoCalculado(cds_imoveisIPTU, "C_NOMETITULAR", FieldType::String, 50);
+    CampoCalculado(cds_imoveisIPTU, "C_CPFTITULAR", FieldType::String, 20);
     cds_imoveisIPTU.onCalcFields = cds_imoveisIPTUCalcFields;
 
     dinheiro(cds_recibloc, {"RL_VALORPAGO", "LO_VALOR"}, FormatoValor);
     cds_recibloc.setPacketRecords(100);
     dinheiro(cds_DReLoc, {"DRL_VALOR", "DRL_VALORPAGO"}, FormatoValor);
-    parametroInteiro(cds_DReLoc, "PRECIBO");
+    ParametroVazio(cds_DReLoc, "PRECIBO");
 
     dinheiro(cds_recibpro, {"RP_VALORPAGO", "LO_VALOR"}, FormatoValor);
-    calculado(cds_recibpro, "TESTE_RELATORIO", FieldType::Integer);
+    CampoCalculado(cds_recibpro, "TESTE_RELATORIO", FieldType::Integer);
     cds_recibpro.onCalcFields = cds_recibproCalcFields;
     cds_recibpro.setPacketRecords(100);
     dinheiro(cds_DRePro, {"DRP_VALOR", "DRP_VALORPAGO"}, FormatoValor);
-    calculado(cds_DRePro, "TAXAADM", FieldType::Currency, 0, FormatoValor);
+    CampoCalculado(cds_DRePro, "TAXAADM", FieldType::Currency, 0, FormatoValor);
     cds_DRePro.onCalcFields = cds_DReProCalcFields;
-    parametroInteiro(cds_DRePro, "PRECIBO");
+    ParametroVazio(cds_DRePro, "PRECIBO");
     dinheiro(cds_DRePro2, {"DRP_VALOR", "DRP_VALORPAGO", "TAXA"}, FormatoImovel);
-    parametroInteiro(cds_DRePro2, "PLOCACAO");
+    ParametroVazio(cds_DRePro2, "PLOCACAO");
     dinheiro(cds_dreprotaxa, {"DRP_VALOR", "DRP_VALORPAGO", "RP_VALORPAGO", "TAXA", "DRL_VALORPAGO", "TAXAEMULTA"},
              FormatoValor);
 
@@ -471,35 +411,35 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     dinheiro(cds_locacoesIR, {"LO_VALOR", "LO_DESCONTOVALOR", "LO_TAXAADMVALOR"}, FormatoValor);
     camposContrato(cds_locacoesIR, false, 15);
     cds_locacoesIR.onCalcFields = [this](DataSet &d) { cds_locacoesIRCalcFields(d); };
-    parametroInteiro(cds_fiadores, "PLOCACAO");
+    ParametroVazio(cds_fiadores, "PLOCACAO");
     dinheiro(cds_relLocacoesGarantia, {"CAUCAO"}, FormatoValor);
     // The contracts of the documents carry the value fields, which nothing fills.
     for (Cadeia *c : {&cds_locacoesdoc, &cds_locacoesdocTEMP}) {
         dinheiro(*c, {"LO_VALOR"}, FormatoValor);
-        calculado(*c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
-        calculado(*c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
-        calculado(*c, "FoneProp", FieldType::String, 50);
-        calculado(*c, "FoneLoc", FieldType::String, 50);
+        CampoCalculado(*c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
+        CampoCalculado(*c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
+        CampoCalculado(*c, "FoneProp", FieldType::String, 50);
+        CampoCalculado(*c, "FoneLoc", FieldType::String, 50);
     }
 
     dinheiro(cds_Remessa, {"RM_DOCUMENTOVALOR", "RM_VALORPAGO"}, FormatoValor);
     dinheiro(cds_RemessaItem, {"RI_VALOR", "RI_VALORPAGO"}, FormatoValor);
 
     dinheiro(cds_interessados, {"IN_VALOR_MIN", "IN_VALOR_MAX"}, FormatoImovel);
-    calculado(cds_interessados, "INTERESSE", FieldType::String, 10);
-    calculado(cds_interessados, "SITUACAO", FieldType::String, 15);
-    calculado(cds_interessados, "IMOVEL", FieldType::String, 100);
+    CampoCalculado(cds_interessados, "INTERESSE", FieldType::String, 10);
+    CampoCalculado(cds_interessados, "SITUACAO", FieldType::String, 15);
+    CampoCalculado(cds_interessados, "IMOVEL", FieldType::String, 100);
     cds_interessados.onCalcFields = cds_interessadosCalcFields;
     dinheiro(cds_interessadoimoveis, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
-    parametroInteiro(cds_interessadoimoveis, "PII_INTERESSADO");
-    parametroInteiro(cds_atendimentos, "PAT_INTERESSADO");
-    parametroInteiro(cds_interessadocorretores, "PIC_INTERESSADO");
+    ParametroVazio(cds_interessadoimoveis, "PII_INTERESSADO");
+    ParametroVazio(cds_atendimentos, "PAT_INTERESSADO");
+    ParametroVazio(cds_interessadocorretores, "PIC_INTERESSADO");
 
     dinheiro(cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoValor);
     dinheiro(cds_ImovelPropostas, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
     dinheiro(Cds_RelVendas, {"VE_VALORTOTAL", "VE_COMISSAO"}, FormatoValor, {"VE_VALORTOTAL", "VE_COMISSAO"});
     dinheiro(Cds_RelVendas, {"IM_VALORESPVENDA"}, FormatoImovel);
-    calculado(Cds_RelVendas, "VE_MESREFEXTENSO", FieldType::String, 30);
+    CampoCalculado(Cds_RelVendas, "VE_MESREFEXTENSO", FieldType::String, 30);
     Cds_RelVendas.onCalcFields = Cds_RelVendasCalcFields;
     const auto valoresNota = {"NF_VALORTOTALSERVICOS", "NF_VALORDEDUCOES", "NF_VALORPIS",        "NF_VALORCOFINS",
                               "NF_VALORINSS",          "NF_VALORIR",       "NF_TOTALLIQUIDONFSE"};
@@ -518,9 +458,7 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
 // The chains follow the main connection when it is opened again.
 void TDMReport::ligarAoBanco()
 {
-    const QSqlDatabase db = SQLConnect();
-    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
-        c->dst().setDatabase(db);
+    LigarCadeias(*this, SQLConnect());
 }
 
 Currency TDMReport::CalcularValorAPagar()
@@ -592,8 +530,8 @@ void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
             campo(d, "ValorTaxa").setAsCurrency(comDesconto.asCurrency() - aPagar);
         if (comPercentual)
             campo(d, "PercentualTaxa").setAsCurrency(PercentualTaxaAdm);
-        campo(d, "FoneLoc").setValue(fones(d, ""));
-        campo(d, "FoneProp").setValue(fones(d, "_1"));
+        campo(d, "FoneLoc").setValue(FonesCliente(d));
+        campo(d, "FoneProp").setValue(FonesCliente(d, "_1"));
         campo(d, "ValorTaxaContr").setAsCurrency(CalcularTaxaContrato(d));
     } catch (const std::exception &) {
     }
@@ -633,7 +571,7 @@ void TDMReport::cds_imoveisIPTUCalcFields(DataSet &d)
 void TDMReport::cds_imoveisrelCalcFields(DataSet &d)
 {
     campo(d, "CHAVESCOM").setValue(PalavraDoCodigo(ChavesCom, texto(d, "IM_CHAVESCOM")));
-    campo(d, "Fones").setValue(fones(d, ""));
+    campo(d, "Fones").setValue(FonesCliente(d));
     const bool venda = texto(d, "IM_OFERTA_VENDA") == QLatin1String("S");
     const bool locacao = texto(d, "IM_OFERTA_LOCACAO") == QLatin1String("S");
     const char *oferta = venda && locacao ? "Venda e Locação" : venda ? "Venda" : locacao ? "Locação" : "Não está em oferta";

@@ -4,6 +4,7 @@
 #include "common/UDMSearch.h"
 
 #include "common/PalavrasCodigo.h"
+#include "common/SqlContratos.h"
 #include "common/UDM.h"
 
 #include <span>
@@ -17,8 +18,6 @@ namespace {
 // Lists with more rows than this show the loading notice when they open.
 constexpr int LinhasSemAviso = 30;
 constexpr int TempoAviso = 250;
-const char *const FormatoImovel = "###,###,##0.00";
-const char *const FormatoComissao = "###,###,###,##0.00";
 
 // A look-up by name: every column where the upper-cased `campo` contains the
 // upper-cased text (or begins with it), and the extra condition, by `campo`.
@@ -113,21 +112,11 @@ const char *const ColunasImovelOferta =
 const char *const Inscricoes = ", IM.IM_INSCRIMOB1, IM.IM_INSCRIMOB2, IM.IM_INSCRIMOB3, IM.IM_REFERENCIA";
 const char *const ComAgencia = " left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA";
 
-// The property (IM) of a contract or sale, its tenant or buyer (CL) and the
-// property's owner (CL2): their columns come back as CL_… and CL_…_1.
-QString imovelComNomes(const char *imovel, const char *cliente)
-{
-    return QStringLiteral(" left outer join IMOVEIS IM on IM.IM_CODIGO = %1"
-                          " left outer join CLIENTES CL on CL.CL_CODIGO = %2"
-                          " left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO")
-        .arg(QString::fromLatin1(imovel), QString::fromLatin1(cliente));
-}
-
 // The contract named by `coluna`, with its property, tenant and owner.
 QString locacaoComNomes(const QString &coluna)
 {
     return QStringLiteral(" left outer join LOCACOES LO on LO.LO_CODIGO = ") + coluna
-        + imovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO");
+        + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO");
 }
 
 // A receipt (RL or RP) with its contract and everything the receipt screens
@@ -143,15 +132,8 @@ QString reciboComContrato(const char *alias, const char *tabela, const char *ext
                           "AD.AD_NOME, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, GO.GO_SIGLA, "
                           "BA.BA_NOME, CI2.CI_NOME, CI2.CI_ESTADO%2 from %3 %1")
                .arg(a, QString::fromLatin1(extraColunas), QString::fromLatin1(tabela))
-        + locacaoComNomes(QStringLiteral("%1.%1_LOCACAO").arg(a))
-        + QStringLiteral(" left outer join CLIENTES CL3 on CL3.CL_CODIGO = LO.LO_PROPRIETARIO"
-                         " left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE"
-                         " left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO"
-                         " left outer join CIDADES CI on CI.CI_CODIGO = LO.LO_CIDADECORRESPONDENCIA"
-                         " left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO"
-                         " left outer join ADMINISTRADORAS AD on AD.AD_CODIGO = CD.CD_ADMINISTRADORA"
-                         " left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA"
-                         " left outer join GRUPLOC GO on GO.GO_CODIGO = LO.LO_GRUPO"
+        + QStringLiteral(" left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO").arg(a) + JuncoesContrato()
+        + QStringLiteral(" left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO"
                          " left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO"
                          " left outer join CIDADES CI2 on CI2.CI_CODIGO = BA.BA_CIDADE"
                          " left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO"
@@ -329,9 +311,9 @@ void TDMSearch::criarListasNome()
     for (const ListaNome &l : ListasNome)
         this->*l.membro = criar(QString::fromLatin1(l.nome), QString::fromLatin1(l.tabela), sqlPorNome(l), l.pacote);
     for (Cadeia *c : {cds_corretores, cds_procura_corretor, cds_corretorVendas, cds_vendaComissao})
-        camposDinheiro(*c, {"CO_COMISSAO"}, FormatoComissao);
+        camposDinheiro(*c, {"CO_COMISSAO"}, FormatoValor);
     for (Cadeia *c : {cds_propietarios, cds_locatarios})
-        camposDinheiro(*c, {"CL_TAXAADM", "CL_TAXACONTRATO", "CL_COMISSAOVENDA", "CL_COMISSAOLOCACAO"}, FormatoComissao);
+        camposDinheiro(*c, {"CL_TAXAADM", "CL_TAXACONTRATO", "CL_COMISSAOVENDA", "CL_COMISSAOLOCACAO"}, FormatoValor);
 }
 
 void TDMSearch::criarImoveis()
@@ -405,7 +387,7 @@ void TDMSearch::criarImoveis()
     cds_imoveis->field(QStringLiteral("IM_BAIRRO")).onSetText = [this](ds::Field &f, const QString &texto) {
         cds_imoveisIM_BAIRROSetText(f, texto);
     };
-    camposDinheiro(*cds_imoveis, {"IM_TAXACONTR", "IM_COMISSAOVENDA", "IM_COMISSAOLOCACAO"}, FormatoComissao);
+    camposDinheiro(*cds_imoveis, {"IM_TAXACONTR", "IM_COMISSAOVENDA", "IM_COMISSAOLOCACAO"}, FormatoValor);
 
     for (Cadeia *c : {cds_ImoveisOferta, cds_reservaimoveis, cds_imoveisativos})
         camposDinheiro(*c, {"IM_VALORESPLOCACAO"}, FormatoImovel);
@@ -421,20 +403,20 @@ void TDMSearch::criarLocacoesEVendas()
         criar(QStringLiteral("cds_procura_locacao"), QStringLiteral("LOCACOES"),
               QStringLiteral("select LO.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, IM.IM_STATUS, CL.CL_CODIGO, CL.CL_NOME, "
                              "CL2.CL_CODIGO, CL2.CL_NOME from LOCACOES LO")
-                  + imovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO") + QStringLiteral(" where LO.LO_EXCLUIDA <> 'S' and (")
+                  + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO") + QStringLiteral(" where LO.LO_EXCLUIDA <> 'S' and (")
                   + EnderecoOuNomes() + QStringLiteral(" or (UPPER(LO.LO_CODIGO) = :PIM_CODIGO))") + porEndereco,
               30);
     cds_procura_venda = criar(QStringLiteral("cds_procura_venda"), QStringLiteral("VENDAS"),
                               QStringLiteral("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, "
                                              "CL2.CL_NOME from VENDAS VE")
-                                  + imovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR") + QStringLiteral(" where ") + EnderecoOuNomes()
+                                  + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR") + QStringLiteral(" where ") + EnderecoOuNomes()
                                   + porEndereco,
                               30);
     cds_procura_locacao_estorno =
         criar(QStringLiteral("cds_procura_locacao_estorno"), QStringLiteral("RECIBLOC"),
               QStringLiteral("select distinct RL.RL_LOCACAO, IM.IM_ENDERECO, CL.CL_NOME, CL2.CL_NOME from RECIBLOC RL "
                              "left outer join LOCACOES LO on LO.LO_CODIGO = RL.RL_LOCACAO")
-                  + imovelComNomes("LO.LO_IMOVEL", "RL.RL_LOCATARIO") + QStringLiteral(" where ") + EnderecoOuNomes() + porEndereco,
+                  + ImovelComNomes("LO.LO_IMOVEL", "RL.RL_LOCATARIO") + QStringLiteral(" where ") + EnderecoOuNomes() + porEndereco,
               30);
     cds_procura_locacao_estornoProp =
         criar(QStringLiteral("cds_procura_locacao_estornoProp"), QStringLiteral("RECIBPRO"),
@@ -452,9 +434,9 @@ void TDMSearch::criarLocacoesEVendas()
     cds_procura_locacao_estorno->declarar({{"RL_LOCACAO", FieldType::Integer, 0, nullptr, 0, "0000"}});
     cds_procura_locacao_estornoProp->declarar({{"RP_LOCACAO", FieldType::Integer, 0, nullptr, 0, "0000"}});
     cds_procura_locacao_reajuste->declarar({{"RJ_LOCACAO", FieldType::Integer, 0, "Locação", 0, "0000"}});
-    camposDinheiro(*cds_procura_locacao, {"LO_VALOR"}, FormatoComissao);
+    camposDinheiro(*cds_procura_locacao, {"LO_VALOR"}, FormatoValor);
     camposDinheiro(*cds_procura_venda, ValoresVenda, FormatoImovel);
-    camposDinheiro(*cds_procura_locacao_reajuste, ValoresReajuste, FormatoComissao);
+    camposDinheiro(*cds_procura_locacao_reajuste, ValoresReajuste, FormatoValor);
 }
 
 void TDMSearch::criarListasDoRegistro()
@@ -469,11 +451,11 @@ void TDMSearch::criarListasDoRegistro()
                                         "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
                                         "where LO.LO_IMOVEL = :PCODIMOVEL order by LO.LO_CODIGO"));
     cds_locacoes = criar(QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"),
-                         QStringLiteral("select LO.*, CL.CL_NOME, CL2.CL_NOME from LOCACOES LO") + imovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
+                         QStringLiteral("select LO.*, CL.CL_NOME, CL2.CL_NOME from LOCACOES LO") + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
                              + QStringLiteral(" where LO.LO_IMOVEL = :lo_imovel order by LO.LO_CODIGO desc"));
-    camposDinheiro(*cds_locacoes, {"LO_VALOR"}, FormatoComissao);
+    camposDinheiro(*cds_locacoes, {"LO_VALOR"}, FormatoValor);
     cds_vendas = criar(QStringLiteral("cds_vendas"), QStringLiteral("VENDAS"),
-                       QStringLiteral("select VE.*, CL.CL_NOME, CL2.CL_NOME from VENDAS VE") + imovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
+                       QStringLiteral("select VE.*, CL.CL_NOME, CL2.CL_NOME from VENDAS VE") + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
                            + QStringLiteral(" where VE.VE_IMOVEL = :ve_imovel"));
     camposDinheiro(*cds_vendas, ValoresVenda, FormatoImovel);
 
@@ -497,7 +479,7 @@ void TDMSearch::criarListasDoRegistro()
                                                   "left outer join INTERESSADOS ITR on ITR.IN_CODIGO = II.II_INTERESSADO "
                                                   "where II.II_IMOVEL = :PII_IMOVEL order by II.II_INTERESSADO"));
     cds_intimoveis = criar(QStringLiteral("cds_intimoveis"), QStringLiteral("INTERESSADOS"), QStringLiteral("select * from INTERESSADOS"));
-    camposDinheiro(*cds_intimoveis, {"IN_VALOR_MIN", "IN_VALOR_MAX"}, FormatoComissao);
+    camposDinheiro(*cds_intimoveis, {"IN_VALOR_MIN", "IN_VALOR_MAX"}, FormatoValor);
     cds_imoveisint = criar(QStringLiteral("cds_imoveisint"), QStringLiteral("IMOVEIS"),
                            QStringLiteral("select IM.*, LO.LO_CODIGO from IMOVEIS IM left outer join LOCACOES LO on LO.LO_IMOVEL = IM.IM_CODIGO"));
     camposDinheiro(*cds_imoveisint, ValoresImovel, FormatoImovel);
@@ -508,26 +490,26 @@ void TDMSearch::criarListasDoRegistro()
                                                "left outer join INTERESSADOS ITR on ITR.IN_CODIGO = IR.IR_INTERESSADO "
                                                "left outer join CORRETOR CO on CO.CO_CODIGO = IR.IR_CORRETOR"),
                                 30);
-    camposDinheiro(*cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoComissao);
+    camposDinheiro(*cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoValor);
 }
 
 void TDMSearch::criarRecibosELancamentos()
 {
     cds_reciblocEstorno = criar(QStringLiteral("cds_reciblocEstorno"), QStringLiteral("RECIBLOC"),
                                 reciboComContrato("RL", "RECIBLOC", "", ""), 30);
-    camposDinheiro(*cds_reciblocEstorno, {"RL_VALORPAGO"}, FormatoComissao);
+    camposDinheiro(*cds_reciblocEstorno, {"RL_VALORPAGO"}, FormatoValor);
     cds_DReLocEstorno = criar(QStringLiteral("cds_DReLocEstorno"), QStringLiteral("DRELOC"),
                               QStringLiteral("select * from DRELOC where DRL_RECIBO = :PDRL_RECIBO"), 30);
-    camposDinheiro(*cds_DReLocEstorno, {"DRL_VALOR", "DRL_VALORPAGO", "DRL_MULTA"}, FormatoComissao);
+    camposDinheiro(*cds_DReLocEstorno, {"DRL_VALOR", "DRL_VALORPAGO", "DRL_MULTA"}, FormatoValor);
     cds_recibproestorno =
         criar(QStringLiteral("cds_recibproestorno"), QStringLiteral("RECIBPRO"),
               reciboComContrato("RP", "RECIBPRO", ", CLD.CL_CODIGO as CODIGOPROPRIETARIODIMOB, CLD.CL_NOME as NOMEPROPRIETARIODIMOB",
                                 " left outer join CLIENTES CLD on CLD.CL_CODIGO = RP.RP_PROPIETARIO"),
               30);
-    camposDinheiro(*cds_recibproestorno, {"RP_VALORPAGO"}, FormatoComissao);
+    camposDinheiro(*cds_recibproestorno, {"RP_VALORPAGO"}, FormatoValor);
     cds_DReProEstorno = criar(QStringLiteral("cds_DReProEstorno"), QStringLiteral("DREPRO"),
                               QStringLiteral("select * from DREPRO where DRP_RECIBO = :PDRP_RECIBO"), 30);
-    camposDinheiro(*cds_DReProEstorno, {"DRP_VALOR", "DRP_VALORPAGO"}, FormatoComissao);
+    camposDinheiro(*cds_DReProEstorno, {"DRP_VALOR", "DRP_VALORPAGO"}, FormatoValor);
 
     const QString grupo = QStringLiteral(" left outer join GRUPLANC GL on GL.GL_CODIGO = %1");
     cds_LancLoc = criar(QStringLiteral("cds_LancLoc"), QStringLiteral("LANCLOC"),
@@ -544,23 +526,23 @@ void TDMSearch::criarRecibosELancamentos()
                             + QStringLiteral(" left outer join CLIENTES CL3 on CL3.CL_CODIGO = LP.LP_PARTICIPANTE"),
                         30);
     cds_lancpro->setIndexFieldNames(QStringLiteral("LP_LOCACAO;LP_VENCIMENTO"));
-    camposDinheiro(*cds_lancpro, {"LP_VALOR"}, FormatoComissao);
+    camposDinheiro(*cds_lancpro, {"LP_VALOR"}, FormatoValor);
 
     cds_Remessa = criar(QStringLiteral("cds_Remessa"), QStringLiteral("REMESSA"),
                         QStringLiteral("select RM.*, CAST (RM.RM_NOSSONUMERO AS BIGINT) AS NOSSONUMERO from REMESSA RM"), 30);
-    camposDinheiro(*cds_Remessa, ValoresRemessa, FormatoComissao);
+    camposDinheiro(*cds_Remessa, ValoresRemessa, FormatoValor);
     cds_RemessaItem = criar(QStringLiteral("cds_RemessaItem"), QStringLiteral("REMESSAITEM"),
                             QStringLiteral("select * from REMESSAITEM where RI_NOSSONUMERO = :PRI_NOSSONUMERO and RI_CONTA = :PRI_CONTA "
                                            "and RI_LOCACAO = :PRI_LOCACAO order by RI_ITEM"),
                             30);
-    camposDinheiro(*cds_RemessaItem, {"RI_VALOR", "RI_VALORPAGO"}, FormatoComissao);
+    camposDinheiro(*cds_RemessaItem, {"RI_VALOR", "RI_VALORPAGO"}, FormatoValor);
     cds_reajuste = criar(QStringLiteral("cds_reajuste"), QStringLiteral("REAJUSTE"),
                          QStringLiteral("select RJ.*, IM.IM_ENDERECO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, ID.ID_INDICE "
                                         "from REAJUSTE RJ")
                              + locacaoComNomes(QStringLiteral("RJ.RJ_LOCACAO"))
                              + QStringLiteral(" left outer join INDICES ID on ID.ID_CODIGO = RJ.RJ_INDICE where RJ.RJ_LOCACAO = :PRJ_LOCACAO"),
                          30);
-    camposDinheiro(*cds_reajuste, ValoresReajuste, FormatoComissao);
+    camposDinheiro(*cds_reajuste, ValoresReajuste, FormatoValor);
     cds_NFSE = criar(QStringLiteral("cds_NFSE"), QStringLiteral("NFSE_ITEM"),
                      QStringLiteral("select NI.*, NF.nf_situacao, NF.nf_lote, NF.nf_rps, NF.nf_data from nfse_item NI "
                                     "left outer join NFSE NF on NF.NF_CODIGO = NI.NFI_NFSECODIGO "
@@ -601,7 +583,7 @@ void TDMSearch::criarOutras()
                           + QStringLiteral(" where (DP.DRP_TIPO = 'A' or (DP.DRP_TIPO = 'L' and DP.drp_lancardimob = 'S')) "
                                            "and extract(year from RP.RP_DATAPGTO) = :PANO group by ")
                           + colunasDimob);
-    camposDinheiro(*cds_DIMOB, {"VALOR", "VALORPAGO", "COMISSAO"}, FormatoComissao);
+    camposDinheiro(*cds_DIMOB, {"VALOR", "VALORPAGO", "COMISSAO"}, FormatoValor);
 
     cds_configuracoes_cobranca = criar(QStringLiteral("cds_configuracoes_cobranca"), QStringLiteral("CONFIGURACOES_COBRANCA"),
                                        QStringLiteral("select * from CONFIGURACOES_COBRANCA where CC_GERARCOBRANCA = 'S'"));
@@ -641,8 +623,7 @@ void TDMSearch::ligarAoBanco()
 {
     const QSqlDatabase db = SQLConnect();
     cdsLogin.setDatabase(db);
-    for (Cadeia *c : findChildren<Cadeia *>(Qt::FindDirectChildrenOnly))
-        c->dst().setDatabase(db);
+    LigarCadeias(*this, db);
 }
 
 void TDMSearch::cds_imoveissite1AfterOpen(DataSet &d)
@@ -666,10 +647,7 @@ void TDMSearch::Cds_GeralCalcFields(DataSet &d)
         total += d.field(QString::fromLatin1(campo)).asCurrency();
     definir(d, "ValorFinal", QVariant::fromValue(total));
 
-    QStringList fones;
-    for (const char *campo : {"CL_FONERES", "CL_FONECOM", "CL_CELULAR"})
-        fones << d.field(QString::fromLatin1(campo)).displayText();
-    definir(d, "Fones", fones.join(u'/'));
+    definir(d, "Fones", FonesCliente(d));
 
     const QString tipo = texto(d, "IM_TIPO");
     const TipoImovel *t = tipoImovel(tipo);
@@ -716,25 +694,13 @@ void TDMSearch::cds_clientesdocsAfterPost(DataSet &d)
     DM.AplicarAlteracoes(static_cast<Cadeia &>(d));
 }
 
-// The city follows the district just typed: its BA_CIDADE is read from the
-// district before the city is looked up (the row's own BA_CIDADE is still the
-// former district's).
+// The city follows the district just typed, read from the district (the
+// row's own BA_CIDADE is still the former district's).
 void TDMSearch::cds_imoveisIM_BAIRROSetText(ds::Field &campo, const QString &digitado)
 {
     DataSet &d = *campo.dataSet();
     DM.ValidarCodigoDigitado(d, QStringLiteral("bairros"), QStringLiteral("IM_BAIRRO"), QStringLiteral("BA_CODIGO"),
                              QStringLiteral("BA_NOME"), {}, digitado, QStringLiteral("BAIRROS"));
-    if (d.state() != ds::DataSetState::Edit && d.state() != ds::DataSetState::Insert)
-        return;
-    QVariant cidade;
-    if (!digitado.isEmpty()) {
-        SqlQuery q(SQLConnect());
-        q.setSql(QStringLiteral("select BA_CIDADE from BAIRROS where BA_CODIGO = :PBA_CODIGO"));
-        q.setParam(QStringLiteral("PBA_CODIGO"), digitado.toInt());
-        q.open();
-        cidade = q.value(0);
-    }
-    d.field(QStringLiteral("BA_CIDADE")).setValue(cidade);
-    DM.ValidarCodigoDigitado(d, QStringLiteral("cidades"), QStringLiteral("CI_CODIGO"), QStringLiteral("CI_CODIGO"),
-                             QStringLiteral("CI_NOME"), {}, texto(d, "BA_CIDADE"), QStringLiteral("CIDADES"));
+    if (d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert)
+        DM.CidadeDoBairro(d, "IM_BAIRRO", {"BA_CIDADE", "CI_CODIGO"});
 }

@@ -52,8 +52,6 @@ namespace {
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 const char *const MascaraCep = "99999-999;0;_";
-const char *const MascaraCpf = "999.999.999-99;0;_";
-const char *const MascaraCnpj = "99.999.999/9999-99;0;_";
 
 // Fixed values a new record starts with.
 ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
@@ -74,28 +72,6 @@ void cepDaCidade(const QSqlDatabase &db, ds::DataSet &d, const char *campoCidade
     const QString cep = q.eof() ? QString() : q.value(0).toString().trimmed();
     if (!cep.isEmpty())
         d.field(QString::fromLatin1(campoCep)).setValue(cep);
-}
-
-// A condominium's district brings its city and the city's postal code.
-void cidadeDoBairro(const QSqlDatabase &db, ds::DataSet &d)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select BA.BA_CIDADE, CI.CI_NOME, CI.CI_CEP from BAIRROS BA "
-                            "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where BA.BA_CODIGO = :CD_BAIRRO"));
-    q.setParam(QStringLiteral("CD_BAIRRO"), d.field(QStringLiteral("CD_BAIRRO")).value());
-    q.open();
-    const QVariant cidade = q.eof() ? QVariant() : q.value(0);
-    d.field(QStringLiteral("CI_CODIGO")).setValue(cidade);
-    if (cidade.isNull()) {
-        d.field(QStringLiteral("CI_NOME")).clear();
-        return;
-    }
-    const QString nome = q.value(1).toString().trimmed();
-    const QString cep = q.value(2).toString().trimmed();
-    if (!nome.isEmpty())
-        d.field(QStringLiteral("CI_NOME")).setValue(nome);
-    if (!cep.isEmpty())
-        d.field(QStringLiteral("CD_CEP")).setValue(cep);
 }
 
 void avisarSemDocumento(const QString &documento)
@@ -162,10 +138,8 @@ void TDM::ligarCadastros()
         {"BA_NOME", FieldType::String, 50, "Nome", Obrigatorio},
         {"BA_CIDADE", FieldType::Integer, 0, "Código Cidade", Obrigatorio, "0000"},
     });
+    cds_cidades.declarar(CamposCidade());
     cds_cidades.declarar({
-        {"CI_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
-        {"CI_NOME", FieldType::String, 51, "Nome", Obrigatorio},
-        {"CI_ESTADO", FieldType::String, 2, "Estado", Obrigatorio},
         {"CI_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
         {"CI_CODDIMOB", FieldType::Integer, 0, "Código DIMOB"},
         {"CI_CODIBGE", FieldType::String, 10, "Código IBGE"},
@@ -241,9 +215,42 @@ void TDM::ligarCadastros()
     LigarConsulta(cds_cidades, {"CI_CODIBGE", "cidade_ibge", "MUNICIPIO", "CIDADE", "CIDADES IBGE"});
     LigarConsulta(cds_condominios, {"CD_ADMINISTRADORA", "administradoras", "AD_CODIGO", "AD_NOME", "ADMINISTRADORAS"});
     LigarConsulta(cds_condominios, {"CD_BAIRRO", "bairros", "BA_CODIGO", "BA_NOME", "BAIRROS"},
-                  [this](ds::DataSet &d) { cidadeDoBairro(SQLConnect(), d); });
+                  [this](ds::DataSet &d) { CidadeDoBairro(d, "CD_BAIRRO", {"CI_CODIGO"}, "CD_CEP"); });
     LigarConsulta(cds_corretores, {"CO_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_empreendimentos, {"EM_AGENCIADOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
     LigarConsulta(cds_empreendimentos, {"EM_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
                   [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "EM_CIDADE", "EM_CEP"); });
+}
+
+void TDM::CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,
+                         const char *campoCep)
+{
+    SqlQuery q(SQLConnect());
+    q.setSql(QStringLiteral("select BA.BA_CIDADE, CI.CI_NOME, CI.CI_CEP from BAIRROS BA "
+                            "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where BA.BA_CODIGO = :PBAIRRO"));
+    q.setParam(QStringLiteral("PBAIRRO"), d.field(QString::fromLatin1(campoBairro)).value());
+    q.open();
+    const QVariant cidade = q.eof() ? QVariant() : q.value(0);
+    for (const char *campo : camposCidade)
+        d.field(QString::fromLatin1(campo)).setValue(cidade);
+    if (cidade.isNull()) {
+        d.field(QStringLiteral("CI_NOME")).clear();
+        return;
+    }
+    const QString nome = q.value(1).toString().trimmed();
+    const QString cep = q.value(2).toString().trimmed();
+    if (!nome.isEmpty())
+        d.field(QStringLiteral("CI_NOME")).setValue(nome);
+    if (campoCep && !cep.isEmpty())
+        d.field(QString::fromLatin1(campoCep)).setValue(cep);
+}
+
+std::span<const DefCampo> TDM::CamposCidade()
+{
+    static const DefCampo campos[] = {
+        {"CI_CODIGO", FieldType::Integer, 0, "Código", DefCampo::Chave, "0000"},
+        {"CI_NOME", FieldType::String, 51, "Nome", DefCampo::Obrigatorio},
+        {"CI_ESTADO", FieldType::String, 2, "Estado", DefCampo::Obrigatorio},
+    };
+    return campos;
 }

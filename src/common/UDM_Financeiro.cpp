@@ -51,7 +51,6 @@ namespace {
 
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
-const char *const FormatoValor = "###,###,###,##0.00";
 
 void definir(ds::DataSet &d, const QString &campo, const QVariant &valor)
 {
@@ -102,6 +101,26 @@ QStringList valoresDaParcela(const QString &prefixo)
 
 } // namespace
 
+std::span<const DefCampo> TDM::CamposCaixa()
+{
+    static const DefCampo campos[] = {
+        {"CX_DATA", FieldType::Date, 0, "Data Lançamento", Chave | Obrigatorio},
+        {"CX_SEQ", FieldType::Integer, 0, "Sequencial", Chave, "000"},
+        {"CX_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
+    };
+    return campos;
+}
+
+std::span<const DefCampo> TDM::CamposContaCorrente()
+{
+    static const DefCampo campos[] = {
+        {"CC_DATA", FieldType::Date, 0, "Data Lançamento", Chave | Obrigatorio},
+        {"CC_SEQ", FieldType::Integer, 0, "Sequencial", Chave, "00000"},
+        {"CC_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
+    };
+    return campos;
+}
+
 void TDM::ligarFinanceiro()
 {
     cds_bancos.declarar({{"BN_CODIGO", FieldType::Integer, 0, "Código", Chave, "00"}});
@@ -112,18 +131,10 @@ void TDM::ligarFinanceiro()
         {"GL_DESCRICAO", FieldType::String, 51, "Descrição", Obrigatorio},
     });
 
-    cds_caixa.declarar({
-        {"CX_DATA", FieldType::Date, 0, "Data Lançamento", Chave | Obrigatorio},
-        {"CX_SEQ", FieldType::Integer, 0, "Sequencial", Chave, "000"},
-        {"CX_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
-    });
+    cds_caixa.declarar(CamposCaixa());
     cds_caixa.field(QStringLiteral("CX_VALOR")).onGetText = ValorExibido;
-    cds_contacorrente.declarar({
-        {"CC_DATA", FieldType::Date, 0, "Data Lançamento", Chave | Obrigatorio},
-        {"CC_SEQ", FieldType::Integer, 0, "Sequencial", Chave, "00000"},
-        {"CC_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
-        {"CC_COBRANCA", FieldType::Integer, 0, "Conta", 0, "000"},
-    });
+    cds_contacorrente.declarar(CamposContaCorrente());
+    cds_contacorrente.declarar({{"CC_COBRANCA", FieldType::Integer, 0, "Conta", 0, "000"}});
     CamposDinheiro(cds_contacorrente, {QStringLiteral("CC_VALOR")});
     for (const auto &[livro, prefixo] : {std::pair{&cds_caixa, QStringLiteral("CX_")}, std::pair{&cds_contacorrente, QStringLiteral("CC_")}}) {
         livro->regras.chave = ChaveNova{prefixo + QStringLiteral("SEQ"), {prefixo + QStringLiteral("DATA")}, ChaveNova::Inicio::Nenhum};

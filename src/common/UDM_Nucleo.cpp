@@ -225,7 +225,7 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
         c.m_repetirChave = true;
         return ds::ReconcileAction::Skip;
     }
-    if (texto.toUpper().contains(QStringLiteral("FOREIGN KEY"))) {
+    if (e.erro.codigo() == -530) {
         Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.") + DuasQuebras
                               + QStringLiteral("Tabela \"") + tabelaDoErro(texto) + u'"');
         return desfazer;
@@ -266,7 +266,7 @@ void TDM::CamposDinheiro(Cadeia &cadeia, const QStringList &campos)
     for (const QString &nome : campos) {
         ds::Field &f = cadeia.field(nome);
         if (f.displayFormat().isEmpty())
-            f.setDisplayFormat(QStringLiteral("###,###,###,##0.00"));
+            f.setDisplayFormat(QString::fromLatin1(FormatoValor));
         f.onSetText = ValorDigitado;
         f.onGetText = ValorExibido;
     }

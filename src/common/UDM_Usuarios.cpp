@@ -30,17 +30,6 @@ void definir(DataSet &d, const char *campo, const QVariant &valor)
     d.field(QString::fromLatin1(campo)).setValue(valor);
 }
 
-ds::Field &calculado(Cadeia &cadeia, const char *nome, int tamanho)
-{
-    return cadeia.addField(QString::fromLatin1(nome), FieldType::String, tamanho, ds::FieldKind::Calculated);
-}
-
-// A detail list opened before its screen chose the parent lists nothing.
-void semValor(Cadeia &cadeia, const char *parametro)
-{
-    cadeia.setParam(QString::fromLatin1(parametro), QVariant(QMetaType::fromType<int>()));
-}
-
 // The key of a table with no other rule: max + 1 when begun (nothing while
 // the registries open blank), and read again before posting when asked.
 ChaveNova chaveSimples(const char *campo, bool antesDeGravar)
@@ -148,7 +137,7 @@ void TDM::ligarUsuarios()
         {"TEXTO", FieldType::Memo},
         {"DATA_ALTERACAO", FieldType::DateTime, 0, nullptr, D::Obrigatorio},
     });
-    calculado(cds_log, "EVENTODESCR", 10);
+    CampoCalculado(cds_log, "EVENTODESCR", FieldType::String, 10);
     cds_log.onCalcFields = [](DataSet &d) {
         d.field(QStringLiteral("EVENTODESCR")).setValue(DescricaoEvento(d.field(QStringLiteral("EVENTO")).asString()));
     };
@@ -159,8 +148,8 @@ void TDM::ligarUsuarios()
         {"PR_NOMEREMETENTE", FieldType::String, 100},
         {"PR_NOMEDESTINATARIO", FieldType::String, 100},
     });
-    calculado(cds_protocolos, "PR_NOME_REMETENTE", 35);
-    calculado(cds_protocolos, "PR_NOME_DESTINATARIO", 35);
+    CampoCalculado(cds_protocolos, "PR_NOME_REMETENTE", FieldType::String, 35);
+    CampoCalculado(cds_protocolos, "PR_NOME_DESTINATARIO", FieldType::String, 35);
     cds_protocolos.onCalcFields = [](DataSet &d) {
         // Cut to the calculated fields' size.
         d.field(QStringLiteral("PR_NOME_REMETENTE")).setValue(d.field(QStringLiteral("PR_NOMEREMETENTE")).value());
@@ -232,7 +221,7 @@ void TDM::ligarUsuarios()
         definir(d, "SNA_DATA", Relogio::Hoje());
         definir(d, "SNA_USUARIO", Instalacao::LoginUsuarioLogado());
     };
-    semValor(cds_SGQNaoConformidades_Acao, "PSNA_CODIGONC");
+    ParametroVazio(cds_SGQNaoConformidades_Acao, "PSNA_CODIGONC");
     LigarCadeia(cds_SGQNaoConformidades_Acao);
 
     cds_TipoImoveis.declarar({
@@ -288,6 +277,6 @@ void TDM::ligarUsuarios()
         {"VT_DESCRITEM", FieldType::String, 30, "Peça"},
         {"VT_DESCRICAO", FieldType::Memo, 0, "Situação"},
     });
-    semValor(cds_vistoriamoditem, "PVT_MODELO");
+    ParametroVazio(cds_vistoriamoditem, "PVT_MODELO");
     LigarCadeia(cds_vistoriamoditem);
 }
