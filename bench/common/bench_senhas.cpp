@@ -1,4 +1,4 @@
-#include "common/Senhas.h"
+#include "common/library/Senhas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "common/UDM.h"
+#include "common/data/UDM.h"
 #include "platform/core/EAbort.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/InicioPrograma.h"

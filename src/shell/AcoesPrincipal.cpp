@@ -1,8 +1,8 @@
 #include "shell/AcoesPrincipal.h"
 
-#include "common/ArquivosIni.h"
-#include "common/DireitosUsuario.h"
-#include "common/ExecucaoAcoes.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/CopiaSeguranca.h"
 #include "platform/ui/AreaTrabalho.h"

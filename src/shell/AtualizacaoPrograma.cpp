@@ -1,7 +1,7 @@
 #include "shell/AtualizacaoPrograma.h"
 
-#include "common/ArquivosIni.h"
-#include "common/Instalacao.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/ui/Dialogos.h"
 

@@ -1,6 +1,6 @@
 #include "shell/CopiaSeguranca.h"
 
-#include "common/Instalacao.h"
+#include "common/library/Instalacao.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QFileInfo>

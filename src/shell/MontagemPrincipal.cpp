@@ -1,9 +1,9 @@
 #include "shell/MontagemPrincipal.h"
 
-#include "common/AmbienteCadastros.h"
-#include "common/Cadeia.h"
-#include "common/DireitosUsuario.h"
-#include "common/UDM.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/data/Cadeia.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/data/UDM.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"

@@ -1,7 +1,7 @@
 #include "shell/RotinasPrincipal.h"
 
-#include "common/FuncoesTexto.h"
-#include "common/UDM.h"
+#include "common/library/FuncoesTexto.h"
+#include "common/data/UDM.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/AreaTrabalho.h"
 

@@ -1,7 +1,7 @@
 #include "shell/ThreadConnection_ClientController.h"
 
-#include "common/Instalacao.h"
-#include "common/UDM.h"
+#include "common/library/Instalacao.h"
+#include "common/data/UDM.h"
 #include "platform/core/FormatosProcesso.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"

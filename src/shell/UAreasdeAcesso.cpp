@@ -1,7 +1,7 @@
 #include "shell/UAreasdeAcesso.h"
 
-#include "common/Cadeia.h"
-#include "common/DireitosUsuario.h"
+#include "common/data/Cadeia.h"
+#include "common/library/DireitosUsuario.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"

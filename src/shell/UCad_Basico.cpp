@@ -1,9 +1,9 @@
 #include "shell/UCad_Basico.h"
 
-#include "common/BancoPrincipal.h"
-#include "common/Cadeia.h"
-#include "common/DireitosUsuario.h"
-#include "common/UDM.h"
+#include "common/data/BancoPrincipal.h"
+#include "common/data/Cadeia.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/UCad_Pai.h"
+#include "common/forms/UCad_Pai.h"
 
 class Cadeia;
 class QButtonGroup;

@@ -1,6 +1,6 @@
 #include "shell/UIniciar.h"
 
-#include "common/FuncoesTexto.h"
+#include "common/library/FuncoesTexto.h"
 #include "platform/core/FormatosProcesso.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "shell/USobre.h"
 
-#include "common/UDM.h"
-#include "common/Utilitarios.h"
+#include "common/data/UDM.h"
+#include "common/library/Utilitarios.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "shell/UPrincipal.h"
 #include "shell/UIniciar.h"

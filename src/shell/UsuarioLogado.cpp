@@ -1,6 +1,6 @@
 #include "shell/UsuarioLogado.h"
 
-#include "common/Instalacao.h"
+#include "common/library/Instalacao.h"
 #include "shell/UPrincipal.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 // Prepares an installation's databases: creates the main one and its four
 // siblings where they do not exist yet, then applies the schema scripts
 // waiting in the given sql folder, as the program does at start-up.
-#include "common/AtualizacaoBanco.h"
+#include "common/data/AtualizacaoBanco.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/firebird/CriacaoBanco.h"

@@ -1,9 +1,9 @@
 // The report filter's special contract filter over a contract list.
-#include "../common/ContratosTeste.h"
+#include "ContratosTeste.h"
 #include "GravadorDialogos.h"
-#include "common/Cadeia.h"
-#include "common/UFiltro_Pai.h"
-#include "common/UFiltroLocacoesEspecial.h"
+#include "common/data/Cadeia.h"
+#include "common/reports/UFiltro_Pai.h"
+#include "common/forms/UFiltroLocacoesEspecial.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The report filter dialog when the connection to the server is lost.
 #include "GravadorDialogos.h"
 #include "ServidorFirebirdTeste.h"
-#include "common/Cadeia.h"
-#include "common/UFiltro_Pai.h"
+#include "common/data/Cadeia.h"
+#include "common/reports/UFiltro_Pai.h"
 #include "platform/data/Conexao.h"
 
 #include <QLabel>

@@ -1,14 +1,14 @@
 // The report frames, the report filter dialog and the cities report, on the
 // project's schema, read back from the PDF they print.
-#include "../common/DataModuloTeste.h"
+#include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelatorioExemplo.h"
 #include "RelogioTeste.h"
-#include "common/UDMReport.h"
-#include "common/UFiltroCidades.h"
-#include "common/URelCidades.h"
-#include "common/uFiltroDados.h"
+#include "common/data/UDMReport.h"
+#include "common/reports/UFiltroCidades.h"
+#include "common/reports/URelCidades.h"
+#include "common/forms/uFiltroDados.h"
 #include "platform/report/Saidas.h"
 
 #include <QApplication>

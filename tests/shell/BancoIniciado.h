@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InstalacaoTeste.h"
-#include "common/UDM.h"
+#include "common/data/UDM.h"
 #include "platform/data/SqlQuery.h"
 #include "shell/UPrincipal.h"
 

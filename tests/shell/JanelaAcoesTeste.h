@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImpressaoQt.h"
-#include "common/DireitosUsuario.h"
+#include "common/library/DireitosUsuario.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
 

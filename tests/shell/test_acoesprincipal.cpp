@@ -3,7 +3,7 @@
 #include "GravadorDialogos.h"
 #include "InstalacaoTeste.h"
 #include "JanelaAcoesTeste.h"
-#include "common/ExecucaoAcoes.h"
+#include "common/library/ExecucaoAcoes.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 #include "BancoIniciado.h"
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
-#include "common/DireitosUsuario.h"
+#include "common/library/DireitosUsuario.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/TabelaDireitos.h"

@@ -2,7 +2,7 @@
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "RelogioTeste.h"
-#include "common/Instalacao.h"
+#include "common/library/Instalacao.h"
 #include "shell/AtualizacaoPrograma.h"
 
 #include <QCoreApplication>

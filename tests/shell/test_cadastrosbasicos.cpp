@@ -4,11 +4,11 @@
 #include "BancoIniciado.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
-#include "common/AmbienteCadastros.h"
-#include "common/Cadeia.h"
-#include "common/DireitosUsuario.h"
-#include "common/UCon_Pai.h"
-#include "common/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/data/Cadeia.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/data/UDMSearch.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "shell/MontagemPrincipal.h"
@@ -17,7 +17,7 @@
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Usuarios.h"
 #include "platform/ui/DbGrid.h"
-#include "common/Senhas.h"
+#include "common/library/Senhas.h"
 
 #include <QCheckBox>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "InstalacaoTeste.h"
-#include "common/UDM.h"
+#include "common/data/UDM.h"
 #include "platform/data/SqlQuery.h"
 #include "shell/InicioPrograma.h"
 #include "shell/RegistroJanelas.h"

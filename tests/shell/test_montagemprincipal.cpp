@@ -5,7 +5,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
-#include "common/ExecucaoAcoes.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/USobre.h"
 

@@ -4,7 +4,7 @@
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "RelogioTeste.h"
-#include "common/ArquivosIni.h"
+#include "common/library/ArquivosIni.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UPrincipal.h"

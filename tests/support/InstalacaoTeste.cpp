@@ -1,9 +1,9 @@
 #include "InstalacaoTeste.h"
 
 #include "GravadorDialogos.h"
-#include "common/AtualizacaoBanco.h"
-#include "common/BancoPrincipal.h"
-#include "common/Instalacao.h"
+#include "common/data/AtualizacaoBanco.h"
+#include "common/data/BancoPrincipal.h"
+#include "common/library/Instalacao.h"
 #include "platform/data/Conexao.h"
 #include "platform/firebird/CriacaoBanco.h"
 

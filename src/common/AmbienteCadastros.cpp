@@ -1,7 +1,0 @@
-#include "common/AmbienteCadastros.h"
-
-AmbienteCadastros &Ambiente()
-{
-    static AmbienteCadastros ambiente;
-    return ambiente;
-}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "common/data/Cadeia.h"
+#include "common/library/TratadorErros.h"
+#include "common/data/UDM_Cadastros.h"
+#include "common/data/UDM_Financeiro.h"
+#include "common/data/UDM_Usuarios.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+// Connection text of the quality-management database (VELQUORA_SGQ.FDB), as
+// the file-store calls receive it: the server, ":" and the path on it (the
+// path alone with the embedded engine). Set when the main data module connects.
+extern QString CaminhoSGQ;
+
+// The main data module: the one database connection of the process
+// (SQLConnect), opened at start-up on the configured database or, failing
+// that, on the numbered fallback servers; the schema upgrade; the settings row;
+// and the application-wide error handler. The dataset chains are declared
+// per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
+// matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
+class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios
+{
+    Q_OBJECT
+
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Start-up: writes Velquora.ini when missing, connects, upgrades the
+    // schema, makes sure CONFIGURACOES holds its row and opens the users. When no database can
+    // be reached it says so, opens Velquora.ini for editing and ends the program.
+    void DataModuleCreate();
+    // First attempt, then the fallbacks 1_, 2_, … up to the first empty
+    // n_Servidor. Fills the public state with the attempt that connected (or
+    // the last one tried).
+    bool ConectarBanco();
+    // Reopens SQLConnect on the given server and database (the connection
+    // monitor's reconnect) with the configured port, user and password.
+    bool Reconectar(const QString &servidor, const QString &banco) { return tentarConexao(servidor, banco); }
+    // Whether something answers on the host and port of Servidor.
+    bool TestarConexaoServidor(std::chrono::milliseconds tempoLimite = std::chrono::seconds(10)) const;
+
+    QSqlDatabase SQLConnect() const;
+
+    // ---- the steps every chain shares (UDM_Nucleo.cpp) ----
+
+    // Binds the shared steps and the chain's rules to its events: new-record
+    // defaults and key, the required-field check and the key read again
+    // before a post, apply after post and delete, the reconcile step.
+    void LigarCadeia(Cadeia &cadeia);
+    // Whether the registries open blank (CF_CADASTROSEMBRANCO = "S").
+    bool CadastrosEmBranco() const;
+    // The chain's largest key plus one (1 when none) into its key field.
+    void DefinirChave(Cadeia &cadeia);
+    // A code typed into CampoCodigo, looked up in Tabela by the column named
+    // CampoChave: the description column CampoNome goes into CampoNomeDestino
+    // (or CampoNome) and the table's key into CampoCodigo. Refuses with a
+    // message and the silent abort; an empty text clears the code and name.
+    void ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, const QString &CampoCodigo,
+                               const QString &CampoChave, const QString &CampoNome, const QString &CampoNomeDestino,
+                               const QString &Texto, const QString &NomeCadastro, const QString &Condicao = {});
+    // The priority of a new reservation of the property.
+    int ProximaPrioridadeReserva(int CodigoImovel);
+    // After a post: the changes go to the database at once; a refused one
+    // comes back into editing with what the user typed. A new row refused as
+    // a duplicate key (another workstation took the same one) takes the key
+    // anew a few times before it is reported.
+    void AplicarAlteracoes(Cadeia &cadeia);
+    // After a delete: the same; a refused deletion brings the row back, in edit.
+    void AplicarExclusao(Cadeia &cadeia);
+    // What the database refused: a foreign key names the referencing table,
+    // a missing value raises the column's message, anything else shows the
+    // database's own text.
+    ds::ReconcileAction ReconciliarErro(Cadeia &cadeia, const ds::UpdateError &erro);
+    // Typing and showing values: money typed as "1.234,56", money shown with
+    // the display format ("0,00" when it cannot be), a blank date mask.
+    static void ValorDigitado(ds::Field &campo, const QString &texto);
+    static QString ValorExibido(ds::Field &campo, bool exibicao);
+    static void DataDigitada(ds::Field &campo, const QString &texto);
+    // The city of the district in `campoBairro`: its code goes to each of
+    // `camposCidade` (null for no district), its name to CI_NOME, its postal
+    // code to `campoCep` when one is named and the city has one.
+    void CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,
+                        const char *campoCep = nullptr);
+    // Field rows the report chains declare as well: the two books' key and
+    // value, a city's code, name and state.
+    static std::span<const DefCampo> CamposCaixa();
+    static std::span<const DefCampo> CamposContaCorrente();
+    static std::span<const DefCampo> CamposCidade();
+    // Binds the money handlers to these fields of the chain.
+    static void CamposDinheiro(Cadeia &cadeia, const QStringList &campos);
+    // A code field looked up as it is typed; `depois` runs after a found code.
+    struct ConsultaCodigo
+    {
+        const char *campo;
+        const char *tabela;
+        const char *chave;
+        const char *nome;
+        const char *cadastro;
+    };
+    void LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::function<void(ds::DataSet &)> depois = {});
+
+    // The main window's short "Carregando" notice, shown before a chain
+    // fetches more rows; set by the main window.
+    std::function<void()> MostrarCarregando;
+    // "S" while a property is being included (property rules); the reconcile
+    // step sets it to "N".
+    QString NovoImovel = QStringLiteral("N");
+
+    // The settings row; its joins come with the settings rules.
+    Cadeia cds_configuracoes;
+    // The applied upgrade scripts, newest first; open from start-up on.
+    Cadeia cds_versoes;
+
+    // Every error that no screen handled (the silent abort excepted).
+    void ApplicationEvents1Exception(const std::exception &erro) { ApplicationEvents1.Tratar(erro); }
+    TratadorErros ApplicationEvents1;
+
+    // What start-up reaches outside the data module. The splash window sets the
+    // two texts (status line, second label); tests replace the last two.
+    std::function<void(const QString &)> MostrarStatus;
+    std::function<void(const QString &)> MostrarAtividade;
+    std::function<void(const QString &arquivo)> AbrirParaEdicao;
+    std::function<void()> EncerrarAplicacao;
+    // Time-out of each reachability test made by ConectarBanco.
+    std::chrono::milliseconds TempoLimiteTeste = std::chrono::seconds(10);
+
+    QString Servidor;
+    QString CaminhoBanco;
+    QString Porta;
+    QString CaminhoFotos;
+    QString CaminhoArquivos;
+    QString CaminhoDocumentos;
+    QString BancoNa;
+    QString PerdaConexao;
+    // Display label of the property address (IM_ENDERECO) when the agency
+    // works in another line of business; empty keeps the field's own label.
+    QString RotuloEnderecoImovel;
+
+signals:
+    // The connection was opened again (or closed): modules beside this one
+    // bind their queries to SQLConnect() anew.
+    void conexaoTrocada();
+
+private:
+    struct Endereco
+    {
+        QString host;
+        QString porta;
+    };
+
+    void escreverIniPadrao();
+    bool tentarConexao(const QString &servidor, const QString &banco);
+    void definirCaminhos(const QString &servidor, const QString &banco);
+    Endereco endereco() const;
+    void fecharConexao();
+    void avisarFalhaConexao();
+    void prepararConfiguracoes();
+    void status(const QString &texto) const;
+    void ligarCadeiasAoBanco();
+    void ligarCadastros();
+    void ligarFinanceiro();
+    void ligarUsuarios();
+
+    QString m_nomeConexao;
+};

@@ -1,0 +1,605 @@
+// The report chains: their SQL, parameters, money formats and the calculated
+// fields the reports print (contract values, phones, holders, offer, key and
+// prospect words, the sale month).
+#include "common/data/UDMReport.h"
+
+#include "common/library/FuncoesData.h"
+#include "common/library/PalavrasCodigo.h"
+#include "common/data/SqlContratos.h"
+#include "common/data/TaxaAdministracao.h"
+#include "common/data/UDM.h"
+#include "platform/data/SqlQuery.h"
+
+#include <exception>
+#include <stdexcept>
+
+using ds::DataSet;
+using ds::FieldType;
+
+namespace {
+
+QString sql(const char *texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// A contract's report row: the columns of JuncoesContrato's tables.
+const char *const ColunasContrato =
+    "IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_REFERENCIA, IM.IM_PROPIETARIO, "
+    "CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, "
+    "CL.CL_EMAIL, CL2.CL_CODIGO, CL2.CL_NOME, CL2.CL_CPF, CL2.CL_CNPJ, CL2.CL_TIPOPESSOA, CL2.CL_FONERES, "
+    "CL2.CL_FONECOM, CL2.CL_CELULAR, CL2.CL_EMAIL, CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, ID.ID_CODIGO, ID.ID_INDICE, "
+    "CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO, CD.CD_CODIGO, CD.CD_NOME, AD.AD_CODIGO, AD.AD_NOME, AC.AC_CODIGO, "
+    "AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, GO.GO_SIGLA, CL3.CL_CODIGO, CL3.CL_NOME";
+const char *const Situacao = "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO";
+
+// A receipt (alias %1, table %2) with its contract and the contract's joins.
+QString sqlRecibo(const char *alias, const char *tabela, const char *imovel, const char *dono, const char *fim)
+{
+    return QStringLiteral("select DISTINCT (%1.%1_CODIGO) AS COD, %1.*, LO.*, %3, %4 from %2 %1 "
+                          "left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO")
+               .arg(QLatin1String(alias), QLatin1String(tabela), sql(ColunasContrato), sql(Situacao))
+           + JuncoesContrato(imovel, dono) + u' ' + sql(fim);
+}
+
+QString sqlLocacoes()
+{
+    return QStringLiteral("select distinct LO.*, ") + sql(ColunasContrato)
+           + QStringLiteral(", BAIMOV.BA_NOME, CIIMOV.CI_NOME, CIIMOV.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO from LOCACOES LO")
+           + JuncoesContrato()
+           + sql(" left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
+                 "left outer join CIDADES CIIMOV on CIIMOV.CI_CODIGO = BAIMOV.BA_CIDADE "
+                 "left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO "
+                 "left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO "
+                 "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
+                 "order by CI.CI_NOME");
+}
+
+const char *const SqlLocacoesIR =
+    "select distinct CLP.CL_CODIGO, LO.*, LO.LO_PROPRIETARIO as DRP_PROPRIETARIO, IM.IM_CODIGO, IM.IM_ENDERECO, "
+    "IM.IM_ENDERECOCOMPL, BA.BA_NOME, CI.CI_NOME, CI.CI_ESTADO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, "
+    "CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, CLP.CL_NOME, CLP.CL_CPF, CLP.CL_CNPJ, CLP.CL_TIPOPESSOA, "
+    "CLP.CL_FONERES, CLP.CL_FONECOM, CLP.CL_CELULAR from LOCACOES LO "
+    "join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
+    "left outer join IMOVELPARTICIPANTES IP on IP.IP_IMOVEL = IM.IM_CODIGO "
+    "join CLIENTES CLP on CLP.CL_CODIGO = IM.IM_PROPIETARIO or CLP.CL_CODIGO = IP.IP_CLIENTE "
+    "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+    "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+    "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
+    "left outer join DREPRO DP on DP.DRP_LOCACAO = LO.LO_CODIGO "
+    "order by CI.CI_NOME";
+
+QString sqlLocacoesDoc()
+{
+    return sql("select LO.*, IM.*, CL.*, CL2.*, ID.ID_CODIGO, ID.ID_INDICE, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
+               "CI2.CI_ESTADO, CI3.CI_NOME, CI3.CI_ESTADO, CI4.CI_NOME, CI4.CI_ESTADO, BA.BA_NOME, CI5.CI_NOME, "
+               "CI5.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO, TI.TI_TIPO, ST.* from LOCACOES LO")
+           + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
+           + sql(" left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
+                 "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+                 "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+                 "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL2.CL_CIDADERES "
+                 "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL2.CL_CIDADECOM "
+                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                 "left outer join CIDADES CI5 on CI5.CI_CODIGO = BA.BA_CIDADE "
+                 "left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO "
+                 "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
+                 "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
+                     "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'");
+}
+
+// One property with its contracts, tenants (CL, city CI2), index, owner (CL2,
+// city CI), district and city (CI3), guarantors (CL3, city CI4); %1 and %2
+// add columns and joins, %3 ends the text.
+const char *const SqlImovel =
+    "select IM.*, LO.*, CL.*, ID.ID_CODIGO, ID.ID_INDICE, CL2.*, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, CI2.CI_ESTADO, "
+    "BA.BA_NOME, CI3.CI_NOME, CI3.CI_ESTADO, FL.*, CL3.*, CI4.CI_NOME, CI4.CI_ESTADO%1 from IMOVEIS IM "
+    "left outer join LOCACOES LO on LO.LO_IMOVEL = IM.IM_CODIGO "
+    "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
+    "left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
+    "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
+    "left outer join CIDADES CI on CI.CI_CODIGO = CL2.CL_CIDADERES "
+    "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADERES "
+    "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+    "left outer join CIDADES CI3 on CI3.CI_CODIGO = BA.BA_CIDADE "
+    "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
+    "left outer join CLIENTES CL3 on CL3.CL_CODIGO = FL.FL_FIADOR "
+    "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL3.CL_CIDADERES %2"
+    "where IM.IM_CODIGO = :PIM_CODIGO%3";
+
+QString sqlImovel(const char *colunas, const char *juncoes, const char *fim)
+{
+    return sql(SqlImovel).arg(QLatin1String(colunas), QLatin1String(juncoes), QLatin1String(fim));
+}
+
+QString sqlVendasDoc()
+{
+    return QStringLiteral("select VE.*, IM.*, CL.*, CL2.* from VENDAS VE") + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR");
+}
+
+const PalavraCodigo ChavesCom[] = {{"I", "Imobiliária"}, {"P", "Proprietário"}, {"V", "Vizinho"}, {"O", "Outro"}};
+const PalavraCodigo TipoInteresse[] = {{"L", "Alugar"}, {"V", "Comprar"}, {"C", "Captação"}};
+const PalavraCodigo SituacaoInteressado[] = {{"A", "Ativo"}, {"I", "Inativo"}, {"J", "Já Comprou"}};
+// The property types a prospect looks for, in the order they are listed.
+const PalavraCodigo TiposProcurados[] = {
+    {"IN_TIPO_CC", "CASA COMERCIAL"}, {"IN_TIPO_CR", "CASA RESIDENCIAL"}, {"IN_TIPO_AP", "APARTAMENTO"},
+    {"IN_TIPO_LJ", "LOJA"},           {"IN_TIPO_SL", "SALA"},             {"IN_TIPO_GL", "GALPÃO"},
+    {"IN_TIPO_TR", "TERRENO"},        {"IN_TIPO_OU", "OUTROS"},
+};
+
+QString texto(const DataSet &d, const char *campo)
+{
+    return d.field(QString::fromLatin1(campo)).asString();
+}
+
+ds::Field &campo(DataSet &d, const char *nome)
+{
+    return d.field(QString::fromLatin1(nome));
+}
+
+// Money columns shown with `formato`; those in `comTexto` through the shared
+// money text ("0,00" for an empty value).
+void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *formato,
+              std::initializer_list<const char *> comTexto = {})
+{
+    for (const char *nome : nomes) {
+        ds::Field &f = c.addField(QString::fromLatin1(nome), FieldType::Currency);
+        if (formato)
+            f.setDisplayFormat(QString::fromLatin1(formato));
+    }
+    for (const char *nome : comTexto)
+        campo(c, nome).onGetText = TDM::ValorExibido;
+}
+
+// The calculated contract values of a contract chain.
+void camposContrato(Cadeia &c, bool comPercentual, int tamanhoFones)
+{
+    CampoCalculado(c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
+    CampoCalculado(c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
+    CampoCalculado(c, "ValorTaxa", FieldType::Currency, 0, FormatoValor);
+    if (comPercentual)
+        CampoCalculado(c, "PercentualTaxa", FieldType::Currency, 0, FormatoImovel);
+    CampoCalculado(c, "FoneLoc", FieldType::String, tamanhoFones);
+    CampoCalculado(c, "FoneProp", FieldType::String, tamanhoFones);
+    CampoCalculado(c, "ValorTaxaContr", FieldType::Currency, 0, FormatoValor);
+}
+
+} // namespace
+
+TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &informar, QObject *parent)
+    : ModuloDados(dm, parent)
+    , cds_cidades(this, QStringLiteral("cds_cidades"), QStringLiteral("CIDADES"), QStringLiteral("select * from CIDADES"))
+    , cds_clientes(this, QStringLiteral("cds_clientes"), QStringLiteral("CLIENTES"),
+                   sql("select CL.*, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, CI2.CI_ESTADO, CI3.CI_NOME, CI3.CI_ESTADO, "
+                       "CO.CO_CODIGO, CO.CO_NOME, BN.BN_CODIGO, BN.BN_DESCRICAO, BC.BN_CODIGO, BC.BN_DESCRICAO from CLIENTES CL "
+                       "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+                       "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+                       "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
+                       "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR "
+                       "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
+                       "left outer join BANCOS BC on BC.BN_CODIGO = CL.CL_CHEQUEBANCO "
+                       "order by CL.CL_NOME"))
+    , cds_Imoveis(this, QStringLiteral("cds_Imoveis"), QStringLiteral("IMOVEIS"), sqlImovel("", "", ""))
+    , cds_imoveisVistoria(this, QStringLiteral("cds_imoveisVistoria"), QStringLiteral("IMOVEIS"),
+                          sqlImovel(", TI.TI_DESCRICAO", "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL ",
+                                    " order by LO.LO_CODIGO desc"))
+    , cds_imoveisrel(this, QStringLiteral("cds_imoveisrel"), QStringLiteral("IMOVEIS"),
+                     sql("select IM.*, CL.*, BA.BA_NOME, CO.CO_CODIGO, CO.CO_NOME, CI.CI_NOME, CI.CI_ESTADO, BN.BN_CODIGO, "
+                         "BN.BN_DESCRICAO, CD.CD_CODIGO, CD.CD_NOME, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, EM.EM_CODIGO, "
+                         "EM.EM_NOME, TI.TI_DESCRICAO from IMOVEIS IM "
+                         "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                         "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                         "left outer join CORRETOR CO on CO.CO_CODIGO = IM.IM_AGENCIADOR "
+                         "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                         "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
+                         "left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO "
+                         "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
+                         "left outer join EMPREEND EM on EM.EM_CODIGO = IM.IM_EMPREENDIMENTO "
+                         "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
+                         "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S'"))
+    , cds_imoveisIPTU(this, QStringLiteral("cds_imoveisIPTU"), QStringLiteral("IMOVEIS"),
+                      sql("select IM.*, CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, BA.BA_NOME, "
+                          "CI.CI_NOME, CI.CI_ESTADO from IMOVEIS IM "
+                          "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                          "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                          "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                          "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S' and (coalesce(IM.IM_INSCRIMOB1, '') <> '' "
+                          "or coalesce(IM.IM_INSCRIMOB2, '') <> '' or coalesce(IM.IM_INSCRIMOB3, '') <> '')"))
+    , cds_recibloc(this, QStringLiteral("cds_recibloc"), QStringLiteral("RECIBLOC"),
+                   sqlRecibo("RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO", "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'"))
+    , cds_DReLoc(this, QStringLiteral("cds_DReLoc"), QStringLiteral("DRELOC"),
+                 sql("select * from DRELOC where DRL_RECIBO = :PRECIBO and DRL_TIPO <> 'D'"))
+    , cds_recibpro(this, QStringLiteral("cds_recibpro"), QStringLiteral("RECIBPRO"),
+                   sqlRecibo("RP", "RECIBPRO", "RP.RP_IMOVEL", "RP.RP_PROPIETARIO", "order by RP.RP_CODIGO"))
+    , cds_DRePro(this, QStringLiteral("cds_DRePro"), QStringLiteral("DREPRO"),
+                 sql("select * from DREPRO where DRP_RECIBO = :PRECIBO order by DRP_RECIBO, DRP_ITEM"))
+    , cds_DRePro2(this, QStringLiteral("cds_DRePro2"), QStringLiteral("DREPRO"),
+                  sql("select DP.*, CL.CL_NOME, RP.RP_MESREF, RP.RP_DATAPGTO, (DP.DRP_VALOR - DP.DRP_VALORPAGO) as TAXA, "
+                      "lpad(cast(extract(month from DP.DRP_VENCIMENTO) as varchar(2)), 2, '0') || '/' || "
+                      "cast(extract(year from DP.DRP_VENCIMENTO) as varchar(4)) as MESVENCIMENTO from DREPRO DP "
+                      "join RECIBPRO RP on RP.RP_CODIGO = DP.DRP_RECIBO "
+                      "left outer join CLIENTES CL on CL.CL_CODIGO = DP.DRP_PROPRIETARIO "
+                      "where DP.DRP_LOCACAO = :PLOCACAO and (DP.DRP_TIPO = 'A' or DP.DRP_LANCARDIMOB = 'S') "
+                      "order by RP.RP_DATAPGTO, DP.DRP_RECIBO, DP.DRP_ITEM"))
+    , cds_dreprotaxa(this, QStringLiteral("cds_dreprotaxa"), QStringLiteral("DREPRO"),
+                     sql("select distinct DP.DRP_RECIBO, DP.DRP_ITEM, DP.DRP_LOCACAO, DP.DRP_MESREF, DP.DRP_DESCRICAO, "
+                         "DP.DRP_PROPRIETARIO, DP.DRP_VALOR, DP.DRP_VALORPAGO, LO.LO_ATIVA, RP.RP_DATAPGTO, RP.RP_VALORPAGO, "
+                         "(DP.DRP_VALOR - DP.DRP_VALORPAGO) as TAXA, DRL.DRL_VALORPAGO, "
+                         "(DRL.DRL_VALORPAGO - DP.DRP_VALORPAGO) as TAXAEMULTA, CL.CL_NOME from DREPRO DP "
+                         "join RECIBPRO RP on RP.RP_CODIGO = DP.DRP_RECIBO "
+                         "join LOCACOES LO on LO.LO_CODIGO = DP.DRP_LOCACAO "
+                         "join DRELOC DRL on DRL.DRL_LOCACAO = DP.DRP_LOCACAO and DRL.DRL_MESREF = DP.DRP_MESREF "
+                         "and DRL.DRL_TIPO = 'A' "
+                         "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
+                         "where (DP.DRP_VALOR - DP.DRP_VALORPAGO) > 0 and DRL.DRL_VALORPAGO > 0 "
+                         "order by RP.RP_DATAPGTO, DP.DRP_LOCACAO"))
+    , cds_locacoes(this, QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"), sqlLocacoes())
+    , cds_locacoesIR(this, QStringLiteral("cds_locacoesIR"), QStringLiteral("LOCACOES"), sql(SqlLocacoesIR))
+    , cds_fiadores(this, QStringLiteral("cds_fiadores"), QStringLiteral("FIADLOC"),
+                   sql("select FL.*, CL.* from FIADLOC FL left outer join CLIENTES CL on CL.CL_CODIGO = FL.FL_FIADOR "
+                       "where FL.FL_LOCACAO = :PLOCACAO"))
+    , cds_relLocacoesGarantia(
+          this, QStringLiteral("cds_relLocacoesGarantia"), QStringLiteral("LOCACOES"),
+          sql("select distinct LO.LO_CODIGO, CL2.CL_NOME as PROPRIETARIO, CL.CL_NOME as LOCATARIO, IM.IM_ENDERECO, "
+              "IM.IM_ENDERECOCOMPL, case when FL.FL_LOCACAO is null then 'Não' else 'Sim' end as TEM_FIADOR, "
+              "LO.LO_SEGUROFIANCAAPOLICE as APOLICE, LO.LO_SEGUROFIANCAVENCIMENTO as VENCIMENTO, "
+              "LO.LO_SEGUROFIANCACOMPANHIA as COMPANHIA, LO.LO_CAUCAO as CAUCAO from LOCACOES LO")
+              + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
+              + QStringLiteral(" left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO"))
+    , cds_locacoesdoc(this, QStringLiteral("cds_locacoesdoc"), QStringLiteral("LOCACOES"), sqlLocacoesDoc())
+    , cds_Remessa(this, QStringLiteral("cds_Remessa"), QStringLiteral("REMESSA"),
+                  sql("select RM.*, cast(RM.RM_NOSSONUMERO as BIGINT) AS NOSSONUMERO from REMESSA RM"))
+    , cds_RemessaItem(this, QStringLiteral("cds_RemessaItem"), QStringLiteral("REMESSAITEM"),
+                      sql("select * from REMESSAITEM order by RI_ITEM"))
+    , cds_agendatelefonica(this, QStringLiteral("cds_agendatelefonica"), QStringLiteral("AGENDATELEFONICA"),
+                           dm.cds_agendatelefonica.dst().sql())
+    , cds_caixa(this, QStringLiteral("cds_caixa"), QStringLiteral("CAIXA"),
+                QStringLiteral("select CX.*, CC.CC_DESCRICAO from CAIXA CX "
+                               "left outer join CENTROCUSTO CC on CC.CC_CODIGO = CX.CX_CENTRODECUSTOS"))
+    , cds_contacorrente(this, QStringLiteral("cds_contacorrente"), QStringLiteral("CONTACORRENTE"),
+                        dm.cds_contacorrente.dst().sql())
+    , cds_contasreceber(this, QStringLiteral("cds_contasreceber"), QStringLiteral("CONTASRECEBERPARC"),
+                        QStringLiteral("select CP.*, CR.*, CL.CL_NOME, IM.IM_ENDERECO, FP.FP_DESCRICAO, CC.CC_DESCRICAO "
+                                       "from CONTASRECEBERPARC CP join CONTASRECEBER CR on CR.CR_CONTA = CP.CP_CONTA "
+                                       "left outer join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
+                                       "left outer join IMOVEIS IM on IM.IM_CODIGO = CR.CR_IMOVEL "
+                                       "left outer join FORMAPAGAMENTO FP on FP.FP_CODIGO = CR.CR_FORMAPGTO "
+                                       "left outer join CENTROCUSTO CC on CC.CC_CODIGO = CR.CR_CENTROCUSTO"))
+    , cds_contaspagar(this, QStringLiteral("cds_contaspagar"), QStringLiteral("CONTASPAGARPARC"),
+                      QStringLiteral("select CGP.*, CG.*, FO.FO_NOME, FP.FP_DESCRICAO, CC.CC_DESCRICAO "
+                                     "from CONTASPAGARPARC CGP join CONTASPAGAR CG on CG.CG_CONTA = CGP.CGP_CONTA "
+                                     "left outer join FORNECEDORES FO on FO.FO_CODIGO = CG.CG_FORNECEDOR "
+                                     "left outer join FORMAPAGAMENTO FP on FP.FP_CODIGO = CG.CG_FORMAPGTO "
+                                     "left outer join CENTROCUSTO CC on CC.CC_CODIGO = CG.CG_CENTROCUSTO"))
+    , cds_interessados(this, QStringLiteral("cds_interessados"), QStringLiteral("INTERESSADOS"),
+                       sql("select IR.*, VI.VI_CODIGO, VI.VI_NOME from INTERESSADOS IR "
+                           "left outer join VEICULO VI on VI.VI_CODIGO = IR.IN_VEICULO order by IR.IN_DATA descending"))
+    , cds_interessadoimoveis(this, QStringLiteral("cds_interessadoimoveis"), QStringLiteral("INTERESSADOIMOVEIS"),
+                             sql("select II.*, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_VALORESPLOCACAO, "
+                                 "IM.IM_VALORESPVENDA, CL.CL_NOME, BA.BA_NOME, CI.CI_NOME, CI.CI_ESTADO from INTERESSADOIMOVEIS II "
+                                 "left outer join IMOVEIS IM on IM.IM_CODIGO = II.II_IMOVEL "
+                                 "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                                 "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                                 "where II.II_INTERESSADO = :PII_INTERESSADO"))
+    , cds_atendimentos(this, QStringLiteral("cds_atendimentos"), QStringLiteral("ATENDIMENTOS"),
+                       sql("select ATD.*, TC.TC_DESCRICAO from ATENDIMENTOS ATD "
+                           "left outer join TIPOCONTATO TC on TC.TC_CODIGO = ATD.AT_TIPOCONTATO "
+                           "where ATD.AT_INTERESSADO = :PAT_INTERESSADO"))
+    , cds_interessadocorretores(this, QStringLiteral("cds_interessadocorretores"), QStringLiteral("INTERESSADOCORRETORES"),
+                                sql("select IC.*, CO.CO_CODIGO, CO.CO_NOME from INTERESSADOCORRETORES IC "
+                                    "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR "
+                                    "where IC.IC_INTERESSADO = :PIC_INTERESSADO"))
+    , cds_ImovelPropostas(
+          this, QStringLiteral("cds_ImovelPropostas"), QStringLiteral("IMOVELPROPOSTAS"),
+          sql("select IR.*, IM.*, IT.IN_CODIGO, IT.IN_NOME, IT.IN_FONE, IT.IN_CELULAR, CO.CO_CODIGO, CO.CO_NOME, CO.CO_CRECI, "
+              "CL.CL_CODIGO, CL.CL_NOME, CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
+              "CI2.CI_ESTADO, BA.BA_NOME, CI3.CI_NOME, CI3.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO "
+              "from IMOVELPROPOSTAS IR "
+              "left outer join IMOVEIS IM on IM.IM_CODIGO = IR.IR_IMOVEL "
+              "left outer join INTERESSADOS IT on IT.IN_CODIGO = IR.IR_INTERESSADO "
+              "left outer join CORRETOR CO on CO.CO_CODIGO = IR.IR_CORRETOR "
+              "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+              "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+              "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+              "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+              "left outer join CIDADES CI3 on CI3.CI_CODIGO = BA.BA_CIDADE "
+              "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
+              "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL"))
+    , Cds_RelVendas(
+          this, QStringLiteral("Cds_RelVendas"), QStringLiteral("VENDAS"),
+          sql("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_REFERENCIA, IM.IM_VALORESPVENDA, "
+              "CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, CL2.CL_CODIGO, CL2.CL_NOME, "
+              "CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, CO.CO_CODIGO, CO.CO_NOME, CO.CO_COMISSAO, CO2.CO_CODIGO, CO2.CO_NOME, "
+              "CO2.CO_COMISSAO, AC.AC_NOME, "
+              "cast(substring(cast(VE.VE_DATA as varchar(10)) from 3 for 2) || "
+              "substring(cast(VE.VE_DATA as varchar(10)) from 6 for 2) as integer) as SEQUENCIAL from VENDAS VE "
+              "left outer join IMOVEIS IM on IM.IM_CODIGO = VE.VE_IMOVEL "
+              "left outer join CLIENTES CL on CL.CL_CODIGO = VE.VE_COMPRADOR "
+              "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
+              "left outer join CORRETOR CO on CO.CO_CODIGO = VE.VE_CORRETOR "
+              "left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR "
+              "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA"))
+    , Cds_NFSE(this, QStringLiteral("Cds_NFSE"), QStringLiteral("NFSE"),
+               sql("select NF.*, CL.CL_CODIGO, CL.CL_NOME, AC.AC_NOME from NFSE NF "
+                   "left outer join CLIENTES CL on CL.CL_CODIGO = NF.NF_CLIENTE "
+                   "left outer join AGENCIA AC on AC.AC_CODIGO = NF.NF_AGENCIA"))
+    // The protocol sheet reads the protocols' own text (made before any screen changes it).
+    , cds_relprotocolos(this, QStringLiteral("cds_relprotocolos"), QStringLiteral("PROTOCOLOS"), dm.cds_protocolos.dst().sql())
+    , cds_LancLoc(this, QStringLiteral("cds_LancLoc"), QStringLiteral("LANCLOC"), sql("select * from LANCLOC"))
+    , cds_lancpro(this, QStringLiteral("cds_lancpro"), QStringLiteral("LANCPRO"), sql("select * from LANCPRO"))
+    , cds_vendasdoc(this, QStringLiteral("cds_vendasdoc"), QStringLiteral("VENDAS"), sqlVendasDoc())
+    , cds_vendasdoc1(this, QStringLiteral("cds_vendasdoc1"), QStringLiteral("VENDAS"), sqlVendasDoc())
+    , cds_locacoesdocTEMP(this, QStringLiteral("cds_locacoesdocTEMP"), QStringLiteral("LOCACOES"), sqlLocacoesDoc())
+    , cds_vendalancamentos(this, QStringLiteral("cds_vendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
+                           sql("select VL.*, CO.CO_NOME from VENDALANCAMENTOS VL "
+                               "left outer join CORRETOR CO on CO.CO_CODIGO = VL.VL_CORRETOR"))
+    , cds_docvisitas(this, QStringLiteral("cds_docvisitas"), QStringLiteral("VISITAS"),
+                     sql("select VS.*, IM.*, CL.CL_NOME from VISITAS VS "
+                         "left outer join IMOVEIS IM on IM.IM_CODIGO = VS.VS_IMOVEL "
+                         "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO"))
+{
+    setObjectName(QStringLiteral("DMReport"));
+    if (informar)
+        informar(QStringLiteral("Carregando base de relatórios..."));
+
+    cds_cidades.declarar(TDM::CamposCidade());
+    cds_cidades.setIndexFieldNames(QStringLiteral("CI_NOME"));
+    cds_agendatelefonica.setIndexFieldNames(QStringLiteral("AG_NOME"));
+    cds_caixa.declarar(TDM::CamposCaixa());
+    cds_caixa.declarar({{"CC_DESCRICAO", FieldType::String, 30, "Centro de Custos", DefCampo::Juntado}});
+    cds_contacorrente.declarar(TDM::CamposContaCorrente());
+    cds_contacorrente.setIndexFieldNames(QStringLiteral("CC_DATA;CC_SEQ"));
+    cds_contasreceber.declarar({
+        {"CP_CONTA", FieldType::Integer, 0, "Conta", DefCampo::Chave},
+        {"CP_PARCELA", FieldType::Integer, 0, "Parcela", DefCampo::Chave},
+        {"CP_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
+        {"CP_VALORQUITADO", FieldType::Currency, 0, "Valor Quitado", 0, FormatoValor},
+    });
+    cds_contaspagar.declarar({
+        {"CGP_CONTA", FieldType::Integer, 0, "Conta", DefCampo::Chave},
+        {"CGP_PARCELA", FieldType::Integer, 0, "Parcela", DefCampo::Chave},
+        {"CGP_VALOR", FieldType::Currency, 0, "Valor", 0, FormatoValor},
+        {"CGP_VALORQUITADO", FieldType::Currency, 0, "Valor Quitado", 0, FormatoValor},
+    });
+
+    // A property's values show the plain number here.
+    for (Cadeia *c : {&cds_Imoveis, &cds_imoveisVistoria}) {
+        dinheiro(*c, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA", "IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"}, nullptr,
+                 {"IM_VALORESPLOCACAO"});
+        dinheiro(*c, {"LO_VALOR"}, FormatoValor);
+        CampoCalculado(*c, "LOC_VALORCOMBONUS", FieldType::Currency, 0, FormatoValor);
+        ParametroVazio(*c, "PIM_CODIGO");
+    }
+
+    dinheiro(cds_imoveisrel, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
+    CampoCalculado(cds_imoveisrel, "Fones", FieldType::String, 50);
+    CampoCalculado(cds_imoveisrel, "OFERTA", FieldType::String, 30);
+    CampoCalculado(cds_imoveisrel, "CHAVESCOM", FieldType::String, 35);
+    cds_imoveisrel.onCalcFields = cds_imoveisrelCalcFields;
+
+    cds_imoveisIPTU.declarar({
+        {"CL_CPF", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
+        {"CL_CNPJ", FieldType::String, 14, "CNPJ", DefCampo::Juntado, nullptr, MascaraCnpj},
+    });
+    CampoCalculado(cds_imoveisIPTU, "C_NOMETITULAR", FieldType::String, 50);
+    CampoCalculado(cds_imoveisIPTU, "C_CPFTITULAR", FieldType::String, 20);
+    cds_imoveisIPTU.onCalcFields = cds_imoveisIPTUCalcFields;
+
+    dinheiro(cds_recibloc, {"RL_VALORPAGO", "LO_VALOR"}, FormatoValor);
+    cds_recibloc.setPacketRecords(100);
+    dinheiro(cds_DReLoc, {"DRL_VALOR", "DRL_VALORPAGO"}, FormatoValor);
+    ParametroVazio(cds_DReLoc, "PRECIBO");
+
+    dinheiro(cds_recibpro, {"RP_VALORPAGO", "LO_VALOR"}, FormatoValor);
+    CampoCalculado(cds_recibpro, "TESTE_RELATORIO", FieldType::Integer);
+    cds_recibpro.onCalcFields = cds_recibproCalcFields;
+    cds_recibpro.setPacketRecords(100);
+    dinheiro(cds_DRePro, {"DRP_VALOR", "DRP_VALORPAGO"}, FormatoValor);
+    CampoCalculado(cds_DRePro, "TAXAADM", FieldType::Currency, 0, FormatoValor);
+    cds_DRePro.onCalcFields = cds_DReProCalcFields;
+    ParametroVazio(cds_DRePro, "PRECIBO");
+    dinheiro(cds_DRePro2, {"DRP_VALOR", "DRP_VALORPAGO", "TAXA"}, FormatoImovel);
+    ParametroVazio(cds_DRePro2, "PLOCACAO");
+    dinheiro(cds_dreprotaxa, {"DRP_VALOR", "DRP_VALORPAGO", "RP_VALORPAGO", "TAXA", "DRL_VALORPAGO", "TAXAEMULTA"},
+             FormatoValor);
+
+    dinheiro(cds_locacoes, {"LO_VALOR", "LO_DESCONTO", "LO_DESCONTOVALOR", "LO_TAXAADMVALOR"}, FormatoValor,
+             {"LO_VALOR", "LO_DESCONTO"});
+    camposContrato(cds_locacoes, true, 15);
+    cds_locacoes.onCalcFields = [this](DataSet &d) { cds_locacoesCalcFields(d); };
+    dinheiro(cds_locacoesIR, {"LO_VALOR", "LO_DESCONTOVALOR", "LO_TAXAADMVALOR"}, FormatoValor);
+    camposContrato(cds_locacoesIR, false, 15);
+    cds_locacoesIR.onCalcFields = [this](DataSet &d) { cds_locacoesIRCalcFields(d); };
+    ParametroVazio(cds_fiadores, "PLOCACAO");
+    dinheiro(cds_relLocacoesGarantia, {"CAUCAO"}, FormatoValor);
+    // The contracts of the documents carry the value fields, which nothing fills.
+    for (Cadeia *c : {&cds_locacoesdoc, &cds_locacoesdocTEMP}) {
+        dinheiro(*c, {"LO_VALOR"}, FormatoValor);
+        CampoCalculado(*c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
+        CampoCalculado(*c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
+        CampoCalculado(*c, "FoneProp", FieldType::String, 50);
+        CampoCalculado(*c, "FoneLoc", FieldType::String, 50);
+    }
+
+    dinheiro(cds_Remessa, {"RM_DOCUMENTOVALOR", "RM_VALORPAGO"}, FormatoValor);
+    dinheiro(cds_RemessaItem, {"RI_VALOR", "RI_VALORPAGO"}, FormatoValor);
+
+    dinheiro(cds_interessados, {"IN_VALOR_MIN", "IN_VALOR_MAX"}, FormatoImovel);
+    CampoCalculado(cds_interessados, "INTERESSE", FieldType::String, 10);
+    CampoCalculado(cds_interessados, "SITUACAO", FieldType::String, 15);
+    CampoCalculado(cds_interessados, "IMOVEL", FieldType::String, 100);
+    cds_interessados.onCalcFields = cds_interessadosCalcFields;
+    dinheiro(cds_interessadoimoveis, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
+    ParametroVazio(cds_interessadoimoveis, "PII_INTERESSADO");
+    ParametroVazio(cds_atendimentos, "PAT_INTERESSADO");
+    ParametroVazio(cds_interessadocorretores, "PIC_INTERESSADO");
+
+    dinheiro(cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoValor);
+    dinheiro(cds_ImovelPropostas, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
+    dinheiro(Cds_RelVendas, {"VE_VALORTOTAL", "VE_COMISSAO"}, FormatoValor, {"VE_VALORTOTAL", "VE_COMISSAO"});
+    dinheiro(Cds_RelVendas, {"IM_VALORESPVENDA"}, FormatoImovel);
+    CampoCalculado(Cds_RelVendas, "VE_MESREFEXTENSO", FieldType::String, 30);
+    Cds_RelVendas.onCalcFields = Cds_RelVendasCalcFields;
+    const auto valoresNota = {"NF_VALORTOTALSERVICOS", "NF_VALORDEDUCOES", "NF_VALORPIS",        "NF_VALORCOFINS",
+                              "NF_VALORINSS",          "NF_VALORIR",       "NF_TOTALLIQUIDONFSE"};
+    dinheiro(Cds_NFSE, valoresNota, FormatoValor, valoresNota);
+
+    dinheiro(cds_LancLoc, {"LL_VALOR"}, FormatoValor);
+    dinheiro(cds_lancpro, {"LP_VALOR"}, FormatoValor);
+    dinheiro(cds_vendalancamentos, {"VL_VALOR"}, FormatoValor);
+    for (Cadeia *c : {&cds_vendasdoc, &cds_vendasdoc1})
+        dinheiro(*c, {"VE_VALORTOTAL", "VE_COMISSAO"}, FormatoValor);
+
+    ligarAoBanco();
+    connect(&dm, &TDM::conexaoTrocada, this, &TDMReport::ligarAoBanco);
+}
+
+// The chains follow the main connection when it is opened again.
+void TDMReport::ligarAoBanco()
+{
+    LigarCadeias(*this, SQLConnect());
+}
+
+Currency TDMReport::CalcularValorAPagar()
+{
+    return CalcularValorAPagar(cds_locacoes);
+}
+
+Currency TDMReport::CalcularValorAPagar(const DataSet &contrato)
+{
+    const ds::Field &comDesconto = contrato.field(QStringLiteral("ValorCDesconto"));
+    if (texto(contrato, "LO_TAXASIMOVEL") == QLatin1String("S"))
+        PercentualTaxaAdm = TaxaAdministracaoLocacao(DM, texto(contrato, "LO_CODIGO"), true);
+    else
+        PercentualTaxaAdm = contrato.field(QStringLiteral("LO_TAXAADM")).asCurrency();
+    if (comDesconto.isNull())
+        return {};
+    const Currency valor = comDesconto.asCurrency();
+    const Currency taxaFixa = contrato.field(QStringLiteral("LO_TAXAADMVALOR")).asCurrency();
+    if (texto(contrato, "LO_TAXASIMOVEL") != QLatin1String("S") && taxaFixa > Currency())
+        return valor - taxaFixa;
+    return valor - valor.percent(PercentualTaxaAdm.toSql(4));
+}
+
+Currency TDMReport::CalcularTaxaContrato()
+{
+    return CalcularTaxaContrato(cds_locacoes);
+}
+
+Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
+{
+    const QVariant codigo = contrato.field(QStringLiteral("LO_CODIGO")).value();
+    const auto soma = [&](const char *texto) {
+        SqlQuery q(SQLConnect());
+        q.setSql(sql(texto));
+        q.setParam(QStringLiteral("PLO_CODIGO"), codigo);
+        q.open();
+        return Currency::fromVariant(q.value(0));
+    };
+    // A part that cannot be read counts as nothing.
+    Currency total;
+    for (const char *parte : {"select SUM(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = :PLO_CODIGO and LP.LP_TAXACONTR = 'S'",
+                              "select SUM(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = :PLO_CODIGO "
+                              "and DRP.DRP_TAXACONTR = 'S'"}) {
+        try {
+            const Currency valor = soma(parte);
+            if (valor > Currency())
+                total += valor;
+        } catch (const std::exception &) {
+        }
+    }
+    return total;
+}
+
+void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
+{
+    if (d.tag() != 0)
+        return;
+    // Whatever fails leaves the fields not yet set empty.
+    try {
+        const ds::Field &valor = d.field(QStringLiteral("LO_VALOR"));
+        ds::Field &comDesconto = campo(d, "ValorCDesconto");
+        if (!valor.isNull()) {
+            const Currency desconto = d.field(QStringLiteral("LO_DESCONTOVALOR")).asCurrency();
+            comDesconto.setAsCurrency(desconto > Currency() ? valor.asCurrency() - desconto : valor.asCurrency());
+        }
+        const Currency aPagar = CalcularValorAPagar(d);
+        campo(d, "ValorAPagar").setAsCurrency(aPagar);
+        if (!comDesconto.isNull())
+            campo(d, "ValorTaxa").setAsCurrency(comDesconto.asCurrency() - aPagar);
+        if (comPercentual)
+            campo(d, "PercentualTaxa").setAsCurrency(PercentualTaxaAdm);
+        campo(d, "FoneLoc").setValue(FonesCliente(d));
+        campo(d, "FoneProp").setValue(FonesCliente(d, "_1"));
+        campo(d, "ValorTaxaContr").setAsCurrency(CalcularTaxaContrato(d));
+    } catch (const std::exception &) {
+    }
+}
+
+void TDMReport::cds_locacoesCalcFields(DataSet &d)
+{
+    valoresContrato(d, true);
+}
+
+void TDMReport::cds_locacoesIRCalcFields(DataSet &d)
+{
+    valoresContrato(d, false);
+}
+
+// An item without one of its values has no fee.
+void TDMReport::cds_DReProCalcFields(DataSet &d)
+{
+    const ds::Field &valor = d.field(QStringLiteral("DRP_VALOR"));
+    const ds::Field &pago = d.field(QStringLiteral("DRP_VALORPAGO"));
+    if (!valor.isNull() && !pago.isNull())
+        campo(d, "TAXAADM").setAsCurrency(valor.asCurrency() - pago.asCurrency());
+}
+
+void TDMReport::cds_imoveisIPTUCalcFields(DataSet &d)
+{
+    if (texto(d, "IM_IPTU_TITULAR") == QLatin1String("O")) {
+        campo(d, "C_NOMETITULAR").setValue(texto(d, "IM_IPTU_NOMETITULAR"));
+        campo(d, "C_CPFTITULAR").setValue(texto(d, "IM_IPTU_CPFCNPJ"));
+        return;
+    }
+    campo(d, "C_NOMETITULAR").setValue(texto(d, "CL_NOME"));
+    const char *documento = texto(d, "CL_TIPOPESSOA") == QLatin1String("F") ? "CL_CPF" : "CL_CNPJ";
+    campo(d, "C_CPFTITULAR").setValue(campo(d, documento).displayText());
+}
+
+void TDMReport::cds_imoveisrelCalcFields(DataSet &d)
+{
+    campo(d, "CHAVESCOM").setValue(PalavraDoCodigo(ChavesCom, texto(d, "IM_CHAVESCOM")));
+    campo(d, "Fones").setValue(FonesCliente(d));
+    const bool venda = texto(d, "IM_OFERTA_VENDA") == QLatin1String("S");
+    const bool locacao = texto(d, "IM_OFERTA_LOCACAO") == QLatin1String("S");
+    const char *oferta = venda && locacao ? "Venda e Locação" : venda ? "Venda" : locacao ? "Locação" : "Não está em oferta";
+    campo(d, "OFERTA").setValue(QString::fromUtf8(oferta));
+}
+
+void TDMReport::cds_interessadosCalcFields(DataSet &d)
+{
+    campo(d, "INTERESSE").setValue(PalavraDoCodigo(TipoInteresse, texto(d, "IN_TIPO_INTERESSE")));
+    campo(d, "SITUACAO").setValue(PalavraDoCodigo(SituacaoInteressado, texto(d, "IN_SITUACAO")));
+    QStringList tipos;
+    for (const PalavraCodigo &t : TiposProcurados)
+        if (texto(d, t.codigo) == QLatin1String("S"))
+            tipos << QString::fromUtf8(t.palavra);
+    campo(d, "IMOVEL").setValue(tipos.join(QLatin1String(" - ")));
+}
+
+void TDMReport::cds_recibproCalcFields(DataSet &d)
+{
+    campo(d, "TESTE_RELATORIO").setValue(10);
+}
+
+// A sale without a date has no month.
+void TDMReport::Cds_RelVendasCalcFields(DataSet &d)
+{
+    const QString data = texto(d, "VE_DATA");
+    try {
+        campo(d, "VE_MESREFEXTENSO").setValue(NomeMes(data) + QStringLiteral(" de ") + data.mid(6, 4));
+    } catch (const std::invalid_argument &) {
+    }
+}

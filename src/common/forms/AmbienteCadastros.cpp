@@ -1,0 +1,7 @@
+#include "common/forms/AmbienteCadastros.h"
+
+AmbienteCadastros &Ambiente()
+{
+    static AmbienteCadastros ambiente;
+    return ambiente;
+}

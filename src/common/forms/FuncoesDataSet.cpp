@@ -1,0 +1,66 @@
+#include "common/forms/FuncoesDataSet.h"
+
+#include "common/forms/UAguarde.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QScopeGuard>
+
+bool VerificaCamposObrigatorios(ds::DataSet &dataSet)
+{
+    for (ds::Field *f : dataSet.fields()) {
+        if (!f->required() || !f->isNull())
+            continue;
+        Dialogos::MessageDlg(QStringLiteral("Por Favor, informe o campo \"%1\" antes de gravar!").arg(f->displayLabel()),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        f->focusControl();
+        return false;
+    }
+    return true;
+}
+
+void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave)
+{
+    const int total = dataSet.fieldCount();
+    if (Frm_Aguarde)
+        Frm_Aguarde->ProgressBar1->setMaximum(total);
+    dataSet.setRecNo(registro);
+    QVector<QVariant> valores;
+    for (const ds::Field *f : dataSet.fields())
+        valores << f->value();
+    dataSet.append();
+    dataSet.setTag(1);
+    const auto fim = qScopeGuard([&dataSet] { dataSet.setTag(0); });
+    for (int i = 0; i < total; ++i) {
+        QCoreApplication::processEvents();
+        if (Frm_Aguarde)
+            Frm_Aguarde->Avancar(i);
+        ds::Field &f = dataSet.field(i);
+        if (excluidos.contains(f.name(), Qt::CaseInsensitive) || f.kind() == ds::FieldKind::Calculated
+            || f.name().compare(campoChave, Qt::CaseInsensitive) == 0)
+            continue;
+        const bool somenteLeitura = f.readOnly();
+        f.setReadOnly(false);
+        const auto restaura = qScopeGuard([&f, somenteLeitura] { f.setReadOnly(somenteLeitura); });
+        f.setValue(valores.at(i));
+    }
+}
+
+TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet)
+{
+    dataSet.open();
+    TabelaExportacao tabela;
+    for (const ds::Field *f : dataSet.fields())
+        tabela.colunas << ColunaExportacao{f->displayLabel(), f->type()};
+    for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
+        QVector<QVariant> linha;
+        linha.reserve(dataSet.fieldCount());
+        for (const ds::Field *f : dataSet.fields())
+            linha << f->value();
+        tabela.linhas << linha;
+    }
+    return tabela;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/library/ExportacaoExcel.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ds {
+class DataSet;
+}
+
+// Before a post: at the first required field (in field order) that is null,
+// tells the user which one ("Por Favor, informe o campo "Nome" antes de
+// gravar!"), moves the focus to its control and returns false.
+bool VerificaCamposObrigatorios(ds::DataSet &dataSet);
+
+// Appends a copy of row `registro` (1-based) and leaves it being inserted for
+// the caller to save or cancel: the dataset's own new-record rules run first
+// (the copy gets its new key), then every field except `excluidos`, the key
+// field and the calculated ones takes the copied value, read-only fields
+// included. The dataset's tag is 1 while the values are copied. The wait
+// dialog the caller shows (Frm_Aguarde) counts the fields.
+void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave);
+
+// Every row of the dataset from the first one (opened when closed), one
+// column per field with its display label: what the spreadsheet export takes.
+TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet);

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "common/forms/CadastroPai.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+namespace ds {
+class DataSource;
+class DbGrid;
+}
+
+// The agency combo of the registries and look-ups: "TODAS AS AGÊNCIAS",
+// "SEM AGÊNCIA" (unless left out), then one item "code  -  name" per agency.
+void PreencherAgencias(QComboBox *combo, bool semAgencia = true);
+// The agency code of such an item (its first three characters, trimmed).
+QString CodigoAgencia(const QString &item);
+
+// The base registry form: a "Consulta" tab with the list and a "Cadastro"
+// tab that each registry lays out, the function-key toolbar, the filter bar,
+// the agency bar and the busy panel, over ControleCadastro. Registries
+// override the handlers they extend and call the base's one.
+class TFrm_Cad_Pai : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The constructors' sources.
+    static FonteCadastro CreateQuery(SqlQuery &query);
+    static FonteCadastro CreateQueryAgencia(SqlQuery &query, const QString &agencia, const QString &codigoAgencia,
+                                            const QString &gerente);
+    static FonteCadastro CreateQueryLista(SqlQuery &query, ds::ClientDataSet &lista, const QString &multiplos);
+    static FonteCadastro CreateQueryListaAgencia(SqlQuery &query, ds::ClientDataSet &lista, const QString &agencia,
+                                                 const QString &codigoAgencia, const QString &gerente, const QString &multiplos);
+    static FonteCadastro CreateDataSet(SqlQuery &dataSet);
+    static FonteCadastro CreateDataSetAgencia(SqlQuery &dataSet, const QString &agencia, const QString &codigoAgencia,
+                                              const QString &gerente);
+    static FonteCadastro CreateDataSetLista(SqlQuery &dataSet, ds::ClientDataSet &lista, const QString &multiplos);
+    static FonteCadastro CreateDataSetListaAgencia(SqlQuery &dataSet, ds::ClientDataSet &lista, const QString &agencia,
+                                                  const QString &codigoAgencia, const QString &gerente);
+
+    // `dados` is DtSrc's dataset; `nome` the form's name (its section in PADRAO_TELAS.INI).
+    TFrm_Cad_Pai(QWidget *owner, const FonteCadastro &fonte, ds::ClientDataSet &dados, const QString &nome);
+    ~TFrm_Cad_Pai() override;
+
+    ControleCadastro &controle() { return m_controle; }
+
+    // Runs the creation handler once (first show does it when nobody did).
+    void criar();
+    // A user who may only read: typing starts no edit, the writing buttons go.
+    void SomenteLeitura();
+
+    void AtualizarBotoes();
+    // The list grid shows only these fields' columns.
+    void MostrarSoColunas(const QStringList &colunas);
+    void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
+    void CentralizarPainelBusca();
+    void LerPadraoTela();
+    void GravarPadraoTela();
+
+    ds::DataSource *DtSrc;
+    QLabel *LblTitulo;
+    QLabel *lbSubTitulo;
+    QWidget *pnFiltro;
+    QLabel *lblFiltro;
+    QPushButton *btnRemover;
+    QTabWidget *PageControl1;
+    QWidget *TSConsulta;
+    QWidget *TSCadastro;
+    ds::DbGrid *DBGridLista;
+    QWidget *PnExclusao;
+    QPushButton *BtnMarcar;
+    QPushButton *BtnDesmarcar;
+    QPushButton *BtnExcluirMarcados1;
+    QProgressBar *pBexclusao;
+    QLineEdit *EdtPesquisa;
+    QPushButton *BtnExecutaPesquisa;
+    QPushButton *BtnExcMultiplos;
+    QLabel *StsBr0;
+    QLabel *StsBr1;
+    QWidget *pnAgenciaBottom;
+    QComboBox *cbAgenciaNome;
+    QCheckBox *cbBottomGerente;
+    QLineEdit *edtQtdeRegistros;
+    QWidget *pnBuscandoRegistros;
+    QMenu *PopInstrucao;
+    QPushButton *BtnRelatorio;
+    QPushButton *btnFiltrar;
+    QPushButton *BtnClonar;
+    QPushButton *BtnIncluir;
+    QPushButton *BtnGravar;
+    QPushButton *BtnExcluir;
+    QPushButton *BtnCancelar;
+    QPushButton *BtnFechar;
+
+protected:
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void btnIncluirClick();
+    virtual void btnGravarClick();
+    virtual void btnExcluirClick();
+    virtual void btnCancelarClick();
+    virtual void btnFiltrarClick();
+    virtual void btnRemoverClick();
+    virtual void BtnExecutaPesquisaClick();
+    virtual void BtnClonarClick();
+    virtual void BtnExcMultiplosClick();
+    virtual void BtnExcluirMarcados1Click();
+    virtual void TSConsultaEnter();
+
+    // The control of the dataset's second field takes the focus.
+    void focarSegundoCampo();
+
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+
+private:
+    void montarTela();
+    void ligarTeclas();
+    void mostrarFiltro();
+    void mostrarCadastro();
+    void executar(const std::function<void()> &passo);
+
+    ControleCadastro m_controle;
+    bool m_criado = false;
+    bool m_mostrado = false;
+    // As a child window of the main window's area: its activation there.
+    QMetaObject::Connection m_ativacaoMdi;
+    bool m_ativaNaArea = false;
+};

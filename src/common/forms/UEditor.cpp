@@ -1,0 +1,237 @@
+#include "common/forms/UEditor.h"
+
+#include "common/forms/UAviso.h"
+#include "platform/ui/AreaTrabalho.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/ImpressaoArquivo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+TfrmEditor *frmEditor = nullptr;
+std::function<void(QWidget *)> TfrmEditor::AbrirAjudaTags;
+
+namespace {
+
+QString escolherArquivo(const QString &arquivo, const QString &filtro)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), arquivo, filtro);
+}
+
+// Replaces the target as a whole; false when the copy could not be made.
+bool copiarSobre(const QString &origem, const QString &destino)
+{
+    if (QFile::exists(destino) && !QFile::remove(destino))
+        return false;
+    return QFile::copy(origem, destino);
+}
+
+void avisarFalhaGravacao(const QString &arquivo)
+{
+    Dialogos::MessageDlg(QStringLiteral("Não foi possível gravar o arquivo:\r") + arquivo, Dialogos::Tipo::Erro,
+                         Dialogos::BotaoOk);
+}
+
+} // namespace
+
+TfrmEditor::TfrmEditor(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , MainMenu1(new QMenuBar(this))
+    , OleContainer1(new QWidget(this))
+    , WebBrowser1(new QStackedWidget(this))
+    , EscolherArquivoExportacao(escolherArquivo)
+    , ImprimirNaImpressoraPadrao(ImprimirArquivoPadrao)
+{
+    frmEditor = this;
+    setWindowTitle(QStringLiteral("Editor de Arquivos"));
+    setModal(true);
+    setWindowState(Qt::WindowMaximized);
+
+    frmAviso = new TfrmAviso(this);
+    frmAviso->DefinirMensagem(QStringLiteral("AGUARDE ENQUANTO O SISTEMA ESTA TRABALHANDO"));
+    frmAviso->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    Opcoes1 = MainMenu1->addMenu(QStringLiteral("Opções"));
+    ImprimirArquivo1 = Opcoes1->addAction(QStringLiteral("Imprimir Arquivo"), this, &TfrmEditor::ImprimirArquivo1Click);
+    Salvararquivoem1 = Opcoes1->addAction(QStringLiteral("Exportar Arquivo Para"), this, &TfrmEditor::Salvararquivoem1Click);
+    ModelosDocumentos1 = MainMenu1->addMenu(QStringLiteral("Modelos de Documentos"));
+    men2 = ModelosDocumentos1->addAction(QStringLiteral("Abrir Tela com Tags"), this, &TfrmEditor::men2Click);
+
+    auto *texto = new QLabel(OleContainer1);
+    texto->setObjectName(QStringLiteral("lbEdicaoExterna"));
+    texto->setAlignment(Qt::AlignCenter);
+    texto->setWordWrap(true);
+    auto *layoutOle = new QVBoxLayout(OleContainer1);
+    layoutOle->addWidget(texto);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(OleContainer1);
+    layout->addWidget(WebBrowser1);
+    OleContainer1->hide();
+    WebBrowser1->hide();
+
+    setCursor(Qt::WaitCursor);
+    PastaDestino = QDir::tempPath() + QStringLiteral("/Velq/");
+    ModelosDocumentos1->menuAction()->setVisible(false);
+    men2->setVisible(false);
+}
+
+TfrmEditor::~TfrmEditor()
+{
+    if (frmEditor == this)
+        frmEditor = nullptr;
+}
+
+void TfrmEditor::ExibirMenuModelos()
+{
+    ModelosDocumentos1->menuAction()->setVisible(true);
+    men2->setVisible(true);
+}
+
+bool TfrmEditor::EdicaoExterna() const
+{
+    return !OleContainer1->isHidden();
+}
+
+void TfrmEditor::AbrirArquivo(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    if (!info.isFile())
+        throw std::runtime_error(("Arquivo não encontrado: " + arquivo).toStdString());
+    Arquivo = arquivo;
+    const QString tipo = arquivo.right(3).toUpper();
+    if (tipo == QStringLiteral("PDF") || tipo == QStringLiteral("JPG") || tipo == QStringLiteral("XML")) {
+        OleContainer1->hide();
+        WebBrowser1->show();
+        mostrarNaJanela(arquivo, tipo);
+        return;
+    }
+    m_copiaTrabalho = m_pastaTrabalho.filePath(info.fileName());
+    if (!copiarSobre(arquivo, m_copiaTrabalho))
+        throw std::runtime_error(("Não foi possível abrir o arquivo: " + arquivo).toStdString());
+    WebBrowser1->hide();
+    OleContainer1->show();
+    OleContainer1->findChild<QLabel *>(QStringLiteral("lbEdicaoExterna"))
+        ->setText(QStringLiteral("O arquivo \"%1\" está aberto para edição no aplicativo padrão do sistema.\n\n"
+                                 "Salve-o nesse aplicativo e feche esta janela para gravar as alterações.")
+                      .arg(info.fileName()));
+}
+
+void TfrmEditor::mostrarNaJanela(const QString &arquivo, const QString &tipo)
+{
+    if (tipo == QStringLiteral("PDF")) {
+        auto *documento = new QPdfDocument(this);
+        documento->load(arquivo);
+        auto *visor = new QPdfView(WebBrowser1);
+        visor->setObjectName(QStringLiteral("visorPdf"));
+        visor->setPageMode(QPdfView::PageMode::MultiPage);
+        visor->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        visor->setDocument(documento);
+        WebBrowser1->addWidget(visor);
+    } else if (tipo == QStringLiteral("JPG")) {
+        auto *imagem = new QLabel;
+        imagem->setObjectName(QStringLiteral("visorImagem"));
+        imagem->setAlignment(Qt::AlignCenter);
+        imagem->setPixmap(QPixmap(arquivo));
+        auto *rolagem = new QScrollArea(WebBrowser1);
+        rolagem->setAlignment(Qt::AlignCenter);
+        rolagem->setWidget(imagem);
+        WebBrowser1->addWidget(rolagem);
+    } else {
+        QFile arquivoXml(arquivo);
+        arquivoXml.open(QIODevice::ReadOnly);
+        auto *texto = new QPlainTextEdit(WebBrowser1);
+        texto->setObjectName(QStringLiteral("visorTexto"));
+        texto->setReadOnly(true);
+        texto->setPlainText(QString::fromUtf8(arquivoXml.readAll()));
+        WebBrowser1->addWidget(texto);
+    }
+}
+
+QString TfrmEditor::arquivoAtual() const
+{
+    return EdicaoExterna() ? m_copiaTrabalho : Arquivo;
+}
+
+void TfrmEditor::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    setWindowTitle(QStringLiteral("Editando Arquivo ( ") + Arquivo + QStringLiteral(" )"));
+    if (EdicaoExterna())
+        AreaTrabalho::Abrir(m_copiaTrabalho);
+    unsetCursor();
+    if (frmAviso) {
+        frmAviso->close();
+        delete frmAviso;
+    }
+}
+
+void TfrmEditor::done(int resultado)
+{
+    if (EdicaoExterna() && PerguntarGravar
+        && Dialogos::MessageDlg(QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               == Dialogos::Sim) {
+        QDir().mkpath(PastaDestino);
+        ArquivoGravado = QDir(PastaDestino).filePath(QFileInfo(Arquivo).fileName());
+        // The working copy is the only edited one: the dialog stays open so
+        // that the user can try again.
+        if (!copiarSobre(m_copiaTrabalho, ArquivoGravado)) {
+            avisarFalhaGravacao(ArquivoGravado);
+            return;
+        }
+        Gravado = true;
+    }
+    QDialog::done(resultado);
+}
+
+void TfrmEditor::ImprimirArquivo1Click()
+{
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente Imprimir este arquivo?\r\r"
+                                            "Atenção, o documento será enviado para a impressora padrão do windows."),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    if (!ImprimirNaImpressoraPadrao(arquivoAtual()))
+        Dialogos::MessageDlg(QStringLiteral("Não foi possível imprimir o arquivo."), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+}
+
+void TfrmEditor::Salvararquivoem1Click()
+{
+    const QString nome = QDir(PastaDestino).filePath(QFileInfo(Arquivo).fileName());
+    const QString padrao = QStringLiteral("*") + nome.right(4);
+    const QString filtro = QStringLiteral("Arquivo (") + padrao + u')';
+    const QString escolhido = EscolherArquivoExportacao(nome, filtro);
+    if (escolhido.isEmpty())
+        return;
+    if (!copiarSobre(arquivoAtual(), escolhido)) {
+        avisarFalhaGravacao(escolhido);
+        return;
+    }
+    Dialogos::ShowMessage(QStringLiteral("[DOCUMENTO - EXPORTAÇÃO]\r\n\r\nArquivo Exportado com sucesso."));
+    AreaTrabalho::Abrir(QFileInfo(escolhido).absolutePath());
+}
+
+void TfrmEditor::men2Click()
+{
+    if (AbrirAjudaTags)
+        AbrirAjudaTags(this);
+}

@@ -1,0 +1,163 @@
+#include "GravadorDialogos.h"
+#include "InstalacaoTeste.h"
+#include "RelogioTeste.h"
+#include "common/data/AtualizacaoBanco.h"
+#include "platform/data/SqlQuery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AtualizacaoBancoTeste : public ::testing::Test
+{
+protected:
+    void escrever(const QString &nome, const QByteArray &texto)
+    {
+        QFile f(QDir(inst.pastaSql()).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    bool existe(const QString &nome) const { return QFileInfo::exists(QDir(inst.pastaSql()).filePath(nome)); }
+    QStringList versoes()
+    {
+        SqlQuery q(inst.banco());
+        q.setSql("select arquivosql from versoes order by arquivosql");
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next())
+            r << q.asString("ARQUIVOSQL");
+        return r;
+    }
+    QStringList tabelaT()
+    {
+        SqlQuery q(inst.banco());
+        q.setSql("select texto from t order by id");
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next())
+            r << q.asString("TEXTO");
+        return r;
+    }
+    void atualizar() { AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql()); }
+
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    RelogioTeste relogio{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 33))};
+};
+
+} // namespace
+
+TEST_F(AtualizacaoBancoTeste, EmptyFolderSendsNothing)
+{
+    atualizar();
+    SqlQuery q(inst.banco());
+    q.setSql("select count(*) from rdb$relations where rdb$relation_name = 'VERSOES'");
+    q.open();
+    EXPECT_EQ(q.value(0).toInt(), 0) << "no statement reaches the database";
+}
+
+TEST_F(AtualizacaoBancoTeste, AppliesInNameOrderIgnoringCaseRecordsLowerCaseAndDeletes)
+{
+    escrever("sc002.sql", "insert into t (id, texto) values (2,\n'segundo');\n");
+    escrever("SC001.sql",
+             "create table t (id integer not null,\n"
+             "texto varchar(40));\n"
+             "COMMIT WORK;\n"
+             "insert into t (id, texto) values (1, 'um    dois')\n"
+             "\n"
+             "commit work;\n");
+    atualizar();
+    EXPECT_EQ(versoes(), QStringList({"sc001.sql", "sc002.sql", "sc_versoes.sql"}));
+    EXPECT_EQ(tabelaT(), QStringList({"um dois", "segundo"})) << "runs of blanks collapse, even in literals";
+    EXPECT_FALSE(existe("SC001.sql"));
+    EXPECT_FALSE(existe("sc002.sql"));
+
+    SqlQuery q(inst.banco());
+    q.setSql("select data, hora from versoes where arquivosql = 'sc001.sql'");
+    q.open();
+    EXPECT_EQ(q.asDate("DATA"), QDate(2024, 3, 5));
+    EXPECT_EQ(q.asString("HORA"), "14:07");
+}
+
+TEST_F(AtualizacaoBancoTeste, RecordedScriptIsSkippedAndDeleted)
+{
+    escrever("sc001.sql", "create table t (id integer, texto varchar(40));\n");
+    atualizar();
+    escrever("sc001.sql", "insert into t values (1, 'não deve rodar');\n");
+    atualizar();
+    EXPECT_TRUE(tabelaT().isEmpty());
+    EXPECT_FALSE(existe("sc001.sql"));
+}
+
+TEST_F(AtualizacaoBancoTeste, FailingSecondScriptStopsTheThirdAndNamesItself)
+{
+    escrever("sc001.sql", "create table t (id integer, texto varchar(40));\n");
+    escrever("sc002.sql", "insert into t values (1, 'fica');\ninsert into tabela_que_falta values (1);\n");
+    escrever("sc003.sql", "insert into t values (3, 'espera');\n");
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    atualizar();
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QString::fromUtf8("ATENÇÃO, não foi possível aplicar todas as alterações do banco de dados.\n\n"
+                                "Mensagem nativa: \n\"insert into tabela_que_falta values (1);\"\n\n"
+                                "atualização: \"sc002.sql\""));
+    EXPECT_EQ(versoes(), QStringList({"sc001.sql", "sc_versoes.sql"}));
+    EXPECT_EQ(tabelaT(), QStringList({"fica"})) << "statements before the failing one stay committed";
+    EXPECT_FALSE(existe("sc001.sql"));
+    EXPECT_TRUE(existe("sc002.sql"));
+    EXPECT_TRUE(existe("sc003.sql"));
+}
+
+TEST_F(AtualizacaoBancoTeste, UnterminatedLastStatementIsAnError)
+{
+    escrever("sc001.sql", "create table t (id integer,\ntexto varchar(40))");
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    atualizar();
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_TRUE(dialogos.ultimo().texto.contains("\"create table t (id integer,texto varchar(40))\""));
+    EXPECT_TRUE(existe("sc001.sql"));
+}
+
+TEST_F(AtualizacaoBancoTeste, FreeScriptRunsUnrecordedAndIsAlwaysDeleted)
+{
+    escrever("sc001.sql", "create table t (id integer, texto varchar(40));\n");
+    escrever("sql.sql", "insert into t values (1, 'livre');\n");
+    atualizar();
+    EXPECT_EQ(tabelaT(), QStringList({"livre"}));
+    EXPECT_EQ(versoes(), QStringList({"sc001.sql", "sc_versoes.sql"}));
+    EXPECT_FALSE(existe("sql.sql"));
+
+    escrever("sql.sql", "insert into nada values (1);\ninsert into t values (2, 'pulado');\n");
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    atualizar();
+    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QString::fromUtf8("atualização: \"SQL.SQL\"")));
+    EXPECT_EQ(tabelaT(), QStringList({"livre"}));
+    EXPECT_FALSE(existe("sql.sql"));
+}
+
+TEST_F(AtualizacaoBancoTeste, ProcedureBodyWrittenForTheSplittingRuleIsCreated)
+{
+    escrever("sc001.sql",
+             "CREATE TABLE T (ID INTEGER, TEXTO VARCHAR(40));\n"
+             "CREATE PROCEDURE P_INSERE (N INTEGER) AS BEGIN INSERT INTO T (ID, TEXTO) VALUES (:N, 'proc'); "
+             "INSERT INTO T (ID, TEXTO) VALUES (:N + 1, 'proc2'); END;\n"
+             "EXECUTE PROCEDURE P_INSERE (7);\n");
+    atualizar();
+    EXPECT_EQ(tabelaT(), QStringList({"proc", "proc2"}));
+}
+
+TEST(EsquemaDoProjeto, AppliesCleanlyOnAFreshDatabase)
+{
+    InstalacaoTeste inst;  // throws when any script fails
+    SqlQuery q(inst.banco());
+    q.setSql("select count(*) from versoes");
+    q.open();
+    EXPECT_GE(q.value(0).toInt(), 2);
+    EXPECT_TRUE(QDir(inst.pastaSql()).entryList(QDir::Files).isEmpty());
+}
