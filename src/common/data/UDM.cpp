@@ -7,6 +7,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/filestore/ConexoesArmazem.h"
 #include "platform/firebird/CriacaoBanco.h"
 #include "platform/ui/Dialogos.h"
 
@@ -133,6 +134,7 @@ TDM::TDM(QObject *parent)
 TDM::~TDM()
 {
     fecharConexao();
+    armazem::FecharConexoes();
 }
 
 QSqlDatabase TDM::SQLConnect() const
@@ -233,6 +235,8 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
         return false;
     }
     DefinirBancoPrincipal(m_nomeConexao);
+    // The file store reaches the siblings with the same login.
+    armazem::DefinirAcesso(dados.usuario, dados.senha, e.porta);
     ligarCadeiasAoBanco();
     return true;
 }
