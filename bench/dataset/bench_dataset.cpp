@@ -12,9 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -101,26 +103,39 @@ void ChainThroughItemModel(benchmark::State &state)
 BENCHMARK(BareQSqlQueryLoop)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(ChainThroughItemModel)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// Prints the usual table, then the chain's time over the bare loop's.
+// Prints the usual table, then the chain's time over the bare loop's: the
+// median of each when repeated (--benchmark_repetitions, best with
+// --benchmark_enable_random_interleaving=true on a busy machine).
 class Razao : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            m_tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Iteration)
+                m_tempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double base = m_tempos["BareQSqlQueryLoop"];
+        const double base = mediana("BareQSqlQueryLoop");
         if (base > 0)
-            std::cout << "chain/bare ratio: " << m_tempos["ChainThroughItemModel"] / base << "x (target <= 2x)\n";
+            std::cout << "chain/bare ratio: " << mediana("ChainThroughItemModel") / base << "x (target <= 1.5x)\n";
     }
 
 private:
-    std::map<std::string, double> m_tempos;
+    double mediana(const std::string &nome)
+    {
+        std::vector<double> &t = m_tempos[nome];
+        if (t.empty())
+            return 0;
+        std::sort(t.begin(), t.end());
+        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> m_tempos;
 };
 
 } // namespace
