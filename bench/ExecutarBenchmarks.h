@@ -7,9 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 // The main of a benchmark program whose code needs a QApplication.
 inline int ExecutarBenchmarksComAplicacao(int argc, char **argv)
@@ -42,33 +44,48 @@ inline int LerDiretamente(const QSqlDatabase &db, const QString &sql)
 }
 
 // Prints the usual table, then the time of `comparado` as a multiple of
-// `base` against the 2x target.
+// `base` against the target: the median of each when repeated
+// (--benchmark_repetitions, best with --benchmark_enable_random_interleaving=true
+// on a busy machine).
 class RelatorioRazao : public benchmark::ConsoleReporter
 {
 public:
-    RelatorioRazao(std::string base, std::string comparado)
+    RelatorioRazao(std::string base, std::string comparado, double limite)
         : m_base(std::move(base))
         , m_comparado(std::move(comparado))
+        , m_limite(limite)
     {
     }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            m_tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Iteration)
+                m_tempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double base = m_tempos[m_base];
+        const double base = mediana(m_base);
         if (base > 0)
-            std::cout << "chain/bare ratio: " << m_tempos[m_comparado] / base << "x (target <= 2x)\n";
+            std::cout << "chain/bare ratio: " << mediana(m_comparado) / base << "x (target <= " << m_limite << "x)\n";
     }
 
 private:
+    double mediana(const std::string &nome)
+    {
+        std::vector<double> &t = m_tempos[nome];
+        if (t.empty())
+            return 0;
+        std::sort(t.begin(), t.end());
+        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    }
+
     std::string m_base;
     std::string m_comparado;
-    std::map<std::string, double> m_tempos;
+    double m_limite;
+    std::map<std::string, std::vector<double>> m_tempos;
 };

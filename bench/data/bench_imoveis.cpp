@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     auto m = std::make_unique<DataModuloTeste>();
     modulo = m.get();
     criarImoveis(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel");
+    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel", 2);
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
     auto inst = std::make_unique<InstalacaoTeste>(InstalacaoTeste::Opcoes{true, false});
     instalacao = inst.get();
     criarClientes(inst->banco());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel");
+    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel", 1.5);
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;
