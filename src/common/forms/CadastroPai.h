@@ -68,6 +68,9 @@ public:
     // ---- what the view hears ----
     std::function<void(bool)> mostrarBusca;  // busy panel
     std::function<void()> filtroMudou;       // filtroAtivo / lblFiltro
+    // The form's own "Retira Filtro" handler, which registries extend; the
+    // controller's removal when no form listens.
+    std::function<void()> removerFiltro;
 
     bool filtroAtivo = false;
     QString lblFiltro;
@@ -133,6 +136,7 @@ private:
     void abrirDados();
     void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void busca(bool visivel) const;
+    void retirarFiltro();
 
     ds::ClientDataSet &m_dados;
     QString m_nomeForm;
