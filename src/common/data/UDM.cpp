@@ -7,6 +7,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/filestore/ConexoesArmazem.h"
 #include "platform/firebird/CriacaoBanco.h"
 #include "platform/ui/Dialogos.h"
 
@@ -129,6 +130,7 @@ TDM::TDM(QObject *parent)
 TDM::~TDM()
 {
     fecharConexao();
+    armazem::FecharConexoes();
 }
 
 QSqlDatabase TDM::SQLConnect() const
@@ -229,6 +231,8 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
         return false;
     }
     DefinirBancoPrincipal(m_nomeConexao);
+    // The file store reaches the siblings with the same login.
+    armazem::DefinirAcesso(dados.usuario, dados.senha, e.porta);
     ligarCadeiasAoBanco();
     return true;
 }
