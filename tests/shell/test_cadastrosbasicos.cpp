@@ -383,7 +383,7 @@ TEST_F(CadastrosBasicos, UsuarioTomaOCorretorDaConsultaPorF3OuPeloBotao)
         ASSERT_EQ(d.state(), DataSetState::Edit) << "F3 here does not clone";
         EXPECT_EQ(d.field(QStringLiteral("US_CORRETOR")).asInteger(), 3);
         EXPECT_EQ(tela.EdtAgenciador->text(), QStringLiteral("Carla Corretora"));
-        EXPECT_FALSE(busca.cds_corretores->isActive());
+        EXPECT_TRUE(busca.cds_corretores->isActive()) << "the look-up, when it goes, reads the list again with its own text";
         tela.BtnGravar->click();
         ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
 
