@@ -47,6 +47,10 @@ void MontarAcoes(TFrm_Principal &principal)
         const Cadeia *cadeia = modulo ? modulo->findChild<Cadeia *>(dataSet) : nullptr;
         return cadeia && cadeia->isActive() && !cadeia->isEmpty() ? cadeia->field(campo).asString() : QString();
     };
+    Ambiente().NomeImoveis = [janela = QPointer<TFrm_Principal>(&principal)] { return janela ? janela->NomeImoveis : QString(); };
+    Ambiente().Configuracao = [modulo](const QString &coluna) {
+        return modulo ? modulo->cds_configuracoes.field(coluna).asString() : QString();
+    };
     acoes->DefinirPainelBusca([&principal](const QString &texto) {
         if (texto.isEmpty()) {
             principal.pnBuscandoRegistros->hide();

@@ -383,7 +383,7 @@ TEST_F(CadastrosBasicos, UsuarioTomaOCorretorDaConsultaPorF3OuPeloBotao)
         ASSERT_EQ(d.state(), DataSetState::Edit) << "F3 here does not clone";
         EXPECT_EQ(d.field(QStringLiteral("US_CORRETOR")).asInteger(), 3);
         EXPECT_EQ(tela.EdtAgenciador->text(), QStringLiteral("Carla Corretora"));
-        EXPECT_FALSE(busca.cds_corretores->isActive());
+        EXPECT_TRUE(busca.cds_corretores->isActive()) << "the look-up, when it goes, reads the list again with its own text";
         tela.BtnGravar->click();
         ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
 
@@ -565,32 +565,45 @@ TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)
 {
     TDMSearch busca(banco.dm);
     GravadorDialogos dialogos;
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(&p, *busca.cds_procura_cidades));
-    consulta->show();
-    bool modal = false;
+    struct Caso
     {
-        ModalEsperado esperado([&](QWidget *w) {
-            auto *tela = qobject_cast<TFrm_Cad_Basico *>(w);
-            ASSERT_TRUE(tela);
-            modal = p.CadastroModal;
-            ds::DataSet &d = *tela->DtSrc->dataSet();
-            tela->BtnIncluir->click();
-            ASSERT_EQ(d.state(), DataSetState::Insert);
-            Digitar(tela->EdtNome, QStringLiteral("Maringá"));
-            for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
-                if (edit != tela->EdtNome)
-                    Digitar(edit, QStringLiteral("PR"));
-            tela->BtnGravar->click();
-            ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
-        });
-        consulta->BtnCadastrar->click();
+        Cadeia *consulta;
+        const char *coluna;
+        QString nome;
+    };
+    const Caso casos[] = {
+        {busca.cds_procura_cidades, "CI_NOME", QStringLiteral("Maringá")},
+        {busca.cds_centrocusto, "CC_DESCRICAO", QStringLiteral("Manutenção")},
+    };
+    for (const Caso &c : casos) {
+        std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(&p, *c.consulta));
+        consulta->show();
+        bool modal = false;
+        {
+            ModalEsperado esperado([&](QWidget *w) {
+                auto *tela = qobject_cast<TFrm_Cad_Basico *>(w);
+                ASSERT_TRUE(tela);
+                modal = p.CadastroModal;
+                ds::DataSet &d = *tela->DtSrc->dataSet();
+                tela->BtnIncluir->click();
+                ASSERT_EQ(d.state(), DataSetState::Insert);
+                Digitar(tela->EdtNome, c.nome);
+                for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
+                    if (edit != tela->EdtNome)
+                        Digitar(edit, QStringLiteral("PR"));
+                tela->BtnGravar->click();
+                ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+            });
+            consulta->BtnCadastrar->click();
+        }
+        const char *como = c.coluna;
+        EXPECT_TRUE(modal) << como << ": the registry opens in pick mode";
+        EXPECT_FALSE(p.CadastroModal) << como;
+        EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty()) << como;
+        EXPECT_EQ(consulta->EdtPesquisa->text(), c.nome) << como;
+        ASSERT_EQ(c.consulta->recordCount(), 1) << como;
+        EXPECT_EQ(c.consulta->field(QString::fromLatin1(c.coluna)).asString(), c.nome) << como;
     }
-    EXPECT_TRUE(modal) << "the registry opens in pick mode";
-    EXPECT_FALSE(p.CadastroModal);
-    EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
-    EXPECT_EQ(consulta->EdtPesquisa->text(), QStringLiteral("Maringá"));
-    ASSERT_EQ(busca.cds_procura_cidades->recordCount(), 1);
-    EXPECT_EQ(busca.cds_procura_cidades->field(QStringLiteral("CI_NOME")).asString(), QStringLiteral("Maringá"));
 }
 
 TEST_F(CadastrosBasicos, FecharOProgramaPerguntaPeloRegistroEmEdicao)
