@@ -151,8 +151,10 @@ void TDM::status(const QString &texto) const
 void TDM::DataModuleCreate()
 {
     status(QStringLiteral("Carregando base de dados..."));
-    if (!QFileInfo::exists(CaminhoIniSistema()))
+    const bool instalacaoNova = !QFileInfo::exists(CaminhoIniSistema());
+    if (instalacaoNova)
         escreverIniPadrao();
+    criarBancoEmbarcado(instalacaoNova);
     if (!ConectarBanco()) {
         avisarFalhaConexao();
         return;
@@ -190,6 +192,28 @@ void TDM::escreverIniPadrao()
         gravarIni(Instalacao_, chave, valor);
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLR"), pasta + QStringLiteral("/Modelos"));
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLC"), pasta + QStringLiteral("/Modelos"));
+}
+
+// A new installation creates its embedded databases itself (the waiting
+// scripts then give them the schema); an existing one whose embedded database
+// is missing asks first. A server's database is never created here.
+void TDM::criarBancoEmbarcado(bool instalacaoNova)
+{
+    if (!lerInstalacao(QStringLiteral("Servidor")).trimmed().isEmpty())
+        return;
+    const QString banco = lerInstalacao(QStringLiteral("Banco"), bancoPadrao());
+    if (banco.trimmed().isEmpty() || QFileInfo::exists(banco))
+        return;
+    if (!instalacaoNova
+        && Dialogos::MessageBox(QStringLiteral("O banco de dados %1 não existe. Deseja criar um banco novo?").arg(banco),
+                                Dialogos::TituloAplicacao(), Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION)
+               != Dialogos::Sim)
+        return;
+    status(QStringLiteral("Criando o banco de dados..."));
+    QString erro;
+    if (!CriacaoBanco::CriarBancosInstalacao(banco, &erro))
+        Dialogos::MessageDlg(QStringLiteral("Não foi possível criar o banco de dados %1.\r\n%2").arg(banco, erro),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
 }
 
 bool TDM::ConectarBanco()

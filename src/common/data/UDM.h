@@ -198,6 +198,7 @@ private:
     };
 
     void escreverIniPadrao();
+    void criarBancoEmbarcado(bool instalacaoNova);
     bool tentarConexao(const QString &servidor, const QString &banco);
     void definirCaminhos(const QString &servidor, const QString &banco);
     Endereco endereco() const;
