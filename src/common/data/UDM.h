@@ -3,6 +3,7 @@
 #include "common/data/Cadeia.h"
 #include "common/library/TratadorErros.h"
 #include "common/data/UDM_Cadastros.h"
+#include "common/data/UDM_Configuracoes.h"
 #include "common/data/UDM_Financeiro.h"
 #include "common/data/UDM_Usuarios.h"
 
@@ -23,7 +24,8 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios
+class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios,
+            public CadeiasConfiguracoes
 {
     Q_OBJECT
 
@@ -112,7 +114,8 @@ public:
     // step sets it to "N".
     QString NovoImovel = QStringLiteral("N");
 
-    // The settings row; its joins come with the settings rules.
+    // The settings row with the names of its receipt templates, contract-fee
+    // entry group and NFS-e service; applied by the configuration form.
     Cadeia cds_configuracoes;
     // The applied upgrade scripts, newest first; open from start-up on.
     Cadeia cds_versoes;
@@ -166,6 +169,7 @@ private:
     void ligarCadastros();
     void ligarFinanceiro();
     void ligarUsuarios();
+    void ligarConfiguracoes();
 
     QString m_nomeConexao;
 };

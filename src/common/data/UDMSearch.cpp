@@ -586,9 +586,9 @@ void TDMSearch::criarOutras()
     camposDinheiro(*cds_DIMOB, {"VALOR", "VALORPAGO", "COMISSAO"}, FormatoValor);
 
     cds_configuracoes_cobranca = criar(QStringLiteral("cds_configuracoes_cobranca"), QStringLiteral("CONFIGURACOES_COBRANCA"),
-                                       QStringLiteral("select * from CONFIGURACOES_COBRANCA where CC_GERARCOBRANCA = 'S'"));
+                                       SqlContasCobranca());
     cds_configuracoes_cobranca->addField(QStringLiteral("BANCO_AGENCIA_CONTA"), FieldType::String, 30, ds::FieldKind::Calculated);
-    cds_configuracoes_cobranca->onCalcFields = cds_configuracoes_cobrancaCalcFields;
+    cds_configuracoes_cobranca->onCalcFields = BancoAgenciaConta;
     cds_SubTipo = criar(QStringLiteral("cds_SubTipo"), QStringLiteral("SUBTIPO"),
                         QStringLiteral("select * from SUBTIPO where ST_TIPO = :PST_TIPO order by ST_DESCRICAO"));
     cds_TipoImoveis = criar(QStringLiteral("cds_TipoImoveis"), QStringLiteral("TIPOIMOVEL"), QStringLiteral("select * from TIPOIMOVEL order by TI_DESCRICAO"));
@@ -663,14 +663,6 @@ void TDMSearch::Cds_GeralCalcFields(DataSet &d)
 
     if (texto(d, "AC_NOME").isEmpty())
         definir(d, "AC_NOME", QStringLiteral("SEM AGÊNCIA"));
-}
-
-void TDMSearch::cds_configuracoes_cobrancaCalcFields(DataSet &d)
-{
-    definir(d, "BANCO_AGENCIA_CONTA",
-            QStringList{texto(d, "CC_COBRANCACODIGOBANCO"), texto(d, "CC_COBRANCACODIGOAGENCIA"),
-                        texto(d, "CC_COBRANCABANCONUMEROCONTA")}
-                .join(u'-'));
 }
 
 void TDMSearch::cds_reservasCalcFields(DataSet &d)
