@@ -97,6 +97,8 @@ public:
     // Binds the money handlers to these fields of the chain.
     static void CamposDinheiro(Cadeia &cadeia, const QStringList &campos);
     // A code field looked up as it is typed; `depois` runs after a found code.
+    // The description goes to `destino` when named (a second join of the same
+    // table), and `condicao` narrows the rows that count.
     struct ConsultaCodigo
     {
         const char *campo;
@@ -104,15 +106,39 @@ public:
         const char *chave;
         const char *nome;
         const char *cadastro;
+        const char *destino = nullptr;
+        const char *condicao = nullptr;
     };
     void LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::function<void(ds::DataSet &)> depois = {});
 
     // The main window's short "Carregando" notice, shown before a chain
     // fetches more rows; set by the main window.
     std::function<void()> MostrarCarregando;
+    // Routines of later subsystems the table rules call, filled at start-up;
+    // an empty one is skipped. The property's status worked out again; the
+    // brokers told of a new property that matches their prospects (its code).
+    std::function<void(int codigoImovel)> AtualizarStatusImovel;
+    std::function<void(const QString &codigoImovel)> AvisarCorretoresNovoImovel;
+
+    // State the table rules keep between events.
+    // Set by the client registry's save button: the client's duplicate
+    // searches run on that post only (which clears it).
+    bool GravandoCliente = false;
     // "S" while a property is being included (property rules); the reconcile
     // step sets it to "N".
     QString NovoImovel = QStringLiteral("N");
+    // "S": the photos of property ClonarFotosOrigem go to its clone
+    // ClonarFotosDestino after the clone's next successful save.
+    QString ClonarFotos = QStringLiteral("N");
+    QString ClonarFotosOrigem;
+    QString ClonarFotosDestino;
+    // A property's values when its current edit began.
+    Currency ValorVendaAnterior;
+    Currency ValorLocacaoAnterior;
+    int ProprietarioAnterior = 0;
+    QString NomeProprietarioAnterior;
+    // The property of the row being deleted, from before the delete to after it.
+    int CodigoImovelExcluido = 0;
 
     // The settings row with the names of its receipt templates, contract-fee
     // entry group and NFS-e service; applied by the configuration form.
@@ -170,6 +196,8 @@ private:
     void ligarFinanceiro();
     void ligarUsuarios();
     void ligarConfiguracoes();
+    // The chain's after-apply step for the row just written.
+    void depoisDeAplicar(Cadeia &cadeia);
 
     QString m_nomeConexao;
 };
