@@ -117,6 +117,8 @@ TDM::TDM(QObject *parent)
     , CadeiasFinanceiro(this)
     , CadeiasUsuarios(this)
     , CadeiasConfiguracoes(this)
+    , CadeiasInteressados(this)
+    , CadeiasReservas(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
                                        "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
@@ -138,6 +140,8 @@ TDM::TDM(QObject *parent)
     ligarFinanceiro();
     ligarUsuarios();
     ligarConfiguracoes();
+    ligarInteressados();
+    ligarReservas();
 }
 
 TDM::~TDM()

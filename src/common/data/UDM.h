@@ -4,6 +4,8 @@
 #include "common/library/TratadorErros.h"
 #include "common/data/UDM_Cadastros.h"
 #include "common/data/UDM_Configuracoes.h"
+#include "common/data/UDM_Interessados.h"
+#include "common/data/UDM_Reservas.h"
 #include "common/data/UDM_Financeiro.h"
 #include "common/data/UDM_Usuarios.h"
 
@@ -25,7 +27,8 @@ extern QString CaminhoSGQ;
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
 class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios,
-            public CadeiasConfiguracoes
+            public CadeiasConfiguracoes, public CadeiasInteressados,
+            public CadeiasReservas
 {
     Q_OBJECT
 
@@ -196,6 +199,9 @@ private:
     void ligarFinanceiro();
     void ligarUsuarios();
     void ligarConfiguracoes();
+    void ligarInteressados();
+    void ligarReservas();
+    void ligarParticipantesNovidades();
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 

@@ -193,17 +193,8 @@ void definir(DataSet &d, const char *campo, const QVariant &valor)
 // The words shown for status and interest letters; other letters show nothing.
 using Palavra = PalavraCodigo;
 
-const Palavra StatusReserva[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADA"}};
+// The property's visits say "LIQUIDADAÇÃO" in these lists.
 const Palavra StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADAÇÃO"}, {"R", "RESERVA"}};
-const Palavra Interesse[] = {{"A", "ALUGAR"}, {"C", "COMPRAR"}};
-
-// The STATUS and INTERESSE words of a reservation or visit row.
-void definirPalavras(DataSet &d, const char *prefixo, std::span<const Palavra> status)
-{
-    const QString p = QString::fromLatin1(prefixo);
-    definir(d, "STATUS", PalavraDoCodigo(status, d.field(p + QStringLiteral("_STATUS")).asString()));
-    definir(d, "INTERESSE", PalavraDoCodigo(Interesse, d.field(p + QStringLiteral("_TIPOINTERESSE")).asString()));
-}
 
 void statusEInteresse(Cadeia &lista, int tamanho, const DataSet::Evento &calcular)
 {
@@ -667,18 +658,18 @@ void TDMSearch::Cds_GeralCalcFields(DataSet &d)
 
 void TDMSearch::cds_reservasCalcFields(DataSet &d)
 {
-    definirPalavras(d, "RE", StatusReserva);
+    PalavrasReservaVisita(d, "RE", StatusReserva);
 }
 
 void TDMSearch::cds_visitasCalcFields(DataSet &d)
 {
-    definirPalavras(d, "VS", StatusVisita);
+    PalavrasReservaVisita(d, "VS", StatusVisita);
 }
 
 // A prospect's visits say "LIQUIDADA" where the property's say "LIQUIDADAÇÃO".
 void TDMSearch::cds_interessadoVisitasCalcFields(DataSet &d)
 {
-    definirPalavras(d, "VS", StatusReserva);
+    PalavrasReservaVisita(d, "VS", StatusReserva);
 }
 
 void TDMSearch::cds_clientesdocsAfterPost(DataSet &d)

@@ -206,6 +206,7 @@ void TDM::ligarConfiguracoes()
     LigarCadeia(cds_configuracoes);
     LigarConsulta(cds_configuracoes, {"CF_GRUPOTAXACONTRATO", "gruplanc", "GL_CODIGO", "GL_DESCRICAO", "GRUPLANC"});
     LigarConsulta(cds_configuracoes, {"CF_MODELORECIBOLOCCOD", "document", "DC_CODIGO", "DC_DESCRICAO", "DOCUMENT"});
+    LigarConsulta(cds_configuracoes, {"CF_MODELORECIBOPROCOD", "document", "DC_CODIGO", "DC_DESCRICAO", "DOCUMENT", "DC_DESCRICAO_1"});
     LigarConsulta(cds_configuracoes, {"CF_NFSEITEMSERVICO", "nfseservico", "NS_CODIGO", "NS_DESCRICAO", "Serviço NFSE"});
 
     // Further collection accounts, applied by their dialog.

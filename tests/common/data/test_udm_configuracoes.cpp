@@ -29,6 +29,9 @@ TEST_F(ConfiguracoesTest, TheSettingsRowIsSavedOnlyWhenTheFormAppliesIt)
     campo(cf, "CF_UFIMOB").setValue(QStringLiteral("PR"));
     campo(cf, "CF_MODELORECIBOLOCCOD").setText(QStringLiteral("1"));
     EXPECT_EQ(campo(cf, "DC_DESCRICAO").asString(), QString::fromUtf8("Recibo do locatário"));
+    campo(cf, "CF_MODELORECIBOPROCOD").setText(QStringLiteral("2"));
+    EXPECT_EQ(campo(cf, "DC_DESCRICAO_1").asString(), QString::fromUtf8("Recibo do proprietário"));
+    EXPECT_EQ(campo(cf, "DC_DESCRICAO").asString(), QString::fromUtf8("Recibo do locatário")) << "the other template's stays";
     EXPECT_EQ(campo(cf, "ENDERECOCOMPLETO").asString(), QString::fromUtf8("Rua D'Ávila, 10, Bairro, Cidade - PR"));
     cf.post();
     EXPECT_EQ(m.ler(QStringLiteral("select CF_ENDERECOIMOB from CONFIGURACOES")).toString(), "Endereco") << "not yet applied";
