@@ -7,6 +7,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/filestore/ConexoesArmazem.h"
 #include "platform/firebird/CriacaoBanco.h"
 #include "platform/ui/Dialogos.h"
 
@@ -114,6 +115,8 @@ QVariant ValorPadraoConfiguracao(const QString &coluna)
 TDM::TDM(QObject *parent)
     : QObject(parent)
     , CadeiasCadastros(this)
+    , CadeiasClientes(this)
+    , CadeiasImoveis(this)
     , CadeiasFinanceiro(this)
     , CadeiasUsuarios(this)
     , CadeiasConfiguracoes(this)
@@ -137,6 +140,8 @@ TDM::TDM(QObject *parent)
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
     ligarCadastros();
+    ligarClientes();
+    ligarImoveis();
     ligarFinanceiro();
     ligarUsuarios();
     ligarConfiguracoes();
@@ -147,6 +152,7 @@ TDM::TDM(QObject *parent)
 TDM::~TDM()
 {
     fecharConexao();
+    armazem::FecharConexoes();
 }
 
 QSqlDatabase TDM::SQLConnect() const
@@ -247,6 +253,8 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
         return false;
     }
     DefinirBancoPrincipal(m_nomeConexao);
+    // The file store reaches the siblings with the same login.
+    armazem::DefinirAcesso(dados.usuario, dados.senha, e.porta);
     ligarCadeiasAoBanco();
     return true;
 }

@@ -3,6 +3,8 @@
 #include "common/data/Cadeia.h"
 #include "common/library/TratadorErros.h"
 #include "common/data/UDM_Cadastros.h"
+#include "common/data/UDM_Clientes.h"
+#include "common/data/UDM_Imoveis.h"
 #include "common/data/UDM_Configuracoes.h"
 #include "common/data/UDM_Interessados.h"
 #include "common/data/UDM_Reservas.h"
@@ -26,8 +28,14 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios,
-            public CadeiasConfiguracoes, public CadeiasInteressados,
+class TDM : public QObject,
+            public CadeiasCadastros,
+            public CadeiasClientes,
+            public CadeiasImoveis,
+            public CadeiasFinanceiro,
+            public CadeiasUsuarios,
+            public CadeiasConfiguracoes,
+            public CadeiasInteressados,
             public CadeiasReservas
 {
     Q_OBJECT
@@ -88,10 +96,20 @@ public:
     static QString ValorExibido(ds::Field &campo, bool exibicao);
     static void DataDigitada(ds::Field &campo, const QString &texto);
     // The city of the district in `campoBairro`: its code goes to each of
-    // `camposCidade` (null for no district), its name to CI_NOME, its postal
-    // code to `campoCep` when one is named and the city has one.
+    // `camposCidade` (null for no district), its name to CI_NOME (and its
+    // state to CI_ESTADO when the dataset has one), its postal code to
+    // `campoCep` when one is named and the city has one (with `cepVazio`
+    // only into an empty `campoCep`).
     void CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,
-                        const char *campoCep = nullptr);
+                        const char *campoCep = nullptr, bool cepVazio = false);
+    // A property's condominium typed: its administrator and, unless the user
+    // keeps the property's own address, its address, postal code and district.
+    void EnderecoDoCondominio(ds::DataSet &d);
+    // A typed code must be a whole number: otherwise the look-up's message
+    // and the silent abort.
+    static void CodigoInteiro(const QString &texto);
+    // The city's general postal code, when it has one, into `campoCep`.
+    void CepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep);
     // Field rows the report chains declare as well: the two books' key and
     // value, a city's code, name and state.
     static std::span<const DefCampo> CamposCaixa();
@@ -122,6 +140,9 @@ public:
     // brokers told of a new property that matches their prospects (its code).
     std::function<void(int codigoImovel)> AtualizarStatusImovel;
     std::function<void(const QString &codigoImovel)> AvisarCorretoresNovoImovel;
+    // The file store's photo clone: the photos database's connection text,
+    // the property cloned and its clone.
+    std::function<void(const QString &conexao, quint32 origem, quint32 destino)> ClonarFotosImovel;
 
     // State the table rules keep between events.
     // Set by the client registry's save button: the client's duplicate
@@ -196,6 +217,8 @@ private:
     void status(const QString &texto) const;
     void ligarCadeiasAoBanco();
     void ligarCadastros();
+    void ligarClientes();
+    void ligarImoveis();
     void ligarFinanceiro();
     void ligarUsuarios();
     void ligarConfiguracoes();

@@ -135,13 +135,7 @@ void TDM::ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, con
                                 const QString &CampoChave, const QString &CampoNome, const QString &CampoNomeDestino,
                                 const QString &Texto, const QString &NomeCadastro, const QString &Condicao)
 {
-    if (!Texto.isEmpty() && !ehInteiro(Texto)) {
-        const bool decimal = ds::SepararDecimal(Texto.trimmed(), u',').has_value();
-        erro((decimal ? QStringLiteral("Desculpe, o valor informado não é um valor inteiro válido.")
-                      : QStringLiteral("Por Favor, informe um código válido."))
-             + DuasQuebras + QStringLiteral("Valor: ") + Texto);
-        Abort();
-    }
+    CodigoInteiro(Texto);
     if (!editando(DataSet))
         return;
     if (Texto.isEmpty()) {
@@ -166,6 +160,17 @@ void TDM::ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, con
     const auto reabilita = qScopeGuard([&DataSet] { DataSet.enableControls(); });
     DataSet.field(CampoNomeDestino.isEmpty() ? CampoNome : CampoNomeDestino).setValue(nome);
     DataSet.field(CampoCodigo).setValue(chave);
+}
+
+void TDM::CodigoInteiro(const QString &texto)
+{
+    if (texto.isEmpty() || ehInteiro(texto))
+        return;
+    const bool decimal = ds::SepararDecimal(texto.trimmed(), u',').has_value();
+    erro((decimal ? QStringLiteral("Desculpe, o valor informado não é um valor inteiro válido.")
+                  : QStringLiteral("Por Favor, informe um código válido."))
+         + DuasQuebras + QStringLiteral("Valor: ") + texto);
+    Abort();
 }
 
 int TDM::ProximaPrioridadeReserva(int CodigoImovel)
