@@ -302,6 +302,11 @@ void TDM::ligarConfiguracoes()
         c.declarar({{imovel.toLatin1().constData(), FieldType::Integer, 0, "Imóvel", Chave}});
         c.setParam(QStringLiteral("P") + imovel, QVariant(QMetaType::fromType<int>()));
         c.regras.padroes = padroesDetalhe(detalhe);
+        // Saved from the property screen without its code: the property being edited.
+        c.regras.antesDeGravar = [this, imovel](DataSet &d) {
+            if (d.field(imovel).isNull())
+                d.field(imovel).setValue(cds_imoveis.field(QStringLiteral("IM_CODIGO")).value());
+        };
         LigarCadeia(c);
     }
 

@@ -330,14 +330,9 @@ void TDM::ligarParticipantesNovidades()
         {"IP_PERCENTUAL", FieldType::Currency, 0, "Percentual", 0, FormatoValor},
     });
     ParametroVazio(ip, "PIP_IMOVEL");
-    // The property whose participants are listed is the one being edited.
-    ip.regras.padroes = [&ip](DataSet &d) { d.field(QStringLiteral("IP_IMOVEL")).setValue(ip.param(QStringLiteral("PIP_IMOVEL"))); };
+    ip.regras.codigoDoPai = CodigoDoPai{QStringLiteral("IP_IMOVEL"), &cds_imoveis, QStringLiteral("IM_CODIGO")};
     ip.regras.antesDeGravar = [this](DataSet &d) {
-        SqlQuery q(SQLConnect());
-        q.setSql(QStringLiteral("select IM_PROPIETARIO from IMOVEIS where IM_CODIGO = :PIM_CODIGO"));
-        q.setParam(QStringLiteral("PIM_CODIGO"), d.field(QStringLiteral("IP_IMOVEL")).value());
-        q.open();
-        const QString erroTexto = !q.eof() && q.value(0) == d.field(QStringLiteral("IP_CLIENTE")).value()
+        const QString erroTexto = cds_imoveis.field(QStringLiteral("IM_PROPIETARIO")).asString() == texto(d, "IP_CLIENTE")
             ? QStringLiteral("Participante não pode ser o proprietário principal! Informe outro participante.")
             : d.field(QStringLiteral("IP_PERCENTUAL")).asCurrency() <= Currency()
             ? QStringLiteral("ATENÇÃO, percentual deve ser maior que zero.")
@@ -384,7 +379,7 @@ void TDM::ligarParticipantesNovidades()
         {"IN_SEQUENCIAL", FieldType::Integer, 0, "Sequencial", Chave},
     });
     ParametroVazio(nv, "PIN_IMOVEL");
-    nv.regras.padroes = [&nv](DataSet &d) { d.field(QStringLiteral("IN_IMOVEL")).setValue(nv.param(QStringLiteral("PIN_IMOVEL"))); };
+    nv.regras.codigoDoPai = CodigoDoPai{QStringLiteral("IN_IMOVEL"), &cds_imoveis, QStringLiteral("IM_CODIGO")};
     nv.regras.chave = ChaveNova{QStringLiteral("IN_SEQUENCIAL"), {QStringLiteral("IN_IMOVEL")}, ChaveNova::Inicio::AoIniciar, false};
     nv.regras.aoIniciar = [](DataSet &d) {
         definir(d, "IN_DATA", Relogio::Hoje());

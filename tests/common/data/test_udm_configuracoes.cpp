@@ -156,9 +156,12 @@ TEST_F(ConfiguracoesTest, ANewDocumentTemplateIsOfRentalsWithTheNextCode)
     EXPECT_EQ(m.ler(QStringLiteral("select DC_DESCRICAO from DOCUMENT where DC_CODIGO = 1")).toString(), QString::fromUtf8("Contrato D'Ávila"));
 }
 
-TEST_F(ConfiguracoesTest, EachPropertyDetailStartsWithItsTypesDefaultsAndSaves)
+TEST_F(ConfiguracoesTest, EachPropertyDetailStartsWithItsTypesDefaultsAndTakesTheCurrentProperty)
 {
-    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO) values (8, 'Rua H')"));
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_EXCLUIDO) values (8, 'Rua H', 'N')"));
+    // Saved from the property screen without a code: the property being edited.
+    dm().cds_imoveis.open();
+    ASSERT_TRUE(dm().cds_imoveis.locate(QStringLiteral("IM_CODIGO"), 8));
     const struct
     {
         Cadeia &cadeia;
@@ -179,7 +182,6 @@ TEST_F(ConfiguracoesTest, EachPropertyDetailStartsWithItsTypesDefaultsAndSaves)
         c.cadeia.append();
         for (const auto &[nome, valor] : c.valores)
             EXPECT_EQ(campo(c.cadeia, nome).value().toString(), valor.toString()) << nome;
-        campo(c.cadeia, c.imovel).setValue(8);
         c.cadeia.post();
         EXPECT_EQ(m.ler(QStringLiteral("select count(*) from %1 where %2 = 8").arg(c.cadeia.tabela(), QLatin1String(c.imovel))).toInt(), 1)
             << c.imovel;

@@ -213,6 +213,8 @@ TEST_F(ReservasTest, ProposalsStartValidForFiveDaysAndKeepTheirCode)
 TEST_F(ReservasTest, ParticipantsAreRefusedOrRecordedWithTheirRow)
 {
     RelogioTeste relogio(QDate(2024, 7, 1));
+    dm().cds_imoveis.open();
+    ASSERT_TRUE(dm().cds_imoveis.locate(QStringLiteral("IM_CODIGO"), 2));
     Cadeia &ip = dm().cds_imovelparticipantes;
     ip.setParam(QStringLiteral("PIP_IMOVEL"), 2);
     ip.open();
@@ -237,7 +239,6 @@ TEST_F(ReservasTest, ParticipantsAreRefusedOrRecordedWithTheirRow)
         ip.cancel();
     }
     ip.append();
-    campo(ip, "IP_IMOVEL").setValue(2);
     campo(ip, "IP_CLIENTE").setText(QStringLiteral("2"));
     campo(ip, "IP_PERCENTUAL").setValue(QVariant::fromValue(Currency::fromInt(30)));
     ip.post();
@@ -260,7 +261,6 @@ TEST_F(ReservasTest, ParticipantsAreRefusedOrRecordedWithTheirRow)
     // A participant the database refuses leaves no history.
     m.executar(QStringLiteral("delete from IMOVEISALTPROPRIETARIO"));
     ip.append();
-    campo(ip, "IP_IMOVEL").setValue(2);
     campo(ip, "IP_CLIENTE").setValue(99);
     campo(ip, "CL_NOME").setValue(QStringLiteral("Ninguém"));
     campo(ip, "IP_PERCENTUAL").setValue(QVariant::fromValue(Currency::fromInt(10)));
@@ -274,6 +274,8 @@ TEST_F(ReservasTest, ParticipantsAreRefusedOrRecordedWithTheirRow)
 TEST_F(ReservasTest, NewsAreNumberedWithinTheirPropertyAndNeedADescription)
 {
     m.executar(QStringLiteral("insert into IMOVELNOVIDADES (IN_IMOVEL, IN_SEQUENCIAL) values (1, 4)"));
+    dm().cds_imoveis.open();
+    ASSERT_TRUE(dm().cds_imoveis.locate(QStringLiteral("IM_CODIGO"), 2));
     Cadeia &nv = dm().cds_imovelnovidades;
     nv.setParam(QStringLiteral("PIN_IMOVEL"), 2);
     nv.open();
@@ -286,7 +288,6 @@ TEST_F(ReservasTest, NewsAreNumberedWithinTheirPropertyAndNeedADescription)
         EXPECT_EQ(campo(nv, "IN_SEQUENCIAL").asInteger(), esperado);
     }
     nv.append();
-    campo(nv, "IN_IMOVEL").setValue(2);
     campo(nv, "IN_DESCRICAO").setValue(QStringLiteral("   "));
     GravadorDialogos dialogos;
     dialogos.responder(Dialogos::Ok);
