@@ -20,9 +20,9 @@ UsuarioLogado::UsuarioLogado(const QSqlDatabase &banco, QObject *parent)
     cds_usuariologado.open();
 }
 
-bool UsuarioLogado::Posicionar(const QString &login)
+bool UsuarioLogado::Posicionar(const QVariant &codigo)
 {
-    if (!cds_usuariologado.locate(QStringLiteral("US_USUARIO"), login))
+    if (!cds_usuariologado.locate(QStringLiteral("US_CODIGO"), codigo))
         return false;
     m_logado = true;
     return true;

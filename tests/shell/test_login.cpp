@@ -165,6 +165,24 @@ TEST_F(Login, AcceptedLoginsPositionTheRecordAndTellTheDatabase)
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
 }
 
+TEST_F(Login, RepeatedLoginNameLogsInTheRowWhosePasswordWasChecked)
+{
+    // Two rows with one name, saved before the registry refused that.
+    inserirUsuario(4, QStringLiteral("ANA"), QStringLiteral("outra"));
+    inserirUsuario(5, QStringLiteral("ANA"), QStringLiteral("terceira"));
+    abrir();
+    dialogos.aceitarTodos();
+    for (const char *senha : {"segredo", "outra", "terceira"}) {
+        entrar(QStringLiteral("ANA"), QString::fromLatin1(senha));
+        if (login->result() == QDialog::Accepted)
+            break;
+    }
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+    const QString codigo = busca.cdsLogin.value(QStringLiteral("US_CODIGO")).toString();
+    EXPECT_EQ(Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")), codigo);
+    EXPECT_EQ(contexto(), codigo + QStringLiteral(" - ANA"));
+}
+
 TEST_F(Login, UserWithoutPasswordLogsInOnlyWithAnEmptyOne)
 {
     inserirUsuario(2, QStringLiteral("BIA"), QString());

@@ -140,9 +140,6 @@ public:
     // brokers told of a new property that matches their prospects (its code).
     std::function<void(int codigoImovel)> AtualizarStatusImovel;
     std::function<void(const QString &codigoImovel)> AvisarCorretoresNovoImovel;
-    // The file store's photo clone: the photos database's connection text,
-    // the property cloned and its clone.
-    std::function<void(const QString &conexao, quint32 origem, quint32 destino)> ClonarFotosImovel;
 
     // State the table rules keep between events.
     // Set by the client registry's save button: the client's duplicate

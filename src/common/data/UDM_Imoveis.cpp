@@ -8,6 +8,7 @@
 #include "common/library/PalavrasCodigo.h"
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
+#include "platform/filestore/ArmazemArquivos.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QScopeGuard>
@@ -402,9 +403,9 @@ void TDM::ligarImoveis()
             NovoImovel = QStringLiteral("N");
         }
         if (ClonarFotos == S && !ClonarFotosOrigem.trimmed().isEmpty() && !ClonarFotosDestino.trimmed().isEmpty()) {
-            if (ClonarFotosImovel)
-                ClonarFotosImovel(Servidor.isEmpty() ? CaminhoFotos : Servidor + u':' + CaminhoFotos, ClonarFotosOrigem.toUInt(),
-                                  ClonarFotosDestino.toUInt());
+            // Its result is not looked at: the codes are emptied whatever it did.
+            fotos_Clonar(Servidor.isEmpty() ? CaminhoFotos : Servidor + u':' + CaminhoFotos, ClonarFotosOrigem.toInt(),
+                         ClonarFotosDestino.toInt());
             ClonarFotos = QStringLiteral("N");
             ClonarFotosOrigem.clear();
             ClonarFotosDestino.clear();

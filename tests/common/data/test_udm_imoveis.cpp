@@ -6,8 +6,10 @@
 #include "RelogioTeste.h"
 #include "common/library/Instalacao.h"
 #include "platform/core/EAbort.h"
+#include "platform/filestore/ArmazemArquivos.h"
 
-#include <QScopeGuard>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -351,11 +353,18 @@ TEST_F(ImoveisTest, TheBrokersNoticeAndThePhotoCloneFollowOnlyASuccessfulSave)
     configurar("CF_ATIVARVELQUORASERVER", "S");
     configurar("CF_SERVEREMAILCORRETORES", "S");
     QStringList avisos;
-    QStringList clones;
     m.dm.AvisarCorretoresNovoImovel = [&](const QString &codigo) { avisos << codigo; };
-    m.dm.ClonarFotosImovel = [&](const QString &conexao, quint32 origem, quint32 destino) {
-        clones << QStringLiteral("%1|%2|%3").arg(conexao).arg(origem).arg(destino);
-    };
+    // A photo of property 12 in the installation's photos database.
+    QTemporaryDir pasta;
+    const QString jpeg = pasta.filePath(QStringLiteral("fachada.jpg"));
+    {
+        QFile f(jpeg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8 fachada \xFF\xD9");
+    }
+    const QString fotos = m.dm.CaminhoFotos;
+    ASSERT_TRUE(foto_Incluir(fotos, 12, 1, jpeg, QStringLiteral("Fachada")));
+    const auto fotoDo13 = [&] { return !foto_ArquivoSalvar(fotos, 13, 1, pasta.filePath(QStringLiteral("copia.jpg"))).isEmpty(); };
     m.executar(QStringLiteral("create exception E_RECUSA 'recusado'"));
     m.executar(QStringLiteral("create trigger T_RECUSA for IMOVEIS before insert as begin if (new.IM_ENDERECO = 'RECUSAR') then "
                               "exception E_RECUSA; end"));
@@ -369,14 +378,15 @@ TEST_F(ImoveisTest, TheBrokersNoticeAndThePhotoCloneFollowOnlyASuccessfulSave)
     imoveis().post();
     EXPECT_EQ(imoveis().state(), DataSetState::Insert);
     EXPECT_TRUE(avisos.isEmpty());
-    EXPECT_TRUE(clones.isEmpty());
+    EXPECT_FALSE(fotoDo13());
     EXPECT_EQ(m.dm.ClonarFotos, "S") << "the clone waits for a successful save";
 
     m.dm.NovoImovel = QStringLiteral("S");  // the clone button marks it again
     im("IM_ENDERECO").setValue(QStringLiteral("Rua Clonada"));
     imoveis().post();
     EXPECT_EQ(avisos, QStringList{QStringLiteral("13")});
-    EXPECT_EQ(clones, QStringList{m.dm.CaminhoFotos + QStringLiteral("|12|13")});
+    EXPECT_TRUE(fotoDo13());
+    ASSERT_TRUE(foto_Apagar(fotos, 13, 1));
     EXPECT_EQ(m.dm.ClonarFotos, "N");
     EXPECT_TRUE(m.dm.ClonarFotosOrigem.isEmpty());
     EXPECT_EQ(m.dm.NovoImovel, "N");
@@ -385,7 +395,7 @@ TEST_F(ImoveisTest, TheBrokersNoticeAndThePhotoCloneFollowOnlyASuccessfulSave)
     im("IM_ENDERECOCOMPL").setValue(QStringLiteral("ap 2"));
     imoveis().post();
     EXPECT_EQ(avisos.size(), 1);
-    EXPECT_EQ(clones.size(), 1) << "photos are copied once";
+    EXPECT_FALSE(fotoDo13()) << "photos are copied once";
 }
 
 TEST_F(ImoveisTest, OnePropertyIsOneRowWhateverItsGroupsAndSales)
