@@ -104,6 +104,14 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
 
 } // namespace
 
+QVariant ValorPadraoConfiguracao(const QString &coluna)
+{
+    for (const ValorPadrao &v : ConfiguracaoPadrao())
+        if (QLatin1String(v.coluna) == coluna)
+            return v.valor;
+    return {};
+}
+
 TDM::TDM(QObject *parent)
     : QObject(parent)
     , CadeiasCadastros(this)
@@ -111,8 +119,16 @@ TDM::TDM(QObject *parent)
     , CadeiasImoveis(this)
     , CadeiasFinanceiro(this)
     , CadeiasUsuarios(this)
+    , CadeiasConfiguracoes(this)
+    , CadeiasInteressados(this)
+    , CadeiasReservas(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
-                        QStringLiteral("select * from CONFIGURACOES"))
+                        QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
+                                       "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
+                                       "left outer join DOCUMENT DC on DC.DC_CODIGO = CF.CF_MODELORECIBOLOCCOD "
+                                       "left outer join DOCUMENT DC2 on DC2.DC_CODIGO = CF.CF_MODELORECIBOPROCOD "
+                                       "left outer join GRUPLANC GL on GL.GL_CODIGO = CF.CF_GRUPOTAXACONTRATO "
+                                       "left outer join NFSESERVICO NS on NS.NS_CODIGO = CF.CF_NFSEITEMSERVICO"))
     , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
                   QStringLiteral("select * from versoes ORDER BY ARQUIVOSQL DESC"))
     , AbrirParaEdicao([](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); })
@@ -121,7 +137,6 @@ TDM::TDM(QObject *parent)
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     })
 {
-    LigarCadeia(cds_configuracoes);
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
     ligarCadastros();
@@ -129,6 +144,9 @@ TDM::TDM(QObject *parent)
     ligarImoveis();
     ligarFinanceiro();
     ligarUsuarios();
+    ligarConfiguracoes();
+    ligarInteressados();
+    ligarReservas();
 }
 
 TDM::~TDM()
@@ -362,6 +380,7 @@ void TDM::prepararConfiguracoes()
         for (const ValorPadrao &v : ConfiguracaoPadrao())
             cds_configuracoes.field(QString::fromLatin1(v.coluna)).setValue(v.valor);
         cds_configuracoes.post();
+        AplicarAlteracoes(cds_configuracoes);
     }
     if (outrosRamos)
         RotuloEnderecoImovel = nomeRamo.toUpper() == QStringLiteral("BOX") ? QStringLiteral("Corredor") : QStringLiteral("Localização");

@@ -5,6 +5,9 @@
 #include "common/data/UDM_Cadastros.h"
 #include "common/data/UDM_Clientes.h"
 #include "common/data/UDM_Imoveis.h"
+#include "common/data/UDM_Configuracoes.h"
+#include "common/data/UDM_Interessados.h"
+#include "common/data/UDM_Reservas.h"
 #include "common/data/UDM_Financeiro.h"
 #include "common/data/UDM_Usuarios.h"
 
@@ -30,7 +33,10 @@ class TDM : public QObject,
             public CadeiasClientes,
             public CadeiasImoveis,
             public CadeiasFinanceiro,
-            public CadeiasUsuarios
+            public CadeiasUsuarios,
+            public CadeiasConfiguracoes,
+            public CadeiasInteressados,
+            public CadeiasReservas
 {
     Q_OBJECT
 
@@ -155,7 +161,8 @@ public:
     // The property of the row being deleted, from before the delete to after it.
     int CodigoImovelExcluido = 0;
 
-    // The settings row; its joins come with the settings rules.
+    // The settings row with the names of its receipt templates, contract-fee
+    // entry group and NFS-e service; applied by the configuration form.
     Cadeia cds_configuracoes;
     // The applied upgrade scripts, newest first; open from start-up on.
     Cadeia cds_versoes;
@@ -212,6 +219,10 @@ private:
     void ligarImoveis();
     void ligarFinanceiro();
     void ligarUsuarios();
+    void ligarConfiguracoes();
+    void ligarInteressados();
+    void ligarReservas();
+    void ligarParticipantesNovidades();
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 

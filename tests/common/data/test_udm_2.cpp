@@ -141,9 +141,11 @@ TEST_F(DM2Test, NewPhonesBelongToTheCurrentClientOrProspect)
     GravadorDialogos dialogos;
     m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME) values (42, 'CLIENTE')");
     m.executar("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (7, 'INTERESSADO')");
+    m.executar("insert into CORRETOR (CO_CODIGO, CO_NOME) values (3, 'CORRETOR')");
+    m.executar("insert into INTERESSADOCORRETORES (IC_INTERESSADO, IC_CORRETOR) values (7, 3)");
     // The main module's current client and prospect, as their registries leave them.
-    Cadeia interessados(&m.dm, "cds_interessados", "INTERESSADOS", "select IN_CODIGO from INTERESSADOS");
-    interessados.dst().setDatabase(m.db());
+    Cadeia &interessados = m.dm.cds_interessados;
+    interessados.setParam(QStringLiteral("PIC_CORRETOR"), 3);
 
     const struct
     {
