@@ -11,6 +11,7 @@
 #include "shell/UCad_Usuarios.h"
 #include "shell/ULogin.h"
 #include "shell/UPrincipal.h"
+#include "shell/ULog.h"
 #include "shell/USobre.h"
 
 #include <QLabel>
@@ -24,6 +25,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrmSobre"), [](QWidget *dono) { return new TFrmSobre(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrm_AreasdeAcesso"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_AreasdeAcesso(Frm_Principal->DM().cds_usuarios, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_LOG"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_LOG(Frm_Principal->DM(), dono) : nullptr;
     });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
