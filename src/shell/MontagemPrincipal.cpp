@@ -15,6 +15,7 @@
 #include "shell/UCalendario.h"
 #include "shell/UDocumentosAjuda.h"
 #include "shell/ULog.h"
+#include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
 
 #include <QLabel>
@@ -31,6 +32,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_LOG"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_LOG(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
