@@ -121,14 +121,19 @@ TFrm_LOG::TFrm_LOG(TDM &dm, QWidget *parent)
         filtros->addWidget(a, l, 1);
         filtros->addWidget(b, l, 2);
     };
-    linha(0, QStringLiteral("De"), EdtDe, new QLabel(QStringLiteral("Até")));
-    filtros->addWidget(EdtAte, 0, 3);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(EdtDe);
+    periodo->addWidget(new QLabel(QStringLiteral("Até")));
+    periodo->addWidget(EdtAte);
+    periodo->addStretch();
+    filtros->addWidget(new QLabel(QStringLiteral("De")), 0, 0);
+    filtros->addLayout(periodo, 0, 1, 1, 2);
     linha(1, QStringLiteral("Usuário"), ChkUsuarios, CbUsuario);
     linha(2, QStringLiteral("Tabela"), ChkTabelas, CbTabela);
     linha(3, QStringLiteral("Estação"), ChkTerminais, CbTerminal);
     linha(4, QStringLiteral("Operação"), ChkOperacoes, CbOperacao);
     filtros->addWidget(new QLabel(QStringLiteral("Contendo")), 5, 0);
-    filtros->addWidget(EdtContendo, 5, 1, 1, 3);
+    filtros->addWidget(EdtContendo, 5, 1, 1, 2);
     filtros->setColumnStretch(2, 1);
 
     auto *botoes = new QVBoxLayout;
@@ -188,6 +193,7 @@ void TFrm_LOG::MostrarColunas()
         if (posicao >= 0)
             cabecalho->moveSection(cabecalho->visualIndex(i), posicao);
     }
+    DBGrid1->resizeColumnsToContents();
 }
 
 void TFrm_LOG::BtnImprimirClick()

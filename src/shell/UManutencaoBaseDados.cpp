@@ -103,8 +103,10 @@ TFrm_ManutencaoBaseDados::TFrm_ManutencaoBaseDados(TDM &dm, QWidget *parent)
     LstTabelas->addItems(tabelas);
     LstTabelasSql->addItems(tabelas);
     AbrirTabela(QStringLiteral("CIDADES"));
-    if (!tabelas.isEmpty())
+    if (!tabelas.isEmpty()) {
+        LstTabelasSql->setCurrentRow(0);
         AbrirCampos(tabelas.constFirst());
+    }
 
     auto *rodape = new QHBoxLayout;
     rodape->addStretch();
@@ -225,6 +227,7 @@ QWidget *TFrm_ManutencaoBaseDados::CriarAbaCorrecoes()
     auto *ceps = new QGroupBox(QStringLiteral("Cadastro Imóveis - Ajustar CEPs "), aba);
     EdtCep = new QLineEdit(ceps);
     EdtCep->setMaxLength(8);
+    EdtCep->setMaximumWidth(100);
     auto *modos = new QGroupBox(QStringLiteral("CEPS"), ceps);
     RbTrocarCep = new QRadioButton(QStringLiteral("Trocar pelo CEP"), modos);
     RbAdicionarCep = new QRadioButton(QStringLiteral("Adicionar no final do CEP"), modos);
@@ -237,10 +240,11 @@ QWidget *TFrm_ManutencaoBaseDados::CriarAbaCorrecoes()
     connect(Button1, &QPushButton::clicked, this, &TFrm_ManutencaoBaseDados::Button1Click);
     auto *layoutCeps = new QGridLayout(ceps);
     layoutCeps->addWidget(new QLabel(QStringLiteral("CEP"), ceps), 0, 0);
-    layoutCeps->addWidget(EdtCep, 0, 1);
+    layoutCeps->addWidget(EdtCep, 0, 1, Qt::AlignLeft);
     layoutCeps->addWidget(modos, 1, 0, 1, 2);
     layoutCeps->addWidget(Button1, 2, 0, 1, 2);
     layoutCeps->addWidget(LblCeps, 3, 0, 1, 2);
+    layoutCeps->setColumnStretch(1, 1);
 
     Button3 = Botao(QStringLiteral("Atualizar Agência dos interessados"), aba);
     connect(Button3, &QPushButton::clicked, this, &TFrm_ManutencaoBaseDados::Button3Click);
@@ -327,6 +331,8 @@ void TFrm_ManutencaoBaseDados::AbrirTabela(const QString &tabela)
     m_provedor = std::move(provedor);
     m_consulta = std::move(consulta);
     LblTabela->setText(tabela);
+    if (const auto itens = LstTabelas->findItems(tabela, Qt::MatchExactly); !itens.isEmpty())
+        LstTabelas->setCurrentItem(itens.constFirst());
     AtualizarContagem();
 }
 
