@@ -211,8 +211,10 @@ TEST_F(Manutencao, TabsTableBrowserAndSqlRunner)
     EXPECT_TRUE(janela.LstCampos->count() > 3);
     QTest::mouseClick(janela.BtnTabela, Qt::LeftButton);
     janela.LstCampos->setCurrentItem(janela.LstCampos->findItems(QStringLiteral("IM_CEP"), Qt::MatchExactly).value(0));
+    QTest::mouseClick(janela.BtnCampo, Qt::LeftButton);
+    emit janela.LstTabelasSql->itemDoubleClicked(janela.LstTabelasSql->currentItem());
     emit janela.LstCampos->itemDoubleClicked(janela.LstCampos->currentItem());
-    EXPECT_EQ(janela.MemoSql->toPlainText(), QStringLiteral("IMOVEIS\nIM_CEP"));
+    EXPECT_EQ(janela.MemoSql->toPlainText(), QStringLiteral("IMOVEIS\nIM_CEP\nIMOVEIS\nIM_CEP"));
     janela.MemoSql->setPlainText(QStringLiteral("UPDATE IMOVEIS SET IM_CEP = '11111111' WHERE IM_CODIGO = 14"));
     QTest::mouseClick(janela.BtnExecutar, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Script executada com sucesso."));
