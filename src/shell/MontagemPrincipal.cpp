@@ -4,6 +4,7 @@
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
+#include "common/forms/UEditor.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -11,6 +12,10 @@
 #include "shell/UCad_Usuarios.h"
 #include "shell/ULogin.h"
 #include "shell/UPrincipal.h"
+#include "shell/UCalendario.h"
+#include "shell/UDocumentosAjuda.h"
+#include "shell/ULog.h"
+#include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
 
 #include <QLabel>
@@ -25,6 +30,14 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrm_AreasdeAcesso"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_AreasdeAcesso(Frm_Principal->DM().cds_usuarios, dono) : nullptr;
     });
+    registro.RegistrarJanela(QStringLiteral("TFrm_LOG"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_LOG(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
             principal->Nova1Click();
@@ -71,6 +84,10 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
+    TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
+        TFrm_DocumentosAjuda ajuda(dono);
+        ajuda.exec();
+    };
     InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();
