@@ -485,7 +485,8 @@ void TFrm_ManutencaoBaseDados::done(int resultado)
         if (cf.state() == ds::DataSetState::Edit)
             cf.post();
         AplicarLinhas();
-        aplicado = true;
+        // The settings row is applied by the window that edits it.
+        aplicado = cf.applyUpdates(0) == 0;
     });
     if (!aplicado)
         return;
