@@ -12,6 +12,7 @@
 #include "shell/ULogin.h"
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"
+#include "shell/email/URelEmail.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,6 +25,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrmSobre"), [](QWidget *dono) { return new TFrmSobre(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrm_AreasdeAcesso"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_AreasdeAcesso(Frm_Principal->DM().cds_usuarios, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
     });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
