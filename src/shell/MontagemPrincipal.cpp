@@ -13,6 +13,7 @@
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"
 #include "shell/email/URelEmail.h"
+#include "shell/mensagens/UComunicacaoInterna.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -28,6 +29,12 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ComunicacaoInterna"), [](QWidget *dono) -> QWidget * {
+        if (!Frm_Principal || !Ganchos().CampoUsuarioLogado)
+            return nullptr;
+        return new TFrm_ComunicacaoInterna(Frm_Principal->DM(), Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")).toInt(),
+                                           dono);
     });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
