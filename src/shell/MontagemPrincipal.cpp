@@ -13,6 +13,7 @@
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"
 #include "shell/email/URelEmail.h"
+#include "shell/fechamento/UFecharSistema.h"
 #include "shell/mensagens/UComunicacaoInterna.h"
 
 #include <QLabel>
@@ -78,6 +79,7 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
+    Ganchos().VerificarFechamentoSistema = VerificarFechamentoSistema;
     InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();
