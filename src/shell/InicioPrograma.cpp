@@ -76,6 +76,7 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     emit objetoCriado(QStringLiteral("TDMRelatoriosFastReport"));
     m_splash->DefinirProgresso(50);
     Frm_Principal = std::make_unique<TFrm_Principal>(*DM);
+    DM_2->MostrarCarregando = [janela = Frm_Principal.get()](int ms) { janela->MostrarCarregando(ms); };
     emit objetoCriado(QStringLiteral("TFrm_Principal"));
     m_splash->DefinirProgresso(60);
     DMSearch = std::make_unique<TDMSearch>(*DM, [this](const QString &texto) { m_splash->Carregando(texto); });

@@ -5,6 +5,7 @@
 
 #include "common/library/PalavrasCodigo.h"
 #include "common/data/SqlContratos.h"
+#include "common/data/AvisoCarregando.h"
 #include "common/data/UDM.h"
 
 #include <span>
@@ -15,9 +16,8 @@ using ds::FieldType;
 
 namespace {
 
-// Lists with more rows than this show the loading notice when they open.
-constexpr int LinhasSemAviso = 30;
-constexpr int TempoAviso = 250;
+// Lists with more than 30 rows show the loading notice for 250 ms when they open.
+constexpr AvisoCarregando Aviso{30, 250};
 
 // A look-up by name: every column where the upper-cased `campo` contains the
 // upper-cased text (or begins with it), and the extra condition, by `campo`.
@@ -628,14 +628,12 @@ void TDMSearch::ligarAoBanco()
 
 void TDMSearch::cds_imoveissite1AfterOpen(DataSet &d)
 {
-    if (d.recordCount() > LinhasSemAviso && MostrarCarregando)
-        MostrarCarregando(TempoAviso);
+    Aviso.aoAbrir(d, MostrarCarregando);
 }
 
 void TDMSearch::cds_imoveissite1BeforeGetRecords(DataSet &d)
 {
-    if (qobject_cast<ds::ClientDataSet *>(&d) && d.isActive() && MostrarCarregando)
-        MostrarCarregando(TempoAviso);
+    Aviso.antesDoPacote(d, MostrarCarregando);
 }
 
 void TDMSearch::Cds_GeralCalcFields(DataSet &d)

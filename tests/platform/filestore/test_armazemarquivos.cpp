@@ -281,6 +281,15 @@ TEST(ArmazemServidor, AnEmptySiblingOnAServerGetsItsTablesAndAnotherSessionFinds
 
     armazem::DefinirAcesso("SYSDBA", servidor.senha());
     ASSERT_TRUE(arquivo_Incluir(referencia, 5, 5, "MODELO", dir.filePath("modelo.docx"))) << armazem::UltimoErro().toStdString();
+    {
+        // The server drops the store's connection: the next call opens it again.
+        DadosConexao admin = dados;
+        QSqlDatabase db = Conexao::Abrir("armazem_admin", admin);
+        SqlQuery::executarDireto(db, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    }
+    Conexao::Fechar("armazem_admin");
+    EXPECT_EQ(LerArquivo(arquivo_Salvar(referencia, 5, 5, "MODELO", dir.filePath("reaberta"))), "modelo")
+        << armazem::UltimoErro().toStdString();
     armazem::FecharConexoes();  // another workstation, another session
     const QString salvo = arquivo_Salvar(referencia, 5, 5, "MODELO", dir.filePath("saida"));
     EXPECT_EQ(LerArquivo(salvo), "modelo");
