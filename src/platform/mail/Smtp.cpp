@@ -133,6 +133,9 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
     }
 
     IniciarCurl();
+    // Outlive the handle: its cleanup still says QUIT through the debug callback.
+    Respostas respostas;
+    char erroCurl[CURL_ERROR_SIZE] = {};
     std::unique_ptr<CURL, Liberar> curl(curl_easy_init());
     if (!curl) {
         resultado.erro = QStringLiteral("Não foi possível iniciar o envio de e-mail.");
@@ -202,11 +205,9 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
-    Respostas respostas;
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, GuardarResposta);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &respostas);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    char erroCurl[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
 
     const CURLcode codigo = curl_easy_perform(c);
