@@ -14,6 +14,7 @@
 #include "shell/USobre.h"
 #include "shell/email/URelEmail.h"
 #include "shell/fechamento/UFecharSistema.h"
+#include "shell/lembretes/UMensagemReajuste.h"
 #include "shell/mensagens/UComunicacaoInterna.h"
 
 #include <QLabel>
@@ -36,6 +37,10 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
             return nullptr;
         return new TFrm_ComunicacaoInterna(Frm_Principal->DM(), Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")).toInt(),
                                            dono);
+    });
+    registro.RegistrarRotina(QStringLiteral("BtnLembretes"), [](QMainWindow &janela) {
+        if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
+            AbrirLembretes(*principal);
     });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
@@ -80,6 +85,7 @@ void InstalarMontagemPrincipal()
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
     Ganchos().VerificarFechamentoSistema = VerificarFechamentoSistema;
+    Ganchos().MostrarLembretes = AbrirLembretes;
     InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <array>
 #include <QList>
 #include <QSet>
 #include <QSize>
@@ -66,5 +67,14 @@ QList<ReajusteDevido> ReajustesDevidos(const QSqlDatabase &db, const QDate &hoje
 QString SqlContasPagar();
 QString SqlContasReceber();
 int ContarVencendo(const QSqlDatabase &db, const QString &sql, const QDate &data);
+
+// The six attendance lists' counts: scheduled, not updated, without
+// attendance in 15 days, late, late over 15 days, for today. A broker code
+// restricts them to the broker's prospects.
+std::array<int, 6> ContarAtendimentos(const QSqlDatabase &db, const QDate &hoje, const QString &corretor);
+// Properties not updated since `limite` (registered before it when never updated).
+int ContarImoveisDesatualizados(const QSqlDatabase &db, const QDate &limite);
+// Non-archived rentals with a guarantee or fire insurance expiring by `limite`.
+int ContarSegurosVencendo(const QSqlDatabase &db, const QDate &limite);
 
 } // namespace Lembretes
