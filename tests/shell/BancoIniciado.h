@@ -14,7 +14,6 @@ struct BancoIniciado
 {
     BancoIniciado()
     {
-        inst.copiarScripts();
         dm.EncerrarAplicacao = [this] { ++encerramentos; };
         dm.DataModuleCreate();
     }
@@ -46,7 +45,7 @@ struct BancoIniciado
         dm.cds_configuracoes.open();
     }
 
-    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    InstalacaoTeste inst;
     TDM dm;
     int encerramentos = 0;
 };
