@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,9 @@ TFrm_EMail::TFrm_EMail(TDM &dm, QWidget *parent)
             campo.setVisible(*c.rotulo != '\0');
         }
         GridEmails->setDataSource(m_fonte);
+        GridEmails->horizontalHeader()->setStretchLastSection(true);
+        GridEmails->horizontalHeader()->resizeSection(2, 220);
+        GridEmails->horizontalHeader()->resizeSection(4, 220);
     };
     EscolherAnexo = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Anexo para Email Manual - Central de Envio de Email"),
@@ -195,7 +199,8 @@ void TFrm_EMail::montarJanela()
     botoes->addWidget(BtnEnviarSelecionado);
     botoes->addWidget(BtnFechar);
     layout->addLayout(botoes, 4, 0, 1, 3);
-    layout->setRowStretch(2, 1);
+    layout->setRowStretch(2, 3);
+    layout->setRowStretch(3, 2);
 
     connect(BtnConfiguracoes, &QPushButton::clicked, this, &TFrm_EMail::EditarConfiguracoes);
     connect(excluirEnvio, &QAction::triggered, this, &TFrm_EMail::ExcluirEnvio);

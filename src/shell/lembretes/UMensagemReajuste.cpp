@@ -102,6 +102,7 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     LblTextoReajuste = new QLabel(QStringLiteral("As locações abaixo relacionadas devem ser reajustadas antes da quitação."), abaReajuste);
     GridReajustes = new ds::DbGrid(abaReajuste);
     GridReajustes->setDataSource(m_fonteReajustes);
+    GridReajustes->horizontalHeader()->setStretchLastSection(true);
     BtnIrReajustes = new QPushButton(QStringLiteral("Ir para a tela de reajustes..."), abaReajuste);
     BtnIrReajustes->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_FiltroReajuste")));
     auto *layoutReajuste = new QVBoxLayout(abaReajuste);
@@ -133,6 +134,7 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     CdsAniversariantes.addFieldDef(QStringLiteral("CL_CODIGO"), ds::FieldType::Integer);
     CdsAniversariantes.createDataSet();
     GridAniversariantes->setDataSource(m_fonteAniversariantes);
+    GridAniversariantes->horizontalHeader()->setStretchLastSection(true);
 
     connect(BtnCentralEmail, &QPushButton::clicked, this, &TFrm_MensagemReajuste::EnviarAniversariantes);
     connect(CkArquivoMorto, &QCheckBox::clicked, this, &TFrm_MensagemReajuste::CarregarAniversariantes);
@@ -261,7 +263,8 @@ void TFrm_MensagemReajuste::CarregarLembretes()
     }
     if (m_origem == QLatin1String("RECIBOS"))
         PageControl->setCurrentIndex(PageControl->indexOf(GridReajustes->parentWidget()));
-    resize(m_tamanho);
+    // A list tab needs room: below 400 the window grows to 550 while it shows.
+    resize(PageControl->currentIndex() != 0 && m_tamanho.height() < 400 ? QSize(m_tamanho.width(), 550) : m_tamanho);
 }
 
 void TFrm_MensagemReajuste::CarregarAniversariantes()

@@ -85,7 +85,7 @@ QString SqlLista(Caixa caixa)
         {"CH_DE", "C.CH_PARA = 0"},
     };
     const auto &[juncao, condicao] = condicoes[int(caixa)];
-    return QStringLiteral("SELECT C.*, U.US_USUARIO FROM CHAT C LEFT OUTER JOIN USUARIO U ON U.US_CODIGO = C.%1 "
+    return QStringLiteral("SELECT U.US_USUARIO, C.* FROM CHAT C LEFT OUTER JOIN USUARIO U ON U.US_CODIGO = C.%1 "
                           "WHERE %2 ORDER BY C.CH_DATA, C.CH_HORA, C.CH_CODIGO")
         .arg(QString::fromLatin1(juncao), QString::fromLatin1(condicao));
 }

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,14 +124,18 @@ TFrm_ComunicacaoInterna::TFrm_ComunicacaoInterna(TDM &dm, int usuario, QWidget *
     connect(TimerCHAT, &QTimer::timeout, this, &TFrm_ComunicacaoInterna::TimerCHATTimer);
     connect(TimerMsgRecebida, &QTimer::timeout, this, &TFrm_ComunicacaoInterna::TimerMsgRecebidaTimer);
     connect(TimerPisca, &QTimer::timeout, this, &TFrm_ComunicacaoInterna::TimerPiscaTimer);
-    connect(GridRecebidas->dataSource(), &ds::DataSource::scrolled, TimerMsgRecebida, qOverload<>(&QTimer::start));
 
     for (Cadeia *lista : {cds_chat.get(), cds_chat_RECEBIDO.get()})
         lista->setParam(QStringLiteral("USUARIO"), usuario);
-    for (Cadeia *lista : {cds_chat.get(), cds_chat_RECEBIDO.get(), cds_chat_GERAL.get()}) {
+    const std::pair<Cadeia *, ds::DbGrid *> listas[] = {
+        {cds_chat.get(), GridEnviadas}, {cds_chat_RECEBIDO.get(), GridRecebidas}, {cds_chat_GERAL.get(), GridGeral}};
+    for (const auto &[lista, grid] : listas) {
         lista->open();
+        grid->setDataSource(new ds::DataSource(lista, this));
+        grid->horizontalHeader()->setStretchLastSection(true);
         lista->last();
     }
+    connect(GridRecebidas->dataSource(), &ds::DataSource::scrolled, TimerMsgRecebida, qOverload<>(&QTimer::start));
     TimerCHAT->start();
     TimerMsgRecebida->start();
     TimerPisca->start();
@@ -153,7 +158,6 @@ ds::DbGrid *TFrm_ComunicacaoInterna::grade(Cadeia &lista, const QString &colunaN
         }
     };
     auto *grid = new ds::DbGrid(this);
-    grid->setDataSource(new ds::DataSource(&lista, this));
     return grid;
 }
 

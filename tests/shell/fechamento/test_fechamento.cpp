@@ -189,3 +189,41 @@ TEST(FechamentoSistema, JanelaPrincipalDuranteAContagem)
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(fonte.exclusoes, 2);
 }
+
+TEST(FechamentoSistema, ContraOBanco)
+{
+    BancoIniciado banco;
+    FonteFechamentoBanco fonte;
+    ControleFechamento controle(fonte);
+    const auto agendar = [&](const char *restante, const char *data) {
+        banco.executar(QStringLiteral("INSERT INTO FECHAMENTOSISTEMA (FS_USUARIO, FS_MENSAGEM, FS_TEMPOFECHAMENTO, "
+                                      "FS_TEMPORESTANTE, FS_DATA) VALUES ('ADMIN', 'Atualização', '00:10:00', '%1', '%2')")
+                           .arg(QString::fromLatin1(restante), QString::fromLatin1(data)));
+    };
+
+    // Stale: every pending remaining time is cleared, no warning.
+    agendar("00:09:00", "2026-05-07");
+    EXPECT_EQ(controle.PollVersao(Hoje), ControleFechamento::Aviso::Nenhum);
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT FS_TEMPORESTANTE FROM FECHAMENTOSISTEMA")).toString(), QString());
+    banco.executar(QStringLiteral("DELETE FROM FECHAMENTOSISTEMA"));
+
+    // The outside tool counts down, then stops: the fifth identical reading deletes the schedule.
+    agendar("00:09:00", "2026-05-10");
+    ASSERT_EQ(controle.PollVersao(Hoje), ControleFechamento::Aviso::Mostrar);
+    banco.executar(QStringLiteral("UPDATE FECHAMENTOSISTEMA SET FS_TEMPORESTANTE = '00:08:55'"));
+    ControleFechamento::Passo passo = ControleFechamento::Passo::Piscar;
+    int leituras = 0;
+    while (passo == ControleFechamento::Passo::Piscar && leituras < 10) {
+        passo = controle.PollControle();
+        ++leituras;
+    }
+    EXPECT_EQ(passo, ControleFechamento::Passo::Abandonar);
+    EXPECT_EQ(leituras, 5);
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM FECHAMENTOSISTEMA")).toInt(), 0);
+
+    // The tool removes the row: the next poll ends the program.
+    agendar("00:01:00", "2026-05-10");
+    ASSERT_EQ(controle.PollVersao(Hoje), ControleFechamento::Aviso::Mostrar);
+    banco.executar(QStringLiteral("DELETE FROM FECHAMENTOSISTEMA"));
+    EXPECT_EQ(controle.PollControle(), ControleFechamento::Passo::Encerrar);
+}

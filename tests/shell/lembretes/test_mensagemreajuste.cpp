@@ -93,7 +93,8 @@ TEST_F(MensagemReajuste, ModoRecibos)
     dm.executar(QStringLiteral("UPDATE LEMBRETES_CONFIGURACAO SET LC_MOSTRAR = 'N' WHERE LC_CODIGO = 7"));
     TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("RECIBOS"), &reajustes);
     janela.show();
-    EXPECT_EQ(janela.size(), QSize(637, 156 + 59));
+    // 637 wide; on the adjustment tab the window grows to 550.
+    EXPECT_EQ(janela.size(), QSize(637, 550));
     EXPECT_EQ(janela.Visiveis, QSet<int>{Lembretes::Reajustes});
     EXPECT_TRUE(janela.BtnProsseguir->isVisible());
     EXPECT_EQ(janela.BtnFechar->text(), QStringLiteral("&Cancelar"));
