@@ -114,7 +114,11 @@ TFrm_EMail::TFrm_EMail(TDM &dm, QWidget *parent)
     connect(m_fonte, &ds::DataSource::dataChanged, this, [this] { mostrarAnexoAtual(); });
 }
 
-TFrm_EMail::~TFrm_EMail() = default;
+TFrm_EMail::~TFrm_EMail()
+{
+    // The list goes before the child widgets that show it.
+    m_fonte->setDataSet(nullptr);
+}
 
 void TFrm_EMail::montarJanela()
 {

@@ -62,7 +62,11 @@ TfrmRelEmail::TfrmRelEmail(TDM &dm, QWidget *parent)
     Grid->setDataSource(m_fonte);
 }
 
-TfrmRelEmail::~TfrmRelEmail() = default;
+TfrmRelEmail::~TfrmRelEmail()
+{
+    // The list goes before the child widgets that show it.
+    m_fonte->setDataSet(nullptr);
+}
 
 void TfrmRelEmail::BuscarClick()
 {

@@ -151,7 +151,12 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     });
 }
 
-TFrm_MensagemReajuste::~TFrm_MensagemReajuste() = default;
+TFrm_MensagemReajuste::~TFrm_MensagemReajuste()
+{
+    // The lists go before the child widgets that show them.
+    m_fonteAniversariantes->setDataSet(nullptr);
+    m_fonteReajustes->setDataSet(nullptr);
+}
 
 QGroupBox *TFrm_MensagemReajuste::painel(int categoria, const QString &titulo)
 {

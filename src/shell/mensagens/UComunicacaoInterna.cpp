@@ -142,7 +142,12 @@ TFrm_ComunicacaoInterna::TFrm_ComunicacaoInterna(TDM &dm, int usuario, QWidget *
     CBPublicarparaTodosClick();
 }
 
-TFrm_ComunicacaoInterna::~TFrm_ComunicacaoInterna() = default;
+TFrm_ComunicacaoInterna::~TFrm_ComunicacaoInterna()
+{
+    // The lists go before the child widgets that show them.
+    for (ds::DbGrid *grid : {GridUsuarios, GridRecebidas, GridEnviadas, GridGeral})
+        grid->dataSource()->setDataSet(nullptr);
+}
 
 ds::DbGrid *TFrm_ComunicacaoInterna::grade(Cadeia &lista, const QString &colunaNome)
 {
