@@ -5,6 +5,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/TratamentoErro.h"
 #include "shell/RotinasPrincipal.h"
 #include "shell/TabelaDireitos.h"
 
@@ -193,10 +194,29 @@ void TFrm_AreasdeAcesso::definirTodos(const QString &valor)
             m_usuarios.field(QString::fromLatin1(d.coluna)).setValue(valor);
 }
 
+// A refused save keeps the window and what was chosen: the chain has told
+// why, and the row is back in editing.
+bool TFrm_AreasdeAcesso::gravar()
+{
+    try {
+        m_usuarios.post();
+    } catch (...) {
+        TratarErro(std::current_exception());
+        return false;
+    }
+    return !editando();
+}
+
+bool TFrm_AreasdeAcesso::editando() const
+{
+    return m_usuarios.state() == ds::DataSetState::Edit || m_usuarios.state() == ds::DataSetState::Insert;
+}
+
 void TFrm_AreasdeAcesso::BtnOKClick()
 {
-    if (m_usuarios.state() == ds::DataSetState::Edit || m_usuarios.state() == ds::DataSetState::Insert) {
-        m_usuarios.post();
+    if (editando()) {
+        if (!gravar())
+            return;
         Dialogos::MessageDlg(QStringLiteral("Foram salvas as alterações. Para que tenham efeito você deve sair do sistema "
                                             "e logar novamente o usuário."),
                              Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
@@ -213,13 +233,13 @@ void TFrm_AreasdeAcesso::BtnOKClick()
                          Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     m_usuarios.edit();
     m_usuarios.field(QStringLiteral("US_CADUSUARIOS")).setValue(QStringLiteral("S"));
-    m_usuarios.post();
+    gravar();
 }
 
 // Leaving by any way but a successful OK drops what was not posted.
 void TFrm_AreasdeAcesso::done(int resultado)
 {
-    if (m_usuarios.state() == ds::DataSetState::Edit || m_usuarios.state() == ds::DataSetState::Insert)
+    if (editando())
         m_usuarios.cancel();
     QDialog::done(resultado);
 }

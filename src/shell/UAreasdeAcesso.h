@@ -50,6 +50,9 @@ private:
     void atualizarCaixas();
     void definirTodos(const QString &valor);
     void BtnOKClick();
+    // Posts the row; false when the post or its apply was refused.
+    bool gravar();
+    bool editando() const;
 
     Cadeia &m_usuarios;
     bool m_aberta = false;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using ds::DataSetState;
@@ -154,14 +155,16 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
         StsBr1->setText(controle().TotalRegistros());
         return;
     }
+    const auto fim = qScopeGuard([this] {
+        if (m_def.painelBusca)
+            pnBuscandoRegistros->hide();
+    });
     if (m_def.painelBusca) {
         pnBuscandoRegistros->show();
         pnBuscandoRegistros->raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(m_def, texto));
-    if (m_def.painelBusca)
-        pnBuscandoRegistros->hide();
 }
 
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa)

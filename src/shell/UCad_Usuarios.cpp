@@ -7,6 +7,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/library/Utilitarios.h"
+#include "platform/core/EAbort.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -95,6 +96,9 @@ void TFrm_Cad_Usuarios::montarCadastro()
                 DtSrc->edit();
         });
     }
+    // The typed pair goes with the row however it is posted (Gravar, a move
+    // in the list), never dropped: a pair that differs refuses the post.
+    DtSrc->registrarGravacao(this, [this] { gravarSenhaDigitada(); });
     senhas->addWidget(EdtSenha1);
     senhas->addWidget(new QLabel(QStringLiteral("6 caracteres"), TSCadastro));
     f->addRow(QStringLiteral("Senha"), senhas);
@@ -296,20 +300,22 @@ void TFrm_Cad_Usuarios::btnGravarClick()
     const DataSetState estado = m_usuarios.state();
     if (estado == DataSetState::Browse || estado == DataSetState::Inactive)
         return;
-    if (EdtSenha1->text() != EdtSenha2->text()) {
-        Dialogos::MessageDlg(QStringLiteral("As senhas digitadas não conferem!"), Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
-        EdtSenha2->setFocus();
-        return;
-    }
-    if (!EdtSenha1->text().isEmpty())
-        m_usuarios.field(QStringLiteral("US_SENHA")).setText(EdtSenha1->text());
     if (cbAgencia->currentIndex() <= 0)
         m_usuarios.field(QStringLiteral("US_GERENTE_AGENCIA")).setAsString(Nao);
     TFrm_Cad_Pai::btnGravarClick();
-    if (m_usuarios.state() == DataSetState::Browse) {
-        EdtSenha1->clear();
-        EdtSenha2->clear();
+}
+
+void TFrm_Cad_Usuarios::gravarSenhaDigitada()
+{
+    const QString senha = EdtSenha1->text();
+    if (senha.isEmpty() && EdtSenha2->text().isEmpty())
+        return;
+    if (senha != EdtSenha2->text()) {
+        Dialogos::MessageDlg(QStringLiteral("As senhas digitadas não conferem!"), Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+        EdtSenha2->setFocus();
+        Abort();
     }
+    m_usuarios.field(QStringLiteral("US_SENHA")).setText(senha);
 }
 
 void TFrm_Cad_Usuarios::cbAgenciaChange()

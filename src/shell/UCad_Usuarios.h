@@ -55,6 +55,8 @@ private:
     void CBCorretorClick();
     void cbAgenciaChange();
     void BtnAreasClick();
+    // Writes the typed password pair into the row being posted.
+    void gravarSenhaDigitada();
     void aplicarColunas();
     // The broker picker: the look-up of brokers of the agency bar's agency.
     void BtnAgenciadorClick();

@@ -91,7 +91,7 @@ ControleLogin::Resultado ControleLogin::Confirmar(const QString &usuario, const 
         return Resultado::UsuarioNaoEncontrado;
     if (!senhaConfere(senha, m_cdsLogin.asString(QStringLiteral("US_SENHA"))))
         return Resultado::SenhaNaoConfere;
-    if (!m_registro.Posicionar(m_cdsLogin.asString(QStringLiteral("US_USUARIO"))))
+    if (!m_registro.Posicionar(m_cdsLogin.value(QStringLiteral("US_CODIGO"))))
         return Resultado::UsuarioNaoEncontrado;
     definirContexto(m_cdsLogin.asString(QStringLiteral("US_CODIGO")) + QStringLiteral(" - ") + usuario);
     return Resultado::Aceito;

@@ -20,9 +20,9 @@ UsuarioLogado::UsuarioLogado(const QSqlDatabase &banco, QObject *parent)
     cds_usuariologado.open();
 }
 
-bool UsuarioLogado::Posicionar(const QString &login)
+bool UsuarioLogado::Posicionar(const QVariant &codigo)
 {
-    if (!cds_usuariologado.locate(QStringLiteral("US_USUARIO"), login))
+    if (!cds_usuariologado.locate(QStringLiteral("US_CODIGO"), codigo))
         return false;
     m_logado = true;
     return true;
@@ -42,7 +42,7 @@ void UsuarioLogado::Instalar()
     Ganchos().CampoUsuarioLogado = [registro](const QString &coluna) {
         return registro ? registro->Campo(coluna) : QString();
     };
-    Instalacao::DefinirFonteLoginUsuario([registro] {
-        return registro ? registro->Campo(QStringLiteral("US_USUARIO")) : QString();
+    Instalacao::DefinirFonteUsuarioLogado([registro](const QString &coluna) {
+        return registro ? registro->Campo(coluna) : QString();
     });
 }

@@ -19,8 +19,8 @@ class UsuarioLogado : public QObject
 public:
     explicit UsuarioLogado(const QSqlDatabase &banco, QObject *parent = nullptr);
 
-    // Moves to the user whose US_USUARIO is `login`; false when none.
-    bool Posicionar(const QString &login);
+    // Moves to the user whose US_CODIGO is `codigo`; false when none.
+    bool Posicionar(const QVariant &codigo);
     bool Logado() const { return m_logado; }
 
     // A field of the logged user's row, empty before a login.

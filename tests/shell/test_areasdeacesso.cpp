@@ -189,3 +189,17 @@ TEST_F(AreasdeAcesso, EscapeDropsWhatWasNotPosted)
     EXPECT_EQ(banco.dm.cds_usuarios.state(), ds::DataSetState::Browse);
     EXPECT_EQ(flag(QStringLiteral("ANA"), QStringLiteral("US_CADCLIENTES")), QString());
 }
+
+TEST_F(AreasdeAcesso, RefusedSaveKeepsTheWindowAndWhatWasChosen)
+{
+    const auto janela = abrir(QStringLiteral("BIA"));
+    clicar(opcao(*janela, "US_CADCLIENTES", 2));
+    banco.executar(QStringLiteral("DELETE FROM USUARIO WHERE US_USUARIO = 'BIA'"));  // gone from another workstation
+    dialogos.aceitarTodos();
+    QTest::mouseClick(janela->BtnOK, Qt::LeftButton);
+    ASSERT_EQ(dialogos.pedidos().size(), 1) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe, não foi possível realizar esta Operação.")));
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(banco.dm.cds_usuarios.state(), ds::DataSetState::Edit);
+    EXPECT_TRUE(opcao(*janela, "US_CADCLIENTES", 2)->isChecked());
+}

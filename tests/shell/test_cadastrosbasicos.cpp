@@ -18,6 +18,7 @@
 #include "shell/UCad_Usuarios.h"
 #include "platform/ui/DbGrid.h"
 #include "common/library/Senhas.h"
+#include "common/library/ArquivosIni.h"
 
 #include <QCheckBox>
 #include <memory>
@@ -456,8 +457,108 @@ TEST_F(CadastrosBasicos, UsuariosPesquisaPorNomeOuCodigoEConsultaSoLe)
         tela.PageControl1->setCurrentWidget(tela.TSCadastro);
         Digitar(tela.EdtSenha1, QStringLiteral("x"));
         EXPECT_EQ(d.state(), DataSetState::Browse);
+
+        // No clone either, by its key or any other: moving on posts nothing.
+        EXPECT_FALSE(tela.BtnClonar->isVisible());
+        for (Qt::Key tecla : {Qt::Key_F3, Qt::Key_F2, Qt::Key_F5, Qt::Key_F9})
+            QTest::keyClick(&tela, tecla);
+        d.first();
+        d.next();
+        EXPECT_EQ(d.state(), DataSetState::Browse);
     });
+    EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from USUARIO")).toInt(), 3);
     DireitosUsuario::DefinirFonte({});
+}
+
+TEST_F(CadastrosBasicos, SenhaDigitadaVaiComALinhaENomeRepetidoERecusado)
+{
+    for (const char *linha : {"(1, 'ana')", "(2, 'bob')"})
+        banco.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO) values ") + QLatin1String(linha));
+    GravadorDialogos dialogos;
+    abrir<TFrm_Cad_Usuarios>(QStringLiteral("TFrm_Cad_Usuarios"), [&](TFrm_Cad_Usuarios &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        ASSERT_TRUE(d.locate(QStringLiteral("US_USUARIO"), QStringLiteral("ana")));
+        const int linhaBob = d.recNo() == 1 ? 1 : 0;
+        const auto irParaBob = [&] {
+            tela.PageControl1->setCurrentWidget(tela.TSConsulta);
+            const QModelIndex indice = tela.DBGridLista->model()->index(linhaBob, 1);
+            QTest::mouseClick(tela.DBGridLista->viewport(), Qt::LeftButton, {}, tela.DBGridLista->visualRect(indice).center());
+        };
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        Digitar(tela.EdtSenha1, QStringLiteral("nova1"));
+        ASSERT_EQ(d.state(), DataSetState::Edit);
+
+        dialogos.responder(Dialogos::Ok);
+        irParaBob();
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("As senhas digitadas não conferem!")})
+            << "half a pair is never dropped in silence";
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        EXPECT_EQ(d.field(QStringLiteral("US_USUARIO")).asString(), QStringLiteral("ana"));
+
+        Digitar(tela.EdtSenha2, QStringLiteral("nova1"));
+        irParaBob();
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(d.field(QStringLiteral("US_USUARIO")).asString(), QStringLiteral("bob"));
+        EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
+
+        // A second user by an existing login name is refused.
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("bob"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Já existe um usuário com o nome \"bob\". Informe outro nome de usuário.")});
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+        QTest::keyClick(&tela, Qt::Key_Escape);
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+    });
+    EXPECT_TRUE(VerificarHashSenha(QStringLiteral("nova1"),
+                                   banco.valor(QStringLiteral("select US_SENHA from USUARIO where US_CODIGO = 1")).toString()));
+    EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from USUARIO")).toInt(), 2);
+}
+
+TEST_F(CadastrosBasicos, PainelDeBuscaSomeMesmoComOBancoFalhando)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Veiculos")), [&](TFrm_Cad_Basico &tela) {
+        // The list cannot be read, filtered or not.
+        tela.SQLPesquisa = QStringLiteral("select * from VEICULO_QUE_FALTA");
+        pesquisar(tela, QStringLiteral("jornal"));
+        EXPECT_GE(dialogos.pedidos().size(), 2) << "the refused search and the failed reopening are told";
+        EXPECT_FALSE(tela.pnBuscandoRegistros->isVisible());
+        EXPECT_TRUE(tela.close());
+    });
+}
+
+TEST_F(CadastrosBasicos, TamanhoGuardadoPorUsuarioValeParaAJanelaFilha)
+{
+    const QString arquivo = QStringLiteral("PADRAO_TELAS.INI");
+    const QString secao = QStringLiteral("Frm_Cad_Bancos");
+    const auto gravar = [&](const char *chave, const QString &valor) {
+        QString nada;
+        LerGravarIniPersonalizado(arquivo, QStringLiteral("GRAVA"), secao, QString::fromLatin1(chave), valor, nada);
+    };
+    QAction *acao = p.findChild<QAction *>(QStringLiteral("Cad_Bancos"), Qt::FindDirectChildrenOnly);
+    gravar("WINDOW_STATE", QStringLiteral("WSNORMAL"));
+    gravar("LARGURA", QStringLiteral("900"));
+    gravar("ALTURA", QStringLiteral("610"));
+    acao->trigger();
+    QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->size(), QSize(900, 610));
+    sub->resize(930, 640);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(LerIniPersonalizado(arquivo, secao, QStringLiteral("LARGURA")), QStringLiteral("930"));
+    EXPECT_EQ(LerIniPersonalizado(arquivo, secao, QStringLiteral("ALTURA")), QStringLiteral("640"));
+
+    gravar("WINDOW_STATE", QStringLiteral("wsMaximized"));
+    acao->trigger();
+    sub = p.MdiArea->activeSubWindow();
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->isMaximized());
+    sub->close();
 }
 
 TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)

@@ -51,7 +51,7 @@ protected:
         principal.reset();
         DireitosUsuario::DefinirFonte({});
         DireitosUsuario::DefinirLoginManutencao(false);
-        Instalacao::DefinirFonteLoginUsuario({});
+        Instalacao::DefinirFonteUsuarioLogado({});
     }
 
     void inserirUsuario(int codigo, const QString &nome, const QString &senha, const QString &clientes = {})
@@ -163,6 +163,24 @@ TEST_F(Login, AcceptedLoginsPositionTheRecordAndTellTheDatabase)
         EXPECT_FALSE(DireitosUsuario::LoginManutencao());
     }
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
+}
+
+TEST_F(Login, RepeatedLoginNameLogsInTheRowWhosePasswordWasChecked)
+{
+    // Two rows with one name, saved before the registry refused that.
+    inserirUsuario(4, QStringLiteral("ANA"), QStringLiteral("outra"));
+    inserirUsuario(5, QStringLiteral("ANA"), QStringLiteral("terceira"));
+    abrir();
+    dialogos.aceitarTodos();
+    for (const char *senha : {"segredo", "outra", "terceira"}) {
+        entrar(QStringLiteral("ANA"), QString::fromLatin1(senha));
+        if (login->result() == QDialog::Accepted)
+            break;
+    }
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+    const QString codigo = busca.cdsLogin.value(QStringLiteral("US_CODIGO")).toString();
+    EXPECT_EQ(Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")), codigo);
+    EXPECT_EQ(contexto(), codigo + QStringLiteral(" - ANA"));
 }
 
 TEST_F(Login, UserWithoutPasswordLogsInOnlyWithAnEmptyOne)

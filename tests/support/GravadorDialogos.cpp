@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 GravadorDialogos::GravadorDialogos()
+    : m_anterior(Dialogos::InstalarManipulador([this](const Dialogos::Pedido &p) { return atender(p); }))
 {
-    Dialogos::InstalarManipulador([this](const Dialogos::Pedido &p) { return atender(p); });
 }
 
 GravadorDialogos::~GravadorDialogos()
 {
     EXPECT_TRUE(m_respostas.isEmpty()) << "respostas roteirizadas não usadas: " << m_respostas.size();
-    InstalarDialogosProibidos();
+    Dialogos::InstalarManipulador(std::move(m_anterior));
 }
 
 void GravadorDialogos::responder(int resultado, const QString &texto)

@@ -8,7 +8,9 @@
 
 // Records every dialog the program shows and answers it from a script.
 // A dialog with no scripted answer fails the test and is answered with
-// Cancelar (or an empty input), so nothing ever waits for a click.
+// Cancelar (or an empty input), so nothing ever waits for a click. A recorder
+// made while another is active (the schema runner inside a test's fixture)
+// gives the dialogs back to the outer one when it goes.
 class GravadorDialogos
 {
 public:
@@ -33,6 +35,7 @@ private:
     QList<Dialogos::Pedido> m_pedidos;
     QList<Dialogos::Resposta> m_respostas;
     bool m_aceitarTodos = false;
+    Dialogos::Manipulador m_anterior;
 };
 
 // Installed by the test program when no recorder is active.

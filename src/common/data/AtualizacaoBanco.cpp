@@ -73,12 +73,14 @@ void executarScript(QSqlDatabase &db, const QStringList &linhas, const std::func
         comando.replace(espacos, QStringLiteral(" "));
         if (comando.toUpper() == QStringLiteral("COMMIT WORK;"))
             continue;
+        // The engine may refuse a statement only when it is committed (a
+        // unique index over repeated values): it is still that statement.
         try {
             SqlQuery::executarDireto(db, comando);
+            transacao->commit();
         } catch (const ErroBanco &) {
             throw FalhaScript{comando};
         }
-        transacao->commit();
         transacao.emplace(db);
     }
     if (antesDoUltimoCommit)

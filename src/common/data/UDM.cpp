@@ -107,6 +107,8 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
 TDM::TDM(QObject *parent)
     : QObject(parent)
     , CadeiasCadastros(this)
+    , CadeiasClientes(this)
+    , CadeiasImoveis(this)
     , CadeiasFinanceiro(this)
     , CadeiasUsuarios(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
@@ -123,6 +125,8 @@ TDM::TDM(QObject *parent)
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
     ligarCadastros();
+    ligarClientes();
+    ligarImoveis();
     ligarFinanceiro();
     ligarUsuarios();
 }

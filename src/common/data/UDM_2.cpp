@@ -294,9 +294,8 @@ namespace {
 
 // The code of the current record of one of the main module's chains, null
 // when it is closed or empty.
-QVariant codigoAtual(const TDM &dm, const char *cadeia, const char *campo)
+QVariant codigoAtual(const ds::ClientDataSet *d, const char *campo)
 {
-    const auto *d = dm.findChild<ds::ClientDataSet *>(QString::fromLatin1(cadeia), Qt::FindDirectChildrenOnly);
     if (!d || !d->isActive() || d->isEmpty())
         return {};
     return d->field(QString::fromLatin1(campo)).value();
@@ -307,13 +306,14 @@ QVariant codigoAtual(const TDM &dm, const char *cadeia, const char *campo)
 void TDM_2::cds_cliente_telefonesNewRecord(DataSet &d)
 {
     d.field(QStringLiteral("CT_CELULARFIXO")).setValue(QStringLiteral("C"));
-    d.field(QStringLiteral("CT_CLIENTE")).setValue(codigoAtual(DM, "cds_clientes", "CL_CODIGO"));
+    d.field(QStringLiteral("CT_CLIENTE")).setValue(codigoAtual(&DM.cds_clientes, "CL_CODIGO"));
 }
 
 void TDM_2::cds_interessadosTelefonesNewRecord(DataSet &d)
 {
     d.field(QStringLiteral("IT_CELULARFIXO")).setValue(QStringLiteral("C"));
-    d.field(QStringLiteral("IT_CLIENTE")).setValue(codigoAtual(DM, "cds_interessados", "IN_CODIGO"));
+    d.field(QStringLiteral("IT_CLIENTE")).setValue(codigoAtual(DM.findChild<ds::ClientDataSet *>(QStringLiteral("cds_interessados"), Qt::FindDirectChildrenOnly),
+                                                                 "IN_CODIGO"));
 }
 
 void TDM_2::cds_emailcliCalcFields(DataSet &d)

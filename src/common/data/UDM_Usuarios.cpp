@@ -56,6 +56,24 @@ void verificarCorretor(DataSet &d)
     }
 }
 
+// The login finds a user by this name: two rows with one name would log in
+// as whichever comes first.
+void verificarNomeUnico(const QSqlDatabase &db, DataSet &d)
+{
+    ds::Field &nome = d.field(QStringLiteral("US_USUARIO"));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select count(*) from USUARIO where US_USUARIO = :NOME and US_CODIGO <> :CODIGO"));
+    q.setParam(QStringLiteral("NOME"), nome.value());
+    q.setParam(QStringLiteral("CODIGO"), d.field(QStringLiteral("US_CODIGO")).value());
+    q.open();
+    if (q.value(0).toInt() == 0)
+        return;
+    nome.focusControl();
+    throw std::runtime_error(
+        (QStringLiteral("Já existe um usuário com o nome \"") + nome.asString() + QStringLiteral("\". Informe outro nome de usuário."))
+            .toStdString());
+}
+
 // The typed password is never kept: only its salted hash, and an empty text
 // clears it.
 void senhaDigitada(ds::Field &campo, const QString &texto)
@@ -123,7 +141,10 @@ void TDM::ligarUsuarios()
     cds_usuarios.regras.chave = chaveSimples("US_CODIGO", true);
     cds_usuarios.regras.chave->emBranco = false;
     cds_usuarios.regras.padroes = novoUsuario;
-    cds_usuarios.regras.antesDeGravar = verificarCorretor;
+    cds_usuarios.regras.antesDeGravar = [this](DataSet &d) {
+        verificarCorretor(d);
+        verificarNomeUnico(cds_usuarios.dst().database(), d);
+    };
     LigarCadeia(cds_usuarios);
     LigarConsulta(cds_usuarios, {"US_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
 

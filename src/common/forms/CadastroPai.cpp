@@ -13,6 +13,9 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
 
 using ds::DataSetState;
 
@@ -58,6 +61,38 @@ ControleCadastro::ControleCadastro(const FonteCadastro &fonte, ds::ClientDataSet
     SQLOriginal = fonte.TipoFonte == QLatin1String("DATASET") ? FonteDataSet->sql() : FonteQuery->sql();
 }
 
+// The datasets belong to the data module and outlive the registry: they get
+// back what they allowed before.
+ControleCadastro::~ControleCadastro()
+{
+    for (const auto &[dados, antes] : m_travados)
+        if (dados)
+            dados->setReadOnly(antes);
+}
+
+void ControleCadastro::SomenteLeitura()
+{
+    if (m_somenteLeitura)
+        return;
+    m_somenteLeitura = true;
+    for (ds::ClientDataSet *d : {&m_dados, Lista}) {
+        if (!d || std::any_of(m_travados.begin(), m_travados.end(), [d](const auto &t) { return t.first.data() == d; }))
+            continue;
+        d->cancel();
+        m_travados.emplace_back(d, d->readOnly());
+        d->setReadOnly(true);
+    }
+}
+
+bool ControleCadastro::podeAlterar() const
+{
+    if (!m_somenteLeitura)
+        return true;
+    Dialogos::MessageDlg(QStringLiteral("Seu acesso a este cadastro é somente para consulta."), Dialogos::Tipo::Aviso,
+                         Dialogos::BotaoOk);
+    return false;
+}
+
 ds::ClientDataSet &ControleCadastro::lista() const
 {
     return Lista ? *Lista : m_dados;
@@ -84,8 +119,9 @@ ControleCadastro::Botoes ControleCadastro::AtualizarBotoes() const
     const DataSetState s = m_dados.state();
     const bool consulta = s == DataSetState::Inactive || s == DataSetState::Browse;
     const bool editando = s == DataSetState::Edit || s == DataSetState::Insert;
-    const bool excluir = s == DataSetState::Browse && !m_dados.isEmpty();
-    return {consulta, consulta, consulta, editando, editando, excluir, excluir, m_dados.stateName(),
+    const bool escrita = !m_somenteLeitura;
+    const bool excluir = escrita && s == DataSetState::Browse && !m_dados.isEmpty();
+    return {consulta, consulta, consulta && escrita, editando && escrita, editando, excluir, excluir, m_dados.stateName(),
             (m_dados.isActive() && !m_dados.isEmpty()) || editando};
 }
 
@@ -145,7 +181,7 @@ void ControleCadastro::abrirDados()
 
 void ControleCadastro::btnIncluirClick()
 {
-    if (emBranco())
+    if (emBranco() || !podeAlterar())
         return;
     if (!m_dados.isActive())
         m_dados.open();
@@ -156,6 +192,8 @@ void ControleCadastro::btnGravarClick()
 {
     const DataSetState s = m_dados.state();
     if (s != DataSetState::Edit && s != DataSetState::Insert)
+        return;
+    if (!podeAlterar())
         return;
     m_dados.post();
     const bool recusado = m_dados.state() != DataSetState::Browse
@@ -170,6 +208,8 @@ void ControleCadastro::btnGravarClick()
 
 void ControleCadastro::btnExcluirClick()
 {
+    if (!podeAlterar())
+        return;
     if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), Dialogos::Tipo::Confirmacao,
                              Dialogos::BotaoSim | Dialogos::BotaoNao)
         != Dialogos::Sim)
@@ -295,6 +335,7 @@ void ControleCadastro::AplicarFiltroQuery(SqlQuery &query, const QString &coluna
 void ControleCadastro::btnRemoverClick()
 {
     busca(true);
+    const auto fim = qScopeGuard([this] { busca(false); });
     fonte().close();
     fonte().setSql(SQLOriginal);
     m_dados.close();
@@ -304,7 +345,6 @@ void ControleCadastro::btnRemoverClick()
     filtroAtivo = false;
     if (filtroMudou)
         filtroMudou();
-    busca(false);
 }
 
 void ControleCadastro::edtQtdeRegistrosExit(const QString &texto)
@@ -317,10 +357,10 @@ void ControleCadastro::edtQtdeRegistrosExit(const QString &texto)
 void ControleCadastro::DBGridListaTitleClick(const ds::Field &campo)
 {
     busca(true);
+    const auto fim = qScopeGuard([this] { busca(false); });
     if (m_dados.state() != DataSetState::Browse && m_dados.state() != DataSetState::Inactive) {
         Dialogos::MessageBox(QStringLiteral("Desculpe, você está em modo de edição neste momento!"), QStringLiteral("[ATENÇÃO]"),
                              Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        busca(false);
         return;
     }
     try {
@@ -343,7 +383,6 @@ void ControleCadastro::DBGridListaTitleClick(const ds::Field &campo)
                                             "ordenar os registros!"),
                              QStringLiteral("Atenção (Ordenação)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
     }
-    busca(false);
 }
 
 bool ControleCadastro::FormCloseQuery(bool buscando) const
@@ -480,6 +519,8 @@ QList<qint64> ControleCadastro::CodigosMarcados()
 
 bool ControleCadastro::ExcluirMarcados()
 {
+    if (!podeAlterar())
+        return false;
     if (Dialogos::MessageBox(QStringLiteral("Deseja realmente excluir todas as locações marcadas?"),
                              QStringLiteral("[Processo Irreversível]"), Dialogos::MB_OKCANCEL | Dialogos::MB_ICONQUESTION)
         != Dialogos::Ok)
@@ -516,6 +557,8 @@ bool ControleCadastro::ExcluirMarcados()
 
 bool ControleCadastro::Clonar()
 {
+    if (!podeAlterar())
+        return false;
     if (!m_dados.isActive() || m_dados.isEmpty() || m_dados.recNo() < 1) {
         Dialogos::MessageDlg(QStringLiteral("A tabela não está ativa. Esta função deve ser chamada após ter selecionado um "
                                             "registro! "),

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class SqlQuery;
 namespace ds {
@@ -34,6 +36,9 @@ class ControleCadastro
 {
 public:
     ControleCadastro(const FonteCadastro &fonte, ds::ClientDataSet &dados, const QString &nomeForm);
+    ~ControleCadastro();
+    ControleCadastro(const ControleCadastro &) = delete;
+    ControleCadastro &operator=(const ControleCadastro &) = delete;
 
     // ---- state the constructors set ----
     QString ExcluiMultiplos;
@@ -54,6 +59,12 @@ public:
     SqlQuery &fonte() const;
     QString nomeForm() const { return m_nomeForm; }
     bool emBranco() const;
+
+    // A user whose right is consultation only: the registry inserts, clones,
+    // edits, deletes and posts nothing, and its datasets refuse editing
+    // while it lives, whatever path asks.
+    void SomenteLeitura();
+    bool somenteLeitura() const { return m_somenteLeitura; }
 
     struct Botoes
     {
@@ -133,7 +144,12 @@ private:
     void abrirDados();
     void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void busca(bool visivel) const;
+    // False, after telling the user, when the registry may only be consulted.
+    bool podeAlterar() const;
 
     ds::ClientDataSet &m_dados;
     QString m_nomeForm;
+    bool m_somenteLeitura = false;
+    // The datasets made read-only here, with what they were before.
+    std::vector<std::pair<QPointer<ds::DataSet>, bool>> m_travados;
 };

@@ -406,7 +406,7 @@ void TFrm_Cad_Pai::criar()
 void TFrm_Cad_Pai::FormCreate()
 {
     CentralizarPainelBusca();
-    BtnExcMultiplos->setVisible(m_controle.Lista && m_controle.ExcluiMultiplos != QLatin1String("N"));
+    BtnExcMultiplos->setVisible(m_controle.Lista && m_controle.ExcluiMultiplos != QLatin1String("N") && !m_controle.somenteLeitura());
     if (ds::Field *marca = m_controle.Lista ? m_controle.Lista->findField(QStringLiteral("MARCADO")) : nullptr)
         marca->setVisible(false);
     PageControl1->setCurrentWidget(TSConsulta);
@@ -646,9 +646,11 @@ void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
 
 void TFrm_Cad_Pai::SomenteLeitura()
 {
+    m_controle.SomenteLeitura();
     DtSrc->setAutoEdit(false);
-    for (QPushButton *b : {BtnIncluir, BtnExcluir, BtnGravar, BtnCancelar})
+    for (QPushButton *b : {BtnIncluir, BtnExcluir, BtnGravar, BtnCancelar, BtnClonar, BtnExcMultiplos})
         b->hide();
+    AtualizarBotoes();
 }
 
 void TFrm_Cad_Pai::CentralizarPainelBusca()
@@ -658,20 +660,31 @@ void TFrm_Cad_Pai::CentralizarPainelBusca()
     pnBuscandoRegistros->raise();
 }
 
+// As a child of the main window's area the size is the child window's, frame
+// included; shown on its own, the registry's.
+QWidget *TFrm_Cad_Pai::janela()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return this;
+}
+
 void TFrm_Cad_Pai::LerPadraoTela()
 {
     const ControleCadastro::PadraoTela p = m_controle.LerPadraoTela();
+    QWidget *w = janela();
     if (p.maximizado) {
-        setWindowState(windowState() | Qt::WindowMaximized);
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
     // Never smaller than the toolbar and the bars need.
-    resize(QSize(p.largura.value_or(width()), p.altura.value_or(height())).expandedTo(minimumSizeHint()));
+    w->resize(QSize(p.largura.value_or(w->width()), p.altura.value_or(w->height())).expandedTo(w->minimumSizeHint()));
 }
 
 void TFrm_Cad_Pai::GravarPadraoTela()
 {
-    m_controle.GravarPadraoTela(isMaximized(), width(), height());
+    const QWidget *w = janela();
+    m_controle.GravarPadraoTela(w->isMaximized(), w->width(), w->height());
 }
 
 bool TFrm_Cad_Pai::eventFilter(QObject *objeto, QEvent *evento)

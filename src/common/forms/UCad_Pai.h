@@ -129,6 +129,8 @@ private:
     void mostrarFiltro();
     void mostrarCadastro();
     void executar(const std::function<void()> &passo);
+    // The window whose size and state the user sees.
+    QWidget *janela();
 
     ControleCadastro m_controle;
     bool m_criado = false;

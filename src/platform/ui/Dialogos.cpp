@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogos.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -125,9 +127,9 @@ QString tituloDoTipo(Tipo tipo)
 
 } // namespace
 
-void InstalarManipulador(Manipulador manipulador)
+Manipulador InstalarManipulador(Manipulador manipulador)
 {
-    manipuladorAtual() = std::move(manipulador);
+    return std::exchange(manipuladorAtual(), std::move(manipulador));
 }
 
 void DefinirTituloAplicacao(const QString &titulo)

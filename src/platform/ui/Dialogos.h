@@ -76,9 +76,9 @@ struct Resposta
 };
 
 // Tests install a handler that records every dialog and answers it; with none
-// installed the real widgets are shown.
+// installed the real widgets are shown. Gives back the handler it replaces.
 using Manipulador = std::function<Resposta(const Pedido &)>;
-void InstalarManipulador(Manipulador manipulador);
+Manipulador InstalarManipulador(Manipulador manipulador);
 
 // The application's title, used where a routine has none of its own.
 void DefinirTituloAplicacao(const QString &titulo);

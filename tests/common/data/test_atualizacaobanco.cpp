@@ -112,6 +112,19 @@ TEST_F(AtualizacaoBancoTeste, FailingSecondScriptStopsTheThirdAndNamesItself)
     EXPECT_TRUE(existe("sc003.sql"));
 }
 
+TEST_F(AtualizacaoBancoTeste, StatementRefusedAtCommitIsNamed)
+{
+    escrever("sc001.sql", "create table t (id integer, texto varchar(40));\n"
+                          "insert into t values (1, 'a');\ninsert into t values (1, 'b');\n"
+                          "create unique index ix_t on t (id);\n");
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    atualizar();
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_TRUE(dialogos.ultimo().texto.contains("\"create unique index ix_t on t (id);\"")) << dialogos.ultimo().texto.toStdString();
+    EXPECT_TRUE(existe("sc001.sql"));
+}
+
 TEST_F(AtualizacaoBancoTeste, UnterminatedLastStatementIsAnError)
 {
     escrever("sc001.sql", "create table t (id integer,\ntexto varchar(40))");

@@ -457,3 +457,106 @@ TEST_F(CadastroPaiTest, FormByKeysAndClicks)
     EXPECT_TRUE(tela.close());
     EXPECT_EQ(cidades.dst().sql(), tela.controle().SQLOriginal);
 }
+
+TEST_F(CadastroPaiTest, ConsultationOnlyRegistryWritesNothingByAnyPath)
+{
+    const QString SoConsulta = QStringLiteral("Seu acesso a este cadastro é somente para consulta.");
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    {
+        ControleCadastro c = controle(true);
+        c.FormCreate();
+        c.SomenteLeitura();
+        const auto b = c.AtualizarBotoes();
+        EXPECT_FALSE(b.incluir || b.gravar || b.excluir || b.clonar);
+        EXPECT_TRUE(b.filtrar && b.pesquisa);
+        struct Caso
+        {
+            const char *nome;
+            std::function<void()> passo;
+            bool avisa;
+        };
+        const Caso casos[] = {
+            {"include", [&] { c.btnIncluirClick(); }, true},
+            {"clone", [&] { c.Clonar(); }, true},
+            {"delete", [&] { c.btnExcluirClick(); }, true},
+            {"delete marked", [&] { c.ExcluirMarcados(); }, true},
+            {"edit the chain", [&] { cidades.edit(); }, false},
+            {"append to the chain", [&] { cidades.append(); }, false},
+            {"delete from the chain", [&] { cidades.deleteRecord(); }, false},
+        };
+        for (const Caso &caso : casos) {
+            dialogos.limpar();
+            try {
+                caso.passo();
+            } catch (const ds::DataSetError &) {
+            }
+            EXPECT_EQ(cidades.state(), DataSetState::Browse) << caso.nome;
+            EXPECT_EQ(cidades.changeCount(), 0) << caso.nome;
+            EXPECT_EQ(dialogos.textos(), caso.avisa ? QStringList{SoConsulta} : QStringList()) << caso.nome;
+        }
+        EXPECT_EQ(contar(), 4);
+    }
+    EXPECT_FALSE(cidades.readOnly()) << "the chain is writable again once the registry is gone";
+
+    // The form: keys, typing and a move in the list change nothing either.
+    FormCidades tela(TFrm_Cad_Pai::CreateQueryLista(cidades.dst(), cidades, QStringLiteral("S")), cidades);
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.resize(900, 600);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    tela.SomenteLeitura();
+    dialogos.limpar();
+    for (Qt::Key tecla : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F9})
+        QTest::keyClick(&tela, tecla);
+    EXPECT_EQ(cidades.state(), DataSetState::Browse);
+    tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+    QTest::keyClicks(tela.EdtNome, QStringLiteral("Outra"));
+    EXPECT_EQ(cidades.state(), DataSetState::Browse);
+    tela.PageControl1->setCurrentWidget(tela.TSConsulta);
+    const QModelIndex linha = tela.DBGridLista->model()->index(2, 1);
+    QTest::mouseClick(tela.DBGridLista->viewport(), Qt::LeftButton, {}, tela.DBGridLista->visualRect(linha).center());
+    EXPECT_EQ(cidades.recNo(), 3);
+    EXPECT_EQ(contar(), 4);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from T_CIDADE where CI_NOME = 'Outra'")).toInt(), 0);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(tela.close());
+}
+
+TEST_F(CadastroPaiTest, BusyPanelGoesAwayAfterADatabaseErrorSoTheRegistryCloses)
+{
+    const QString quebrada = QStringLiteral("select * from T_QUE_FALTA");
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(FormCidades &)> passo;
+    };
+    const Caso casos[] = {
+        {"Retira Filtro", [](FormCidades &t) { t.btnRemover->click(); }},
+        {"title click",
+         [](FormCidades &t) {
+             const QPoint titulo(t.DBGridLista->horizontalHeader()->sectionViewportPosition(1) + 5, 5);
+             QTest::mouseClick(t.DBGridLista->horizontalHeader()->viewport(), Qt::LeftButton, {}, titulo);
+         }},
+    };
+    const QString original = cidades.dst().sql();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        GravadorDialogos dialogos;
+        dialogos.aceitarTodos();
+        FormCidades tela(TFrm_Cad_Pai::CreateQueryLista(cidades.dst(), cidades, QStringLiteral("S")), cidades);
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.resize(900, 600);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        ASSERT_TRUE(cidades.isActive());
+        // From here on every read of the list fails.
+        tela.controle().SQLOriginal = quebrada;
+        cidades.dst().setSql(quebrada);
+        caso.passo(tela);
+        EXPECT_FALSE(dialogos.pedidos().isEmpty()) << "the error is told";
+        EXPECT_FALSE(tela.pnBuscandoRegistros->isVisible());
+        EXPECT_TRUE(tela.close());
+        cidades.dst().setSql(original);
+    }
+}
