@@ -42,7 +42,7 @@ class CentralEmail : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Instalacao::DefinirFonteLoginUsuario([] { return QStringLiteral("ANA"); });
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &) { return QStringLiteral("ANA"); });
         ASSERT_TRUE(smtp.iniciado());
         Mail::Conta conta;
         conta.servidor = QStringLiteral("127.0.0.1");
@@ -57,7 +57,7 @@ protected:
         QDir().mkpath(QFileInfo(anexo).path());
         GravarArquivo(anexo, QByteArray("%PDF-recibo", 11));
     }
-    void TearDown() override { Instalacao::DefinirFonteLoginUsuario({}); }
+    void TearDown() override { Instalacao::DefinirFonteUsuarioLogado({}); }
 
     void linha(int codigo, const QString &nome, const QString &email, const QString &anexoLinha = {})
     {
