@@ -17,6 +17,10 @@
 #include "shell/ULog.h"
 #include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
+#include "shell/email/URelEmail.h"
+#include "shell/fechamento/UFecharSistema.h"
+#include "shell/lembretes/UMensagemReajuste.h"
+#include "shell/mensagens/UComunicacaoInterna.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -38,6 +42,19 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
+    registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ComunicacaoInterna"), [](QWidget *dono) -> QWidget * {
+        if (!Frm_Principal || !Ganchos().CampoUsuarioLogado)
+            return nullptr;
+        return new TFrm_ComunicacaoInterna(Frm_Principal->DM(), Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")).toInt(),
+                                           dono);
+    });
+    registro.RegistrarRotina(QStringLiteral("BtnLembretes"), [](QMainWindow &janela) {
+        if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
+            AbrirLembretes(*principal);
+    });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
             principal->Nova1Click();
@@ -88,6 +105,8 @@ void InstalarMontagemPrincipal()
         TFrm_DocumentosAjuda ajuda(dono);
         ajuda.exec();
     };
+    Ganchos().VerificarFechamentoSistema = VerificarFechamentoSistema;
+    Ganchos().MostrarLembretes = AbrirLembretes;
     InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();

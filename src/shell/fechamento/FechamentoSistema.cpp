@@ -1,0 +1,101 @@
+#include "shell/fechamento/FechamentoSistema.h"
+
+#include "common/data/BancoPrincipal.h"
+#include "platform/data/SqlQuery.h"
+
+#include <cstdlib>
+
+namespace {
+const QString Pendentes = QStringLiteral("NOT (FS_TEMPORESTANTE IS NULL) AND (FS_TEMPORESTANTE <> '')");
+}
+
+std::optional<FonteFechamento::Agendamento> FonteFechamentoBanco::Ler()
+{
+    SqlQuery q(BancoPrincipal());
+    q.setSql(QStringLiteral("SELECT * FROM FECHAMENTOSISTEMA WHERE ") + Pendentes);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return Agendamento{q.asString(QStringLiteral("FS_USUARIO")), q.asString(QStringLiteral("FS_MENSAGEM")),
+                       q.asString(QStringLiteral("FS_TEMPOFECHAMENTO")), q.asString(QStringLiteral("FS_TEMPORESTANTE")),
+                       q.asDate(QStringLiteral("FS_DATA"))};
+}
+
+void FonteFechamentoBanco::LimparTemposRestantes()
+{
+    SqlQuery::executarDireto(BancoPrincipal(),
+                             QStringLiteral("UPDATE FECHAMENTOSISTEMA SET FS_TEMPORESTANTE = '' WHERE (FS_TEMPORESTANTE <> '')"));
+}
+
+void FonteFechamentoBanco::ExcluirPendentes()
+{
+    SqlQuery::executarDireto(BancoPrincipal(), QStringLiteral("DELETE FROM FECHAMENTOSISTEMA WHERE ") + Pendentes);
+}
+
+QTime TempoDeTexto(const QString &texto)
+{
+    for (const char *formato : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime tempo = QTime::fromString(texto.trimmed(), QString::fromLatin1(formato));
+        if (tempo.isValid())
+            return tempo;
+    }
+    return QTime(0, 0, 10);
+}
+
+ControleFechamento::Aviso ControleFechamento::PollVersao(const QDate &hoje)
+{
+    try {
+        const std::optional<FonteFechamento::Agendamento> atual = m_fonte.Ler();
+        if (atual && atual->data.isValid() && atual->data > QDate(2000, 1, 1)
+            && std::abs(hoje.daysTo(atual->data)) > 2) {
+            m_fonte.LimparTemposRestantes();
+            return Aviso::Nenhum;
+        }
+    } catch (...) {
+    }
+    try {
+        const std::optional<FonteFechamento::Agendamento> atual = m_fonte.Ler();
+        if (!atual || atual->tempoFechamento.trimmed() == atual->tempoRestante.trimmed())
+            return Aviso::Nenhum;
+        m_contagemAtiva = true;
+        m_tempoLido = atual->tempoRestante;
+        return Aviso::Mostrar;
+    } catch (...) {
+        return Aviso::Nenhum;
+    }
+}
+
+bool ControleFechamento::ampliarPainel()
+{
+    const bool primeira = !m_painelAmpliado;
+    m_painelAmpliado = true;
+    return primeira;
+}
+
+ControleFechamento::Passo ControleFechamento::PollControle()
+{
+    std::optional<FonteFechamento::Agendamento> atual;
+    try {
+        atual = m_fonte.Ler();
+    } catch (...) {
+        return Passo::Piscar;
+    }
+    if (!atual)
+        return Passo::Encerrar;
+    m_tempoLido = atual->tempoRestante;
+    if (atual->tempoRestante != m_ultimoTempoRestante) {
+        m_contagemSemMudanca = 0;
+        m_ultimoTempoRestante = atual->tempoRestante;
+    } else {
+        ++m_contagemSemMudanca;
+    }
+    if (m_contagemSemMudanca < 4)
+        return Passo::Piscar;
+    m_contagemAtiva = false;
+    m_contagemSemMudanca = 0;
+    try {
+        m_fonte.ExcluirPendentes();
+    } catch (...) {
+    }
+    return Passo::Abandonar;
+}

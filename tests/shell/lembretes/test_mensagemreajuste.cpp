@@ -1,0 +1,141 @@
+#include "../JanelaAcoesTeste.h"
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "platform/data/MemDataSet.h"
+#include "shell/email/UEMail.h"
+#include "shell/lembretes/Lembretes.h"
+#include "shell/lembretes/UMensagemReajuste.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include "platform/ui/DbGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Hoje(2026, 3, 25);
+
+class MensagemReajuste : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *sql : {
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_NASCIMENTO, CL_EMAIL) values (1, 'ANA', '1980-03-28', 'ana@x.com')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_NASCIMENTO, CL_EMAIL) values (2, 'BETO', '1985-04-02', 'beto@x.com')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_NASCIMENTO) values (3, 'CAIO', '1990-03-25')",
+                 "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_SITUACAO, IN_EXCLUIDO, IN_ATENDIMENTOAGENDADO) "
+                 "values (1, 'PROSPECT UM', 'A', 'N', 'S')",
+                 "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_SITUACAO, IN_EXCLUIDO, IN_ATENDIMENTOAGENDADO) "
+                 "values (2, 'PROSPECT DOIS', 'A', 'N', 'S')",
+                 "insert into INTERESSADOCORRETORES (IC_INTERESSADO, IC_CORRETOR) values (2, 7)",
+             })
+            dm.executar(QString::fromUtf8(sql));
+        dm.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_LEMBANIVERSARIANTES = 'S', CF_LEMBRDIASANIVERSARIANTES = 10, "
+                                   "CF_LEMBRDIASREAJUSTES = 5, CF_ANIVERSARIANTEASSUNTO = 'Feliz aniversário'"));
+        dm.dm.cds_configuracoes.refresh();
+        reajustes.addFieldDef(QStringLiteral("LOCACAO"), ds::FieldType::Integer);
+        reajustes.createDataSet();
+        for (int locacao : {4, 9}) {
+            reajustes.append();
+            reajustes.field(QStringLiteral("LOCACAO")).setValue(locacao);
+            reajustes.post();
+        }
+    }
+
+    DataModuloTeste dm;
+    RelogioTeste relogio{Hoje};
+    ds::MemDataSet reajustes;
+};
+
+} // namespace
+
+TEST_F(MensagemReajuste, ContagensETamanho)
+{
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
+    janela.DireitoUsuario = [](const QString &campo) {
+        return campo == QLatin1String("US_CADCONTASRECEBER") ? QStringLiteral("N") : QString();
+    };
+    janela.show();
+    EXPECT_EQ(janela.size(), QSize(1085, 156 + 78 + 6 * 59));
+    EXPECT_EQ(janela.Contagens[Lembretes::Aniversariantes]->text(), QStringLiteral("Existem 3 Aniversariantes"));
+    EXPECT_EQ(janela.Contagens[Lembretes::Reajustes]->text(), QStringLiteral("Existem 2 pendentes até 30/03/2026"));
+    EXPECT_EQ(janela.Contagens[Lembretes::ContasPagar]->text(), QStringLiteral("Nenhuma conta a pagar em aberto."));
+    EXPECT_TRUE(janela.Contagens[Lembretes::Atendimentos]->text().startsWith(QStringLiteral("Existem 2 agendados para atendimento")));
+    EXPECT_FALSE(janela.Paineis[Lembretes::ContasReceber]->isVisible());
+    EXPECT_EQ(janela.BtnFechar->text(), QStringLiteral("&Fechar"));
+    EXPECT_FALSE(janela.BtnProsseguir->isVisible());
+
+    // A broker sees only his prospects.
+    janela.DireitoUsuario = [](const QString &campo) {
+        return campo == QLatin1String("US_USUARIOECORRETOR") ? QStringLiteral("S")
+               : campo == QLatin1String("US_CORRETOR")       ? QStringLiteral("7")
+                                                              : QString();
+    };
+    janela.CarregarLembretes();
+    EXPECT_TRUE(janela.Contagens[Lembretes::Atendimentos]->text().startsWith(QStringLiteral("Existem 1 agendados para atendimento")));
+
+    QTest::mouseClick(janela.Contagens[Lembretes::Reajustes], Qt::LeftButton);
+    EXPECT_EQ(janela.PageControl->currentWidget(), janela.GridReajustes->parentWidget());
+    EXPECT_EQ(janela.height(), 550 > janela.height() ? 550 : janela.height());
+    EXPECT_FALSE(janela.BtnIrReajustes->isEnabled());
+    QTest::mouseClick(janela.Contagens[Lembretes::Aniversariantes], Qt::LeftButton);
+    EXPECT_EQ(janela.PageControl->currentWidget(), janela.GridAniversariantes->parentWidget());
+}
+
+TEST_F(MensagemReajuste, ModoRecibos)
+{
+    dm.executar(QStringLiteral("UPDATE LEMBRETES_CONFIGURACAO SET LC_MOSTRAR = 'N' WHERE LC_CODIGO = 7"));
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("RECIBOS"), &reajustes);
+    janela.show();
+    // 637 wide; on the adjustment tab the window grows to 550.
+    EXPECT_EQ(janela.size(), QSize(637, 550));
+    EXPECT_EQ(janela.Visiveis, QSet<int>{Lembretes::Reajustes});
+    EXPECT_TRUE(janela.BtnProsseguir->isVisible());
+    EXPECT_EQ(janela.BtnFechar->text(), QStringLiteral("&Cancelar"));
+    QTest::mouseClick(janela.BtnProsseguir, Qt::LeftButton);
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+TEST_F(MensagemReajuste, AniversariantesParaACentral)
+{
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
+    janela.show();
+    GravadorDialogos dialogos;
+
+    // Nobody with an address has a birthday today (CAIO has none).
+    janela.CbEnviarAniversariantes->setCurrentText(QStringLiteral("Do Dia"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnCentralEmail, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Atenção\r\rNenhum cliente esta de aniversário na data atual ou esta sem email cadastrado."));
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("(Aniversariantes)"));
+
+    janela.CbEnviarAniversariantes->setCurrentText(QStringLiteral("Todos"));
+    QStringList enderecos;
+    {
+        ModalEsperado central([&](QWidget *modal) {
+            auto *email = qobject_cast<TFrm_EMail *>(modal);
+            ASSERT_TRUE(email);
+            EXPECT_EQ(email->TipoEnvio, QStringLiteral("ANIVERSARIO"));
+            for (email->CdsEMail.first(); !email->CdsEMail.eof(); email->CdsEMail.next()) {
+                enderecos << email->CdsEMail.field(QStringLiteral("CE_EMAIL")).asString();
+                EXPECT_EQ(email->CdsEMail.field(QStringLiteral("CE_CODIGO")).asInteger(), 1);
+                EXPECT_EQ(email->CdsEMail.field(QStringLiteral("CE_ASSUNTO")).asString(), QStringLiteral("Feliz aniversário"));
+            }
+        });
+        QTest::mouseClick(janela.BtnCentralEmail, Qt::LeftButton);
+    }
+    EXPECT_EQ(enderecos, (QStringList{"ana@x.com", "beto@x.com"}));
+
+    // The settings window closes and the reminders load again.
+    {
+        ModalEsperado configuracao([](QWidget *modal) { EXPECT_EQ(modal->windowTitle(), QStringLiteral("Lembretes - Configuração")); });
+        QTest::mouseClick(janela.BtnPersonalizar, Qt::LeftButton);
+    }
+}
