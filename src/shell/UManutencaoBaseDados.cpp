@@ -474,7 +474,7 @@ void TFrm_ManutencaoBaseDados::BtnFotosClick()
 
 void TFrm_ManutencaoBaseDados::done(int resultado)
 {
-    ds::DataSet &cf = m_dm.cds_configuracoes;
+    auto &cf = m_dm.cds_configuracoes;
     if (ChkOutrosRamos->isChecked() && (EdtNomeRamo->text().trimmed().isEmpty() || EdtNomeRamoPlural->text().trimmed().isEmpty())) {
         Dialogos::MessageBox(QStringLiteral("Por favor, informe o nome para exibição do ramo corretamente."), QStringLiteral("Atenção"),
                              Dialogos::MB_ICONERROR);
