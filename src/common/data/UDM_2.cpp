@@ -114,6 +114,8 @@ QString texto(const DataSet &d, const char *campo)
 
 } // namespace
 
+TDM_2 *DM_2 = nullptr;
+
 TDM_2::TDM_2(TDM &dm, QObject *parent)
     : ModuloDados(dm, parent)
 {
@@ -121,6 +123,13 @@ TDM_2::TDM_2(TDM &dm, QObject *parent)
     criarCadeias();
     ligarRegras();
     connect(&dm, &TDM::conexaoTrocada, this, &TDM_2::ligarAoBanco);
+    DM_2 = this;
+}
+
+TDM_2::~TDM_2()
+{
+    if (DM_2 == this)
+        DM_2 = nullptr;
 }
 
 void TDM_2::criarCadeias()

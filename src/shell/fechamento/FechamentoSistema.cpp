@@ -1,6 +1,6 @@
 #include "shell/fechamento/FechamentoSistema.h"
 
-#include "common/data/BancoPrincipal.h"
+#include "common/data/UDM_2.h"
 #include "platform/data/SqlQuery.h"
 
 #include <cstdlib>
@@ -11,25 +11,46 @@ const QString Pendentes = QStringLiteral("NOT (FS_TEMPORESTANTE IS NULL) AND (FS
 
 std::optional<FonteFechamento::Agendamento> FonteFechamentoBanco::Ler()
 {
-    SqlQuery q(BancoPrincipal());
-    q.setSql(QStringLiteral("SELECT * FROM FECHAMENTOSISTEMA WHERE ") + Pendentes);
-    q.open();
-    if (q.eof())
+    Cadeia &cds = *m_dm2.cds_fechamento;
+    if (cds.isActive())
+        cds.refresh();
+    else
+        cds.open();
+    if (cds.isEmpty())
         return std::nullopt;
-    return Agendamento{q.asString(QStringLiteral("FS_USUARIO")), q.asString(QStringLiteral("FS_MENSAGEM")),
-                       q.asString(QStringLiteral("FS_TEMPOFECHAMENTO")), q.asString(QStringLiteral("FS_TEMPORESTANTE")),
-                       q.asDate(QStringLiteral("FS_DATA"))};
+    const auto texto = [&cds](const char *campo) { return cds.field(QString::fromLatin1(campo)).asString(); };
+    return Agendamento{texto("FS_USUARIO"), texto("FS_MENSAGEM"), texto("FS_TEMPOFECHAMENTO"), texto("FS_TEMPORESTANTE"),
+                       cds.field(QStringLiteral("FS_DATA")).asDate()};
 }
 
 void FonteFechamentoBanco::LimparTemposRestantes()
 {
-    SqlQuery::executarDireto(BancoPrincipal(),
+    SqlQuery::executarDireto(m_dm2.SQLConnect(),
                              QStringLiteral("UPDATE FECHAMENTOSISTEMA SET FS_TEMPORESTANTE = '' WHERE (FS_TEMPORESTANTE <> '')"));
+    Cadeia &cds = *m_dm2.cds_fechamento;
+    cds.close();
+    try {
+        cds.open();
+    } catch (...) {
+    }
 }
 
 void FonteFechamentoBanco::ExcluirPendentes()
 {
-    SqlQuery::executarDireto(BancoPrincipal(), QStringLiteral("DELETE FROM FECHAMENTOSISTEMA WHERE ") + Pendentes);
+    m_dm2.cds_fechamento->close();
+    SqlQuery::executarDireto(m_dm2.SQLConnect(), QStringLiteral("DELETE FROM FECHAMENTOSISTEMA WHERE ") + Pendentes);
+}
+
+void FonteFechamentoBanco::ExcluirAtual()
+{
+    Cadeia &cds = *m_dm2.cds_fechamento;
+    if (!cds.isActive() || cds.isEmpty())
+        return;
+    cds.deleteRecord();
+    // A refused delete (the tool changed the row meanwhile) must not block the next refresh.
+    if (cds.applyUpdates(0) > 0)
+        cds.cancelUpdates();
+    cds.refresh();
 }
 
 QTime TempoDeTexto(const QString &texto)

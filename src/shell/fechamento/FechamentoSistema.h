@@ -30,14 +30,27 @@ public:
     virtual void LimparTemposRestantes() = 0;
     // Deletes every pending row (a countdown that stood still).
     virtual void ExcluirPendentes() = 0;
+    // Deletes the row last read (the dialog saw its countdown stand still).
+    virtual void ExcluirAtual() = 0;
 };
 
+class TDM_2;
+
+// The schedule as the second data module's cds_fechamento shows it.
 class FonteFechamentoBanco : public FonteFechamento
 {
 public:
+    explicit FonteFechamentoBanco(TDM_2 &dm2)
+        : m_dm2(dm2)
+    {
+    }
     std::optional<Agendamento> Ler() override;
     void LimparTemposRestantes() override;
     void ExcluirPendentes() override;
+    void ExcluirAtual() override;
+
+private:
+    TDM_2 &m_dm2;
 };
 
 // A time text as the dialog reads it; "00:00:10" when it does not convert.

@@ -1,6 +1,7 @@
 #include "shell/fechamento/UFecharSistema.h"
 
 #include "common/data/UDM.h"
+#include "common/data/UDM_2.h"
 #include "platform/core/Relogio.h"
 #include "shell/UPrincipal.h"
 
@@ -80,7 +81,7 @@ void Tfrm_FecharSistema::tmTimer()
             mostrar(*atual);
             if (m_vigia.Andando(atual->tempoRestante))
                 return;
-            m_fonte.ExcluirPendentes();
+            m_fonte.ExcluirAtual();
         }
     } catch (...) {
     }
@@ -158,7 +159,10 @@ void ControladorFechamento::tmControlaFechamentoTimer()
 void VerificarFechamentoSistema(TFrm_Principal &principal)
 {
     auto *controlador = principal.findChild<ControladorFechamento *>(QStringLiteral("ControladorFechamento"));
-    if (!controlador)
-        controlador = new ControladorFechamento(principal, std::make_unique<FonteFechamentoBanco>());
+    if (!controlador) {
+        if (!DM_2)
+            return;
+        controlador = new ControladorFechamento(principal, std::make_unique<FonteFechamentoBanco>(*DM_2));
+    }
     controlador->TimerVersaoTimer();
 }

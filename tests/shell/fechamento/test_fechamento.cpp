@@ -1,5 +1,6 @@
 #include "../BancoIniciado.h"
 #include "RelogioTeste.h"
+#include "common/data/UDM_2.h"
 #include "shell/fechamento/FechamentoSistema.h"
 #include "shell/fechamento/UFecharSistema.h"
 
@@ -33,6 +34,7 @@ public:
         ++exclusoes;
         linha.reset();
     }
+    void ExcluirAtual() override { ExcluirPendentes(); }
 
     std::optional<Agendamento> linha;
     bool falhar = false;
@@ -193,7 +195,8 @@ TEST(FechamentoSistema, JanelaPrincipalDuranteAContagem)
 TEST(FechamentoSistema, ContraOBanco)
 {
     BancoIniciado banco;
-    FonteFechamentoBanco fonte;
+    TDM_2 dm2(banco.dm);
+    FonteFechamentoBanco fonte(dm2);
     ControleFechamento controle(fonte);
     const auto agendar = [&](const char *restante, const char *data) {
         banco.executar(QStringLiteral("INSERT INTO FECHAMENTOSISTEMA (FS_USUARIO, FS_MENSAGEM, FS_TEMPOFECHAMENTO, "
@@ -226,4 +229,15 @@ TEST(FechamentoSistema, ContraOBanco)
     ASSERT_EQ(controle.PollVersao(Hoje), ControleFechamento::Aviso::Mostrar);
     banco.executar(QStringLiteral("DELETE FROM FECHAMENTOSISTEMA"));
     EXPECT_EQ(controle.PollControle(), ControleFechamento::Passo::Encerrar);
+
+    // The dialog's own check: a countdown that stood still for 25 s has its row deleted through the chain.
+    agendar("00:04:00", "2026-05-10");
+    const std::optional<FonteFechamento::Agendamento> lida = fonte.Ler();
+    ASSERT_TRUE(lida);
+    Tfrm_FecharSistema dialogo(fonte, *lida);
+    dialogo.show();
+    dialogo.tmTimer();
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM FECHAMENTOSISTEMA")).toInt(), 0);
+    EXPECT_TRUE(dm2.cds_fechamento->isEmpty());
 }
