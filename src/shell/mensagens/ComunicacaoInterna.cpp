@@ -90,4 +90,11 @@ QString SqlLista(Caixa caixa)
         .arg(QString::fromLatin1(juncao), QString::fromLatin1(condicao));
 }
 
+QString SqlUsuarios()
+{
+    return QStringLiteral("SELECT U.US_CODIGO, U.US_USUARIO, CO.CO_CODIGO, CO.CO_NOME FROM USUARIO U "
+                          "LEFT OUTER JOIN CORRETOR CO ON CO.CO_CODIGO = U.US_CORRETOR "
+                          "WHERE U.US_COMUNICACAOINTERNA = 'S' ORDER BY U.US_USUARIO");
+}
+
 } // namespace ComunicacaoInterna

@@ -24,5 +24,7 @@ bool MarcarLida(const QSqlDatabase &db, int codigo, int usuario);
 
 // The list statements, parameter :USUARIO, by date and time.
 QString SqlLista(Caixa caixa);
+// The users who take part, each with the broker he is (none for most), by name.
+QString SqlUsuarios();
 
 } // namespace ComunicacaoInterna

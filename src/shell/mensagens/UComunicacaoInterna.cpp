@@ -50,9 +50,7 @@ TFrm_ComunicacaoInterna::TFrm_ComunicacaoInterna(TDM &dm, int usuario, QWidget *
     , cds_chat_RECEBIDO(std::make_unique<Cadeia>(this, QStringLiteral("cds_chat_RECEBIDO"), QStringLiteral("CHAT"),
                                                  SqlLista(Caixa::Recebidas)))
     , cds_chat_GERAL(std::make_unique<Cadeia>(this, QStringLiteral("cds_chat_GERAL"), QStringLiteral("CHAT"), SqlLista(Caixa::Geral)))
-    , cds_usuarios(std::make_unique<Cadeia>(this, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"),
-                                            QStringLiteral("SELECT US_CODIGO, US_USUARIO FROM USUARIO "
-                                                           "WHERE US_COMUNICACAOINTERNA = 'S' ORDER BY US_USUARIO")))
+    , cds_usuarios(std::make_unique<Cadeia>(this, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"), SqlUsuarios()))
     , m_dm(dm)
     , m_usuario(usuario)
 {
@@ -73,6 +71,13 @@ TFrm_ComunicacaoInterna::TFrm_ComunicacaoInterna(TDM &dm, int usuario, QWidget *
     LblPara = new QLabel(QStringLiteral("Para"), this);
     GridUsuarios = new ds::DbGrid(this);
     GridUsuarios->setDataSource(new ds::DataSource(cds_usuarios.get(), this));
+    cds_usuarios->afterOpen = [](ds::DataSet &ds) {
+        for (ds::Field *campo : ds.fields())
+            campo->setVisible(campo->name() == QLatin1String("US_CODIGO") || campo->name() == QLatin1String("US_USUARIO"));
+        // The grid, bound before the list opened, takes its columns again.
+        ds.disableControls();
+        ds.enableControls();
+    };
     GridRecebidas = grade(*cds_chat_RECEBIDO, QStringLiteral("Recebida De"));
     GridEnviadas = grade(*cds_chat, QStringLiteral("Enviada Para"));
     GridGeral = grade(*cds_chat_GERAL, QStringLiteral("Publicado Por"));

@@ -87,12 +87,19 @@ TEST(ComunicacaoInterna, DoisUsuariosPelaJanela)
 {
     DataModuloTeste dm;
     dm.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO, US_COMUNICACAOINTERNA) values (1, 'ANA', 'S')"));
-    dm.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO, US_COMUNICACAOINTERNA) values (2, 'BIA', 'S')"));
+    dm.executar(QStringLiteral("insert into CORRETOR (CO_CODIGO, CO_NOME) values (7, 'BIA CORRETORA')"));
+    dm.executar(QStringLiteral("insert into USUARIO (US_CODIGO, US_USUARIO, US_COMUNICACAOINTERNA, US_CORRETOR) "
+                               "values (2, 'BIA', 'S', 7)"));
     GravadorDialogos dialogos;
 
     TFrm_ComunicacaoInterna ana(dm.dm, 1);
     ana.show();
     EXPECT_TRUE(ana.GridUsuarios->isVisible());
+    // Every user takes part, broker or not; the grid shows code and name only.
+    ASSERT_EQ(ana.cds_usuarios->recordCount(), 2);
+    ASSERT_TRUE(ana.cds_usuarios->locate(QStringLiteral("US_USUARIO"), QStringLiteral("BIA")));
+    EXPECT_EQ(ana.cds_usuarios->field(QStringLiteral("CO_NOME")).asString(), QStringLiteral("BIA CORRETORA"));
+    EXPECT_EQ(ana.GridUsuarios->model()->columnCount(), 2);
     dialogos.responder(Dialogos::Ok);
     QTest::keyClick(ana.EdtMensagem, Qt::Key_Return);
     EXPECT_EQ(dialogos.textos(), QStringList{"Por favor, preencha o campo mensagem antes de enviar!"});
