@@ -1,5 +1,6 @@
 #include "shell/lembretes/Lembretes.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlQuery.h"
 
 #include <algorithm>
@@ -130,16 +131,15 @@ int ContarVencendo(const QSqlDatabase &db, const QString &sql, const QDate &data
     return q.value(0).toInt();
 }
 
-std::array<int, 6> ContarAtendimentos(const QSqlDatabase &db, const QDate &hoje, const QString &corretor)
+QString SqlAtendimentos(int lista, bool corretor)
 {
     const QString atendido = QStringLiteral("EXISTS (SELECT 1 FROM ATENDIMENTOS A WHERE A.AT_INTERESSADO = I.IN_CODIGO)");
     const QString atrasado = QStringLiteral(" AND ") + atendido + QStringLiteral(" AND I.IN_ATENDIMENTOAGENDADO = 'S' AND I.IN_ATENDIMENTODATA ");
     const QString semAtendimento =
         QStringLiteral(" AND (NOT ") + atendido
         + QStringLiteral(" OR EXISTS (SELECT 1 FROM ATENDIMENTOS A WHERE A.AT_INTERESSADO = I.IN_CODIGO AND A.AT_DATA <= :LIMITE))")
-        + (corretor.isEmpty() ? QString()
-                              : QStringLiteral(" AND (I.IN_ATENDIMENTOAGENDADO IS NULL OR I.IN_ATENDIMENTODATA <= :LIMITE)"));
-    const QString condicoes[6] = {
+        + (corretor ? QStringLiteral(" AND (I.IN_ATENDIMENTOAGENDADO IS NULL OR I.IN_ATENDIMENTODATA <= :LIMITE)") : QString());
+    const QString condicoes[ListasAtendimento] = {
         QStringLiteral(" AND I.IN_ATENDIMENTOAGENDADO = 'S'"),
         QStringLiteral(" AND I.IN_ATENDIMENTOAGENDADO = 'N' AND ") + atendido,
         semAtendimento,
@@ -147,26 +147,23 @@ std::array<int, 6> ContarAtendimentos(const QSqlDatabase &db, const QDate &hoje,
         atrasado + QStringLiteral("< :LIMITE"),
         atrasado + QStringLiteral("= :HOJE"),
     };
-    const QString base = QStringLiteral("SELECT COUNT(*) FROM INTERESSADOS I WHERE I.IN_SITUACAO = 'A' AND I.IN_EXCLUIDO = 'N'")
-                         + (corretor.isEmpty() ? QString()
-                                               : QStringLiteral(" AND EXISTS (SELECT 1 FROM INTERESSADOCORRETORES IC WHERE "
-                                                                "IC.IC_INTERESSADO = I.IN_CODIGO AND IC.IC_CORRETOR = :PIC_CORRETOR)"));
-    std::array<int, 6> contagens{};
-    for (int i = 0; i < 6; ++i) {
-        SqlQuery q(db);
-        q.setSql(base + condicoes[i]);
-        for (const QString &nome : q.paramNames()) {
-            if (nome == QLatin1String("HOJE"))
-                q.setParam(nome, hoje);
-            else if (nome == QLatin1String("LIMITE"))
-                q.setParam(nome, hoje.addDays(-15));
-            else
-                q.setParam(nome, corretor);
-        }
-        q.open();
-        contagens[i] = q.value(0).toInt();
+    return QStringLiteral("SELECT I.* FROM INTERESSADOS I WHERE I.IN_SITUACAO = 'A' AND I.IN_EXCLUIDO = 'N'")
+           + (corretor ? QStringLiteral(" AND EXISTS (SELECT 1 FROM INTERESSADOCORRETORES IC WHERE "
+                                        "IC.IC_INTERESSADO = I.IN_CODIGO AND IC.IC_CORRETOR = :PIC_CORRETOR)")
+                       : QString())
+           + condicoes[lista] + (lista == 0 ? QString() : QStringLiteral(" ORDER BY I.IN_ATENDIMENTODATA"));
+}
+
+void ParametrosAtendimentos(ds::ClientDataSet &lista, const QDate &hoje, const QString &corretor)
+{
+    for (const QString &nome : lista.paramNames()) {
+        if (nome == QLatin1String("HOJE"))
+            lista.setParam(nome, hoje);
+        else if (nome == QLatin1String("LIMITE"))
+            lista.setParam(nome, hoje.addDays(-15));
+        else
+            lista.setParam(nome, corretor);
     }
-    return contagens;
 }
 
 int ContarImoveisDesatualizados(const QSqlDatabase &db, const QDate &limite)

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QDate>
-#include <array>
 #include <QList>
 #include <QSet>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+
+namespace ds {
+class ClientDataSet;
+}
 
 // What the reminders window reads, apart from its widgets: which categories
 // show, the window's size, the birthday window, the contracts due for rent
@@ -68,10 +71,13 @@ QString SqlContasPagar();
 QString SqlContasReceber();
 int ContarVencendo(const QSqlDatabase &db, const QString &sql, const QDate &data);
 
-// The six attendance lists' counts: scheduled, not updated, without
-// attendance in 15 days, late, late over 15 days, for today. A broker code
-// restricts them to the broker's prospects.
-std::array<int, 6> ContarAtendimentos(const QSqlDatabase &db, const QDate &hoje, const QString &corretor);
+// The six attendance lists of active prospects (every column of
+// INTERESSADOS): scheduled, not updated, without attendance in 15 days, late,
+// late over 15 days, for today. A broker's lists hold only his prospects.
+inline constexpr int ListasAtendimento = 6;
+QString SqlAtendimentos(int lista, bool corretor);
+// Binds today, today - 15 and the broker code where the list's statement has them.
+void ParametrosAtendimentos(ds::ClientDataSet &lista, const QDate &hoje, const QString &corretor);
 // Properties not updated since `limite` (registered before it when never updated).
 int ContarImoveisDesatualizados(const QSqlDatabase &db, const QDate &limite);
 // Non-archived rentals with a guarantee or fire insurance expiring by `limite`.

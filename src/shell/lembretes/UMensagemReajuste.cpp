@@ -2,6 +2,7 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +42,37 @@ const DefCategoria DefCategorias[] = {
     {Reajustes, "Reajuste de Locações"},
     {Seguros, "Renovações de Seguro Fiança e Seguro Incêndio"},
 };
+
+struct DefListaAtendimento
+{
+    const char *aba;
+    const char *contagem;
+    bool vermelho;  // red while the list has rows
+};
+const DefListaAtendimento ListasAtendimentoDef[ListasAtendimento] = {
+    {"Agendados", "Existem %1 agendados para atendimento", false},
+    {"Desatualizados", "Existem %1 desatualizados", false},
+    {"Sem atendimento a mais de 15 dias", "Existem %1 sem atendimento nos últimos 15 dias", false},
+    {"Atrasados", "Existem %1 atrasados", true},
+    {"Atrasados a mais de 15 dias", "Existem %1 atrasados a mais de 15 dias", true},
+    {"Atendimentos para o dia de Hoje", "Existem %1 para hoje", false},
+};
+
+const QString CadastroInteressados = QStringLiteral("TFrm_Cad_Interessados");
+
+QPushButton *BotaoContagem(QWidget *pai)
+{
+    auto *contagem = new QPushButton(pai);
+    contagem->setFlat(true);
+    contagem->setCursor(Qt::PointingHandCursor);
+    return contagem;
+}
+
+void Pintar(QPushButton *contagem, const QString &texto, bool vermelho)
+{
+    contagem->setText(texto);
+    contagem->setStyleSheet(QStringLiteral("text-align: left; color: %1;").arg(vermelho ? QStringLiteral("red") : QStringLiteral("blue")));
+}
 
 void AcrescentarLinha(ds::DataSet &lista, std::initializer_list<std::pair<const char *, QVariant>> valores)
 {
@@ -78,6 +111,7 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
         layoutResumo->addWidget(painel(c.codigo, QString::fromUtf8(c.titulo)));
     layoutResumo->addStretch();
     PageControl->addTab(resumo, QStringLiteral("Lembretes"));
+    PageControl->addTab(abaAtendimentos(), QStringLiteral("Atendimentos"));
 
     auto *abaAniversario = new QWidget(PageControl);
     GridAniversariantes = new ds::DbGrid(abaAniversario);
@@ -154,6 +188,8 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
 TFrm_MensagemReajuste::~TFrm_MensagemReajuste()
 {
     // The lists go before the child widgets that show them.
+    for (ds::DbGrid *grade : GridsAtendimento)
+        grade->dataSource()->setDataSet(nullptr);
     m_fonteAniversariantes->setDataSet(nullptr);
     m_fonteReajustes->setDataSet(nullptr);
 }
@@ -162,10 +198,7 @@ QGroupBox *TFrm_MensagemReajuste::painel(int categoria, const QString &titulo)
 {
     auto *grupo = new QGroupBox(titulo, this);
     grupo->setObjectName(QStringLiteral("pnCategoria%1").arg(categoria));
-    auto *contagem = new QPushButton(grupo);
-    contagem->setFlat(true);
-    contagem->setCursor(Qt::PointingHandCursor);
-    contagem->setStyleSheet(QStringLiteral("text-align: left; color: blue;"));
+    auto *contagem = BotaoContagem(grupo);
     (new QVBoxLayout(grupo))->addWidget(contagem);
     connect(contagem, &QPushButton::clicked, this, [this, categoria] { IrParaAba(categoria); });
     Paineis.insert(categoria, grupo);
@@ -173,11 +206,66 @@ QGroupBox *TFrm_MensagemReajuste::painel(int categoria, const QString &titulo)
     return grupo;
 }
 
+QWidget *TFrm_MensagemReajuste::abaAtendimentos()
+{
+    auto *aba = new QWidget(PageControl);
+    PageAtendimentos = new QTabWidget(aba);
+    (new QVBoxLayout(aba))->addWidget(PageAtendimentos);
+    auto *contagens = new QGridLayout;
+    static_cast<QBoxLayout *>(Paineis[Atendimentos]->layout())->addLayout(contagens);
+    for (int i = 0; i < ListasAtendimento; ++i) {
+        auto *lista = new Cadeia(this, QStringLiteral("cds_atendimentos%1").arg(i + 1), QStringLiteral("INTERESSADOS"),
+                                 SqlAtendimentos(i, false));
+        lista->dst().setDatabase(m_dm.SQLConnect());
+        lista->setReadOnly(true);
+        CdsAtendimentos[i] = lista;
+        auto *pagina = new QWidget(PageAtendimentos);
+        GridsAtendimento[i] = new ds::DbGrid(pagina);
+        GridsAtendimento[i]->setDataSource(new ds::DataSource(lista, this));
+        BtnsAtendimento[i] = new QPushButton(QStringLiteral("Ir para o cadastro do interessado..."), pagina);
+        auto *layout = new QVBoxLayout(pagina);
+        layout->addWidget(GridsAtendimento[i], 1);
+        layout->addWidget(BtnsAtendimento[i], 0, Qt::AlignRight);
+        PageAtendimentos->addTab(pagina, QString::fromUtf8(ListasAtendimentoDef[i].aba));
+        ContagensAtendimento[i] = BotaoContagem(Paineis[Atendimentos]);
+        contagens->addWidget(ContagensAtendimento[i], i / 3, i % 3);
+
+        connect(ContagensAtendimento[i], &QPushButton::clicked, this, [this, i] { IrParaAtendimento(i); });
+        connect(BtnsAtendimento[i], &QPushButton::clicked, this, [this, i] { AbrirInteressado(i); });
+        connect(GridsAtendimento[i], &ds::DbGrid::cellDoubleClicked, this, [this, i] { AbrirInteressado(i); });
+        connect(GridsAtendimento[i], &ds::DbGrid::titleClicked, this, [this, i](ds::Field *campo) { OrdenarAtendimento(i, campo); });
+    }
+    return aba;
+}
+
+void TFrm_MensagemReajuste::carregarAtendimentos(const QDate &hoje)
+{
+    const QString corretor = DireitoUsuario(QStringLiteral("US_USUARIOECORRETOR")) == QLatin1String("S")
+                                 ? DireitoUsuario(QStringLiteral("US_CORRETOR"))
+                                 : QString();
+    const bool registrado = RegistroJanelas::Principal().TemJanela(CadastroInteressados);
+    bool pendentes = false;
+    for (int i = 0; i < ListasAtendimento; ++i) {
+        Cadeia &lista = *CdsAtendimentos[i];
+        lista.close();
+        lista.setCommandText(SqlAtendimentos(i, !corretor.isEmpty()));
+        ParametrosAtendimentos(lista, hoje, corretor);
+        lista.open();
+        const int n = lista.recordCount();
+        pendentes = pendentes || n > 0;
+        Pintar(ContagensAtendimento[i], QString::fromUtf8(ListasAtendimentoDef[i].contagem).arg(n),
+               ListasAtendimentoDef[i].vermelho && n > 0);
+        BtnsAtendimento[i]->setEnabled(registrado && n > 0);
+    }
+    for (QPushButton *contagem : ContagensAtendimento)
+        contagem->setVisible(pendentes);
+    Contagens[Atendimentos]->setVisible(!pendentes);
+    contar(Atendimentos, QStringLiteral("Nenhum atendimento pendente."));
+}
+
 void TFrm_MensagemReajuste::contar(int categoria, const QString &texto, bool vermelho)
 {
-    Contagens[categoria]->setText(texto);
-    Contagens[categoria]->setStyleSheet(QStringLiteral("text-align: left; color: %1;").arg(vermelho ? QStringLiteral("red")
-                                                                                                       : QStringLiteral("blue")));
+    Pintar(Contagens[categoria], texto, vermelho);
 }
 
 QString TFrm_MensagemReajuste::configuracao(const char *campo) const
@@ -216,20 +304,8 @@ void TFrm_MensagemReajuste::CarregarLembretes()
             PageControl->setTabVisible(PageControl->indexOf(aba), Visiveis.contains(c.codigo));
     }
 
-    if (Visiveis.contains(Atendimentos)) {
-        const QString corretor = DireitoUsuario(QStringLiteral("US_USUARIOECORRETOR")) == QLatin1String("S")
-                                     ? DireitoUsuario(QStringLiteral("US_CORRETOR"))
-                                     : QString();
-        const std::array<int, 6> n = ContarAtendimentos(db, hoje, corretor);
-        if (std::ranges::all_of(n, [](int v) { return v == 0; }))
-            contar(Atendimentos, QStringLiteral("Nenhum atendimento pendente."));
-        else
-            contar(Atendimentos, QStringLiteral("Existem %1 agendados para atendimento  |  Existem %2 desatualizados  |  "
-                                                "Existem %3 sem atendimento nos últimos 15 dias  |  Existem %4 atrasados  |  "
-                                                "Existem %5 atrasados a mais de 15 dias  |  Existem %6 para hoje")
-                                     .arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]).arg(n[4]).arg(n[5]),
-                   n[3] > 0 || n[4] > 0);
-    }
+    if (Visiveis.contains(Atendimentos))
+        carregarAtendimentos(hoje);
     if (Visiveis.contains(AtualizacaoImoveis) && !configuracao("CF_DIASPENDATUALIZACAOIMOVEIS").isEmpty()) {
         const int n = ContarImoveisDesatualizados(db, hoje.addDays(-dias("CF_DIASPENDATUALIZACAOIMOVEIS")));
         Paineis[AtualizacaoImoveis]->setTitle(
@@ -319,6 +395,8 @@ void TFrm_MensagemReajuste::EnviarAniversariantes()
 
 QWidget *TFrm_MensagemReajuste::abaDe(int categoria) const
 {
+    if (categoria == Atendimentos)
+        return PageAtendimentos->parentWidget();
     if (categoria == Reajustes)
         return GridReajustes->parentWidget();
     if (categoria == Aniversariantes)
@@ -331,6 +409,34 @@ void TFrm_MensagemReajuste::IrParaAba(int categoria)
     QWidget *aba = abaDe(categoria);
     if (aba && PageControl->isTabVisible(PageControl->indexOf(aba)))
         PageControl->setCurrentWidget(aba);
+}
+
+void TFrm_MensagemReajuste::IrParaAtendimento(int lista)
+{
+    IrParaAba(Atendimentos);
+    PageAtendimentos->setCurrentIndex(lista);
+}
+
+void TFrm_MensagemReajuste::AbrirInteressado(int lista)
+{
+    Cadeia &interessados = *CdsAtendimentos[lista];
+    if (!BtnsAtendimento[lista]->isEnabled() || !interessados.isActive() || interessados.isEmpty())
+        return;
+    if (auto *principal = qobject_cast<TFrm_Principal *>(parentWidget()))
+        principal->InteressadoAbrir = interessados.field(QStringLiteral("IN_CODIGO")).asString();
+    ExecucaoAcoes::ExecutarAcao(QStringLiteral("Cad_Interessados"));
+    reject();
+}
+
+void TFrm_MensagemReajuste::OrdenarAtendimento(int lista, ds::Field *campo)
+{
+    try {
+        CdsAtendimentos[lista]->setIndexFieldNames(campo->name());
+    } catch (const ds::DataSetError &) {
+        Dialogos::MessageBox(QStringLiteral("Desculpe, esta coluna não suporta ordenação. Por favor, escolha outro campo para "
+                                            "ordenar os registros!"),
+                             QStringLiteral("Atenção (Ordenação)"), Dialogos::MB_ICONINFORMATION);
+    }
 }
 
 void TFrm_MensagemReajuste::IrParaReajustes()

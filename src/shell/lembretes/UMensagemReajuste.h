@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <functional>
 
 class QCheckBox;
@@ -13,15 +14,18 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class Cadeia;
 class TDM;
 class TFrm_Principal;
 namespace ds {
 class DataSource;
 class DbGrid;
+class Field;
 }
 
 // "Velq - Lembretes do Sistema": a summary panel per category with its
-// counts, and the lists of birthdays and rent adjustments. In "RECIBOS" mode
+// counts, and a tab with each category's list, whose buttons open the screen
+// where the matter is handled. In "RECIBOS" mode
 // (the receipt run) only the adjustments show, and "&Prosseguir mesmo assim"
 // answers OK.
 class TFrm_MensagemReajuste : public QDialog
@@ -37,6 +41,11 @@ public:
     void EnviarAniversariantes();
     void PersonalizarLembretes();
     void IrParaAba(int categoria);
+    // The attendance tab at one of its six lists.
+    void IrParaAtendimento(int lista);
+    // The prospect registry at the list's current prospect; the reminders close.
+    void AbrirInteressado(int lista);
+    void OrdenarAtendimento(int lista, ds::Field *campo);
     void IrParaReajustes();
 
     // A field of the logged user's record (rights); empty means allowed.
@@ -45,6 +54,11 @@ public:
     QTabWidget *PageControl;
     QHash<int, QGroupBox *> Paineis;
     QHash<int, QPushButton *> Contagens;
+    QTabWidget *PageAtendimentos;
+    std::array<Cadeia *, 6> CdsAtendimentos;
+    std::array<ds::DbGrid *, 6> GridsAtendimento;
+    std::array<QPushButton *, 6> BtnsAtendimento;
+    std::array<QPushButton *, 6> ContagensAtendimento;
     QLabel *LblTextoReajuste;
     ds::DbGrid *GridReajustes;
     QPushButton *BtnIrReajustes;
@@ -65,6 +79,8 @@ private:
     QGroupBox *painel(int categoria, const QString &titulo);
     // The tab holding a category's list, none for a category without one.
     QWidget *abaDe(int categoria) const;
+    QWidget *abaAtendimentos();
+    void carregarAtendimentos(const QDate &hoje);
     void contar(int categoria, const QString &texto, bool vermelho = false);
     QString configuracao(const char *campo) const;
     int dias(const char *campo) const;

@@ -3,6 +3,9 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "platform/data/MemDataSet.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "shell/RegistroJanelas.h"
+#include "shell/UPrincipal.h"
 #include "shell/email/UEMail.h"
 #include "shell/lembretes/Lembretes.h"
 #include "shell/lembretes/UMensagemReajuste.h"
@@ -10,6 +13,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include "platform/ui/DbGrid.h"
@@ -66,7 +71,7 @@ TEST_F(MensagemReajuste, ContagensETamanho)
     EXPECT_EQ(janela.Contagens[Lembretes::Aniversariantes]->text(), QStringLiteral("Existem 3 Aniversariantes"));
     EXPECT_EQ(janela.Contagens[Lembretes::Reajustes]->text(), QStringLiteral("Existem 2 pendentes até 30/03/2026"));
     EXPECT_EQ(janela.Contagens[Lembretes::ContasPagar]->text(), QStringLiteral("Nenhuma conta a pagar em aberto."));
-    EXPECT_TRUE(janela.Contagens[Lembretes::Atendimentos]->text().startsWith(QStringLiteral("Existem 2 agendados para atendimento")));
+    EXPECT_EQ(janela.ContagensAtendimento[0]->text(), QStringLiteral("Existem 2 agendados para atendimento"));
     EXPECT_FALSE(janela.Paineis[Lembretes::ContasReceber]->isVisible());
     EXPECT_EQ(janela.BtnFechar->text(), QStringLiteral("&Fechar"));
     EXPECT_FALSE(janela.BtnProsseguir->isVisible());
@@ -78,7 +83,7 @@ TEST_F(MensagemReajuste, ContagensETamanho)
                                                               : QString();
     };
     janela.CarregarLembretes();
-    EXPECT_TRUE(janela.Contagens[Lembretes::Atendimentos]->text().startsWith(QStringLiteral("Existem 1 agendados para atendimento")));
+    EXPECT_EQ(janela.ContagensAtendimento[0]->text(), QStringLiteral("Existem 1 agendados para atendimento"));
 
     QTest::mouseClick(janela.Contagens[Lembretes::Reajustes], Qt::LeftButton);
     EXPECT_EQ(janela.PageControl->currentWidget(), janela.GridReajustes->parentWidget());
@@ -138,4 +143,84 @@ TEST_F(MensagemReajuste, AniversariantesParaACentral)
         ModalEsperado configuracao([](QWidget *modal) { EXPECT_EQ(modal->windowTitle(), QStringLiteral("Lembretes - Configuração")); });
         QTest::mouseClick(janela.BtnPersonalizar, Qt::LeftButton);
     }
+}
+
+TEST_F(MensagemReajuste, ListasDeAtendimento)
+{
+    // Today is 25/03; 15 days back is 10/03.
+    for (const char *sql : {
+             "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_SITUACAO, IN_EXCLUIDO, IN_ATENDIMENTOAGENDADO, IN_ATENDIMENTODATA) "
+             "values (11, 'ZECA', 'A', 'N', 'S', '2026-03-30')",
+             "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_SITUACAO, IN_EXCLUIDO, IN_ATENDIMENTOAGENDADO, IN_ATENDIMENTODATA) "
+             "values (12, 'BRUNO', 'A', 'N', 'S', '2026-03-01')",
+             "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_SITUACAO, IN_EXCLUIDO, IN_ATENDIMENTOAGENDADO) "
+             "values (13, 'DORA', 'A', 'N', 'N')",
+             "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_SITUACAO, IN_EXCLUIDO, IN_ATENDIMENTOAGENDADO, IN_ATENDIMENTODATA) "
+             "values (14, 'ARQUIVADO', 'A', 'S', 'S', '2026-03-01')",
+             "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (11, 1, '2026-03-20')",
+             "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (12, 1, '2026-02-01')",
+             "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (13, 1, '2026-03-24')",
+             "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (14, 1, '2026-02-01')",
+         })
+        dm.executar(QString::fromUtf8(sql));
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Interessados"), [](QWidget *) { return nullptr; });
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    TFrm_Principal principal(dm.dm);
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes, &principal);
+    janela.show();
+
+    const QStringList contagens = {"Existem 4 agendados para atendimento", "Existem 1 desatualizados",
+                                   "Existem 3 sem atendimento nos últimos 15 dias", "Existem 1 atrasados",
+                                   "Existem 1 atrasados a mais de 15 dias", "Existem 0 para hoje"};
+    for (int i = 0; i < Lembretes::ListasAtendimento; ++i) {
+        EXPECT_EQ(janela.ContagensAtendimento[i]->text(), contagens[i]);
+        EXPECT_EQ(janela.ContagensAtendimento[i]->styleSheet().contains(QLatin1String("red")), i == 3 || i == 4) << i;
+        EXPECT_EQ(janela.BtnsAtendimento[i]->isEnabled(), i != 5) << i;
+    }
+    EXPECT_TRUE(janela.Contagens[Lembretes::Atendimentos]->isHidden());
+
+    // A count opens its list; a title orders it.
+    QTest::mouseClick(janela.ContagensAtendimento[0], Qt::LeftButton);
+    ASSERT_EQ(janela.PageControl->currentWidget(), janela.PageAtendimentos->parentWidget());
+    EXPECT_EQ(janela.PageAtendimentos->currentIndex(), 0);
+    ds::DbGrid *agendados = janela.GridsAtendimento[0];
+    int colunaNome = 0;
+    while (agendados->fieldAt(colunaNome)->name() != QLatin1String("IN_NOME"))
+        ++colunaNome;
+    const QPoint titulo(agendados->horizontalHeader()->sectionViewportPosition(colunaNome) + 5, 5);
+    QTest::mouseClick(agendados->horizontalHeader()->viewport(), Qt::LeftButton, {}, titulo);
+    janela.CdsAtendimentos[0]->first();
+    EXPECT_EQ(janela.CdsAtendimentos[0]->field(QStringLiteral("IN_NOME")).asString(), QStringLiteral("BRUNO"));
+
+    // A double click on the late list opens the prospect registry at that prospect and closes the reminders.
+    QTest::mouseClick(janela.PageControl->tabBar(), Qt::LeftButton, {}, janela.PageControl->tabBar()->tabRect(0).center());
+    QTest::mouseClick(janela.ContagensAtendimento[3], Qt::LeftButton);
+    EXPECT_EQ(janela.PageAtendimentos->currentIndex(), 3);
+    ds::DbGrid *atrasados = janela.GridsAtendimento[3];
+    QCoreApplication::processEvents();
+    const QPoint celula = atrasados->visualRect(atrasados->model()->index(0, 1)).center();
+    QTest::mouseClick(atrasados->viewport(), Qt::LeftButton, {}, celula);
+    QTest::mouseDClick(atrasados->viewport(), Qt::LeftButton, {}, celula);
+    EXPECT_EQ(principal.InteressadoAbrir, QStringLiteral("12"));
+    EXPECT_EQ(acoes, QStringList{"Cad_Interessados"});
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+
+    // The same through the button; without the registry's window the buttons stay off.
+    janela.show();
+    QTest::mouseClick(janela.BtnsAtendimento[1], Qt::LeftButton);
+    EXPECT_EQ(principal.InteressadoAbrir, QStringLiteral("13"));
+    RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Interessados"));
+    ExecucaoAcoes::DefinirExecutor({});
+    janela.CarregarLembretes();
+    EXPECT_FALSE(janela.BtnsAtendimento[1]->isEnabled());
+
+    dm.executar(QStringLiteral("DELETE FROM ATENDIMENTOS"));
+    dm.executar(QStringLiteral("DELETE FROM INTERESSADOCORRETORES"));
+    dm.executar(QStringLiteral("DELETE FROM INTERESSADOS"));
+    janela.CarregarLembretes();
+    EXPECT_EQ(janela.Contagens[Lembretes::Atendimentos]->text(), QStringLiteral("Nenhum atendimento pendente."));
+    EXPECT_FALSE(janela.Contagens[Lembretes::Atendimentos]->isHidden());
+    EXPECT_TRUE(janela.ContagensAtendimento[0]->isHidden());
 }
