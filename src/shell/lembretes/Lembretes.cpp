@@ -122,15 +122,6 @@ QString SqlContasReceber()
         "WHERE ((CP_VALORQUITADO IS NULL) OR (CP_VALORQUITADO < CP_VALOR)) and (CP_VENCIMENTO <= :data)");
 }
 
-int ContarVencendo(const QSqlDatabase &db, const QString &sql, const QDate &data)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
-    q.setParam(QStringLiteral("data"), data);
-    q.open();
-    return q.value(0).toInt();
-}
-
 QString SqlAtendimentos(int lista, bool corretor)
 {
     const QString atendido = QStringLiteral("EXISTS (SELECT 1 FROM ATENDIMENTOS A WHERE A.AT_INTERESSADO = I.IN_CODIGO)");
@@ -166,17 +157,31 @@ void ParametrosAtendimentos(ds::ClientDataSet &lista, const QDate &hoje, const Q
     }
 }
 
-int ContarImoveisDesatualizados(const QSqlDatabase &db, const QDate &limite)
+QString SqlImoveisDesatualizados()
 {
-    return ContarVencendo(db, QStringLiteral("SELECT IM_CODIGO FROM IMOVEIS IM WHERE ((IM_DATAATUALIZACAO IS NULL) AND "
-                                             "(IM_DATACADASTRO <= :data)) OR (IM_DATAATUALIZACAO <= :data)"), limite);
+    return QStringLiteral("SELECT IM_DATAATUALIZACAO, IM_CODIGO, IM_ENDERECO, IM_REFERENCIA, IM_CEP, IM_VALORESPLOCACAO, "
+                          "IM_VALORESPVENDA, CL.CL_NOME FROM IMOVEIS IM LEFT OUTER JOIN CLIENTES CL ON CL.CL_CODIGO = "
+                          "IM.IM_PROPIETARIO WHERE ((IM_DATAATUALIZACAO IS NULL) AND (IM_DATACADASTRO <= :data)) OR "
+                          "(IM_DATAATUALIZACAO <= :data) ORDER BY IM_DATAATUALIZACAO DESC");
 }
 
-int ContarSegurosVencendo(const QSqlDatabase &db, const QDate &limite)
+QString SqlSegurosVencendo()
 {
-    return ContarVencendo(db, QStringLiteral("SELECT LO_CODIGO FROM LOCACOES WHERE (LO_EXCLUIDA IS NULL OR LO_EXCLUIDA <> 'S') "
-                                             "AND (LO_SEGUROFIANCAVENCIMENTO <= :data OR LO_SEGUROINCENDIOVENCIMENTO <= :data)"),
-                          limite);
+    return QStringLiteral("SELECT L.LO_CODIGO, L.LO_SEGUROINCENDIOAPOLICE, L.LO_SEGUROINCENDIOVENCIMENTO, "
+                          "L.LO_SEGUROINCENDIOCOMPANHIA, L.LO_SEGUROFIANCAAPOLICE, L.LO_SEGUROFIANCAVENCIMENTO, "
+                          "L.LO_SEGUROFIANCACOMPANHIA, CL.CL_NOME FROM LOCACOES L "
+                          "LEFT OUTER JOIN CLIENTES CL ON CL.CL_CODIGO = L.LO_LOCATARIO "
+                          "WHERE (L.LO_EXCLUIDA IS NULL OR L.LO_EXCLUIDA <> 'S') "
+                          "AND (L.LO_SEGUROFIANCAVENCIMENTO <= :data OR L.LO_SEGUROINCENDIOVENCIMENTO <= :data) ORDER BY L.LO_CODIGO");
+}
+
+QString SqlImoveisNovos()
+{
+    return QStringLiteral("SELECT IM.IM_CODIGO AS CODIGO, CL.CL_NOME AS PROPRIETARIO, IM.IM_TIPO AS TIPO, IM.IM_ENDERECO AS ENDERECO, "
+                          "IM.IM_REFERENCIA AS REFERENCIA, BA.BA_NOME AS BAIRRO, IM.IM_DATACADASTRO AS \"DATA DE CADASTRO\" "
+                          "FROM IMOVEIS IM LEFT OUTER JOIN CLIENTES CL ON CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                          "LEFT OUTER JOIN BAIRROS BA ON BA.BA_CODIGO = IM.IM_BAIRRO "
+                          "WHERE IM.IM_DATACADASTRO BETWEEN :inicio AND :fim ORDER BY IM.IM_DATACADASTRO DESC");
 }
 
 } // namespace Lembretes

@@ -69,7 +69,6 @@ QList<ReajusteDevido> ReajustesDevidos(const QSqlDatabase &db, const QDate &hoje
 // account, supplier or client, payment method and cost centre.
 QString SqlContasPagar();
 QString SqlContasReceber();
-int ContarVencendo(const QSqlDatabase &db, const QString &sql, const QDate &data);
 
 // The six attendance lists of active prospects (every column of
 // INTERESSADOS): scheduled, not updated, without attendance in 15 days, late,
@@ -78,9 +77,13 @@ inline constexpr int ListasAtendimento = 6;
 QString SqlAtendimentos(int lista, bool corretor);
 // Binds today, today - 15 and the broker code where the list's statement has them.
 void ParametrosAtendimentos(ds::ClientDataSet &lista, const QDate &hoje, const QString &corretor);
-// Properties not updated since `limite` (registered before it when never updated).
-int ContarImoveisDesatualizados(const QSqlDatabase &db, const QDate &limite);
-// Non-archived rentals with a guarantee or fire insurance expiring by `limite`.
-int ContarSegurosVencendo(const QSqlDatabase &db, const QDate &limite);
+// Properties not updated since :data (registered before it when never
+// updated), with the owner's name, the longest unchanged last.
+QString SqlImoveisDesatualizados();
+// Non-archived rentals with a guarantee or fire insurance expiring by :data,
+// with both policies and the tenant.
+QString SqlSegurosVencendo();
+// Properties registered between :inicio and :fim, with owner and district.
+QString SqlImoveisNovos();
 
 } // namespace Lembretes

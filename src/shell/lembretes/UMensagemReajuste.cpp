@@ -58,6 +58,29 @@ const DefListaAtendimento ListasAtendimentoDef[ListasAtendimento] = {
     {"Atendimentos para o dia de Hoje", "Existem %1 para hoje", false},
 };
 
+constexpr int ImoveisNovos = 0;
+
+struct DefAbaLista
+{
+    int categoria;
+    const char *aba;
+    QString (*sql)();
+    const char *botao;   // none: double click only
+    const char *janela;  // the registry class of the screen it opens; none for no action
+};
+const DefAbaLista AbasLista[] = {
+    {AtualizacaoImoveis, "Imóveis sem Atualizações", SqlImoveisDesatualizados, nullptr, "TFrm_Cad_Imoveis"},
+    {ContasPagar, "Contas a Pagar", SqlContasPagar, "Ir para pagamento de contas...", "TFrm_ContasSituacaoFornecedor"},
+    {ContasReceber, "Contas a Receber", SqlContasReceber, "Ir para recebimento de contas...", "TFrm_ContasSituacaoCliente"},
+    {Seguros, "Seguros", SqlSegurosVencendo, "Ir para a tela de renovação de seguros...", "TFrm_RenovacaoSeguros"},
+    {ImoveisNovos, "Novos imóveis cadastrados", SqlImoveisNovos, nullptr, nullptr},
+};
+
+const DefAbaLista &DefAba(int categoria)
+{
+    return *std::ranges::find(AbasLista, categoria, &DefAbaLista::categoria);
+}
+
 const QString CadastroInteressados = QStringLiteral("TFrm_Cad_Interessados");
 
 QPushButton *BotaoContagem(QWidget *pai)
@@ -144,6 +167,8 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     layoutReajuste->addWidget(GridReajustes, 1);
     layoutReajuste->addWidget(BtnIrReajustes, 0, Qt::AlignRight);
     PageControl->addTab(abaReajuste, QStringLiteral("Reajustes"));
+    for (const DefAbaLista &def : AbasLista)
+        PageControl->addTab(abaLista(def.categoria), QString::fromUtf8(def.aba));
 
     BtnPersonalizar = new QPushButton(QStringLiteral("Personalizar Lembretes"), this);
     BtnProsseguir = new QPushButton(QStringLiteral("&Prosseguir mesmo assim"), this);
@@ -178,6 +203,10 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     connect(BtnProsseguir, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int aba) {
+        if (PageControl->widget(aba) == GridsCategoria[ImoveisNovos]->parentWidget()) {
+            const QDate hoje = Relogio::Hoje();
+            carregarLista(ImoveisNovos, {{QStringLiteral("inicio"), hoje.addDays(-30)}, {QStringLiteral("fim"), hoje}});
+        }
         if (aba == 0)
             resize(m_tamanho);
         else if (m_tamanho.height() < 400)
@@ -189,6 +218,8 @@ TFrm_MensagemReajuste::~TFrm_MensagemReajuste()
 {
     // The lists go before the child widgets that show them.
     for (ds::DbGrid *grade : GridsAtendimento)
+        grade->dataSource()->setDataSet(nullptr);
+    for (ds::DbGrid *grade : std::as_const(GridsCategoria))
         grade->dataSource()->setDataSet(nullptr);
     m_fonteAniversariantes->setDataSet(nullptr);
     m_fonteReajustes->setDataSet(nullptr);
@@ -236,6 +267,45 @@ QWidget *TFrm_MensagemReajuste::abaAtendimentos()
         connect(GridsAtendimento[i], &ds::DbGrid::titleClicked, this, [this, i](ds::Field *campo) { OrdenarAtendimento(i, campo); });
     }
     return aba;
+}
+
+QWidget *TFrm_MensagemReajuste::abaLista(int categoria)
+{
+    const DefAbaLista &def = DefAba(categoria);
+    auto *lista = new Cadeia(this, QStringLiteral("cds_lembrete%1").arg(categoria), QString(), def.sql());
+    lista->dst().setDatabase(m_dm.SQLConnect());
+    lista->setReadOnly(true);
+    ListasCategoria.insert(categoria, lista);
+    auto *aba = new QWidget(PageControl);
+    auto *grade = new ds::DbGrid(aba);
+    grade->setDataSource(new ds::DataSource(lista, this));
+    GridsCategoria.insert(categoria, grade);
+    auto *layout = new QVBoxLayout(aba);
+    layout->addWidget(grade, 1);
+    if (def.botao) {
+        auto *botao = new QPushButton(QString::fromUtf8(def.botao), aba);
+        BotoesCategoria.insert(categoria, botao);
+        layout->addWidget(botao, 0, Qt::AlignRight);
+        connect(botao, &QPushButton::clicked, this, [this, categoria] { AcaoLista(categoria); });
+    }
+    if (categoria == Seguros || categoria == AtualizacaoImoveis)
+        connect(grade, &ds::DbGrid::cellDoubleClicked, this, [this, categoria] { AcaoLista(categoria); });
+    return aba;
+}
+
+int TFrm_MensagemReajuste::carregarLista(int categoria, const QList<std::pair<QString, QDate>> &datas)
+{
+    Cadeia &lista = *ListasCategoria[categoria];
+    lista.close();
+    for (const auto &[nome, data] : datas)
+        lista.setParam(nome, data);
+    lista.open();
+    const int n = lista.recordCount();
+    if (QPushButton *botao = BotoesCategoria.value(categoria)) {
+        const bool registrado = RegistroJanelas::Principal().TemJanela(QString::fromLatin1(DefAba(categoria).janela));
+        botao->setEnabled(registrado && (categoria != Seguros || n > 0));
+    }
+    return n;
 }
 
 void TFrm_MensagemReajuste::carregarAtendimentos(const QDate &hoje)
@@ -307,7 +377,8 @@ void TFrm_MensagemReajuste::CarregarLembretes()
     if (Visiveis.contains(Atendimentos))
         carregarAtendimentos(hoje);
     if (Visiveis.contains(AtualizacaoImoveis) && !configuracao("CF_DIASPENDATUALIZACAOIMOVEIS").isEmpty()) {
-        const int n = ContarImoveisDesatualizados(db, hoje.addDays(-dias("CF_DIASPENDATUALIZACAOIMOVEIS")));
+        const int n = carregarLista(AtualizacaoImoveis,
+                                    {{QStringLiteral("data"), hoje.addDays(-dias("CF_DIASPENDATUALIZACAOIMOVEIS"))}});
         Paineis[AtualizacaoImoveis]->setTitle(
             QStringLiteral("Imóveis com mais de %1 dias sem atualização!").arg(configuracao("CF_DIASPENDATUALIZACAOIMOVEIS")));
         contar(AtualizacaoImoveis, n ? QStringLiteral("Existem %1 imóveis sem atualizações!").arg(n)
@@ -319,15 +390,16 @@ void TFrm_MensagemReajuste::CarregarLembretes()
         contar(Aniversariantes, n ? QStringLiteral("Existem %1 Aniversariantes").arg(n)
                                   : QStringLiteral("Nenhum cliente esta de aniversário no período informado."));
     }
-    const struct { int categoria; QString sql; const char *dias; const char *nenhuma; } contas[] = {
-        {ContasPagar, SqlContasPagar(), "CF_LEMBRDIASCONTASPAGAR", "Nenhuma conta a pagar em aberto."},
-        {ContasReceber, SqlContasReceber(), "CF_LEMBRDIASCONTASRECEBER", "Nenhuma conta a receber em aberto."},
+    const struct { int categoria; const char *dias; const char *nenhuma; const char *direito; } contas[] = {
+        {ContasPagar, "CF_LEMBRDIASCONTASPAGAR", "Nenhuma conta a pagar em aberto.", "US_CADCONTASPAGAR"},
+        {ContasReceber, "CF_LEMBRDIASCONTASRECEBER", "Nenhuma conta a receber em aberto.", "US_CADCONTASRECEBER"},
     };
     for (const auto &c : contas) {
+        BotoesCategoria[c.categoria]->setVisible(DireitoUsuario(QString::fromLatin1(c.direito)) != QLatin1String("C"));
         if (!Visiveis.contains(c.categoria))
             continue;
         const QDate ate = hoje.addDays(dias(c.dias));
-        const int n = ContarVencendo(db, c.sql, ate);
+        const int n = carregarLista(c.categoria, {{QStringLiteral("data"), ate}});
         contar(c.categoria, n ? QStringLiteral("Existem %1 vencidas ou vencendo até %2").arg(n).arg(DataCurta(ate))
                               : QString::fromUtf8(c.nenhuma));
     }
@@ -338,7 +410,7 @@ void TFrm_MensagemReajuste::CarregarLembretes()
     }
     if (Visiveis.contains(Seguros)) {
         const QDate ate = hoje.addDays(dias("CF_LEMBRDIASSEGUROS"));
-        const int n = ContarSegurosVencendo(db, ate);
+        const int n = carregarLista(Seguros, {{QStringLiteral("data"), ate}});
         contar(Seguros, n ? QStringLiteral("Existem %1 pendentes até %2").arg(n).arg(DataCurta(ate))
                           : QStringLiteral("Nenhuma renovação até o momento..."));
     }
@@ -397,6 +469,8 @@ QWidget *TFrm_MensagemReajuste::abaDe(int categoria) const
 {
     if (categoria == Atendimentos)
         return PageAtendimentos->parentWidget();
+    if (ds::DbGrid *grade = GridsCategoria.value(categoria))
+        return grade->parentWidget();
     if (categoria == Reajustes)
         return GridReajustes->parentWidget();
     if (categoria == Aniversariantes)
@@ -439,16 +513,49 @@ void TFrm_MensagemReajuste::OrdenarAtendimento(int lista, ds::Field *campo)
     }
 }
 
-void TFrm_MensagemReajuste::IrParaReajustes()
+bool TFrm_MensagemReajuste::abrirJanelaModal(const QString &classe, const QPushButton *botao)
 {
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_FiltroReajuste"));
-    if (!fabrica || !BtnIrReajustes->isVisible())
-        return;
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
+    if (!fabrica || (botao && !botao->isVisible()))
+        return false;
     if (auto *janela = qobject_cast<QDialog *>(fabrica(parentWidget()))) {
         janela->exec();
         delete janela;
     }
-    reject();
+    return true;
+}
+
+void TFrm_MensagemReajuste::IrParaReajustes()
+{
+    if (abrirJanelaModal(QStringLiteral("TFrm_FiltroReajuste"), BtnIrReajustes))
+        reject();
+}
+
+void TFrm_MensagemReajuste::AcaoLista(int categoria)
+{
+    Cadeia &lista = *ListasCategoria[categoria];
+    QPushButton *botao = BotoesCategoria.value(categoria);
+    if ((botao && (!botao->isVisible() || !botao->isEnabled())) || !lista.isActive() || lista.isEmpty())
+        return;
+    switch (categoria) {
+    case ContasPagar:
+        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiSituacaoPagar"));
+        reject();
+        break;
+    case ContasReceber:
+        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiSituacaoReceber"));
+        break;
+    case Seguros:
+        if (abrirJanelaModal(QStringLiteral("TFrm_RenovacaoSeguros"), botao))
+            reject();
+        break;
+    case AtualizacaoImoveis:
+        if (DireitoUsuario(QStringLiteral("US_CADIMOVEIS")) == QLatin1String("N")
+            || !abrirJanelaModal(QStringLiteral("TFrm_Cad_Imoveis"), nullptr))
+            return;
+        carregarLista(AtualizacaoImoveis, {{QStringLiteral("data"), lista.param(QStringLiteral("data")).toDate()}});
+        break;
+    }
 }
 
 void TFrm_MensagemReajuste::PersonalizarLembretes()

@@ -47,6 +47,8 @@ public:
     void AbrirInteressado(int lista);
     void OrdenarAtendimento(int lista, ds::Field *campo);
     void IrParaReajustes();
+    // The button (or double click) of a category's list tab.
+    void AcaoLista(int categoria);
 
     // A field of the logged user's record (rights); empty means allowed.
     std::function<QString(const QString &)> DireitoUsuario;
@@ -59,6 +61,11 @@ public:
     std::array<ds::DbGrid *, 6> GridsAtendimento;
     std::array<QPushButton *, 6> BtnsAtendimento;
     std::array<QPushButton *, 6> ContagensAtendimento;
+    // The list tabs of payables, receivables, insurance renewals, properties
+    // not updated, and (under 0) the new properties.
+    QHash<int, Cadeia *> ListasCategoria;
+    QHash<int, ds::DbGrid *> GridsCategoria;
+    QHash<int, QPushButton *> BotoesCategoria;
     QLabel *LblTextoReajuste;
     ds::DbGrid *GridReajustes;
     QPushButton *BtnIrReajustes;
@@ -80,6 +87,11 @@ private:
     // The tab holding a category's list, none for a category without one.
     QWidget *abaDe(int categoria) const;
     QWidget *abaAtendimentos();
+    QWidget *abaLista(int categoria);
+    // Reads a list tab again with its date parameters; its row count.
+    int carregarLista(int categoria, const QList<std::pair<QString, QDate>> &datas);
+    // A registered screen shown modally; false when it is not registered or the button is hidden.
+    bool abrirJanelaModal(const QString &classe, const QPushButton *botao);
     void carregarAtendimentos(const QDate &hoje);
     void contar(int categoria, const QString &texto, bool vermelho = false);
     QString configuracao(const char *campo) const;

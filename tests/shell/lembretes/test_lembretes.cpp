@@ -100,6 +100,4 @@ TEST_F(LembretesBanco, ListasLidasDoBanco)
     EXPECT_EQ(devidos[1].endereco, QStringLiteral("RUA A"));
     EXPECT_EQ(devidos[1].locatario, QStringLiteral("CAIO"));
     EXPECT_EQ(devidos[1].proprietario, QStringLiteral("DONO"));
-    EXPECT_EQ(ContarVencendo(dm.db(), SqlContasPagar(), hoje), 0);
-    EXPECT_EQ(ContarVencendo(dm.db(), SqlContasReceber(), hoje), 0);
 }

@@ -224,3 +224,107 @@ TEST_F(MensagemReajuste, ListasDeAtendimento)
     EXPECT_FALSE(janela.Contagens[Lembretes::Atendimentos]->isHidden());
     EXPECT_TRUE(janela.ContagensAtendimento[0]->isHidden());
 }
+
+TEST_F(MensagemReajuste, ListasDasCategorias)
+{
+    for (const char *sql : {
+             "UPDATE CONFIGURACOES SET CF_LEMBRDIASCONTASPAGAR = 5, CF_LEMBRDIASCONTASRECEBER = 5, CF_LEMBRDIASSEGUROS = 10, "
+             "CF_DIASPENDATUALIZACAOIMOVEIS = 60",
+             "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (1, 'LUZ')",
+             "insert into CONTASPAGAR (CG_CONTA, CG_FORNECEDOR) values (1, 1)",
+             "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR) values (1, 1, '2026-03-28', 100)",
+             "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR) values (1, 2, '2026-04-30', 100)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (1, 1)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, CP_VALORQUITADO) "
+             "values (1, 1, '2026-03-20', 50, 50)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (1, 2, '2026-03-21', 50)",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_DATACADASTRO) values (1, 'RUA A', 10, '2025-01-01')",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_DATACADASTRO) values (2, 'RUA B', 10, '2026-03-20')",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_SEGUROINCENDIOVENCIMENTO, "
+             "LO_SEGUROINCENDIOAPOLICE) values (1, 1, 3, 'N', '2026-04-01', 'AP-9')",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_SEGUROFIANCAVENCIMENTO) "
+             "values (2, 1, 3, 'N', '2026-05-01')",
+         })
+        dm.executar(QString::fromUtf8(sql));
+    dm.dm.cds_configuracoes.refresh();
+    struct Registro
+    {
+        Registro()
+        {
+            for (const char *classe : {"TFrm_ContasSituacaoFornecedor", "TFrm_ContasSituacaoCliente", "TFrm_Cad_Imoveis",
+                                       "TFrm_RenovacaoSeguros"})
+                RegistroJanelas::Principal().RegistrarJanela(QString::fromLatin1(classe),
+                                                             [](QWidget *dono) { return new QDialog(dono); });
+        }
+        ~Registro()
+        {
+            for (const char *classe : {"TFrm_ContasSituacaoFornecedor", "TFrm_ContasSituacaoCliente", "TFrm_Cad_Imoveis",
+                                       "TFrm_RenovacaoSeguros"})
+                RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+            ExecucaoAcoes::DefinirExecutor({});
+        }
+    } registro;
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
+    janela.show();
+
+    using namespace Lembretes;
+    EXPECT_EQ(janela.Contagens[ContasPagar]->text(), QStringLiteral("Existem 1 vencidas ou vencendo até 30/03/2026"));
+    EXPECT_EQ(janela.Contagens[ContasReceber]->text(), QStringLiteral("Existem 1 vencidas ou vencendo até 30/03/2026"));
+    EXPECT_EQ(janela.Contagens[Seguros]->text(), QStringLiteral("Existem 1 pendentes até 04/04/2026"));
+    EXPECT_EQ(janela.Contagens[AtualizacaoImoveis]->text(), QStringLiteral("Existem 1 imóveis sem atualizações!"));
+    EXPECT_EQ(janela.ListasCategoria[Seguros]->field(QStringLiteral("LO_SEGUROINCENDIOAPOLICE")).asString(), QStringLiteral("AP-9"));
+
+    // Receivables: the client settlement screen opens through its action; the reminders stay.
+    QTest::mouseClick(janela.Contagens[ContasReceber], Qt::LeftButton);
+    ASSERT_EQ(janela.PageControl->currentWidget(), janela.GridsCategoria[ContasReceber]->parentWidget());
+    QTest::mouseClick(janela.BotoesCategoria[ContasReceber], Qt::LeftButton);
+    EXPECT_EQ(acoes, QStringList{"FiSituacaoReceber"});
+    EXPECT_TRUE(janela.isVisible());
+
+    // The new properties load when their tab shows.
+    janela.PageControl->setCurrentWidget(janela.GridsCategoria[0]->parentWidget());
+    ASSERT_EQ(janela.ListasCategoria[0]->recordCount(), 1);
+    EXPECT_EQ(janela.ListasCategoria[0]->field(QStringLiteral("ENDERECO")).asString(), QStringLiteral("RUA B"));
+
+    // A property not updated opens the property registry on a double click, and the list is read again.
+    janela.PageControl->setCurrentWidget(janela.GridsCategoria[AtualizacaoImoveis]->parentWidget());
+    QCoreApplication::processEvents();
+    ds::DbGrid *imoveis = janela.GridsCategoria[AtualizacaoImoveis];
+    const QPoint celula = imoveis->visualRect(imoveis->model()->index(0, 1)).center();
+    {
+        ModalEsperado cadastro;
+        QTest::mouseClick(imoveis->viewport(), Qt::LeftButton, {}, celula);
+        QTest::mouseDClick(imoveis->viewport(), Qt::LeftButton, {}, celula);
+    }
+    EXPECT_EQ(janela.ListasCategoria[AtualizacaoImoveis]->recordCount(), 1);
+    EXPECT_TRUE(janela.isVisible());
+
+    // Insurance renewals: the renewal screen, then the reminders close.
+    janela.PageControl->setCurrentWidget(janela.GridsCategoria[Seguros]->parentWidget());
+    {
+        ModalEsperado renovacao;
+        QTest::mouseClick(janela.BotoesCategoria[Seguros], Qt::LeftButton);
+    }
+    EXPECT_FALSE(janela.isVisible());
+
+    // Payables: hidden by the consult-only right; otherwise the supplier settlement screen's action, and the reminders close.
+    janela.DireitoUsuario = [](const QString &campo) {
+        return campo == QLatin1String("US_CADCONTASPAGAR") ? QStringLiteral("C") : QString();
+    };
+    janela.show();
+    EXPECT_TRUE(janela.BotoesCategoria[ContasPagar]->isHidden());
+    janela.DireitoUsuario = [](const QString &) { return QString(); };
+    janela.CarregarLembretes();
+    janela.PageControl->setCurrentWidget(janela.GridsCategoria[ContasPagar]->parentWidget());
+    QTest::mouseClick(janela.BotoesCategoria[ContasPagar], Qt::LeftButton);
+    EXPECT_EQ(acoes.last(), QStringLiteral("FiSituacaoPagar"));
+    EXPECT_FALSE(janela.isVisible());
+
+    // A screen that is not registered leaves its button off.
+    RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RenovacaoSeguros"));
+    janela.CarregarLembretes();
+    EXPECT_FALSE(janela.BotoesCategoria[Seguros]->isEnabled());
+}
