@@ -3,6 +3,7 @@
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "common/library/FuncoesDocumento.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
@@ -196,6 +197,7 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     GridAniversariantes->horizontalHeader()->setStretchLastSection(true);
 
     connect(BtnCentralEmail, &QPushButton::clicked, this, &TFrm_MensagemReajuste::EnviarAniversariantes);
+    connect(GridAniversariantes, &ds::DbGrid::cellDoubleClicked, this, &TFrm_MensagemReajuste::AtualizarEmailAniversariante);
     connect(CkArquivoMorto, &QCheckBox::clicked, this, &TFrm_MensagemReajuste::CarregarAniversariantes);
     connect(BtnIrReajustes, &QPushButton::clicked, this, &TFrm_MensagemReajuste::IrParaReajustes);
     connect(GridReajustes, &ds::DbGrid::cellDoubleClicked, this, &TFrm_MensagemReajuste::IrParaReajustes);
@@ -463,6 +465,37 @@ void TFrm_MensagemReajuste::EnviarAniversariantes()
     }
     central.CdsEMail.first();
     central.exec();
+}
+
+void TFrm_MensagemReajuste::AtualizarEmailAniversariante()
+{
+    if (!CdsAniversariantes.isActive() || CdsAniversariantes.isEmpty())
+        return;
+    QString email = CdsAniversariantes.field(QStringLiteral("CL_EMAIL")).asString();
+    for (;;) {
+        email = Dialogos::InputBox(QStringLiteral("CADASTRO DE CLIENTE - Email"),
+                                   QStringLiteral("Informe o Email do cliente selecionado (Atenção, email informado será "
+                                                  "cadastrado no cadastro de clientes)."),
+                                   email)
+                    .trimmed();
+        if (email.isEmpty())
+            return;
+        if (ValidaEmails(email))
+            break;
+        if (email.size() < 20)
+            Dialogos::MessageBox(QStringLiteral("Atenção! Campo e-mail inválido.\rIsso poderá causar problemas no envio de notas "
+                                                "eletrônicas, boletos, recibos e e-mails em geral."),
+                                 QStringLiteral("Atenção (e-mail)"), Dialogos::MB_ICONERROR);
+    }
+    // The record first: a refused save leaves the list as it was and reaches the error handler.
+    SqlQuery gravar(m_dm.SQLConnect());
+    gravar.setSql(QStringLiteral("UPDATE CLIENTES SET CL_EMAIL = :CL_EMAIL WHERE CL_CODIGO = :CL_CODIGO"));
+    gravar.setParam(QStringLiteral("CL_EMAIL"), email);
+    gravar.setParam(QStringLiteral("CL_CODIGO"), CdsAniversariantes.field(QStringLiteral("CL_CODIGO")).value());
+    gravar.execSql();
+    CdsAniversariantes.edit();
+    CdsAniversariantes.field(QStringLiteral("CL_EMAIL")).setValue(email);
+    CdsAniversariantes.post();
 }
 
 QWidget *TFrm_MensagemReajuste::abaDe(int categoria) const

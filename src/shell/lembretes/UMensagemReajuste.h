@@ -39,6 +39,8 @@ public:
     void CarregarLembretes();
     void CarregarAniversariantes();
     void EnviarAniversariantes();
+    // Asks the current birthday client's e-mail and keeps it in the client's record.
+    void AtualizarEmailAniversariante();
     void PersonalizarLembretes();
     void IrParaAba(int categoria);
     // The attendance tab at one of its six lists.

@@ -328,3 +328,38 @@ TEST_F(MensagemReajuste, ListasDasCategorias)
     janela.CarregarLembretes();
     EXPECT_FALSE(janela.BotoesCategoria[Seguros]->isEnabled());
 }
+
+TEST_F(MensagemReajuste, EmailDoAniversariantePeloDuploClique)
+{
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
+    janela.show();
+    janela.PageControl->setCurrentWidget(janela.GridAniversariantes->parentWidget());
+    QCoreApplication::processEvents();
+    ds::DbGrid *grade = janela.GridAniversariantes;
+    const QPoint celula = grade->visualRect(grade->model()->index(0, 1)).center();
+    const auto duploClique = [&] {
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula);
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula);
+    };
+    GravadorDialogos dialogos;
+
+    // A short invalid address is refused with the warning and asked again; a valid one is stored.
+    dialogos.responder(Dialogos::Ok, QStringLiteral("ana@x"));
+    dialogos.responder(Dialogos::Ok);
+    dialogos.responder(Dialogos::Ok, QStringLiteral("ana.nova@x.com.br"));
+    duploClique();
+    ASSERT_EQ(dialogos.pedidos().size(), 3);
+    EXPECT_EQ(dialogos.pedidos()[0].titulo, QStringLiteral("CADASTRO DE CLIENTE - Email"));
+    EXPECT_EQ(dialogos.pedidos()[1].texto, QStringLiteral("Atenção! Campo e-mail inválido.\rIsso poderá causar problemas no envio "
+                                                          "de notas eletrônicas, boletos, recibos e e-mails em geral."));
+    EXPECT_EQ(dialogos.pedidos()[1].titulo, QStringLiteral("Atenção (e-mail)"));
+    EXPECT_EQ(dm.ler(QStringLiteral("SELECT CL_EMAIL FROM CLIENTES WHERE CL_CODIGO = 1")).toString(), QStringLiteral("ana.nova@x.com.br"));
+    EXPECT_EQ(janela.CdsAniversariantes.field(QStringLiteral("CL_EMAIL")).asString(), QStringLiteral("ana.nova@x.com.br"));
+
+    // An empty answer changes nothing.
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Ok, QString());
+    duploClique();
+    EXPECT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_EQ(dm.ler(QStringLiteral("SELECT CL_EMAIL FROM CLIENTES WHERE CL_CODIGO = 1")).toString(), QStringLiteral("ana.nova@x.com.br"));
+}
