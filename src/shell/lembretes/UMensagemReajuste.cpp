@@ -2,6 +2,7 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/library/FuncoesDocumento.h"
 #include "platform/core/Relogio.h"
@@ -21,7 +22,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -359,6 +362,15 @@ void TFrm_MensagemReajuste::showEvent(QShowEvent *evento)
 void TFrm_MensagemReajuste::CarregarLembretes()
 {
     const QDate hoje = Relogio::Hoje();
+    auto *aguarde = new TFrm_Aguarde(this);
+    aguarde->DefinirMensagem(QStringLiteral("Carregando Lembretes..."));
+    aguarde->ProgressBar1->setMaximum(10);
+    aguarde->Avancar(1);
+    aguarde->show();
+    const auto fechar = qScopeGuard([aguarde] { aguarde->close(); });
+    // One step for each settings row passed, the two without a category included.
+    const auto passar = [aguarde](int codigo) { aguarde->Avancar(codigo + 1); };
+
     const QSqlDatabase db = m_dm.SQLConnect();
     Visiveis = CategoriasVisiveis(db, m_origem);
     m_tamanho = TamanhoJanela(Visiveis);
@@ -378,6 +390,7 @@ void TFrm_MensagemReajuste::CarregarLembretes()
 
     if (Visiveis.contains(Atendimentos))
         carregarAtendimentos(hoje);
+    passar(Atendimentos);
     if (Visiveis.contains(AtualizacaoImoveis) && !configuracao("CF_DIASPENDATUALIZACAOIMOVEIS").isEmpty()) {
         const int n = carregarLista(AtualizacaoImoveis,
                                     {{QStringLiteral("data"), hoje.addDays(-dias("CF_DIASPENDATUALIZACAOIMOVEIS"))}});
@@ -386,36 +399,43 @@ void TFrm_MensagemReajuste::CarregarLembretes()
         contar(AtualizacaoImoveis, n ? QStringLiteral("Existem %1 imóveis sem atualizações!").arg(n)
                                      : QStringLiteral("Nenhum imóvel encontra-se desatualizado..."));
     }
+    passar(AtualizacaoImoveis);
+    passar(AtualizacaoImoveis + 1);
     if (Visiveis.contains(Aniversariantes) && configuracao("CF_LEMBANIVERSARIANTES") == QLatin1String("S")) {
         CarregarAniversariantes();
         const int n = CdsAniversariantes.recordCount();
         contar(Aniversariantes, n ? QStringLiteral("Existem %1 Aniversariantes").arg(n)
                                   : QStringLiteral("Nenhum cliente esta de aniversário no período informado."));
     }
+    passar(Aniversariantes);
     const struct { int categoria; const char *dias; const char *nenhuma; const char *direito; } contas[] = {
         {ContasPagar, "CF_LEMBRDIASCONTASPAGAR", "Nenhuma conta a pagar em aberto.", "US_CADCONTASPAGAR"},
         {ContasReceber, "CF_LEMBRDIASCONTASRECEBER", "Nenhuma conta a receber em aberto.", "US_CADCONTASRECEBER"},
     };
     for (const auto &c : contas) {
         BotoesCategoria[c.categoria]->setVisible(DireitoUsuario(QString::fromLatin1(c.direito)) != QLatin1String("C"));
-        if (!Visiveis.contains(c.categoria))
-            continue;
-        const QDate ate = hoje.addDays(dias(c.dias));
-        const int n = carregarLista(c.categoria, {{QStringLiteral("data"), ate}});
-        contar(c.categoria, n ? QStringLiteral("Existem %1 vencidas ou vencendo até %2").arg(n).arg(DataCurta(ate))
-                              : QString::fromUtf8(c.nenhuma));
+        if (Visiveis.contains(c.categoria)) {
+            const QDate ate = hoje.addDays(dias(c.dias));
+            const int n = carregarLista(c.categoria, {{QStringLiteral("data"), ate}});
+            contar(c.categoria, n ? QStringLiteral("Existem %1 vencidas ou vencendo até %2").arg(n).arg(DataCurta(ate))
+                                  : QString::fromUtf8(c.nenhuma));
+        }
+        passar(c.categoria);
     }
     if (Visiveis.contains(Reajustes)) {
         const int n = m_fonteReajustes->dataSet() ? m_fonteReajustes->dataSet()->recordCount() : 0;
         contar(Reajustes, n ? QStringLiteral("Existem %1 pendentes até %2").arg(n).arg(DataCurta(hoje.addDays(dias("CF_LEMBRDIASREAJUSTES"))))
                             : QStringLiteral("Nenhum reajuste pendente."));
     }
+    passar(Reajustes);
+    passar(Reajustes + 1);
     if (Visiveis.contains(Seguros)) {
         const QDate ate = hoje.addDays(dias("CF_LEMBRDIASSEGUROS"));
         const int n = carregarLista(Seguros, {{QStringLiteral("data"), ate}});
         contar(Seguros, n ? QStringLiteral("Existem %1 pendentes até %2").arg(n).arg(DataCurta(ate))
                           : QStringLiteral("Nenhuma renovação até o momento..."));
     }
+    passar(Seguros);
     if (m_origem == QLatin1String("RECIBOS"))
         PageControl->setCurrentIndex(PageControl->indexOf(GridReajustes->parentWidget()));
     // A list tab needs room: below 400 the window grows to 550 while it shows.

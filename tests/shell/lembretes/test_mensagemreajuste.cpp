@@ -3,6 +3,7 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "platform/data/MemDataSet.h"
+#include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UPrincipal.h"
@@ -14,6 +15,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -75,6 +78,29 @@ TEST_F(MensagemReajuste, ContagensETamanho)
     EXPECT_FALSE(janela.Paineis[Lembretes::ContasReceber]->isVisible());
     EXPECT_EQ(janela.BtnFechar->text(), QStringLiteral("&Fechar"));
     EXPECT_FALSE(janela.BtnProsseguir->isVisible());
+
+    // Loading shows the wait window, its bar walking the ten settings rows, and frees it.
+    struct Progresso : QObject
+    {
+        QList<int> posicoes;
+        QString mensagem;
+        bool eventFilter(QObject *objeto, QEvent *evento) override
+        {
+            if (auto *aguarde = qobject_cast<TFrm_Aguarde *>(objeto); aguarde && evento->type() == QEvent::Show) {
+                mensagem = aguarde->LblMensagem->text();
+                posicoes << aguarde->ProgressBar1->value();
+                connect(aguarde->ProgressBar1, &QProgressBar::valueChanged, this, [this](int v) { posicoes << v; });
+            }
+            return false;
+        }
+    } progresso;
+    qApp->installEventFilter(&progresso);
+    janela.CarregarLembretes();
+    qApp->removeEventFilter(&progresso);
+    EXPECT_EQ(progresso.mensagem, QStringLiteral("Carregando Lembretes..."));
+    EXPECT_EQ(progresso.posicoes, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frm_Aguarde, nullptr);
 
     // A broker sees only his prospects.
     janela.DireitoUsuario = [](const QString &campo) {
