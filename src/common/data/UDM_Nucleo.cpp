@@ -221,7 +221,7 @@ void TDM::AplicarAlteracoes(Cadeia &c)
 
 void TDM::AplicarExclusao(Cadeia &c)
 {
-    const bool ficouVazio = c.isEmpty();
+    const bool ignorarErro = c.regras.ignorarErroAoEsvaziar && c.isEmpty();
     c.m_aplicada.reset();
     try {
         if (c.applyUpdates(0) > 0)
@@ -229,7 +229,7 @@ void TDM::AplicarExclusao(Cadeia &c)
         else
             depoisDeAplicar(c);
     } catch (...) {
-        if (!ficouVazio)
+        if (!ignorarErro)
             throw;
     }
 }
