@@ -60,6 +60,9 @@ struct RegrasCadeia
     // False: a post is applied by the screen, and the pending changes after
     // every refresh.
     bool aplicarAoGravar = true;
+    // True: an error of the apply after a delete that emptied the dataset
+    // (going back into edit on no record) is ignored.
+    bool ignorarErroAoEsvaziar = true;
 };
 
 // One field of a chain as the screens know it.

@@ -382,6 +382,8 @@ void TDM::prepararConfiguracoes()
         cds_configuracoes.post();
         AplicarAlteracoes(cds_configuracoes);
     }
-    if (outrosRamos)
+    if (outrosRamos) {
         RotuloEnderecoImovel = nomeRamo.toUpper() == QStringLiteral("BOX") ? QStringLiteral("Corredor") : QStringLiteral("Localização");
+        cds_imoveis.field(QStringLiteral("IM_ENDERECO")).setDisplayLabel(RotuloEnderecoImovel);
+    }
 }

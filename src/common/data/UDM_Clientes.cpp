@@ -476,6 +476,8 @@ void TDM::ligarClientes()
         if (tipo == ds::UpdateKind::Delete && cds_cliformapagconta.isActive())
             cds_cliformapagconta.refresh();
     };
+    // Deleting the client's last method still reports what went wrong after it.
+    cds_cliformapag.regras.ignorarErroAoEsvaziar = false;
     LigarCadeia(cds_cliformapag);
 
     cds_cliformapagconta.declarar({

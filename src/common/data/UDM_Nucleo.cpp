@@ -5,7 +5,6 @@
 #include "common/data/UDM.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/Conexao.h"
-#include "platform/data/FormatoDelphi.h"
 #include "platform/data/TextoDecimal.h"
 #include "platform/ui/Dialogos.h"
 
@@ -221,7 +220,7 @@ void TDM::AplicarAlteracoes(Cadeia &c)
 
 void TDM::AplicarExclusao(Cadeia &c)
 {
-    const bool ficouVazio = c.isEmpty();
+    const bool ignorarErro = c.regras.ignorarErroAoEsvaziar && c.isEmpty();
     c.m_aplicada.reset();
     try {
         if (c.applyUpdates(0) > 0)
@@ -229,7 +228,7 @@ void TDM::AplicarExclusao(Cadeia &c)
         else
             depoisDeAplicar(c);
     } catch (...) {
-        if (!ficouVazio)
+        if (!ignorarErro)
             throw;
     }
 }
@@ -278,7 +277,7 @@ void TDM::ValorDigitado(ds::Field &campo, const QString &texto)
 // A null or unreadable value reads as zero, so it shows as "0,00".
 QString TDM::ValorExibido(ds::Field &campo, bool)
 {
-    return ds::Formato::FormatFloat(campo.displayFormat(), campo.asDecimal());
+    return campo.formatarExibicao(campo.asDecimal());
 }
 
 void TDM::DataDigitada(ds::Field &campo, const QString &texto)

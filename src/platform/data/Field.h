@@ -126,6 +126,9 @@ public:
     void setDisplayLabel(const QString &rotulo) { m_displayLabel = rotulo; }
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &f);
+    // A decimal text in the display format, as FormatFloat gives it, without
+    // reading the format again (a grid asks for it in every row).
+    QString formatarExibicao(const QString &valorDecimal) const { return m_numeroExibicao.formatar(valorDecimal); }
     QString editFormat() const { return m_editFormat; }
     void setEditFormat(const QString &f);
     QString editMask() const { return m_editMask; }

@@ -248,6 +248,7 @@ TEST(DataModule, AnotherLineOfBusinessSetsTheSplashTextAndAddressLabel)
         EXPECT_EQ(dm.atividade, QStringList(QStringLiteral("Aguarde, carregando sistema... ATIVIDADE DIFERENCIADA: ")
                                             + QString::fromLatin1(c.nome)));
         EXPECT_EQ(dm.RotuloEnderecoImovel, c.rotulo);
+        EXPECT_EQ(dm.cds_imoveis.field(QStringLiteral("IM_ENDERECO")).displayLabel(), c.rotulo) << "the grids' column title";
     }
 }
 

@@ -52,6 +52,18 @@ protected:
 
     int contar(const QString &sql) const { return m.ler(sql).toInt(); }
 
+    // Client 12's only payout method (permanent, by percentage), open with its splits.
+    void abrirFormaComContas()
+    {
+        m.executar(QStringLiteral("insert into CLIFORMAPAG (CF_CLIENTE, CF_CODIGO, CF_FIXO, CF_TIPO) values (12, 1, 'P', 'P')"));
+        ASSERT_TRUE(clientes().locate(QStringLiteral("CL_CODIGO"), 12));
+        m.dm.cds_cliformapag.setParam(QStringLiteral("PCF_CLIENTE"), 12);
+        m.dm.cds_cliformapag.open();
+        m.dm.cds_cliformapagconta.setParam(QStringLiteral("PCFC_CLIENTEFORMAPAG"), 12);
+        m.dm.cds_cliformapagconta.setParam(QStringLiteral("PCFC_CODIGOFORMAPAG"), 1);
+        m.dm.cds_cliformapagconta.open();
+    }
+
     RelogioTeste hoje{QDate(2024, 3, 15)};
     DataModuloTeste m;
 };
@@ -353,15 +365,9 @@ TEST_F(ClientesTest, PayoutMethodsKeepTheirMonthRangesApart)
 
 TEST_F(ClientesTest, AccountSplitsStartFromTheClientsAccountAndGoWithTheirMethod)
 {
-    m.executar(QStringLiteral("insert into CLIFORMAPAG (CF_CLIENTE, CF_CODIGO, CF_FIXO, CF_TIPO) values (12, 1, 'P', 'P')"));
-    ASSERT_TRUE(clientes().locate(QStringLiteral("CL_CODIGO"), 12));
+    ASSERT_NO_FATAL_FAILURE(abrirFormaComContas());
     Cadeia &formas = m.dm.cds_cliformapag;
-    formas.setParam(QStringLiteral("PCF_CLIENTE"), 12);
-    formas.open();
     Cadeia &contas = m.dm.cds_cliformapagconta;
-    contas.setParam(QStringLiteral("PCFC_CLIENTEFORMAPAG"), 12);
-    contas.setParam(QStringLiteral("PCFC_CODIGOFORMAPAG"), 1);
-    contas.open();
 
     contas.append();
     EXPECT_EQ(campo(contas, "CFC_SEQUENCIAL").asInteger(), 1);
@@ -408,4 +414,24 @@ TEST_F(ClientesTest, AccountSplitsStartFromTheClientsAccountAndGoWithTheirMethod
     EXPECT_EQ(contar(QStringLiteral("select count(*) from CLIFORMAPAG")), 0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from CLIFORMAPAGCONTA")), 0);
     EXPECT_EQ(contas.recordCount(), 0) << "the open splits are read again";
+}
+
+// Deleting a client's only method empties the dataset: an error after the
+// delete still reaches the user instead of passing as a clean delete.
+TEST_F(ClientesTest, DeletingTheLastPayoutMethodStillReportsWhatFailedAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(abrirFormaComContas());
+    Cadeia &formas = m.dm.cds_cliformapag;
+    Cadeia &contas = m.dm.cds_cliformapagconta;
+    // A split left half typed: reading the splits again posts it first.
+    contas.append();
+    campo(contas, "CFC_CONTA").clear();
+
+    try {
+        formas.deleteRecord();
+        ADD_FAILURE() << "the failed reading of the splits passed unseen";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Por favor, preencha o campo \"Conta\"."));
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from CLIFORMAPAG")), 0) << "the delete itself went through";
 }
