@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,6 +40,24 @@ inline int LerDiretamente(const QSqlDatabase &db, const QString &sql)
         for (int c = 0; c < colunas; ++c)
             benchmark::DoNotOptimize(q.value(c));
         ++lidas;
+    }
+    return lidas;
+}
+
+// The walk a grid makes over a model: every cell's display text, fetching
+// the further packets as the last row is reached. Returns the rows walked.
+inline int PercorrerModelo(QAbstractItemModel &modelo)
+{
+    const int colunas = modelo.columnCount();
+    int lidas = 0;
+    for (int l = 0;; ++l, ++lidas) {
+        if (l >= modelo.rowCount()) {
+            if (!modelo.canFetchMore({}))
+                break;
+            modelo.fetchMore({});
+        }
+        for (int c = 0; c < colunas; ++c)
+            benchmark::DoNotOptimize(modelo.data(modelo.index(l, c), Qt::DisplayRole));
     }
     return lidas;
 }

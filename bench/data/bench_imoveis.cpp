@@ -79,17 +79,7 @@ void ChainThroughItemModel(benchmark::State &state)
         ds::DataSource fonte(&imoveis);
         ds::DataSetModel modelo(&fonte);
         imoveis.open();
-        const int colunas = modelo.columnCount();
-        int lidas = 0;
-        for (int l = 0;; ++l, ++lidas) {
-            if (l >= modelo.rowCount()) {
-                if (!modelo.canFetchMore({}))
-                    break;
-                modelo.fetchMore({});
-            }
-            for (int c = 0; c < colunas; ++c)
-                benchmark::DoNotOptimize(modelo.data(modelo.index(l, c), Qt::DisplayRole));
-        }
+        const int lidas = PercorrerModelo(modelo);
         imoveis.close();
         if (lidas != Imoveis)
             state.SkipWithError("wrong row count");

@@ -76,12 +76,7 @@ void ChainThroughItemModel(benchmark::State &state)
         ds::DataSource fonte(&clientes);
         ds::DataSetModel modelo(&fonte);
         clientes.open();
-        const int colunas = modelo.columnCount();
-        int lidas = 0;
-        for (int l = 0; l < modelo.rowCount(); ++l, ++lidas) {
-            for (int c = 0; c < colunas; ++c)
-                benchmark::DoNotOptimize(modelo.data(modelo.index(l, c), Qt::DisplayRole));
-        }
+        const int lidas = PercorrerModelo(modelo);
         if (lidas != Linhas)
             state.SkipWithError("wrong row count");
     }
