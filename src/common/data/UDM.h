@@ -9,6 +9,7 @@
 #include "common/data/UDM_Interessados.h"
 #include "common/data/UDM_Reservas.h"
 #include "common/data/UDM_Financeiro.h"
+#include "common/data/UDM_Locacoes.h"
 #include "common/data/UDM_Usuarios.h"
 
 #include <QObject>
@@ -36,7 +37,8 @@ class TDM : public QObject,
             public CadeiasUsuarios,
             public CadeiasConfiguracoes,
             public CadeiasInteressados,
-            public CadeiasReservas
+            public CadeiasReservas,
+            public CadeiasLocacoes
 {
     Q_OBJECT
 
@@ -131,6 +133,9 @@ public:
         const char *condicao = nullptr;
     };
     void LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::function<void(ds::DataSet &)> depois = {});
+    // A property typed on a contract: its values, the fee cascade's
+    // guarantee, then refused when not available or reserved.
+    void ImovelDigitadoLocacao(ds::DataSet &d, const QString &digitado);
 
     // The main window's short "Carregando" notice, shown before a chain
     // fetches more rows; set by the main window.
@@ -223,6 +228,9 @@ private:
     void ligarInteressados();
     void ligarReservas();
     void ligarParticipantesNovidades();
+    void ligarLocacoes();
+    void ligarLocacoesDetalhes();
+    void antesDeGravarLocacao(ds::DataSet &d);
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 
