@@ -123,6 +123,7 @@ TDM::TDM(QObject *parent)
     , CadeiasInteressados(this)
     , CadeiasReservas(this)
     , CadeiasLocacoes(this)
+    , CadeiasLancamentos(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
                                        "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
@@ -149,6 +150,7 @@ TDM::TDM(QObject *parent)
     ligarInteressados();
     ligarReservas();
     ligarLocacoes();
+    ligarLancamentos();
 }
 
 TDM::~TDM()

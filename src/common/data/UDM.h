@@ -9,6 +9,7 @@
 #include "common/data/UDM_Interessados.h"
 #include "common/data/UDM_Reservas.h"
 #include "common/data/UDM_Financeiro.h"
+#include "common/data/UDM_Lancamentos.h"
 #include "common/data/UDM_Locacoes.h"
 #include "common/data/UDM_Usuarios.h"
 
@@ -38,7 +39,8 @@ class TDM : public QObject,
             public CadeiasConfiguracoes,
             public CadeiasInteressados,
             public CadeiasReservas,
-            public CadeiasLocacoes
+            public CadeiasLocacoes,
+            public CadeiasLancamentos
 {
     Q_OBJECT
 
@@ -70,8 +72,9 @@ public:
     void LigarCadeia(Cadeia &cadeia);
     // Whether the registries open blank (CF_CADASTROSEMBRANCO = "S").
     bool CadastrosEmBranco() const;
-    // The chain's largest key plus one (1 when none) into its key field.
-    void DefinirChave(Cadeia &cadeia);
+    // The chain's largest key plus one (1 when none) into its key field;
+    // before posting, the chain's own rule when it has one.
+    void DefinirChave(Cadeia &cadeia, bool aoGravar = false);
     // A code typed into CampoCodigo, looked up in Tabela by the column named
     // CampoChave: the description column CampoNome goes into CampoNomeDestino
     // (or CampoNome) and the table's key into CampoCodigo. Refuses with a
@@ -231,6 +234,8 @@ private:
     void ligarLocacoes();
     void ligarLocacoesDetalhes();
     void antesDeGravarLocacao(ds::DataSet &d);
+    void ligarLancamentos();
+    void ligarLancamentosProgramados();
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 
