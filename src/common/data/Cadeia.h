@@ -146,3 +146,17 @@ void ParametroVazio(Cadeia &c, const char *nome);
 // The display texts of a client's three phones (CL_FONERES, CL_FONECOM,
 // CL_CELULAR, each with `sufixo`) joined by "/".
 QString FonesCliente(const ds::DataSet &d, const char *sufixo = "");
+
+// The handlers' small reads and writes of a row.
+inline bool EmEdicao(const ds::DataSet &d)
+{
+    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
+}
+inline ds::Field &CampoDe(ds::DataSet &d, const char *nome)
+{
+    return d.field(QString::fromLatin1(nome));
+}
+inline QString TextoDoCampo(const ds::DataSet &d, const char *nome)
+{
+    return d.field(QString::fromLatin1(nome)).asString();
+}

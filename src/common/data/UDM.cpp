@@ -124,6 +124,7 @@ TDM::TDM(QObject *parent)
     , CadeiasReservas(this)
     , CadeiasLocacoes(this)
     , CadeiasLancamentos(this)
+    , CadeiasVendas(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
                                        "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
@@ -151,6 +152,7 @@ TDM::TDM(QObject *parent)
     ligarReservas();
     ligarLocacoes();
     ligarLancamentos();
+    ligarVendas();
 }
 
 TDM::~TDM()

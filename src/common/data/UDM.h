@@ -11,6 +11,7 @@
 #include "common/data/UDM_Financeiro.h"
 #include "common/data/UDM_Lancamentos.h"
 #include "common/data/UDM_Locacoes.h"
+#include "common/data/UDM_Vendas.h"
 #include "common/data/UDM_Usuarios.h"
 
 #include <QObject>
@@ -40,7 +41,8 @@ class TDM : public QObject,
             public CadeiasInteressados,
             public CadeiasReservas,
             public CadeiasLocacoes,
-            public CadeiasLancamentos
+            public CadeiasLancamentos,
+            public CadeiasVendas
 {
     Q_OBJECT
 
@@ -236,6 +238,13 @@ private:
     void antesDeGravarLocacao(ds::DataSet &d);
     void ligarLancamentos();
     void ligarLancamentosProgramados();
+    void ligarVendas();
+    void ligarVendaLancamentos();
+    void imovelDigitadoVenda(ds::DataSet &d, const QString &digitado);
+    // A ledger row's money line decided before its post: written, replaced
+    // or removed on TransacaoLinhaVenda.
+    void linhaDaVenda(ds::DataSet &d);
+    int inserirLinhaVenda(ds::DataSet &d, const QString &destino);
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 

@@ -6,6 +6,7 @@
 
 #include "common/data/RegrasLancamentos.h"
 #include "common/data/UDM.h"
+#include "common/data/UDM_Reservas.h"
 #include "common/library/FuncoesData.h"
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
@@ -80,10 +81,6 @@ namespace {
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 
-bool editando(const DataSet &d)
-{
-    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
 
 ds::Field &campo(DataSet &d, const QString &nome)
 {
@@ -167,7 +164,7 @@ void ligarLocacaoLancamento(TDM &dm, Cadeia &c, const QString &locacao, bool loc
             d.setTag(1);
             TDM::CodigoInteiro(digitado);
         }
-        if (!editando(d))
+        if (!EmEdicao(d))
             return;
         if (digitado.isEmpty()) {
             f.clear();
@@ -285,7 +282,7 @@ void perguntarExclusaoLancPro(TDM &dm, DataSet &d, ExclusaoVinculada &exclusao)
 // contract (an ended but rescinded one asks).
 void imovelDigitadoLancPrg(TDM &dm, DataSet &d, const QString &digitado)
 {
-    if (!editando(d))
+    if (!EmEdicao(d))
         return;
     ds::Field &imovel = d.field(QStringLiteral("LLP_IMOVEL"));
     if (digitado.isEmpty()) {

@@ -8,6 +8,7 @@
 
 #include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
+#include "common/data/UDM_Reservas.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/library/FuncoesData.h"
@@ -68,24 +69,12 @@ const QString N = QStringLiteral("N");
 const QString Reservado = QStringLiteral("pois ele está reservado. Por favor, falta a baixa ou a liquidação da reserva antes de alugar.");
 const QString DiaInvalido = QStringLiteral("Dia informado inválido! Por favor informe um dia entre 01 e 28.");
 
-bool editando(const DataSet &d)
-{
-    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
 
-ds::Field &campo(DataSet &d, const char *nome)
-{
-    return d.field(QString::fromLatin1(nome));
-}
 
-QString texto(const DataSet &d, const char *nome)
-{
-    return d.field(QString::fromLatin1(nome)).asString();
-}
 
 void definir(DataSet &d, const char *nome, const QVariant &valor)
 {
-    campo(d, nome).setValue(valor);
+    CampoDe(d, nome).setValue(valor);
 }
 
 [[noreturn]] void recusar(const QString &mensagem)
@@ -111,20 +100,11 @@ void limparImovel(DataSet &d)
 {
     for (const char *nome : {"LO_IMOVEL", "IM_ENDERECO", "IM_ENDERECOCOMPL", "CL_CODIGO_1", "CL_NOME_1", "CD_CODIGO", "CD_NOME",
                              "AD_CODIGO", "AD_NOME", "AC_CODIGO", "AC_NOME"})
-        campo(d, nome).clear();
-    if (editando(d))
-        campo(d, "LO_VALOR").clear();
+        CampoDe(d, nome).clear();
+    if (EmEdicao(d))
+        CampoDe(d, "LO_VALOR").clear();
 }
 
-// Whether the property has an active reservation.
-bool reservado(const QSqlDatabase &db, const QVariant &imovel)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("SELECT RE_IMOVEL, RE_STATUS FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_STATUS = 'A'"));
-    q.setParam(QStringLiteral("PIMOVEL"), imovel);
-    q.open();
-    return !q.eof();
-}
 
 // "S" unless the source of the guarantee says "N".
 QString garantia(const QVariant &origem)
@@ -152,6 +132,7 @@ void TDM::ligarLocacoes()
     Cadeia &lo = cds_locacoes;
     lo.declarar({
         {"COD", FieldType::Integer, 0, "Código", Juntado, "00000"},
+        {"SITUACAO", FieldType::String, 9, "Situação", Juntado},
         {"LO_CODIGO", FieldType::Integer, 0, "Código", Chave, "00000"},
         {"LO_IMOVEL", FieldType::Integer, 0, "Imóvel", Obrigatorio, "0000"},
         {"LO_LOCATARIO", FieldType::Integer, 0, "Locatário", Obrigatorio, "0000"},
@@ -191,19 +172,19 @@ void TDM::ligarLocacoes()
             if (consultando)
                 d.enableControls();
         });
-        const ds::Field &valor = campo(d, "LO_VALOR");
-        const ds::Field &desconto = campo(d, "LO_DESCONTOVALOR");
+        const ds::Field &valor = CampoDe(d, "LO_VALOR");
+        const ds::Field &desconto = CampoDe(d, "LO_DESCONTOVALOR");
         if (valor.isNull() || desconto.isNull())
-            campo(d, "LOC_VALORCOMBONUS").clear();
+            CampoDe(d, "LOC_VALORCOMBONUS").clear();
         else
             definir(d, "LOC_VALORCOMBONUS", QVariant::fromValue(valor.asCurrency() - desconto.asCurrency()));
-        const bool emCurso = campo(d, "LO_DATAFIMLOCACAO").isNull();
-        definir(d, "PROPRIETARIOCODIGO", campo(d, emCurso ? "CL_CODIGO_1" : "CL_CODIGO_2").value());
-        definir(d, "PROPRIETARIONOME", campo(d, emCurso ? "CL_NOME_1" : "CL_NOME_2").value());
-        QString temporario = texto(d, "CL_NOME_1");
+        const bool emCurso = CampoDe(d, "LO_DATAFIMLOCACAO").isNull();
+        definir(d, "PROPRIETARIOCODIGO", CampoDe(d, emCurso ? "CL_CODIGO_1" : "CL_CODIGO_2").value());
+        definir(d, "PROPRIETARIONOME", CampoDe(d, emCurso ? "CL_NOME_1" : "CL_NOME_2").value());
+        QString temporario = TextoDoCampo(d, "CL_NOME_1");
         if (TrocaDeProprietario) {
             const ProprietarioEmTroca troca = TrocaDeProprietario();
-            if (troca.locacao == campo(d, "LO_CODIGO").asInteger() && !troca.nome.isEmpty())
+            if (troca.locacao == CampoDe(d, "LO_CODIGO").asInteger() && !troca.nome.isEmpty())
                 temporario = troca.nome;
         }
         definir(d, "PropTemp", temporario);
@@ -260,7 +241,7 @@ void TDM::ligarLocacoes()
         }
     };
     lo.regras.antesDeGravar = [this](DataSet &d) { antesDeGravarLocacao(d); };
-    lo.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = campo(d, "LO_IMOVEL").asInteger(); };
+    lo.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = CampoDe(d, "LO_IMOVEL").asInteger(); };
     // The chosen entries move to the contract in its own insert transaction.
     lo.regras.depoisDoRegistro = [this](const ds::Delta &delta) {
         if (delta.kind == ds::UpdateKind::Insert && TransferenciaPendente)
@@ -281,10 +262,10 @@ void TDM::ligarLocacoes()
     LigarConsulta(lo, {"LO_BANCO", "bancos", "BN_CODIGO", "BN_DESCRICAO", "BANCOS"});
     LigarConsulta(lo, {"LO_CHEQUEBANCO", "bancos", "BN_CODIGO", "BN_DESCRICAO", "BANCOS", "BN_DESCRICAO_1"});
     LigarConsulta(lo, {"LO_CIDADECORRESPONDENCIA", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
-    campo(lo, "LO_IMOVEL").onSetText = [this](ds::Field &f, const QString &digitado) { ImovelDigitadoLocacao(*f.dataSet(), digitado); };
-    campo(lo, "LO_IMOVEL").onChange = [this](ds::Field &f) {
+    CampoDe(lo, "LO_IMOVEL").onSetText = [this](ds::Field &f, const QString &digitado) { ImovelDigitadoLocacao(*f.dataSet(), digitado); };
+    CampoDe(lo, "LO_IMOVEL").onChange = [this](ds::Field &f) {
         DataSet &d = *f.dataSet();
-        if (!editando(d) || f.isNull())
+        if (!EmEdicao(d) || f.isNull())
             return;
         SqlQuery q(SQLConnect());
         q.setSql(QStringLiteral("select CL.CL_COMISSAOLOCACAO FROM IMOVEIS IM left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
@@ -294,20 +275,20 @@ void TDM::ligarLocacoes()
         if (!q.eof() && q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO")) > Currency())
             definir(d, "LO_TAXAADM", q.value(0));
     };
-    campo(lo, "LO_VALOR").onSetText = [](ds::Field &f, const QString &digitado) {
+    CampoDe(lo, "LO_VALOR").onSetText = [](ds::Field &f, const QString &digitado) {
         ValorDigitado(f, digitado);
         DataSet &d = *f.dataSet();
         definir(d, "LO_TAXAADMVALOR",
-                QVariant::fromValue(TaxaSobreAluguel(f.asCurrency(), campo(d, "LO_DESCONTOVALOR").asCurrency(),
-                                                     campo(d, "LO_TAXAADM").asCurrency())));
+                QVariant::fromValue(TaxaSobreAluguel(f.asCurrency(), CampoDe(d, "LO_DESCONTOVALOR").asCurrency(),
+                                                     CampoDe(d, "LO_TAXAADM").asCurrency())));
     };
     for (const char *nome : {"LO_OUTROSRAMOS", "LO_RESCISAOVALOR"}) {
-        ds::Field &f = campo(lo, nome);
+        ds::Field &f = CampoDe(lo, nome);
         f.setDisplayFormat(QString::fromLatin1(FormatoValor));
         f.onGetText = ValorExibido;
     }
     for (const bool locatario : {true, false})
-        campo(lo, locatario ? "LO_DIAPGTOLOC" : "LO_DIAPGTOPROP").onSetText = [locatario](ds::Field &f, const QString &digitado) {
+        CampoDe(lo, locatario ? "LO_DIAPGTOLOC" : "LO_DIAPGTOPROP").onSetText = [locatario](ds::Field &f, const QString &digitado) {
             bool valido = true;
             if (const auto dia = diaDigitado(digitado, valido))
                 f.setValue(*dia);
@@ -317,7 +298,7 @@ void TDM::ligarLocacoes()
                 recusar(DiaInvalido);
             Dialogos::MessageDlg(DiaInvalido, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         };
-    campo(lo, "LO_DATAINICIOLOCACAO").onSetText = [](ds::Field &f, const QString &digitado) {
+    CampoDe(lo, "LO_DATAINICIOLOCACAO").onSetText = [](ds::Field &f, const QString &digitado) {
         DataDigitada(f, digitado);
         if (f.dataSet()->state() == ds::DataSetState::Insert && !f.isNull())
             definir(*f.dataSet(), "LO_INICIOCOBRANCA", DataParaReferencia(f.asDate()));
@@ -329,36 +310,36 @@ void TDM::ligarLocacoes()
 void TDM::antesDeGravarLocacao(DataSet &d)
 {
     const bool nova = d.state() == ds::DataSetState::Insert;
-    if (texto(d, "LO_ENVIOCORR") == QStringLiteral("O")
-        && (texto(d, "LO_ENDERECOCORRESPONDENCIA").trimmed().isEmpty() || texto(d, "LO_CIDADECORRESPONDENCIA").trimmed().isEmpty()
-            || texto(d, "LO_CEPCORRESPONDENCIA").trimmed().isEmpty()))
+    if (TextoDoCampo(d, "LO_ENVIOCORR") == QStringLiteral("O")
+        && (TextoDoCampo(d, "LO_ENDERECOCORRESPONDENCIA").trimmed().isEmpty() || TextoDoCampo(d, "LO_CIDADECORRESPONDENCIA").trimmed().isEmpty()
+            || TextoDoCampo(d, "LO_CEPCORRESPONDENCIA").trimmed().isEmpty()))
         recusar(QStringLiteral("Você informou que esta Locação possui outro endereço para envio de correspondências.\r\r"
                                "Por favor, informe o endereço para envio de correspondências corretamente."));
     const bool outrosRamos = cds_configuracoes.isActive() && cds_configuracoes.field(QStringLiteral("CF_OUTROSRAMOS")).asString() == S;
-    if (campo(d, "LO_VALOR").asCurrency() <= Currency() && !outrosRamos) {
-        campo(d, "LO_VALOR").focusControl();
+    if (CampoDe(d, "LO_VALOR").asCurrency() <= Currency() && !outrosRamos) {
+        CampoDe(d, "LO_VALOR").focusControl();
         recusar(QStringLiteral("Valor da Locação não pode ser menor ou igual a zero. Por favor, informe um valor válido."));
     }
-    if (texto(d, "LO_MESVENCPROP").isEmpty())
+    if (TextoDoCampo(d, "LO_MESVENCPROP").isEmpty())
         definir(d, "LO_MESVENCPROP", QStringLiteral("M"));
     if (nova) {
-        const ds::Field &rescisao = campo(d, "LO_RESCISAOVALOR");
+        const ds::Field &rescisao = CampoDe(d, "LO_RESCISAOVALOR");
         if (rescisao.isNull() || rescisao.asCurrency() < Currency::fromInt(1))
-            definir(d, "LO_RESCISAOVALOR", QVariant::fromValue(campo(d, "LO_VALOR").asCurrency() * 3));
-        const ds::Field &minimo = campo(d, "LO_RESCISAOQTDEMESESMINIMO");
+            definir(d, "LO_RESCISAOVALOR", QVariant::fromValue(CampoDe(d, "LO_VALOR").asCurrency() * 3));
+        const ds::Field &minimo = CampoDe(d, "LO_RESCISAOQTDEMESESMINIMO");
         if (minimo.isNull() || minimo.asInteger() <= 0)
-            definir(d, "LO_RESCISAOQTDEMESESMINIMO", campo(d, "LO_QTDMESESCONTRATO").asInteger() / 2);
+            definir(d, "LO_RESCISAOQTDEMESESMINIMO", CampoDe(d, "LO_QTDMESESCONTRATO").asInteger() / 2);
     }
-    if (reservado(SQLConnect(), campo(d, "LO_IMOVEL").value()))
+    if (ImovelReservado(SQLConnect(), CampoDe(d, "LO_IMOVEL").value()))
         recusar(QStringLiteral("Desculpe, não será possivel alugar este imóvel ") + Reservado);
     if (!nova)
         return;
-    if (texto(d, "LO_INICIOCOBRANCA") != DataParaReferencia(campo(d, "LO_DATAINICIOLOCACAO").asDate()))
+    if (TextoDoCampo(d, "LO_INICIOCOBRANCA") != DataParaReferencia(CampoDe(d, "LO_DATAINICIOLOCACAO").asDate()))
         Dialogos::ShowMessage(QStringLiteral("ATENÇÃO! Mês de início da cobrança diferente da data de início da Locação."));
     TransferenciaPendente.reset();
     if (!CriarTransferenciaLancamentos)
         return;
-    auto janela = CriarTransferenciaLancamentos(campo(d, "LO_CODIGO").asInteger(), campo(d, "LO_IMOVEL").asInteger(), true);
+    auto janela = CriarTransferenciaLancamentos(CampoDe(d, "LO_CODIGO").asInteger(), CampoDe(d, "LO_IMOVEL").asInteger(), true);
     if (janela->Pendentes() > 0)
         janela->Mostrar();
     const QString resultado = janela->Resultado();
@@ -375,7 +356,7 @@ void TDM::ImovelDigitadoLocacao(DataSet &d, const QString &digitado)
                           QStringLiteral("IMOVEIS"));
     ValidarCodigoDigitado(d, tabela, QStringLiteral("LO_IMOVEL"), QStringLiteral("IM_CODIGO"), QStringLiteral("IM_ENDERECOCOMPL"), {}, digitado,
                           QStringLiteral("IMOVEIS"));
-    ds::Field &imovel = campo(d, "LO_IMOVEL");
+    ds::Field &imovel = CampoDe(d, "LO_IMOVEL");
     if (imovel.isNull())
         return;
     SqlQuery q(SQLConnect());
@@ -395,7 +376,7 @@ void TDM::ImovelDigitadoLocacao(DataSet &d, const QString &digitado)
                                               {"CD_NOME", "CD_NOME"}, {"AD_CODIGO", "AD_CODIGO"}, {"AD_NOME", "AD_NOME"},
                                               {"AC_CODIGO", "AC_CODIGO"}, {"AC_NOME", "AC_NOME"}})
             definir(d, destino, q.value(QString::fromLatin1(origem)));
-        if (editando(d)) {
+        if (EmEdicao(d)) {
             definir(d, "LO_VALOR", q.value(QStringLiteral("IM_VALORESPLOCACAO")));
             definir(d, "LO_ALUGUELSEMIPTU", q.value(QStringLiteral("IM_ALUGUELSEMIPTU")));
             definir(d, "LO_ALUGUELSEMSEMSEGURO", q.value(QStringLiteral("IM_ALUGUELSEMSEMSEGURO")));
@@ -413,7 +394,7 @@ void TDM::ImovelDigitadoLocacao(DataSet &d, const QString &digitado)
         limparImovel(d);
         recusar(QStringLiteral("não foram encontrados IMÓVEIS com este código ou ele já está locado ou vendido. Por favor, informe outro imóvel"));
     }
-    if (reservado(SQLConnect(), imovel.value())) {
+    if (ImovelReservado(SQLConnect(), imovel.value())) {
         const QString codigo = imovel.displayText();
         limparImovel(d);
         recusar(QStringLiteral("Desculpe, não será possivel alugar o imóvel código \"") + codigo + QStringLiteral("\" ") + Reservado);
@@ -439,7 +420,7 @@ void TDM::ligarLocacoesDetalhes()
     ParametroVazio(ls, "PLS_LOCACAO");
     ls.regras.codigoDoPai = CodigoDoPai{QStringLiteral("LS_LOCACAO"), &cds_locacoes, QStringLiteral("LO_CODIGO")};
     ls.regras.antesDeGravar = [this](DataSet &d) {
-        if (texto(d, "LS_LOCATARIOSECUNDARIO") != cds_locacoes.field(QStringLiteral("LO_LOCATARIO")).asString())
+        if (TextoDoCampo(d, "LS_LOCATARIOSECUNDARIO") != cds_locacoes.field(QStringLiteral("LO_LOCATARIO")).asString())
             return;
         Dialogos::MessageDlg(QStringLiteral("locatário Secundário não pode ser o mesmo que o locatário principal! Informe outro locatário."),
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
@@ -467,8 +448,8 @@ void TDM::ligarLocacoesDetalhes()
     // The month's first day before the required fields.
     iv.regras.camposObrigatorios = false;
     iv.regras.antesDeGravar = [](DataSet &d) {
-        if (!texto(d, "IV_MES").isEmpty())
-            campo(d, "IV_DATA").setAsString(QStringLiteral("01/") + texto(d, "IV_MES"));
+        if (!TextoDoCampo(d, "IV_MES").isEmpty())
+            CampoDe(d, "IV_DATA").setAsString(QStringLiteral("01/") + TextoDoCampo(d, "IV_MES"));
         if (!VerificaCamposObrigatorios(d))
             Abort();
     };

@@ -145,6 +145,15 @@ bool ImovelDisponivel(ds::DataSet &d, const char *campoImovel, Cadeia &lista, co
     return lista.locate(QStringLiteral("IM_CODIGO"), codigo);
 }
 
+bool ImovelReservado(const QSqlDatabase &db, const QVariant &imovel)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT RE_IMOVEL, RE_STATUS FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_STATUS = 'A'"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    q.open();
+    return !q.eof();
+}
+
 CadeiasReservas::CadeiasReservas(QObject *dono)
     : cds_reservas(dono, QStringLiteral("cds_reservas"), QStringLiteral("RESERVAS"),
                    QStringLiteral("select RE.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_OFERTA_VENDA, IM.IM_OFERTA_LOCACAO, CL.CL_CODIGO, "

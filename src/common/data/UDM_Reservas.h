@@ -31,3 +31,6 @@ void PalavrasReservaVisita(ds::DataSet &d, const char *prefixo, std::span<const 
 // the first 50 characters of its address in `parametros`: another property
 // whose address contains them is no proof. The list stays on that row.
 bool ImovelDisponivel(ds::DataSet &d, const char *campoImovel, Cadeia &lista, const QStringList &parametros);
+
+// Whether the property has an active reservation.
+bool ImovelReservado(const QSqlDatabase &db, const QVariant &imovel);

@@ -41,15 +41,6 @@ protected:
         return c;
     }
 
-    QString erroAoDigitar(ds::Field &f, const char *digitado)
-    {
-        try {
-            f.setText(QString::fromUtf8(digitado));
-        } catch (const std::runtime_error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
 
     int contar(const char *sql) const { return m.ler(QString::fromLatin1(sql)).toInt(); }
 
@@ -140,14 +131,14 @@ TEST_F(LancamentosTest, OwnerAndProgrammedKeysSkipTheCodesOfReceiptItems)
     EXPECT_EQ(campo(lp, "Endereco").asString(), "Rua Dois, 2");
     EXPECT_EQ(campo(lp, "Proprietario").asString(), QString::fromUtf8("Sócia"));
     lp.append();
-    EXPECT_EQ(erroAoDigitar(campo(lp, "LP_LOCACAO"), "99"), QString::fromUtf8("não foram encotrados registros com este código no cadastro de LOCAÇÕES."));
+    EXPECT_EQ(DataModuloTeste::erroAoDigitar(campo(lp, "LP_LOCACAO"), "99"), QString::fromUtf8("não foram encotrados registros com este código no cadastro de LOCAÇÕES."));
     lp.cancel();
 
     Cadeia &lg = aberta(dm().cds_LancPrg);
     lg.append();
     EXPECT_EQ(campo(lg, "LLP_CODIGO").asInteger(), 1);
     EXPECT_EQ(campo(lg, "LLP_QUANTPARC").asInteger(), 2);
-    EXPECT_EQ(erroAoDigitar(campo(lg, "LLP_QUANTPARC"), "0"),
+    EXPECT_EQ(DataModuloTeste::erroAoDigitar(campo(lg, "LLP_QUANTPARC"), "0"),
               QString::fromUtf8("Numero de parcelas deve ser maior que zero. Por favor, informe um valor válido."));
     campo(lg, "LLP_LOCACAO").setText(QStringLiteral("10"));
     campo(lg, "LLP_DESCRICAO").setValue(QStringLiteral("Pintura"));
@@ -180,7 +171,7 @@ TEST_F(LancamentosTest, APropertyTypedOnAProgrammedEntryMustHaveNoRunningContrac
     dialogos.responder(Dialogos::Ok);
     EXPECT_THROW(campo(lg, "LLP_IMOVEL").setText(QStringLiteral("3")), EAbort);
     EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8("O imóvel 3 está vendido e não pode ser utilizado para realizar Lançamentos..."));
-    EXPECT_EQ(erroAoDigitar(campo(lg, "LLP_IMOVEL"), "9"), QString::fromUtf8("não foram encotrados registros com este código no cadastro de IMÓVEIS."));
+    EXPECT_EQ(DataModuloTeste::erroAoDigitar(campo(lg, "LLP_IMOVEL"), "9"), QString::fromUtf8("não foram encotrados registros com este código no cadastro de IMÓVEIS."));
     dialogos.responder(Dialogos::Nao);
     EXPECT_THROW(campo(lg, "LLP_IMOVEL").setText(QStringLiteral("4")), EAbort);
     EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("código 12 encerrado mas rescindido")));

@@ -81,15 +81,6 @@ protected:
         return lo;
     }
 
-    QString erroAoDigitar(ds::Field &f, const char *digitado)
-    {
-        try {
-            f.setText(QString::fromLatin1(digitado));
-        } catch (const std::runtime_error &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
 
     DataModuloTeste m;
     TDMSearch busca{m.dm};
@@ -142,7 +133,7 @@ TEST_F(LocacoesTest, TheTypedPropertyBringsItsValuesAndMustBeAvailableAndFree)
     EXPECT_EQ(campo(lo, "LO_TAXAADM").asCurrency(), Currency::fromInt(12));
 
     // Rented: its address is inside property 1's, which is available.
-    EXPECT_EQ(erroAoDigitar(campo(lo, "LO_IMOVEL"), "3"),
+    EXPECT_EQ(DataModuloTeste::erroAoDigitar(campo(lo, "LO_IMOVEL"), "3"),
               QString::fromUtf8("não foram encontrados IMÓVEIS com este código ou ele já está locado ou vendido. Por favor, informe outro imóvel"));
     EXPECT_TRUE(campo(lo, "LO_IMOVEL").isNull());
     EXPECT_TRUE(campo(lo, "CL_NOME_1").isNull());
@@ -150,7 +141,7 @@ TEST_F(LocacoesTest, TheTypedPropertyBringsItsValuesAndMustBeAvailableAndFree)
 
     m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS) values (1, 4, 'A')"));
     m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS) values (2, 1, 'L')"));
-    EXPECT_EQ(erroAoDigitar(campo(lo, "LO_IMOVEL"), "4"),
+    EXPECT_EQ(DataModuloTeste::erroAoDigitar(campo(lo, "LO_IMOVEL"), "4"),
               QString::fromUtf8("Desculpe, não será possivel alugar o imóvel código \"0004\" pois ele está reservado. Por favor, falta a "
                                 "baixa ou a liquidação da reserva antes de alugar."));
     EXPECT_TRUE(campo(lo, "IM_ENDERECO").isNull());
@@ -174,7 +165,7 @@ TEST_F(LocacoesTest, TypedMoneyAndPayDays)
     GravadorDialogos dialogos;
     campo(lo, "LO_DIAPGTOLOC").setText(QStringLiteral(" "));
     EXPECT_EQ(campo(lo, "LO_DIAPGTOLOC").asInteger(), 5);
-    EXPECT_EQ(erroAoDigitar(campo(lo, "LO_DIAPGTOLOC"), "29"), QStringLiteral("Dia informado inválido! Por favor informe um dia entre 01 e 28."));
+    EXPECT_EQ(DataModuloTeste::erroAoDigitar(campo(lo, "LO_DIAPGTOLOC"), "29"), QStringLiteral("Dia informado inválido! Por favor informe um dia entre 01 e 28."));
     EXPECT_EQ(campo(lo, "LO_DIAPGTOLOC").asInteger(), 5);
     dialogos.responder(Dialogos::Ok);
     campo(lo, "LO_DIAPGTOPROP").setText(QStringLiteral("29"));
