@@ -125,6 +125,7 @@ TDM::TDM(QObject *parent)
     , CadeiasLocacoes(this)
     , CadeiasLancamentos(this)
     , CadeiasVendas(this)
+    , CadeiasNFSe(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
                                        "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
@@ -153,6 +154,7 @@ TDM::TDM(QObject *parent)
     ligarLocacoes();
     ligarLancamentos();
     ligarVendas();
+    ligarNFSe();
 }
 
 TDM::~TDM()

@@ -11,6 +11,7 @@
 #include "common/data/UDM_Financeiro.h"
 #include "common/data/UDM_Lancamentos.h"
 #include "common/data/UDM_Locacoes.h"
+#include "common/data/UDM_NFSe.h"
 #include "common/data/UDM_Vendas.h"
 #include "common/data/UDM_Usuarios.h"
 
@@ -42,7 +43,8 @@ class TDM : public QObject,
             public CadeiasReservas,
             public CadeiasLocacoes,
             public CadeiasLancamentos,
-            public CadeiasVendas
+            public CadeiasVendas,
+            public CadeiasNFSe
 {
     Q_OBJECT
 
@@ -245,6 +247,8 @@ private:
     // or removed on TransacaoLinhaVenda.
     void linhaDaVenda(ds::DataSet &d);
     int inserirLinhaVenda(ds::DataSet &d, const QString &destino);
+    void ligarNFSe();
+    void ligarRecibosEstornoSegundaVia();
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 

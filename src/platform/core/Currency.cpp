@@ -206,6 +206,11 @@ Currency ValorDoPercentual(Currency valor, Currency taxa)
     return Currency::fromUnits(centavos * Centavo);
 }
 
+Currency ProdutoDeValores(Currency a, Currency b)
+{
+    return ValorDoPercentual(a, Currency::fromUnits(b.units() * 100));
+}
+
 std::optional<Currency> PercentualDoValor(Currency parte, Currency todo)
 {
     if (todo.isZero())

@@ -9,6 +9,8 @@
 
 // valor × taxa / 100.
 Currency ValorDoPercentual(Currency valor, Currency taxa);
+// a × b (a quantity times a unit value).
+Currency ProdutoDeValores(Currency a, Currency b);
 // parte ÷ todo × 100; no value when todo is zero.
 std::optional<Currency> PercentualDoValor(Currency parte, Currency todo);
 
