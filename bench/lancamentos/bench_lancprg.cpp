@@ -2,9 +2,7 @@
 // and walked through the grid's item model with its calculated names,
 // against a bare QSqlQuery loop reading the same statement. The closing
 // line gives the chain's time as a multiple of the bare loop's.
-#include "DataModuloTeste.h"
-#include "../ExecutarBenchmarks.h"
-#include "platform/data/DataSetModel.h"
+#include "../ModuloBenchmark.h"
 
 #include <QSqlError>
 
@@ -60,25 +58,12 @@ void criarLancamentos(const QSqlDatabase &db)
 
 void BareQSqlQueryLoop(benchmark::State &state)
 {
-    const QString sql = modulo->dm.cds_LancPrg.commandText();
-    for (auto _ : state) {
-        if (LerDiretamente(modulo->db(), sql) != Lancamentos)
-            state.SkipWithError("wrong row count");
-    }
+    LerSqlRepetido(state, modulo->db(), modulo->dm.cds_LancPrg.commandText(), Lancamentos);
 }
 
 void ChainThroughItemModel(benchmark::State &state)
 {
-    Cadeia &lancamentos = modulo->dm.cds_LancPrg;
-    for (auto _ : state) {
-        ds::DataSource fonte(&lancamentos);
-        ds::DataSetModel modelo(&fonte);
-        lancamentos.open();
-        const int lidas = PercorrerModelo(modelo);
-        lancamentos.close();
-        if (lidas != Lancamentos)
-            state.SkipWithError("wrong row count");
-    }
+    PercorrerCadeia(state, modulo->dm.cds_LancPrg, Lancamentos);
 }
 
 BENCHMARK(BareQSqlQueryLoop)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -88,14 +73,5 @@ BENCHMARK(ChainThroughItemModel)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto m = std::make_unique<DataModuloTeste>();
-    modulo = m.get();
-    criarLancamentos(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel", 2);
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarRazaoComModulo(argc, argv, modulo, criarLancamentos, "ChainThroughItemModel");
 }

@@ -2,8 +2,7 @@
 // item a month each), against a bare QSqlQuery loop reading the same items
 // with their contract, property and owner. The closing line gives the
 // summary's time as a multiple of the bare loop's.
-#include "DataModuloTeste.h"
-#include "../ExecutarBenchmarks.h"
+#include "../ModuloBenchmark.h"
 #include "common/library/ResumosPeriodo.h"
 
 #include <QSqlError>
@@ -65,17 +64,13 @@ void criarRecibos(const QSqlDatabase &db)
 
 void BareQSqlQueryLoop(benchmark::State &state)
 {
-    const QString sql = QStringLiteral(
+    LerSqlRepetido(state, modulo->db(), QStringLiteral(
         "select DRL.DRL_VALOR, DRL.DRL_VALORPAGO, LO.LO_CODIGO, LO.LO_DESCONTOVALOR, LO.LO_VALOR, LO.LO_TAXAADM, LO.LO_TAXASIMOVEL, "
         "LO.LO_DESCONTO, IM.IM_TAXASPROPRIETARIO, IM.IM_COMISSAOLOCACAO, CL.CL_TAXASCONFIGURACOES, CL.CL_COMISSAOLOCACAO "
         "from DRELOC DRL left outer join RECIBLOC RL on RL.RL_CODIGO = DRL.DRL_RECIBO "
         "left outer join LOCACOES LO on LO.LO_CODIGO = DRL.DRL_LOCACAO left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
         "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
-        "where RL.RL_DATAPGTO between '2025-01-01' and '2025-12-31' and DRL.DRL_TIPO = 'A'");
-    for (auto _ : state) {
-        if (LerDiretamente(modulo->db(), sql) != Locacoes * Meses)
-            state.SkipWithError("wrong row count");
-    }
+        "where RL.RL_DATAPGTO between '2025-01-01' and '2025-12-31' and DRL.DRL_TIPO = 'A'"), Locacoes * Meses);
 }
 
 void ResumoAlugueisLocatarioAno(benchmark::State &state)
@@ -95,14 +90,5 @@ BENCHMARK(ResumoAlugueisLocatarioAno)->Unit(benchmark::kMillisecond)->MinTime(3)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto m = std::make_unique<DataModuloTeste>();
-    modulo = m.get();
-    criarRecibos(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", "ResumoAlugueisLocatarioAno", 2);
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarRazaoComModulo(argc, argv, modulo, criarRecibos, "ResumoAlugueisLocatarioAno");
 }
