@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -47,7 +48,7 @@ TFrm_CamposObrigatorios::TFrm_CamposObrigatorios(const QSqlDatabase &db, QWidget
 {
     setObjectName(QStringLiteral("Frm_CamposObrigatorios"));
     setWindowTitle(Titulo);
-    resize(760, 560);
+    resize(860, 560);
 
     auto *cabecalho = new QLabel(QStringLiteral("Acesso Restrito - Campos Obrigatórios"), this);
     cabecalho->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
@@ -64,6 +65,8 @@ TFrm_CamposObrigatorios::TFrm_CamposObrigatorios(const QSqlDatabase &db, QWidget
     DBGrid1 = new ds::DbGrid(this);
     DBGrid1->setDataSource(m_fonte);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->setToolTip(QStringLiteral("Duplo Clique para alterar o registro selecionado."));
     DBGrid1->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
         estilo.texto = d.field(QStringLiteral("OBRIGAR")).asString() == NaoObrigatorio ? QColor(Qt::red) : QColor(Qt::darkGreen);
@@ -139,6 +142,9 @@ void TFrm_CamposObrigatorios::showEvent(QShowEvent *evento)
     cdsCampos.field(QStringLiteral("OBRIGATORIO")).setDisplayLabel(QStringLiteral("ATUAL"));
     cdsCampos.field(QStringLiteral("OBRIGAR")).setDisplayLabel(QStringLiteral("ALTERAR PARA"));
     CarregarCampos();
+    const int larguras[] = {230, 150, 24, 150};
+    for (int c = 0; c < DBGrid1->model()->columnCount() && c < 4; ++c)
+        DBGrid1->setColumnWidth(c, larguras[c]);
 }
 
 void TFrm_CamposObrigatorios::done(int resultado)
