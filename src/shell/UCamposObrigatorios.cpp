@@ -121,6 +121,12 @@ TFrm_CamposObrigatorios::TFrm_CamposObrigatorios(const QSqlDatabase &db, QWidget
     AbrirTabelas();
 }
 
+TFrm_CamposObrigatorios::~TFrm_CamposObrigatorios()
+{
+    // The list goes before the child widgets that show it.
+    m_fonte->setDataSet(nullptr);
+}
+
 void TFrm_CamposObrigatorios::AbrirTabelas()
 {
     const QSignalBlocker bloqueio(LstTabelas);

@@ -27,6 +27,7 @@ class TFrm_CamposObrigatorios : public QDialog
 
 public:
     explicit TFrm_CamposObrigatorios(const QSqlDatabase &db, QWidget *parent = nullptr);
+    ~TFrm_CamposObrigatorios() override;
 
     void CarregarCampos();
     void DefinirTodos(const QString &Valor);
