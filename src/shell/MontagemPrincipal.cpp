@@ -17,6 +17,7 @@
 #include "shell/ULog.h"
 #include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
+#include "shell/configuracoes/UConfiguracoes.h"
 #include "shell/email/URelEmail.h"
 #include "shell/fechamento/UFecharSistema.h"
 #include "shell/lembretes/UMensagemReajuste.h"
@@ -39,6 +40,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrmConfiguracoes"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrmConfiguracoes(Frm_Principal->DM(), dono) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
