@@ -215,6 +215,9 @@ void TDM::ligarConfiguracoes()
     Cadeia &contas = cds_configuracoes_cobranca;
     contas.declarar({
         {"CC_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
+        {"CC_COBRANCACODIGOBANCO", FieldType::String, 30, "Banco"},
+        {"CC_COBRANCACODIGOAGENCIA", FieldType::String, 15, "Agência"},
+        {"CC_COBRANCABANCONUMEROCONTA", FieldType::String, 30, "Conta"},
         {"CC_COBRANCATAXA", FieldType::Currency, 0, "Valor da Taxa Bancária", 0, "###,###,###,##0.0000"},
         {"CC_JUROSMORA", FieldType::Currency, 0, "Juros de Mora", 0, "###,###,###,##0.0000"},
         {"CC_MULTAPERC", FieldType::Currency, 0, "Multa", 0, "###,###,###,##0.0000"},

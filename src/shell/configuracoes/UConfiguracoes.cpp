@@ -203,8 +203,28 @@ TFrmConfiguracoes::TFrmConfiguracoes(TDM &dm, QWidget *parent, RegistroJanelas *
 
     connect(BtnOK, &QPushButton::clicked, this, &TFrmConfiguracoes::BtnOKClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ajustarAbas();
     ligarRegras();
     FormCreate();
+}
+
+// A tab with sub-tabs shows its own rows, unscrolled, above them.
+void TFrmConfiguracoes::ajustarAbas()
+{
+    for (auto i = m_subAbas.cbegin(); i != m_subAbas.cend(); ++i) {
+        QWidget *folha = m_paginas.value(i.key() + QStringLiteral("#folha"));
+        auto *rolagem = qobject_cast<QScrollArea *>(m_paginas.value(i.key())->parentWidget()->parentWidget());
+        auto *v = static_cast<QVBoxLayout *>(folha->layout());
+        QWidget *conteudo = rolagem->takeWidget();
+        delete rolagem;
+        if (conteudo->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            delete conteudo;
+            m_paginas.remove(i.key());
+            continue;
+        }
+        v->insertWidget(0, conteudo);
+        v->setStretchFactor(i.value(), 1);
+    }
 }
 
 TFrmConfiguracoes::~TFrmConfiguracoes()
@@ -248,7 +268,7 @@ void TFrmConfiguracoes::montarAbas()
 QWidget *TFrmConfiguracoes::pagina(const QString &aba)
 {
     if (QWidget *feita = m_paginas.value(aba))
-        return aba.contains(u'/') ? feita : feita;
+        return feita;
     auto *rolagem = new QScrollArea;
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
@@ -349,6 +369,8 @@ void TFrmConfiguracoes::montarControle(const TabelaConfiguracoes::Controle &c)
         ds::FieldBinding::ligar(e, DtSrc, coluna);
         if (campo.isNumeric() || (campo.size() > 0 && campo.size() <= 15))
             e->setMaximumWidth(campo.size() > 0 && campo.size() <= 3 ? 60 : 140);
+        else
+            e->setMinimumWidth(260);
         controle = e;
         break;
     }
@@ -369,8 +391,10 @@ void TFrmConfiguracoes::montarControle(const TabelaConfiguracoes::Controle &c)
     case Tipo::Opcoes: {
         auto *caixa = new QGroupBox(antes, celula);
         const QStringList legendas = TabelaConfiguracoes::Legendas(c);
-        QBoxLayout *botoes = legendas.size() > 3 ? static_cast<QBoxLayout *>(new QVBoxLayout(caixa))
-                                                 : static_cast<QBoxLayout *>(new QHBoxLayout(caixa));
+        // Side by side while they fit half a tab.
+        const bool empilhar = legendas.size() > 3 || (legendas.size() > 2 && legendas.join(QString()).size() > 45);
+        QBoxLayout *botoes = empilhar ? static_cast<QBoxLayout *>(new QVBoxLayout(caixa))
+                                      : static_cast<QBoxLayout *>(new QHBoxLayout(caixa));
         auto *grupo = new QButtonGroup(caixa);
         grupo->setObjectName(nome);
         for (int i = 0; i < legendas.size(); ++i) {
@@ -423,6 +447,15 @@ void TFrmConfiguracoes::montarControle(const TabelaConfiguracoes::Controle &c)
         formulario->setRowVisible(celula, false);
 }
 
+// Only these columns of a list other screens show whole.
+void TFrmConfiguracoes::mostrarColunas(ds::DbGrid *grade, const QSet<QString> &colunas)
+{
+    for (int i = 0; i < grade->model()->columnCount(); ++i) {
+        const ds::Field *f = grade->fieldAt(i);
+        grade->setColumnHidden(i, !f || !colunas.contains(f->name()));
+    }
+}
+
 QWidget *TFrmConfiguracoes::linha(const QString &nome) const
 {
     return m_linhas.value(nome).campo;
@@ -434,6 +467,9 @@ void TFrmConfiguracoes::acrescentar(const QString &nome, QWidget *extra)
     auto *h = static_cast<QHBoxLayout *>(celula->layout());
     extra->setParent(celula);
     h->insertWidget(h->count() - 1, extra);
+    // Room for what stands beside a long text.
+    if (auto *e = qobject_cast<QLineEdit *>(h->itemAt(0)->widget()); e && e->minimumWidth() > 160)
+        e->setMinimumWidth(160);
 }
 
 void TFrmConfiguracoes::mostrarLinha(const QString &nome, bool visivel)
@@ -457,6 +493,8 @@ void TFrmConfiguracoes::montarExtras()
     };
     const auto novoBotao = [this](const QString &nome, const QString &legenda, const QString &ao) {
         QPushButton *b = botao(nome, legenda, this);
+        if (legenda.size() <= 3)
+            b->setFixedWidth(32);
         acrescentar(ao, b);
         return b;
     };
@@ -526,10 +564,9 @@ void TFrmConfiguracoes::montarExtras()
     GrpOutrasContas->setObjectName(QStringLiteral("GrpOutrasContas"));
     GridContas = new ds::DbGrid(GrpOutrasContas);
     GridContas->setObjectName(QStringLiteral("GridContas"));
-    m_dm.cds_configuracoes_cobranca.field(QStringLiteral("CC_CODIGO")).setDisplayLabel(QStringLiteral("Código"));
     GridContas->setDataSource(DsConfiguracoesCobranca);
     GridContas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridContas->setMinimumHeight(90);
+    GridContas->setFixedHeight(110);
     BtnIncluir = botao(QStringLiteral("BtnIncluir"), QStringLiteral("&Incluir"), GrpOutrasContas);
     BtnEditar = botao(QStringLiteral("BtnEditar"), QStringLiteral("&Editar"), GrpOutrasContas);
     BtnExcluir = botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), GrpOutrasContas);
@@ -575,9 +612,11 @@ void TFrmConfiguracoes::montarExtras()
     EdtPastaSistema = new QLineEdit;
     EdtPastaSistema->setObjectName(QStringLiteral("EdtPastaSistema"));
     BtnPasta = botao(QStringLiteral("BtnPasta"), QStringLiteral("..."), this);
+    BtnPasta->setFixedWidth(32);
     EdtPastaCEP = new QLineEdit;
     EdtPastaCEP->setObjectName(QStringLiteral("EdtPastaCEP"));
     SpeedButton1 = botao(QStringLiteral("SpeedButton1"), QStringLiteral("..."), this);
+    SpeedButton1->setFixedWidth(32);
     auto *pastas = new QWidget;
     auto *formPastas = new QFormLayout(pastas);
     auto *sistema = fila({EdtPastaSistema, BtnPasta});
@@ -801,6 +840,8 @@ void TFrmConfiguracoes::FormCreate()
         else
             d->open();
     }
+    mostrarColunas(GridContas, {QStringLiteral("CC_CODIGO"), QStringLiteral("CC_COBRANCACODIGOBANCO"),
+                                QStringLiteral("CC_COBRANCACODIGOAGENCIA"), QStringLiteral("CC_COBRANCABANCONUMEROCONTA")});
     if (DireitosUsuario::Flag(QStringLiteral("US_CONFIG")) == u'C')
         aplicarDireitos();
 
@@ -821,6 +862,7 @@ void TFrmConfiguracoes::FormCreate()
     atualizarDescricoes();
     atualizarBotaoOK();
     atualizarBotoesContas();
+    atualizarTotalComissao();
     CBBancoChange();
 }
 
@@ -1135,8 +1177,10 @@ void TFrmConfiguracoes::TSNFSeShow()
         mostrarLinha(QString::fromLatin1(nome), ativa);
     PnNFSe->setVisible(ativa);
     DBGridAgencias->setVisible(texto("CF_NFSEEMITENTEUNICO") == QLatin1String("A"));
-    if (PageControl1->tabText(PageControl1->currentIndex()) == QLatin1String("NFS-e") && !m_dm.cds_Agencias.isActive())
+    if (PageControl1->tabText(PageControl1->currentIndex()) == QLatin1String("NFS-e") && !m_dm.cds_Agencias.isActive()) {
         m_dm.cds_Agencias.open();
+        mostrarColunas(DBGridAgencias, {QStringLiteral("AC_CODIGO"), QStringLiteral("AC_SIGLA"), QStringLiteral("AC_NOME")});
+    }
 }
 
 void TFrmConfiguracoes::RGAplicarMultaChange()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -202,6 +203,8 @@ private:
     QVBoxLayout *recipiente(const QString &aba, const QString &grupo);
     void montarControle(const TabelaConfiguracoes::Controle &c);
     void montarExtras();
+    void ajustarAbas();
+    void mostrarColunas(ds::DbGrid *grade, const QSet<QString> &colunas);
     void ligarRegras();
     void aplicarDireitos();
     void mostrarLinha(const QString &nome, bool visivel);
