@@ -1,4 +1,5 @@
 #include "platform/core/Currency.h"
+#include "platform/core/Dinheiro.h"
 
 #include <algorithm>
 #include <charconv>
@@ -184,4 +185,18 @@ Currency Currency::dividedBy(int64_t n) const
     if (n == 0)
         return {};
     return fromUnits(divRoundHalfAway(m_units, n));
+}
+
+namespace {
+
+// Units per cent.
+constexpr int64_t Centavo = Currency::Scale / 100;
+
+} // namespace
+
+Currency ValorDoPercentual(Currency valor, Currency taxa)
+{
+    // units × units / (Scale × 100) are units; one more Centavo gives cents.
+    const int64_t centavos = divRoundHalfAway(__int128(valor.units()) * taxa.units(), __int128(Currency::Scale) * 100 * Centavo);
+    return Currency::fromUnits(centavos * Centavo);
 }
