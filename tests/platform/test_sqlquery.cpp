@@ -40,13 +40,16 @@ TEST(SqlQuery, RoundAndLongNumericValuesReadExactly)
     SqlQuery::executarDireto(db, "insert into x values (300000, 12.5)");
     SqlQuery::executarDireto(db, "insert into x values (1234567.89, 0.0001)");
     SqlQuery::executarDireto(db, "insert into x values (-300000.9, 100000)");
+    SqlQuery::executarDireto(db, "insert into x values (null, 1)");
     SqlQuery q(db);
     q.setSql("select valor, taxa from x");
     q.open();
     QStringList lidos;
     for (; !q.eof(); q.next())
-        lidos << q.asCurrency("valor").toSql() + u'/' + q.asCurrency("taxa").toSql(4);
-    EXPECT_EQ(lidos.join(u' '), "300000.00/12.5000 1234567.89/0.0001 -300000.90/100000.0000");
+        lidos << (q.value("valor").isNull() ? QStringLiteral("null") : q.asCurrency("valor").toSql()) + u'/'
+                     + q.asCurrency("taxa").toSql(4);
+    // A null stays null: an update by all old values finds its row again.
+    EXPECT_EQ(lidos.join(u' '), "300000.00/12.5000 1234567.89/0.0001 -300000.90/100000.0000 null/1.0000");
 }
 
 TEST(SqlQuery, RefusalsCarryTheEngineCode)

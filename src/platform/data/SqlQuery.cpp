@@ -250,7 +250,7 @@ int SqlQuery::fieldIndex(const QString &campo) const
 QVariant SqlQuery::lerCampo(int indice) const
 {
     QVariant v = m_query.value(indice);
-    if (indice < m_colunas.size() && m_colunas.at(indice).escala > 0 && v.typeId() == QMetaType::QString)
+    if (indice < m_colunas.size() && m_colunas.at(indice).escala > 0 && v.typeId() == QMetaType::QString && !v.isNull())
         return DecimalExato(v.toString(), m_colunas.at(indice).escala);
     if (indice < m_ehChar.size() && m_ehChar.at(indice) && !v.isNull()) {
         QString s = v.toString();

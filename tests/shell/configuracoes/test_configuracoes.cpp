@@ -179,7 +179,7 @@ TEST_F(Configuracoes, CadaControleDaTabelaGravaSuaColuna)
     // The sales split gives the agency what the brokers do not take.
     esperado[QStringLiteral("CF_COMISSAOVENDAIMOBILIARIA")] = QStringLiteral("87.5");
     ok();
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso."));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso.")) << dialogos.textos().join(u'\n').toStdString();
     EXPECT_FALSE(form && form->isVisible());
     for (auto e = esperado.cbegin(); e != esperado.cend(); ++e) {
         QString lido = coluna(e.key().toLatin1().constData());
