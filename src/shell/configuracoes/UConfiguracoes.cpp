@@ -1604,7 +1604,7 @@ void TFrmConfiguracoes::rgNaoClick()
 
 QString TFrmConfiguracoes::referenciaDocumentos() const
 {
-    return m_dm.Servidor.trimmed().isEmpty() ? m_dm.CaminhoDocumentos : m_dm.Servidor + u':' + m_dm.CaminhoDocumentos;
+    return m_dm.Servidor + u':' + m_dm.CaminhoDocumentos;
 }
 
 // Below the scratch folder whatever the agency's or user's name holds.
@@ -1654,7 +1654,8 @@ void TFrmConfiguracoes::BtnDocumentosClick(bool saida)
 
 // ---- look-ups ----
 
-bool TFrmConfiguracoes::consulta(const QString &lista, const QString &titulo, const QString &pesquisa)
+bool TFrmConfiguracoes::consulta(const QString &lista, const QString &titulo, const QString &pesquisa,
+                                 const std::function<void(const ds::DataSet &)> &escolhido)
 {
     auto *dados = DMSearch ? DMSearch->findChild<Cadeia *>(lista, Qt::FindDirectChildrenOnly) : nullptr;
     if (!dados)
@@ -1666,67 +1667,68 @@ bool TFrmConfiguracoes::consulta(const QString &lista, const QString &titulo, co
         dialogo->EdtPesquisa->setText(pesquisa);
         dialogo->BtnExecutaPesquisaClick();
     }
-    if (dialogo->exec() != QDialog::Accepted || !dados->isActive() || dados->isEmpty())
+    if (dialogo->exec() != QDialog::Accepted || !dados->isActive() || dados->isEmpty() || !editar())
         return false;
-    if (!editar())
-        return false;
+    escolhido(*dados);
     return true;
+}
+
+bool TFrmConfiguracoes::registroAberto()
+{
+    if (m_dm.cds_configuracoes.isActive())
+        return true;
+    informar(QStringLiteral("Abra um registro antes de alterar os dados!"), windowTitle());
+    return false;
 }
 
 void TFrmConfiguracoes::BtnCadModeloClick(bool proprietario)
 {
-    if (!m_dm.cds_configuracoes.isActive()) {
-        informar(QStringLiteral("Abra um registro antes de alterar os dados!"), windowTitle());
+    if (!registroAberto())
         return;
-    }
-    if (!consulta(QStringLiteral("cds_procura_documentos"), QStringLiteral("MODELOS DE DOCUMENTOS - Consulta"),
-                  (proprietario ? EdtModeloPro : EdtModeloLoc)->text()))
-        return;
-    const ds::DataSet &d = *DMSearch->cds_procura_documentos;
-    definir(proprietario ? "CF_MODELORECIBOPROCOD" : "CF_MODELORECIBOLOCCOD", d.field(QStringLiteral("DC_CODIGO")).value());
-    definir(proprietario ? "DC_DESCRICAO_1" : "DC_DESCRICAO", d.field(QStringLiteral("DC_DESCRICAO")).value());
+    consulta(QStringLiteral("cds_procura_documentos"), QStringLiteral("MODELOS DE DOCUMENTOS - Consulta"),
+             (proprietario ? EdtModeloPro : EdtModeloLoc)->text(), [this, proprietario](const ds::DataSet &d) {
+                 definir(proprietario ? "CF_MODELORECIBOPROCOD" : "CF_MODELORECIBOLOCCOD", d.field(QStringLiteral("DC_CODIGO")).value());
+                 definir(proprietario ? "DC_DESCRICAO_1" : "DC_DESCRICAO", d.field(QStringLiteral("DC_DESCRICAO")).value());
+             });
 }
 
 void TFrmConfiguracoes::BtnServicoClick()
 {
-    if (!m_dm.cds_configuracoes.isActive()) {
-        informar(QStringLiteral("Abra um registro antes de alterar os dados!"), windowTitle());
+    if (!registroAberto())
         return;
-    }
-    if (!consulta(QStringLiteral("cds_procura_servico"), QStringLiteral("SERVIÇOS - Consulta"), EdtServicoDescricao->text()))
-        return;
-    const ds::DataSet &d = *DMSearch->cds_procura_servico;
-    definir("CF_NFSEITEMSERVICO", d.field(QStringLiteral("NS_CODIGO")).value());
-    EdtServicoDescricao->setText(d.field(QStringLiteral("NS_DESCRICAO")).asString());
+    consulta(QStringLiteral("cds_procura_servico"), QStringLiteral("SERVIÇOS - Consulta"), EdtServicoDescricao->text(),
+             [this](const ds::DataSet &d) {
+                 definir("CF_NFSEITEMSERVICO", d.field(QStringLiteral("NS_CODIGO")).value());
+                 EdtServicoDescricao->setText(d.field(QStringLiteral("NS_DESCRICAO")).asString());
+             });
 }
 
 void TFrmConfiguracoes::BtnGrupoClick()
 {
-    if (!m_dm.cds_configuracoes.isActive()) {
-        informar(QStringLiteral("Abra um registro antes de alterar os dados!"), windowTitle());
+    if (!registroAberto())
         return;
-    }
-    if (!consulta(QStringLiteral("cds_procura_gruplanc"), QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), EdtGrupo->text()))
-        return;
-    definir("CF_GRUPOTAXACONTRATO", DMSearch->cds_procura_gruplanc->field(QStringLiteral("GL_CODIGO")).value());
+    consulta(QStringLiteral("cds_procura_gruplanc"), QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), EdtGrupo->text(),
+             [this](const ds::DataSet &d) {
+                 definir("CF_GRUPOTAXACONTRATO", d.field(QStringLiteral("GL_CODIGO")).value());
+                 definir("GL_DESCRICAO", d.field(QStringLiteral("GL_DESCRICAO")).value());
+             });
 }
 
 void TFrmConfiguracoes::SpeedButton7Click()
 {
-    if (!consulta(QStringLiteral("cds_ContaBancaria"), QStringLiteral("Conta Bancária - Consulta"), QString()))
-        return;
-    const ds::DataSet &conta = *DMSearch->cds_ContaBancaria;
-    if (!conta.field(QStringLiteral("CC_CODIGO")).isNull())
-        definir("CF_CONTABANCARIA", conta.field(QStringLiteral("CC_CODIGO")).value());
-    if (!texto("CF_COBRANCACODIGOAGENCIA").trimmed().isEmpty()
-        && Dialogos::MessageDlg(QStringLiteral("Deseja alterar os dados da conta atual para os da conta vinculada?"),
-                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
-               != Dialogos::Sim)
-        return;
-    for (const char *coluna : {"COBRANCACODIGOBANCO", "COBRANCACODIGOAGENCIA", "COBRANCADIGITOAGENCIA", "COBRANCABANCONUMEROCONTA",
-                               "COBRANCABANCODIGITOCONTA"})
-        m_dm.cds_configuracoes.field(QStringLiteral("CF_") + QLatin1String(coluna))
-            .setValue(conta.field(QStringLiteral("CC_") + QLatin1String(coluna)).value());
+    consulta(QStringLiteral("cds_ContaBancaria"), QStringLiteral("Conta Bancária - Consulta"), QString(), [this](const ds::DataSet &conta) {
+        if (!conta.field(QStringLiteral("CC_CODIGO")).isNull())
+            definir("CF_CONTABANCARIA", conta.field(QStringLiteral("CC_CODIGO")).value());
+        if (!texto("CF_COBRANCACODIGOAGENCIA").trimmed().isEmpty()
+            && Dialogos::MessageDlg(QStringLiteral("Deseja alterar os dados da conta atual para os da conta vinculada?"),
+                                    Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+                   != Dialogos::Sim)
+            return;
+        for (const char *coluna : {"COBRANCACODIGOBANCO", "COBRANCACODIGOAGENCIA", "COBRANCADIGITOAGENCIA", "COBRANCABANCONUMEROCONTA",
+                                   "COBRANCABANCODIGITOCONTA"})
+            m_dm.cds_configuracoes.field(QStringLiteral("CF_") + QLatin1String(coluna))
+                .setValue(conta.field(QStringLiteral("CC_") + QLatin1String(coluna)).value());
+    });
 }
 
 // ---- bulk utilities ----

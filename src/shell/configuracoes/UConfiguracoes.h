@@ -18,6 +18,7 @@ class QVBoxLayout;
 class RegistroJanelas;
 class TDM;
 namespace ds {
+class DataSet;
 class DataSource;
 class DbGrid;
 }
@@ -227,8 +228,12 @@ private:
     void abrirJanelaRegistrada(const QString &classe);
     QString referenciaDocumentos() const;
     QString pastaVistoria() const;
-    // The chosen look-up row is the list's current one; false when none was chosen.
-    bool consulta(const QString &lista, const QString &titulo, const QString &pesquisa);
+    // The look-up dialog on a list of the look-up module; `escolhido` reads
+    // the chosen row while the list is still open (the record then in edit).
+    bool consulta(const QString &lista, const QString &titulo, const QString &pesquisa,
+                  const std::function<void(const ds::DataSet &)> &escolhido);
+    // "Abra um registro antes de alterar os dados!" while the settings row is closed.
+    bool registroAberto();
     QString escolher(const QString &pasta, const QString &filtro);
 
     TDM &m_dm;

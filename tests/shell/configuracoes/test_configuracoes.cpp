@@ -1,10 +1,16 @@
 #include "../JanelaAcoesTeste.h"
 #include "DataModuloTeste.h"
+#include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/forms/UEditor.h"
+#include "common/library/Utilitarios.h"
+#include "platform/filestore/ArmazemArquivos.h"
 #include "common/data/UDMSearch.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/TabelaConfiguracoes.h"
@@ -14,12 +20,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -79,6 +90,16 @@ protected:
     QPointer<TFrmConfiguracoes> form;
 };
 
+// Brings the tab (and sub-tab) holding the control to the front.
+void naAba(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *abas = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (abas->indexOf(p) >= 0)
+                abas->setCurrentWidget(p);
+    QCoreApplication::processEvents();
+}
+
 // A value typed into a text control, as stored.
 QString valorDigitado(const ds::Field &f, int i, QString &digitado)
 {
@@ -123,11 +144,7 @@ TEST_F(Configuracoes, CadaControleDaTabelaGravaSuaColuna)
         if (c.tipo == Tipo::Imagem || (c.opcoes & TabelaConfiguracoes::SomenteLeitura) || nome == QLatin1String("DbModo"))
             continue;
         // As a user would: on its tab, when the display rules show it.
-        for (QWidget *p = w; p; p = p->parentWidget())
-            if (auto *abas = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
-                if (abas->indexOf(p) >= 0)
-                    abas->setCurrentWidget(p);
-        QCoreApplication::processEvents();
+        naAba(w);
         if (!w->isEnabled() || !w->isVisible()) {
             pulados.append(nome);
             continue;
@@ -442,4 +459,264 @@ TEST_F(Configuracoes, TesteFtpESenhasNuncaAparecem)
     for (const Dialogos::Pedido &p : dialogos.pedidos())
         for (const char *senha : {"s3gr3d0", "errada1", "pix-segredo"})
             EXPECT_FALSE(p.texto.contains(QLatin1String(senha))) << p.texto.toStdString();
+}
+
+TEST_F(Configuracoes, LogoMarcaDaguaPastasEReconexao)
+{
+    const QString pasta = Instalacao::PastaExecutavel();
+    QImage figura(8, 8, QImage::Format_RGB32);
+    figura.fill(Qt::blue);
+    figura.save(pasta + QStringLiteral("/logo.bmp"));
+    figura.save(pasta + QStringLiteral("/marca.JPG"), "JPG");
+    QDir().mkpath(pasta + QStringLiteral("/server"));
+    QFile(pasta + QStringLiteral("/server/velquora-server")).open(QIODevice::WriteOnly);
+    TFrmConfiguracoes &f = abrir();
+    QString escolhido;
+    f.EscolherArquivo = [&escolhido](const QString &, const QString &) { return escolhido; };
+
+    // The logo is stored at once and stays after Cancelar.
+    escolhido = pasta + QStringLiteral("/logo.bmp");
+    QTest::mouseClick(f.BtnLogotipo, Qt::LeftButton);
+    EXPECT_FALSE(dm.ler(QStringLiteral("select CF_LOGOREL from CONFIGURACOES")).isNull());
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(f.BtnLimpaLogoRel, Qt::LeftButton);
+    EXPECT_FALSE(dm.ler(QStringLiteral("select CF_LOGOREL from CONFIGURACOES")).isNull());
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(f.BtnLimpaLogoRel, Qt::LeftButton);
+    EXPECT_TRUE(dm.ler(QStringLiteral("select CF_LOGOREL from CONFIGURACOES")).isNull());
+
+    // An extension in capitals is no picture; the position is the word of its item.
+    escolhido = pasta + QStringLiteral("/marca.JPG");
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(f.BtnMarca, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Extensão de arquivo inválida. .JPG"));
+    EXPECT_EQ(f.Controle(QStringLiteral("edtMarcaDagua"))->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_TRUE(f.ImgMarcaDagua->pixmap().isNull());
+    f.RadioGroup1->button(2)->setFocus();
+    QTest::keyClick(f.RadioGroup1->button(2), Qt::Key_Space);
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_FOTOSPOSITIONMARCA")).asString(), QStringLiteral("top-direito"));
+
+    // Folders: only one holding the program is taken.
+    escolhido = pasta + QStringLiteral("/server/outro.exe");
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(f.BtnPasta, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Pasta do sistema no servidor inválida. Verifique o caminho."));
+    QTest::mouseClick(f.SpeedButton6, Qt::LeftButton);
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_PASTAVELQUORASERVER")).asString(), pasta + QStringLiteral("/server/"));
+    escolhido = pasta + QStringLiteral("/velquora");
+    QTest::mouseClick(f.BtnPasta, Qt::LeftButton);
+    EXPECT_EQ(f.EdtPastaSistema->text(), pasta + u'/');
+    escolhido = QStringLiteral("/bases/CEP.FDB");
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f.EdtPastaCEP->text(), escolhido);
+
+    // The reconnection choice is written at once, whatever OK does.
+    naAba(f.rgSim);
+    f.rgSim->setFocus();
+    QTest::keyClick(f.rgSim, Qt::Key_Space);
+    EXPECT_EQ(LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("PERDA_CONEXAO")), QStringLiteral("RECONECTAR"));
+    f.rgNao->setFocus();
+    QTest::keyClick(f.rgNao, Qt::Key_Space);
+    EXPECT_EQ(LerIniSistema(QStringLiteral("INSTALACAO"), QStringLiteral("PERDA_CONEXAO")), QStringLiteral("FECHAR"));
+    EXPECT_EQ(dm.dm.PerdaConexao, QStringLiteral("FECHAR"));
+    QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    EXPECT_TRUE(dm.ler(QStringLiteral("select CF_PASTAVELQUORASERVER from CONFIGURACOES")).isNull());
+}
+
+TEST_F(Configuracoes, ModelosDeVistoriaNoArmazemDeArquivos)
+{
+    const QString modelo = Instalacao::PastaExecutavel() + QStringLiteral("/entrada.docx");
+    {
+        QFile f(modelo);
+        f.open(QIODevice::WriteOnly);
+        f.write("modelo de entrada");
+    }
+    dm.executar(QStringLiteral("update CONFIGURACOES set CF_NOMEIMOB = '../Imob/X'"));
+    TFrmConfiguracoes &f = abrir();
+    f.EscolherArquivo = [&modelo](const QString &, const QString &) { return modelo; };
+    QTest::mouseClick(f.BtnLocModeloSaida, Qt::LeftButton);
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_MODELOVISTORIASAIDA")).asString(), QStringLiteral("entrada.docx"));
+    const QString ref = dm.dm.Servidor + u':' + dm.dm.CaminhoDocumentos;
+    QTemporaryDir saida;
+    const QString salvo = arquivo_Salvar(ref, 2, 2, QStringLiteral("MODELO_VISTORIA"), saida.path());
+    ASSERT_FALSE(salvo.isEmpty());
+    QFile lido(salvo);
+    lido.open(QIODevice::ReadOnly);
+    EXPECT_EQ(lido.readAll(), QByteArray("modelo de entrada"));
+
+    // Edited in a working folder below the scratch folder, whatever the agency's name holds.
+    GravadorAreaTrabalho area;
+    dialogos.responder(Dialogos::Nao);
+    QString aberto;
+    ModalEsperado editor([&aberto](QWidget *janela) {
+        if (auto *e = qobject_cast<TfrmEditor *>(janela))
+            aberto = e->Arquivo;
+    });
+    QTest::mouseClick(f.BtnDocumentosSaida, Qt::LeftButton);
+    EXPECT_TRUE(aberto.startsWith(PastaTemporaria())) << aberto.toStdString();
+    EXPECT_EQ(QDir::cleanPath(aberto), aberto);
+    EXPECT_FALSE(QFile::exists(aberto));
+}
+
+TEST_F(Configuracoes, NumerosDeRemessaPublicacoesEUtilitarios)
+{
+    dialogos.aceitarTodos();
+    TFrmConfiguracoes &f = abrir();
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhum arquivo de remessa gerado, próximo a ser gerado: 1"));
+    QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhum arquivo de remessa gerado, próximo \"Nosso Número\" indicado: 1"));
+    dm.executar(QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO) values (1, '41')"));
+    dm.executar(QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO) values (1, '9')"));
+    QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Último \"Nosso Número\" gerado: 41\r\rPróximo indicado: 42"));
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Nosso Número)"));
+
+    dm.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_SITENORMAL, IM_EXCLUIDO, IM_SITESITUACAO) "
+                               "values (1, 'RUA A', 'S', 'N', 'P')"));
+    dialogos.aceitarTodos(false);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(dm.ler(QStringLiteral("select IM_SITESITUACAO from IMOVEIS")).toString(), QStringLiteral("P"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(dm.ler(QStringLiteral("select IM_SITESITUACAO from IMOVEIS")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Procedimento realizado com sucesso.\r\rAgora você já pode enviar a integração com o site!"));
+    dialogos.aceitarTodos();
+    for (QPushButton *b : {f.BitBtn3, f.BtnBoletos, f.BtnRecibos}) {
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Nao);
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(dialogos.pedidos().size(), 1) << b->objectName().toStdString();
+    }
+
+    // The status of every property through the status routine, with its wait window.
+    QList<int> atualizados;
+    dm.dm.AtualizarStatusImovel = [&atualizados](int imovel) { atualizados.append(imovel); };
+    dm.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO) values (2, 'RUA B')"));
+    QTest::mouseClick(f.BtnAtualizaStatus, Qt::LeftButton);
+    EXPECT_EQ(atualizados, (QList<int>{1, 2}));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Atualização do status dos imóveis concluída com sucesso!"));
+    EXPECT_TRUE(f.BtnAtualizaStatus->isEnabled());
+
+    dm.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (5, 'ANA')"));
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(f.BtnGeraUsuarioeSenha, Qt::LeftButton);
+    EXPECT_EQ(dm.ler(QStringLiteral("select CL_USUARIOSITE from CLIENTES")).toString(), QStringLiteral("ANA5"));
+
+    dm.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_TIPOCOBRANCA) values (1, 1, 5, 'B')"));
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(f.sbTrocaBancoLocacoes, Qt::LeftButton);
+    EXPECT_EQ(dm.ler(QStringLiteral("select LO_CONTAPADRAO || LO_CONTASECUNDARIA_CODIGO from LOCACOES")).toString(), QStringLiteral("P1"));
+
+    // A failed link names the trace file it wrote.
+    dm.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_VALOR, LL_CODLANCREPASSE) "
+                               "values (1, 1, '01/26', 10, 1)"));
+    dm.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_VALOR) values (1, 1, '01/26', 10)"));
+    dm.executar(QStringLiteral("CREATE EXCEPTION EX_TESTE 'falha'"));
+    dm.executar(QStringLiteral("CREATE TRIGGER TR_FALHA FOR LANCPRO ACTIVE BEFORE UPDATE AS BEGIN IF (NEW.LP_CODLANCREPASSE IS NOT "
+                               "NULL) THEN EXCEPTION EX_TESTE; END"));
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(f.BtnRedirecionar, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QDir::toNativeSeparators(Instalacao::PastaExecutavel() + QStringLiteral("/SQL_Temp.txt"))))
+        << dialogos.ultimo().texto.toStdString();
+    dm.executar(QStringLiteral("DROP TRIGGER TR_FALHA"));
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(f.BtnRedirecionar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("LANÇAMENTOS REPASSADOS VINCULADOS COM SUCESSO."));
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_CODLANCREPASSE")).asInteger(),
+              dm.ler(QStringLiteral("select CF_CODLANCREPASSE from CONFIGURACOES")).toInt());
+
+    // The owner entries follow "Lançamento Proprietário" at once.
+    QAbstractButton *sempre = f.Grupo(QStringLiteral("DbGarantirLancamentos"))->button(1);
+    sempre->setFocus();
+    QTest::keyClick(sempre, Qt::Key_Space);
+    EXPECT_EQ(dm.ler(QStringLiteral("select LP_COMGARANTIA from LANCPRO")).toString(), QStringLiteral("S"));
+}
+
+TEST_F(Configuracoes, ConsultasContasNFSeENossoNumero)
+{
+    dm.executar(QStringLiteral("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (4, 'TAXA 50% D''AGUA')"));
+    dm.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, "
+                               "CC_COBRANCACODIGOAGENCIA, CC_COBRANCABANCONUMEROCONTA, CC_RAZAOIMOB) values (3, 'N', '237 - Bradesco', '77', '123', 'CONTA')"));
+    dm.executar(QStringLiteral("update CONFIGURACOES set CF_COBRANCACODIGOAGENCIA = '1'"));
+    dialogos.aceitarTodos();
+    TFrmConfiguracoes &f = abrir();
+    const auto escolherPrimeiro = [](QWidget *janela) {
+        auto *c = qobject_cast<TFrm_Con_Pai *>(janela);
+        ASSERT_TRUE(c);
+        c->BtnExecutaPesquisaClick();
+        QTest::keyClick(c->DBGridLista, Qt::Key_Return);
+    };
+    {
+        ModalEsperado consulta(escolherPrimeiro);
+        naAba(f.Controle(QStringLiteral("DBEdit43")));
+        QTest::keyClick(f.Controle(QStringLiteral("DBEdit43")), Qt::Key_F3);
+    }
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_GRUPOTAXACONTRATO")).asInteger(), 4);
+    EXPECT_EQ(f.EdtGrupo->text(), QStringLiteral("TAXA 50% D'AGUA"));
+    {
+        ModalEsperado consulta(escolherPrimeiro);
+        dialogos.responder(Dialogos::Sim);
+        naAba(f.SpeedButton7);
+        QTest::mouseClick(f.SpeedButton7, Qt::LeftButton);
+    }
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_CONTABANCARIA")).asInteger(), 3);
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_COBRANCACODIGOAGENCIA")).asString(), QStringLiteral("77"));
+
+    // NFS-e per agency without agencies: single issuer.
+    QList<int> agencias;
+    Servicos().ConfigurarNFSe = [&agencias](QWidget *, int agencia) { agencias.append(agencia); };
+    registro.registrado();
+    dm.executar(QStringLiteral("update CONFIGURACOES set CF_NFSEATIVARUSO = 'S'"));
+    dm.dm.cds_configuracoes.field(QStringLiteral("CF_NFSEEMITENTEUNICO")).setValue(QStringLiteral("A"));
+    QTest::mouseClick(f.BtnNFSe, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Cadastro de Agências)"));
+    EXPECT_EQ(dm.dm.cds_configuracoes.field(QStringLiteral("CF_NFSEEMITENTEUNICO")).asString(), QStringLiteral("U"));
+    dm.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (6, 'CENTRO', 'CE')"));
+    dm.dm.cds_Agencias.close();
+    dm.dm.cds_Agencias.open();
+    dm.dm.cds_configuracoes.field(QStringLiteral("CF_NFSEEMITENTEUNICO")).setValue(QStringLiteral("A"));
+    QTest::mouseClick(f.BtnNFSe, Qt::LeftButton);
+    EXPECT_EQ(agencias, (QList<int>{0, 6}));
+    f.DeletarRegistro1->trigger();
+    EXPECT_TRUE(dm.ler(QStringLiteral("select AC_CODIGO from AGENCIA")).isNull());
+
+    // Further accounts through their registered dialog.
+    registro.RegistrarJanela(QStringLiteral("TFrm_ConfiguracoesOutrosBancos"), [this](QWidget *dono) {
+        auto *d = new QDialog(dono);
+        QTimer::singleShot(0, d, [this, d] {
+            auto &contas = dm.dm.cds_configuracoes_cobranca;
+            contas.post();
+            contas.applyUpdates(0);
+            d->accept();
+        });
+        return d;
+    });
+    QTest::mouseClick(f.BtnIncluir, Qt::LeftButton);
+    EXPECT_EQ(dm.ler(QStringLiteral("select count(*) from CONFIGURACOES_COBRANCA where CC_GERARCOBRANCA = 'S'")).toInt(), 1);
+    ASSERT_TRUE(f.BtnEditar->isEnabled());
+    QTest::mouseClick(f.BtnEditar, Qt::LeftButton);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(f.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dm.ler(QStringLiteral("select count(*) from CONFIGURACOES_COBRANCA where CC_GERARCOBRANCA = 'S'")).toInt(), 0);
+
+    // The remittance screen's way in: the next our-number in red until closing.
+    QWidget *nossoNumero = f.Controle(QStringLiteral("DBEdit17"));
+    const QColor antes = nossoNumero->palette().color(QPalette::Base);
+    f.DestacarNossoNumero();
+    EXPECT_EQ(f.PageControl1->tabText(f.PageControl1->currentIndex()), QStringLiteral("Cobrança Bancária"));
+    EXPECT_EQ(nossoNumero->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_EQ(f.focusWidget(), nossoNumero);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(nossoNumero->palette().color(QPalette::Base), antes);
+
+    GravadorAreaTrabalho area;
+    auto *portal = f.findChild<QLabel *>(QStringLiteral("LabelPortal1"));
+    emit portal->linkActivated(QStringLiteral("https://www.webcasas.com.br"));
+    ASSERT_EQ(area.abertos.size(), 1);
 }
