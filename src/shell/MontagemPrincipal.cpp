@@ -18,6 +18,7 @@
 #include "shell/ULog.h"
 #include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
+#include "shell/configuracoes/UConfiguracoes.h"
 #include "shell/email/URelEmail.h"
 #include "shell/fechamento/UFecharSistema.h"
 #include "shell/lembretes/UMensagemReajuste.h"
@@ -40,6 +41,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrmConfiguracoes"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrmConfiguracoes(Frm_Principal->DM(), dono) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_CamposObrigatorios"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_CamposObrigatorios(Frm_Principal->DM().SQLConnect(), dono) : nullptr;

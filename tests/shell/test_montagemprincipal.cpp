@@ -8,6 +8,7 @@
 #include "common/library/ExecucaoAcoes.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/USobre.h"
+#include "shell/configuracoes/UConfiguracoes.h"
 
 #include <QImage>
 #include <QLabel>
@@ -107,6 +108,22 @@ TEST_F(MontagemPrincipal, SobreAbreUmaNovaCaixaACadaVez)
         }
         EXPECT_TRUE(sobre.isNull());
     }
+}
+
+TEST_F(MontagemPrincipal, ConfiguracoesAbreModalESeLibera)
+{
+    p.show();
+    ASSERT_TRUE(acao("Configuracoes")->isEnabled());
+    QPointer<QWidget> janela;
+    {
+        ModalEsperado modal([&](QWidget *w) {
+            EXPECT_NE(qobject_cast<TFrmConfiguracoes *>(w), nullptr);
+            janela = w;
+        });
+        acao("Configuracoes")->trigger();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
 }
 
 TEST_F(MontagemPrincipal, ImagemDeFundoPeloMenuESitePelaAjuda)

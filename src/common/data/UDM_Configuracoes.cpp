@@ -141,6 +141,8 @@ void PalavrasInteressado(DataSet &d)
 CadeiasConfiguracoes::CadeiasConfiguracoes(QObject *dono)
     : cds_configuracoes_cobranca(dono, QStringLiteral("cds_configuracoes_cobranca"), QStringLiteral("CONFIGURACOES_COBRANCA"),
                                  SqlContasCobranca())
+    , cds_sitemenu(dono, QStringLiteral("cds_sitemenu"), QStringLiteral("SITEMENU"),
+                   QStringLiteral("select SM_CODIGO, SM_DESCRICAO from SITEMENU order by SM_CODIGO"))
     , cds_arqimoveis(dono, QStringLiteral("cds_arqimoveis"), QStringLiteral("IMOVEIS"),
                      QStringLiteral("select IM.*, CL.CL_CODIGO, CL.CL_NOME, BA.BA_CODIGO, BA.BA_NOME, CO.CO_CODIGO, CO.CO_NOME, "
                                     "CI.CI_CODIGO, CI.CI_NOME, VE.VE_CODIGO, VE.VE_DATA, AC.AC_CODIGO, AC.AC_NOME, CD.CD_CODIGO, "
@@ -213,6 +215,9 @@ void TDM::ligarConfiguracoes()
     Cadeia &contas = cds_configuracoes_cobranca;
     contas.declarar({
         {"CC_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
+        {"CC_COBRANCACODIGOBANCO", FieldType::String, 30, "Banco"},
+        {"CC_COBRANCACODIGOAGENCIA", FieldType::String, 15, "Agência"},
+        {"CC_COBRANCABANCONUMEROCONTA", FieldType::String, 30, "Conta"},
         {"CC_COBRANCATAXA", FieldType::Currency, 0, "Valor da Taxa Bancária", 0, "###,###,###,##0.0000"},
         {"CC_JUROSMORA", FieldType::Currency, 0, "Juros de Mora", 0, "###,###,###,##0.0000"},
         {"CC_MULTAPERC", FieldType::Currency, 0, "Multa", 0, "###,###,###,##0.0000"},
@@ -233,6 +238,13 @@ void TDM::ligarConfiguracoes()
     contas.regras.padroes = novaContaCobranca;
     contas.regras.chave = ChaveNova{QStringLiteral("CC_CODIGO"), {}, ChaveNova::Inicio::NosPadroes, false};
     LigarCadeia(contas);
+
+    cds_sitemenu.declarar({
+        {"SM_CODIGO", FieldType::Integer, 0, "Código", Chave},
+        {"SM_DESCRICAO", FieldType::String, 51, "Descrição"},
+    });
+    cds_sitemenu.regras.chave = ChaveNova{QStringLiteral("SM_CODIGO")};
+    LigarCadeia(cds_sitemenu);
 
     // Archives.
     cds_arqimoveis.declarar({{"IM_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"}});

@@ -13,6 +13,8 @@ struct CadeiasConfiguracoes
 
     // Applied by the accounts dialog, not at each post.
     Cadeia cds_configuracoes_cobranca;
+    // The website menus, in code order.
+    Cadeia cds_sitemenu;
     Cadeia cds_arqimoveis;
     Cadeia cds_arqinteressados;
     Cadeia cds_arqlocacoes;

@@ -1,6 +1,7 @@
 #include "common/library/ExportacaoExcel.h"
 
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Utilitarios.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Relogio.h"
 #include "platform/report/FonteDados.h"
@@ -143,13 +144,13 @@ void GravaPlanilhaExcel(const QString &caminho, const QString &titulo, const Tab
 
 QString ExportaExcel(const QString &titulo, const TabelaExportacao &tabela)
 {
-    const QString pasta = QDir::tempPath() + QStringLiteral("/Velq/Temp");
+    const QString pasta = PastaTemporaria();
     if (!QDir().mkpath(pasta))
         throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
     QString nome = AjustaNomeArquivo(titulo).trimmed();
     if (nome.isEmpty())
         nome = QStringLiteral("Planilha");
-    const QString caminho = QStringLiteral("%1/%2 %3.xlsx")
+    const QString caminho = QStringLiteral("%1%2 %3.xlsx")
                                 .arg(pasta, nome, Relogio::Agora().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
     GravaPlanilhaExcel(caminho, titulo, tabela);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))

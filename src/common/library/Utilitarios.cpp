@@ -73,6 +73,11 @@ QString GravaSQLTemp(const QString &texto)
     throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(doUsuario, erro).toStdString());
 }
 
+QString PastaTemporaria()
+{
+    return QDir::tempPath() + QStringLiteral("/Velq/Temp/");
+}
+
 QString IPLocal()
 {
     const auto interfaces = QNetworkInterface::allInterfaces();

@@ -19,6 +19,11 @@ bool LocacaoEncerrada(int codigoLocacao);
 // neither place can be written.
 QString GravaSQLTemp(const QString &texto);
 
+// The local scratch folder ("C:\Velq\Temp\" of the original) under the
+// system's temporary folder, with a trailing "/"; screens build their working
+// folders below it.
+QString PastaTemporaria();
+
 // The first IPv4 address of this machine's network interfaces that are up
 // (the loopback left out), "%d.%d.%d.%d"; empty when there is none.
 QString IPLocal();

@@ -1,0 +1,7 @@
+#include "shell/configuracoes/ServicosConfiguracao.h"
+
+ServicosConfiguracao &Servicos()
+{
+    static ServicosConfiguracao servicos;
+    return servicos;
+}
