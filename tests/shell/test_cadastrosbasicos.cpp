@@ -582,9 +582,7 @@ TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)
             tela->BtnIncluir->click();
             ASSERT_EQ(d.state(), DataSetState::Insert);
             Digitar(tela->EdtNome, QStringLiteral("Maringá"));
-            for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
-                if (edit != tela->EdtNome)
-                    Digitar(edit, QStringLiteral("PR"));
+            QTest::keyClick(tela->TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")), Qt::Key_Down);
             tela->BtnGravar->click();
             ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
         });
@@ -671,6 +669,7 @@ ModalEsperado *EscolherNaConsulta(QString *titulo)
 
 TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
 {
+    TDMSearch busca(banco.dm);
     banco.executar(QStringLiteral("insert into CIDADE_IBGE (CODIGO, CIDADE, UF, IBGE, MUNICIPIO) "
                                   "values ('420540', 'Florianópolis', 'SC', '4205407', '4205407')"));
     banco.executar(QStringLiteral("insert into CIDADE_RECEITA_TOM (CODIGO, CIDADE, ESTADO) values ('8105', 'FLORIANOPOLIS', 'SC')"));
@@ -684,6 +683,7 @@ TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
         QString titulo;
         {
             std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            Digitar(tela.EdtCidade, QStringLiteral("flor"));
             tela.EdtIBGE->setFocus();
             QTest::keyClick(tela.EdtIBGE, Qt::Key_F3);
         }
@@ -694,6 +694,7 @@ TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
         EXPECT_EQ(d.recordCount(), 2) << "F3 in a code edit does not clone";
         tela.EdtNome->clear();
         Digitar(tela.EdtNome, QStringLiteral("Desterro"));
+        tela.EdtCidadeRECEITA->setFocus();
         {
             std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
             Digitar(tela.EdtCidadeRECEITA, QStringLiteral("floria"));
@@ -732,6 +733,7 @@ TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
 
 TEST_F(CadastrosBasicos, BairroTomaACidadeDaConsulta)
 {
+    TDMSearch busca(banco.dm);
     banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')"));
     GravadorDialogos dialogos;
     usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Bairros")), [&](TFrm_Cad_Basico &basica) {
