@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
 
 // The main of a benchmark program whose code needs a QApplication.
 inline int ExecutarBenchmarksComAplicacao(int argc, char **argv)
@@ -15,3 +25,86 @@ inline int ExecutarBenchmarksComAplicacao(int argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
+
+// The bare read a chain is measured against: every column of every row of
+// `sql`, forward only, numbers exact. Returns the rows read.
+inline int LerDiretamente(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.exec(sql);
+    const int colunas = q.record().count();
+    int lidas = 0;
+    while (q.next()) {
+        for (int c = 0; c < colunas; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++lidas;
+    }
+    return lidas;
+}
+
+// The walk a grid makes over a model: every cell's display text, fetching
+// the further packets as the last row is reached. Returns the rows walked.
+inline int PercorrerModelo(QAbstractItemModel &modelo)
+{
+    const int colunas = modelo.columnCount();
+    int lidas = 0;
+    for (int l = 0;; ++l, ++lidas) {
+        if (l >= modelo.rowCount()) {
+            if (!modelo.canFetchMore({}))
+                break;
+            modelo.fetchMore({});
+        }
+        for (int c = 0; c < colunas; ++c)
+            benchmark::DoNotOptimize(modelo.data(modelo.index(l, c), Qt::DisplayRole));
+    }
+    return lidas;
+}
+
+// Prints the usual table, then the time of `comparado` as a multiple of
+// `base` against the target: the median of each when repeated
+// (--benchmark_repetitions, best with --benchmark_enable_random_interleaving=true
+// on a busy machine).
+class RelatorioRazao : public benchmark::ConsoleReporter
+{
+public:
+    RelatorioRazao(std::string base, std::string comparado, double limite)
+        : m_base(std::move(base))
+        , m_comparado(std::move(comparado))
+        , m_limite(limite)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Iteration)
+                m_tempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double base = mediana(m_base);
+        if (base > 0)
+            std::cout << "chain/bare ratio: " << mediana(m_comparado) / base << "x (target <= " << m_limite << "x)\n";
+    }
+
+private:
+    double mediana(const std::string &nome)
+    {
+        std::vector<double> &t = m_tempos[nome];
+        if (t.empty())
+            return 0;
+        std::sort(t.begin(), t.end());
+        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    }
+
+    std::string m_base;
+    std::string m_comparado;
+    double m_limite;
+    std::map<std::string, std::vector<double>> m_tempos;
+};

@@ -1,6 +1,7 @@
 // A chain of 20 000 client-like rows opened and walked through the grid's
 // item model, against a bare QSqlQuery loop reading the same rows. The
 // closing line gives the chain's time as a multiple of the bare loop's.
+#include "../ExecutarBenchmarks.h"
 #include "InstalacaoTeste.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetModel.h"
@@ -12,9 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,18 +56,7 @@ void BareQSqlQueryLoop(benchmark::State &state)
 {
     QSqlDatabase db = instalacao->banco();
     for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        q.exec(Selecao);
-        const int colunas = q.record().count();
-        int lidas = 0;
-        while (q.next()) {
-            for (int c = 0; c < colunas; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++lidas;
-        }
-        if (lidas != Linhas)
+        if (LerDiretamente(db, Selecao) != Linhas)
             state.SkipWithError("wrong row count");
     }
 }
@@ -87,12 +76,7 @@ void ChainThroughItemModel(benchmark::State &state)
         ds::DataSource fonte(&clientes);
         ds::DataSetModel modelo(&fonte);
         clientes.open();
-        const int colunas = modelo.columnCount();
-        int lidas = 0;
-        for (int l = 0; l < modelo.rowCount(); ++l, ++lidas) {
-            for (int c = 0; c < colunas; ++c)
-                benchmark::DoNotOptimize(modelo.data(modelo.index(l, c), Qt::DisplayRole));
-        }
+        const int lidas = PercorrerModelo(modelo);
         if (lidas != Linhas)
             state.SkipWithError("wrong row count");
     }
@@ -100,28 +84,6 @@ void ChainThroughItemModel(benchmark::State &state)
 
 BENCHMARK(BareQSqlQueryLoop)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(ChainThroughItemModel)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-// Prints the usual table, then the chain's time over the bare loop's.
-class Razao : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            m_tempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double base = m_tempos["BareQSqlQueryLoop"];
-        if (base > 0)
-            std::cout << "chain/bare ratio: " << m_tempos["ChainThroughItemModel"] / base << "x (target <= 2x)\n";
-    }
-
-private:
-    std::map<std::string, double> m_tempos;
-};
 
 } // namespace
 
@@ -133,7 +95,7 @@ int main(int argc, char **argv)
     auto inst = std::make_unique<InstalacaoTeste>(InstalacaoTeste::Opcoes{true, false});
     instalacao = inst.get();
     criarClientes(inst->banco());
-    Razao relatorio;
+    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel", 1.5);
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
+#include "common/forms/UEditor.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -11,7 +12,15 @@
 #include "shell/UCad_Usuarios.h"
 #include "shell/ULogin.h"
 #include "shell/UPrincipal.h"
+#include "shell/UCalendario.h"
+#include "shell/UDocumentosAjuda.h"
+#include "shell/ULog.h"
+#include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
+#include "shell/email/URelEmail.h"
+#include "shell/fechamento/UFecharSistema.h"
+#include "shell/lembretes/UMensagemReajuste.h"
+#include "shell/mensagens/UComunicacaoInterna.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,6 +33,27 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrmSobre"), [](QWidget *dono) { return new TFrmSobre(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrm_AreasdeAcesso"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_AreasdeAcesso(Frm_Principal->DM().cds_usuarios, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_LOG"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_LOG(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
+    registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ComunicacaoInterna"), [](QWidget *dono) -> QWidget * {
+        if (!Frm_Principal || !Ganchos().CampoUsuarioLogado)
+            return nullptr;
+        return new TFrm_ComunicacaoInterna(Frm_Principal->DM(), Ganchos().CampoUsuarioLogado(QStringLiteral("US_CODIGO")).toInt(),
+                                           dono);
+    });
+    registro.RegistrarRotina(QStringLiteral("BtnLembretes"), [](QMainWindow &janela) {
+        if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
+            AbrirLembretes(*principal);
     });
     registro.RegistrarRotina(QStringLiteral("Nova1"), [](QMainWindow &janela) {
         if (auto *principal = qobject_cast<TFrm_Principal *>(&janela))
@@ -47,6 +77,10 @@ void MontarAcoes(TFrm_Principal &principal)
         const Cadeia *cadeia = modulo ? modulo->findChild<Cadeia *>(dataSet) : nullptr;
         return cadeia && cadeia->isActive() && !cadeia->isEmpty() ? cadeia->field(campo).asString() : QString();
     };
+    Ambiente().NomeImoveis = [janela = QPointer<TFrm_Principal>(&principal)] { return janela ? janela->NomeImoveis : QString(); };
+    Ambiente().Configuracao = [modulo](const QString &coluna) {
+        return modulo ? modulo->cds_configuracoes.field(coluna).asString() : QString();
+    };
     acoes->DefinirPainelBusca([&principal](const QString &texto) {
         if (texto.isEmpty()) {
             principal.pnBuscandoRegistros->hide();
@@ -67,6 +101,12 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
+    TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
+        TFrm_DocumentosAjuda ajuda(dono);
+        ajuda.exec();
+    };
+    Ganchos().VerificarFechamentoSistema = VerificarFechamentoSistema;
+    Ganchos().MostrarLembretes = AbrirLembretes;
     InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();

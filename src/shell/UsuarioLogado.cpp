@@ -42,7 +42,7 @@ void UsuarioLogado::Instalar()
     Ganchos().CampoUsuarioLogado = [registro](const QString &coluna) {
         return registro ? registro->Campo(coluna) : QString();
     };
-    Instalacao::DefinirFonteLoginUsuario([registro] {
-        return registro ? registro->Campo(QStringLiteral("US_USUARIO")) : QString();
+    Instalacao::DefinirFonteUsuarioLogado([registro](const QString &coluna) {
+        return registro ? registro->Campo(coluna) : QString();
     });
 }

@@ -109,6 +109,36 @@ TEST_F(DataSetTest, GetTextAndSetTextHandlersAndFormats)
     EXPECT_EQ(valor.displayText(), "1.234,56");
     EXPECT_EQ(valor.text(), "1.234,56") << "numbers are edited in their display format";
 
+    // Formats changed after a value was shown take effect on the next text,
+    // and one format serves values of every sign.
+    valor.setDisplayFormat(QStringLiteral("R$ #,##0.00;(#,##0.00);'zero'"));
+    valor.setEditFormat(QStringLiteral("0.0"));
+    EXPECT_EQ(valor.displayText(), "R$ 1.234,56");
+    EXPECT_EQ(valor.text(), "1234,6");
+    valor.setAsCurrency(Currency::fromCents(-500));
+    EXPECT_EQ(valor.displayText(), "(5,00)");
+    valor.setAsCurrency(Currency());
+    EXPECT_EQ(valor.displayText(), "zero");
+    valor.setEditFormat(QString());
+    EXPECT_EQ(valor.text(), "zero");
+    valor.setAsCurrency(Currency::fromCents(123456));
+    codigo.setDisplayFormat(QString());
+    EXPECT_EQ(codigo.displayText(), "7");
+    Field &dia = tabela.field(QStringLiteral("DIA"));
+    dia.setValue(QDate(2024, 2, 29));
+    dia.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(dia.displayText(), "29/02/2024");
+    dia.setDisplayFormat(QStringLiteral("yyyy-mm"));
+    EXPECT_EQ(dia.displayText(), "2024-02");
+    dia.setDisplayFormat(QString());
+    EXPECT_EQ(dia.displayText(), "29/02/2024");
+    Field &nome = tabela.field(QStringLiteral("NOME"));
+    nome.setValue(QStringLiteral("123456"));
+    nome.setEditMask(QStringLiteral("999-999;0;_"));
+    EXPECT_EQ(nome.displayText(), "123-456");
+    nome.setEditMask(QStringLiteral("99.99.99;0;_"));
+    EXPECT_EQ(nome.displayText(), "12.34.56");
+
     valor.onGetText = [](Field &f, bool display) { return display ? f.asCurrency().toBr() + QStringLiteral(" *") : f.asString(); };
     valor.onSetText = [](Field &f, const QString &texto) { f.setAsCurrency(Currency::fromInt(texto.size())); };
     EXPECT_EQ(valor.displayText(), "1.234,56 *");

@@ -57,3 +57,17 @@ TEST(IniFile, MissingFileReadsDefaultsAndIsNotCreated)
     EXPECT_TRUE(ini.exists());
     EXPECT_EQ(LerArquivo(ini.path()), "[A]\r\nB=1\r\n");
 }
+
+TEST(IniFile, ReplaceSectionDropsEarlierKeysOnly)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("emailanexos.ini");
+    GravarArquivo(caminho, "[Anexos]\r\n1=a.pdf\r\n2=b.pdf\r\n3=c.pdf\r\n\r\n[Outra]\r\nX=1\r\n");
+    IniFile ini(caminho);
+    ini.replaceSection("anexos", {{"1", "novo.pdf"}});
+    EXPECT_EQ(ini.keys("Anexos"), QStringList({"1"}));
+    EXPECT_EQ(ini.readString("Anexos", "1"), "novo.pdf");
+    EXPECT_EQ(ini.readString("Outra", "X"), "1");
+    ini.replaceSection("Nova", {{"1", "x"}, {"2", "y"}});
+    EXPECT_EQ(IniFile(caminho).keys("Nova"), QStringList({"1", "2"}));
+}

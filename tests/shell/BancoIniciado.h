@@ -3,6 +3,7 @@
 #include "InstalacaoTeste.h"
 #include "common/data/UDM.h"
 #include "platform/data/SqlQuery.h"
+#include "shell/MontagemPrincipal.h"
 #include "shell/UPrincipal.h"
 
 #include <QVariant>
@@ -49,3 +50,12 @@ struct BancoIniciado
     TDM dm;
     int encerramentos = 0;
 };
+
+// The program's assembly for tests that show the main window: without the
+// reminders window, which its first show would open modally (it has tests of its own).
+inline bool InstalarMontagemSemLembretes()
+{
+    InstalarMontagemPrincipal();
+    Ganchos().MostrarLembretes = {};
+    return true;
+}

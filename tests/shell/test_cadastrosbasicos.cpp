@@ -130,7 +130,7 @@ protected:
     }
 
     BancoIniciado banco;
-    bool montagem = (InstalarMontagemPrincipal(), true);
+    bool montagem = InstalarMontagemSemLembretes();
     TFrm_Principal p{banco.dm};
 };
 
@@ -388,7 +388,7 @@ TEST_F(CadastrosBasicos, UsuarioTomaOCorretorDaConsultaPorF3OuPeloBotao)
         ASSERT_EQ(d.state(), DataSetState::Edit) << "F3 here does not clone";
         EXPECT_EQ(d.field(QStringLiteral("US_CORRETOR")).asInteger(), 3);
         EXPECT_EQ(tela.EdtAgenciador->text(), QStringLiteral("Carla Corretora"));
-        EXPECT_FALSE(busca.cds_corretores->isActive());
+        EXPECT_TRUE(busca.cds_corretores->isActive()) << "the look-up, when it goes, reads the list again with its own text";
         tela.BtnGravar->click();
         ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
 
@@ -570,30 +570,48 @@ TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)
 {
     TDMSearch busca(banco.dm);
     GravadorDialogos dialogos;
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(&p, *busca.cds_procura_cidades));
-    consulta->show();
-    bool modal = false;
+    struct Caso
     {
-        ModalEsperado esperado([&](QWidget *w) {
-            auto *tela = qobject_cast<TFrm_Cad_Basico *>(w);
-            ASSERT_TRUE(tela);
-            modal = p.CadastroModal;
-            ds::DataSet &d = *tela->DtSrc->dataSet();
-            tela->BtnIncluir->click();
-            ASSERT_EQ(d.state(), DataSetState::Insert);
-            Digitar(tela->EdtNome, QStringLiteral("Maringá"));
-            QTest::keyClick(tela->TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")), Qt::Key_Down);
-            tela->BtnGravar->click();
-            ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
-        });
-        consulta->BtnCadastrar->click();
+        Cadeia *consulta;
+        const char *coluna;
+        QString nome;
+    };
+    const Caso casos[] = {
+        {busca.cds_procura_cidades, "CI_NOME", QStringLiteral("Maringá")},
+        {busca.cds_centrocusto, "CC_DESCRICAO", QStringLiteral("Manutenção")},
+    };
+    for (const Caso &c : casos) {
+        std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(&p, *c.consulta));
+        consulta->show();
+        bool modal = false;
+        {
+            ModalEsperado esperado([&](QWidget *w) {
+                auto *tela = qobject_cast<TFrm_Cad_Basico *>(w);
+                ASSERT_TRUE(tela);
+                modal = p.CadastroModal;
+                ds::DataSet &d = *tela->DtSrc->dataSet();
+                tela->BtnIncluir->click();
+                ASSERT_EQ(d.state(), DataSetState::Insert);
+                Digitar(tela->EdtNome, c.nome);
+                if (auto *estado = tela->TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")))
+                    QTest::keyClick(estado, Qt::Key_Down);
+                else
+                    for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
+                        if (edit != tela->EdtNome)
+                            Digitar(edit, QStringLiteral("PR"));
+                tela->BtnGravar->click();
+                ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+            });
+            consulta->BtnCadastrar->click();
+        }
+        const char *como = c.coluna;
+        EXPECT_TRUE(modal) << como << ": the registry opens in pick mode";
+        EXPECT_FALSE(p.CadastroModal) << como;
+        EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty()) << como;
+        EXPECT_EQ(consulta->EdtPesquisa->text(), c.nome) << como;
+        ASSERT_EQ(c.consulta->recordCount(), 1) << como;
+        EXPECT_EQ(c.consulta->field(QString::fromLatin1(c.coluna)).asString(), c.nome) << como;
     }
-    EXPECT_TRUE(modal) << "the registry opens in pick mode";
-    EXPECT_FALSE(p.CadastroModal);
-    EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
-    EXPECT_EQ(consulta->EdtPesquisa->text(), QStringLiteral("Maringá"));
-    ASSERT_EQ(busca.cds_procura_cidades->recordCount(), 1);
-    EXPECT_EQ(busca.cds_procura_cidades->field(QStringLiteral("CI_NOME")).asString(), QStringLiteral("Maringá"));
 }
 
 TEST_F(CadastrosBasicos, FecharOProgramaPerguntaPeloRegistroEmEdicao)
@@ -665,6 +683,14 @@ ModalEsperado *EscolherNaConsulta(QString *titulo)
     });
 }
 
+// The registry active again once a look-up it opened is gone, as after a
+// user's click on it: its keys and focus changes reach it only then.
+void Reativar(QWidget &tela)
+{
+    tela.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&tela));
+}
+
 } // namespace
 
 TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
@@ -692,6 +718,8 @@ TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
         EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Florianópolis"));
         EXPECT_EQ(tela.EdtNome->text(), QStringLiteral("Florianópolis"));
         EXPECT_EQ(d.recordCount(), 2) << "F3 in a code edit does not clone";
+        Reativar(tela);
+        tela.EdtNome->setFocus();
         tela.EdtNome->clear();
         Digitar(tela.EdtNome, QStringLiteral("Desterro"));
         tela.EdtCidadeRECEITA->setFocus();
@@ -701,13 +729,14 @@ TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
             QTest::keyClick(tela.EdtCidadeRECEITA, Qt::Key_Return);
         }
         EXPECT_EQ(titulo, QStringLiteral("CIDADES RECEITA FEDERAL - Consulta"));
+        Reativar(tela);
         EXPECT_EQ(d.field(QStringLiteral("CI_CODDIMOB")).asInteger(), 8105);
         EXPECT_EQ(d.field(QStringLiteral("CI_NOME")).asString(), QStringLiteral("Desterro"));
 
         // Typed codes: names of those found, none for a text that is no number;
         // a tax code of five digits keeps its first four on leaving.
         const struct { QString codigo, nome; } ibge[] = {
-            {QStringLiteral("abc"), {}}, {QStringLiteral("4205407"), QStringLiteral("Florianópolis")}, {QStringLiteral("99"), {}}};
+            {QStringLiteral("abc"), {}}, {QStringLiteral("99"), {}}, {QStringLiteral("4205407"), QStringLiteral("Florianópolis")}};
         for (const auto &c : ibge) {
             tela.EdtIBGE->clear();
             Digitar(tela.EdtIBGE, c.codigo);
@@ -749,8 +778,7 @@ TEST_F(CadastrosBasicos, BairroTomaACidadeDaConsulta)
             QTest::keyClick(tela.DBEdit1, Qt::Key_F3);
         }
         EXPECT_EQ(titulo, QStringLiteral("CIDADES - Consulta"));
-        tela.activateWindow();
-        QTest::qWait(20);
+        Reativar(tela);
         EXPECT_EQ(tela.DBEdit1->text(), QStringLiteral("0002"));
         EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Londrina"));
         QTest::keyClick(&tela, Qt::Key_F5);

@@ -29,8 +29,7 @@ struct LimparGanchos
 
 TEST(InicioPrograma, CreatesEveryObjectInOrderBeforeTheMainWindowShows)
 {
-    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
-    inst.copiarScripts();
+    InstalacaoTeste inst;
     LimparGanchos limpar;
     InicioPrograma inicio;
 

@@ -51,7 +51,7 @@ protected:
         principal.reset();
         DireitosUsuario::DefinirFonte({});
         DireitosUsuario::DefinirLoginManutencao(false);
-        Instalacao::DefinirFonteLoginUsuario({});
+        Instalacao::DefinirFonteUsuarioLogado({});
     }
 
     void inserirUsuario(int codigo, const QString &nome, const QString &senha, const QString &clientes = {})

@@ -8,7 +8,6 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
-#include "platform/firebird/CriacaoBanco.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ThreadConnection_ClientController.h"
 
@@ -43,8 +42,7 @@ protected:
     void SetUp() override
     {
         const QString banco = servidor->pasta() + QStringLiteral("/MONITOR.FDB");
-        QFile::remove(banco);
-        ASSERT_TRUE(CriacaoBanco::CriarBanco(banco));
+        InstalacaoTeste::copiarBancos(banco);
         QString naoUsado;
         for (const auto &[chave, valor] : QList<std::pair<QString, QString>>{
                  {QStringLiteral("Servidor"), QStringLiteral("127.0.0.1")},
@@ -54,7 +52,6 @@ protected:
                  {QStringLiteral("Password"), servidor->senha()},
              })
             LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("INSTALACAO"), chave, valor, naoUsado);
-        inst.copiarScripts();
         dm.TempoLimiteTeste = std::chrono::seconds(2);
         dm.EncerrarAplicacao = [this] { ++encerramentos; };
         dm.DataModuleCreate();

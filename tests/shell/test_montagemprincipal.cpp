@@ -35,7 +35,7 @@ protected:
     }
 
     BancoIniciado banco;
-    bool montagem = (InstalarMontagemPrincipal(), true);
+    bool montagem = InstalarMontagemSemLembretes();
     TFrm_Principal p{banco.dm};
 };
 

@@ -227,7 +227,7 @@ protected:
     QAction *acao(const char *nome) { return j.findChild<QAction *>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly); }
 
     BancoIniciado banco;
-    bool montagem = (InstalarMontagemPrincipal(), true);
+    bool montagem = InstalarMontagemSemLembretes();
     TFrm_Principal j{banco.dm};
 };
 

@@ -28,12 +28,13 @@ public:
         return q.eof() ? QVariant() : q.value(0);
     }
 
-    // The settings row's blank-records mode.
+    // The settings row's blank-records mode, saved as the configuration form saves it.
     void cadastrosEmBranco(bool emBranco)
     {
         dm.cds_configuracoes.edit();
         dm.cds_configuracoes.field(QStringLiteral("CF_CADASTROSEMBRANCO")).setValue(emBranco ? QStringLiteral("S") : QStringLiteral("N"));
         dm.cds_configuracoes.post();
+        dm.AplicarAlteracoes(dm.cds_configuracoes);
     }
 
     InstalacaoTeste inst;

@@ -158,13 +158,7 @@ InstalacaoTeste::InstalacaoTeste(Opcoes opcoes)
     if (!opcoes.criarBanco)
         return;
     raiz.mkpath(QStringLiteral("Banco"));
-    const QString modelo = QDir(pastaModelo(opcoes.aplicarScripts)).filePath(NomeBanco);
-    const QStringList origens = arquivosBanco(modelo);
-    const QStringList destinos = arquivosBanco(caminhoBanco());
-    for (qsizetype i = 0; i < origens.size(); ++i) {
-        if (!QFile::copy(origens.at(i), destinos.at(i)))
-            throw std::runtime_error("sem cópia do banco de teste " + destinos.at(i).toStdString());
-    }
+    copiarBancos(caminhoBanco(), opcoes.aplicarScripts);
     banco();
     DefinirBancoPrincipal(m_nomeConexao);
 }
@@ -186,6 +180,17 @@ QSqlDatabase InstalacaoTeste::banco()
     DadosConexao dados;
     dados.banco = caminhoBanco();
     return Conexao::Abrir(m_nomeConexao, dados);
+}
+
+void InstalacaoTeste::copiarBancos(const QString &principal, bool comEsquema)
+{
+    const QStringList origens = arquivosBanco(QDir(pastaModelo(comEsquema)).filePath(NomeBanco));
+    const QStringList destinos = arquivosBanco(principal);
+    for (qsizetype i = 0; i < origens.size(); ++i) {
+        QFile::remove(destinos.at(i));
+        if (!QFile::copy(origens.at(i), destinos.at(i)))
+            throw std::runtime_error("sem cópia do banco de teste " + destinos.at(i).toStdString());
+    }
 }
 
 void InstalacaoTeste::copiarScripts() const

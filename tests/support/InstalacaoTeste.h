@@ -34,6 +34,9 @@ public:
     QSqlDatabase banco();
     // Copies the project's db/sc*.sql into the sql folder.
     void copiarScripts() const;
+    // Puts a copy of the model databases (with the project's schema, or empty)
+    // at `principal` and its four siblings, replacing what is there.
+    static void copiarBancos(const QString &principal, bool comEsquema = true);
 
 private:
     QTemporaryDir m_dir;

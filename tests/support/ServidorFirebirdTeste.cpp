@@ -1,5 +1,7 @@
 #include "ServidorFirebirdTeste.h"
 
+#include "InstalacaoTeste.h"
+
 #include "platform/firebird/CriacaoBanco.h"
 
 #include <QDir>
@@ -54,13 +56,17 @@ ServidorFirebirdTeste::~ServidorFirebirdTeste()
     }
 }
 
-DadosConexao ServidorFirebirdTeste::novoBanco(const QString &nome) const
+DadosConexao ServidorFirebirdTeste::novoBanco(const QString &nome, bool comEsquema) const
 {
     DadosConexao dados;
     dados.servidor = QStringLiteral("127.0.0.1");
     dados.porta = QString::number(m_porta);
     dados.banco = pasta() + u'/' + nome;
     dados.senha = m_senha;
+    if (comEsquema) {
+        InstalacaoTeste::copiarBancos(dados.banco);
+        return dados;
+    }
     QString erro;
     if (!CriacaoBanco::CriarBanco(dados.banco, &erro))
         throw std::runtime_error(erro.toStdString());

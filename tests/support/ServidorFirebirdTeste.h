@@ -20,9 +20,9 @@ public:
     QString senha() const { return m_senha; }
     // A folder the server can open databases in.
     QString pasta() const { return m_dir.filePath(QStringLiteral("dados")); }
-    // A new empty database `nome` in pasta(), and how to reach it through
-    // this server.
-    DadosConexao novoBanco(const QString &nome) const;
+    // A new database `nome` in pasta(), empty or a copy of the test model
+    // with the project's schema, and how to reach it through this server.
+    DadosConexao novoBanco(const QString &nome, bool comEsquema = false) const;
     void parar();
 
     // A loopback port on which nothing listens.

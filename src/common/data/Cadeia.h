@@ -47,9 +47,22 @@ struct RegrasCadeia
     ds::DataSet::Evento aoIniciar;      // after the key of a begun record
     ds::DataSet::Evento antesDeGravar;  // after the required fields and the key
     bool camposObrigatorios = true;     // VerificaCamposObrigatorios before a post
+    // Side writes of a row inside its apply transaction, on the chain's
+    // connection: before the row's own statement, and after it for writes
+    // that need the row (foreign keys). They commit with the row or not at
+    // all; throwing refuses the row.
+    std::function<void(const ds::Delta &)> antesDoRegistro;
+    std::function<void(const ds::Delta &)> depoisDoRegistro;
+    // Steps that run only once a post or delete of a row reached the
+    // database: after the caller's commit when the chain is applied inside
+    // a caller's transaction, never after a refusal or a rollback.
+    std::function<void(ds::UpdateKind)> depoisDeAplicar;
     // False: a post is applied by the screen, and the pending changes after
     // every refresh.
     bool aplicarAoGravar = true;
+    // True: an error of the apply after a delete that emptied the dataset
+    // (going back into edit on no record) is ignored.
+    bool ignorarErroAoEsvaziar = true;
 };
 
 // One field of a chain as the screens know it.
@@ -107,6 +120,8 @@ private:
     bool m_aplicando = false;
     bool m_podeRepetirChave = false;
     bool m_repetirChave = false;
+    // The kind of the last row the provider wrote.
+    std::optional<ds::UpdateKind> m_aplicada;
 };
 
 // Points the queries of the chains directly under `dono` at `db`; their rows

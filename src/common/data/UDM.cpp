@@ -104,13 +104,31 @@ const QList<ValorPadrao> &ConfiguracaoPadrao()
 
 } // namespace
 
+QVariant ValorPadraoConfiguracao(const QString &coluna)
+{
+    for (const ValorPadrao &v : ConfiguracaoPadrao())
+        if (QLatin1String(v.coluna) == coluna)
+            return v.valor;
+    return {};
+}
+
 TDM::TDM(QObject *parent)
     : QObject(parent)
     , CadeiasCadastros(this)
+    , CadeiasClientes(this)
+    , CadeiasImoveis(this)
     , CadeiasFinanceiro(this)
     , CadeiasUsuarios(this)
+    , CadeiasConfiguracoes(this)
+    , CadeiasInteressados(this)
+    , CadeiasReservas(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
-                        QStringLiteral("select * from CONFIGURACOES"))
+                        QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
+                                       "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
+                                       "left outer join DOCUMENT DC on DC.DC_CODIGO = CF.CF_MODELORECIBOLOCCOD "
+                                       "left outer join DOCUMENT DC2 on DC2.DC_CODIGO = CF.CF_MODELORECIBOPROCOD "
+                                       "left outer join GRUPLANC GL on GL.GL_CODIGO = CF.CF_GRUPOTAXACONTRATO "
+                                       "left outer join NFSESERVICO NS on NS.NS_CODIGO = CF.CF_NFSEITEMSERVICO"))
     , cds_versoes(this, QStringLiteral("cds_versoes"), QStringLiteral("VERSOES"),
                   QStringLiteral("select * from versoes ORDER BY ARQUIVOSQL DESC"))
     , AbrirParaEdicao([](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); })
@@ -119,12 +137,16 @@ TDM::TDM(QObject *parent)
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     })
 {
-    LigarCadeia(cds_configuracoes);
     cds_versoes.declarar({{"ARQUIVOSQL", ds::FieldType::String, 50, nullptr, DefCampo::Chave}});
     LigarCadeia(cds_versoes);
     ligarCadastros();
+    ligarClientes();
+    ligarImoveis();
     ligarFinanceiro();
     ligarUsuarios();
+    ligarConfiguracoes();
+    ligarInteressados();
+    ligarReservas();
 }
 
 TDM::~TDM()
@@ -147,8 +169,10 @@ void TDM::status(const QString &texto) const
 void TDM::DataModuleCreate()
 {
     status(QStringLiteral("Carregando base de dados..."));
-    if (!QFileInfo::exists(CaminhoIniSistema()))
+    const bool instalacaoNova = !QFileInfo::exists(CaminhoIniSistema());
+    if (instalacaoNova)
         escreverIniPadrao();
+    criarBancoEmbarcado(instalacaoNova);
     if (!ConectarBanco()) {
         avisarFalhaConexao();
         return;
@@ -186,6 +210,28 @@ void TDM::escreverIniPadrao()
         gravarIni(Instalacao_, chave, valor);
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLR"), pasta + QStringLiteral("/Modelos"));
     gravarIni(QStringLiteral("CONFIG"), QStringLiteral("DocModeloCLC"), pasta + QStringLiteral("/Modelos"));
+}
+
+// A new installation creates its embedded databases itself (the waiting
+// scripts then give them the schema); an existing one whose embedded database
+// is missing asks first. A server's database is never created here.
+void TDM::criarBancoEmbarcado(bool instalacaoNova)
+{
+    if (!lerInstalacao(QStringLiteral("Servidor")).trimmed().isEmpty())
+        return;
+    const QString banco = lerInstalacao(QStringLiteral("Banco"), bancoPadrao());
+    if (banco.trimmed().isEmpty() || QFileInfo::exists(banco))
+        return;
+    if (!instalacaoNova
+        && Dialogos::MessageBox(QStringLiteral("O banco de dados %1 não existe. Deseja criar um banco novo?").arg(banco),
+                                Dialogos::TituloAplicacao(), Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION)
+               != Dialogos::Sim)
+        return;
+    status(QStringLiteral("Criando o banco de dados..."));
+    QString erro;
+    if (!CriacaoBanco::CriarBancosInstalacao(banco, &erro))
+        Dialogos::MessageDlg(QStringLiteral("Não foi possível criar o banco de dados %1.\r\n%2").arg(banco, erro),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
 }
 
 bool TDM::ConectarBanco()
@@ -334,7 +380,10 @@ void TDM::prepararConfiguracoes()
         for (const ValorPadrao &v : ConfiguracaoPadrao())
             cds_configuracoes.field(QString::fromLatin1(v.coluna)).setValue(v.valor);
         cds_configuracoes.post();
+        AplicarAlteracoes(cds_configuracoes);
     }
-    if (outrosRamos)
+    if (outrosRamos) {
         RotuloEnderecoImovel = nomeRamo.toUpper() == QStringLiteral("BOX") ? QStringLiteral("Corredor") : QStringLiteral("Localização");
+        cds_imoveis.field(QStringLiteral("IM_ENDERECO")).setDisplayLabel(RotuloEnderecoImovel);
+    }
 }

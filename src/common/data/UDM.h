@@ -3,6 +3,11 @@
 #include "common/data/Cadeia.h"
 #include "common/library/TratadorErros.h"
 #include "common/data/UDM_Cadastros.h"
+#include "common/data/UDM_Clientes.h"
+#include "common/data/UDM_Imoveis.h"
+#include "common/data/UDM_Configuracoes.h"
+#include "common/data/UDM_Interessados.h"
+#include "common/data/UDM_Reservas.h"
 #include "common/data/UDM_Financeiro.h"
 #include "common/data/UDM_Usuarios.h"
 
@@ -23,7 +28,15 @@ extern QString CaminhoSGQ;
 // and the application-wide error handler. The dataset chains are declared
 // per area (UDM_Cadastros.h, UDM_Financeiro.h …) with their rules in the
 // matching UDM_*.cpp; the steps every chain shares are in UDM_Nucleo.cpp.
-class TDM : public QObject, public CadeiasCadastros, public CadeiasFinanceiro, public CadeiasUsuarios
+class TDM : public QObject,
+            public CadeiasCadastros,
+            public CadeiasClientes,
+            public CadeiasImoveis,
+            public CadeiasFinanceiro,
+            public CadeiasUsuarios,
+            public CadeiasConfiguracoes,
+            public CadeiasInteressados,
+            public CadeiasReservas
 {
     Q_OBJECT
 
@@ -83,10 +96,20 @@ public:
     static QString ValorExibido(ds::Field &campo, bool exibicao);
     static void DataDigitada(ds::Field &campo, const QString &texto);
     // The city of the district in `campoBairro`: its code goes to each of
-    // `camposCidade` (null for no district), its name to CI_NOME, its postal
-    // code to `campoCep` when one is named and the city has one.
+    // `camposCidade` (null for no district), its name to CI_NOME (and its
+    // state to CI_ESTADO when the dataset has one), its postal code to
+    // `campoCep` when one is named and the city has one (with `cepVazio`
+    // only into an empty `campoCep`).
     void CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,
-                        const char *campoCep = nullptr);
+                        const char *campoCep = nullptr, bool cepVazio = false);
+    // A property's condominium typed: its administrator and, unless the user
+    // keeps the property's own address, its address, postal code and district.
+    void EnderecoDoCondominio(ds::DataSet &d);
+    // A typed code must be a whole number: otherwise the look-up's message
+    // and the silent abort.
+    static void CodigoInteiro(const QString &texto);
+    // The city's general postal code, when it has one, into `campoCep`.
+    void CepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep);
     // Field rows the report chains declare as well: the two books' key and
     // value, a city's code, name and state.
     static std::span<const DefCampo> CamposCaixa();
@@ -95,6 +118,8 @@ public:
     // Binds the money handlers to these fields of the chain.
     static void CamposDinheiro(Cadeia &cadeia, const QStringList &campos);
     // A code field looked up as it is typed; `depois` runs after a found code.
+    // The description goes to `destino` when named (a second join of the same
+    // table), and `condicao` narrows the rows that count.
     struct ConsultaCodigo
     {
         const char *campo;
@@ -102,17 +127,42 @@ public:
         const char *chave;
         const char *nome;
         const char *cadastro;
+        const char *destino = nullptr;
+        const char *condicao = nullptr;
     };
     void LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::function<void(ds::DataSet &)> depois = {});
 
     // The main window's short "Carregando" notice, shown before a chain
     // fetches more rows; set by the main window.
     std::function<void()> MostrarCarregando;
+    // Routines of later subsystems the table rules call, filled at start-up;
+    // an empty one is skipped. The property's status worked out again; the
+    // brokers told of a new property that matches their prospects (its code).
+    std::function<void(int codigoImovel)> AtualizarStatusImovel;
+    std::function<void(const QString &codigoImovel)> AvisarCorretoresNovoImovel;
+
+    // State the table rules keep between events.
+    // Set by the client registry's save button: the client's duplicate
+    // searches run on that post only (which clears it).
+    bool GravandoCliente = false;
     // "S" while a property is being included (property rules); the reconcile
     // step sets it to "N".
     QString NovoImovel = QStringLiteral("N");
+    // "S": the photos of property ClonarFotosOrigem go to its clone
+    // ClonarFotosDestino after the clone's next successful save.
+    QString ClonarFotos = QStringLiteral("N");
+    QString ClonarFotosOrigem;
+    QString ClonarFotosDestino;
+    // A property's values when its current edit began.
+    Currency ValorVendaAnterior;
+    Currency ValorLocacaoAnterior;
+    int ProprietarioAnterior = 0;
+    QString NomeProprietarioAnterior;
+    // The property of the row being deleted, from before the delete to after it.
+    int CodigoImovelExcluido = 0;
 
-    // The settings row; its joins come with the settings rules.
+    // The settings row with the names of its receipt templates, contract-fee
+    // entry group and NFS-e service; applied by the configuration form.
     Cadeia cds_configuracoes;
     // The applied upgrade scripts, newest first; open from start-up on.
     Cadeia cds_versoes;
@@ -155,6 +205,7 @@ private:
     };
 
     void escreverIniPadrao();
+    void criarBancoEmbarcado(bool instalacaoNova);
     bool tentarConexao(const QString &servidor, const QString &banco);
     void definirCaminhos(const QString &servidor, const QString &banco);
     Endereco endereco() const;
@@ -164,8 +215,16 @@ private:
     void status(const QString &texto) const;
     void ligarCadeiasAoBanco();
     void ligarCadastros();
+    void ligarClientes();
+    void ligarImoveis();
     void ligarFinanceiro();
     void ligarUsuarios();
+    void ligarConfiguracoes();
+    void ligarInteressados();
+    void ligarReservas();
+    void ligarParticipantesNovidades();
+    // The chain's after-apply step for the row just written.
+    void depoisDeAplicar(Cadeia &cadeia);
 
     QString m_nomeConexao;
 };

@@ -193,17 +193,8 @@ void definir(DataSet &d, const char *campo, const QVariant &valor)
 // The words shown for status and interest letters; other letters show nothing.
 using Palavra = PalavraCodigo;
 
-const Palavra StatusReserva[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADA"}};
+// The property's visits say "LIQUIDADAÇÃO" in these lists.
 const Palavra StatusVisita[] = {{"A", "ATIVA"}, {"B", "BAIXADA"}, {"L", "LIQUIDADAÇÃO"}, {"R", "RESERVA"}};
-const Palavra Interesse[] = {{"A", "ALUGAR"}, {"C", "COMPRAR"}};
-
-// The STATUS and INTERESSE words of a reservation or visit row.
-void definirPalavras(DataSet &d, const char *prefixo, std::span<const Palavra> status)
-{
-    const QString p = QString::fromLatin1(prefixo);
-    definir(d, "STATUS", PalavraDoCodigo(status, d.field(p + QStringLiteral("_STATUS")).asString()));
-    definir(d, "INTERESSE", PalavraDoCodigo(Interesse, d.field(p + QStringLiteral("_TIPOINTERESSE")).asString()));
-}
 
 void statusEInteresse(Cadeia &lista, int tamanho, const DataSet::Evento &calcular)
 {
@@ -586,9 +577,9 @@ void TDMSearch::criarOutras()
     camposDinheiro(*cds_DIMOB, {"VALOR", "VALORPAGO", "COMISSAO"}, FormatoValor);
 
     cds_configuracoes_cobranca = criar(QStringLiteral("cds_configuracoes_cobranca"), QStringLiteral("CONFIGURACOES_COBRANCA"),
-                                       QStringLiteral("select * from CONFIGURACOES_COBRANCA where CC_GERARCOBRANCA = 'S'"));
+                                       SqlContasCobranca());
     cds_configuracoes_cobranca->addField(QStringLiteral("BANCO_AGENCIA_CONTA"), FieldType::String, 30, ds::FieldKind::Calculated);
-    cds_configuracoes_cobranca->onCalcFields = cds_configuracoes_cobrancaCalcFields;
+    cds_configuracoes_cobranca->onCalcFields = BancoAgenciaConta;
     cds_SubTipo = criar(QStringLiteral("cds_SubTipo"), QStringLiteral("SUBTIPO"),
                         QStringLiteral("select * from SUBTIPO where ST_TIPO = :PST_TIPO order by ST_DESCRICAO"));
     cds_TipoImoveis = criar(QStringLiteral("cds_TipoImoveis"), QStringLiteral("TIPOIMOVEL"), QStringLiteral("select * from TIPOIMOVEL order by TI_DESCRICAO"));
@@ -663,28 +654,20 @@ void TDMSearch::Cds_GeralCalcFields(DataSet &d)
         definir(d, "AC_NOME", QStringLiteral("SEM AGÊNCIA"));
 }
 
-void TDMSearch::cds_configuracoes_cobrancaCalcFields(DataSet &d)
-{
-    definir(d, "BANCO_AGENCIA_CONTA",
-            QStringList{texto(d, "CC_COBRANCACODIGOBANCO"), texto(d, "CC_COBRANCACODIGOAGENCIA"),
-                        texto(d, "CC_COBRANCABANCONUMEROCONTA")}
-                .join(u'-'));
-}
-
 void TDMSearch::cds_reservasCalcFields(DataSet &d)
 {
-    definirPalavras(d, "RE", StatusReserva);
+    PalavrasReservaVisita(d, "RE", StatusReserva);
 }
 
 void TDMSearch::cds_visitasCalcFields(DataSet &d)
 {
-    definirPalavras(d, "VS", StatusVisita);
+    PalavrasReservaVisita(d, "VS", StatusVisita);
 }
 
 // A prospect's visits say "LIQUIDADA" where the property's say "LIQUIDADAÇÃO".
 void TDMSearch::cds_interessadoVisitasCalcFields(DataSet &d)
 {
-    definirPalavras(d, "VS", StatusReserva);
+    PalavrasReservaVisita(d, "VS", StatusReserva);
 }
 
 void TDMSearch::cds_clientesdocsAfterPost(DataSet &d)

@@ -142,7 +142,6 @@ public:
     void cds_imoveissite1BeforeGetRecords(ds::DataSet &d);
     void cds_clientesdocsAfterPost(ds::DataSet &d);
     static void Cds_GeralCalcFields(ds::DataSet &d);
-    static void cds_configuracoes_cobrancaCalcFields(ds::DataSet &d);
     static void cds_reservasCalcFields(ds::DataSet &d);
     static void cds_visitasCalcFields(ds::DataSet &d);
     static void cds_interessadoVisitasCalcFields(ds::DataSet &d);

@@ -114,6 +114,8 @@ QString texto(const DataSet &d, const char *campo)
 
 } // namespace
 
+TDM_2 *DM_2 = nullptr;
+
 TDM_2::TDM_2(TDM &dm, QObject *parent)
     : ModuloDados(dm, parent)
 {
@@ -121,6 +123,13 @@ TDM_2::TDM_2(TDM &dm, QObject *parent)
     criarCadeias();
     ligarRegras();
     connect(&dm, &TDM::conexaoTrocada, this, &TDM_2::ligarAoBanco);
+    DM_2 = this;
+}
+
+TDM_2::~TDM_2()
+{
+    if (DM_2 == this)
+        DM_2 = nullptr;
 }
 
 void TDM_2::criarCadeias()
@@ -294,9 +303,8 @@ namespace {
 
 // The code of the current record of one of the main module's chains, null
 // when it is closed or empty.
-QVariant codigoAtual(const TDM &dm, const char *cadeia, const char *campo)
+QVariant codigoAtual(const ds::ClientDataSet *d, const char *campo)
 {
-    const auto *d = dm.findChild<ds::ClientDataSet *>(QString::fromLatin1(cadeia), Qt::FindDirectChildrenOnly);
     if (!d || !d->isActive() || d->isEmpty())
         return {};
     return d->field(QString::fromLatin1(campo)).value();
@@ -307,13 +315,14 @@ QVariant codigoAtual(const TDM &dm, const char *cadeia, const char *campo)
 void TDM_2::cds_cliente_telefonesNewRecord(DataSet &d)
 {
     d.field(QStringLiteral("CT_CELULARFIXO")).setValue(QStringLiteral("C"));
-    d.field(QStringLiteral("CT_CLIENTE")).setValue(codigoAtual(DM, "cds_clientes", "CL_CODIGO"));
+    d.field(QStringLiteral("CT_CLIENTE")).setValue(codigoAtual(&DM.cds_clientes, "CL_CODIGO"));
 }
 
 void TDM_2::cds_interessadosTelefonesNewRecord(DataSet &d)
 {
     d.field(QStringLiteral("IT_CELULARFIXO")).setValue(QStringLiteral("C"));
-    d.field(QStringLiteral("IT_CLIENTE")).setValue(codigoAtual(DM, "cds_interessados", "IN_CODIGO"));
+    d.field(QStringLiteral("IT_CLIENTE")).setValue(codigoAtual(DM.findChild<ds::ClientDataSet *>(QStringLiteral("cds_interessados"), Qt::FindDirectChildrenOnly),
+                                                                 "IN_CODIGO"));
 }
 
 void TDM_2::cds_emailcliCalcFields(DataSet &d)

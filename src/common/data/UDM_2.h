@@ -19,6 +19,7 @@ class TDM_2 : public ModuloDados
 
 public:
     explicit TDM_2(TDM &dm, QObject *parent = nullptr);
+    ~TDM_2() override;
 
     // The main window's loading notice for so many milliseconds; set by the
     // start-up once the main window exists.
@@ -71,3 +72,6 @@ private:
     // the list is opened again.
     QHash<const ds::DataSet *, QHash<QString, QString>> m_nomes;
 };
+
+// The program's second data module, while it exists.
+extern TDM_2 *DM_2;

@@ -62,18 +62,6 @@ ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>>
     };
 }
 
-// The city's general postal code, when it has one, into `campoCep`.
-void cepDaCidade(const QSqlDatabase &db, ds::DataSet &d, const char *campoCidade, const char *campoCep)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select CI_CEP from CIDADES where CI_CODIGO = :CI_CODIGO"));
-    q.setParam(QStringLiteral("CI_CODIGO"), d.field(QString::fromLatin1(campoCidade)).value());
-    q.open();
-    const QString cep = q.eof() ? QString() : q.value(0).toString().trimmed();
-    if (!cep.isEmpty())
-        d.field(QString::fromLatin1(campoCep)).setValue(cep);
-}
-
 void avisarSemDocumento(const QString &documento)
 {
     Dialogos::MessageBox(QStringLiteral("%1 não informado para este cliente.\rFornecedor será gravado sem o %1!").arg(documento),
@@ -210,7 +198,7 @@ void TDM::ligarCadastros()
         LigarCadeia(*c);
 
     LigarConsulta(cds_administradoras, {"AD_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
-                  [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "AD_CIDADE", "AD_CEP"); });
+                  [this](ds::DataSet &d) { CepDaCidade(d, "AD_CIDADE", "AD_CEP"); });
     LigarConsulta(cds_bairros, {"BA_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_cidades, {"CI_CODIBGE", "cidade_ibge", "MUNICIPIO", "CIDADE", "CIDADES IBGE"});
     LigarConsulta(cds_condominios, {"CD_ADMINISTRADORA", "administradoras", "AD_CODIGO", "AD_NOME", "ADMINISTRADORAS"});
@@ -219,14 +207,25 @@ void TDM::ligarCadastros()
     LigarConsulta(cds_corretores, {"CO_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"});
     LigarConsulta(cds_empreendimentos, {"EM_AGENCIADOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
     LigarConsulta(cds_empreendimentos, {"EM_CIDADE", "cidades", "CI_CODIGO", "CI_NOME", "CIDADES"},
-                  [this](ds::DataSet &d) { cepDaCidade(SQLConnect(), d, "EM_CIDADE", "EM_CEP"); });
+                  [this](ds::DataSet &d) { CepDaCidade(d, "EM_CIDADE", "EM_CEP"); });
+}
+
+void TDM::CepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campoCep)
+{
+    SqlQuery q(SQLConnect());
+    q.setSql(QStringLiteral("select CI_CEP from CIDADES where CI_CODIGO = :CI_CODIGO"));
+    q.setParam(QStringLiteral("CI_CODIGO"), d.field(QString::fromLatin1(campoCidade)).value());
+    q.open();
+    const QString cep = q.eof() ? QString() : q.value(0).toString().trimmed();
+    if (!cep.isEmpty())
+        d.field(QString::fromLatin1(campoCep)).setValue(cep);
 }
 
 void TDM::CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,
-                         const char *campoCep)
+                         const char *campoCep, bool cepVazio)
 {
     SqlQuery q(SQLConnect());
-    q.setSql(QStringLiteral("select BA.BA_CIDADE, CI.CI_NOME, CI.CI_CEP from BAIRROS BA "
+    q.setSql(QStringLiteral("select BA.BA_CIDADE, CI.CI_NOME, CI.CI_CEP, CI.CI_ESTADO from BAIRROS BA "
                             "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where BA.BA_CODIGO = :PBAIRRO"));
     q.setParam(QStringLiteral("PBAIRRO"), d.field(QString::fromLatin1(campoBairro)).value());
     q.open();
@@ -239,9 +238,12 @@ void TDM::CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializ
     }
     const QString nome = q.value(1).toString().trimmed();
     const QString cep = q.value(2).toString().trimmed();
+    const QString estado = q.value(3).toString().trimmed();
     if (!nome.isEmpty())
         d.field(QStringLiteral("CI_NOME")).setValue(nome);
-    if (campoCep && !cep.isEmpty())
+    if (ds::Field *f = d.findField(QStringLiteral("CI_ESTADO")); f && !estado.isEmpty())
+        f->setValue(estado);
+    if (campoCep && !cep.isEmpty() && !(cepVazio && !d.field(QString::fromLatin1(campoCep)).asString().isEmpty()))
         d.field(QString::fromLatin1(campoCep)).setValue(cep);
 }
 

@@ -4,7 +4,7 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/data/UDM.h"
 #include "platform/core/EAbort.h"
-#include "platform/data/FormatoDelphi.h"
+#include "platform/data/Conexao.h"
 #include "platform/data/TextoDecimal.h"
 #include "platform/ui/Dialogos.h"
 
@@ -90,6 +90,15 @@ void TDM::LigarCadeia(Cadeia &c)
     else
         c.afterRefresh = [this, &c](DataSet &) { AplicarAlteracoes(c); };
     c.afterDelete = [this, &c](DataSet &) { AplicarExclusao(c); };
+    c.dsp().beforeUpdateRecord = [&c](const ds::Delta &delta) {
+        if (c.regras.antesDoRegistro)
+            c.regras.antesDoRegistro(delta);
+    };
+    c.dsp().afterUpdateRecord = [&c](const ds::Delta &delta) {
+        if (c.regras.depoisDoRegistro)
+            c.regras.depoisDoRegistro(delta);
+        c.m_aplicada = delta.kind;
+    };
     c.onReconcileError = [this, &c](ds::ClientDataSet &, const ds::UpdateError &e) { return ReconciliarErro(c, e); };
     c.onBeforeGetRecords = [this](DataSet &) {
         if (MostrarCarregando)
@@ -125,13 +134,7 @@ void TDM::ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, con
                                 const QString &CampoChave, const QString &CampoNome, const QString &CampoNomeDestino,
                                 const QString &Texto, const QString &NomeCadastro, const QString &Condicao)
 {
-    if (!Texto.isEmpty() && !ehInteiro(Texto)) {
-        const bool decimal = ds::SepararDecimal(Texto.trimmed(), u',').has_value();
-        erro((decimal ? QStringLiteral("Desculpe, o valor informado não é um valor inteiro válido.")
-                      : QStringLiteral("Por Favor, informe um código válido."))
-             + DuasQuebras + QStringLiteral("Valor: ") + Texto);
-        Abort();
-    }
+    CodigoInteiro(Texto);
     if (!editando(DataSet))
         return;
     if (Texto.isEmpty()) {
@@ -158,6 +161,17 @@ void TDM::ValidarCodigoDigitado(ds::DataSet &DataSet, const QString &Tabela, con
     DataSet.field(CampoCodigo).setValue(chave);
 }
 
+void TDM::CodigoInteiro(const QString &texto)
+{
+    if (texto.isEmpty() || ehInteiro(texto))
+        return;
+    const bool decimal = ds::SepararDecimal(texto.trimmed(), u',').has_value();
+    erro((decimal ? QStringLiteral("Desculpe, o valor informado não é um valor inteiro válido.")
+                  : QStringLiteral("Por Favor, informe um código válido."))
+         + DuasQuebras + QStringLiteral("Valor: ") + texto);
+    Abort();
+}
+
 int TDM::ProximaPrioridadeReserva(int CodigoImovel)
 {
     SqlQuery q(SQLConnect());
@@ -182,14 +196,17 @@ void TDM::AplicarAlteracoes(Cadeia &c)
         c.m_podeRepetirChave = tentativa < TentativasChave;
         c.m_repetirChave = false;
         int erros;
+        c.m_aplicada.reset();
         try {
             erros = c.applyUpdates(0);
         } catch (...) {
             c.reeditarAlteracao();
             throw;
         }
-        if (erros == 0)
+        if (erros == 0) {
+            depoisDeAplicar(c);
             return;
+        }
         c.reeditarAlteracao();
         if (!c.m_repetirChave)
             return;
@@ -203,14 +220,24 @@ void TDM::AplicarAlteracoes(Cadeia &c)
 
 void TDM::AplicarExclusao(Cadeia &c)
 {
-    const bool ficouVazio = c.isEmpty();
+    const bool ignorarErro = c.regras.ignorarErroAoEsvaziar && c.isEmpty();
+    c.m_aplicada.reset();
     try {
         if (c.applyUpdates(0) > 0)
             c.edit();
+        else
+            depoisDeAplicar(c);
     } catch (...) {
-        if (!ficouVazio)
+        if (!ignorarErro)
             throw;
     }
+}
+
+void TDM::depoisDeAplicar(Cadeia &c)
+{
+    if (!c.m_aplicada || !c.regras.depoisDeAplicar)
+        return;
+    Transacao::AoConfirmar(c.dst().database(), [passo = c.regras.depoisDeAplicar, tipo = *c.m_aplicada] { passo(tipo); });
 }
 
 ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
@@ -250,7 +277,7 @@ void TDM::ValorDigitado(ds::Field &campo, const QString &texto)
 // A null or unreadable value reads as zero, so it shows as "0,00".
 QString TDM::ValorExibido(ds::Field &campo, bool)
 {
-    return ds::Formato::FormatFloat(campo.displayFormat(), campo.asDecimal());
+    return campo.formatarExibicao(campo.asDecimal());
 }
 
 void TDM::DataDigitada(ds::Field &campo, const QString &texto)
@@ -277,7 +304,8 @@ void TDM::LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::fun
     cadeia.field(QString::fromLatin1(consulta.campo)).onSetText = [this, consulta, depois](ds::Field &f, const QString &texto) {
         ds::DataSet &d = *f.dataSet();
         ValidarCodigoDigitado(d, QString::fromLatin1(consulta.tabela), f.name(), QString::fromLatin1(consulta.chave),
-                              QString::fromLatin1(consulta.nome), {}, texto, QString::fromUtf8(consulta.cadastro));
+                              QString::fromLatin1(consulta.nome), QString::fromLatin1(consulta.destino),
+                              texto, QString::fromUtf8(consulta.cadastro), QString::fromLatin1(consulta.condicao));
         if (depois && !texto.isEmpty() && editando(d))
             depois(d);
     };

@@ -152,13 +152,13 @@ void TDM::ligarUsuarios()
         {"ID", FieldType::Integer, 0, "Registro", D::Chave | D::Obrigatorio},
         {"TABELA", FieldType::String, 50, nullptr, D::Obrigatorio},
         {"EVENTO", FieldType::String, 1, nullptr, D::Obrigatorio},
-        {"TERMINAL", FieldType::String, 40, nullptr, D::Obrigatorio},
+        {"TERMINAL", FieldType::String, 40, "Estação", D::Obrigatorio},
         {"USUARIO", FieldType::String, 40, nullptr, D::Obrigatorio},
         {"EMPRESA", FieldType::Integer, 0, nullptr, D::Obrigatorio},
         {"TEXTO", FieldType::Memo},
         {"DATA_ALTERACAO", FieldType::DateTime, 0, nullptr, D::Obrigatorio},
     });
-    CampoCalculado(cds_log, "EVENTODESCR", FieldType::String, 10);
+    CampoCalculado(cds_log, "EVENTODESCR", FieldType::String, 10).setDisplayLabel(QStringLiteral("Evento"));
     cds_log.onCalcFields = [](DataSet &d) {
         d.field(QStringLiteral("EVENTODESCR")).setValue(DescricaoEvento(d.field(QStringLiteral("EVENTO")).asString()));
     };

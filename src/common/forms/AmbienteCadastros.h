@@ -15,6 +15,11 @@ struct AmbienteCadastros
     // A field of the current record of a data module's dataset
     // ("cds_cidades", "CI_NOME"), read after the registry closed.
     std::function<QString(const QString &dataSet, const QString &campo)> ValorCampo;
+    // The main window's plural word for properties ("Imóveis", or the word
+    // of the agency's other trade).
+    std::function<QString()> NomeImoveis;
+    // A column of the settings row ("CF_OUTROSRAMOS").
+    std::function<QString(const QString &coluna)> Configuracao;
 };
 
 AmbienteCadastros &Ambiente();

@@ -221,7 +221,7 @@ void ControleCadastro::btnExcluirClick()
     d.deleteRecord();
     const bool aplicado = d.changeCount() == 0 || d.applyUpdates(0) == 0;
     if (emBranco() && aplicado && filtroAtivo && unico)
-        btnRemoverClick();
+        retirarFiltro();
 }
 
 void ControleCadastro::btnCancelarClick()
@@ -232,6 +232,14 @@ void ControleCadastro::btnCancelarClick()
     } catch (const std::exception &) {
     }
     if (emBranco())
+        retirarFiltro();
+}
+
+void ControleCadastro::retirarFiltro()
+{
+    if (removerFiltro)
+        removerFiltro();
+    else
         btnRemoverClick();
 }
 

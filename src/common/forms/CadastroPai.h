@@ -79,6 +79,9 @@ public:
     // ---- what the view hears ----
     std::function<void(bool)> mostrarBusca;  // busy panel
     std::function<void()> filtroMudou;       // filtroAtivo / lblFiltro
+    // The form's own "Retira Filtro" handler, which registries extend; the
+    // controller's removal when no form listens.
+    std::function<void()> removerFiltro;
 
     bool filtroAtivo = false;
     QString lblFiltro;
@@ -144,6 +147,7 @@ private:
     void abrirDados();
     void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void busca(bool visivel) const;
+    void retirarFiltro();
     // False, after telling the user, when the registry may only be consulted.
     bool podeAlterar() const;
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -122,6 +123,7 @@ TFrm_Cad_Pai::TFrm_Cad_Pai(QWidget *owner, const FonteCadastro &fonte, ds::Clien
             pnBuscandoRegistros->repaint();
     };
     m_controle.filtroMudou = [this] { mostrarFiltro(); };
+    m_controle.removerFiltro = [this] { btnRemoverClick(); };
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Pai::AtualizarBotoes);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
         StsBr1->setText(m_controle.TotalRegistros());
@@ -319,10 +321,7 @@ void TFrm_Cad_Pai::montarTela()
     connect(BtnMarcar, &QPushButton::clicked, this, [this] { executar([this] { m_controle.MarcarTodos(u'M'); }); });
     connect(BtnDesmarcar, &QPushButton::clicked, this, [this] { executar([this] { m_controle.MarcarTodos(u'D'); }); });
     connect(EdtPesquisa, &QLineEdit::returnPressed, BtnExecutaPesquisa, &QPushButton::click);
-    connect(EdtPesquisa, &QLineEdit::textEdited, this, [this](const QString &texto) {
-        if (texto.trimmed().isEmpty() && pnFiltro->isVisible())
-            executar([this] { btnRemoverClick(); });
-    });
+    EdtPesquisa->installEventFilter(this);
     connect(edtQtdeRegistros, &QLineEdit::editingFinished, this, [this] {
         executar([this] {
             m_controle.edtQtdeRegistrosExit(edtQtdeRegistros->text());
@@ -561,13 +560,13 @@ void TFrm_Cad_Pai::btnCancelarClick()
 
 void TFrm_Cad_Pai::btnFiltrarClick()
 {
-    auto *filtro = new TfrmFiltroDados(this);
-    filtro->setAttribute(Qt::WA_DeleteOnClose);
-    filtro->DefinirDataSet(DtSrc->dataSet(), m_controle.fonte().sql());
-    filtro->LblTitulo->setText(QStringLiteral("Filtro ao ") + LblTitulo->text());
-    filtro->exec();
-    if (!filtro->GetCancelado())
-        m_controle.AplicarFiltroGenerico(filtro->GetFiltroSQL(), filtro->GetDescricaoFiltro());
+    // Lives until its results are read.
+    TfrmFiltroDados filtro(this);
+    filtro.DefinirDataSet(DtSrc->dataSet(), m_controle.fonte().sql());
+    filtro.LblTitulo->setText(QStringLiteral("Filtro ao ") + LblTitulo->text());
+    filtro.exec();
+    if (!filtro.GetCancelado())
+        m_controle.AplicarFiltroGenerico(filtro.GetFiltroSQL(), filtro.GetDescricaoFiltro());
     StsBr1->setText(m_controle.TotalRegistros());
 }
 
@@ -660,9 +659,15 @@ void TFrm_Cad_Pai::SomenteLeitura()
 
 void TFrm_Cad_Pai::CentralizarPainelBusca()
 {
-    pnBuscandoRegistros->move(qRound(width() / 2.0 - pnBuscandoRegistros->width() / 2.0) - 6,
-                              qRound(height() / 2.0 - pnBuscandoRegistros->height() / 2.0) - 2);
-    pnBuscandoRegistros->raise();
+    CentralizarPainel(pnBuscandoRegistros);
+}
+
+void CentralizarPainel(QWidget *painel)
+{
+    const QWidget *janela = painel->parentWidget();
+    painel->move(qRound(janela->width() / 2.0 - painel->width() / 2.0) - 6,
+                 qRound(janela->height() / 2.0 - painel->height() / 2.0) - 2);
+    painel->raise();
 }
 
 // As a child of the main window's area the size is the child window's, frame
@@ -694,6 +699,11 @@ void TFrm_Cad_Pai::GravarPadraoTela()
 
 bool TFrm_Cad_Pai::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // A key typed into an empty search line drops the filter: the text is
+    // looked at before the key changes it.
+    if (objeto == EdtPesquisa && evento->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(evento)->text().isEmpty()
+        && EdtPesquisa->text().trimmed().isEmpty() && pnFiltro->isVisible())
+        executar([this] { btnRemoverClick(); });
     if (auto *botao = qobject_cast<QPushButton *>(objeto)) {
         if (evento->type() == QEvent::Enter)
             StsBr1->setText(botao->property(Dica).toString());

@@ -22,6 +22,8 @@ class DbGrid;
 void PreencherAgencias(QComboBox *combo, bool semAgencia = true);
 // The agency code of such an item (its first three characters, trimmed).
 QString CodigoAgencia(const QString &item);
+// Places a busy panel 6 pixels left of and 2 pixels above its window's centre.
+void CentralizarPainel(QWidget *painel);
 
 // The base registry form: a "Consulta" tab with the list and a "Cadastro"
 // tab that each registry lays out, the function-key toolbar, the filter bar,

@@ -35,7 +35,7 @@ struct CadastroDaConsulta
 };
 
 const CadastroDaConsulta Cadastros[] = {
-    {"cds_centrocusto", "Cad_CentroCustos", "cds_centrocusto", "CC_DESCRICAO"},
+    {"cds_centrocusto", "Cad_CentroCustos", "cds_centrocustos", "CC_DESCRICAO"},
     {"cds_procura_cidades", "Cad_Cidades", "cds_cidades", "CI_NOME"},
     {"cds_procura_bairros", "Cad_Bairros", "cds_bairros", "BA_NOME"},
     {"cds_cobrancaBancaria", "contaBancaria", nullptr, nullptr},
@@ -104,7 +104,8 @@ TFrm_Con_Pai::TFrm_Con_Pai(QWidget *owner, ds::ClientDataSet &dados)
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setDataSource(DtSrc);
     StsBr1->setObjectName(QStringLiteral("StsBr1"));
-    pnBuscandoRegistros->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold"));
+    pnBuscandoRegistros->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; padding: 12px"));
+    pnBuscandoRegistros->adjustSize();
     pnBuscandoRegistros->hide();
     tmExecuta->setInterval(300);
     tmExecuta->setSingleShot(true);
@@ -143,14 +144,14 @@ TFrm_Con_Pai::TFrm_Con_Pai(QWidget *owner, ds::ClientDataSet &dados)
         };
     };
     connect(BtnExecutaPesquisa, &QPushButton::clicked, this, guardado(&TFrm_Con_Pai::BtnExecutaPesquisaClick));
-    connect(EdtPesquisa, &QLineEdit::returnPressed, this, guardado(&TFrm_Con_Pai::BtnExecutaPesquisaClick));
     connect(BtnCadastrar, &QPushButton::clicked, this, guardado(&TFrm_Con_Pai::BtnCadastrarClick));
     connect(tmExecuta, &QTimer::timeout, this, guardado(&TFrm_Con_Pai::tmExecutaTimer));
     connect(edtQtdeRegistros, &QLineEdit::editingFinished, this, guardado(&TFrm_Con_Pai::edtQtdeRegistrosExit));
     connect(BtnSelecionar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGridLista, &ds::DbGrid::cellDoubleClicked, BtnSelecionar, &QPushButton::click);
-    connect(DBGridLista, &QAbstractItemView::activated, BtnSelecionar, &QPushButton::click);
+    EdtPesquisa->installEventFilter(this);
+    DBGridLista->installEventFilter(this);
     connect(DBGridLista, &ds::DbGrid::titleClicked, this, [this](ds::Field *campo) {
         try {
             this->lista().setIndexFieldNames(campo->name());
@@ -203,7 +204,14 @@ TFrm_Con_Pai::~TFrm_Con_Pai()
         return;
     try {
         lista().close();
+        // The parameters keep the values the last search gave them.
+        QList<std::pair<QString, QVariant>> valores;
+        for (const QString &nome : FonteQuery->paramNames())
+            valores.append({nome, FonteQuery->param(nome)});
         FonteQuery->setSql(SQLOriginal);
+        for (const auto &[nome, valor] : std::as_const(valores))
+            FonteQuery->setParam(nome, valor);
+        lista().open();
     } catch (...) {
         TratarErro(std::current_exception());
     }
@@ -251,6 +259,7 @@ void TFrm_Con_Pai::showEvent(QShowEvent *evento)
         }
     }
     cbAgenciaNome->setCurrentIndex(item);
+    CentralizarPainelBusca();
     EdtPesquisa->setFocus();
     EdtPesquisa->selectAll();
 }
@@ -277,7 +286,28 @@ void TFrm_Con_Pai::BtnExecutaPesquisaClick()
     else
         EdtPesquisa->selectAll();
     StsBr1->setText(TextoResultado(texto, d.recordCount()));
+    colunasBox();
     pnBuscandoRegistros->hide();
+}
+
+// Boxes on offer, when the agency works in that trade: the grid keeps the
+// code and the columns of the box.
+void TFrm_Con_Pai::colunasBox()
+{
+    const AmbienteCadastros &a = Ambiente();
+    if (!a.NomeImoveis || !a.Configuracao || windowTitle() != a.NomeImoveis() + QStringLiteral(" EM OFERTA - Consulta")
+        || a.Configuracao(QStringLiteral("CF_OUTROSRAMOS")) != QLatin1String("S")
+        || a.Configuracao(QStringLiteral("CF_OUTROSRAMOS_NOME")).toUpper() != QLatin1String("BOX"))
+        return;
+    for (int i = 2; i <= 7; ++i)
+        DBGridLista->setColumnHidden(i, true);
+    for (int i : {1, 8, 9, 10, 11})
+        DBGridLista->setColumnWidth(i, 100);
+}
+
+void TFrm_Con_Pai::CentralizarPainelBusca()
+{
+    CentralizarPainel(pnBuscandoRegistros);
 }
 
 void TFrm_Con_Pai::tmExecutaTimer()
@@ -321,9 +351,18 @@ void TFrm_Con_Pai::keyPressEvent(QKeyEvent *evento)
         BtnCancelar->click();
         return;
     }
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && DBGridLista->hasFocus()) {
-        BtnSelecionar->click();
-        return;
-    }
     QDialog::keyPressEvent(evento);
+}
+
+// Enter is taken where it is pressed: in the search line it searches (the
+// grid then has the focus, but this key is spent), in the grid it chooses.
+bool TFrm_Con_Pai::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress || (objeto != EdtPesquisa && objeto != DBGridLista))
+        return QDialog::eventFilter(objeto, evento);
+    const int tecla = static_cast<QKeyEvent *>(evento)->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return QDialog::eventFilter(objeto, evento);
+    (objeto == EdtPesquisa ? BtnExecutaPesquisa : BtnSelecionar)->click();
+    return true;
 }

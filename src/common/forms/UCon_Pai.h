@@ -59,13 +59,16 @@ public:
     void BtnCadastrarClick();
     void tmExecutaTimer();
     void edtQtdeRegistrosExit();
+    void CentralizarPainelBusca();
 
 protected:
     void showEvent(QShowEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     TFrm_Con_Pai(QWidget *owner, ds::ClientDataSet &lista);
     void FormCreate();
+    void colunasBox();
     ds::ClientDataSet &lista() const;
 };

@@ -204,8 +204,13 @@ void TfrmFiltroDados::btnAplicarClick()
 
 void TfrmFiltroDados::btnCancelarClick()
 {
-    m_modelo.Cancelado = true;
     reject();
+}
+
+void TfrmFiltroDados::reject()
+{
+    m_modelo.Cancelado = true;
+    QDialog::reject();
 }
 
 bool TfrmFiltroDados::TeclaAplicarCancelar(QKeyEvent *evento, QPushButton *aplicar, QPushButton *cancelar)

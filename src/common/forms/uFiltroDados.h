@@ -30,6 +30,10 @@ public:
 
     const ModeloFiltro &modelo() const { return m_modelo; }
 
+    // Closed by any way but Aplicar (Cancelar, Esc, the window's own close):
+    // cancelled, nothing to apply.
+    void reject() override;
+
     // The filter dialogs' keys: Enter clicks `aplicar` and Esc `cancelar`
     // (when enabled); false for any other key.
     static bool TeclaAplicarCancelar(QKeyEvent *evento, QPushButton *aplicar, QPushButton *cancelar);

@@ -8,7 +8,7 @@ namespace {
 struct Estado
 {
     QString pasta;
-    std::function<QString()> login;
+    std::function<QString(const QString &)> usuario;
     QString modo = QStringLiteral("REDE_INTERNA");
 };
 
@@ -33,14 +33,19 @@ void DefinirPastaExecutavel(const QString &pasta)
     estado().pasta = p;
 }
 
-QString LoginUsuarioLogado()
+QString CampoUsuarioLogado(const QString &coluna)
 {
-    return estado().login ? estado().login() : QString();
+    return estado().usuario ? estado().usuario(coluna) : QString();
 }
 
-void DefinirFonteLoginUsuario(std::function<QString()> fonte)
+void DefinirFonteUsuarioLogado(std::function<QString(const QString &)> fonte)
 {
-    estado().login = std::move(fonte);
+    estado().usuario = std::move(fonte);
+}
+
+QString LoginUsuarioLogado()
+{
+    return CampoUsuarioLogado(QStringLiteral("US_USUARIO"));
 }
 
 QString ModoInstalacao()

@@ -11,10 +11,13 @@ namespace Instalacao {
 QString PastaExecutavel();
 void DefinirPastaExecutavel(const QString &pasta);
 
-// The logged user's login name (US_USUARIO of the logged-user record), empty
-// before a login. The shell installs the function that reads it.
+// A column of the logged user's row (US_CODIGO, US_USUARIO,
+// US_USUARIOECORRETOR …), empty before a login. The login installs the
+// function that reads it.
+QString CampoUsuarioLogado(const QString &coluna);
+void DefinirFonteUsuarioLogado(std::function<QString(const QString &coluna)> fonte);
+// The logged user's login name (US_USUARIO).
 QString LoginUsuarioLogado();
-void DefinirFonteLoginUsuario(std::function<QString()> fonte);
 
 // "REDE_INTERNA" or "INTERNET" (BancoNa), kept by the main data module.
 QString ModoInstalacao();

@@ -1,6 +1,8 @@
 #include "platform/core/Currency.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -25,15 +27,26 @@ int64_t divRoundHalfAway(__int128 num, __int128 den)
     return int64_t(negative ? -q : q);
 }
 
-// Digits with an optional sign and a decimal separator; the grouping
-// character, when given, is dropped first.
-std::optional<Currency> parseWith(QString text, QChar decimal, QChar grouping)
+bool soDigitos(QStringView texto)
 {
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Digits with an optional sign and a decimal separator; the grouping
+// character, when given, is dropped first. Plain texts (the database's) are
+// read in place, without copies.
+std::optional<Currency> parseWith(QStringView text, QChar decimal, QChar grouping)
+{
+    QString limpo;
     text = text.trimmed();
-    text.remove(QStringLiteral("R$"));
-    text = text.trimmed();
-    if (!grouping.isNull())
-        text.remove(grouping);
+    if (text.contains(u"R$")) {
+        limpo = text.toString().remove(QStringLiteral("R$"));
+        text = QStringView(limpo).trimmed();
+    }
+    if (!grouping.isNull() && text.contains(grouping)) {
+        limpo = text.toString().remove(grouping);
+        text = limpo;
+    }
     bool negative = false;
     if (text.startsWith(u'-') || text.startsWith(u'+')) {
         negative = text.startsWith(u'-');
@@ -42,10 +55,9 @@ std::optional<Currency> parseWith(QString text, QChar decimal, QChar grouping)
     if (text.isEmpty())
         return std::nullopt;
     const qsizetype sep = text.indexOf(decimal);
-    const QString whole = sep < 0 ? text : text.left(sep);
-    QString frac = sep < 0 ? QString() : text.mid(sep + 1);
-    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
-    if (!digits.match(whole).hasMatch() || !digits.match(frac).hasMatch() || (whole.isEmpty() && frac.isEmpty()))
+    const QStringView whole = sep < 0 ? text : text.left(sep);
+    const QStringView frac = sep < 0 ? QStringView() : text.mid(sep + 1);
+    if (!soDigitos(whole) || !soDigitos(frac) || (whole.isEmpty() && frac.isEmpty()))
         return std::nullopt;
     if (whole.size() > 14)
         return std::nullopt;
@@ -55,9 +67,8 @@ std::optional<Currency> parseWith(QString text, QChar decimal, QChar grouping)
     units *= Currency::Scale;
     // Beyond four decimals the value is rounded, halves away from zero.
     int64_t fracUnits = 0;
-    const QString four = frac.left(4).leftJustified(4, u'0');
-    for (QChar c : four)
-        fracUnits = fracUnits * 10 + (c.unicode() - '0');
+    for (qsizetype i = 0; i < 4; ++i)
+        fracUnits = fracUnits * 10 + (i < frac.size() ? frac.at(i).unicode() - '0' : 0);
     if (frac.size() > 4 && frac.at(4).unicode() >= '5')
         ++fracUnits;
     units += fracUnits;
@@ -108,10 +119,21 @@ QString Currency::toSql(int decimals) const
 {
     const Currency r = roundedTo(decimals);
     const int64_t abs = r.m_units < 0 ? -r.m_units : r.m_units;
-    QString text = QString::number(abs / Scale);
-    if (decimals > 0)
-        text += u'.' + QString::number(abs % Scale).rightJustified(4, u'0').left(decimals);
-    return r.m_units < 0 ? u'-' + text : text;
+    // Written into one buffer: grids show every money cell through this text.
+    char text[32];
+    char *fim = text;
+    if (r.m_units < 0)
+        *fim++ = '-';
+    fim = std::to_chars(fim, std::end(text), abs / Scale).ptr;
+    if (decimals > 0) {
+        *fim++ = '.';
+        int64_t fracao = abs % Scale;
+        for (int64_t divisor = Scale / 10, casas = std::min(decimals, 4); casas > 0; divisor /= 10, --casas) {
+            *fim++ = char('0' + fracao / divisor);
+            fracao %= divisor;
+        }
+    }
+    return QString::fromLatin1(text, fim - text);
 }
 
 QString Currency::toBr() const

@@ -201,7 +201,10 @@ int ClientDataSet::applyUpdates(int maxErrors)
         for (Linha *linha : alteradas) {
             const Delta d = delta(*linha);
             try {
+                // A refused row takes its handlers' side writes with it.
+                Transacao daLinha(consulta().database());
                 m_provider->aplicar(d);
+                daLinha.commit();
                 aplicadas << linha;
             } catch (const ErroBanco &e) {
                 falhas << Falha{linha, UpdateError{d, e}};

@@ -50,7 +50,9 @@ public:
     void setPacketRecords(int linhas) { m_pacote = linhas; }
     bool hasMoreRows() const override { return m_proximo < m_pendentes.size(); }
 
-    // Sends every pending change in one transaction. When more than
+    // Sends every pending change in one transaction (a savepoint of the
+    // caller's when one is open on the connection), each row with its
+    // provider handlers' side writes or not at all. When more than
     // maxErrors changes are refused (-1: no limit) the transaction is rolled
     // back and every change stays pending; otherwise it is committed and the
     // applied changes leave the log. Each refusal then goes to the reconcile

@@ -1,6 +1,11 @@
 #include "platform/data/Conexao.h"
 
 #include "platform/data/ErroBanco.h"
+#include "platform/data/SqlQuery.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlQuery>
 
 #include <QSqlError>
 
@@ -43,33 +48,95 @@ void Fechar(const QString &nome)
 
 } // namespace Conexao
 
+namespace {
+
+struct TransacaoAberta
+{
+    int profundidade = 0;
+    QList<std::function<void()>> aoConfirmar;
+};
+
+// The open transaction of each connection, by connection name.
+QHash<QString, TransacaoAberta> &transacoesAbertas()
+{
+    static QHash<QString, TransacaoAberta> abertas;
+    return abertas;
+}
+
+} // namespace
+
 Transacao::Transacao(QSqlDatabase db)
     : m_db(std::move(db))
 {
-    if (!m_db.transaction())
-        throw ErroBanco::de(m_db.lastError(), QStringLiteral("START TRANSACTION"));
+    TransacaoAberta &aberta = transacoesAbertas()[m_db.connectionName()];
+    if (aberta.profundidade == 0) {
+        if (!m_db.transaction()) {
+            transacoesAbertas().remove(m_db.connectionName());
+            throw ErroBanco::de(m_db.lastError(), QStringLiteral("START TRANSACTION"));
+        }
+    } else {
+        const QString ponto = QStringLiteral("VQ_PONTO_%1").arg(aberta.profundidade);
+        SqlQuery::executarDireto(m_db, QStringLiteral("SAVEPOINT ") + ponto);
+        m_pontoSalvo = ponto;
+        m_marca = aberta.aoConfirmar.size();
+    }
+    ++aberta.profundidade;
     m_ativa = true;
 }
 
 Transacao::~Transacao()
 {
-    if (m_ativa)
-        m_db.rollback();
+    rollback();
+}
+
+void Transacao::encerrar()
+{
+    m_ativa = false;
+    auto &abertas = transacoesAbertas();
+    if (--abertas[m_db.connectionName()].profundidade <= 0)
+        abertas.remove(m_db.connectionName());
 }
 
 void Transacao::commit()
 {
     if (!m_ativa)
         return;
-    m_ativa = false;
+    if (!m_pontoSalvo.isEmpty()) {
+        encerrar();
+        SqlQuery::executarDireto(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_pontoSalvo);
+        return;
+    }
+    const QList<std::function<void()>> passos = transacoesAbertas().value(m_db.connectionName()).aoConfirmar;
+    encerrar();
     if (!m_db.commit())
         throw ErroBanco::de(m_db.lastError(), QStringLiteral("COMMIT"));
+    for (const auto &passo : passos)
+        passo();
 }
 
 void Transacao::rollback()
 {
     if (!m_ativa)
         return;
-    m_ativa = false;
-    m_db.rollback();
+    if (m_pontoSalvo.isEmpty()) {
+        encerrar();
+        m_db.rollback();
+        return;
+    }
+    TransacaoAberta &aberta = transacoesAbertas()[m_db.connectionName()];
+    aberta.aoConfirmar.resize(qMin(aberta.aoConfirmar.size(), m_marca));
+    encerrar();
+    // A failed savepoint rollback leaves the outer transaction to its owner.
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_pontoSalvo);
+}
+
+void Transacao::AoConfirmar(const QSqlDatabase &db, std::function<void()> passo)
+{
+    auto &abertas = transacoesAbertas();
+    const auto aberta = abertas.find(db.connectionName());
+    if (aberta == abertas.end())
+        passo();
+    else
+        aberta->aoConfirmar.append(std::move(passo));
 }

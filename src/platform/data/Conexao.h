@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // Where a Firebird database lies. An empty `servidor` means the embedded
 // engine: the file is opened by this process, no server is needed. Any other
@@ -25,7 +26,11 @@ void Fechar(const QString &nome);
 
 } // namespace Conexao
 
-// A transaction on a connection that rolls back unless committed.
+// A transaction on a connection that rolls back unless committed. Begun
+// while another one is open on the same connection it is a savepoint of that
+// one: its commit keeps its writes for the outer commit, its rollback undoes
+// only them. So a routine that writes atomically works alone or inside a
+// caller's transaction. Objects on one connection end in reverse order.
 class Transacao
 {
 public:
@@ -37,7 +42,16 @@ public:
     void commit();
     void rollback();
 
+    // Runs `passo` once the writes made so far reached the database: at
+    // once when no transaction is open on `db`, else after the outermost
+    // commit. A rollback drops the steps registered since its transaction began.
+    static void AoConfirmar(const QSqlDatabase &db, std::function<void()> passo);
+
 private:
+    void encerrar();
+
     QSqlDatabase m_db;
     bool m_ativa = false;
+    QString m_pontoSalvo;  // empty for the outermost transaction
+    qsizetype m_marca = 0; // steps registered before this one began
 };

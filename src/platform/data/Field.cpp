@@ -97,8 +97,22 @@ QString formatoDataQt(const QString &delphi)
 // dd/MM/yyyy without parsing a format for every cell of a grid.
 QString textoData(const QDate &d)
 {
-    const auto dois = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
-    return dois(d.day()) + u'/' + dois(d.month()) + u'/' + QString::number(d.year()).rightJustified(4, u'0');
+    QString t;
+    t.reserve(10);
+    const auto digitos = [&t](int n, int divisor) {
+        for (; divisor > 0; divisor /= 10)
+            t += QChar(u'0' + n / divisor % 10);
+    };
+    digitos(d.day(), 10);
+    t += u'/';
+    digitos(d.month(), 10);
+    t += u'/';
+    const int ano = d.year();
+    if (ano >= 0 && ano <= 9999)
+        digitos(ano, 1000);
+    else
+        t += QString::number(ano).rightJustified(4, u'0');
+    return t;
 }
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
 
@@ -418,27 +432,47 @@ QString Field::textoPadrao(bool display) const
     if (v.isNull())
         return {};
     // Numbers are edited in their display format unless an edit format is given.
-    const QString formato = display || m_editFormat.isEmpty() ? m_displayFormat : m_editFormat;
+    const bool formatoExibicao = display || m_editFormat.isEmpty();
+    const Formato::FormatoNumerico &numero = formatoExibicao ? m_numeroExibicao : m_numeroEdicao;
     switch (m_def.type) {
     case FieldType::String:
         if (display && !m_editMask.isEmpty())
-            return Formato::FormatMaskText(m_editMask, v.toString());
+            return m_mascara.formatar(v.toString());
         return v.toString();
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return formato.isEmpty() ? v.toString() : Formato::FormatFloat(formato, v.toString());
+        return (formatoExibicao ? m_displayFormat : m_editFormat).isEmpty() ? v.toString() : numero.formatar(v.toString());
     case FieldType::Float:
     case FieldType::Currency:
     case FieldType::Decimal:
-        return Formato::FormatFloat(formato, TextoDecimalDe(v));
+        return numero.formatar(TextoDecimalDe(v));
     case FieldType::Date:
     case FieldType::DateTime:
-        if (display && !formato.isEmpty())
-            return v.toDateTime().toString(formatoDataQt(formato));
+        if (display && !m_displayFormat.isEmpty())
+            return v.toDateTime().toString(m_dataExibicao);
         return asString();
     default:
         return asString();
     }
+}
+
+void Field::setDisplayFormat(const QString &f)
+{
+    m_displayFormat = f;
+    m_numeroExibicao = Formato::FormatoNumerico(f);
+    m_dataExibicao = formatoDataQt(f);
+}
+
+void Field::setEditFormat(const QString &f)
+{
+    m_editFormat = f;
+    m_numeroEdicao = Formato::FormatoNumerico(f);
+}
+
+void Field::setEditMask(const QString &m)
+{
+    m_editMask = m;
+    m_mascara = Formato::MascaraEdicao(m);
 }
 
 QString Field::text() const
@@ -470,7 +504,7 @@ void Field::setEditText(const QString &digitado)
         return;
     }
     // A mask left blank clears the value; anything typed must meet it.
-    const bool emBranco = digitado == Formato::FormatMaskText(m_editMask, QString());
+    const bool emBranco = digitado == m_mascara.formatar(QString());
     if (!emBranco && !Formato::MascaraAtendida(m_editMask, digitado))
         throw DataSetError(QStringLiteral("Invalid input value"));
     setText(Formato::ValorDaMascara(m_editMask, digitado));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "platform/data/FormatoDelphi.h"
 #include "platform/data/TipoCampo.h"
 
 #include <QByteArray>
@@ -124,11 +125,14 @@ public:
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_def.name : m_displayLabel; }
     void setDisplayLabel(const QString &rotulo) { m_displayLabel = rotulo; }
     QString displayFormat() const { return m_displayFormat; }
-    void setDisplayFormat(const QString &f) { m_displayFormat = f; }
+    void setDisplayFormat(const QString &f);
+    // A decimal text in the display format, as FormatFloat gives it, without
+    // reading the format again (a grid asks for it in every row).
+    QString formatarExibicao(const QString &valorDecimal) const { return m_numeroExibicao.formatar(valorDecimal); }
     QString editFormat() const { return m_editFormat; }
-    void setEditFormat(const QString &f) { m_editFormat = f; }
+    void setEditFormat(const QString &f);
     QString editMask() const { return m_editMask; }
-    void setEditMask(const QString &m) { m_editMask = m; }
+    void setEditMask(const QString &m);
     Qt::Alignment alignment() const;
     void setAlignment(Qt::Alignment a)
     {
@@ -173,6 +177,11 @@ private:
     QString m_displayFormat;
     QString m_editFormat;
     QString m_editMask;
+    // The formats as read once, for formatting every row with them.
+    Formato::FormatoNumerico m_numeroExibicao;
+    Formato::FormatoNumerico m_numeroEdicao;
+    QString m_dataExibicao;  // the display format in Qt's date-time letters
+    Formato::MascaraEdicao m_mascara;
     QString m_origin;
     Qt::Alignment m_alignment;
     bool m_alignmentSet = false;

@@ -47,6 +47,7 @@ struct SecaoNumerica
     int minInteiros = 0;  // from the first "0" before the point on
     int decimais = 0;     // "0" and "#" after the point
     int minDecimais = 0;  // up to the last "0" after the point
+    qsizetype tamanhoLiterais = 0;
 };
 
 SecaoNumerica lerSecao(const QString &secao)
@@ -85,6 +86,8 @@ SecaoNumerica lerSecao(const QString &secao)
         }
     }
     s.minInteiros = primeiroZero < 0 ? 0 : s.inteiros - primeiroZero;
+    for (const SecaoNumerica::Item &item : std::as_const(s.itens))
+        s.tamanhoLiterais += item.literal.size();
     return s;
 }
 
@@ -92,11 +95,12 @@ QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado,
 {
     using Tipo = SecaoNumerica::Tipo;
     const QString inteiros = arredondado.inteiros.rightJustified(s.minInteiros, u'0');
-    QString fracao = arredondado.fracao;
+    QStringView fracao = arredondado.fracao;
     while (fracao.size() > s.minDecimais && fracao.endsWith(u'0'))
         fracao.chop(1);
 
     QString saida;
+    saida.reserve(s.tamanhoLiterais + inteiros.size() * 4 / 3 + fracao.size() + 2);
     bool sinalPendente = negativo;
     bool escreveuDigito = false;
     const auto escreverSinal = [&] {
@@ -279,31 +283,71 @@ std::optional<QDateTime> lerDataEHora(const QString &texto, bool aceitaHora)
 
 } // namespace
 
-QString FormatFloat(const QString &formato, const QString &valorDecimal)
+struct SecoesNumericas
+{
+    SecaoNumerica positiva;
+    std::optional<SecaoNumerica> negativa;
+    // What rounds to zero is shown by the zero section, else the positive
+    // one; the text is the same for every such value.
+    QString textoZero;
+};
+
+FormatoNumerico::FormatoNumerico(const QString &formato)
+{
+    if (formato.isEmpty())
+        return;
+    const QStringList secoes = secoesDoFormato(formato);
+    auto s = std::make_shared<SecoesNumericas>();
+    s->positiva = lerSecao(secoes.at(0));
+    if (secoes.size() > 1 && !secoes.at(1).isEmpty())
+        s->negativa = lerSecao(secoes.at(1));
+    const SecaoNumerica zero = secoes.size() > 2 && !secoes.at(2).isEmpty() ? lerSecao(secoes.at(2)) : s->positiva;
+    s->textoZero = formatarSecao(zero, PartesDecimais().arredondado(zero.decimais), false);
+    m_secoes = std::move(s);
+}
+
+QString FormatoNumerico::formatar(const QString &valorDecimal) const
 {
     const auto valor = SepararDecimal(valorDecimal.trimmed(), u'.');
     if (!valor)
         return {};
-    if (formato.isEmpty()) {
+    if (!m_secoes) {
         PartesDecimais curto = *valor;
         while (curto.fracao.endsWith(u'0'))
             curto.fracao.chop(1);
         return curto.texto().replace(u'.', u',');
     }
-    const QStringList secoes = secoesDoFormato(formato);
-    const bool secaoNegativa = valor->negativo && secoes.size() > 1 && !secoes.at(1).isEmpty();
-    const SecaoNumerica secao = lerSecao(secoes.at(secaoNegativa ? 1 : 0));
+    const bool secaoNegativa = valor->negativo && m_secoes->negativa;
+    const SecaoNumerica &secao = secaoNegativa ? *m_secoes->negativa : m_secoes->positiva;
     const PartesDecimais arredondado = valor->arredondado(secao.decimais);
-    if (!arredondado.zero())
-        return formatarSecao(secao, arredondado, valor->negativo && !secaoNegativa);
-    // What rounds to zero is shown by the zero section, else the positive one.
-    const SecaoNumerica secaoZero = lerSecao(secoes.size() > 2 && !secoes.at(2).isEmpty() ? secoes.at(2) : secoes.at(0));
-    return formatarSecao(secaoZero, PartesDecimais().arredondado(secaoZero.decimais), false);
+    if (arredondado.zero())
+        return m_secoes->textoZero;
+    return formatarSecao(secao, arredondado, valor->negativo && !secaoNegativa);
+}
+
+QString FormatFloat(const QString &formato, const QString &valorDecimal)
+{
+    return FormatoNumerico(formato).formatar(valorDecimal);
+}
+
+struct MascaraLida
+{
+    Mascara mascara;
+};
+
+MascaraEdicao::MascaraEdicao(const QString &mascara)
+    : m_mascara(std::make_shared<MascaraLida>(MascaraLida{lerMascara(mascara)}))
+{
 }
 
 QString FormatMaskText(const QString &mascara, const QString &valor)
 {
-    const Mascara m = lerMascara(mascara);
+    return MascaraEdicao(mascara).formatar(valor);
+}
+
+QString MascaraEdicao::formatar(const QString &valor) const
+{
+    const Mascara &m = m_mascara->mascara;
     const qsizetype tamanho = m.salvarLiterais ? m.posicoes.size() : m.caracteres();
     const QString v = m.brancosAEsquerda ? valor.left(tamanho).rightJustified(tamanho, u' ') : valor.left(tamanho).leftJustified(tamanho, u' ');
     QString texto;

@@ -101,7 +101,7 @@ void Provider::aplicar(const Delta &delta) const
                 atribuicoes << nome(*f) + QStringLiteral(" = ") + parametro(valores, novo);
         }
         if (atribuicoes.isEmpty())
-            return;
+            break;
         sql = QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(QStringLiteral(", ")));
         sql += QStringLiteral(" WHERE ") + condicao(delta, valores);
         break;
@@ -110,7 +110,10 @@ void Provider::aplicar(const Delta &delta) const
         sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(tabela) + condicao(delta, valores);
         break;
     }
-    executar(sql, valores);
+    if (!sql.isEmpty())
+        executar(sql, valores);
+    if (afterUpdateRecord)
+        afterUpdateRecord(delta);
 }
 
 void Provider::executar(const QString &sql, const QVariantList &valores) const

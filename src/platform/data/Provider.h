@@ -52,9 +52,11 @@ public:
     void setUpdateMode(UpdateMode modo) { m_modo = modo; }
 
     // A handler's own statements for a change, run on the same connection
-    // inside the apply transaction before the provider's statement;
-    // throwing refuses the change.
+    // inside the apply transaction before the provider's statement (after it
+    // for writes that need the row first); throwing refuses the change and
+    // undoes what the handlers wrote for it.
     std::function<void(const Delta &)> beforeUpdateRecord;
+    std::function<void(const Delta &)> afterUpdateRecord;
 
     // Sends one change (the caller holds the transaction). Throws ErroBanco.
     void aplicar(const Delta &delta) const;

@@ -22,7 +22,11 @@ QString PartesDecimais::texto() const
 
 PartesDecimais PartesDecimais::arredondado(int decimais) const
 {
-    QString digitos = inteiros + fracao.left(decimais).leftJustified(decimais, u'0');
+    QString digitos;
+    digitos.reserve(inteiros.size() + decimais + 1);
+    digitos += inteiros;
+    digitos += QStringView(fracao).left(decimais);
+    digitos.resize(inteiros.size() + decimais, u'0');
     if (fracao.size() > decimais && fracao.at(decimais) >= u'5') {
         qsizetype i = digitos.size() - 1;
         while (i >= 0 && digitos.at(i) == u'9')
@@ -34,10 +38,12 @@ PartesDecimais PartesDecimais::arredondado(int decimais) const
     }
     PartesDecimais r;
     r.negativo = negativo;
-    r.inteiros = digitos.left(digitos.size() - decimais);
-    while (r.inteiros.startsWith(u'0'))
-        r.inteiros.remove(0, 1);
-    r.fracao = digitos.right(decimais);
+    const QStringView parteInteira = QStringView(digitos).left(digitos.size() - decimais);
+    qsizetype zeros = 0;
+    while (zeros < parteInteira.size() && parteInteira.at(zeros) == u'0')
+        ++zeros;
+    r.inteiros = parteInteira.mid(zeros).toString();
+    r.fracao = QStringView(digitos).right(decimais).toString();
     return r;
 }
 

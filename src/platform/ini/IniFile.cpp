@@ -160,3 +160,22 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     lines.insert(at, entry);
     writeLines(lines);
 }
+
+void IniFile::replaceSection(const QString &section, const QList<std::pair<QString, QString>> &entries)
+{
+    QStringList lines = readLines();
+    auto [first, end] = findSection(lines, section);
+    if (first < 0) {
+        if (!lines.isEmpty() && !lines.constLast().trimmed().isEmpty())
+            lines << QString();
+        lines << u'[' + section + u']';
+        first = end = lines.size();
+    }
+    // Blank lines before the next section stay.
+    while (end > first && lines.at(end - 1).trimmed().isEmpty())
+        --end;
+    lines.remove(first, end - first);
+    for (const auto &[key, value] : entries)
+        lines.insert(first++, key + u'=' + value);
+    writeLines(lines);
+}

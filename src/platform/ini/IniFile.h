@@ -24,6 +24,8 @@ public:
     // Creates the file and the section when missing. Throws std::runtime_error
     // (with a Portuguese text) when the file cannot be written.
     void writeString(const QString &section, const QString &key, const QString &value);
+    // The section then holds exactly these keys, in this order (created when missing).
+    void replaceSection(const QString &section, const QList<std::pair<QString, QString>> &entries);
 
 private:
     QStringList readLines() const;

@@ -1,6 +1,5 @@
 #include "InstalacaoTeste.h"
 #include "ServidorFirebirdTeste.h"
-#include "common/data/AtualizacaoBanco.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
 
@@ -134,11 +133,8 @@ TEST(Auditoria, RowCarriesTheUserTextTerminalAndTime)
 TEST(Auditoria, ServerConnectionLogsTheWorkstation)
 {
     ServidorFirebirdTeste servidor;
-    InstalacaoTeste inst{InstalacaoTeste::Opcoes{false, false}};
     {
-        QSqlDatabase db = Conexao::Abrir(QStringLiteral("AUDITORIA"), servidor.novoBanco(QStringLiteral("AUDITORIA.FDB")));
-        inst.copiarScripts();
-        AtualizacaoBanco::Atualizar(db, inst.pastaSql());
+        QSqlDatabase db = Conexao::Abrir(QStringLiteral("AUDITORIA"), servidor.novoBanco(QStringLiteral("AUDITORIA.FDB"), true));
         contexto(db, QStringLiteral("1 - ANA"));
         executar(db, QStringLiteral("insert into TIPOCONTATO (TC_CODIGO) values (1)"));
         const QList<RegistroLog> log = registros(db, QStringLiteral("TIPOCONTATO"));

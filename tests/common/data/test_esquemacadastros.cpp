@@ -120,7 +120,7 @@ TEST(EsquemaCadastros, EveryKeyedTableHasItsAuditTrigger)
         QStringLiteral("AGENCIA"),          QStringLiteral("ADMINISTRADORAS"),   QStringLiteral("AGENDATELEFONICA"),
         QStringLiteral("BAIRROS"),          QStringLiteral("BANCOS"),            QStringLiteral("CAIXA"),
         QStringLiteral("CENTROCUSTO"),      QStringLiteral("CIDADES"),           QStringLiteral("CONDOMINIOS"),
-        QStringLiteral("CONFIGURACOES_COBRANCA"), QStringLiteral("CONTACORRENTE"), QStringLiteral("CONTASPAGAR"),
+        QStringLiteral("CONTACORRENTE"),    QStringLiteral("CONTASPAGAR"),
         QStringLiteral("CONTASPAGARPARC"),  QStringLiteral("CONTASRECEBER"),     QStringLiteral("CONTASRECEBERPARC"),
         QStringLiteral("CORRETOR"),         QStringLiteral("EMPREEND"),          QStringLiteral("ESTADOS"),
         QStringLiteral("FORMAPAGAMENTO"),   QStringLiteral("FORMAPAGAMENTOPARC"), QStringLiteral("FORNECEDORES"),

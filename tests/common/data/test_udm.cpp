@@ -75,10 +75,10 @@ QVariant decimal(int valor)
 
 } // namespace
 
-TEST(DataModule, FreshEmbeddedInstallationStartsAndKeepsOneSettingsRow)
+// A copied program folder: no INI, no databases, only the waiting scripts.
+TEST(DataModule, FreshEmbeddedInstallationCreatesItsDatabasesStartsAndKeepsOneSettingsRow)
 {
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{false, false}};
-    ASSERT_TRUE(CriacaoBanco::CriarBancosInstalacao(inst.caminhoBanco()));
     QFile::remove(CaminhoIniSistema());
     inst.copiarScripts();
     const QStringList antes = arquivos(inst.pasta());
@@ -89,7 +89,10 @@ TEST(DataModule, FreshEmbeddedInstallationStartsAndKeepsOneSettingsRow)
         ASSERT_TRUE(dm.SQLConnect().isOpen());
         EXPECT_EQ(BancoPrincipal().connectionName(), QStringLiteral("VELQUORA"));
         EXPECT_EQ(dm.encerrado, 0);
-        EXPECT_EQ(dm.status.value(0), QStringLiteral("Carregando base de dados..."));
+        EXPECT_EQ(dm.status.mid(0, 3), QStringList({QStringLiteral("Carregando base de dados..."),
+                                                    QStringLiteral("Criando o banco de dados..."),
+                                                    QString::fromUtf8("Verificando atualizações...")}));
+        EXPECT_TRUE(dm.status.contains(QString::fromUtf8("Aplicando atualização \"%1\" Aguarde...").arg(scriptsDoProjeto().constLast())));
         EXPECT_TRUE(dm.atividade.isEmpty());
 
         const QString banco = inst.pasta() + QStringLiteral("/Banco/VELQUORA.FDB");
@@ -130,13 +133,51 @@ TEST(DataModule, FreshEmbeddedInstallationStartsAndKeepsOneSettingsRow)
 
     QStringList esperados = antes;
     esperados.removeIf([](const QString &f) { return f.startsWith(QStringLiteral("sql/")); });
-    esperados << QStringLiteral("Velquora.ini");
+    esperados << QStringLiteral("Velquora.ini") << QStringLiteral("Banco");
+    for (const QString &banco : {"VELQUORA", "VELQUORA_FOTOS", "VELQUORA_ARQUIVOS", "VELQUORA_DOCUMENTOS", "VELQUORA_SGQ"})
+        esperados << QStringLiteral("Banco/%1.FDB").arg(banco);
     esperados.sort();
-    EXPECT_EQ(arquivos(inst.pasta()), esperados) << "only the INI is new; the applied scripts are gone";
+    EXPECT_EQ(arquivos(inst.pasta()), esperados) << "only the INI and the databases are new; the applied scripts are gone";
 
     DataModuleTeste deNovo;
     deNovo.DataModuleCreate();
     EXPECT_EQ(linhas(deNovo.SQLConnect(), QStringLiteral("select count(*) from CONFIGURACOES")), QVariantList({1}));
+}
+
+// An INI naming an embedded database that is not there: a new one only when
+// the user agrees; otherwise the connection fails as it always did.
+TEST(DataModule, MissingEmbeddedDatabaseIsCreatedOnlyWhenTheUserAgrees)
+{
+    for (const bool criar : {true, false}) {
+        SCOPED_TRACE(criar ? "Sim" : "Não");
+        InstalacaoTeste inst{InstalacaoTeste::Opcoes{false, false}};
+        GravadorDialogos dialogos;
+        if (criar) {
+            inst.copiarScripts();
+            dialogos.responder(Dialogos::Sim);
+        } else {
+            dialogos.responder(Dialogos::Nao);
+            dialogos.responder(Dialogos::Ok);
+        }
+        DataModuleTeste dm;
+        dm.DataModuleCreate();
+
+        ASSERT_FALSE(dialogos.pedidos().isEmpty());
+        EXPECT_EQ(dialogos.pedidos().at(0).texto,
+                  QString::fromUtf8("O banco de dados %1 não existe. Deseja criar um banco novo?").arg(inst.caminhoBanco()));
+        EXPECT_EQ(dialogos.pedidos().at(0).botoes, Dialogos::BotaoSim | Dialogos::BotaoNao);
+        EXPECT_EQ(dm.SQLConnect().isOpen(), criar);
+        EXPECT_EQ(QFileInfo::exists(inst.caminhoBanco()), criar);
+        EXPECT_EQ(QFileInfo::exists(CriacaoBanco::CaminhoIrmao(inst.caminhoBanco(), QStringLiteral("_SGQ"))), criar);
+        if (criar) {
+            EXPECT_EQ(dialogos.pedidos().size(), 1);
+            EXPECT_EQ(linhas(dm.SQLConnect(), QStringLiteral("select count(*) from CONFIGURACOES")), QVariantList({1}));
+        } else {
+            ASSERT_EQ(dialogos.pedidos().size(), 2);
+            EXPECT_EQ(dialogos.ultimo().titulo, QString::fromUtf8("Erro (Conexão)"));
+            EXPECT_EQ(dm.encerrado, 1);
+        }
+    }
 }
 
 TEST(DataModule, DefaultSettingsRowReadsBack)
@@ -207,6 +248,7 @@ TEST(DataModule, AnotherLineOfBusinessSetsTheSplashTextAndAddressLabel)
         EXPECT_EQ(dm.atividade, QStringList(QStringLiteral("Aguarde, carregando sistema... ATIVIDADE DIFERENCIADA: ")
                                             + QString::fromLatin1(c.nome)));
         EXPECT_EQ(dm.RotuloEnderecoImovel, c.rotulo);
+        EXPECT_EQ(dm.cds_imoveis.field(QStringLiteral("IM_ENDERECO")).displayLabel(), c.rotulo) << "the grids' column title";
     }
 }
 

@@ -141,11 +141,11 @@ TEST_F(DM2Test, NewPhonesBelongToTheCurrentClientOrProspect)
     GravadorDialogos dialogos;
     m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME) values (42, 'CLIENTE')");
     m.executar("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (7, 'INTERESSADO')");
+    m.executar("insert into CORRETOR (CO_CODIGO, CO_NOME) values (3, 'CORRETOR')");
+    m.executar("insert into INTERESSADOCORRETORES (IC_INTERESSADO, IC_CORRETOR) values (7, 3)");
     // The main module's current client and prospect, as their registries leave them.
-    Cadeia clientes(&m.dm, "cds_clientes", "CLIENTES", "select CL_CODIGO from CLIENTES");
-    Cadeia interessados(&m.dm, "cds_interessados", "INTERESSADOS", "select IN_CODIGO from INTERESSADOS");
-    clientes.dst().setDatabase(m.db());
-    interessados.dst().setDatabase(m.db());
+    Cadeia &interessados = m.dm.cds_interessados;
+    interessados.setParam(QStringLiteral("PIC_CORRETOR"), 3);
 
     const struct
     {
@@ -154,7 +154,7 @@ TEST_F(DM2Test, NewPhonesBelongToTheCurrentClientOrProspect)
         Cadeia *dono;
         int codigo;
     } casos[] = {
-        {dm2.cds_cliente_telefones, "ct_cliente", "CT_CLIENTE", "CT_CELULARFIXO", "Cliente", "CLIENTESTELEFONES", &clientes, 42},
+        {dm2.cds_cliente_telefones, "ct_cliente", "CT_CLIENTE", "CT_CELULARFIXO", "Cliente", "CLIENTESTELEFONES", &m.dm.cds_clientes, 42},
         {dm2.cds_interessadosTelefones, "it_cliente", "IT_CLIENTE", "IT_CELULARFIXO", "Interessado", "INTERESSADOSTELEFONES", &interessados, 7},
     };
     for (const auto &c : casos) {

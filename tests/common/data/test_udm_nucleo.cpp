@@ -21,15 +21,18 @@ class PassosComunsTest : public ::testing::Test
 protected:
     PassosComunsTest()
         : lugares(nullptr, QStringLiteral("cds_lugares"), QStringLiteral("T_LUGAR"),
-                  QStringLiteral("select L.*, P.PA_NOME from T_LUGAR L left outer join T_PAIS P on P.PA_CODIGO = L.LU_PAIS"))
+                  QStringLiteral("select L.*, P.PA_NOME, P2.PA_NOME from T_LUGAR L left outer join T_PAIS P on P.PA_CODIGO = L.LU_PAIS "
+                                 "left outer join T_PAIS P2 on P2.PA_CODIGO = L.LU_ORIGEM"))
     {
         for (const char *sql : {
                  "create table T_PAIS (PA_CODIGO integer not null primary key, PA_NOME varchar(40))",
                  "create table T_LUGAR (LU_CODIGO integer not null primary key, LU_NOME varchar(51), "
                  "LU_PAIS integer references T_PAIS, LU_VALOR numeric(15,2) check (LU_VALOR is null or LU_VALOR >= 0), "
-                 "LU_DATA date, LU_SIGLA varchar(5) not null)",
+                 "LU_DATA date, LU_SIGLA varchar(5) not null, LU_ORIGEM integer)",
                  "create table T_VIZINHO (VI_CODIGO integer not null primary key, VI_LUGAR integer references T_LUGAR)",
+                 "create table T_HISTORICO (HI_LUGAR integer, HI_TEXTO varchar(40))",
                  "insert into T_PAIS values (1, 'Brasil')",
+                 "insert into T_PAIS values (9, 'Marte')",
              })
             m.executar(QString::fromLatin1(sql));
         lugares.dst().setDatabase(m.db());
@@ -39,12 +42,14 @@ protected:
             {"LU_PAIS", FieldType::Integer, 0, "País"},
             {"LU_VALOR", FieldType::Currency, 0, "Valor"},
             {"LU_DATA", FieldType::Date, 0, "Data", 0, nullptr, "!99/99/0000;1;_"},
+            {"LU_ORIGEM", FieldType::Integer, 0, "Origem"},
         });
         lugares.regras.chave = ChaveNova{QStringLiteral("LU_CODIGO")};
         m.dm.LigarCadeia(lugares);
         TDM::CamposDinheiro(lugares, {QStringLiteral("LU_VALOR")});
         lugares.field(QStringLiteral("LU_DATA")).onSetText = TDM::DataDigitada;
         m.dm.LigarConsulta(lugares, {"LU_PAIS", "T_PAIS", "PA_CODIGO", "PA_NOME", "PAISES"});
+        m.dm.LigarConsulta(lugares, {"LU_ORIGEM", "T_PAIS", "PA_CODIGO", "PA_NOME", "PAISES", "PA_NOME_1", "PA_NOME <> 'Marte'"});
     }
 
     ~PassosComunsTest() override
@@ -186,6 +191,155 @@ TEST_F(PassosComunsTest, TypedCodesAreLookedUpWithTheirThreeMessages)
     GravadorDialogos dialogos;
     dialogos.responder(Dialogos::Ok);
     EXPECT_THROW(campo("LU_PAIS").setText(QStringLiteral("x")), EAbort);
+}
+
+TEST_F(PassosComunsTest, ALookUpCanFillASecondJoinAndNarrowTheRows)
+{
+    lugares.open();
+    novoLugar(QStringLiteral("Recife"));
+    campo("LU_PAIS").setText(QStringLiteral("1"));
+    campo("LU_ORIGEM").setText(QStringLiteral("1"));
+    EXPECT_EQ(campo("LU_ORIGEM").asInteger(), 1);
+    EXPECT_EQ(campo("PA_NOME_1").asString(), "Brasil");
+    EXPECT_EQ(campo("PA_NOME").asString(), "Brasil");
+    campo("LU_PAIS").setText(QStringLiteral("9"));
+    EXPECT_EQ(campo("PA_NOME").asString(), "Marte") << "the first look-up has no condition";
+
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_THROW(campo("LU_ORIGEM").setText(QStringLiteral("9")), EAbort) << "a row the condition leaves out";
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("não foram encontrados registros com este código no cadastro de PAISES."));
+    EXPECT_EQ(campo("LU_ORIGEM").asInteger(), 1);
+    EXPECT_EQ(campo("PA_NOME_1").asString(), "Brasil");
+}
+
+// Side writes that commit with the row or not at all, and steps that wait
+// for the row to reach the database.
+class EscritasDaLinhaTest : public PassosComunsTest
+{
+protected:
+    EscritasDaLinhaTest()
+    {
+        lugares.regras.antesDoRegistro = [this](const ds::Delta &d) { historico(d, "antes"); };
+        lugares.regras.depoisDoRegistro = [this](const ds::Delta &d) {
+            // Needs the row first: the neighbour refers to it.
+            if (d.kind == ds::UpdateKind::Insert)
+                m.executar(QStringLiteral("insert into T_VIZINHO values (%1, %1)").arg(d.newValue(QStringLiteral("LU_CODIGO")).toInt()));
+            if (d.kind == ds::UpdateKind::Delete)
+                m.executar(QStringLiteral("delete from T_VIZINHO where VI_LUGAR = %1").arg(d.oldValue(QStringLiteral("LU_CODIGO")).toInt()));
+        };
+        lugares.regras.depoisDeAplicar = [this](ds::UpdateKind tipo) {
+            aplicadas << tipo;
+            vizinhosAoAplicar = m.ler(QStringLiteral("select count(*) from T_VIZINHO")).toInt();
+        };
+        lugares.open();
+    }
+
+    void historico(const ds::Delta &d, const char *texto)
+    {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("insert into T_HISTORICO values (:L, :T)"));
+        q.setParam(QStringLiteral("L"), d.kind == ds::UpdateKind::Delete ? d.oldValue(QStringLiteral("LU_CODIGO"))
+                                                                         : d.newValue(QStringLiteral("LU_CODIGO")));
+        q.setParam(QStringLiteral("T"), QString::fromLatin1(texto));
+        q.execSql();
+    }
+
+    int contar(const char *tabela) const { return m.ler(QStringLiteral("select count(*) from ") + QString::fromLatin1(tabela)).toInt(); }
+
+    QList<ds::UpdateKind> aplicadas;
+    int vizinhosAoAplicar = -1;
+};
+
+TEST_F(EscritasDaLinhaTest, SideWritesCommitWithTheRowAndStepsFollowOnlyASuccess)
+{
+    novoLugar(QStringLiteral("Olinda"));
+    lugares.post();
+    EXPECT_EQ(contar("T_HISTORICO"), 1);
+    EXPECT_EQ(contar("T_VIZINHO"), 1) << "written after the row it refers to";
+    EXPECT_EQ(aplicadas, QList{ds::UpdateKind::Insert});
+    EXPECT_EQ(vizinhosAoAplicar, 1) << "the step runs once everything is written";
+
+    // Refused by the database: neither the history nor the step.
+    lugares.edit();
+    campo("LU_VALOR").setText(QStringLiteral("-5"));
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    lugares.post();
+    EXPECT_EQ(lugares.state(), DataSetState::Edit);
+    EXPECT_EQ(contar("T_HISTORICO"), 1);
+    EXPECT_EQ(aplicadas.size(), 1);
+
+    // A side write refused after the row's statement takes the row with it.
+    campo("LU_VALOR").setText(QStringLiteral("5"));
+    lugares.regras.depoisDoRegistro = [](const ds::Delta &) { throw ErroBanco(QStringLiteral("recusado"), -1, QString()); };
+    dialogos.responder(Dialogos::Ok);
+    lugares.post();
+    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QStringLiteral("\"recusado\"")));
+    EXPECT_EQ(lugares.state(), DataSetState::Edit);
+    EXPECT_TRUE(m.ler(QStringLiteral("select LU_VALOR from T_LUGAR")).isNull());
+    EXPECT_EQ(contar("T_HISTORICO"), 1);
+    EXPECT_EQ(aplicadas.size(), 1);
+    lugares.cancel();
+
+    // A refused delete keeps the rows the handler removed.
+    m.executar(QStringLiteral("insert into T_VIZINHO values (50, 1)"));
+    lugares.regras.depoisDoRegistro = {};
+    lugares.regras.antesDoRegistro = [this](const ds::Delta &d) {
+        m.executar(QStringLiteral("delete from T_HISTORICO"));
+        historico(d, "excluindo");
+    };
+    dialogos.responder(Dialogos::Ok);
+    lugares.deleteRecord();
+    EXPECT_EQ(lugares.recordCount(), 1) << "T_VIZINHO still refers to it";
+    EXPECT_EQ(contar("T_HISTORICO"), 1);
+    EXPECT_EQ(m.ler(QStringLiteral("select HI_TEXTO from T_HISTORICO")).toString(), "antes");
+    EXPECT_EQ(aplicadas.size(), 1);
+    m.executar(QStringLiteral("delete from T_VIZINHO"));
+    lugares.cancel();
+    lugares.deleteRecord();
+    EXPECT_EQ(aplicadas, (QList{ds::UpdateKind::Insert, ds::UpdateKind::Delete}));
+    EXPECT_EQ(contar("T_LUGAR"), 0);
+}
+
+TEST_F(EscritasDaLinhaTest, AChainAppliedInsideACallersTransactionFollowsItsCommit)
+{
+    {
+        Transacao chamador(m.db());
+        m.executar(QStringLiteral("insert into T_PAIS values (5, 'Chile')"));
+        novoLugar(QStringLiteral("Santiago"));
+        lugares.post();
+        EXPECT_EQ(lugares.state(), DataSetState::Browse);
+        EXPECT_TRUE(aplicadas.isEmpty()) << "nothing is in the database yet";
+        chamador.rollback();
+    }
+    EXPECT_EQ(contar("T_LUGAR") + contar("T_HISTORICO") + contar("T_VIZINHO"), 0);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from T_PAIS where PA_CODIGO = 5")).toInt(), 0);
+    EXPECT_TRUE(aplicadas.isEmpty()) << "a rolled-back row runs no step";
+
+    lugares.close();
+    lugares.open();
+    {
+        Transacao chamador(m.db());
+        m.executar(QStringLiteral("insert into T_PAIS values (5, 'Chile')"));
+        novoLugar(QStringLiteral("Santiago"));
+        lugares.post();
+        // A refused row inside the caller's transaction undoes only itself.
+        novoLugar(QStringLiteral("Negativo"));
+        campo("LU_VALOR").setText(QStringLiteral("-1"));
+        GravadorDialogos dialogos;
+        dialogos.responder(Dialogos::Ok);
+        lugares.post();
+        EXPECT_EQ(lugares.state(), DataSetState::Insert);
+        lugares.cancel();
+        EXPECT_TRUE(aplicadas.isEmpty());
+        chamador.commit();
+    }
+    EXPECT_EQ(aplicadas, QList{ds::UpdateKind::Insert}) << "once, after the caller's commit";
+    EXPECT_EQ(vizinhosAoAplicar, 1);
+    EXPECT_EQ(contar("T_LUGAR"), 1);
+    EXPECT_EQ(contar("T_HISTORICO"), 1);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from T_PAIS where PA_CODIGO = 5")).toInt(), 1);
 }
 
 TEST_F(PassosComunsTest, MoneyAndDatesAreTypedAndShownTheBrazilianWay)

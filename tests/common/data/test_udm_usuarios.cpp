@@ -160,8 +160,8 @@ TEST_F(CadeiasUsuariosTest, ProtocolsShowTheTypedNamesAndWaitForTheScreenToApply
 TEST_F(CadeiasUsuariosTest, QualityRecordsStartWithTodayAndTheLoggedUser)
 {
     RelogioTeste hoje(QDate(2024, 3, 5));
-    Instalacao::DefinirFonteLoginUsuario([] { return QStringLiteral("MARIA"); });
-    const auto semLogin = qScopeGuard([] { Instalacao::DefinirFonteLoginUsuario({}); });
+    Instalacao::DefinirFonteUsuarioLogado([](const QString &) { return QStringLiteral("MARIA"); });
+    const auto semLogin = qScopeGuard([] { Instalacao::DefinirFonteUsuarioLogado({}); });
 
     Cadeia &nc = m.dm.cds_SGQNaoConformidades;
     const auto campo = [](Cadeia &c, const char *nome) { return c.field(QString::fromLatin1(nome)).value(); };

@@ -7,17 +7,20 @@
 #include "common/data/Cadeia.h"
 #include "common/data/FiltroDados.h"
 #include "common/forms/UCad_Pai.h"
+#include "common/forms/uFiltroDados.h"
 #include "platform/data/Conexao.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
 #include <QHeaderView>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using ds::DataSetState;
@@ -456,6 +459,136 @@ TEST_F(CadastroPaiTest, FormByKeysAndClicks)
     dialogos.responder(Dialogos::Sim);
     EXPECT_TRUE(tela.close());
     EXPECT_EQ(cidades.dst().sql(), tela.controle().SQLOriginal);
+}
+
+TEST_F(CadastroPaiTest, FiltrarAppliesOnlyWhatTheUserApplied)
+{
+    GravadorDialogos dialogos;
+    FormCidades tela(TFrm_Cad_Pai::CreateQuery(cidades.dst()), cidades);
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    const QString original = cidades.dst().sql();
+    // Each case fills the dialog's first row with Nome começa com Lon and leaves it its own way.
+    using Saida = std::function<void(TfrmFiltroDados &)>;
+    const Saida aplicar = [](TfrmFiltroDados &f) { QTest::mouseClick(f.btnAplicar, Qt::LeftButton); };
+    const Saida esc = [](TfrmFiltroDados &f) { QTest::keyClick(&f, Qt::Key_Escape); };
+    const Saida fecharJanela = [](TfrmFiltroDados &f) { f.close(); };
+    struct Caso
+    {
+        const char *como;
+        bool f7;  // else a click on the button
+        Saida saida;
+        QStringList nomes;
+        QString filtro;  // the filter bar's text; empty: the bar stays hidden
+    };
+    const Caso casos[] = {
+        {"F7, Aplicar", true, aplicar, {"Londrina"}, QStringLiteral(" Nome começa com Lon")},
+        {"button, Aplicar", false, aplicar, {"Londrina"}, QStringLiteral(" Nome começa com Lon")},
+        {"F7, Esc", true, esc, {"Curitiba", "D'Ávila", "Londrina", "100% Verde"}, {}},
+        {"button, closed by the window", false, fecharJanela, {"Curitiba", "D'Ávila", "Londrina", "100% Verde"}, {}},
+    };
+    for (const Caso &c : casos) {
+        tela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela)) << c.como;
+        if (tela.pnFiltro->isVisible())
+            QTest::mouseClick(tela.btnRemover, Qt::LeftButton);
+        ASSERT_EQ(cidades.dst().sql(), original);
+        QString titulo;
+        // Acts once the dialog is up and active, as a user would.
+        QTimer quandoAberto;
+        quandoAberto.setInterval(1);
+        QObject::connect(&quandoAberto, &QTimer::timeout, [&] {
+            auto *f = qobject_cast<TfrmFiltroDados *>(QApplication::activeModalWidget());
+            if (!f || !f->isActiveWindow())
+                return;
+            quandoAberto.stop();
+            titulo = f->LblTitulo->text();
+            f->findChild<QComboBox *>(QStringLiteral("cbColunas0"))->setCurrentIndex(1);
+            f->findChild<QComboBox *>(QStringLiteral("cbOperacoes0"))->setCurrentIndex(2);
+            f->findChild<QLineEdit *>(QStringLiteral("edPesquisar0"))->setText(QStringLiteral("Lon"));
+            c.saida(*f);
+        });
+        quandoAberto.start();
+        if (c.f7)
+            QTest::keyClick(&tela, Qt::Key_F7);
+        else
+            QTest::mouseClick(tela.btnFiltrar, Qt::LeftButton);
+        EXPECT_EQ(titulo, "Filtro ao Cadastro de Cidades") << c.como;
+        EXPECT_EQ(nomes(), c.nomes) << c.como;
+        EXPECT_EQ(tela.pnFiltro->isVisible(), !c.filtro.isEmpty()) << c.como;
+        EXPECT_EQ(tela.lblFiltro->text(), c.filtro) << c.como;
+        EXPECT_EQ(tela.StsBr1->text(), QStringLiteral("Total de %1 registros.").arg(c.nomes.size())) << c.como;
+    }
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+}
+
+TEST_F(CadastroPaiTest, AKeyInAnEmptySearchLineDropsTheFilter)
+{
+    FormCidades tela(TFrm_Cad_Pai::CreateQuery(cidades.dst()), cidades);
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    struct Caso
+    {
+        QString antes;
+        Qt::Key tecla;
+        bool filtroFica;
+        QString depois;
+    };
+    // The text is looked at before the key: emptying the line keeps the
+    // filter until the next key.
+    const Caso casos[] = {
+        {QString(), Qt::Key_L, false, QStringLiteral("l")},
+        {QStringLiteral("  "), Qt::Key_L, false, QStringLiteral("l")},
+        {QStringLiteral("L"), Qt::Key_Backspace, true, QString()},
+        {QStringLiteral("L"), Qt::Key_O, true, QStringLiteral("Lo")},
+    };
+    for (const Caso &c : casos) {
+        tela.AplicarFiltroQuery(cidades.dst(), QStringLiteral("CI_CODIGO"), QStringLiteral("3"));
+        ASSERT_TRUE(tela.pnFiltro->isVisible());
+        tela.EdtPesquisa->setText(c.antes);
+        QTest::keyClick(tela.EdtPesquisa, c.tecla);
+        EXPECT_EQ(tela.pnFiltro->isVisible(), c.filtroFica) << c.antes.toStdString() << c.tecla;
+        EXPECT_EQ(cidades.recordCount(), c.filtroFica ? 1 : 4) << c.antes.toStdString() << c.tecla;
+        EXPECT_EQ(tela.EdtPesquisa->text(), c.depois) << c.antes.toStdString() << c.tecla;
+    }
+}
+
+TEST_F(CadastroPaiTest, BlankModeCancelAndLastDeleteRemoveTheFilterAsRetiraFiltroDoes)
+{
+    GravadorDialogos dialogos;
+    m.cadastrosEmBranco(true);
+    FormCidades tela(TFrm_Cad_Pai::CreateQuery(cidades.dst()), cidades);
+    tela.setAttribute(Qt::WA_DeleteOnClose, false);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    struct Caso
+    {
+        const char *como;
+        std::function<void()> passo;
+    };
+    const Caso casos[] = {
+        {"Esc cancels the edit", [&] {
+             cidades.edit();
+             QTest::keyClick(&tela, Qt::Key_Escape);
+         }},
+        {"F9 deletes the only row shown", [&] {
+             dialogos.responder(Dialogos::Sim);
+             QTest::keyClick(&tela, Qt::Key_F9);
+         }},
+    };
+    for (const Caso &c : casos) {
+        tela.EdtPesquisa->setText(QStringLiteral("3"));
+        tela.AplicarFiltroQuery(cidades.dst(), QStringLiteral("CI_CODIGO"), QStringLiteral("3"));
+        ASSERT_EQ(cidades.recordCount(), 1);
+        c.passo();
+        EXPECT_FALSE(tela.pnFiltro->isVisible()) << c.como;
+        EXPECT_TRUE(tela.EdtPesquisa->text().isEmpty()) << c.como;
+        EXPECT_FALSE(cidades.isActive()) << c.como << ": the blank list stays empty until the next search";
+        EXPECT_EQ(cidades.dst().sql(), tela.controle().SQLOriginal) << c.como;
+    }
+    EXPECT_EQ(contar(), 3);
 }
 
 TEST_F(CadastroPaiTest, ConsultationOnlyRegistryWritesNothingByAnyPath)

@@ -8,6 +8,8 @@
 #include "common/forms/UCon_Pai.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +81,8 @@ TEST_F(ConsultaPaiTest, SearchPickAndRestore)
                   "20");
     }
     EXPECT_EQ(procura.dst().sql(), original) << "the query gets its text back";
+    EXPECT_TRUE(procura.isActive()) << "and the list is read again with it";
+    EXPECT_EQ(procura.recordCount(), 3);
 
     procura.dst().setSql(original);
     std::unique_ptr<TFrm_Con_Pai> f(TFrm_Con_Pai::CreateLista(nullptr, procura));
@@ -93,6 +97,9 @@ TEST_F(ConsultaPaiTest, SearchPickAndRestore)
     f->setResult(0);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const QRect painel = f->pnBuscandoRegistros->geometry();
+    EXPECT_NEAR(painel.center().x(), f->width() / 2 - 6, 1) << "the busy panel sits in the middle, not over the search line";
+    EXPECT_NEAR(painel.center().y(), f->height() / 2 - 2, 1);
     procura.first();
     const QRect celula = f->DBGridLista->visualRect(f->DBGridLista->model()->index(0, 1));
     QTest::mouseClick(f->DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
@@ -120,4 +127,82 @@ TEST_F(ConsultaPaiTest, SearchPickAndRestore)
     EXPECT_EQ(acoes, QStringList{"Cad_Cidades"});
     EXPECT_EQ(f->EdtPesquisa->text(), "CURITIBA");
     EXPECT_EQ(procura.recordCount(), 1);
+}
+
+TEST_F(ConsultaPaiTest, EnterSearchesInTheLineAndChoosesInTheGrid)
+{
+    GravadorDialogos dialogos;
+    struct Caso
+    {
+        const char *como;
+        QString texto;
+        int linhas;
+        QList<Qt::Key> depois;  // keys to the focused widget after Enter in the line
+        bool aberto;
+        int resultado;
+        QString escolhida;
+    };
+    const Caso casos[] = {
+        {"Enter in the line, nothing found", QStringLiteral("XYZ"), 0, {}, true, 0, {}},
+        {"Enter in the line, one match", QStringLiteral("LOND"), 1, {}, true, 0, {}},
+        {"Enter in the line, two matches", QStringLiteral("CURI"), 2, {}, true, 0, {}},
+        {"Enter in the grid", QStringLiteral("CURI"), 2, {Qt::Key_Down, Qt::Key_Return}, false, QDialog::Accepted, QStringLiteral("CURIUVA")},
+        {"Esc", QStringLiteral("CURI"), 2, {Qt::Key_Escape}, false, QDialog::Rejected, {}},
+    };
+    for (const Caso &c : casos) {
+        std::unique_ptr<TFrm_Con_Pai> f(TFrm_Con_Pai::CreateLista(nullptr, procura));
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get())) << c.como;
+        QTest::keyClicks(f->EdtPesquisa, c.texto);
+        QTest::keyClick(f->EdtPesquisa, Qt::Key_Return);
+        EXPECT_EQ(procura.recordCount(), c.linhas) << c.como;
+        EXPECT_EQ(QApplication::focusWidget(), c.linhas ? static_cast<QWidget *>(f->DBGridLista) : f->EdtPesquisa) << c.como;
+        for (Qt::Key tecla : c.depois)
+            QTest::keyClick(QApplication::focusWidget(), tecla);
+        EXPECT_EQ(f->isVisible(), c.aberto) << c.como;
+        EXPECT_EQ(f->result(), c.resultado) << c.como;
+        if (!c.escolhida.isEmpty())
+            EXPECT_EQ(procura.field(QStringLiteral("CI_NOME")).asString(), c.escolhida) << c.como;
+    }
+}
+
+TEST_F(ConsultaPaiTest, BoxesOnOfferShowTheirOwnColumns)
+{
+    Cadeia oferta(nullptr, QStringLiteral("cds_ImoveisOferta"), QStringLiteral("T_CIDADE"),
+                  QStringLiteral("select CI_CODIGO, CI_NOME, CI_NOME C2, CI_NOME C3, CI_NOME C4, CI_NOME C5, CI_NOME C6, CI_NOME C7, "
+                                 "CI_NOME C8, CI_NOME C9, CI_NOME C10, CI_NOME C11 from T_CIDADE where CI_NOME like '%' || :P0 || '%'"));
+    oferta.dst().setDatabase(m.db());
+    QString outrosRamos, nomeRamo;
+    Ambiente().NomeImoveis = [] { return QStringLiteral("Boxes"); };
+    Ambiente().Configuracao = [&](const QString &coluna) {
+        return coluna == QLatin1String("CF_OUTROSRAMOS") ? outrosRamos : coluna == QLatin1String("CF_OUTROSRAMOS_NOME") ? nomeRamo : QString();
+    };
+    struct Caso
+    {
+        const char *titulo, *ramo, *nome;
+        bool box;
+    };
+    const Caso casos[] = {
+        {"Boxes EM OFERTA - Consulta", "S", "Box", true},
+        {"Boxes EM OFERTA - Consulta", "N", "BOX", false},
+        {"Boxes EM OFERTA - Consulta", "S", "Vaga", false},
+        {"IMÓVEIS EM OFERTA - Consulta", "S", "BOX", false},
+    };
+    for (const Caso &c : casos) {
+        outrosRamos = QString::fromLatin1(c.ramo);
+        nomeRamo = QString::fromLatin1(c.nome);
+        std::unique_ptr<TFrm_Con_Pai> f(TFrm_Con_Pai::CreateLista(nullptr, oferta));
+        f->setWindowTitle(QString::fromUtf8(c.titulo));
+        f->show();
+        f->BtnExecutaPesquisa->click();
+        ASSERT_EQ(f->DBGridLista->model()->columnCount(), 12);
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(f->DBGridLista->isColumnHidden(i), c.box && i >= 2 && i <= 7) << c.titulo << c.nome << " column " << i;
+            if (c.box && (i == 1 || i >= 8))
+                EXPECT_EQ(f->DBGridLista->columnWidth(i), 100) << " column " << i;
+        }
+        oferta.close();
+    }
+    oferta.dst().setDatabase(QSqlDatabase());
 }

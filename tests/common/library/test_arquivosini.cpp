@@ -13,10 +13,10 @@ namespace {
 class ArquivosIni : public ::testing::Test
 {
 protected:
-    void SetUp() override { Instalacao::DefinirFonteLoginUsuario([this] { return login; }); }
+    void SetUp() override { Instalacao::DefinirFonteUsuarioLogado([this](const QString &) { return login; }); }
     void TearDown() override
     {
-        Instalacao::DefinirFonteLoginUsuario({});
+        Instalacao::DefinirFonteUsuarioLogado({});
         Instalacao::DefinirModoInstalacao(QStringLiteral("REDE_INTERNA"));
     }
 

@@ -71,7 +71,7 @@ TEST(Utilitarios, LocacaoEncerradaReadsTheContractsEndDate)
 TEST(Utilitarios, GravaSQLTempReplacesTheFileBesideTheExecutableOrFallsBackToTheUsersFolder)
 {
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{false, false}};
-    Instalacao::DefinirFonteLoginUsuario([] { return QStringLiteral("ANA"); });
+    Instalacao::DefinirFonteUsuarioLogado([](const QString &) { return QStringLiteral("ANA"); });
     const QString beira = inst.caminho("SQL_Temp.txt");
 
     EXPECT_EQ(GravaSQLTemp("SELECT * FROM CLIENTES"), beira);
@@ -91,7 +91,7 @@ TEST(Utilitarios, GravaSQLTempReplacesTheFileBesideTheExecutableOrFallsBackToThe
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
     EXPECT_THROW(GravaSQLTemp("SELECT 3"), std::runtime_error);
-    Instalacao::DefinirFonteLoginUsuario({});
+    Instalacao::DefinirFonteUsuarioLogado({});
 }
 
 TEST(Utilitarios, SystemFacts)

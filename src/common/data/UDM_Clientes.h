@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/data/Cadeia.h"
+
+// The agency's clients (owners, tenants, guarantors, prospects, buyers) with
+// their representatives, groups, payout methods and the accounts each method
+// splits into. Rules in UDM_Clientes.cpp.
+struct CadeiasClientes
+{
+    explicit CadeiasClientes(QObject *dono);
+
+    Cadeia cds_clientes;
+    Cadeia cds_cliresp;
+    Cadeia cds_clientesgrupos;
+    Cadeia cds_cliformapag;
+    Cadeia cds_cliformapagconta;
+};

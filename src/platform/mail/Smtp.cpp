@@ -1,0 +1,241 @@
+#include "platform/mail/Smtp.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace Mail {
+
+namespace {
+
+void IniciarCurl()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool EhAscii(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c.unicode() > 0x7e || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+// RFC 2047 encoded word for a header value that is not plain ASCII.
+QByteArray CabecalhoCodificado(const QString &texto)
+{
+    if (EhAscii(texto))
+        return texto.toUtf8();
+    return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+}
+
+// RFC 2231 file name parameter (and the RFC 2047 form older readers use).
+QByteArray ParametroNomeArquivo(const QString &nome)
+{
+    if (EhAscii(nome) && !nome.contains(QLatin1Char('"')))
+        return "filename=\"" + nome.toUtf8() + "\"";
+    return "filename*=UTF-8''" + QUrl::toPercentEncoding(nome);
+}
+
+// The server's last reply, kept from the lines libcurl reports as they come in.
+struct Respostas
+{
+    QByteArray ultima;
+    bool completa = false;
+};
+
+int GuardarResposta(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *contexto)
+{
+    if (tipo != CURLINFO_HEADER_IN)
+        return 0;
+    auto *r = static_cast<Respostas *>(contexto);
+    const QByteArray linha = QByteArray(dados, qsizetype(tamanho)).trimmed();
+    if (r->completa) {
+        r->ultima.clear();
+        r->completa = false;
+    }
+    if (!r->ultima.isEmpty())
+        r->ultima += '\n';
+    r->ultima += linha;
+    // "250-…" continues a reply, "250 …" ends it.
+    r->completa = linha.size() < 4 || linha.at(3) == ' ';
+    return 0;
+}
+
+QString SemSenha(QString texto, const QString &senha)
+{
+    if (senha.isEmpty())
+        return texto;
+    texto.replace(senha, QStringLiteral("***"));
+    texto.replace(QString::fromLatin1(senha.toUtf8().toBase64()), QStringLiteral("***"));
+    return texto;
+}
+
+struct Liberar
+{
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+    void operator()(curl_mime *m) const { curl_mime_free(m); }
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+
+curl_slist *Acrescentar(curl_slist *lista, const QByteArray &linha)
+{
+    return curl_slist_append(lista, linha.constData());
+}
+
+} // namespace
+
+Seguranca SegurancaDeTexto(const QString &texto)
+{
+    const QString t = texto.trimmed().toUpper();
+    if (t == QLatin1String("STARTTLS"))
+        return Seguranca::StartTls;
+    if (t == QLatin1String("SSL"))
+        return Seguranca::Ssl;
+    return Seguranca::Nenhuma;
+}
+
+QStringList SepararDestinatarios(const QString &para)
+{
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    QStringList lista;
+    for (const QString &parte : para.split(separador))
+        if (!parte.trimmed().isEmpty())
+            lista.append(parte.trimmed());
+    return lista;
+}
+
+Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
+{
+    Resultado resultado;
+    const QStringList destinatarios = SepararDestinatarios(mensagem.para);
+    if (conta.servidor.trimmed().isEmpty()) {
+        resultado.erro = QStringLiteral("Servidor SMTP não configurado.");
+        return resultado;
+    }
+    if (destinatarios.isEmpty()) {
+        resultado.erro = QStringLiteral("Nenhum destinatário informado.");
+        return resultado;
+    }
+    if (!conta.senha.isEmpty() && conta.seguranca == Seguranca::Nenhuma) {
+        resultado.erro = QStringLiteral("A senha não é enviada sem conexão segura: escolha STARTTLS ou SSL.");
+        return resultado;
+    }
+
+    IniciarCurl();
+    // Outlive the handle: its cleanup still says QUIT through the debug callback.
+    Respostas respostas;
+    char erroCurl[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<CURL, Liberar> curl(curl_easy_init());
+    if (!curl) {
+        resultado.erro = QStringLiteral("Não foi possível iniciar o envio de e-mail.");
+        return resultado;
+    }
+    CURL *c = curl.get();
+
+    const QByteArray url = (conta.seguranca == Seguranca::Ssl ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://"))
+                           + conta.servidor.trimmed().toUtf8() + ':' + QByteArray::number(conta.porta);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    if (conta.seguranca == Seguranca::StartTls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray ca = conta.arquivoCA.toLocal8Bit();
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    const QByteArray usuario = conta.usuario.toUtf8();
+    const QByteArray senha = conta.senha.toUtf8();
+    if (!usuario.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(conta.tempoConexaoS));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(conta.tempoTotalS));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+
+    const QByteArray remetente = '<' + conta.remetente.trimmed().toUtf8() + '>';
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, remetente.constData());
+    std::unique_ptr<curl_slist, Liberar> rcpt;
+    for (const QString &d : destinatarios)
+        rcpt.reset(Acrescentar(rcpt.release(), '<' + d.toUtf8() + '>'));
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+
+    std::unique_ptr<curl_slist, Liberar> cabecalhos;
+    for (const QByteArray &linha : {"Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8(),
+                                    "From: " + remetente,
+                                    "To: " + destinatarios.join(QStringLiteral(", ")).toUtf8(),
+                                    "Subject: " + CabecalhoCodificado(mensagem.assunto),
+                                    "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@'
+                                        + conta.remetente.section(QLatin1Char('@'), 1).toUtf8() + '>'})
+        cabecalhos.reset(Acrescentar(cabecalhos.release(), linha));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos.get());
+
+    std::unique_ptr<curl_mime, Liberar> mime(curl_mime_init(c));
+    curl_mimepart *texto = curl_mime_addpart(mime.get());
+    const QByteArray corpo = mensagem.texto.toUtf8();
+    curl_mime_data(texto, corpo.constData(), size_t(corpo.size()));
+    curl_mime_type(texto, "text/plain; charset=UTF-8");
+    curl_mime_encoder(texto, "quoted-printable");
+    std::vector<std::unique_ptr<curl_slist, Liberar>> cabecalhosAnexos;
+    for (const QString &caminho : mensagem.anexos) {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            resultado.erro = QStringLiteral("Não foi possível ler o anexo %1: %2").arg(caminho, arquivo.errorString());
+            return resultado;
+        }
+        const QByteArray bytes = arquivo.readAll();
+        const QString nome = QFileInfo(caminho).fileName();
+        curl_mimepart *parte = curl_mime_addpart(mime.get());
+        curl_mime_data(parte, bytes.constData(), size_t(bytes.size()));
+        curl_mime_type(parte, ("application/octet-stream; name=\"" + CabecalhoCodificado(nome) + "\"").constData());
+        curl_mime_encoder(parte, "base64");
+        curl_slist *lista = Acrescentar(nullptr, "Content-Disposition: attachment; " + ParametroNomeArquivo(nome));
+        cabecalhosAnexos.emplace_back(lista);
+        curl_mime_headers(parte, lista, 0);
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, GuardarResposta);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &respostas);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
+
+    const CURLcode codigo = curl_easy_perform(c);
+    resultado.resposta = SemSenha(QString::fromUtf8(respostas.ultima), conta.senha);
+    if (codigo == CURLE_OK) {
+        resultado.enviado = true;
+        return resultado;
+    }
+    QString erro = QString::fromUtf8(curl_easy_strerror(codigo));
+    if (erroCurl[0] && QString::fromUtf8(erroCurl) != erro)
+        erro += QStringLiteral(" (%1)").arg(QString::fromUtf8(erroCurl));
+    if (!resultado.resposta.isEmpty())
+        erro += QStringLiteral(" - resposta do servidor: %1").arg(resultado.resposta);
+    resultado.erro = SemSenha(erro, conta.senha);
+    return resultado;
+}
+
+Resultado EnviarAguardando(const Conta &conta, const Mensagem &mensagem)
+{
+    Resultado resultado;
+    QEventLoop laco;
+    QThread *trabalho = QThread::create([&] { resultado = Enviar(conta, mensagem); });
+    QObject::connect(trabalho, &QThread::finished, &laco, &QEventLoop::quit);
+    trabalho->start();
+    laco.exec(QEventLoop::ExcludeUserInputEvents);
+    trabalho->wait();
+    delete trabalho;
+    return resultado;
+}
+
+} // namespace Mail

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/mail/Smtp.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// What the e-mail centre does besides its window: the agency's SMTP account,
+// the attachment list file, the two transports and the record of sent mails.
+
+// The one row of CONFIGURACOES_EMAIL (an empty account when there is none).
+Mail::Conta LerContaSmtp(const QSqlDatabase &db);
+// Writes the account; `senhaNova` empty keeps the stored password unless
+// `limparSenha` is set.
+void GravarContaSmtp(const QSqlDatabase &db, const Mail::Conta &conta, const QString &senhaNova, bool limparSenha);
+// The sender goes into Zovir77.ini [Email] From, where the reply address is read.
+void GravarRemetenteResposta(const QString &remetente);
+
+// Rewrites the [Anexos] section of the user's emailanexos.ini with these paths
+// (keys "1", "2", …) and returns the file's path; empty, writing nothing, for none.
+QString GravarAnexosIni(const std::optional<QStringList> &anexos);
+// The paths an attachment list file holds, in key order.
+QStringList LerAnexosIni(const QString &arquivo);
+
+struct ResultadoEnvio
+{
+    bool enviado = false;
+    QString motivo;  // why it was refused, when known
+};
+
+// "Zovir77.dll" (exactly) chooses the agency's SMTP server; any other value the e-mail service.
+bool UsaServidorSmtp(const QString &formaEnvio);
+ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const QString &mensagem,
+                             const QString &arquivoAnexos);
+
+struct EmailEnviado
+{
+    QString cliente;
+    QString email;
+    QString tipo;
+    QString anexo;
+    QString assunto;
+    QString mensagem;
+    QVariant clientes;  // client code, null when none
+    QVariant nfse;
+};
+// One CENTRALEMAIL row (largest key + 1, taken again when another workstation took it first).
+int RegistrarEmailEnviado(const QSqlDatabase &db, const EmailEnviado &email);
+
+// The log's two statements over CENTRALEMAIL, every value bound.
+struct FiltroLogEmail
+{
+    QDate de;
+    QDate ate;
+    QString tipo;
+};
+int ContarLogEmail(const QSqlDatabase &db, const FiltroLogEmail &filtro);
+QString SqlLogEmail();
+// Binds the filter on a query or a chain (anything with setParam).
+template <class Consulta>
+void ParametrosLogEmail(Consulta &q, const FiltroLogEmail &filtro)
+{
+    q.setParam(QStringLiteral("DE"), filtro.de);
+    q.setParam(QStringLiteral("ATE"), filtro.ate);
+    q.setParam(QStringLiteral("TIPO"), filtro.tipo);
+}
