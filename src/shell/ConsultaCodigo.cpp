@@ -4,6 +4,7 @@
 #include "common/forms/UCad_Pai.h"
 #include "common/forms/UCon_Pai.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
 
@@ -90,4 +91,15 @@ void LigarTeclasConsulta(const QList<QWidget *> &f3, const QList<QWidget *> &ent
             todos.append(w);
     for (QWidget *w : todos)
         w->installEventFilter(new TeclasConsulta(w, f3.contains(w), enter.contains(w), abrir));
+}
+
+void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo)
+{
+    const QString coluna = QString::fromLatin1(campo);
+    QObject::connect(tela.DtSrc, &ds::DataSource::dataChanged, nome, [&tela, nome, coluna](ds::Field *mudou) {
+        if (mudou && mudou->name() != coluna)
+            return;
+        ds::DataSet *d = tela.DtSrc->dataSet();
+        nome->setText(d && d->isActive() && !d->isEmpty() ? d->field(coluna).asString() : QString());
+    });
 }

@@ -33,3 +33,8 @@ bool AbrirConsultaCodigo(TFrm_Cad_Pai &tela, const ConsultaCodigo &consulta);
 // F3 in any of `f3`, Enter in any of `enter`, runs `abrir` (F3 there does not
 // clone the record).
 void LigarTeclasConsulta(const QList<QWidget *> &f3, const QList<QWidget *> &enter, const std::function<void()> &abrir);
+
+// The name edit beside a code shows the record's `campo` (a joined name): on
+// every record shown and whenever that field changes; another field written
+// (on leaving its edit) keeps a name being typed for the look-up.
+void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo);

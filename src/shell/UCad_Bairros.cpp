@@ -37,14 +37,7 @@ TFrm_Cad_Bairros::TFrm_Cad_Bairros(QWidget *owner, TDM &dm, const DefRegistro &d
 
     connect(BtnCadCidades, &QPushButton::clicked, this, &TFrm_Cad_Bairros::BtnCadCidadesClick);
     LigarTeclasConsulta({DBEdit1, EdtCidade}, {}, [this] { BtnCadCidadesClick(); });
-    connect(DtSrc, &ds::DataSource::dataChanged, this, [this](ds::Field *campo) {
-        // Another field written (the name, on leaving its edit) keeps a city
-        // name being typed for the look-up.
-        if (campo && campo->name() != QLatin1String("CI_NOME"))
-            return;
-        Cadeia &b = cadeia();
-        EdtCidade->setText(b.isActive() && !b.isEmpty() ? b.field(QStringLiteral("CI_NOME")).asString() : QString());
-    });
+    MostrarNomeDoCodigo(*this, EdtCidade, "CI_NOME");
     pnAgenciaBottom->hide();
 }
 

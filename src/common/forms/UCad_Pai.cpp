@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -644,8 +645,17 @@ void TFrm_Cad_Pai::TSConsultaEnter()
 
 void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
 {
-    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+    QHash<QString, int> logicas;
+    for (int i = 0; DBGridLista->fieldAt(i); ++i) {
+        logicas.insert(DBGridLista->fieldAt(i)->name(), i);
         DBGridLista->setColumnHidden(i, !colunas.contains(DBGridLista->fieldAt(i)->name()));
+    }
+    // In the order given: each moved to its place keeps the ones before it.
+    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
+    int lugar = 0;
+    for (const QString &coluna : colunas)
+        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
+            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()
