@@ -1,6 +1,7 @@
 #include "shell/ConsultaCodigo.h"
 
 #include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/forms/UCon_Pai.h"
 #include "platform/data/DataSource.h"
@@ -102,4 +103,15 @@ void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo)
         ds::DataSet *d = tela.DtSrc->dataSet();
         nome->setText(d && d->isActive() && !d->isEmpty() ? d->field(coluna).asString() : QString());
     });
+}
+
+void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade)
+{
+    AbrirConsultaCodigo(tela, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, edtCidade,
+                               [colunaCidade](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                   registro.field(QString::fromLatin1(colunaCidade))
+                                       .setValue(escolhido.field(QStringLiteral("CI_CODIGO")).value());
+                                   registro.field(QStringLiteral("CI_NOME"))
+                                       .setValue(escolhido.field(QStringLiteral("CI_NOME")).value());
+                               }});
 }

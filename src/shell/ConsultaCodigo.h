@@ -38,3 +38,8 @@ void LigarTeclasConsulta(const QList<QWidget *> &f3, const QList<QWidget *> &ent
 // every record shown and whenever that field changes; another field written
 // (on leaving its edit) keeps a name being typed for the look-up.
 void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo);
+
+// The city look-up of the registries with a city code: "CIDADES - Consulta"
+// seeded from `edtCidade`; the chosen city's code in `colunaCidade` and its
+// name in CI_NOME.
+void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade);

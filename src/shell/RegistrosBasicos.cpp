@@ -12,6 +12,10 @@ QList<DefRegistro> Montar()
     const char *Descricao = "Descrição Contém ";
     QList<DefRegistro> r;
     const auto nome = [](const char *coluna) { return QList<CampoRegistro>{{coluna, nullptr, "Nome"}}; };
+    const auto na = [](int pagina, CampoRegistro campo) {
+        campo.pagina = pagina;
+        return campo;
+    };
 
     DefRegistro d{"TFrm_Cad_Condominios", "CONDOMÍNIOS - Cadastro", "Cadastro de Condomínios", "cds_condominios",
                   "CD_CODIGO", "CD_NOME", "US_CADCONDOMINIOS"};
@@ -116,7 +120,40 @@ QList<DefRegistro> Montar()
 
     d = {"TFrm_Cad_Empreendimentos", "EMPREENDIMENTOS - Cadastro", "Cadastro de Empreendimentos", "cds_empreendimentos",
          "EM_CODIGO", "EM_NOME", "US_CADEMPREENDIMENTOS"};
-    d.campos = {{"EM_NOME", nullptr, "Nome"}, {"EM_ENDERECO", nullptr, "Endereço"}, {"EM_PROPIETARIO", nullptr, "Proprietário"}};
+    d.paginas = "Dados Gerais;Dados Complementares";
+    d.campos = {{"EM_NOME", nullptr, "Nome"},
+                {"EM_TIPO", "Tipo", "Tipo Empreendimento", T::Opcoes, "RGTipo", nullptr, nullptr,
+                 "&Prédio=P;&Loteamento=L;&Condomínio=C;&Outros=O"},
+                {"EM_ATIVO", "Ativo", "Inativo", T::Marca, "CBInativo"},
+                na(1, {"EM_ENDERECO", nullptr, "Endereço", T::Texto, "EdtEndereco"}),
+                na(1, {"EM_BAIRRO", "Bairro", "Bairro", T::Texto, "EdtBairro"}),
+                na(1, {"EM_CIDADE", nullptr, "Cidade", T::Consulta, "DBEdit1", "EdtCidade", "PesquisaCidade"}),
+                na(1, {"EM_CEP", nullptr, "CEP", T::Cep, "EdtCEP", nullptr, "PesquisaCEP"}),
+                na(1, {"EM_PROPIETARIO", nullptr, "Proprietário", T::Texto, "EdtProprietario"}),
+                na(1, {"EM_AGENCIADOR", nullptr, "Agenciador", T::Consulta, "DBEdit4", "EdtAgenciador", "BtnAgenciador"}),
+                na(1, {"EM_COMISSAO", "Comissão", "Comissão"}),
+                na(1, {"EM_AGENTEFINANC", "Agente Finanaceiro", "Agente Financeiro"}),
+                na(1, {"EM_REAJUSTE", "Reajuste", "Reajuste"}),
+                na(1, {"EM_PRAZOENTREGA", "Prazo Entrega", "Prazo Entrega (dias)"}),
+                na(1, {"EM_PRAZO", "Prazo", "Prazo"}),
+                na(1, {"EM_CONDICOES", "Condições", "Condições"}),
+                na(1, {"EM_DATACADASTRO", "Data Cadastro", "Data Cadastro", T::Texto, "EdtDataCadastro"}),
+                na(1, {"EM_EXCLUSIVIDADE", "Exclusividade", "Exclusividade", T::Marca, "CBExclusividade"}),
+                na(1, {"EM_DATAEXCLUISIVIDADE", "Data Exclusividade", "Data", T::Texto, "EdtDataExclusividade"}),
+                na(2, {"EM_INSCRIMOB1", "inscr. Imob 1", "Inscrição Imobiliária 1"}),
+                na(2, {"EM_INSCRIMOB2", "inscr. Imob 2", "Inscrição Imobiliária 2"}),
+                na(2, {"EM_INSCRIMOB3", "inscr. Imob 3", "Inscrição Imobiliária 3"}),
+                na(2, {"EM_IMEDIACOES", "Imediações", "Imediações"}),
+                na(2, {"EM_ELEVADOR", "Elevador", "Possui Elevador", T::Marca, "CBElevador"}),
+                na(2, {"EM_OBS", "Observações", "Observações", T::Memo}),
+                {"EM_NUMERO", "Número", nullptr, T::Lista},
+                {"CI_CODIGO", "Cidade Código", nullptr, T::Lista},
+                {"CI_NOME", "Cidade Nome", nullptr, T::Lista},
+                {"CO_CODIGO", "Agenciador Código", nullptr, T::Lista},
+                {"CO_NOME", "Agenciador Nome", nullptr, T::Lista}};
+    d.colunasLista = "EM_CODIGO;EM_ATIVO;EM_NOME;EM_PROPIETARIO;EM_AGENCIADOR;EM_TIPO;EM_ENDERECO;EM_NUMERO;EM_BAIRRO;EM_CIDADE;"
+                     "EM_CEP;EM_COMISSAO;EM_PRAZOENTREGA;EM_DATACADASTRO;EM_EXCLUSIVIDADE;EM_AGENTEFINANC;EM_REAJUSTE;EM_PRAZO;"
+                     "EM_CONDICOES;CI_CODIGO;CI_NOME;CO_CODIGO;CO_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_GrupoLoc", "GRUPO DE LOCAÇÕES - Cadastro", "Cadastro Grupo de Locações", "cds_gruploc", "GO_CODIGO",

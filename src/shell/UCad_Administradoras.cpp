@@ -1,23 +1,12 @@
 #include "shell/UCad_Administradoras.h"
 
-#include "common/data/UDMSearch.h"
+#include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
 #include "shell/ConsultaCodigo.h"
 #include "shell/PesquisaCEP.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-
-void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade)
-{
-    AbrirConsultaCodigo(tela, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, edtCidade,
-                               [colunaCidade](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                   registro.field(QString::fromLatin1(colunaCidade))
-                                       .setValue(escolhido.field(QStringLiteral("CI_CODIGO")).value());
-                                   registro.field(QStringLiteral("CI_NOME"))
-                                       .setValue(escolhido.field(QStringLiteral("CI_NOME")).value());
-                               }});
-}
 
 TFrm_Cad_Administradoras::TFrm_Cad_Administradoras(QWidget *owner, TDM &dm, const DefRegistro &def)
     : TFrm_Cad_Basico(owner, dm.cds_administradoras, def)

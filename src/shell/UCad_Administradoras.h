@@ -22,9 +22,3 @@ public:
     void BtnCadCidadesClick();
     void PesquisaCEPClick();
 };
-
-// The city look-up of the registries with a city code: "CIDADES - Consulta"
-// seeded from `edtCidade`; the chosen city's code in `colunaCidade` and its
-// name in CI_NOME.
-class TFrm_Cad_Pai;
-void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade);

@@ -14,6 +14,7 @@
 #include "shell/UCad_Bairros.h"
 #include "shell/UCad_Cidades.h"
 #include "shell/UCad_Condominios.h"
+#include "shell/UCad_Empreendimentos.h"
 #include "shell/UPrincipal.h"
 
 #include <QApplication>
@@ -75,7 +76,19 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
 
 void TFrm_Cad_Basico::montarCadastro()
 {
-    auto *formulario = m_formulario = new QFormLayout(TSCadastro);
+    auto *principal = m_formulario = new QFormLayout(TSCadastro);
+    QList<QFormLayout *> paginas{principal};
+    QTabWidget *abas = nullptr;
+    if (m_def.paginas) {
+        abas = new QTabWidget(TSCadastro);
+        abas->setObjectName(QStringLiteral("PageControl2"));
+        for (const QString &titulo : QString::fromUtf8(m_def.paginas).split(u';')) {
+            auto *pagina = new QWidget(abas);
+            paginas.append(new QFormLayout(pagina));
+            abas->addTab(pagina, titulo);
+        }
+    }
+    QFormLayout *formulario = principal;
     const QString chave = QString::fromLatin1(m_def.chave);
     if (m_def.chaveDigitada) {
         auto *codigo = new QLineEdit(TSCadastro);
@@ -94,6 +107,8 @@ void TFrm_Cad_Basico::montarCadastro()
     for (const CampoRegistro &c : m_def.campos) {
         const QString coluna = QString::fromLatin1(c.coluna);
         const QString rotulo = QString::fromUtf8(c.rotulo);
+        formulario = paginas.value(c.pagina, principal);
+        QWidget *pai = formulario->parentWidget();
         if (c.tipo == CampoRegistro::Tipo::Caracteristica) {
             auto *caixa = new QGroupBox(rotulo, TSCadastro);
             caixa->setObjectName(QStringLiteral("STTipo"));
@@ -110,9 +125,25 @@ void TFrm_Cad_Basico::montarCadastro()
         }
         if (c.tipo == CampoRegistro::Tipo::Lista)
             continue;
+        if (c.tipo == CampoRegistro::Tipo::Opcoes) {
+            auto *caixa = new QGroupBox(rotulo, pai);
+            caixa->setObjectName(c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("RG") + coluna);
+            auto *linha = new QHBoxLayout(caixa);
+            auto *grupo = new QButtonGroup(caixa);
+            QStringList codigos;
+            for (const QString &item : QString::fromUtf8(c.itens).split(u';')) {
+                auto *opcao = new QRadioButton(item.section(u'=', 0, 0), caixa);
+                grupo->addButton(opcao, int(codigos.size()));
+                linha->addWidget(opcao);
+                codigos.append(item.section(u'=', 1));
+            }
+            ds::FieldBinding::ligar(grupo, DtSrc, coluna, codigos);
+            formulario->addRow(caixa);
+            continue;
+        }
         const QString objeto = c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("Edt") + coluna;
         if (c.tipo == CampoRegistro::Tipo::Memo) {
-            auto *memo = new QPlainTextEdit(TSCadastro);
+            auto *memo = new QPlainTextEdit(pai);
             memo->setObjectName(objeto);
             memo->setFixedHeight(60);
             ds::FieldBinding::ligar(memo, DtSrc, coluna);
@@ -120,13 +151,13 @@ void TFrm_Cad_Basico::montarCadastro()
             continue;
         }
         if (c.tipo == CampoRegistro::Tipo::Marca) {
-            auto *marca = new QCheckBox(rotulo, TSCadastro);
+            auto *marca = new QCheckBox(rotulo, pai);
             marca->setObjectName(objeto);
             ds::FieldBinding::ligar(marca, DtSrc, coluna);
             formulario->addRow(QString(), marca);
             continue;
         }
-        auto *edit = new QLineEdit(TSCadastro);
+        auto *edit = new QLineEdit(pai);
         edit->setObjectName(EdtNome || c.objeto ? objeto : QStringLiteral("EdtNome"));
         if (!EdtNome && !c.objeto)
             EdtNome = edit;
@@ -142,7 +173,7 @@ void TFrm_Cad_Basico::montarCadastro()
             continue;
         }
         // The code edit, the name edit of a look-up and the button beside them.
-        auto *linha = new QWidget(TSCadastro);
+        auto *linha = new QWidget(pai);
         auto *caixa = new QHBoxLayout(linha);
         caixa->setContentsMargins(0, 0, 0, 0);
         edit->setFixedWidth(c.tipo == CampoRegistro::Tipo::Cep ? 90 : 70);
@@ -160,6 +191,8 @@ void TFrm_Cad_Basico::montarCadastro()
         caixa->addStretch();
         formulario->addRow(rotulo, linha);
     }
+    if (abas)
+        principal->addRow(abas);
 }
 
 // The titles of the list and the size of the typed texts, once the chain's
@@ -308,6 +341,7 @@ const QHash<QString, Criador> &Proprios()
         {QStringLiteral("TFrm_Cad_Bairros"), &Criar<TFrm_Cad_Bairros>},
         {QStringLiteral("TFrm_Cad_Condominios"), &Criar<TFrm_Cad_Condominios>},
         {QStringLiteral("TFrm_Cad_Administradoras"), &Criar<TFrm_Cad_Administradoras>},
+        {QStringLiteral("TFrm_Cad_Empreendimentos"), &Criar<TFrm_Cad_Empreendimentos>},
     };
     return telas;
 }

@@ -18,6 +18,7 @@
 #include "shell/UCad_Administradoras.h"
 #include "shell/UCad_Bairros.h"
 #include "shell/UCad_Condominios.h"
+#include "shell/UCad_Empreendimentos.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Cidades.h"
 #include "shell/UCad_Usuarios.h"
@@ -147,7 +148,7 @@ QHash<QString, QString> Extras(const QString &classe)
         {QStringLiteral("TFrm_Cad_Cidades"), {{QStringLiteral("EdtCEP"), QStringLiteral("88000000")}, {QStringLiteral("EdtRECEITA"), QStringLiteral("8105")}}},
         {QStringLiteral("TFrm_Cad_Bairros"), {{QStringLiteral("DBEdit1"), QStringLiteral("1")}}},
         {QStringLiteral("TFrm_Cad_Condominios"), {{QStringLiteral("EdtEndereco"), QStringLiteral("Rua B")}}},
-        {QStringLiteral("TFrm_Cad_Empreendimentos"), {{QStringLiteral("EdtEM_ENDERECO"), QStringLiteral("Rua C")}, {QStringLiteral("EdtEM_PROPIETARIO"), QStringLiteral("Fulano")}}},
+        {QStringLiteral("TFrm_Cad_Empreendimentos"), {{QStringLiteral("EdtEndereco"), QStringLiteral("Rua C")}, {QStringLiteral("EdtProprietario"), QStringLiteral("Fulano")}}},
         {QStringLiteral("TFrm_Cad_FormasPagamento"), {{QStringLiteral("EdtFP_PARCELAS"), QStringLiteral("1")}}},
         {QStringLiteral("TFrm_Cad_Bancos"), {{QStringLiteral("EdtBN_CODBANCO"), QStringLiteral("341")}}},
         {QStringLiteral("TFrm_Cad_GrupoImo"), {{QStringLiteral("EdtGI_SIGLA"), QStringLiteral("GI")}}},
@@ -973,4 +974,63 @@ TEST_F(CadastrosBasicos, AdministradoraTomaACidadePelaConsultaEPeloCep)
     });
     EXPECT_EQ(banco.valor(QStringLiteral("select AD_CIDADE || '/' || AD_CEP || '/' || AD_BAIRRO from ADMINISTRADORAS")).toString(),
               QStringLiteral("2/13450000/São João"));
+}
+
+TEST_F(CadastrosBasicos, EmpreendimentoComCorretorCidadeCepEMarcas)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into CORRETOR (CO_CODIGO, CO_NOME) values (1, 'Ana Corretora')"));
+    ConsultaCEPFalsa cep;
+    cep.endereco = SantaBarbara;
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Empreendimentos")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_Empreendimentos &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        const auto campo = [&d](const char *nome) { return d.field(QString::fromLatin1(nome)).asString(); };
+        QTest::keyClick(&tela, Qt::Key_F2);
+        EXPECT_EQ(tela.PageControl2->currentIndex(), 0);
+        tela.PageControl2->setCurrentIndex(1);
+        tela.PageControl1->setCurrentWidget(tela.TSConsulta);
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        EXPECT_EQ(tela.PageControl2->currentIndex(), 0) << "\"Dados Gerais\" first on every show";
+        EXPECT_EQ(campo("EM_ATIVO"), QStringLiteral("N"));
+
+        Digitar(tela.EdtNome, QStringLiteral("Residencial Aurora"));
+        Digitar(tela.controleCadastro<QLineEdit>("EdtProprietario"), QStringLiteral("Fulano"));
+        tela.controleCadastro<QCheckBox>("CBInativo")->click();
+        EXPECT_EQ(campo("EM_ATIVO"), QStringLiteral("S"));
+
+        Digitar(tela.EdtAgenciador, QStringLiteral("ana"));
+        EXPECT_EQ(EscolherPelaTecla(tela, tela.EdtAgenciador, Qt::Key_F3), QStringLiteral("CORRETORES - Consulta"));
+        EXPECT_EQ(campo("EM_AGENCIADOR"), QStringLiteral("1"));
+        EXPECT_EQ(tela.EdtAgenciador->text(), QStringLiteral("Ana Corretora"));
+        Digitar(tela.EdtCidade, QStringLiteral("curi"));
+        EXPECT_EQ(EscolherPelaTecla(tela, tela.EdtCidade, Qt::Key_Return), QStringLiteral("CIDADES - Consulta"));
+        EXPECT_EQ(campo("EM_CIDADE"), QStringLiteral("1"));
+
+        EXPECT_TRUE(tela.PesquisaCEP->isEnabled()) << "always, whatever the typed CEP";
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        tela.PesquisaCEP->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Inclusão de \"estado e cidade\" efetuados com sucesso."));
+        EXPECT_EQ(campo("EM_CIDADE"), QStringLiteral("2"));
+        EXPECT_EQ(campo("EM_BAIRRO"), QStringLiteral("São João"));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("SANTA BARBARA D'OESTE"));
+
+        // The exclusivity date follows its box and keeps its value.
+        EXPECT_FALSE(tela.EdtDataExclusividade->isEnabled());
+        tela.CBExclusividade->click();
+        ASSERT_TRUE(tela.EdtDataExclusividade->isEnabled());
+        tela.EdtDataExclusividade->setFocus();
+        QTest::keyClick(tela.EdtDataExclusividade, Qt::Key_Home);
+        Digitar(tela.EdtDataExclusividade, QStringLiteral("01022026"));
+        tela.CBExclusividade->setFocus();
+        tela.CBExclusividade->click();
+        EXPECT_FALSE(tela.EdtDataExclusividade->isEnabled());
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select EM_ATIVO || EM_EXCLUSIVIDADE || '/' || EM_AGENCIADOR || '/' || EM_CIDADE || '/' "
+                                         "|| EM_DATAEXCLUISIVIDADE from EMPREEND")).toString(),
+              QStringLiteral("SN/1/2/2026-02-01"));
 }

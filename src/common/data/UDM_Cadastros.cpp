@@ -53,6 +53,7 @@ constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 const char *const MascaraCep = "99999-999;0;_";
 const char *const MascaraTelefone = "!(99) c999-9999;0;_";
+const char *const MascaraData = "!99/99/0000;1;_";
 
 // Fixed values a new record starts with.
 ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
@@ -164,6 +165,8 @@ void TDM::ligarCadastros()
         {"EM_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
         {"EM_PROPIETARIO", FieldType::String, 51, "Proprietário", Obrigatorio},
         {"EM_AGENCIADOR", FieldType::Integer, 0, "Agenciador", 0, "000"},
+        {"EM_DATACADASTRO", FieldType::Date, 0, "Data Cadastro", 0, nullptr, MascaraData},
+        {"EM_DATAEXCLUISIVIDADE", FieldType::Date, 0, "Data Exclusividade", 0, nullptr, MascaraData},
     });
     cds_empreendimentos.regras.padroes =
         valoresIniciais({{"EM_ATIVO", "N"}, {"EM_EXCLUSIVIDADE", "N"}, {"EM_TIPO", "P"}, {"EM_ELEVADOR", "N"}});
