@@ -172,7 +172,10 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_FormasPagamento", "FORMAS DE PAGAMENTO - Cadastro", "Cadastro de Formas de Pagamento", "cds_formaspagamento",
          "FP_CODIGO", "FP_DESCRICAO", "US_CADFORMASPAGAMENTO"};
     d.focaNome = true;
-    d.campos = {{"FP_DESCRICAO", nullptr, "Descrição"}, {"FP_PARCELAS", nullptr, "Parcelas"}};
+    d.campos = {{"FP_DESCRICAO", "Descrição", "Descrição"},
+                {"FP_PARCELAS", nullptr, "Quant. Parcelas", T::Texto, "EdtParcelas"},
+                {"FP_VENCAUTOMATICO", "Vencimento Automático", "Vencimento Automático", T::Marca, "CkVencAutomatico"},
+                {"FP_VENCPRIMEIRO", "Primeiro Vencimento", "Solicitar Primeiro Vencimento", T::Marca, "CkVencPrimeiro"}};
     r.append(d);
 
     d = {"TFrm_Cad_Historicos", "HISTÓRICOS - Cadastro", "Cadastro de Históricos", "cds_historicos", "HS_CODIGO", "HS_DESCRICAO",

@@ -15,6 +15,7 @@
 #include "shell/UCad_Cidades.h"
 #include "shell/UCad_Condominios.h"
 #include "shell/UCad_Empreendimentos.h"
+#include "shell/UCad_FormasPagamento.h"
 #include "shell/UPrincipal.h"
 
 #include <QApplication>
@@ -342,6 +343,7 @@ const QHash<QString, Criador> &Proprios()
         {QStringLiteral("TFrm_Cad_Condominios"), &Criar<TFrm_Cad_Condominios>},
         {QStringLiteral("TFrm_Cad_Administradoras"), &Criar<TFrm_Cad_Administradoras>},
         {QStringLiteral("TFrm_Cad_Empreendimentos"), &Criar<TFrm_Cad_Empreendimentos>},
+        {QStringLiteral("TFrm_Cad_FormasPagamento"), &Criar<TFrm_Cad_FormasPagamento>},
     };
     return telas;
 }

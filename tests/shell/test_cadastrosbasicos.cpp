@@ -19,6 +19,8 @@
 #include "shell/UCad_Bairros.h"
 #include "shell/UCad_Condominios.h"
 #include "shell/UCad_Empreendimentos.h"
+#include "shell/UCad_FormasPagamento.h"
+#include "platform/ui/DbGrid.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Cidades.h"
 #include "shell/UCad_Usuarios.h"
@@ -149,7 +151,7 @@ QHash<QString, QString> Extras(const QString &classe)
         {QStringLiteral("TFrm_Cad_Bairros"), {{QStringLiteral("DBEdit1"), QStringLiteral("1")}}},
         {QStringLiteral("TFrm_Cad_Condominios"), {{QStringLiteral("EdtEndereco"), QStringLiteral("Rua B")}}},
         {QStringLiteral("TFrm_Cad_Empreendimentos"), {{QStringLiteral("EdtEndereco"), QStringLiteral("Rua C")}, {QStringLiteral("EdtProprietario"), QStringLiteral("Fulano")}}},
-        {QStringLiteral("TFrm_Cad_FormasPagamento"), {{QStringLiteral("EdtFP_PARCELAS"), QStringLiteral("1")}}},
+        {QStringLiteral("TFrm_Cad_FormasPagamento"), {{QStringLiteral("EdtParcelas"), QStringLiteral("1")}}},
         {QStringLiteral("TFrm_Cad_Bancos"), {{QStringLiteral("EdtBN_CODBANCO"), QStringLiteral("341")}}},
         {QStringLiteral("TFrm_Cad_GrupoImo"), {{QStringLiteral("EdtGI_SIGLA"), QStringLiteral("GI")}}},
         {QStringLiteral("TFrm_Cad_GrupoLoc"), {{QStringLiteral("EdtGO_SIGLA"), QStringLiteral("gl")}}},
@@ -1033,4 +1035,80 @@ TEST_F(CadastrosBasicos, EmpreendimentoComCorretorCidadeCepEMarcas)
     EXPECT_EQ(banco.valor(QStringLiteral("select EM_ATIVO || EM_EXCLUSIVIDADE || '/' || EM_AGENCIADOR || '/' || EM_CIDADE || '/' "
                                          "|| EM_DATAEXCLUISIVIDADE from EMPREEND")).toString(),
               QStringLiteral("SN/1/2/2026-02-01"));
+}
+
+TEST_F(CadastrosBasicos, PrazosDaFormaDePagamentoSoGravadosComEla)
+{
+    banco.executar(QStringLiteral("insert into FORMAPAGAMENTO values (1, 'Boleto', 2, 'N', 'N')"));
+    banco.executar(QStringLiteral("insert into FORMAPAGAMENTOPARC values (1, 1, 30)"));
+    banco.executar(QStringLiteral("insert into FORMAPAGAMENTOPARC values (1, 2, 45)"));
+    const auto gravados = [&](int forma) {
+        return banco.valor(QStringLiteral("select list(FC_PARCELA || '/' || FC_PRAZO, ' ') from "
+                                          "(select * from FORMAPAGAMENTOPARC where FC_FORMAPAGAMENTO = %1 order by FC_PARCELA)")
+                               .arg(forma))
+            .toString();
+    };
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_FormasPagamento")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_FormasPagamento &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        const auto mostrados = [&tela] {
+            QStringList t;
+            for (tela.Parcelas.first(); !tela.Parcelas.eof(); tela.Parcelas.next())
+                t << tela.Parcelas.field(QStringLiteral("FC_PARCELA")).asString() + u'/'
+                         + tela.Parcelas.field(QStringLiteral("FC_PRAZO")).asString();
+            return t.join(u' ');
+        };
+        const auto digitarQuantidade = [&tela](const QString &texto) {
+            tela.EdtParcelas->setFocus();
+            tela.EdtParcelas->selectAll();
+            Digitar(tela.EdtParcelas, texto);
+        };
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        EXPECT_EQ(mostrados(), QStringLiteral("1/30 2/45"));
+
+        digitarQuantidade(QStringLiteral("1"));
+        EXPECT_EQ(mostrados(), QStringLiteral("1/30"));
+        Digitar(tela.EdtParcelas, QStringLiteral("2"));
+        QStringList doze;
+        for (int i = 1; i <= 12; ++i)
+            doze << QStringLiteral("%1/%2").arg(i).arg(30 * i);
+        EXPECT_EQ(mostrados(), doze.join(u' '));
+        EXPECT_EQ(gravados(1), QStringLiteral("1/30 2/45")) << "nothing written before the save";
+        QTest::keyClick(&tela, Qt::Key_Escape);
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(mostrados(), QStringLiteral("1/30 2/45")) << "cancel brings the stored terms back";
+
+        dialogos.responder(Dialogos::Ok);
+        digitarQuantidade(QStringLiteral("-"));
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Informe a quantidade de parcelas com um número inteiro.")});
+        EXPECT_EQ(mostrados(), QStringLiteral("1/30 2/45"));
+        digitarQuantidade(QStringLiteral("0"));
+        EXPECT_EQ(mostrados(), QString());
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(gravados(1), QString());
+
+        QTest::keyClick(&tela, Qt::Key_F2);
+        EXPECT_EQ(mostrados(), QString());
+        Digitar(tela.EdtNome, QStringLiteral("Cartão"));
+        digitarQuantidade(QStringLiteral("3"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(mostrados(), QStringLiteral("1/30 2/60 3/90"));
+
+        // Days typed in the grid go with the method's next save.
+        QAbstractItemModel *grade = tela.GridParcelas->model();
+        ASSERT_TRUE(grade->setData(grade->index(1, 1), QStringLiteral("75")));
+        tela.Parcelas.post();
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        tela.CkVencAutomatico->click();
+        EXPECT_FALSE(tela.GridParcelas->isVisible());
+        EXPECT_FALSE(tela.EdtParcelas2->isVisible());
+        QTest::keyClick(&tela, Qt::Key_Escape);
+    });
+    EXPECT_EQ(gravados(2), QStringLiteral("1/30 2/75 3/90"));
 }
