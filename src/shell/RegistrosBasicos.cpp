@@ -193,7 +193,30 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_Fornecedores", "FORNECEDORES - Cadastro", "Cadastro de Fornecedores", "cds_fornecedores", "FO_CODIGO",
          "FO_NOME", "US_CADFORNECEDORES"};
     d.focaNome = true;
-    d.campos = nome("FO_NOME");
+    d.campos = {{"FO_NOME", "Nome", "Nome"},
+                {"FO_TIPOPESSOA", "Pessoa", "Tipo Pessoa", T::Opcoes, "RGTipo", nullptr, nullptr, "Física=F;Juridica=J"},
+                {"FO_CPF", nullptr, "CPF", T::Texto, "EdtCPF"},
+                {"FO_RG", "RG", "Identidade (RG)", T::Texto, "EdtId"},
+                {"FO_RIC", "RIC", "RIC"},
+                {"FO_CNPJ", nullptr, "CNPJ", T::Texto, "EdtCNPJ"},
+                {"FO_ENDERECO", "Endereço", "Endereço"},
+                {"FO_BAIRRO", "Bairro", "Bairro"},
+                {"FO_CIDADE", "Cidade", "Cidade", T::Consulta, "DBEdit7", "EdtCidade", "BtnCadCidades"},
+                {"FO_CEP", nullptr, "CEP"},
+                {"FO_FONE", nullptr, "Fone"},
+                {"FO_CELULAR", nullptr, "Celular"},
+                {"FO_FAX", nullptr, "Fax"},
+                {"FO_CONTATO", "Contato", "Contato"},
+                {"FO_EMAIL", "Email", "E-mail"},
+                {"FO_SITE", "Site", "Site"},
+                {"FO_BANCO", "Banco", "Banco"},
+                {"FO_AGENCIA", "Agencia", "Agência"},
+                {"FO_CONTA", "Conta", "Conta"},
+                {"FO_CONTA_TITULAR", "Conta Titular", "Titular da conta"},
+                {"FO_CONTA_TIPO", "Conta Tipo", "Tipo Conta", T::Opcoes, "RGTipoConta", nullptr, nullptr, "Corrente=C;Poupança=P"},
+                {"CI_NOME", "Cidade", nullptr, T::Lista}};
+    d.colunasLista = "FO_CODIGO;FO_NOME;FO_ENDERECO;FO_CONTATO;FO_FONE;FO_CELULAR;FO_FAX;FO_TIPOPESSOA;FO_CPF;FO_RIC;FO_RG;FO_CNPJ;"
+                     "FO_BAIRRO;FO_CIDADE;FO_CEP;FO_BANCO;FO_AGENCIA;FO_CONTA;FO_EMAIL;FO_SITE;CI_CODIGO;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Veiculos", "VEÍCULO DE CAPTAÇÃO - Cadastro", "Cadastro de Veículos de Captação", "cds_veiculos", "VI_CODIGO",

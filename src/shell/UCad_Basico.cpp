@@ -16,6 +16,7 @@
 #include "shell/UCad_Condominios.h"
 #include "shell/UCad_Empreendimentos.h"
 #include "shell/UCad_FormasPagamento.h"
+#include "shell/UCad_Fornecedores.h"
 #include "shell/UPrincipal.h"
 
 #include <QApplication>
@@ -344,6 +345,7 @@ const QHash<QString, Criador> &Proprios()
         {QStringLiteral("TFrm_Cad_Administradoras"), &Criar<TFrm_Cad_Administradoras>},
         {QStringLiteral("TFrm_Cad_Empreendimentos"), &Criar<TFrm_Cad_Empreendimentos>},
         {QStringLiteral("TFrm_Cad_FormasPagamento"), &Criar<TFrm_Cad_FormasPagamento>},
+        {QStringLiteral("TFrm_Cad_Fornecedores"), &Criar<TFrm_Cad_Fornecedores>},
     };
     return telas;
 }

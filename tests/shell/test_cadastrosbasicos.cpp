@@ -20,6 +20,11 @@
 #include "shell/UCad_Condominios.h"
 #include "shell/UCad_Empreendimentos.h"
 #include "shell/UCad_FormasPagamento.h"
+#include "shell/UCad_Fornecedores.h"
+#include "shell/RegistroJanelas.h"
+#include "common/library/ExecucaoAcoes.h"
+#include <QRadioButton>
+#include <QScopeGuard>
 #include "platform/ui/DbGrid.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Cidades.h"
@@ -1111,4 +1116,82 @@ TEST_F(CadastrosBasicos, PrazosDaFormaDePagamentoSoGravadosComEla)
         QTest::keyClick(&tela, Qt::Key_Escape);
     });
     EXPECT_EQ(gravados(2), QStringLiteral("1/30 2/75 3/90"));
+}
+
+namespace {
+
+// The payables situation window as the suppliers screen uses it: what its
+// code edit held, and whether it was already shown, when it generated.
+class SituacaoFornecedorFalsa : public QWidget
+{
+public:
+    explicit SituacaoFornecedorFalsa(QWidget *dono)
+        : QWidget(dono)
+    {
+        auto *codigo = new QLineEdit(this);
+        codigo->setObjectName(QStringLiteral("EdtCodCliente"));
+        (new QLineEdit(this))->setObjectName(QStringLiteral("EdtCliente"));
+        auto *gerar = new QPushButton(this);
+        gerar->setObjectName(QStringLiteral("BtnGerar"));
+        QObject::connect(gerar, &QPushButton::clicked, this, [this, codigo] { geradas.append({codigo->text(), isVisible()}); });
+    }
+    static inline QList<std::pair<QString, bool>> geradas;
+};
+
+} // namespace
+
+TEST_F(CadastrosBasicos, FornecedorAbreSuasContasAPagarComOCodigo)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into FORNECEDORES (FO_CODIGO, FO_NOME, FO_TIPOPESSOA, FO_CNPJ) "
+                                  "values (7, 'Elétrica Luz', 'J', '11444777000161')"));
+    SituacaoFornecedorFalsa::geradas.clear();
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_ContasSituacaoFornecedor"),
+                                                 [](QWidget *dono) { return new SituacaoFornecedorFalsa(dono); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_ContasSituacaoFornecedor")); });
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Fornecedores")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_Fornecedores &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        ASSERT_EQ(d.recordCount(), 1);
+        EXPECT_TRUE(tela.BtnSituacaoCliente->isEnabled());
+        tela.BtnSituacaoCliente->click();
+        EXPECT_EQ(SituacaoFornecedorFalsa::geradas, (QList<std::pair<QString, bool>>{{QStringLiteral("7"), false}}));
+
+        // A person's CNPJ is hidden, not cleared.
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        EXPECT_TRUE(tela.EdtCNPJ->isVisible());
+        tela.controleCadastro<QWidget>("RGTipo")->findChildren<QRadioButton *>().at(0)->click();
+        EXPECT_FALSE(tela.EdtCNPJ->isVisible());
+        EXPECT_FALSE(tela.LblCNPJ->isVisible());
+        EXPECT_FALSE(tela.BtnSituacaoCliente->isEnabled()) << "disabled while editing";
+        Digitar(tela.controleCadastro<QLineEdit>("EdtCPF"), QStringLiteral("52998224725"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        Digitar(tela.EdtCidade, QStringLiteral("curi"));
+        EXPECT_EQ(EscolherPelaTecla(tela, tela.EdtCidade, Qt::Key_Return), QStringLiteral("CIDADES - Consulta"));
+        EXPECT_EQ(d.field(QStringLiteral("FO_CIDADE")).asString(), QStringLiteral("1"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        pesquisar(tela, QStringLiteral("nenhum"));
+        EXPECT_FALSE(tela.BtnSituacaoCliente->isEnabled()) << "disabled on an empty list";
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select FO_TIPOPESSOA || FO_CNPJ || '/' || FO_CIDADE from FORNECEDORES")).toString(),
+              QStringLiteral("F11444777000161/1"));
+
+    // Opened from a look-up the registry is modal, and so is the situation
+    // window: the code reaches it before it shows.
+    SituacaoFornecedorFalsa::geradas.clear();
+    {
+        ModalEsperado fornecedores([&](QWidget *w) {
+            auto *tela = qobject_cast<TFrm_Cad_Fornecedores *>(w);
+            ASSERT_TRUE(tela);
+            ModalEsperado situacao;
+            tela->BtnSituacaoCliente->click();
+        });
+        ExecucaoAcoes::ExecutarCadastroModal(QStringLiteral("Cad_Fornecedores"));
+    }
+    EXPECT_EQ(SituacaoFornecedorFalsa::geradas, (QList<std::pair<QString, bool>>{{QStringLiteral("7"), false}}));
 }

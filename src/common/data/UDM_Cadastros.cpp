@@ -180,6 +180,10 @@ void TDM::ligarCadastros()
         {"FO_TIPOPESSOA", FieldType::String, 1, "Pessoa"},
         {"FO_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
         {"FO_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
+        {"FO_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
+        {"FO_FONE", FieldType::String, 10, "Fone", 0, nullptr, MascaraTelefone},
+        {"FO_CELULAR", FieldType::String, 10, "Celular", 0, nullptr, MascaraTelefone},
+        {"FO_FAX", FieldType::String, 10, "Fax", 0, nullptr, MascaraTelefone},
     });
     cds_fornecedores.regras.padroes = valoresIniciais({{"FO_TIPOPESSOA", "J"}, {"FO_CONTA_TIPO", "C"}});
     cds_fornecedores.regras.antesDeGravar = documentoDoFornecedor;

@@ -643,6 +643,15 @@ void TFrm_Cad_Pai::TSConsultaEnter()
     StsBr1->setText(m_controle.TotalRegistros());
 }
 
+QPushButton *TFrm_Cad_Pai::AdicionarBotao(const char *nome, const QString &texto, const QString &dica)
+{
+    QWidget *barra = BtnRelatorio->parentWidget();
+    QPushButton *botao = Botao(barra, nome, texto, dica);
+    botao->installEventFilter(this);
+    static_cast<QBoxLayout *>(barra->layout())->insertWidget(0, botao);
+    return botao;
+}
+
 void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
 {
     QHash<QString, int> logicas;
