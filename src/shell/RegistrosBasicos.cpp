@@ -109,7 +109,15 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_AgendaTelefonica", "AGENDA TELEFÔNICA - Cadastro", "Agenda Telefônica", "cds_agendatelefonica", "AG_CODIGO",
          "AG_NOME", ""};
     d.focaNome = true;
-    d.campos = nome("AG_NOME");
+    d.campos = {{"AG_NOME", nullptr, "Nome"},
+                {"AG_CONTATO", "Contato", "Contato"},
+                {"AG_EMAIL", "E-Mail", "E-mail"},
+                {"AG_FONECOMERCIAL", nullptr, "Fone Comercial"},
+                {"AG_FONERESIDENCIAL", nullptr, "Fone Residencial"},
+                {"AG_FONECELULAR", nullptr, "Fone Celular"},
+                {"AG_FONEFAX", nullptr, "Fone Fax"},
+                {"AG_CIDADE", "Cidade", "Cidade"}};
+    d.colunasLista = "AG_CODIGO;AG_NOME;AG_FONECELULAR;AG_FONERESIDENCIAL;AG_FONECOMERCIAL;AG_FONEFAX;AG_CIDADE;AG_CONTATO;AG_EMAIL";
     r.append(d);
 
     d = {"TFrm_Cad_GrupoImo", "GRUPO DE IMÓVEIS - Cadastro", "Cadastro Grupos de Imóveis", "cds_grupimo", "GI_CODIGO",

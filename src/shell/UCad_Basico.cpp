@@ -11,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UCad_Administradoras.h"
+#include "shell/UCad_AgendaTelefonica.h"
 #include "shell/UCad_Bairros.h"
 #include "shell/UCad_Cidades.h"
 #include "shell/UCad_Condominios.h"
@@ -346,6 +347,7 @@ const QHash<QString, Criador> &Proprios()
         {QStringLiteral("TFrm_Cad_Empreendimentos"), &Criar<TFrm_Cad_Empreendimentos>},
         {QStringLiteral("TFrm_Cad_FormasPagamento"), &Criar<TFrm_Cad_FormasPagamento>},
         {QStringLiteral("TFrm_Cad_Fornecedores"), &Criar<TFrm_Cad_Fornecedores>},
+        {QStringLiteral("TFrm_Cad_AgendaTelefonica"), &Criar<TFrm_Cad_AgendaTelefonica>},
     };
     return telas;
 }

@@ -20,6 +20,9 @@
 #include "shell/UCad_Condominios.h"
 #include "shell/UCad_Empreendimentos.h"
 #include "shell/UCad_FormasPagamento.h"
+#include "shell/UCad_AgendaTelefonica.h"
+#include "common/data/UDMReport.h"
+#include "common/reports/UFiltro_AgendaTelefonica.h"
 #include "shell/UCad_Fornecedores.h"
 #include "shell/RegistroJanelas.h"
 #include "common/library/ExecucaoAcoes.h"
@@ -1194,4 +1197,41 @@ TEST_F(CadastrosBasicos, FornecedorAbreSuasContasAPagarComOCodigo)
         ExecucaoAcoes::ExecutarCadastroModal(QStringLiteral("Cad_Fornecedores"));
     }
     EXPECT_EQ(SituacaoFornecedorFalsa::geradas, (QList<std::pair<QString, bool>>{{QStringLiteral("7"), false}}));
+}
+
+TEST_F(CadastrosBasicos, AgendaTelefonicaGravaOsFonesEAbreARelacao)
+{
+    TDMReport dmReport(banco.dm);
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_FiltroAgendaTelefonica"),
+                                                 [&dmReport](QWidget *dono) { return new TFrm_FiltroAgendaTelefonica(dono, dmReport); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroAgendaTelefonica")); });
+    const auto filtroAberto = [](QWidget *dono) {
+        return [dono](QWidget *w) {
+            EXPECT_TRUE(qobject_cast<TFrm_FiltroAgendaTelefonica *>(w));
+            if (dono)
+                EXPECT_EQ(w->parentWidget(), dono);
+        };
+    };
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_AgendaTelefonica")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_AgendaTelefonica &>(basica);
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Zélia"));
+        for (const auto &[edit, fone] : {std::pair{"EdtAG_FONECOMERCIAL", "4133334444"}, std::pair{"EdtAG_FONECELULAR", "41999998888"}}) {
+            auto *e = tela.controleCadastro<QLineEdit>(edit);
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_Home);
+            Digitar(e, QString::fromLatin1(fone));
+        }
+        EXPECT_EQ(tela.controleCadastro<QLineEdit>("EdtAG_FONECELULAR")->text(), QStringLiteral("(41)99999-8888"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(tela.DtSrc->dataSet()->state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        ASSERT_TRUE(tela.BtnRelacao->isEnabled());
+        ModalEsperado filtro(filtroAberto(&tela));
+        tela.BtnRelacao->click();
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select AG_FONECOMERCIAL || '/' || AG_FONECELULAR from AGENDATELEFONICA")).toString(),
+              QStringLiteral("4133334444/41999998888"));
+    ModalEsperado filtro(filtroAberto(nullptr));
+    p.findChild<QAction *>(QStringLiteral("Rel_AgendaTelefonica"), Qt::FindDirectChildrenOnly)->trigger();
 }

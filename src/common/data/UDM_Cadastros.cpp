@@ -54,6 +54,7 @@ constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 const char *const MascaraCep = "99999-999;0;_";
 const char *const MascaraTelefone = "!(99) c999-9999;0;_";
 const char *const MascaraData = "!99/99/0000;1;_";
+const char *const MascaraFoneAgenda = "(99)9999-9999;0;_";
 
 // Fixed values a new record starts with.
 ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
@@ -125,6 +126,10 @@ void TDM::ligarCadastros()
     cds_agendatelefonica.declarar({
         {"AG_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
         {"AG_NOME", FieldType::String, 51, "Nome", Obrigatorio},
+        {"AG_FONECOMERCIAL", FieldType::String, 10, "Fone Comercial", 0, nullptr, MascaraFoneAgenda},
+        {"AG_FONERESIDENCIAL", FieldType::String, 10, "Fone Residencial", 0, nullptr, MascaraFoneAgenda},
+        {"AG_FONECELULAR", FieldType::String, 11, "Fone Celular", 0, nullptr, "(99)99999-9999;0;_"},
+        {"AG_FONEFAX", FieldType::String, 10, "Fone Fax", 0, nullptr, MascaraFoneAgenda},
     });
     cds_bairros.declarar({
         {"BA_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
