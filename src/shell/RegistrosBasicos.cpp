@@ -84,6 +84,8 @@ QList<DefRegistro> Montar()
          N::Maiusculas};
     d.focaNome = true;
     d.atualizaConsulta = false;
+    d.painelBusca = true;
+    d.buscaPropria = true;
     d.campos = nome("CI_NOME");
     d.colunasLista = "CI_CODIGO;CI_NOME;CI_ESTADO;CI_CODDIMOB;CI_CODIBGE";
     r.append(d);

@@ -54,6 +54,9 @@ struct DefRegistro
     bool painelBusca = false;    // busy panel during the quick search
     bool atualizaConsulta = true;  // entering the list tab reads the list again
     bool exigeCaracteristica = false;
+    // Cities: an empty search reads the whole list again under the filter
+    // panel, and a search that lost the connection ends silently.
+    bool buscaPropria = false;
     const char *tituloChave = nullptr;
     const char *colunasLista = nullptr;  // "A;B": the list shows only these; nullptr: all
     const char *paginas = nullptr;       // "A;B": a page control PageControl2 below the fields of page 0

@@ -2,6 +2,7 @@
 
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
+#include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
@@ -56,6 +57,19 @@ const QStringList &TFrm_Cad_Basico::CodigosCaracteristicas()
     return codigos;
 }
 
+namespace {
+
+void DigitarEmMaiusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(texto.toUpper());
+        edit->setCursorPosition(cursor);
+    });
+}
+
+} // namespace
+
 TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegistro &def)
     : TFrm_Cad_Pai(owner, CreateQuery(cadeia.dst()), cadeia, QString::fromLatin1(def.classe).mid(1))
     , m_cadeia(cadeia)
@@ -97,6 +111,7 @@ void TFrm_Cad_Basico::montarCadastro()
         auto *codigo = new QLineEdit(TSCadastro);
         codigo->setObjectName(QStringLiteral("EdtCodigo"));
         codigo->setFixedWidth(90);
+        DigitarEmMaiusculas(codigo);
         ds::FieldBinding::ligar(codigo, DtSrc, chave);
         formulario->addRow(QStringLiteral("Código"), codigo);
     } else {
@@ -165,11 +180,7 @@ void TFrm_Cad_Basico::montarCadastro()
         if (!EdtNome && !c.objeto)
             EdtNome = edit;
         if (c.tipo == CampoRegistro::Tipo::Maiusculas)
-            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
-                const int cursor = edit->cursorPosition();
-                edit->setText(texto.toUpper());
-                edit->setCursorPosition(cursor);
-            });
+            DigitarEmMaiusculas(edit);
         ds::FieldBinding::ligar(edit, DtSrc, coluna);
         if (c.tipo != CampoRegistro::Tipo::Consulta && c.tipo != CampoRegistro::Tipo::Cep) {
             formulario->addRow(rotulo, edit);
@@ -219,6 +230,11 @@ void TFrm_Cad_Basico::aplicarTitulos()
 void TFrm_Cad_Basico::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
+    // The states are few: their list is whole even when registries open blank.
+    if (m_def.chaveDigitada && controle().emBranco()) {
+        m_cadeia.close();
+        m_cadeia.open();
+    }
     SQLPesquisa = m_cadeia.dst().sql();
     aplicarTitulos();
     if (*m_def.direito && DireitosUsuario::Flag(QString::fromLatin1(m_def.direito)) == QLatin1String("C"))
@@ -227,9 +243,10 @@ void TFrm_Cad_Basico::FormCreate()
 
 void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
 {
-    TFrm_Cad_Pai::BtnExecutaPesquisaClick();
+    if (!m_def.buscaPropria)
+        TFrm_Cad_Pai::BtnExecutaPesquisaClick();
     const QString texto = EdtPesquisa->text();
-    if (texto.trimmed().isEmpty()) {
+    if (texto.trimmed().isEmpty() && !m_def.buscaPropria) {
         if (pnFiltro->isVisible())
             btnRemoverClick();
         if (!m_cadeia.isActive())
@@ -246,23 +263,33 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
         pnBuscandoRegistros->raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(m_def, texto));
+    const PesquisaRapida pesquisa = texto.trimmed().isEmpty() ? PesquisaRapida{{}, {}, controle().lblFiltro}
+                                                              : MontarPesquisa(m_def, texto);
+    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, pesquisa, m_def.buscaPropria);
 }
 
-void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa)
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
+                           bool calarConexaoPerdida)
 {
     ControleCadastro &c = tela.controle();
     cadeia.close();
     SqlQuery &query = cadeia.dst();
     try {
         query.close();
-        query.setSql(ControleCadastro::ComCondicao(sqlPesquisa, pesquisa.condicao.trimmed()));
+        const QString condicao = pesquisa.condicao.trimmed();
+        query.setSql(condicao.isEmpty() ? sqlPesquisa : ControleCadastro::ComCondicao(sqlPesquisa, condicao));
         for (const auto &[nome, valor] : pesquisa.parametros)
             query.setParam(nome, valor);
         cadeia.open();
         c.lblFiltro = pesquisa.descricao;
         c.filtroAtivo = true;
     } catch (const std::exception &erro) {
+        if (calarConexaoPerdida && ConexaoPerdida(erro)) {
+            cadeia.close();
+            query.close();
+            query.setSql(sqlPesquisa);
+            return;
+        }
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
                              Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         c.lblFiltro.clear();

@@ -57,8 +57,10 @@ private:
 
 // Runs a quick search on the chain's source query, rebuilt from
 // `sqlPesquisa`; a failing statement shows its error and brings the whole
-// list back.
-void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa);
+// list back, unless `calarConexaoPerdida` and the connection is gone: the
+// list then stays closed and nothing is said.
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
+                           bool calarConexaoPerdida = false);
 
 // Registers the screens of RegistrosBasicos() on the main data module's chains.
 class RegistroJanelas;

@@ -223,7 +223,7 @@ TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
                 EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a ") + chave);
             }
             pesquisar(tela, QStringLiteral(" "));
-            EXPECT_FALSE(tela.pnFiltro->isVisible());
+            EXPECT_EQ(tela.pnFiltro->isVisible(), def.buscaPropria);
             EXPECT_GE(d.recordCount(), 1);
 
             d.first();
@@ -770,6 +770,14 @@ TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
         QTest::keyClick(&tela, Qt::Key_F5);
         ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
         EXPECT_EQ(tela.PageControl1->currentWidget(), tela.TSConsulta);
+
+        // An empty search reads the whole list again under the filter panel.
+        pesquisar(tela, QStringLiteral("dest"));
+        EXPECT_EQ(d.recordCount(), 1);
+        pesquisar(tela, QString());
+        EXPECT_EQ(d.recordCount(), 2);
+        EXPECT_TRUE(tela.pnFiltro->isVisible());
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Nome Contém dest"));
     });
     EXPECT_EQ(banco.valor(QStringLiteral("select CI_ESTADO || '/' || CI_CODDIMOB || '/' || CI_CODIBGE from CIDADES "
                                          "where CI_NOME = 'Desterro'")).toString(),
@@ -1234,4 +1242,29 @@ TEST_F(CadastrosBasicos, AgendaTelefonicaGravaOsFonesEAbreARelacao)
               QStringLiteral("4133334444/41999998888"));
     ModalEsperado filtro(filtroAberto(nullptr));
     p.findChild<QAction *>(QStringLiteral("Rel_AgendaTelefonica"), Qt::FindDirectChildrenOnly)->trigger();
+}
+
+TEST_F(CadastrosBasicos, EstadosSempreInteirosComSiglaEmMaiusculasENumeroProcuraNome)
+{
+    banco.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('SP', 'São Paulo 35')"));
+    banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_CADASTROSEMBRANCO = 'S'"));
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Estados")), [&](TFrm_Cad_Basico &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        EXPECT_EQ(d.recordCount(), 2) << "the whole list, even when registries open blank";
+        pesquisar(tela, QStringLiteral("35"));
+        EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Nome Contém 35"));
+        ASSERT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(d.field(QStringLiteral("ES_UF")).asString(), QStringLiteral("SP"));
+
+        QTest::keyClick(&tela, Qt::Key_F2);
+        auto *uf = tela.controleCadastro<QLineEdit>("EdtCodigo");
+        uf->setFocus();
+        Digitar(uf, QStringLiteral("sc"));
+        EXPECT_EQ(uf->text(), QStringLiteral("SC"));
+        Digitar(tela.EdtNome, QStringLiteral("Santa Catarina"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select ES_NOME from ESTADOS where ES_UF = 'SC'")).toString(), QStringLiteral("Santa Catarina"));
 }
