@@ -182,6 +182,9 @@ void TFrm_Cad_Basico::montarCadastro()
         if (c.tipo == CampoRegistro::Tipo::Maiusculas)
             DigitarEmMaiusculas(edit);
         ds::FieldBinding::ligar(edit, DtSrc, coluna);
+        // A masked text (phone, CPF, date) is as wide as its mask.
+        if (const ds::Field *campo = m_cadeia.findField(coluna); campo && !campo->editMask().isEmpty())
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(campo->editMask().section(u';', 0, 0).size() + 2, u'9')) + 12);
         if (c.tipo != CampoRegistro::Tipo::Consulta && c.tipo != CampoRegistro::Tipo::Cep) {
             formulario->addRow(rotulo, edit);
             continue;

@@ -649,6 +649,7 @@ QPushButton *TFrm_Cad_Pai::AdicionarBotao(const char *nome, const QString &texto
     QPushButton *botao = Botao(barra, nome, texto, dica);
     botao->installEventFilter(this);
     static_cast<QBoxLayout *>(barra->layout())->insertWidget(0, botao);
+    resize(size().expandedTo(minimumSizeHint()));
     return botao;
 }
 
