@@ -100,7 +100,10 @@ TFrm_Cad_Cidades::TFrm_Cad_Cidades(QWidget *owner, TDM &dm, const DefRegistro &d
         if (!campo && m_dm.cds_estados.isActive() && cadeia().isActive() && !cadeia().isEmpty())
             m_dm.cds_estados.locate(QStringLiteral("ES_UF"), cadeia().field(QStringLiteral("CI_ESTADO")).asString());
     });
+    // F8 hands the list to the user report generator, which does not exist
+    // yet: the button shows, disabled.
     BtnRelatorio->show();
+    BtnRelatorio->setEnabled(false);
     pnAgenciaBottom->hide();
 }
 
