@@ -8,6 +8,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/reports/UFiltroCidades.h"
+#include "common/reports/UFiltro_AgendaTelefonica.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/RegistroJanelas.h"
@@ -34,7 +35,8 @@ InicioPrograma::InicioPrograma(AplicacaoVelquora *aplicacao, AmbienteInicio ambi
 InicioPrograma::~InicioPrograma()
 {
     if (DMReport)
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroCidades"));
+        for (const char *classe : {"TFrm_FiltroCidades", "TFrm_FiltroAgendaTelefonica"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
     if (m_aplicacao)
         m_aplicacao->DefinirTratadorErros(nullptr);
 }
@@ -93,6 +95,9 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     emit objetoCriado(QStringLiteral("TDMReport"));
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_FiltroCidades"), [this](QWidget *dono) {
         return new TFrm_FiltroCidades(dono, *DMReport);
+    });
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_FiltroAgendaTelefonica"), [this](QWidget *dono) {
+        return new TFrm_FiltroAgendaTelefonica(dono, *DMReport);
     });
     m_splash->DefinirProgresso(90);
     if (Ganchos().CriarLogin) {

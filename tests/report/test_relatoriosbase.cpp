@@ -7,6 +7,7 @@
 #include "RelogioTeste.h"
 #include "common/data/UDMReport.h"
 #include "common/reports/UFiltroCidades.h"
+#include "common/reports/UFiltro_AgendaTelefonica.h"
 #include "common/reports/URelCidades.h"
 #include "common/forms/uFiltroDados.h"
 #include "platform/report/Saidas.h"
@@ -436,4 +437,63 @@ TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosJuntaAsContasAsSuasParcelas)
     conta.open();
     EXPECT_EQ(conta.field(QStringLiteral("CC_SEQ")).asInteger(), 2);
     EXPECT_EQ(conta.field(QStringLiteral("CC_AGENCIA")).asInteger(), 12);
+}
+
+namespace {
+
+// The phone book filter with its report written to a PDF.
+class FiltroAgendaTeste : public TFrm_FiltroAgendaTelefonica
+{
+public:
+    using TFrm_FiltroAgendaTelefonica::TFrm_FiltroAgendaTelefonica;
+
+    QStringList pdfs;
+
+protected:
+    void EmitirRelatorio(TFrm_RelPaiSimples &relatorio) override
+    {
+        const QString caminho = m_pasta.filePath(QStringLiteral("a%1.pdf").arg(pdfs.size()));
+        ASSERT_TRUE(rel::SalvarPdf(relatorio.Gerar(), caminho));
+        pdfs << caminho;
+    }
+
+private:
+    QTemporaryDir m_pasta;
+};
+
+} // namespace
+
+TEST_F(RelatoriosBaseTest, AgendaTelefonicaEmPaisagemPorNome)
+{
+    FiltroAgendaTeste filtro{nullptr, dmReport};
+    EXPECT_EQ(filtro.windowTitle(), QStringLiteral("AGENDA TELEFÔNICA - Relatório"));
+    filtro.show();
+    EXPECT_FALSE(filtro.findChild<QWidget *>(QStringLiteral("RGOrdem"))->isVisible());
+    {
+        GravadorDialogos dialogos;
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(filtro.BtnImprimir, Qt::LeftButton);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Os critérios não resultam em um relatório válido ou a tabela está vazia.")});
+        EXPECT_TRUE(filtro.pdfs.isEmpty());
+    }
+    for (const char *sql : {
+             "insert into AGENDATELEFONICA values (1, 'Zélia Souza', 'Zé', 'z@x.com', '4133334444', '4122223333', '41999998888', "
+             "'4155556666', 'Curitiba')",
+             "insert into AGENDATELEFONICA (AG_CODIGO, AG_NOME, AG_CIDADE) values (2, 'Ana D''Ávila', 'Londrina')",
+             "insert into AGENDATELEFONICA (AG_CODIGO, AG_NOME) values (3, 'Bruno')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    QTest::mouseClick(filtro.BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(filtro.pdfs.size(), 1);
+    const QString pdf = filtro.pdfs.at(0);
+    const QStringList tamanho = leitura::TamanhoPaginaPdf(pdf).split(QStringLiteral(" x "));
+    ASSERT_EQ(tamanho.size(), 2);
+    EXPECT_GT(tamanho.at(0).toDouble(), tamanho.at(1).toDouble()) << "landscape";
+    const QStringList linhas = leitura::LinhasPdf(pdf);
+    const qsizetype titulos = linhas.indexOf(QStringLiteral("Cód. Nome Cidade Contato E-mail Residencial Comercial Celular Fax"));
+    ASSERT_GE(titulos, 0) << linhas.join(u'\n').toStdString();
+    const QStringList detalhe = linhas.mid(titulos + 1, 3);
+    EXPECT_EQ(detalhe, (QStringList{QStringLiteral("0002 Ana D'Ávila Londrina"), QStringLiteral("0003 Bruno"),
+                                    QStringLiteral("0001 Zélia Souza Curitiba Zé z@x.com 4122223333 4133334444 41999998888 4155556666")}))
+        << linhas.join(u'\n').toStdString();
 }

@@ -21,9 +21,5 @@ void TFrm_FiltroCidades::BtnImprimirClick()
     if (RelatorioCancelado)
         return;
     TFrm_RelCidades relatorio(this, m_dmReport.DM);
-    relatorio.SetTitulo(LblTitulo->text());
-    relatorio.LblDescr->setTexto(lblFiltro->text());
-    relatorio.SetDados(m_dmReport.cds_cidades);
-    EmitirRelatorio(relatorio);
-    PreVisualizar = false;
+    EmitirLista(relatorio);
 }

@@ -450,3 +450,12 @@ void TFrm_FiltroPai::BtnImprimirClick()
         RelatorioCancelado = true;
     }
 }
+
+void TFrm_FiltroPai::EmitirLista(TFrm_RelPaiSimples &relatorio)
+{
+    relatorio.SetTitulo(LblTitulo->text());
+    relatorio.LblDescr->setTexto(lblFiltro->text());
+    relatorio.SetDados(*m_dados);
+    EmitirRelatorio(relatorio);
+    PreVisualizar = false;
+}

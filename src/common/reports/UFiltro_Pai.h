@@ -82,6 +82,9 @@ protected:
     // The prepared report on screen (PreVisualizar) or to the printer; when
     // its window closes the dialog is as FormActivate leaves it.
     virtual void EmitirRelatorio(TFrm_RelPaiSimples &relatorio);
+    // A list report of this filter's rows with its title and description,
+    // emitted; PreVisualizar is reset afterwards.
+    void EmitirLista(TFrm_RelPaiSimples &relatorio);
 
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
