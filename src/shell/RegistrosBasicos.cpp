@@ -37,7 +37,7 @@ QList<DefRegistro> Montar()
          N::Maiusculas};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"CI_NOME", nullptr, "Nome"}, {"CI_ESTADO", nullptr, "Estado", T::Maiusculas}};
+    d.campos = nome("CI_NOME");
     d.colunasLista = "CI_CODIGO;CI_NOME;CI_ESTADO;CI_CODDIMOB;CI_CODIBGE";
     r.append(d);
 
@@ -50,7 +50,8 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_Bairros", "BAIRROS - Cadastro", "Cadastro de Bairros", "cds_bairros", "BA_CODIGO", "BA_NOME", "US_CADBAIRROS",
          N::Maiusculas};
     d.atualizaConsulta = false;
-    d.campos = {{"BA_NOME", nullptr, "Nome"}, {"BA_CIDADE", nullptr, "Cidade"}};
+    d.campos = nome("BA_NOME");
+    d.colunasLista = "BA_CODIGO;BA_NOME;BA_CIDADE;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Bancos", "BANCOS - Cadastro", "Cadastro de Bancos", "cds_bancos", "BN_CODIGO", "BN_DESCRICAO", "US_CADBANCOS"};

@@ -10,6 +10,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
 #include "shell/RegistroJanelas.h"
+#include "shell/UCad_Bairros.h"
+#include "shell/UCad_Cidades.h"
 #include "shell/UPrincipal.h"
 
 #include <QApplication>
@@ -68,7 +70,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
 
 void TFrm_Cad_Basico::montarCadastro()
 {
-    auto *formulario = new QFormLayout(TSCadastro);
+    auto *formulario = m_formulario = new QFormLayout(TSCadastro);
     const QString chave = QString::fromLatin1(m_def.chave);
     if (m_def.chaveDigitada) {
         auto *codigo = new QLineEdit(TSCadastro);
@@ -245,14 +247,37 @@ void TFrm_Cad_Basico::btnGravarClick()
     }
 }
 
+namespace {
+
+// The screens that add fields, look-ups or steps of their own.
+template<class Tela>
+TFrm_Cad_Basico *Criar(QWidget *dono, TDM &dm, const DefRegistro &def)
+{
+    return new Tela(dono, dm, def);
+}
+
+using Criador = TFrm_Cad_Basico *(*)(QWidget *, TDM &, const DefRegistro &);
+const QHash<QString, Criador> &Proprios()
+{
+    static const QHash<QString, Criador> telas = {
+        {QStringLiteral("TFrm_Cad_Cidades"), &Criar<TFrm_Cad_Cidades>},
+        {QStringLiteral("TFrm_Cad_Bairros"), &Criar<TFrm_Cad_Bairros>},
+    };
+    return telas;
+}
+
+} // namespace
+
 void RegistrarCadastrosBasicos(RegistroJanelas &registro)
 {
     for (const DefRegistro &def : RegistrosBasicos())
         registro.RegistrarJanela(QString::fromLatin1(def.classe), [&def](QWidget *dono) -> QWidget * {
             auto *principal = qobject_cast<TFrm_Principal *>(dono);
-            auto *cadeia = principal ? principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia)) : nullptr;
-            if (!cadeia)
+            if (!principal)
                 return nullptr;
-            return new TFrm_Cad_Basico(dono, *cadeia, def);
+            if (const Criador criar = Proprios().value(QString::fromLatin1(def.classe)))
+                return criar(dono, principal->DM(), def);
+            auto *cadeia = principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia));
+            return cadeia ? new TFrm_Cad_Basico(dono, *cadeia, def) : nullptr;
         });
 }

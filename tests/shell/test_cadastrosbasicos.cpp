@@ -14,7 +14,9 @@
 #include "shell/MontagemPrincipal.h"
 #include "shell/TabelaAcoes.h"
 #include "shell/UAreasdeAcesso.h"
+#include "shell/UCad_Bairros.h"
 #include "shell/UCad_Basico.h"
+#include "shell/UCad_Cidades.h"
 #include "shell/UCad_Usuarios.h"
 #include "platform/ui/DbGrid.h"
 #include "common/library/Senhas.h"
@@ -62,6 +64,7 @@ protected:
     CadastrosBasicos()
     {
         banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
+        banco.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'Paraná')"));
         p.show();
         p.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
@@ -137,7 +140,7 @@ QStringList Extras(const QString &classe)
     static const QHash<QString, QStringList> extras = {
         {QStringLiteral("TFrm_Cad_Administradoras"), {QStringLiteral("Rua A"), QStringLiteral("1")}},
         {QStringLiteral("TFrm_Cad_Agencias"), {QStringLiteral("ab")}},
-        {QStringLiteral("TFrm_Cad_Cidades"), {QStringLiteral("sc")}},
+        {QStringLiteral("TFrm_Cad_Cidades"), {QStringLiteral("88000000"), QStringLiteral("8105"), {}, {}, {}}},
         {QStringLiteral("TFrm_Cad_Bairros"), {QStringLiteral("1")}},
         {QStringLiteral("TFrm_Cad_Condominios"), {QStringLiteral("Rua B")}},
         {QStringLiteral("TFrm_Cad_Empreendimentos"), {QStringLiteral("Rua C"), QStringLiteral("Fulano")}},
@@ -170,6 +173,8 @@ TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
             QStringList extras = Extras(QString::fromLatin1(def.classe));
             if (auto *uf = tela.TSCadastro->findChild<QLineEdit *>(QStringLiteral("EdtCodigo")))
                 Digitar(uf, QStringLiteral("SC"));
+            if (auto *estado = tela.TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")))
+                QTest::keyClick(estado, Qt::Key_Down);
             for (QLineEdit *edit : tela.TSCadastro->findChildren<QLineEdit *>()) {
                 if (edit == tela.EdtNome)
                     Digitar(edit, nome);
@@ -588,9 +593,12 @@ TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)
                 tela->BtnIncluir->click();
                 ASSERT_EQ(d.state(), DataSetState::Insert);
                 Digitar(tela->EdtNome, c.nome);
-                for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
-                    if (edit != tela->EdtNome)
-                        Digitar(edit, QStringLiteral("PR"));
+                if (auto *estado = tela->TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")))
+                    QTest::keyClick(estado, Qt::Key_Down);
+                else
+                    for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
+                        if (edit != tela->EdtNome)
+                            Digitar(edit, QStringLiteral("PR"));
                 tela->BtnGravar->click();
                 ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
             });
@@ -660,4 +668,111 @@ TEST_F(CadastrosBasicos, ListaRelidaAoTrocarDeJanelaNaoAoVoltarAoPrograma)
     p.MdiArea->setActiveSubWindow(grupos);
     p.MdiArea->setActiveSubWindow(bancos);
     EXPECT_EQ(lista.recordCount(), 2);
+}
+
+namespace {
+
+// Picks the first row the look-up dialog lists.
+ModalEsperado *EscolherNaConsulta(QString *titulo)
+{
+    return new ModalEsperado([titulo](QWidget *w) {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(w);
+        ASSERT_TRUE(consulta);
+        *titulo = consulta->windowTitle();
+        consulta->BtnSelecionar->click();
+    });
+}
+
+} // namespace
+
+TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into CIDADE_IBGE (CODIGO, CIDADE, UF, IBGE, MUNICIPIO) "
+                                  "values ('420540', 'Florianópolis', 'SC', '4205407', '4205407')"));
+    banco.executar(QStringLiteral("insert into CIDADE_RECEITA_TOM (CODIGO, CIDADE, ESTADO) values ('8105', 'FLORIANOPOLIS', 'SC')"));
+    GravadorDialogos dialogos;
+    abrir<TFrm_Cad_Cidades>(QStringLiteral("TFrm_Cad_Cidades"), [&](TFrm_Cad_Cidades &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+
+        // A pick fills an empty name only.
+        QString titulo;
+        {
+            std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            Digitar(tela.EdtCidade, QStringLiteral("flor"));
+            tela.EdtIBGE->setFocus();
+            QTest::keyClick(tela.EdtIBGE, Qt::Key_F3);
+        }
+        EXPECT_EQ(titulo, QStringLiteral("CIDADES IBGE - Consulta"));
+        EXPECT_EQ(d.field(QStringLiteral("CI_CODIBGE")).asString(), QStringLiteral("4205407"));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Florianópolis"));
+        EXPECT_EQ(tela.EdtNome->text(), QStringLiteral("Florianópolis"));
+        EXPECT_EQ(d.recordCount(), 2) << "F3 in a code edit does not clone";
+        tela.EdtNome->clear();
+        Digitar(tela.EdtNome, QStringLiteral("Desterro"));
+        tela.EdtCidadeRECEITA->setFocus();
+        {
+            std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            Digitar(tela.EdtCidadeRECEITA, QStringLiteral("floria"));
+            QTest::keyClick(tela.EdtCidadeRECEITA, Qt::Key_Return);
+        }
+        EXPECT_EQ(titulo, QStringLiteral("CIDADES RECEITA FEDERAL - Consulta"));
+        EXPECT_EQ(d.field(QStringLiteral("CI_CODDIMOB")).asInteger(), 8105);
+        EXPECT_EQ(d.field(QStringLiteral("CI_NOME")).asString(), QStringLiteral("Desterro"));
+
+        // Typed codes: names of those found, none for a text that is no number;
+        // a tax code of five digits keeps its first four on leaving.
+        const struct { QString codigo, nome; } ibge[] = {
+            {QStringLiteral("abc"), {}}, {QStringLiteral("4205407"), QStringLiteral("Florianópolis")}, {QStringLiteral("99"), {}}};
+        for (const auto &c : ibge) {
+            tela.EdtIBGE->clear();
+            Digitar(tela.EdtIBGE, c.codigo);
+            EXPECT_EQ(tela.EdtCidade->text(), c.nome) << c.codigo.toStdString();
+        }
+        tela.EdtRECEITA->setFocus();
+        tela.EdtRECEITA->selectAll();
+        Digitar(tela.EdtRECEITA, QStringLiteral("81059"));
+        EXPECT_TRUE(tela.EdtCidadeRECEITA->text().isEmpty());
+        tela.EdtNome->setFocus();
+        EXPECT_EQ(d.field(QStringLiteral("CI_CODDIMOB")).asInteger(), 8105);
+        EXPECT_EQ(tela.EdtCidadeRECEITA->text(), QStringLiteral("FLORIANOPOLIS"));
+
+        QTest::keyClick(tela.CbEstadoNome, Qt::Key_Down);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(tela.PageControl1->currentWidget(), tela.TSConsulta);
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select CI_ESTADO || '/' || CI_CODDIMOB || '/' || CI_CODIBGE from CIDADES "
+                                         "where CI_NOME = 'Desterro'")).toString(),
+              QStringLiteral("PR/8105/4205407"));
+}
+
+TEST_F(CadastrosBasicos, BairroTomaACidadeDaConsulta)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')"));
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Bairros")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_Bairros &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Centro"));
+        Digitar(tela.EdtCidade, QStringLiteral("lond"));
+        QString titulo;
+        {
+            std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            tela.DBEdit1->setFocus();
+            QTest::keyClick(tela.DBEdit1, Qt::Key_F3);
+        }
+        EXPECT_EQ(titulo, QStringLiteral("CIDADES - Consulta"));
+        tela.activateWindow();
+        QTest::qWait(20);
+        EXPECT_EQ(tela.DBEdit1->text(), QStringLiteral("0002"));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Londrina"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select BA_CIDADE from BAIRROS where BA_NOME = 'Centro'")).toInt(), 2);
 }

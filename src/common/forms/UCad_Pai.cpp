@@ -475,6 +475,11 @@ void TFrm_Cad_Pai::FormShow()
 // The list is read again when the registry becomes the active window among
 // the program's child windows, not whenever the program regains the focus;
 // one shown as a window of its own follows its own activation.
+void TFrm_Cad_Pai::FormActivate()
+{
+    m_controle.FormActivate();
+}
+
 void TFrm_Cad_Pai::changeEvent(QEvent *evento)
 {
     QWidget::changeEvent(evento);
@@ -488,11 +493,11 @@ void TFrm_Cad_Pai::changeEvent(QEvent *evento)
                     return;
                 const bool era = std::exchange(m_ativaNaArea, ativa == sub);
                 if (m_ativaNaArea && !era && m_mostrado)
-                    executar([this] { m_controle.FormActivate(); });
+                    executar([this] { FormActivate(); });
             });
     }
     if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
-        executar([this] { m_controle.FormActivate(); });
+        executar([this] { FormActivate(); });
 }
 
 void TFrm_Cad_Pai::AtualizarBotoes()
