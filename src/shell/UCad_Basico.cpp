@@ -9,7 +9,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UCad_Bairros.h"
 #include "shell/UCad_Cidades.h"
 #include "shell/UPrincipal.h"
@@ -166,7 +166,7 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
         pnBuscandoRegistros->raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(m_def, texto));
+    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(PesquisaDe(m_def), texto));
 }
 
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa)

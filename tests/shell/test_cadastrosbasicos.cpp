@@ -436,7 +436,7 @@ TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
         {tipos, "fone", Cast.arg("TC_DESCRICAO"), "%fone%", "Descrição Contém fone"},
     };
     for (const Caso &c : casos) {
-        const PesquisaRapida p = MontarPesquisa(c.def, c.texto);
+        const PesquisaRapida p = MontarPesquisa(PesquisaDe(c.def), c.texto);
         EXPECT_EQ(p.condicao, c.condicao) << c.texto.toStdString();
         ASSERT_EQ(p.parametros.size(), 1);
         EXPECT_EQ(p.parametros.first().first, QStringLiteral("PESQUISA"));

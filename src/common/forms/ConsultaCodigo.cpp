@@ -1,7 +1,6 @@
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 
 #include "common/data/Cadeia.h"
-#include "common/forms/UCad_Pai.h"
 #include "common/forms/UCon_Pai.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogos.h"
@@ -14,9 +13,9 @@
 
 using ds::DataSetState;
 
-bool AbrirConsultaCodigo(TFrm_Cad_Pai &tela, const ConsultaCodigo &consulta)
+bool AbrirConsultaCodigo(QWidget &dono, ds::DataSource &fonte, const ConsultaCodigo &consulta)
 {
-    ds::DataSet *registro = tela.DtSrc->dataSet();
+    ds::DataSet *registro = fonte.dataSet();
     if (!registro || !registro->isActive()) {
         Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao,
                              Dialogos::BotaoOk);
@@ -25,7 +24,7 @@ bool AbrirConsultaCodigo(TFrm_Cad_Pai &tela, const ConsultaCodigo &consulta)
     Cadeia &lista = *consulta.lista;
     const auto fechar = qScopeGuard([&lista] { lista.close(); });
     try {
-        std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(&tela, lista));
+        std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(&dono, lista));
         dialogo->setWindowTitle(consulta.titulo);
         if (consulta.nome && !consulta.nome->text().isEmpty()) {
             dialogo->EdtPesquisa->setText(consulta.nome->text());
