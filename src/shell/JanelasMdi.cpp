@@ -1,5 +1,8 @@
 #include "shell/JanelasMdi.h"
 
+#include "common/library/ExecucaoAcoes.h"
+#include "common/forms/RegistroJanelas.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -112,6 +115,32 @@ void AlinharIcones(QMdiArea *area)
         sub->move(x, base - tamanho.height());
         x += tamanho.width();
     }
+}
+
+void ExecutarAcaoPreparando(const QString &acao, const QString &classe, const std::function<void(QWidget *)> &preparar)
+{
+    RegistroJanelas &registro = RegistroJanelas::Principal();
+    const RegistroJanelas::Fabrica original = registro.FabricaDe(classe);
+    if (!original)
+        return;
+    bool preparada = false;
+    registro.RegistrarJanela(classe, [&](QWidget *dono) {
+        QWidget *janela = original(dono);
+        if (janela) {
+            preparar(janela);
+            preparada = true;
+        }
+        return janela;
+    });
+    const auto restaurar = qScopeGuard([&] { registro.RegistrarJanela(classe, original); });
+    ExecucaoAcoes::ExecutarAcao(acao);
+    if (preparada)
+        return;
+    for (QWidget *janela : QApplication::allWidgets())
+        if (janela->isVisible() && daClasse(janela, classe)) {
+            preparar(janela);
+            return;
+        }
 }
 
 } // namespace JanelasMdi

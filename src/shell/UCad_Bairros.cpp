@@ -37,10 +37,7 @@ TFrm_Cad_Bairros::TFrm_Cad_Bairros(QWidget *owner, TDM &dm, const DefRegistro &d
 
     connect(BtnCadCidades, &QPushButton::clicked, this, &TFrm_Cad_Bairros::BtnCadCidadesClick);
     LigarTeclasConsulta({DBEdit1, EdtCidade}, {}, [this] { BtnCadCidadesClick(); });
-    connect(DtSrc, &ds::DataSource::dataChanged, this, [this] {
-        Cadeia &b = cadeia();
-        EdtCidade->setText(b.isActive() && !b.isEmpty() ? b.field(QStringLiteral("CI_NOME")).asString() : QString());
-    });
+    MostrarNomeDoCodigo(*this, EdtCidade, "CI_NOME");
     pnAgenciaBottom->hide();
 }
 

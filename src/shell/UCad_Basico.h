@@ -24,6 +24,13 @@ public:
     QString SQLPesquisa;
     QLineEdit *EdtNome = nullptr;
 
+    // A control of the record tab by its name in the row's fields.
+    template<class T>
+    T *controleCadastro(const char *nome) const
+    {
+        return TSCadastro->findChild<T *>(QString::fromLatin1(nome));
+    }
+
     // The characteristic items of TI_TIPO and ST_TIPO and their codes.
     static const QStringList &Caracteristicas();
     static const QStringList &CodigosCaracteristicas();

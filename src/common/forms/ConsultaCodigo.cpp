@@ -1,8 +1,11 @@
 #include "common/forms/ConsultaCodigo.h"
 
 #include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCad_Pai.h"
 #include "common/forms/UCon_Pai.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
 
@@ -89,4 +92,26 @@ void LigarTeclasConsulta(const QList<QWidget *> &f3, const QList<QWidget *> &ent
             todos.append(w);
     for (QWidget *w : todos)
         w->installEventFilter(new TeclasConsulta(w, f3.contains(w), enter.contains(w), abrir));
+}
+
+void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo)
+{
+    const QString coluna = QString::fromLatin1(campo);
+    QObject::connect(tela.DtSrc, &ds::DataSource::dataChanged, nome, [&tela, nome, coluna](ds::Field *mudou) {
+        if (mudou && mudou->name() != coluna)
+            return;
+        ds::DataSet *d = tela.DtSrc->dataSet();
+        nome->setText(d && d->isActive() && !d->isEmpty() ? d->field(coluna).asString() : QString());
+    });
+}
+
+void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade)
+{
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, edtCidade,
+                               [colunaCidade](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                   registro.field(QString::fromLatin1(colunaCidade))
+                                       .setValue(escolhido.field(QStringLiteral("CI_CODIGO")).value());
+                                   registro.field(QStringLiteral("CI_NOME"))
+                                       .setValue(escolhido.field(QStringLiteral("CI_NOME")).value());
+                               }});
 }

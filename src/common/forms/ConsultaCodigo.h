@@ -7,6 +7,7 @@
 class Cadeia;
 class QWidget;
 class QLineEdit;
+class TFrm_Cad_Pai;
 namespace ds {
 class DataSet;
 class DataSource;
@@ -34,3 +35,13 @@ bool AbrirConsultaCodigo(QWidget &dono, ds::DataSource &fonte, const ConsultaCod
 // F3 in any of `f3`, Enter in any of `enter`, runs `abrir` (F3 there does not
 // clone the record).
 void LigarTeclasConsulta(const QList<QWidget *> &f3, const QList<QWidget *> &enter, const std::function<void()> &abrir);
+
+// The name edit beside a code shows the record's `campo` (a joined name): on
+// every record shown and whenever that field changes; another field written
+// (on leaving its edit) keeps a name being typed for the look-up.
+void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo);
+
+// The city look-up of the registries with a city code: "CIDADES - Consulta"
+// seeded from `edtCidade`; the chosen city's code in `colunaCidade` and its
+// name in CI_NOME.
+void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade);

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -642,10 +643,28 @@ void TFrm_Cad_Pai::TSConsultaEnter()
     StsBr1->setText(m_controle.TotalRegistros());
 }
 
+QPushButton *TFrm_Cad_Pai::AdicionarBotao(const char *nome, const QString &texto, const QString &dica)
+{
+    QWidget *barra = BtnRelatorio->parentWidget();
+    QPushButton *botao = Botao(barra, nome, texto, dica);
+    botao->installEventFilter(this);
+    static_cast<QBoxLayout *>(barra->layout())->insertWidget(0, botao);
+    return botao;
+}
+
 void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
 {
-    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+    QHash<QString, int> logicas;
+    for (int i = 0; DBGridLista->fieldAt(i); ++i) {
+        logicas.insert(DBGridLista->fieldAt(i)->name(), i);
         DBGridLista->setColumnHidden(i, !colunas.contains(DBGridLista->fieldAt(i)->name()));
+    }
+    // In the order given: each moved to its place keeps the ones before it.
+    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
+    int lugar = 0;
+    for (const QString &coluna : colunas)
+        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
+            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()
