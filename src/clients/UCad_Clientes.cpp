@@ -6,6 +6,7 @@
 #include "clients/UGrupos_Clientes.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "clients/VinculosCliente.h"
+#include "common/data/PreenchimentoCEP.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
@@ -816,7 +817,7 @@ void TFrm_Cad_Clientes::DtSrcDataChange()
     EdtInteressado->setEnabled(vinculado);
     BtnInteressado->setEnabled(vinculado);
     CBInteressadoClick();
-    PesquisaCEP2->setEnabled(EdtCepCom->text().remove(u'-').trimmed().size() > 7);
+    PesquisaCEP2->setEnabled(ConsultaCEP::Registrada() && EdtCepCom->text().remove(u'-').trimmed().size() > 7);
     PageControl2->tabBar()->setTabTextColor(PageControl2->indexOf(TSObservacoes),
                                              !estaNovo() && !nome("CL_OBS").isEmpty() ? Qt::red : palette().color(QPalette::WindowText));
 }
@@ -1036,8 +1037,9 @@ void TFrm_Cad_Clientes::ligarConsultas()
     LigarTeclasConsulta({EdtInteressado}, {}, [this] { executarSeguro([this] { abrirConsultaInteressado(); }); });
 
     connect(EdtCepCom, &QLineEdit::textChanged, this,
-            [this](const QString &texto) { PesquisaCEP2->setEnabled(QString(texto).remove(u'-').trimmed().size() > 7); });
-    const bool cep = RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrmConsultaCEP"));
+            [this](const QString &texto) { PesquisaCEP2->setEnabled(ConsultaCEP::Registrada() && QString(texto).remove(u'-').trimmed().size() > 7); });
+    // Off until the postal-code look-up's library registers it.
+    const bool cep = ConsultaCEP::Registrada();
     PesquisaCEP->setEnabled(cep);
     if (!cep)
         PesquisaCEP2->setEnabled(false);
@@ -1063,8 +1065,31 @@ void TFrm_Cad_Clientes::abrirConsultaInteressado()
                          }});
 }
 
-void TFrm_Cad_Clientes::PesquisaCEPClick(bool)
+void TFrm_Cad_Clientes::PesquisaCEPClick(bool comercial)
 {
+    ds::DataSet &d = *DtSrc->dataSet();
+    if (!d.isActive()) {
+        Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    QLineEdit *cep = comercial ? EdtCepCom : EdtCepRes;
+    const std::optional<EnderecoCEP> achado = ConsultaCEP::Consultar(this, cep->text());
+    if (!achado || (d.state() == DataSetState::Browse && !DtSrc->edit()))
+        return;
+    const QString bloco = comercial ? QStringLiteral("COM") : QStringLiteral("RES");
+    const auto campo = [&d, &bloco](const char *base) -> ds::Field & { return d.field(QLatin1String(base) + bloco); };
+    campo("CL_CEP").setAsString(achado->cep);
+    // The street ends with ", ": the user goes on with the number.
+    campo("CL_ENDERECO").setAsString(achado->logradouro.isEmpty() ? QString() : achado->logradouro + QStringLiteral(", "));
+    campo("CL_BAIRRO").setAsString(achado->bairro);
+    const LocalCEP local = LocalizarCidadeCEP(*achado, m_dm.SQLConnect());
+    // Declined, the code stays and so does the name of its city.
+    if (local.cidade) {
+        campo("CL_CIDADE").setValue(*local.cidade);
+        d.field(comercial ? QStringLiteral("CI_NOME_1") : QStringLiteral("CI_NOME")).setAsString(local.nomeCidade);
+    }
+    DtSrcDataChange();
+    (comercial ? EdtEnderecoCom : EdtEnderecoRes)->setFocus();
 }
 
 // ---- keys and the e-mail check ----

@@ -3,6 +3,7 @@
 #include "TelaClientesTeste.h"
 
 #include "clients/EmailsCliente.h"
+#include "common/data/PreenchimentoCEP.h"
 #include "clients/UCad_ClienteRepresentantes.h"
 #include "clients/UGrupos_Clientes.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTimer>
 
 using ds::DataSetState;
@@ -358,4 +360,75 @@ TEST_F(TelaClientesTeste, TheMailingFileIsWindows1252WithCrLfAndSaysWhereItIs)
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
     EXPECT_TRUE(tela->DBGridLista->isEnabled());
     EXPECT_EQ(clientes().recordCount(), 3);
+}
+
+// The CEP button on a registered look-up: the street ends with ", ", the city
+// is found within its state blind to accents, or included on Yes; a declined
+// city includes nothing and the code keeps its own city's name.
+TEST_F(TelaClientesTeste, TheCepLookUpFindsOrIncludesTheCityWithinItsState)
+{
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (4, 'Joinville', 'SC')"));
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (5, 'São José dos Pinhais', 'PR')"));
+    EnderecoCEP devolvido;
+    ConsultaCEP::Registrar([&devolvido](QWidget *, const QString &) { return std::optional<EnderecoCEP>(devolvido); });
+    const auto fim = qScopeGuard([] { ConsultaCEP::Registrar({}); });
+    const QString Pergunta = QStringLiteral("\"\rDeseja que o sistema cadastre automaticamente?");
+    struct Caso
+    {
+        const char *como;
+        QString cidade, estado;
+        int resposta;       // 0: no question
+        int codigo;         // the client's city afterwards
+        QString nome;       // shown beside it
+        QStringList dialogos;
+        QString estados;    // the states' rows afterwards
+    };
+    const Caso casos[] = {
+        {"state and city present", QStringLiteral("CURITIBA"), QStringLiteral("PR"), 0, 1, QStringLiteral("Curitiba"), {},
+         QStringLiteral("PR")},
+        {"accented name", QStringLiteral("Sao Jose dos Pinhais"), QStringLiteral("pr"), 0, 5, QStringLiteral("São José dos Pinhais"), {},
+         QStringLiteral("PR")},
+        {"a city of another state, declined", QStringLiteral("Joinville"), QStringLiteral("PR"), Dialogos::Nao, 5,
+         QStringLiteral("São José dos Pinhais"), {QStringLiteral("Cidade não cadastrada: \"JOINVILLE - PR") + Pergunta},
+         QStringLiteral("PR")},
+        {"missing state, city present", QStringLiteral("Joinville"), QStringLiteral("SC"), 0, 4, QStringLiteral("Joinville"),
+         {QStringLiteral("Inclusão de \"estado\" efetuado com sucesso.")}, QStringLiteral("PR,SC")},
+        {"missing state and city, declined: no state", QStringLiteral("Goiânia"), QStringLiteral("GO"), Dialogos::Nao, 4,
+         QStringLiteral("Joinville"), {QStringLiteral("Cidade não cadastrada: \"GOIANIA - GO") + Pergunta}, QStringLiteral("PR,SC")},
+        {"missing state and city, included", QStringLiteral("Goiânia"), QStringLiteral("GO"), Dialogos::Sim, 6, QStringLiteral("GOIANIA"),
+         {QStringLiteral("Cidade não cadastrada: \"GOIANIA - GO") + Pergunta,
+          QStringLiteral("Inclusão de \"estado e cidade\" efetuados com sucesso.")},
+         QStringLiteral("GO,PR,SC")},
+    };
+    abrir();
+    tela->EdtPesquisa->setText(QStringLiteral("12"));
+    tela->BtnExecutaPesquisa->click();
+    ASSERT_TRUE(tela->PesquisaCEP->isEnabled());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.como);
+        devolvido = {QStringLiteral("80000123"), QStringLiteral("Rua das Flores"), QStringLiteral("Centro"), c.cidade, c.estado};
+        GravadorDialogos dialogos;
+        if (c.resposta)
+            dialogos.responder(c.resposta);
+        for (int i = c.resposta ? 1 : 0; i < c.dialogos.size(); ++i)
+            dialogos.responder(Dialogos::Ok);
+        tela->PesquisaCEP->click();
+        EXPECT_EQ(dialogos.textos(), c.dialogos);
+        EXPECT_EQ(valor("CL_ENDERECORES"), QStringLiteral("Rua das Flores, "));
+        EXPECT_EQ(valor("CL_CEPRES"), QStringLiteral("80000123"));
+        EXPECT_EQ(valor("CL_BAIRRORES"), QStringLiteral("Centro"));
+        EXPECT_EQ(clientes().field(QStringLiteral("CL_CIDADERES")).asInteger(), c.codigo);
+        EXPECT_EQ(tela->EdtCidadeResNome->text(), c.nome);
+        EXPECT_EQ(m.ler(QStringLiteral("select list(ES_UF, ',') from (select ES_UF from ESTADOS order by ES_UF)")).toString(), c.estados);
+    }
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(m.ler(QStringLiteral("select CL_CIDADERES from CLIENTES where CL_CODIGO = 12")).toInt(), 6);
+
+    // The commercial button waits for a whole CEP.
+    tela->PageControl2->setCurrentWidget(tela->TSDadosProfissionais);
+    tela->EdtCepCom->clear();
+    Digitar(tela->EdtCepCom, QStringLiteral("8000012"));
+    EXPECT_FALSE(tela->PesquisaCEP2->isEnabled());
+    Digitar(tela->EdtCepCom, QStringLiteral("3"));
+    EXPECT_TRUE(tela->PesquisaCEP2->isEnabled());
 }
