@@ -1,5 +1,6 @@
 #include "shell/MontagemPrincipal.h"
 
+#include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
@@ -42,6 +43,7 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrmConsultaCEP"), [](QWidget *dono) { return new TFrmConsultaCEP(dono); });
     registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
     });
