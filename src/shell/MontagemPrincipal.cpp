@@ -1,5 +1,6 @@
 #include "shell/MontagemPrincipal.h"
 
+#include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
@@ -44,6 +45,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmConsultaCEP"), [](QWidget *dono) { return new TFrmConsultaCEP(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Clientes"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_Arq_Clientes(Frm_Principal->DM(), dono) : nullptr;
+    });
     registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
     });

@@ -1,0 +1,91 @@
+#include "clients/UArq_Clientes.h"
+
+#include "common/data/UDM.h"
+#include "common/library/FuncoesDocumento.h"
+#include "common/library/FuncoesSql.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString CodigoCliente = QStringLiteral("CL_CODIGO");
+
+} // namespace
+
+TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
+    : TFrm_Arq_Pai(owner, CreateDataSet(dm.cds_arqclientes.dst()), dm.cds_arqclientes, QStringLiteral("Frm_Arq_Clientes"),
+                   CodigoCliente, QStringLiteral("US_OPARQMORTO"))
+    , cds_imoveiscliente(new Cadeia(this, QStringLiteral("cds_imoveiscliente"), QStringLiteral("IMOVEIS"),
+                         QStringLiteral("select IM.*, CL.CL_CODIGO, CL.CL_NOME, BA.BA_CODIGO, BA.BA_NOME, BA.BA_CIDADE, "
+                                        "CO.CO_CODIGO, CO.CO_NOME, CI.CI_CODIGO, CI.CI_NOME from IMOVEIS IM "
+                                        "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                                        "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                                        "left outer join CORRETOR CO on CO.CO_CODIGO = IM.IM_AGENCIADOR "
+                                        "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                                        "where IM.IM_PROPIETARIO = :PCLIENTE")))
+    , cds_emailscliente(new Cadeia(this, QStringLiteral("cds_emailscliente"), QStringLiteral("CLIEMAIL"),
+                                   QStringLiteral("select * from CLIEMAIL where CE_CLIENTE = :PCLIENTE order by CE_DATA")))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("CLIENTES - Arquivo Morto"));
+    LblTitulo->setText(QStringLiteral("Cadastro de Clientes - Arquivo Morto"));
+    DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The record tab comes with the client registry's record panel, shared with it.
+    PageControl1->removeTab(PageControl1->indexOf(TSCadastro));
+    for (Cadeia *lista : {cds_imoveiscliente, cds_emailscliente})
+        lista->dst().setDatabase(dm.SQLConnect());
+    TSImoveis = AdicionarAbaLista(QStringLiteral("Imóveis do Cliente"), *cds_imoveiscliente, QStringLiteral("PCLIENTE"),
+                                  {"IM_CODIGO", "IM_TIPO", "IM_ENDERECO", "IM_REFERENCIA", "IM_BAIRRO", "IM_QUANTQUARTOS"});
+    TSEmails = AdicionarAbaLista(QStringLiteral("E-Mail Enviados"), *cds_emailscliente, QStringLiteral("PCLIENTE"),
+                                 {"CE_DATA", "CE_TIPO", "CE_REFERENCIA", "CE_EMAIL"});
+    const auto colunas = [this] {
+        MostrarSoColunas({"CL_CODIGO",   "CL_NOME",       "CL_ATIVO",         "CL_LOCATARIO",  "CL_FIADOR",    "CL_INTERESSADO",
+                          "CL_PROPIETARIO", "CL_COMPRADOR", "CL_ENDERECORES",  "CL_BAIRRORES",  "CI_NOME",      "CL_CEPRES",
+                          "CL_ENDERECOCOM", "CL_BAIRROCOM", "CI_NOME_1",       "CL_CEPCOM",     "CL_FONERES",   "CL_FONECOM",
+                          "CL_CELULAR",  "CL_FAX",         "CL_CPF",           "CL_CNPJ",       "CL_RG",        "CL_NASCIMENTO",
+                          "CL_PROFISSAO", "CL_ESTADOCIVIL", "CL_CONJUGE",      "CL_PAI",        "CL_MAE",       "CL_ENVIOCORR",
+                          "CL_EMAIL",    "BN_DESCRICAO",   "CL_AGENCIA",       "CL_CONTA",      "CL_TIPOPGTO",  "CL_COMISSAOLOCACAO",
+                          "CL_COMISSAOVENDA", "CO_NOME",   "CL_CPFCONJ",       "CL_RGCONJ"});
+    };
+    connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
+}
+
+TFrm_Arq_Clientes::~TFrm_Arq_Clientes() = default;
+
+QList<PesquisaRapida> TFrm_Arq_Clientes::Pesquisas(const QString &texto) const
+{
+    const QString limpo = texto.trimmed();
+    bool inteiro = false;
+    const int codigo = limpo.toInt(&inteiro);
+    if (inteiro)
+        return {{QStringLiteral(" CL_CODIGO = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, codigo}},
+                 QStringLiteral("Código igual a ") + texto}};
+    if (limpo.size() == 11 && ValidaCPF(limpo))
+        return {{QStringLiteral(" CL_CPF = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, limpo}},
+                 QStringLiteral("CPF igual a ") + texto}};
+    if (limpo.size() == 14 && ValidaCNPJ(limpo))
+        return {{QStringLiteral(" CL_CNPJ = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, limpo}},
+                 QStringLiteral("CNPJ igual a ") + texto}};
+    // A text the collation cannot take falls back to CONTAINING.
+    const QString rotulo = QStringLiteral("Nome Contém ") + texto;
+    return {{CondicaoNome(QStringLiteral("CL_NOME"), BuscaNome::Cast, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(texto)}},
+             rotulo},
+            {QStringLiteral(" (CL_NOME CONTAINING :%1)").arg(ParametroPesquisa), {{ParametroPesquisa, texto}}, rotulo}};
+}
+
+bool TFrm_Arq_Clientes::Restaurar()
+{
+    return ExecutaSQL(QStringLiteral("update CLIENTES set CL_EXCLUIDO = 'N' where CL_CODIGO = :CL_CODIGO"),
+                      {{CodigoCliente, chaveAtual()}});
+}
+
+QString TFrm_Arq_Clientes::MensagemRestaurado() const
+{
+    return QStringLiteral("Cliente restaurado com sucesso.");
+}
+
+bool TFrm_Arq_Clientes::ExcluirDefinitivamente()
+{
+    return ExecutaSQL(QStringLiteral("DELETE FROM CLIENTES WHERE CL_CODIGO = :CL_CODIGO"), {{CodigoCliente, chaveAtual()}});
+}
