@@ -5,17 +5,23 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/firebird/CriacaoBanco.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <stdexcept>
 
-BaseCepTeste::BaseCepTeste()
+namespace {
+
+// Made once per test program; each test works on a copy.
+void CriarModelo(const QString &caminho)
 {
     QString erro;
-    if (!CriacaoBanco::CriarBanco(caminho(), &erro))
+    if (!CriacaoBanco::CriarBanco(caminho, &erro))
         throw std::runtime_error(erro.toStdString());
     const QString nome = QStringLiteral("CEP_TESTE");
     {
         DadosConexao dados;
-        dados.banco = caminho();
+        dados.banco = caminho;
         const QSqlDatabase db = Conexao::Abrir(nome, dados);
         const char *comandos[] = {
             "create table CEP_UNICO (SEQ integer not null primary key, NOME varchar(50) not null, NOMESEMACENTO varchar(50), "
@@ -37,6 +43,26 @@ BaseCepTeste::BaseCepTeste()
             SqlQuery::executarDireto(db, QString::fromUtf8(sql));
     }
     Conexao::Fechar(nome);
+}
+
+QString Modelo()
+{
+    static QTemporaryDir pasta;
+    static const QString caminho = [] {
+        const QString c = pasta.filePath(QStringLiteral("CEP.FDB"));
+        CriarModelo(c);
+        return c;
+    }();
+    return caminho;
+}
+
+} // namespace
+
+BaseCepTeste::BaseCepTeste()
+{
+    if (!QFile::copy(Modelo(), caminho()))
+        throw std::runtime_error("sem cópia da base de CEP");
+    QFile(caminho()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     definir(QStringLiteral("Caminho"), caminho());
 }
 

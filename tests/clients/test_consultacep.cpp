@@ -156,22 +156,18 @@ TEST_F(ConsultaCepTest, TeclasDoCep)
 
 TEST_F(ConsultaCepTest, ChamadorLeOsCincoTextosNoOK)
 {
-    struct Caso
-    {
-        bool confirmar;
-        int esperado;
-    };
-    for (const Caso c : {Caso{true, QDialog::Accepted}, Caso{false, QDialog::Rejected}}) {
+    enum class Fim { OK, Cancelar, Esc };
+    for (const Fim fim : {Fim::OK, Fim::Cancelar, Fim::Esc}) {
         auto *d = new TFrmConsultaCEP;
         QPointer<TFrmConsultaCEP> vivo(d);
         d->setCEP(QStringLiteral("90020-000"));
-        QTimer::singleShot(50, d, [d, c] {
-            if (c.confirmar)
-                QTest::mouseClick(d->BtnOK, Qt::LeftButton);
-            else
+        QTimer::singleShot(50, d, [d, fim] {
+            if (fim == Fim::Esc)
                 QTest::keyClick(d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(fim == Fim::OK ? d->BtnOK : d->BtnCancelar, Qt::LeftButton);
         });
-        EXPECT_EQ(d->exec(), c.esperado);
+        EXPECT_EQ(d->exec(), fim == Fim::OK ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(QStringList({d->CEP(), d->edtLogradouro->text(), d->edtBairro->text(), d->edtCidade->text(), d->EdtEstado->text()}),
                   QStringList({"90020000", "Rua dos Andradas", QString::fromUtf8("Centro Histórico"), "Porto Alegre", "RS"}));
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -201,6 +197,10 @@ TEST_F(ConsultaCepTest, BuscaLocalPeloEndereco)
     EXPECT_EQ(d.LblResultado->text(), QString::fromUtf8("sucesso - cep único (base local)"));
     EXPECT_TRUE(d.BtnOK->isEnabled());
 
+    // The button searches the CEP again.
+    QTest::mouseClick(d.BtnPesquisar, Qt::LeftButton);
+    EXPECT_EQ(d.LblResultado->text(), QString::fromUtf8("Sucesso - cep único (base local)"));
+
     // Accents or none: "sao jose" finds the city by its plain name.
     d.EdtCidadeEnd->setText(QStringLiteral("sao jose"));
     QTest::keyClick(d.EdtCidadeEnd, Qt::Key_Return);
@@ -221,6 +221,17 @@ TEST_F(ConsultaCepTest, BuscaLocalPeloEndereco)
     QTest::keyClick(d.gridcep, Qt::Key_Return);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
+
+    // A double click in the single-CEP list confirms as well.
+    delete dialogo.data();
+    TFrmConsultaCEP &outro = abrir(QStringLiteral("01001000"));
+    outro.PageControl1->setCurrentWidget(outro.TabEndereco);
+    outro.EdtCidadeEnd->setText(QStringLiteral("gramado"));
+    QTest::keyClick(outro.EdtEstadoEnd, Qt::Key_Return);
+    ASSERT_TRUE(outro.gridcepunico->isVisibleTo(&outro));
+    emit outro.gridcepunico->cellDoubleClicked(&outro.cds_cepunico.field(QStringLiteral("NOME")));
+    EXPECT_EQ(outro.result(), QDialog::Accepted);
+    EXPECT_EQ(outro.edtCidade->text(), QStringLiteral("Gramado"));
 }
 
 TEST_F(ConsultaCepTest, BuscaLocalPeloEnderecoSemResultadoOuRecusada)
