@@ -13,11 +13,22 @@ struct CampoRegistro
         Texto,
         Maiusculas,       // typed in upper case
         Caracteristica,   // the property characteristic radio group (TI_TIPO, ST_TIPO)
+        Memo,
+        Marca,            // a check box storing "S" or "N"; its text is the label
+        Consulta,         // code edit, name edit and look-up button (`nome`, `botao`)
+        Cep,              // the CEP edit with the postal-code fill's button (`botao`)
+        Lista,            // in the list only
+        Opcoes,           // a radio group of `itens`
     };
     const char *coluna;
     const char *titulo;  // title in the list; nullptr keeps the chain's
     const char *rotulo;  // label on the record tab
     Tipo tipo = Tipo::Texto;
+    const char *objeto = nullptr;  // the control's name; nullptr: "Edt" + column
+    const char *nome = nullptr;    // look-ups: the name edit beside the code
+    const char *botao = nullptr;   // look-ups and CEP: the button
+    const char *itens = nullptr;   // radio groups: "Item=code;Item=code"
+    int pagina = 0;                // the record tab's page (DefRegistro::paginas), from 1; 0: above them
 };
 
 struct DefRegistro
@@ -41,6 +52,7 @@ struct DefRegistro
     bool exigeCaracteristica = false;
     const char *tituloChave = nullptr;
     const char *colunasLista = nullptr;  // "A;B": the list shows only these; nullptr: all
+    const char *paginas = nullptr;       // "A;B": a page control PageControl2 below the fields of page 0
 
     QList<CampoRegistro> campos = {};
 };

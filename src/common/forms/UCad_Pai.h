@@ -108,6 +108,8 @@ public:
 protected:
     virtual void FormCreate();
     virtual void FormShow();
+    // Each time the window becomes the active one.
+    virtual void FormActivate();
     virtual void btnIncluirClick();
     virtual void btnGravarClick();
     virtual void btnExcluirClick();
