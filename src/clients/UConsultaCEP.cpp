@@ -225,6 +225,16 @@ void TFrmConsultaCEP::setCEP(const QString &cep)
     ECEP->setText(Digitos(cep));
 }
 
+std::optional<EnderecoCEP> TFrmConsultaCEP::Consultar(QWidget *dono, const QString &cepDigitado)
+{
+    auto *dialogo = new TFrmConsultaCEP(dono);
+    dialogo->setCEP(cepDigitado);
+    if (dialogo->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return EnderecoCEP{dialogo->CEP(), dialogo->edtLogradouro->text(), dialogo->edtBairro->text(), dialogo->edtCidade->text(),
+                       dialogo->EdtEstado->text()};
+}
+
 void TFrmConsultaCEP::done(int resultado)
 {
     QDialog::done(resultado);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clients/ConsultaCep.h"
+#include "common/data/PreenchimentoCEP.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 
@@ -35,6 +36,10 @@ public:
     void setCEP(const QString &cep);
 
     void done(int resultado) override;
+
+    // The look-up as the address screens reach it (ConsultaCEP::Registrar):
+    // shown modally over `dono` with `cepDigitado`; the five texts on OK.
+    static std::optional<EnderecoCEP> Consultar(QWidget *dono, const QString &cepDigitado);
 
     // Whether the web service is reachable; tests put their own.
     inline static ProvaConexao Prova;

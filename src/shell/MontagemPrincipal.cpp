@@ -107,6 +107,7 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     Ganchos().MontarAcoes = MontarAcoes;
+    ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
         TFrm_DocumentosAjuda ajuda(dono);
         ajuda.exec();

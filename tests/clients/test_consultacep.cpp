@@ -154,25 +154,32 @@ TEST_F(ConsultaCepTest, TeclasDoCep)
     EXPECT_EQ(d.CEP(), QStringLiteral("9567000"));
 }
 
+// As the address screens reach it: the CEP in, the five texts out on OK only.
 TEST_F(ConsultaCepTest, ChamadorLeOsCincoTextosNoOK)
 {
+    ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     enum class Fim { OK, Cancelar, Esc };
     for (const Fim fim : {Fim::OK, Fim::Cancelar, Fim::Esc}) {
-        auto *d = new TFrmConsultaCEP;
-        QPointer<TFrmConsultaCEP> vivo(d);
-        d->setCEP(QStringLiteral("90020-000"));
-        QTimer::singleShot(50, d, [d, fim] {
+        QPointer<TFrmConsultaCEP> vivo;
+        QTimer::singleShot(50, [&vivo, fim] {
+            auto *d = qobject_cast<TFrmConsultaCEP *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            vivo = d;
             if (fim == Fim::Esc)
                 QTest::keyClick(d, Qt::Key_Escape);
             else
                 QTest::mouseClick(fim == Fim::OK ? d->BtnOK : d->BtnCancelar, Qt::LeftButton);
         });
-        EXPECT_EQ(d->exec(), fim == Fim::OK ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(QStringList({d->CEP(), d->edtLogradouro->text(), d->edtBairro->text(), d->edtCidade->text(), d->EdtEstado->text()}),
-                  QStringList({"90020000", "Rua dos Andradas", QString::fromUtf8("Centro Histórico"), "Porto Alegre", "RS"}));
+        const std::optional<EnderecoCEP> e = ConsultaCEP::Consultar(nullptr, QStringLiteral("90020-000"));
+        ASSERT_EQ(e.has_value(), fim == Fim::OK);
+        if (e) {
+            EXPECT_EQ(QStringList({e->cep, e->logradouro, e->bairro, e->cidade, e->estado}),
+                      QStringList({"90020000", "Rua dos Andradas", QString::fromUtf8("Centro Histórico"), "Porto Alegre", "RS"}));
+        }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(vivo.isNull()) << "the dialog frees itself once closed";
     }
+    ConsultaCEP::Registrar({});
 }
 
 TEST_F(ConsultaCepTest, BuscaLocalPeloEndereco)
