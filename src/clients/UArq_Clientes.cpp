@@ -11,6 +11,25 @@ namespace {
 
 const QString CodigoCliente = QStringLiteral("CL_CODIGO");
 
+// The list's columns, in order, with the titles of those the chain leaves
+// under their column names.
+const std::pair<const char *, const char *> ColunasLista[] = {
+    {"CL_CODIGO", nullptr},          {"CL_NOME", nullptr},           {"CL_ATIVO", nullptr},
+    {"CL_LOCATARIO", nullptr},       {"CL_FIADOR", nullptr},         {"CL_INTERESSADO", nullptr},
+    {"CL_PROPIETARIO", nullptr},     {"CL_COMPRADOR", nullptr},      {"CL_ENDERECORES", "Endereço"},
+    {"CL_BAIRRORES", "Bairro"},      {"CI_NOME", nullptr},           {"CL_CEPRES", "CEP"},
+    {"CL_ENDERECOCOM", "Endereço Comercial"}, {"CL_BAIRROCOM", "Bairro Comercial"}, {"CI_NOME_1", nullptr},
+    {"CL_CEPCOM", "CEP Comercial"},  {"CL_FONERES", nullptr},        {"CL_FONECOM", nullptr},
+    {"CL_CELULAR", nullptr},         {"CL_FAX", "Fax"},              {"CL_CPF", nullptr},
+    {"CL_CNPJ", nullptr},            {"CL_RG", "RG"},                {"CL_NASCIMENTO", nullptr},
+    {"CL_PROFISSAO", "Profissão"},   {"CL_ESTADOCIVIL", "Estado Civil"}, {"CL_CONJUGE", "Cônjuge"},
+    {"CL_PAI", "Pai"},               {"CL_MAE", "Mãe"},              {"CL_ENVIOCORR", "Correspondência"},
+    {"CL_EMAIL", nullptr},           {"BN_DESCRICAO", nullptr},      {"CL_AGENCIA", "Agência"},
+    {"CL_CONTA", "Conta"},           {"CL_TIPOPGTO", "Pagamento"},   {"CL_COMISSAOLOCACAO", nullptr},
+    {"CL_COMISSAOVENDA", nullptr},   {"CO_NOME", nullptr},           {"CL_CPFCONJ", "CPF Cônjuge"},
+    {"CL_RGCONJ", "RG Cônjuge"},
+};
+
 } // namespace
 
 TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
@@ -40,13 +59,16 @@ TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
     TSEmails = AdicionarAbaLista(QStringLiteral("E-Mail Enviados"), *cds_emailscliente, QStringLiteral("PCLIENTE"),
                                  {"CE_DATA", "CE_TIPO", "CE_REFERENCIA", "CE_EMAIL"});
     const auto colunas = [this] {
-        MostrarSoColunas({"CL_CODIGO",   "CL_NOME",       "CL_ATIVO",         "CL_LOCATARIO",  "CL_FIADOR",    "CL_INTERESSADO",
-                          "CL_PROPIETARIO", "CL_COMPRADOR", "CL_ENDERECORES",  "CL_BAIRRORES",  "CI_NOME",      "CL_CEPRES",
-                          "CL_ENDERECOCOM", "CL_BAIRROCOM", "CI_NOME_1",       "CL_CEPCOM",     "CL_FONERES",   "CL_FONECOM",
-                          "CL_CELULAR",  "CL_FAX",         "CL_CPF",           "CL_CNPJ",       "CL_RG",        "CL_NASCIMENTO",
-                          "CL_PROFISSAO", "CL_ESTADOCIVIL", "CL_CONJUGE",      "CL_PAI",        "CL_MAE",       "CL_ENVIOCORR",
-                          "CL_EMAIL",    "BN_DESCRICAO",   "CL_AGENCIA",       "CL_CONTA",      "CL_TIPOPGTO",  "CL_COMISSAOLOCACAO",
-                          "CL_COMISSAOVENDA", "CO_NOME",   "CL_CPFCONJ",       "CL_RGCONJ"});
+        QStringList nomes;
+        for (const auto &[coluna, titulo] : ColunasLista) {
+            nomes << QString::fromLatin1(coluna);
+            if (ds::Field *f = titulo ? m_dm.cds_arqclientes.findField(nomes.last()) : nullptr)
+                f->setDisplayLabel(QString::fromUtf8(titulo));
+        }
+        MostrarSoColunas(nomes);
+        for (int i = 0; DBGridLista->fieldAt(i); ++i)
+            if (DBGridLista->fieldAt(i)->name() == QLatin1String("CL_NOME"))
+                DBGridLista->setColumnWidth(i, 260);
     };
     connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
 }

@@ -7,6 +7,7 @@
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,6 +103,24 @@ TFrmConsultaCEP::TFrmConsultaCEP(QWidget *parent)
     cds_cepunico.createDataSet();
     cds_cepunico.field(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Cidade"));
     BaseCepLocal::DefinirCamposEnderecos(cds_cep);
+    cds_cep.createDataSet();
+    cds_cep.close();
+    // The street and its type are in ENDERECOCALC already.
+    for (const char *campo : {"LOGRADOURO", "TP_LOGRADOURO"})
+        cds_cep.field(QString::fromLatin1(campo)).setVisible(false);
+    const struct
+    {
+        ds::DataSet *dados;
+        const char *campo;
+        const char *titulo;
+    } titulos[] = {
+        {&cds_cep, "CIDADE", "Cidade"},          {&cds_cep, "ENDERECOCALC", "Endereço"},
+        {&cds_cep, "BAIRRO", "Bairro"},          {&cdsACBR_CEP, "LOGRADOURO", "Logradouro"},
+        {&cdsACBR_CEP, "COMPLEMENTO", "Complemento"}, {&cdsACBR_CEP, "CIDADE", "Cidade"},
+        {&cdsACBR_CEP, "BAIRRO", "Bairro"},      {&cdsACBR_CEP, "TIPO", "Tipo"},
+    };
+    for (const auto &t : titulos)
+        t.dados->field(QString::fromLatin1(t.campo)).setDisplayLabel(QString::fromUtf8(t.titulo));
     dsACBR_CEP.setDataSet(&cdsACBR_CEP);
     ds_cepunico.setDataSet(&cds_cepunico);
     ds_cep.setDataSet(&cds_cep);
@@ -166,6 +185,8 @@ void TFrmConsultaCEP::montarTela()
         e->installEventFilter(this);
     for (ds::DbGrid *g : {gridcep, gridcepunico}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setWordWrap(false);
+        g->horizontalHeader()->setStretchLastSection(true);
         g->installEventFilter(this);
     }
     gridcep->setDataSource(&dsACBR_CEP);
