@@ -89,22 +89,24 @@ bool ControleClientes::Arquivar()
     return true;
 }
 
-PesquisaRapida ControleClientes::MontarPesquisaCliente(const QString &texto)
+QList<PesquisaRapida> PesquisasCliente(const QString &texto)
 {
     const QString limpo = texto.trimmed();
     // 32 bits, as the original's conversion: an 11-digit CPF never reads as a code.
     bool ok = false;
     const qint64 numero = limpo.toLongLong(&ok);
     if (ok && numero >= std::numeric_limits<qint32>::min() && numero <= std::numeric_limits<qint32>::max())
-        return {QStringLiteral(" CL_CODIGO = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, numero}},
-                QStringLiteral("Código igual a ") + texto};
+        return {{QStringLiteral(" CL_CODIGO = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, numero}},
+                 QStringLiteral("Código igual a ") + texto}};
     if (limpo.size() == 11 && ValidaCPF(limpo))
-        return {QStringLiteral(" CL_CPF = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, limpo}}, QStringLiteral("CPF igual a ") + texto};
+        return {{QStringLiteral(" CL_CPF = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, limpo}}, QStringLiteral("CPF igual a ") + texto}};
     if (limpo.size() == 14 && ValidaCNPJ(limpo))
-        return {QStringLiteral(" CL_CNPJ = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, limpo}},
-                QStringLiteral("CNPJ igual a ") + texto};
-    return {CondicaoNome(QStringLiteral("Upper(CL_NOME)"), BuscaNome::Cast, ParametroPesquisa),
-            {{ParametroPesquisa, PadraoContem(texto.toUpper())}}, QStringLiteral("Nome Contém ") + texto};
+        return {{QStringLiteral(" CL_CNPJ = :%1").arg(ParametroPesquisa), {{ParametroPesquisa, limpo}},
+                 QStringLiteral("CNPJ igual a ") + texto}};
+    const QString rotulo = QStringLiteral("Nome Contém ") + texto;
+    return {{CondicaoNome(QStringLiteral("Upper(CL_NOME)"), BuscaNome::Cast, ParametroPesquisa),
+             {{ParametroPesquisa, PadraoContem(texto.toUpper())}}, rotulo},
+            {QStringLiteral(" (CL_NOME CONTAINING :%1)").arg(ParametroPesquisa), {{ParametroPesquisa, texto}}, rotulo}};
 }
 
 int ControleClientes::Pesquisar(const QString &texto)
@@ -112,32 +114,33 @@ int ControleClientes::Pesquisar(const QString &texto)
     ds::ClientDataSet &lista = m_cadastro.dados();
     SqlQuery &query = m_cadastro.fonte();
     const QString base = m_cadastro.SQLOriginal;
-    const auto abrir = [&](const QString &condicao, const QVariant &valor) {
+    const auto abrir = [&](const PesquisaRapida &p) {
         lista.close();
         query.close();
-        query.setSql(ControleCadastro::OrdenadoPor(condicao.isEmpty() ? base : ControleCadastro::ComCondicao(base, condicao),
+        query.setSql(ControleCadastro::OrdenadoPor(p.condicao.isEmpty() ? base : ControleCadastro::ComCondicao(base, p.condicao.trimmed()),
                                                    QStringLiteral("CL_CODIGO")));
-        if (!condicao.isEmpty())
-            query.setParam(ParametroPesquisa, valor);
+        for (const auto &[nome, valor] : p.parametros)
+            query.setParam(nome, valor);
         lista.setIndexFieldNames({});
         lista.open();
     };
     try {
         if (texto.trimmed().isEmpty()) {
-            abrir({}, {});
+            abrir({});
             m_cadastro.lblFiltro.clear();
             m_cadastro.filtroAtivo = false;
         } else {
-            const PesquisaRapida p = MontarPesquisaCliente(texto);
-            const bool porNome = p.descricao.startsWith(QLatin1String("Nome"));
-            try {
-                abrir(p.condicao.trimmed(), p.parametros.first().second);
-            } catch (const ErroBanco &erro) {
-                if (!porNome || erro.codigo() == -902)
-                    throw;
-                abrir(QStringLiteral("(CL_NOME CONTAINING :%1)").arg(ParametroPesquisa), texto);
+            const QList<PesquisaRapida> tentativas = PesquisasCliente(texto);
+            for (qsizetype i = 0; i < tentativas.size(); ++i) {
+                try {
+                    abrir(tentativas.at(i));
+                    m_cadastro.lblFiltro = tentativas.at(i).descricao;
+                    break;
+                } catch (const ErroBanco &erro) {
+                    if (i + 1 == tentativas.size() || erro.codigo() == -902)
+                        throw;
+                }
             }
-            m_cadastro.lblFiltro = p.descricao;
             m_cadastro.filtroAtivo = true;
         }
     } catch (const std::exception &erro) {

@@ -8,6 +8,13 @@
 class ControleCadastro;
 class TDM;
 
+// What a client search (the registry's, the archive's) looks for in the typed
+// text, in the order the attempts are tried: a client code (a 32-bit number),
+// a CPF or CNPJ with valid check digits, else part of the name, blind to
+// case and accents, then the same with CONTAINING should the engine refuse
+// the collation. Every value is bound.
+QList<PesquisaRapida> PesquisasCliente(const QString &texto);
+
 // The client registry's rules that are not the client table's own (those
 // live in the data module's handlers): the required birth date, the save
 // that asks about duplicates, archiving and the quick search. No widgets.
@@ -27,10 +34,6 @@ public:
     // No rule stops it: every reference to the client stays.
     bool Arquivar();
 
-    // What the quick search looks for in the typed text: a client code
-    // (a 32-bit number), a CPF or CNPJ with valid check digits, else part of
-    // the name (blind to case and accents). Every value is bound.
-    static PesquisaRapida MontarPesquisaCliente(const QString &texto);
     // The list narrowed by the typed text, ordered by code; an empty text
     // lists every client. A name search the collation refuses is tried again
     // with CONTAINING. A failure puts the base query back and tells the user

@@ -1,6 +1,8 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "clients/UArq_Clientes.h"
+#include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
@@ -44,6 +46,10 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrmConsultaCEP"), [](QWidget *dono) { return new TFrmConsultaCEP(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Clientes"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_Arq_Clientes(Frm_Principal->DM(), dono) : nullptr;
+    });
     registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
     });
@@ -106,6 +112,7 @@ void InstalarMontagemPrincipal()
         return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
     });
     Ganchos().MontarAcoes = MontarAcoes;
+    ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
         TFrm_DocumentosAjuda ajuda(dono);
         ajuda.exec();

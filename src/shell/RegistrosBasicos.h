@@ -4,9 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariant>
-#include <optional>
-#include <utility>
 
 // The small registries of reference data (banks, groups, types, …), one row
 // per screen: the one screen class TFrm_Cad_Basico is configured by it.

@@ -183,10 +183,11 @@ TEST_F(TelaClientesTeste, TheQuickSearchTellsCodesDocumentsAndNamesApart)
         EXPECT_EQ(tela->pnFiltro->isVisible(), !c.rotulo.isEmpty());
     }
     // CPF and CNPJ are bound as texts; a name as an escaped pattern.
-    const PesquisaRapida nome = ControleClientes::MontarPesquisaCliente(QStringLiteral("50%_x"));
-    EXPECT_EQ(nome.parametros.first().second.toString(), QStringLiteral("%50\\%\\_X%"));
-    EXPECT_EQ(ControleClientes::MontarPesquisaCliente(QStringLiteral("52998224725")).parametros.first().second.typeId(),
-              QMetaType::QString);
+    const QList<PesquisaRapida> nome = PesquisasCliente(QStringLiteral("50%_x"));
+    ASSERT_EQ(nome.size(), 2);
+    EXPECT_EQ(nome.first().parametros.first().second.toString(), QStringLiteral("%50\\%\\_X%"));
+    EXPECT_EQ(nome.last().parametros.first().second.toString(), QStringLiteral("50%_x")) << "CONTAINING takes the text as typed";
+    EXPECT_EQ(PesquisasCliente(QStringLiteral("52998224725")).first().parametros.first().second.typeId(), QMetaType::QString);
 }
 
 TEST_F(TelaClientesTeste, TabRightsHideOrLockTheirTabsAndBrokersSeeFewerColumns)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <exception>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -102,6 +103,10 @@ public:
     // The generic filter's result applied on SQLOriginal.
     void AplicarFiltroGenerico(const QString &condicao, const QString &descricao);
     void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
+    // A search or filter that failed: the source query's base text back; a
+    // lost connection (told by the application's handler) leaves the list
+    // closed, anything else is shown and the list reopened.
+    void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void btnRemoverClick();
     void edtQtdeRegistrosExit(const QString &texto);
     void DBGridListaTitleClick(const ds::Field &campo);
@@ -131,11 +136,6 @@ public:
     // Starts a new record as a copy of the current one; false (after the
     // message) without a current record.
     bool Clonar();
-
-    // A search or filter that failed: the source's SQL back to SQLOriginal,
-    // the message (none for a lost connection, whose list stays closed) and
-    // the list opened again.
-    void reportarErroFiltro(const std::exception &erro, const QString &separador);
 
     // SQL text rules, shared by the filters and ordering.
     static QString ComCondicao(const QString &sql, const QString &condicao);
