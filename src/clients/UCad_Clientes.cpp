@@ -42,6 +42,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -140,6 +141,16 @@ QButtonGroup *Radios(QWidget *pai, const char *nome, QHBoxLayout *linha, const Q
     return g;
 }
 
+// The list's columns, in this order (modes and rights hide some fields).
+const QStringList ColunasLista = QStringLiteral(
+    "CL_CODIGO;CL_NOME;CL_ATIVO;CL_LOCATARIO;CL_FIADOR;CL_INTERESSADO;CL_PROPIETARIO;CL_COMPRADOR;CL_FONERES;CL_CELULAR;CL_FONECOM;"
+    "CL_ENDERECORES;CL_TIPOPESSOA;CL_BAIRRORES;CL_CIDADERES;CL_CEPRES;CL_RESPONSAVEL;CL_CARGO;CL_LOCALTRAB;CL_PROFISSAO;"
+    "CL_ENDERECOCOM;CL_BAIRROCOM;CL_CIDADECOM;CL_CEPCOM;CL_FAX;CL_OBS;CL_ESTADOCIVIL;CL_NATURALIDADE;CL_NACIONALIDADE;"
+    "CL_NASCIMENTO;CL_RG;CL_CPF;CL_ORGAOEMISSOR;CL_CNPJ;CL_CONJUGE;CL_PROFISSAOCONJ;CL_NATURALIDADECONJ;CL_NACIONALIDADECONJ;"
+    "CL_PAI;CL_MAE;CL_ENVIOCORR;CL_EMAIL;CL_BANCO;CL_AGENCIA;CL_CONTA;CL_CHEQUENOME;CL_TAXAADM;CL_DIAPGTO;CL_TITULARCONTA;"
+    "CL_TIPOPGTO;CL_TAXACONTRATO;CL_COMISSAOVENDA;CL_COMISSAOLOCACAO;CL_CORRETOR;CL_CPFCONJ;CL_RGCONJ")
+                                     .split(u';');
+
 // One address block of the client (residential, commercial): street,
 // district, CEP with its look-up button, city code with name and look-up.
 struct DefEndereco
@@ -199,6 +210,15 @@ TFrm_Cad_Clientes::TFrm_Cad_Clientes(QWidget *owner, TDM &dm, TDM_2 &dm2)
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Clientes::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Clientes::DtSrcStateChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Clientes::DtSrcStateChange);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
+        if (m_dm.cds_clientes.isActive())
+            MostrarSoColunas(ColunasLista);
+    });
+    // The phone list shows the description and the number.
+    for (int i = 0; i < dm2.cds_cliente_telefones->fieldCount(); ++i) {
+        ds::Field &f = dm2.cds_cliente_telefones->field(i);
+        f.setVisible(f.name() == QLatin1String("CT_NOME") || f.name() == QLatin1String("CT_FONE"));
+    }
     resize(QSize(980, 700));
 }
 
@@ -853,8 +873,11 @@ void TFrm_Cad_Clientes::RGTipoChange()
     PageControl2->setTabText(0, juridica ? QStringLiteral("Dados Empresariais") : QStringLiteral("Dados Pessoais"));
     PageControl2->setTabText(1, juridica ? QStringLiteral("Dados Comerciais") : QStringLiteral("Dados Profissionais"));
     LblNome->setText(juridica ? QStringLiteral("Razão Social") : QStringLiteral("Nome"));
-    if (!m_outrosRamos && TSResponsaveis->property("direito").toString() != QLatin1String("N"))
+    if (!m_outrosRamos && TSResponsaveis->property("direito").toString() != QLatin1String("N")) {
         PageControl2->setTabVisible(PageControl2->indexOf(TSResponsaveis), juridica);
+        // The bar lays its tabs out again (scroll buttons included).
+        PageControl2->tabBar()->adjustSize();
+    }
     const bool negativado = d.isActive() && d.field(QStringLiteral("CL_NEGATIVADOSPC")).asString() == S;
     LblSPC->setVisible(negativado);
     EdtDataSPC->setVisible(negativado);
@@ -1131,8 +1154,6 @@ void TFrm_Cad_Clientes::abrirFones()
     fones.close();
     fones.dst().setParam(QStringLiteral("ct_cliente"), d.field(QStringLiteral("CL_CODIGO")).value());
     fones.open();
-    for (int i = 0; i < fones.fieldCount(); ++i)
-        fones.field(i).setVisible(fones.field(i).name() == QLatin1String("CT_NOME") || fones.field(i).name() == QLatin1String("CT_FONE"));
 }
 
 void TFrm_Cad_Clientes::botoesFone(bool editando)
