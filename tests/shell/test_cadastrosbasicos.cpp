@@ -851,6 +851,8 @@ TEST_F(CadastrosBasicos, BotaoDoCepSoComAConsultaRegistradaEOitoDigitos)
     };
     for (const char *classe : {"TFrm_Cad_Condominios", "TFrm_Cad_Administradoras"}) {
         SCOPED_TRACE(classe);
+        // The program's assembly registers the look-up dialog: taken away here.
+        ConsultaCEP::Registrar({});
         usar(*RegistroBasico(QString::fromLatin1(classe)), [&](TFrm_Cad_Basico &tela) {
             QTest::keyClick(&tela, Qt::Key_F2);
             EXPECT_FALSE(digitarCep(tela, QStringLiteral("13450000"))) << "no look-up registered yet";
