@@ -1,17 +1,13 @@
 #include "shell/JanelasMdi.h"
 
 #include "common/library/ExecucaoAcoes.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QScopeGuard>
-#include <QScreen>
 
 namespace JanelasMdi {
 namespace {
@@ -22,35 +18,6 @@ bool daClasse(const QWidget *janela, const QString &classe)
 {
     return janela
            && (janela->property(propriedadeClasse).toString() == classe || janela->inherits(classe.toLatin1().constData()));
-}
-
-// Ends the modal loop when the window is hidden (closed).
-class FimDoModal : public QObject
-{
-public:
-    explicit FimDoModal(QEventLoop &laco)
-        : m_laco(laco)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Hide)
-            m_laco.quit();
-        return false;
-    }
-
-private:
-    QEventLoop &m_laco;
-};
-
-void centralizarNaTela(QWidget *janela)
-{
-    const QScreen *tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
-    QRect area = janela->frameGeometry();
-    area.moveCenter(tela->availableGeometry().center());
-    janela->move(area.topLeft());
 }
 
 QList<QMdiSubWindow *> abertas(QMdiArea *area)
@@ -114,29 +81,6 @@ QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<Q
     area->setActiveSubWindow(sub);
     janela->setFocus();
     return janela;
-}
-
-void ExibirModal(QWidget *janela, bool centralizar)
-{
-    auto *dialogo = qobject_cast<QDialog *>(janela);
-    if (!dialogo)
-        janela->setWindowFlags(Qt::Dialog);
-    if (centralizar)
-        centralizarNaTela(janela);
-    if (dialogo) {
-        dialogo->exec();
-        return;
-    }
-    janela->setWindowModality(Qt::ApplicationModal);
-    QEventLoop laco;
-    FimDoModal fim(laco);
-    QPointer<QWidget> vigia(janela);
-    QObject::connect(janela, &QObject::destroyed, &laco, &QEventLoop::quit);
-    janela->installEventFilter(&fim);
-    janela->show();
-    laco.exec(QEventLoop::DialogExec);
-    if (vigia)
-        vigia->removeEventFilter(&fim);
 }
 
 void LadoALadoHorizontal(QMdiArea *area)

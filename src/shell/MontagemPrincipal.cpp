@@ -1,12 +1,16 @@
 #include "shell/MontagemPrincipal.h"
 
+#include "clients/JanelasClientes.h"
+#include "clients/UArq_Clientes.h"
+#include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
+#include "common/data/UDM_2.h"
 #include "common/forms/UEditor.h"
 #include "shell/AcoesPrincipal.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Usuarios.h"
@@ -50,6 +54,10 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrmConsultaCEP"), [](QWidget *dono) { return new TFrmConsultaCEP(dono); });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Clientes"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_Arq_Clientes(Frm_Principal->DM(), dono) : nullptr;
+    });
     registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;
     });
@@ -108,7 +116,11 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasShell(RegistroJanelas::Principal());
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
+    RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {
+        return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
+    });
     Ganchos().MontarAcoes = MontarAcoes;
+    ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
         TFrm_DocumentosAjuda ajuda(dono);
         ajuda.exec();

@@ -5,7 +5,7 @@
 #include "common/library/FuncoesTexto.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/TratamentoErro.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "shell/UCad_Basico.h"
 
 #include <QLineEdit>

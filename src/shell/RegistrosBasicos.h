@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/forms/PesquisaRapida.h"
+
 #include <QList>
 #include <QString>
-#include <QVariant>
-#include <optional>
-#include <utility>
 
 // The small registries of reference data (banks, groups, types, …), one row
 // per screen: the one screen class TFrm_Cad_Basico is configured by it.
@@ -34,10 +33,7 @@ struct CampoRegistro
 
 struct DefRegistro
 {
-    enum class Nome {
-        Cast,        // accent- and case-blind through the PT_BR collation
-        Maiusculas,  // UPPER(column) against the upper-cased text
-    };
+    using Nome = BuscaNome;
     const char *classe;     // the window's class, as the action table names it
     const char *caption;
     const char *cabecalho;
@@ -67,22 +63,8 @@ struct DefRegistro
 const QList<DefRegistro> &RegistrosBasicos();
 const DefRegistro *RegistroBasico(const QString &classe);
 
-// A quick search: the condition on the source SQL, its bound parameter and
-// the filter label. A whole number searches the key (unless the key is
-// typed text); anything else searches the name column with a bound LIKE
-// whose wildcards are escaped, so "%" finds a literal "%".
-struct PesquisaRapida
+// The quick search of a registry of this table.
+inline DefPesquisa PesquisaDe(const DefRegistro &def)
 {
-    QString condicao;
-    QList<std::pair<QString, QVariant>> parametros;
-    QString descricao;
-};
-inline const QString ParametroPesquisa = QStringLiteral("PESQUISA");
-
-PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto);
-// The LIKE condition on a column: cast to ISO8859_1 under PT_BR, or upper case.
-QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QString &parametro);
-// "%text%" with the LIKE wildcards and the escape character escaped.
-QString PadraoContem(const QString &texto);
-// The text as a whole number (spaces, sign and leading zeros allowed).
-std::optional<qint64> NumeroInteiro(const QString &texto);
+    return {def.chave, def.colunaNome, def.busca, def.palavra, def.chaveDigitada};
+}

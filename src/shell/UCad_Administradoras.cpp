@@ -2,7 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "shell/PesquisaCEP.h"
 
 #include <QLineEdit>

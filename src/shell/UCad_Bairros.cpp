@@ -4,7 +4,7 @@
 #include "common/data/UDMSearch.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/FieldBinding.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -72,7 +72,7 @@ void TFrm_Cad_Bairros::FormActivate()
 
 void TFrm_Cad_Bairros::BtnCadCidadesClick()
 {
-    AbrirConsultaCodigo(*this, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, EdtCidade,
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, EdtCidade,
                                 [](const ds::DataSet &escolhido, ds::DataSet &bairro) {
                                     bairro.field(QStringLiteral("BA_CIDADE")).setValue(escolhido.field(QStringLiteral("CI_CODIGO")).value());
                                     bairro.field(QStringLiteral("CI_NOME")).setValue(escolhido.field(QStringLiteral("CI_NOME")).value());

@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UCad_Administradoras.h"
 #include "shell/UCad_AgendaTelefonica.h"
 #include "shell/UCad_Bairros.h"
@@ -267,7 +267,7 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     const PesquisaRapida pesquisa = texto.trimmed().isEmpty() ? PesquisaRapida{{}, {}, controle().lblFiltro}
-                                                              : MontarPesquisa(m_def, texto);
+                                                              : MontarPesquisa(PesquisaDe(m_def), texto);
     AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, pesquisa, m_def.buscaPropria);
 }
 

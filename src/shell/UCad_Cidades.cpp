@@ -7,7 +7,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -164,7 +164,7 @@ void TFrm_Cad_Cidades::btnGravarClick()
 
 void TFrm_Cad_Cidades::BtnCidadeIBGEClick()
 {
-    AbrirConsultaCodigo(*this, {QStringLiteral("CIDADES IBGE - Consulta"), DMSearch->cds_cidadeIBGE, EdtCidade,
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("CIDADES IBGE - Consulta"), DMSearch->cds_cidadeIBGE, EdtCidade,
                                 [this](const ds::DataSet &escolhido, ds::DataSet &cidade) {
                                     const QString nome = escolhido.field(QStringLiteral("CIDADE")).asString();
                                     cidade.field(QStringLiteral("CI_CODIBGE")).setValue(escolhido.field(QStringLiteral("MUNICIPIO")).asString());
@@ -176,7 +176,7 @@ void TFrm_Cad_Cidades::BtnCidadeIBGEClick()
 
 void TFrm_Cad_Cidades::BtnCidadeRECEITAClick()
 {
-    AbrirConsultaCodigo(*this, {QStringLiteral("CIDADES RECEITA FEDERAL - Consulta"), DMSearch->cds_cidadeRECEITA, EdtCidadeRECEITA,
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("CIDADES RECEITA FEDERAL - Consulta"), DMSearch->cds_cidadeRECEITA, EdtCidadeRECEITA,
                                 [this](const ds::DataSet &escolhido, ds::DataSet &cidade) {
                                     const QString nome = escolhido.field(QStringLiteral("CIDADE")).asString();
                                     cidade.field(QStringLiteral("CI_CODDIMOB")).setAsString(escolhido.field(QStringLiteral("CODIGO")).asString());

@@ -5,7 +5,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "shell/PesquisaCEP.h"
 
 #include <QBoxLayout>
@@ -45,7 +45,7 @@ TFrm_Cad_Condominios::TFrm_Cad_Condominios(QWidget *owner, TDM &dm, const DefReg
 
 void TFrm_Cad_Condominios::BtnCadCidadesClick()
 {
-    AbrirConsultaCodigo(*this, {QStringLiteral("BAIRROS - Consulta"), DMSearch->cds_procura_bairros, EdtBairro,
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("BAIRROS - Consulta"), DMSearch->cds_procura_bairros, EdtBairro,
                                 [](const ds::DataSet &escolhido, ds::DataSet &condominio) {
                                     const auto copiar = [&](const char *de, const char *para) {
                                         condominio.field(QString::fromLatin1(para))
@@ -59,7 +59,7 @@ void TFrm_Cad_Condominios::BtnCadCidadesClick()
 
 void TFrm_Cad_Condominios::BtnCadAdministradorasClick()
 {
-    AbrirConsultaCodigo(*this, {QStringLiteral("ADMINISTRADORAS - Consulta"), DMSearch->cds_procura_administradoras,
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("ADMINISTRADORAS - Consulta"), DMSearch->cds_procura_administradoras,
                                 EdtNomeAdministradora, [](const ds::DataSet &escolhido, ds::DataSet &condominio) {
                                     condominio.field(QStringLiteral("CD_ADMINISTRADORA"))
                                         .setValue(escolhido.field(QStringLiteral("AD_CODIGO")).value());

@@ -3,7 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "platform/data/DataSource.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "shell/PesquisaCEP.h"
 
 #include <QCheckBox>
@@ -45,7 +45,7 @@ TFrm_Cad_Empreendimentos::TFrm_Cad_Empreendimentos(QWidget *owner, TDM &dm, cons
 
 void TFrm_Cad_Empreendimentos::BtnAgenciadorClick()
 {
-    AbrirConsultaCodigo(*this, {QStringLiteral("CORRETORES - Consulta"), DMSearch->cds_corretores, EdtAgenciador,
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("CORRETORES - Consulta"), DMSearch->cds_corretores, EdtAgenciador,
                                 [](const ds::DataSet &escolhido, ds::DataSet &empreendimento) {
                                     const QVariant codigo = escolhido.field(QStringLiteral("CO_CODIGO")).value();
                                     if (codigo.toString().isEmpty())

@@ -2,9 +2,9 @@
 
 #include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "shell/JanelasMdi.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -73,3 +73,20 @@ TEST(SqlQuery, RefusalsCarryTheEngineCode)
     q.open();
     EXPECT_EQ(q.value(0).toInt(), 1);
 }
+
+TEST(SqlQuery, RowTheEngineCannotFetchIsAnErrorNotTheEnd)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table n (id integer, nome varchar(20))");
+    SqlQuery::executarDireto(db, "insert into n values (1, 'Ana')");
+    SqlQuery::executarDireto(db, QString::fromUtf8("insert into n values (2, '€uro')"));
+    SqlQuery q(db);
+    // ISO8859_1 has no euro sign: the second row cannot be fetched.
+    q.setSql("select cast(nome as varchar(20) character set ISO8859_1) from n order by id");
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_THROW(q.next(), ErroBanco);
+    q.setSql("select count(*) from n where cast(nome as varchar(20) character set ISO8859_1) like '%a%'");
+    EXPECT_THROW(q.open(), ErroBanco);
+}

@@ -3,7 +3,7 @@
 #include "ImpressaoQt.h"
 #include "common/library/DireitosUsuario.h"
 #include "shell/AcoesPrincipal.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 
 #include <QAction>
 #include <QApplication>

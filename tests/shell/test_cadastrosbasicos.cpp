@@ -24,7 +24,7 @@
 #include "common/data/UDMReport.h"
 #include "common/reports/UFiltro_AgendaTelefonica.h"
 #include "shell/UCad_Fornecedores.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/library/ExecucaoAcoes.h"
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -452,7 +452,7 @@ TEST(PesquisaRapida, NumeroBuscaAChaveETextoONomeComCuringasEscapados)
         {tipos, "fone", Cast.arg("TC_DESCRICAO"), "%fone%", "Descrição Contém fone"},
     };
     for (const Caso &c : casos) {
-        const PesquisaRapida p = MontarPesquisa(c.def, c.texto);
+        const PesquisaRapida p = MontarPesquisa(PesquisaDe(c.def), c.texto);
         EXPECT_EQ(p.condicao, c.condicao) << c.texto.toStdString();
         ASSERT_EQ(p.parametros.size(), 1);
         EXPECT_EQ(p.parametros.first().first, QStringLiteral("PESQUISA"));
@@ -862,6 +862,8 @@ TEST_F(CadastrosBasicos, BotaoDoCepSoComAConsultaRegistradaEOitoDigitos)
     };
     for (const char *classe : {"TFrm_Cad_Condominios", "TFrm_Cad_Administradoras"}) {
         SCOPED_TRACE(classe);
+        // The program's assembly registers the look-up dialog: taken away here.
+        ConsultaCEP::Registrar({});
         usar(*RegistroBasico(QString::fromLatin1(classe)), [&](TFrm_Cad_Basico &tela) {
             QTest::keyClick(&tela, Qt::Key_F2);
             EXPECT_FALSE(digitarCep(tela, QStringLiteral("13450000"))) << "no look-up registered yet";

@@ -48,8 +48,11 @@ void ServidorHttpTeste::ler(QTcpSocket *socket)
     socket->setProperty("recebido", QByteArray());
     if (travar)
         return;
-    const auto [corpo, status] = m_respostas.isEmpty() ? std::pair(respostaPadrao, 200) : m_respostas.takeFirst();
-    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "
-                  + QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
+    const Resposta r = m_respostas.isEmpty() ? Resposta{respostaPadrao} : m_respostas.takeFirst();
+    if (r.modo == Modo::Travar)
+        return;
+    if (r.modo == Modo::Responder)
+        socket->write("HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.tipo + "\r\nContent-Length: "
+                      + QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.corpo);
     socket->disconnectFromHost();
 }

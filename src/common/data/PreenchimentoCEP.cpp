@@ -194,13 +194,14 @@ LocalCEP LocalizarCidadeCEP(const EnderecoCEP &endereco, const QSqlDatabase &db)
     local.nomeCidade = achada ? achada->nome : RemoveAcentos(endereco.cidade).toUpper().trimmed();
     const bool incluirCidade = !achada && confirmarInclusao(QStringLiteral("Cidade não cadastrada"),
                                                             local.nomeCidade + QStringLiteral(" - ") + uf);
+    // A declined city includes nothing, not even its state.
+    if (!achada && !incluirCidade)
+        return local;
     Transacao transacao(db);
     garantirEstado(db, uf, local);
-    if (achada || incluirCidade) {
-        const Lugar cidade = garantirCidade(db, uf, local.nomeCidade, ApenasDigitos(endereco.cep), local);
-        local.cidade = cidade.codigo;
-        local.nomeCidade = cidade.nome;
-    }
+    const Lugar cidade = garantirCidade(db, uf, local.nomeCidade, ApenasDigitos(endereco.cep), local);
+    local.cidade = cidade.codigo;
+    local.nomeCidade = cidade.nome;
     transacao.commit();
     informarInclusoes(local.inclusoes);
     return local;

@@ -44,10 +44,10 @@ struct LocalCEP
 // blanks, so "São João" and "SAO JOAO " are one place.
 QString ChaveNomeLugar(const QString &nome);
 
-// Postal-code fill with city: the state is included when missing, without a
-// question; the city is looked for by name within its state and, when
-// missing, included on the user's yes (its name without accents, in upper
-// case). Every inclusion is made in one transaction and reported in the
+// Postal-code fill with city: the city is looked for by name within its
+// state and, when missing, included on the user's yes (its name without
+// accents, in upper case); the state is included when missing, without a
+// question, unless the user declined the city. Every inclusion is made in one transaction and reported in the
 // message of its letters. An empty city or state includes nothing and says so.
 LocalCEP LocalizarCidadeCEP(const EnderecoCEP &endereco, const QSqlDatabase &db);
 

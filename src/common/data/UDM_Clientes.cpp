@@ -26,7 +26,8 @@ CadeiasClientes::CadeiasClientes(QObject *dono)
                                   "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
                                   "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
                                   "left outer join BANCOS BN2 on BN2.BN_CODIGO = CL.CL_CHEQUEBANCO "
-                                  "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR"))
+                                  "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR "
+                                  "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S'"))
     , cds_cliresp(dono, QStringLiteral("cds_cliresp"), QStringLiteral("CLIRESP"),
                   QStringLiteral("select CR.*, CL.CL_NOME, CI.CI_NOME from CLIRESP CR "
                                  "left outer join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
@@ -46,6 +47,14 @@ CadeiasClientes::CadeiasClientes(QObject *dono)
                                           "where CFC.CFC_CODIGOFORMAPAG = :PCFC_CODIGOFORMAPAG "
                                           "and CFC.CFC_CLIENTEFORMAPAG = :PCFC_CLIENTEFORMAPAG "
                                           "order by CFC.CFC_CODIGOFORMAPAG, CFC.CFC_SEQUENCIAL"))
+    , cds_arqclientes(dono, QStringLiteral("cds_arqclientes"), QStringLiteral("CLIENTES"),
+                      QStringLiteral("select CL.*, CI.CI_CODIGO, CI.CI_NOME, CI2.CI_CODIGO, CI2.CI_NOME, CO.CO_CODIGO, CO.CO_NOME, "
+                                     "BN.BN_CODIGO, BN.BN_DESCRICAO from CLIENTES CL "
+                                     "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+                                     "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+                                     "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR "
+                                     "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
+                                     "where CL.CL_EXCLUIDO = 'S' order by CL.CL_NOME"))
 {
 }
 
@@ -210,6 +219,9 @@ void documentoDoCliente(ds::DataSet &d)
 
 void clienteAntesDeGravar(TDM &dm, ds::DataSet &d)
 {
+    // The registry's save asks once: a refusal before the searches leaves no
+    // flag behind for a later post made elsewhere.
+    const bool gravando = std::exchange(dm.GravandoCliente, false);
     if (texto(d, "CL_EXCLUIDO") == QStringLiteral("S"))
         return;
     const auto algumEmBranco = [&d](std::initializer_list<const char *> campos) {
@@ -229,7 +241,7 @@ void clienteAntesDeGravar(TDM &dm, ds::DataSet &d)
                       QStringLiteral("ATENÇÃO (Tipo de Cliente)")))
         Abort();
     definir(d, "CL_DATAALTERACAO", Relogio::Hoje());
-    if (!std::exchange(dm.GravandoCliente, false))
+    if (!gravando)
         return;
     duplicadosAoGravar(dm.SQLConnect(), d);
     if (texto(d, "CL_USUARIOSITE").isEmpty())
@@ -331,36 +343,52 @@ QString palavraOu(std::span<const PalavraCodigo> palavras, const QString &codigo
     return palavra.isEmpty() ? QString::fromUtf8(outra) : palavra;
 }
 
+// The client's own columns as the registry and the archive type and show
+// them: keys, masks, money typed and shown in the display format, blank dates.
+const DefCampo CamposCliente[] = {
+    {"CL_CODIGO", FieldType::Integer, 0, "Código", Chave, "00000"},
+    {"CL_NOME", FieldType::String, 51, "Nome", Obrigatorio},
+    {"CL_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
+    {"CL_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
+    {"CL_NASCIMENTO", FieldType::Date, 0, "Nascimento"},
+    {"CL_RGEMISSAO", FieldType::Date, 0, "Emissão RG"},
+    {"CL_NASCCONJ", FieldType::Date, 0, "Nascimento Cônjuge"},
+    {"CL_RGEMISSAOCONJ", FieldType::Date, 0, "Emissão RG Cônjuge"},
+    {"CL_TAXAADM", FieldType::Currency, 0, "Taxa Administração", 0, FormatoValor},
+    {"CL_TAXACONTRATO", FieldType::Currency, 0, "Taxa Contrato", 0, FormatoValor},
+    {"CL_COMISSAOVENDA", FieldType::Currency, 0, "Comissão Venda", 0, FormatoValor},
+    {"CL_COMISSAOLOCACAO", FieldType::Currency, 0, "Comissão Locação", 0, FormatoValor},
+    {"CL_RENDA", FieldType::Currency, 0, "Renda", 0, FormatoValor},
+    {"CL_RENDACONJ", FieldType::Currency, 0, "Renda Cônjuge", 0, FormatoValor},
+    {"CL_TAXA13", FieldType::Currency, 0, "Taxa 13º", 0, FormatoValor},
+    {"CL_BANCO", FieldType::Integer, 0, "Banco", 0, "000"},
+    {"CL_CHEQUEBANCO", FieldType::Integer, 0, "Banco Cheque", 0, "000"},
+    {"CL_CIDADERES", FieldType::Integer, 0, "Cidade", 0, "0000"},
+    {"CL_CIDADECOM", FieldType::Integer, 0, "Cidade Comercial", 0, "0000"},
+    {"CL_CIDADECORRESPONDENCIA", FieldType::Integer, 0, "Cidade Correspondência", 0, "0000"},
+    {"CL_CORRETOR", FieldType::Integer, 0, "Corretor", 0, "0000"},
+    {"CL_EMAIL", FieldType::String, 100, "E-mail"},
+    {"CL_FONERES", FieldType::String, 10, "Fone Residencial"},
+    {"CL_FONECOM", FieldType::String, 10, "Fone Comercial"},
+    {"CL_CELULAR", FieldType::String, 11, "Celular"},
+};
+
+void DeclararCamposCliente(Cadeia &c)
+{
+    c.declarar(CamposCliente);
+    c.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    for (const char *data : {"CL_NASCIMENTO", "CL_RGEMISSAO", "CL_NASCCONJ", "CL_RGEMISSAOCONJ"})
+        c.field(QString::fromLatin1(data)).onSetText = TDM::DataDigitada;
+    for (const char *valor : {"CL_TAXAADM", "CL_TAXACONTRATO", "CL_COMISSAOVENDA", "CL_COMISSAOLOCACAO", "CL_RENDA", "CL_RENDACONJ", "CL_TAXA13"})
+        c.field(QString::fromLatin1(valor)).onGetText = TDM::ValorExibido;
+}
+
 } // namespace
 
 void TDM::ligarClientes()
 {
+    DeclararCamposCliente(cds_clientes);
     cds_clientes.declarar({
-        {"CL_CODIGO", FieldType::Integer, 0, "Código", Chave, "00000"},
-        {"CL_NOME", FieldType::String, 51, "Nome", Obrigatorio},
-        {"CL_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
-        {"CL_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
-        {"CL_NASCIMENTO", FieldType::Date, 0, "Nascimento"},
-        {"CL_RGEMISSAO", FieldType::Date, 0, "Emissão RG"},
-        {"CL_NASCCONJ", FieldType::Date, 0, "Nascimento Cônjuge"},
-        {"CL_RGEMISSAOCONJ", FieldType::Date, 0, "Emissão RG Cônjuge"},
-        {"CL_TAXAADM", FieldType::Currency, 0, "Taxa Administração", 0, FormatoValor},
-        {"CL_TAXACONTRATO", FieldType::Currency, 0, "Taxa Contrato", 0, FormatoValor},
-        {"CL_COMISSAOVENDA", FieldType::Currency, 0, "Comissão Venda", 0, FormatoValor},
-        {"CL_COMISSAOLOCACAO", FieldType::Currency, 0, "Comissão Locação", 0, FormatoValor},
-        {"CL_RENDA", FieldType::Currency, 0, "Renda", 0, FormatoValor},
-        {"CL_RENDACONJ", FieldType::Currency, 0, "Renda Cônjuge", 0, FormatoValor},
-        {"CL_TAXA13", FieldType::Currency, 0, "Taxa 13º", 0, FormatoValor},
-        {"CL_BANCO", FieldType::Integer, 0, "Banco", 0, "000"},
-        {"CL_CHEQUEBANCO", FieldType::Integer, 0, "Banco Cheque", 0, "000"},
-        {"CL_CIDADERES", FieldType::Integer, 0, "Cidade", 0, "0000"},
-        {"CL_CIDADECOM", FieldType::Integer, 0, "Cidade Comercial", 0, "0000"},
-        {"CL_CIDADECORRESPONDENCIA", FieldType::Integer, 0, "Cidade Correspondência", 0, "0000"},
-        {"CL_CORRETOR", FieldType::Integer, 0, "Corretor", 0, "0000"},
-        {"CL_EMAIL", FieldType::String, 100, "E-mail"},
-        {"CL_FONERES", FieldType::String, 10, "Fone Residencial"},
-        {"CL_FONECOM", FieldType::String, 10, "Fone Comercial"},
-        {"CL_CELULAR", FieldType::String, 11, "Celular"},
         {"CI_NOME", FieldType::String, 51, "Cidade", Juntado},
         {"CI_NOME_1", FieldType::String, 51, "Cidade Comercial", Juntado},
         {"CI_NOME_2", FieldType::String, 51, "Cidade Correspondência", Juntado},
@@ -368,11 +396,6 @@ void TDM::ligarClientes()
         {"BN_DESCRICAO_1", FieldType::String, 50, "Banco Cheque", Juntado},
         {"CO_NOME", FieldType::String, 50, "Corretor", Juntado},
     });
-    cds_clientes.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
-    for (const char *data : {"CL_NASCIMENTO", "CL_RGEMISSAO", "CL_NASCCONJ", "CL_RGEMISSAOCONJ"})
-        cds_clientes.field(QString::fromLatin1(data)).onSetText = DataDigitada;
-    for (const char *valor : {"CL_TAXAADM", "CL_TAXACONTRATO", "CL_COMISSAOVENDA", "CL_COMISSAOLOCACAO", "CL_RENDA", "CL_RENDACONJ", "CL_TAXA13"})
-        cds_clientes.field(QString::fromLatin1(valor)).onGetText = ValorExibido;
     cds_clientes.regras.chave = ChaveNova{QStringLiteral("CL_CODIGO")};
     cds_clientes.regras.padroes = [](ds::DataSet &d) {
         for (const char *s : {"CL_ATIVO", "CL_ESTADOCIVIL", "CL_TAXASCONFIGURACOES"})
@@ -413,6 +436,22 @@ void TDM::ligarClientes()
         LigarConsulta(cds_clientes, {c.cidade, "cidades", "CI_CODIGO", "CI_NOME", "CIDADES", c.nome},
                       [this, c](ds::DataSet &d) { CepDaCidade(d, c.cidade, c.cep); });
     LigarConsulta(cds_clientes, {"CL_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
+
+    // Archived clients: changed fields are applied as the record is left.
+    DeclararCamposCliente(cds_arqclientes);
+    cds_arqclientes.declarar({
+        {"CL_ATIVO", FieldType::String, 1, "Ativo"},
+        {"CL_LOCATARIO", FieldType::String, 1, "Locatário"},
+        {"CL_FIADOR", FieldType::String, 1, "Fiador"},
+        {"CL_INTERESSADO", FieldType::String, 1, "Interessado"},
+        {"CL_PROPIETARIO", FieldType::String, 1, "Proprietário"},
+        {"CL_COMPRADOR", FieldType::String, 1, "Comprador"},
+        {"CI_NOME", FieldType::String, 51, "Cidade", Juntado},
+        {"CI_NOME_1", FieldType::String, 51, "Cidade Comercial", Juntado},
+        {"CO_NOME", FieldType::String, 50, "Corretor", Juntado},
+        {"BN_DESCRICAO", FieldType::String, 50, "Banco", Juntado},
+    });
+    LigarCadeia(cds_arqclientes);
 
     cds_cliresp.declarar({
         {"CR_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},

@@ -14,4 +14,6 @@ struct CadeiasClientes
     Cadeia cds_clientesgrupos;
     Cadeia cds_cliformapag;
     Cadeia cds_cliformapagconta;
+    // The archived clients (CL_EXCLUIDO = 'S') with their cities', broker's and bank's names.
+    Cadeia cds_arqclientes;
 };

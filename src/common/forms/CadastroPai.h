@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <exception>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -102,6 +103,10 @@ public:
     // The generic filter's result applied on SQLOriginal.
     void AplicarFiltroGenerico(const QString &condicao, const QString &descricao);
     void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
+    // A search or filter that failed: the source query's base text back; a
+    // lost connection (told by the application's handler) leaves the list
+    // closed, anything else is shown and the list reopened.
+    void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void btnRemoverClick();
     void edtQtdeRegistrosExit(const QString &texto);
     void DBGridListaTitleClick(const ds::Field &campo);
@@ -145,7 +150,6 @@ private:
     void atualizarLista();
     void reabrir(SqlQuery &query, const QString &sql);
     void abrirDados();
-    void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void busca(bool visivel) const;
     void retirarFiltro();
     // False, after telling the user, when the registry may only be consulted.

@@ -272,9 +272,9 @@ void TFrm_Cad_Pai::montarTela()
     pnBuscandoRegistros->setAttribute(Qt::WA_StyledBackground);
     pnBuscandoRegistros->setStyleSheet(QStringLiteral("#pnBuscandoRegistros { background: red; color: white; }"));
     auto *busca = new QVBoxLayout(pnBuscandoRegistros);
-    auto *aguarde = new QLabel(QStringLiteral("AGUARDE, BUSCANDO DADOS..."), pnBuscandoRegistros);
-    aguarde->setFont(negrito);
-    busca->addWidget(aguarde);
+    pnBuscandoRegistrosInterior = new QLabel(QStringLiteral("AGUARDE, BUSCANDO DADOS..."), pnBuscandoRegistros);
+    pnBuscandoRegistrosInterior->setFont(negrito);
+    busca->addWidget(pnBuscandoRegistrosInterior);
     busca->addWidget(new QLabel(QStringLiteral("CONSULTANDO BANCO DE DADOS"), pnBuscandoRegistros));
     pnBuscandoRegistros->adjustSize();
     pnBuscandoRegistros->hide();

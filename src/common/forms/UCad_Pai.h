@@ -59,7 +59,9 @@ public:
     // A user who may only read: typing starts no edit, the writing buttons go.
     void SomenteLeitura();
 
-    void AtualizarBotoes();
+    // Enables the toolbar by the data source's state; descendants with
+    // buttons of their own extend it.
+    virtual void AtualizarBotoes();
     // The list grid shows only these fields' columns.
     void MostrarSoColunas(const QStringList &colunas);
     // A button of the screen's own at the head of the toolbar; `dica` is
@@ -95,6 +97,7 @@ public:
     QCheckBox *cbBottomGerente;
     QLineEdit *edtQtdeRegistros;
     QWidget *pnBuscandoRegistros;
+    QLabel *pnBuscandoRegistrosInterior;
     QMenu *PopInstrucao;
     QPushButton *BtnRelatorio;
     QPushButton *btnFiltrar;

@@ -64,26 +64,36 @@ void AbreQuery(SqlQuery &query, const QString &sql)
     query.open();
 }
 
-void ExecutaSQL(const QString &sql)
+bool ExecutaSQL(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros)
 {
     QString erro;
     try {
         const QSqlDatabase db = BancoPrincipal();
         Transacao transacao(db);
-        SqlQuery::executarDireto(db, sql);
+        if (parametros.isEmpty()) {
+            SqlQuery::executarDireto(db, sql);
+        } else {
+            SqlQuery q(db);
+            q.setSql(sql);
+            for (const auto &[nome, valor] : parametros)
+                q.setParam(nome, valor);
+            q.execSql();
+        }
         transacao.commit();
-        return;
+        return true;
     } catch (const ErroBanco &e) {
         erro = e.mensagem();
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }
     MostrarFalhaSql(sql, erro);
+    return false;
 }
 
 void MostrarFalhaSql(const QString &sql, const QString &erro)
 {
     Dialogos::ShowMessage(QStringLiteral("Falha ao executar SQL:\n") + sql + QStringLiteral("\nErro original:") + erro);
+    return false;
 }
 
 QString ConsultaCampo(const QString &colunas, const QString &campo, const QString &condicao, const QString &tabela,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <utility>
 
 class SqlQuery;
 
@@ -17,10 +20,10 @@ bool ContemPalavraSQL(const QString &palavra, const QString &sql, bool modoPar =
 void AbreQuery(SqlQuery &query, const QString &sql);
 
 // Runs one statement of the program's own on the main connection, in a
-// transaction of its own. A failure is rolled back and shown to the user; it
-// never reaches the caller. Values a user typed never go into `sql`: they
-// are bound through SqlQuery.
-void ExecutaSQL(const QString &sql);
+// transaction of its own, with `parametros` bound by name. A failure is
+// rolled back and shown to the user; it never reaches the caller, who learns
+// of it by the false result. Values never go into `sql`: they are bound.
+bool ExecutaSQL(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros = {});
 // The message of a statement of the program's own that failed.
 void MostrarFalhaSql(const QString &sql, const QString &erro);
 

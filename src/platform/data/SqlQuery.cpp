@@ -200,8 +200,20 @@ void SqlQuery::executar(bool select)
         m_colunas << descreverColuna(rec.field(i), nome);
     }
     m_open = true;
-    m_positioned = m_query.next();
+    m_positioned = buscarLinha();
     m_empty = !m_positioned;
+}
+
+// The driver ends the rows on a fetch the engine refused (a value that cannot
+// be transliterated, a lost connection) as if the result were over: that
+// error is raised here instead of passing for the end of the rows.
+bool SqlQuery::buscarLinha()
+{
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().type() != QSqlError::NoError)
+        throw ErroBanco::de(m_query.lastError(), m_sql);
+    return false;
 }
 
 void SqlQuery::open()
@@ -239,7 +251,7 @@ void SqlQuery::close()
 void SqlQuery::next()
 {
     if (m_positioned)
-        m_positioned = m_query.next();
+        m_positioned = buscarLinha();
 }
 
 int SqlQuery::fieldIndex(const QString &campo) const

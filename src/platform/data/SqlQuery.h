@@ -77,6 +77,7 @@ public:
 
 private:
     void executar(bool select);
+    bool buscarLinha();
     QVariant lerCampo(int indice) const;
 
     QSqlDatabase m_db;

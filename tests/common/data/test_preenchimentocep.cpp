@@ -119,10 +119,9 @@ TEST_F(PreenchimentoCEPTest, CidadeAchadaPeloNomeDentroDoEstado)
         {"another case", QStringLiteral("Campinas"), QStringLiteral("SP"), 0, 1, QStringLiteral("CAMPINAS"), {}},
         {"without its accents", QStringLiteral("Sao Jose dos  Campos"), QStringLiteral("sp"), 0, 2,
          QStringLiteral("São José dos Campos"), {}},
-        {"a same-named city of another state is not taken, its missing state is included without a question",
+        {"a same-named city of another state is not taken; declined, not even its state is included",
          QStringLiteral("Campinas"), QStringLiteral("GO"), Dialogos::Nao, 0, QStringLiteral("CAMPINAS"),
-         {QStringLiteral("Cidade não cadastrada: \"CAMPINAS - GO") + Pergunta,
-          QStringLiteral("Inclusão de \"estado\" efetuado com sucesso.")}},
+         {QStringLiteral("Cidade não cadastrada: \"CAMPINAS - GO") + Pergunta}},
         {"state and city included", QStringLiteral("Goiânia"), QStringLiteral("go"), Dialogos::Sim, 3, QStringLiteral("GOIANIA"),
          {QStringLiteral("Cidade não cadastrada: \"GOIANIA - GO") + Pergunta,
           QStringLiteral("Inclusão de \"estado e cidade\" efetuados com sucesso.")}},
@@ -140,6 +139,7 @@ TEST_F(PreenchimentoCEPTest, CidadeAchadaPeloNomeDentroDoEstado)
         EXPECT_EQ(local.cidade.value_or(0), c.codigo);
         EXPECT_EQ(local.nomeCidade, c.nome);
         EXPECT_EQ(dialogos.textos(), c.dialogos);
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from ESTADOS where ES_UF = 'GO'")).toInt(), int(c.codigo == 3));
     }
     EXPECT_EQ(m.ler(QStringLiteral("select CI_ESTADO || '/' || CI_CEP from CIDADES where CI_CODIGO = 3")).toString(),
               QStringLiteral("GO/74000000"));

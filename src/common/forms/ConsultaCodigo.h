@@ -10,9 +10,10 @@ class QLineEdit;
 class TFrm_Cad_Pai;
 namespace ds {
 class DataSet;
+class DataSource;
 }
 
-// The look-up beside a code field of a registry: the dialog on a list of the
+// The look-up beside a code field of a record: the dialog on a list of the
 // look-up module, searched with the name edit's text, whose chosen row sets
 // the record's fields.
 struct ConsultaCodigo
@@ -24,11 +25,12 @@ struct ConsultaCodigo
     std::function<void(const ds::DataSet &escolhido, ds::DataSet &registro)> aplicar;
 };
 
-// Runs the look-up for the registry's record: with its list closed only the
+// Runs the look-up for the record of `fonte` (a registry's, a side dialog's,
+// owned by `dono`): with its dataset closed only the
 // message "Abra um registro antes de alterar os dados!"; a browsed record is
 // put in edit before the fields are set. The look-up list is closed and the
 // dialog freed in every case. True when a row was chosen.
-bool AbrirConsultaCodigo(TFrm_Cad_Pai &tela, const ConsultaCodigo &consulta);
+bool AbrirConsultaCodigo(QWidget &dono, ds::DataSource &fonte, const ConsultaCodigo &consulta);
 
 // F3 in any of `f3`, Enter in any of `enter`, runs `abrir` (F3 there does not
 // clone the record).

@@ -1,4 +1,4 @@
-#include "shell/ConsultaCodigo.h"
+#include "common/forms/ConsultaCodigo.h"
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
@@ -16,9 +16,9 @@
 
 using ds::DataSetState;
 
-bool AbrirConsultaCodigo(TFrm_Cad_Pai &tela, const ConsultaCodigo &consulta)
+bool AbrirConsultaCodigo(QWidget &dono, ds::DataSource &fonte, const ConsultaCodigo &consulta)
 {
-    ds::DataSet *registro = tela.DtSrc->dataSet();
+    ds::DataSet *registro = fonte.dataSet();
     if (!registro || !registro->isActive()) {
         Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao,
                              Dialogos::BotaoOk);
@@ -27,7 +27,7 @@ bool AbrirConsultaCodigo(TFrm_Cad_Pai &tela, const ConsultaCodigo &consulta)
     Cadeia &lista = *consulta.lista;
     const auto fechar = qScopeGuard([&lista] { lista.close(); });
     try {
-        std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(&tela, lista));
+        std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(&dono, lista));
         dialogo->setWindowTitle(consulta.titulo);
         if (consulta.nome && !consulta.nome->text().isEmpty()) {
             dialogo->EdtPesquisa->setText(consulta.nome->text());
@@ -107,7 +107,7 @@ void MostrarNomeDoCodigo(TFrm_Cad_Pai &tela, QLineEdit *nome, const char *campo)
 
 void ConsultarCidade(TFrm_Cad_Pai &tela, QLineEdit *edtCidade, const char *colunaCidade)
 {
-    AbrirConsultaCodigo(tela, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, edtCidade,
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("CIDADES - Consulta"), DMSearch->cds_procura_cidades, edtCidade,
                                [colunaCidade](const ds::DataSet &escolhido, ds::DataSet &registro) {
                                    registro.field(QString::fromLatin1(colunaCidade))
                                        .setValue(escolhido.field(QStringLiteral("CI_CODIGO")).value());

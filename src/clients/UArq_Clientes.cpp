@@ -1,0 +1,97 @@
+#include "clients/UArq_Clientes.h"
+
+#include "clients/ControleClientes.h"
+#include "common/data/UDM.h"
+#include "common/library/FuncoesSql.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString CodigoCliente = QStringLiteral("CL_CODIGO");
+
+// The list's columns, in order, with the titles of those the chain leaves
+// under their column names.
+const std::pair<const char *, const char *> ColunasLista[] = {
+    {"CL_CODIGO", nullptr},          {"CL_NOME", nullptr},           {"CL_ATIVO", nullptr},
+    {"CL_LOCATARIO", nullptr},       {"CL_FIADOR", nullptr},         {"CL_INTERESSADO", nullptr},
+    {"CL_PROPIETARIO", nullptr},     {"CL_COMPRADOR", nullptr},      {"CL_ENDERECORES", "Endereço"},
+    {"CL_BAIRRORES", "Bairro"},      {"CI_NOME", nullptr},           {"CL_CEPRES", "CEP"},
+    {"CL_ENDERECOCOM", "Endereço Comercial"}, {"CL_BAIRROCOM", "Bairro Comercial"}, {"CI_NOME_1", nullptr},
+    {"CL_CEPCOM", "CEP Comercial"},  {"CL_FONERES", nullptr},        {"CL_FONECOM", nullptr},
+    {"CL_CELULAR", nullptr},         {"CL_FAX", "Fax"},              {"CL_CPF", nullptr},
+    {"CL_CNPJ", nullptr},            {"CL_RG", "RG"},                {"CL_NASCIMENTO", nullptr},
+    {"CL_PROFISSAO", "Profissão"},   {"CL_ESTADOCIVIL", "Estado Civil"}, {"CL_CONJUGE", "Cônjuge"},
+    {"CL_PAI", "Pai"},               {"CL_MAE", "Mãe"},              {"CL_ENVIOCORR", "Correspondência"},
+    {"CL_EMAIL", nullptr},           {"BN_DESCRICAO", nullptr},      {"CL_AGENCIA", "Agência"},
+    {"CL_CONTA", "Conta"},           {"CL_TIPOPGTO", "Pagamento"},   {"CL_COMISSAOLOCACAO", nullptr},
+    {"CL_COMISSAOVENDA", nullptr},   {"CO_NOME", nullptr},           {"CL_CPFCONJ", "CPF Cônjuge"},
+    {"CL_RGCONJ", "RG Cônjuge"},
+};
+
+} // namespace
+
+TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
+    : TFrm_Arq_Pai(owner, CreateDataSet(dm.cds_arqclientes.dst()), dm.cds_arqclientes, QStringLiteral("Frm_Arq_Clientes"),
+                   CodigoCliente, QStringLiteral("US_OPARQMORTO"))
+    , cds_imoveiscliente(new Cadeia(this, QStringLiteral("cds_imoveiscliente"), QStringLiteral("IMOVEIS"),
+                         QStringLiteral("select IM.*, CL.CL_CODIGO, CL.CL_NOME, BA.BA_CODIGO, BA.BA_NOME, BA.BA_CIDADE, "
+                                        "CO.CO_CODIGO, CO.CO_NOME, CI.CI_CODIGO, CI.CI_NOME from IMOVEIS IM "
+                                        "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                                        "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                                        "left outer join CORRETOR CO on CO.CO_CODIGO = IM.IM_AGENCIADOR "
+                                        "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                                        "where IM.IM_PROPIETARIO = :PCLIENTE")))
+    , cds_emailscliente(new Cadeia(this, QStringLiteral("cds_emailscliente"), QStringLiteral("CLIEMAIL"),
+                                   QStringLiteral("select * from CLIEMAIL where CE_CLIENTE = :PCLIENTE order by CE_DATA")))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("CLIENTES - Arquivo Morto"));
+    LblTitulo->setText(QStringLiteral("Cadastro de Clientes - Arquivo Morto"));
+    DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The record tab comes with the client registry's record panel, shared with it.
+    PageControl1->removeTab(PageControl1->indexOf(TSCadastro));
+    for (Cadeia *lista : {cds_imoveiscliente, cds_emailscliente})
+        lista->dst().setDatabase(dm.SQLConnect());
+    TSImoveis = AdicionarAbaLista(QStringLiteral("Imóveis do Cliente"), *cds_imoveiscliente, QStringLiteral("PCLIENTE"),
+                                  {"IM_CODIGO", "IM_TIPO", "IM_ENDERECO", "IM_REFERENCIA", "IM_BAIRRO", "IM_QUANTQUARTOS"});
+    TSEmails = AdicionarAbaLista(QStringLiteral("E-Mail Enviados"), *cds_emailscliente, QStringLiteral("PCLIENTE"),
+                                 {"CE_DATA", "CE_TIPO", "CE_REFERENCIA", "CE_EMAIL"});
+    const auto colunas = [this] {
+        QStringList nomes;
+        for (const auto &[coluna, titulo] : ColunasLista) {
+            nomes << QString::fromLatin1(coluna);
+            if (ds::Field *f = titulo ? m_dm.cds_arqclientes.findField(nomes.last()) : nullptr)
+                f->setDisplayLabel(QString::fromUtf8(titulo));
+        }
+        MostrarSoColunas(nomes);
+        for (int i = 0; DBGridLista->fieldAt(i); ++i)
+            if (DBGridLista->fieldAt(i)->name() == QLatin1String("CL_NOME"))
+                DBGridLista->setColumnWidth(i, 260);
+    };
+    connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
+}
+
+TFrm_Arq_Clientes::~TFrm_Arq_Clientes() = default;
+
+QList<PesquisaRapida> TFrm_Arq_Clientes::Pesquisas(const QString &texto) const
+{
+    return PesquisasCliente(texto);
+}
+
+bool TFrm_Arq_Clientes::Restaurar()
+{
+    return ExecutaSQL(QStringLiteral("update CLIENTES set CL_EXCLUIDO = 'N' where CL_CODIGO = :CL_CODIGO"),
+                      {{CodigoCliente, chaveAtual()}});
+}
+
+QString TFrm_Arq_Clientes::MensagemRestaurado() const
+{
+    return QStringLiteral("Cliente restaurado com sucesso.");
+}
+
+bool TFrm_Arq_Clientes::ExcluirDefinitivamente()
+{
+    return ExecutaSQL(QStringLiteral("DELETE FROM CLIENTES WHERE CL_CODIGO = :CL_CODIGO"), {{CodigoCliente, chaveAtual()}});
+}
