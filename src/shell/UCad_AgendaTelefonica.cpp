@@ -2,7 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "shell/JanelasMdi.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -137,6 +137,7 @@ TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
     // The table rules' routines work on the data module alone.
     m_dm.AtualizarStatusImovel = [&dm](int imovel) { ::AtualizarStatusImovel(dm.SQLConnect(), QString::number(imovel)); };
     m_dm.AvisarCorretoresNovoImovel = [&dm](const QString &imovel) { ::AvisarCorretoresNovoImovel(dm.SQLConnect(), imovel); };
+    m_dm.AtualizarInteressadoPeloCliente = [&dm](const QString &cliente) { ::AtualizarInteressadoPeloCliente(dm.SQLConnect(), cliente); };
     m_dm.ApplicationEvents1.OcultarPainelBusca = [this] { pnBuscandoRegistros->hide(); };
     m_dm.MostrarCarregando = [this] { MostrarCarregando(100); };
     EscolherImagem = [this] {

@@ -21,7 +21,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 #include "shell/JanelasMdi.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/RotinasPrincipal.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/TabelaConfiguracoes.h"

@@ -11,7 +11,7 @@
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/TabelaConfiguracoes.h"
 #include "shell/configuracoes/UConfiguracoes.h"
