@@ -93,7 +93,6 @@ bool ExecutaSQL(const QString &sql, const QList<std::pair<QString, QVariant>> &p
 void MostrarFalhaSql(const QString &sql, const QString &erro)
 {
     Dialogos::ShowMessage(QStringLiteral("Falha ao executar SQL:\n") + sql + QStringLiteral("\nErro original:") + erro);
-    return false;
 }
 
 QString ConsultaCampo(const QString &colunas, const QString &campo, const QString &condicao, const QString &tabela,
