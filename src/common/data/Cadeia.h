@@ -32,7 +32,7 @@ struct ChaveNova
     bool antesDeGravar = true;
     // The key read before posting (and on a retry), when it is not the
     // table's own largest plus one.
-    std::function<int(Cadeia &)> aoGravar;
+    std::function<int(Cadeia &)> aoGravar = {};
 };
 
 // A child row takes its parent's code from the parent's current record.

@@ -81,12 +81,6 @@ namespace {
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 
-
-ds::Field &campo(DataSet &d, const QString &nome)
-{
-    return d.field(nome);
-}
-
 QString texto(const DataSet &d, const QString &nome)
 {
     return d.field(nome).asString();
