@@ -135,7 +135,12 @@ TFrmConsultaCEP::TFrmConsultaCEP(QWidget *parent)
     PageControl1->setCurrentWidget(TabCep);
 }
 
-TFrmConsultaCEP::~TFrmConsultaCEP() = default;
+// The lists are members: their grids go first.
+TFrmConsultaCEP::~TFrmConsultaCEP()
+{
+    delete gridcep;
+    delete gridcepunico;
+}
 
 void TFrmConsultaCEP::montarTela()
 {

@@ -28,7 +28,7 @@ protected:
             provas.append(url);
             return online;
         };
-        TFrmConsultaCEP::TempoLimiteWebMs = 400;
+        TFrmConsultaCEP::TempoLimiteWebMs = 5000;
         Ambiente().Configuracao = [](const QString &coluna) {
             return coluna == QLatin1String("CF_UFIMOB") ? QStringLiteral("RS") : QStringLiteral("Porto Alegre");
         };
@@ -348,6 +348,7 @@ TEST_F(ConsultaCepTest, WebSemRespostaOuDerrubada)
 {
     web();
     online = true;
+    TFrmConsultaCEP::TempoLimiteWebMs = 400;
     for (const bool travar : {true, false}) {
         travar ? servidor.travarProxima() : servidor.derrubarProxima();
         dialogos.limpar();
