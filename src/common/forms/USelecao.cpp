@@ -1,6 +1,7 @@
 #include "common/forms/USelecao.h"
 
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/ControlesFiltro.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
@@ -14,13 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *Botao(QWidget *pai, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setAutoDefault(false);
-    return b;
-}
 
 struct Textos
 {

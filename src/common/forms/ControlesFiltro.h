@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Small controls the filter and selection dialogs share.
+
+// An edit of at most `digitos` digits.
+QLineEdit *EditNumero(QWidget *pai, int digitos);
+// A date edit with the mask "!99/99/0000;1;_" (or the one given).
+QLineEdit *EditData(QWidget *pai, const QString &mascara = QStringLiteral("!99/99/0000;1;_"));
+// A button that Enter does not press on its own (the dialogs take Enter).
+QPushButton *Botao(QWidget *pai, const QString &texto);
