@@ -9,7 +9,7 @@ QList<ProgramacaoRateio> LerProgramacoesRateio(const QSqlDatabase &db, int clien
     QList<ProgramacaoRateio> programacoes;
     SqlQuery q(db);
     q.setSql(QStringLiteral("select CF_CODIGO, CF_FIXO, CF_DATAINI, CF_DATAFIM, CF_TIPO from CLIFORMAPAG "
-                            "where CF_CLIENTE = :PCF_CLIENTE order by CF_CODIGO"));
+                            "where CF_CLIENTE = :PCF_CLIENTE order by CF_FIXO, CF_CODIGO"));
     q.setParam(QStringLiteral("PCF_CLIENTE"), cliente);
     for (q.open(); !q.eof(); q.next())
         programacoes << ProgramacaoRateio{q.value(0).toInt(), q.asString(QStringLiteral("CF_FIXO")), q.asDate(QStringLiteral("CF_DATAINI")),
@@ -41,22 +41,31 @@ const ProgramacaoRateio *ProgramacaoVigente(const QList<ProgramacaoRateio> &prog
     return permanente;
 }
 
+ResultadoRateio::Situacao ConferirProgramacao(const ProgramacaoRateio &programacao)
+{
+    if (programacao.tipo == QLatin1String("P")) {
+        Currency percentuais;
+        for (const ContaRateio &c : programacao.contas)
+            percentuais += c.valor;
+        return percentuais == Currency::fromInt(100) ? ResultadoRateio::Ok : ResultadoRateio::PercentualIncorreto;
+    }
+    const auto saldos = std::count_if(programacao.contas.begin(), programacao.contas.end(), [](const ContaRateio &c) { return c.valor.isZero(); });
+    return saldos == 0 ? ResultadoRateio::SemContaSaldo : saldos > 1 ? ResultadoRateio::ContasSaldoDemais : ResultadoRateio::Ok;
+}
+
 namespace {
 
 ResultadoRateio RatearPercentual(const ProgramacaoRateio &programacao, Currency pagamento)
 {
     ResultadoRateio r;
-    Currency percentuais;
+    r.situacao = ConferirProgramacao(programacao);
     Currency soma;
     for (const ContaRateio &c : programacao.contas) {
         const Currency parte = pagamento.percent(c.valor.toSql(4)).rounded2();
         r.partes << ParteRateio{c.sequencial, parte};
-        percentuais += c.valor;
         soma += parte;
     }
-    if (percentuais != Currency::fromInt(100))
-        r.situacao = ResultadoRateio::PercentualIncorreto;
-    else if (!r.partes.isEmpty())
+    if (r.situacao == ResultadoRateio::Ok)
         r.partes.last().valor += pagamento.rounded2() - soma;
     return r;
 }
@@ -64,34 +73,22 @@ ResultadoRateio RatearPercentual(const ProgramacaoRateio &programacao, Currency 
 ResultadoRateio RatearValor(const ProgramacaoRateio &programacao, Currency pagamento)
 {
     ResultadoRateio r;
+    r.situacao = ConferirProgramacao(programacao);
     Currency valores;
-    int saldo = -1;
-    int contasSaldo = 0;
     for (const ContaRateio &c : programacao.contas) {
-        r.partes << ParteRateio{c.sequencial, c.valor};
-        if (c.valor.isZero()) {
-            saldo = int(r.partes.size()) - 1;
-            ++contasSaldo;
-        }
+        r.partes << ParteRateio{c.sequencial, c.valor, r.situacao != ResultadoRateio::ContasSaldoDemais || !c.valor.isZero()};
         valores += c.valor;
     }
-    if (contasSaldo == 0) {
-        r.situacao = ResultadoRateio::SemContaSaldo;
+    if (r.situacao != ResultadoRateio::Ok)
         return r;
-    }
-    if (contasSaldo > 1) {
-        r.situacao = ResultadoRateio::ContasSaldoDemais;
-        for (ParteRateio &p : r.partes)
-            p.calculado = !p.valor.isZero();
-        return r;
-    }
+    ParteRateio &saldo = *std::find_if(r.partes.begin(), r.partes.end(), [](const ParteRateio &p) { return p.valor.isZero(); });
     const Currency resto = pagamento.rounded2() - valores;
     if (resto < Currency()) {
         r.situacao = ResultadoRateio::SaldoNegativo;
-        r.partes[saldo].calculado = false;
-        return r;
+        saldo.calculado = false;
+    } else {
+        saldo.valor = resto;
     }
-    r.partes[saldo].valor = resto;
     return r;
 }
 

@@ -29,7 +29,8 @@ struct ProgramacaoRateio
     QList<ContaRateio> contas;
 };
 
-// The owner's programmes with their accounts, in code and sequence order.
+// The owner's programmes with their accounts, in the list's order (permanent
+// first, then by code) and by account number.
 QList<ProgramacaoRateio> LerProgramacoesRateio(const QSqlDatabase &db, int cliente);
 
 // The programme in force on a date: the temporary one whose interval covers
@@ -54,6 +55,10 @@ struct ResultadoRateio
     } situacao = Ok;
     QList<ParteRateio> partes;  // one per account, in the programme's order
 };
+
+// Whether the programme can split a payout: "P" shares must make exactly
+// 100 (none fails); "V" needs exactly one account with 0.
+ResultadoRateio::Situacao ConferirProgramacao(const ProgramacaoRateio &programacao);
 
 // Each account's amount in cents. "P": payout × share / 100; when the shares
 // make exactly 100 the last account takes what the rounding left, so the
