@@ -15,3 +15,9 @@ struct CadeiasClientes
     Cadeia cds_cliformapag;
     Cadeia cds_cliformapagconta;
 };
+
+// The words the payout chains show for their codes: "Permanente" or
+// "Temporária"; "Corrente", "Poupança" or "Carteira"; "Bancário" or "Carteira".
+QString PalavraProgramacao(const QString &fixo);
+QString PalavraTipoConta(const QString &tipoConta);
+QString PalavraTipoPagamento(const QString &tipoPagamento);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldBinding.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -28,4 +29,14 @@ QPushButton *Botao(QWidget *pai, const QString &texto)
     auto *b = new QPushButton(texto, pai);
     b->setAutoDefault(false);
     return b;
+}
+
+QLabel *Titulo(QWidget *pai, const QString &texto)
+{
+    auto *titulo = new QLabel(texto, pai);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    negrito.setPixelSize(17);
+    titulo->setFont(negrito);
+    return titulo;
 }

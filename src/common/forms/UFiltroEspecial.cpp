@@ -13,7 +13,7 @@
 
 TFrm_FiltroEspecial::TFrm_FiltroEspecial(QWidget *owner, const QString &titulo, const QString &subtitulo)
     : QDialog(owner)
-    , LblTitulo(new QLabel(titulo, this))
+    , LblTitulo(Titulo(this, titulo))
     , lbSubTitulo(new QLabel(subtitulo, this))
     , PageControl1(new QTabWidget(this))
     , BtnAplicar(Botao(this, QStringLiteral("A&plicar")))
@@ -22,10 +22,6 @@ TFrm_FiltroEspecial::TFrm_FiltroEspecial(QWidget *owner, const QString &titulo, 
 {
     setWindowTitle(titulo);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    negrito.setPixelSize(17);
-    LblTitulo->setFont(negrito);
     BtnAplicar->setToolTip(QStringLiteral("Confirma a aplicação do filtro"));
     BtnCancelar->setToolTip(QStringLiteral("Cancela a aplicação do filtro"));
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -51,7 +51,7 @@ Textos TextosDoModo(TipoSelecao tipo)
 
 TFrm_Selecao::TFrm_Selecao(QWidget *owner)
     : QDialog(owner)
-    , LblTitulo(new QLabel(this))
+    , LblTitulo(Titulo(this, QString()))
     , LblQtde(new QLabel(this))
     , DBGrid1(new ds::DbGrid(this))
     , BtnExcluir(Botao(this, QStringLiteral("&Desmarcar Item")))
@@ -62,10 +62,6 @@ TFrm_Selecao::TFrm_Selecao(QWidget *owner)
     , DtSrc(new ds::DataSource(this))
 {
     setObjectName(QStringLiteral("Frm_Selecao"));
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    negrito.setPixelSize(17);
-    LblTitulo->setFont(negrito);
     DtSrc->setAutoEdit(false);
     DBGrid1->setDataSource(DtSrc);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
