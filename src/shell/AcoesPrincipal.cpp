@@ -1,5 +1,6 @@
 #include "shell/AcoesPrincipal.h"
 
+#include "common/forms/ExibirModal.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
@@ -368,7 +369,7 @@ void AcoesPrincipal::abrirJanela(const TabelaAcoes::Acao &acao)
     });
     QPointer<QWidget> janela = fabrica(m_janela);
     const bool centralizar = acao.abertura == Abertura::Cadastro || acao.abertura == Abertura::ModalCentrado;
-    JanelasMdi::ExibirModal(janela, centralizar);
+    ExibirModal(janela, centralizar);
     if (acao.abertura != Abertura::ModalSemLiberar)
         delete janela.data();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/TabelaAcoes.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "common/reports/UFiltroCidades.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UIniciar.h"
 #include "shell/UPrincipal.h"
 #include "shell/USobre.h"

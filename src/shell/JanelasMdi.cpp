@@ -1,14 +1,13 @@
 #include "shell/JanelasMdi.h"
 
+#include "common/library/ExecucaoAcoes.h"
+#include "common/forms/RegistroJanelas.h"
+
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
-#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QScopeGuard>
-#include <QScreen>
 
 namespace JanelasMdi {
 namespace {
@@ -19,35 +18,6 @@ bool daClasse(const QWidget *janela, const QString &classe)
 {
     return janela
            && (janela->property(propriedadeClasse).toString() == classe || janela->inherits(classe.toLatin1().constData()));
-}
-
-// Ends the modal loop when the window is hidden (closed).
-class FimDoModal : public QObject
-{
-public:
-    explicit FimDoModal(QEventLoop &laco)
-        : m_laco(laco)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Hide)
-            m_laco.quit();
-        return false;
-    }
-
-private:
-    QEventLoop &m_laco;
-};
-
-void centralizarNaTela(QWidget *janela)
-{
-    const QScreen *tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
-    QRect area = janela->frameGeometry();
-    area.moveCenter(tela->availableGeometry().center());
-    janela->move(area.topLeft());
 }
 
 QList<QMdiSubWindow *> abertas(QMdiArea *area)
@@ -113,29 +83,6 @@ QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<Q
     return janela;
 }
 
-void ExibirModal(QWidget *janela, bool centralizar)
-{
-    auto *dialogo = qobject_cast<QDialog *>(janela);
-    if (!dialogo)
-        janela->setWindowFlags(Qt::Dialog);
-    if (centralizar)
-        centralizarNaTela(janela);
-    if (dialogo) {
-        dialogo->exec();
-        return;
-    }
-    janela->setWindowModality(Qt::ApplicationModal);
-    QEventLoop laco;
-    FimDoModal fim(laco);
-    QPointer<QWidget> vigia(janela);
-    QObject::connect(janela, &QObject::destroyed, &laco, &QEventLoop::quit);
-    janela->installEventFilter(&fim);
-    janela->show();
-    laco.exec(QEventLoop::DialogExec);
-    if (vigia)
-        vigia->removeEventFilter(&fim);
-}
-
 void LadoALadoHorizontal(QMdiArea *area)
 {
     emFaixas(area, true);
@@ -168,6 +115,32 @@ void AlinharIcones(QMdiArea *area)
         sub->move(x, base - tamanho.height());
         x += tamanho.width();
     }
+}
+
+void ExecutarAcaoPreparando(const QString &acao, const QString &classe, const std::function<void(QWidget *)> &preparar)
+{
+    RegistroJanelas &registro = RegistroJanelas::Principal();
+    const RegistroJanelas::Fabrica original = registro.FabricaDe(classe);
+    if (!original)
+        return;
+    bool preparada = false;
+    registro.RegistrarJanela(classe, [&](QWidget *dono) {
+        QWidget *janela = original(dono);
+        if (janela) {
+            preparar(janela);
+            preparada = true;
+        }
+        return janela;
+    });
+    const auto restaurar = qScopeGuard([&] { registro.RegistrarJanela(classe, original); });
+    ExecucaoAcoes::ExecutarAcao(acao);
+    if (preparada)
+        return;
+    for (QWidget *janela : QApplication::allWidgets())
+        if (janela->isVisible() && daClasse(janela, classe)) {
+            preparar(janela);
+            return;
+        }
 }
 
 } // namespace JanelasMdi

@@ -7,8 +7,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
-// Child windows of the main window's MDI area: one per class, modal use of
-// a window outside the area, and the standard arrangements.
+// Child windows of the main window's MDI area: one per class and the
+// standard arrangements (modal use outside the area: ExibirModal).
 namespace JanelasMdi {
 
 // The open child window of the class (the last one opened when several
@@ -21,10 +21,10 @@ QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe);
 // is freed when closed. Returns the window either way.
 QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<QWidget *()> &criar);
 
-// Shows the window modally as a top-level window (never an MDI child),
-// centred on the screen when asked, and returns once it has been closed or
-// freed.
-void ExibirModal(QWidget *janela, bool centralizar = false);
+// Runs the main window's action `acao`, whose window is of `classe`, and has
+// `preparar` fill that window: a new one before it is shown (so a modal one
+// is filled too), an open one brought forward right after.
+void ExecutarAcaoPreparando(const QString &acao, const QString &classe, const std::function<void(QWidget *)> &preparar);
 
 // Child windows stacked one above the other, full width (horizontal), or
 // side by side, full height (vertical); minimized ones are left alone.

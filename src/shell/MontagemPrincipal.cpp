@@ -1,12 +1,14 @@
 #include "shell/MontagemPrincipal.h"
 
+#include "clients/JanelasClientes.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
+#include "common/data/UDM_2.h"
 #include "common/forms/UEditor.h"
 #include "shell/AcoesPrincipal.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Usuarios.h"
@@ -100,6 +102,9 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasShell(RegistroJanelas::Principal());
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
+    RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {
+        return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
+    });
     Ganchos().MontarAcoes = MontarAcoes;
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
         TFrm_DocumentosAjuda ajuda(dono);

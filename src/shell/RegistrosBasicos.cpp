@@ -12,32 +12,79 @@ QList<DefRegistro> Montar()
     const char *Descricao = "Descrição Contém ";
     QList<DefRegistro> r;
     const auto nome = [](const char *coluna) { return QList<CampoRegistro>{{coluna, nullptr, "Nome"}}; };
+    const auto na = [](int pagina, CampoRegistro campo) {
+        campo.pagina = pagina;
+        return campo;
+    };
 
     DefRegistro d{"TFrm_Cad_Condominios", "CONDOMÍNIOS - Cadastro", "Cadastro de Condomínios", "cds_condominios",
                   "CD_CODIGO", "CD_NOME", "US_CADCONDOMINIOS"};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"CD_NOME", nullptr, "Nome"}, {"CD_ENDERECO", nullptr, "Endereço"}};
+    d.campos = {{"CD_NOME", nullptr, "Nome"},
+                {"CD_ENDERECO", nullptr, "Endereço", T::Texto, "EdtEndereco"},
+                {"CD_BAIRRO", nullptr, "Bairro", T::Consulta, "DBEdit1", "EdtBairro", "BtnCadCidades"},
+                {"CD_CEP", nullptr, "CEP", T::Cep, "EdtCEP", nullptr, "PesquisaCEP"},
+                {"CD_ADMINISTRADORA", nullptr, "Administradora", T::Consulta, "EdtAdministradora", "EdtNomeAdministradora",
+                 "BtnCadAdministradoras"},
+                {"CD_SINDICO", "Síndico", "Síndico"},
+                {"CD_FONESINDICO", nullptr, "Telefone"},
+                {"CD_ZELADOR", "Zelador", "Zelador"},
+                {"CD_FONEZELADOR", nullptr, "Telefone"},
+                {"CD_EMAIL", "e-mail", "e-mail"},
+                {"CD_DIAVENCIMENTO", "Dia Vencimento", "Dia Vencimento"},
+                {"CD_OBS", "Observações", "Observações", T::Memo},
+                {"CI_NOME", "Cidade", nullptr, T::Lista}};
+    d.colunasLista = "CD_CODIGO;CD_NOME;CD_ENDERECO;CD_BAIRRO;CD_CEP;CD_ADMINISTRADORA;CD_SINDICO;CD_FONESINDICO;CD_ZELADOR;"
+                     "CD_FONEZELADOR;CD_EMAIL;CD_DIAVENCIMENTO;CD_OBS;CI_CODIGO;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Administradoras", "ADMINISTRADORAS DE CONDOMÍNIOS - Cadastro", "Cadastro de Administradoras de Condomínios",
          "cds_administradoras", "AD_CODIGO", "AD_NOME", "US_CADADMINISTRADORAS"};
     d.focaNome = true;
-    d.campos = {{"AD_NOME", nullptr, "Nome"}, {"AD_ENDERECO", nullptr, "Endereço"}, {"AD_CIDADE", nullptr, "Cidade"}};
+    d.campos = {{"AD_NOME", nullptr, "Nome"},
+                {"AD_ENDERECO", nullptr, "Endereço", T::Texto, "EdtEndereco"},
+                {"AD_BAIRRO", "Bairro", "Bairro", T::Texto, "EdtBairro"},
+                {"AD_CIDADE", nullptr, "Cidade", T::Consulta, "DBEdit1", "EdtCidade", "BtnCadCidades"},
+                {"AD_CEP", nullptr, "CEP", T::Cep, "EdtCEP", nullptr, "PesquisaCEP"},
+                {"AD_FONE", nullptr, "Telefone"},
+                {"AD_CELULAR", nullptr, "Celular"},
+                {"AD_FAX", nullptr, "Fax"},
+                {"AD_RESPONSAVEL", "Responsável", "Responsável"},
+                {"AD_CARGO", "Cargo", "Cargo"},
+                {"AD_EMAIL", "e-mail", "e-mail"},
+                {"AD_OBS", "Observações", "Observações", T::Memo},
+                {"AD_TIPOPESSOA", "Tipo Pessoa", nullptr, T::Lista},
+                {"CI_CODIGO", "Código da Cidade", nullptr, T::Lista},
+                {"CI_NOME", "Nome da Cidade", nullptr, T::Lista}};
+    d.colunasLista = "AD_CODIGO;AD_NOME;AD_ENDERECO;AD_BAIRRO;AD_CIDADE;CI_NOME;AD_CEP;AD_FONE;AD_CELULAR;AD_FAX;AD_RESPONSAVEL;"
+                     "AD_CARGO;AD_EMAIL;AD_TIPOPESSOA;AD_OBS";
     r.append(d);
 
     d = {"TFrm_Cad_Agencias", "Agências - Cadastro", "Cadastro de Agências", "cds_Agencias", "AC_CODIGO", "AC_NOME",
          "US_CADAGENCIAS"};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"AC_NOME", nullptr, "Nome"}, {"AC_SIGLA", nullptr, "Sigla", T::Maiusculas}};
+    d.campos = {{"AC_NOME", nullptr, "Nome"},
+                {"AC_SIGLA", nullptr, "Sigla", T::Maiusculas},
+                {"AC_SEQUENCIAL", "Sequencial", "Sequencial"},
+                {"AC_GERAAUXILIAR", "Gera Código Auxiliar", "Gerar automaticamente", T::Marca, "CbGeraAuxiliar"},
+                {"AC_RAZAOIMOB", "Razão Social", "Razão Social Imobiliária"},
+                {"AC_CNPJ", nullptr, "CNPJ"},
+                {"AC_CPFRESP", nullptr, "CPF Responsável da Agência"},
+                {"AC_ENDERECOIMOB", "Endereço", "Endereço"},
+                {"AC_BAIRROIMOB", "Bairro", "Bairro"},
+                {"AC_UFIMOB", "UF", "UF", T::Maiusculas},
+                {"AC_CODCIDADEIMOB", "Cidade DIMOB", "Código Cidade DIMOB"},
+                {"AC_CIDADEIMOB", "Cidade", "Cidade"}};
+    d.colunasLista = "AC_CODIGO;AC_NOME;AC_SIGLA;AC_SEQUENCIAL;AC_GERAAUXILIAR";
     r.append(d);
 
     d = {"TFrm_Cad_Cidades", "CIDADES - Cadastro", "Cadastro de Cidades", "cds_cidades", "CI_CODIGO", "CI_NOME", "US_CADCIDADES",
          N::Maiusculas};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"CI_NOME", nullptr, "Nome"}, {"CI_ESTADO", nullptr, "Estado", T::Maiusculas}};
+    d.campos = nome("CI_NOME");
     d.colunasLista = "CI_CODIGO;CI_NOME;CI_ESTADO;CI_CODDIMOB;CI_CODIBGE";
     r.append(d);
 
@@ -50,7 +97,8 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_Bairros", "BAIRROS - Cadastro", "Cadastro de Bairros", "cds_bairros", "BA_CODIGO", "BA_NOME", "US_CADBAIRROS",
          N::Maiusculas};
     d.atualizaConsulta = false;
-    d.campos = {{"BA_NOME", nullptr, "Nome"}, {"BA_CIDADE", nullptr, "Cidade"}};
+    d.campos = nome("BA_NOME");
+    d.colunasLista = "BA_CODIGO;BA_NOME;BA_CIDADE;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Bancos", "BANCOS - Cadastro", "Cadastro de Bancos", "cds_bancos", "BN_CODIGO", "BN_DESCRICAO", "US_CADBANCOS"};
@@ -72,7 +120,40 @@ QList<DefRegistro> Montar()
 
     d = {"TFrm_Cad_Empreendimentos", "EMPREENDIMENTOS - Cadastro", "Cadastro de Empreendimentos", "cds_empreendimentos",
          "EM_CODIGO", "EM_NOME", "US_CADEMPREENDIMENTOS"};
-    d.campos = {{"EM_NOME", nullptr, "Nome"}, {"EM_ENDERECO", nullptr, "Endereço"}, {"EM_PROPIETARIO", nullptr, "Proprietário"}};
+    d.paginas = "Dados Gerais;Dados Complementares";
+    d.campos = {{"EM_NOME", nullptr, "Nome"},
+                {"EM_TIPO", "Tipo", "Tipo Empreendimento", T::Opcoes, "RGTipo", nullptr, nullptr,
+                 "&Prédio=P;&Loteamento=L;&Condomínio=C;&Outros=O"},
+                {"EM_ATIVO", "Ativo", "Inativo", T::Marca, "CBInativo"},
+                na(1, {"EM_ENDERECO", nullptr, "Endereço", T::Texto, "EdtEndereco"}),
+                na(1, {"EM_BAIRRO", "Bairro", "Bairro", T::Texto, "EdtBairro"}),
+                na(1, {"EM_CIDADE", nullptr, "Cidade", T::Consulta, "DBEdit1", "EdtCidade", "PesquisaCidade"}),
+                na(1, {"EM_CEP", nullptr, "CEP", T::Cep, "EdtCEP", nullptr, "PesquisaCEP"}),
+                na(1, {"EM_PROPIETARIO", nullptr, "Proprietário", T::Texto, "EdtProprietario"}),
+                na(1, {"EM_AGENCIADOR", nullptr, "Agenciador", T::Consulta, "DBEdit4", "EdtAgenciador", "BtnAgenciador"}),
+                na(1, {"EM_COMISSAO", "Comissão", "Comissão"}),
+                na(1, {"EM_AGENTEFINANC", "Agente Finanaceiro", "Agente Financeiro"}),
+                na(1, {"EM_REAJUSTE", "Reajuste", "Reajuste"}),
+                na(1, {"EM_PRAZOENTREGA", "Prazo Entrega", "Prazo Entrega (dias)"}),
+                na(1, {"EM_PRAZO", "Prazo", "Prazo"}),
+                na(1, {"EM_CONDICOES", "Condições", "Condições"}),
+                na(1, {"EM_DATACADASTRO", "Data Cadastro", "Data Cadastro", T::Texto, "EdtDataCadastro"}),
+                na(1, {"EM_EXCLUSIVIDADE", "Exclusividade", "Exclusividade", T::Marca, "CBExclusividade"}),
+                na(1, {"EM_DATAEXCLUISIVIDADE", "Data Exclusividade", "Data", T::Texto, "EdtDataExclusividade"}),
+                na(2, {"EM_INSCRIMOB1", "inscr. Imob 1", "Inscrição Imobiliária 1"}),
+                na(2, {"EM_INSCRIMOB2", "inscr. Imob 2", "Inscrição Imobiliária 2"}),
+                na(2, {"EM_INSCRIMOB3", "inscr. Imob 3", "Inscrição Imobiliária 3"}),
+                na(2, {"EM_IMEDIACOES", "Imediações", "Imediações"}),
+                na(2, {"EM_ELEVADOR", "Elevador", "Possui Elevador", T::Marca, "CBElevador"}),
+                na(2, {"EM_OBS", "Observações", "Observações", T::Memo}),
+                {"EM_NUMERO", "Número", nullptr, T::Lista},
+                {"CI_CODIGO", "Cidade Código", nullptr, T::Lista},
+                {"CI_NOME", "Cidade Nome", nullptr, T::Lista},
+                {"CO_CODIGO", "Agenciador Código", nullptr, T::Lista},
+                {"CO_NOME", "Agenciador Nome", nullptr, T::Lista}};
+    d.colunasLista = "EM_CODIGO;EM_ATIVO;EM_NOME;EM_PROPIETARIO;EM_AGENCIADOR;EM_TIPO;EM_ENDERECO;EM_NUMERO;EM_BAIRRO;EM_CIDADE;"
+                     "EM_CEP;EM_COMISSAO;EM_PRAZOENTREGA;EM_DATACADASTRO;EM_EXCLUSIVIDADE;EM_AGENTEFINANC;EM_REAJUSTE;EM_PRAZO;"
+                     "EM_CONDICOES;CI_CODIGO;CI_NOME;CO_CODIGO;CO_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_GrupoLoc", "GRUPO DE LOCAÇÕES - Cadastro", "Cadastro Grupo de Locações", "cds_gruploc", "GO_CODIGO",
@@ -91,7 +172,10 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_FormasPagamento", "FORMAS DE PAGAMENTO - Cadastro", "Cadastro de Formas de Pagamento", "cds_formaspagamento",
          "FP_CODIGO", "FP_DESCRICAO", "US_CADFORMASPAGAMENTO"};
     d.focaNome = true;
-    d.campos = {{"FP_DESCRICAO", nullptr, "Descrição"}, {"FP_PARCELAS", nullptr, "Parcelas"}};
+    d.campos = {{"FP_DESCRICAO", "Descrição", "Descrição"},
+                {"FP_PARCELAS", nullptr, "Quant. Parcelas", T::Texto, "EdtParcelas"},
+                {"FP_VENCAUTOMATICO", "Vencimento Automático", "Vencimento Automático", T::Marca, "CkVencAutomatico"},
+                {"FP_VENCPRIMEIRO", "Primeiro Vencimento", "Solicitar Primeiro Vencimento", T::Marca, "CkVencPrimeiro"}};
     r.append(d);
 
     d = {"TFrm_Cad_Historicos", "HISTÓRICOS - Cadastro", "Cadastro de Históricos", "cds_historicos", "HS_CODIGO", "HS_DESCRICAO",
@@ -109,7 +193,30 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_Fornecedores", "FORNECEDORES - Cadastro", "Cadastro de Fornecedores", "cds_fornecedores", "FO_CODIGO",
          "FO_NOME", "US_CADFORNECEDORES"};
     d.focaNome = true;
-    d.campos = nome("FO_NOME");
+    d.campos = {{"FO_NOME", "Nome", "Nome"},
+                {"FO_TIPOPESSOA", "Pessoa", "Tipo Pessoa", T::Opcoes, "RGTipo", nullptr, nullptr, "Física=F;Juridica=J"},
+                {"FO_CPF", nullptr, "CPF", T::Texto, "EdtCPF"},
+                {"FO_RG", "RG", "Identidade (RG)", T::Texto, "EdtId"},
+                {"FO_RIC", "RIC", "RIC"},
+                {"FO_CNPJ", nullptr, "CNPJ", T::Texto, "EdtCNPJ"},
+                {"FO_ENDERECO", "Endereço", "Endereço"},
+                {"FO_BAIRRO", "Bairro", "Bairro"},
+                {"FO_CIDADE", "Cidade", "Cidade", T::Consulta, "DBEdit7", "EdtCidade", "BtnCadCidades"},
+                {"FO_CEP", nullptr, "CEP"},
+                {"FO_FONE", nullptr, "Fone"},
+                {"FO_CELULAR", nullptr, "Celular"},
+                {"FO_FAX", nullptr, "Fax"},
+                {"FO_CONTATO", "Contato", "Contato"},
+                {"FO_EMAIL", "Email", "E-mail"},
+                {"FO_SITE", "Site", "Site"},
+                {"FO_BANCO", "Banco", "Banco"},
+                {"FO_AGENCIA", "Agencia", "Agência"},
+                {"FO_CONTA", "Conta", "Conta"},
+                {"FO_CONTA_TITULAR", "Conta Titular", "Titular da conta"},
+                {"FO_CONTA_TIPO", "Conta Tipo", "Tipo Conta", T::Opcoes, "RGTipoConta", nullptr, nullptr, "Corrente=C;Poupança=P"},
+                {"CI_NOME", "Cidade", nullptr, T::Lista}};
+    d.colunasLista = "FO_CODIGO;FO_NOME;FO_ENDERECO;FO_CONTATO;FO_FONE;FO_CELULAR;FO_FAX;FO_TIPOPESSOA;FO_CPF;FO_RIC;FO_RG;FO_CNPJ;"
+                     "FO_BAIRRO;FO_CIDADE;FO_CEP;FO_BANCO;FO_AGENCIA;FO_CONTA;FO_EMAIL;FO_SITE;CI_CODIGO;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Veiculos", "VEÍCULO DE CAPTAÇÃO - Cadastro", "Cadastro de Veículos de Captação", "cds_veiculos", "VI_CODIGO",
@@ -165,36 +272,4 @@ const DefRegistro *RegistroBasico(const QString &classe)
         if (classe == QLatin1String(d.classe))
             return &d;
     return nullptr;
-}
-
-std::optional<qint64> NumeroInteiro(const QString &texto)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QString PadraoContem(const QString &texto)
-{
-    QString t = texto;
-    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + t + u'%';
-}
-
-QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QString &parametro)
-{
-    if (busca == DefRegistro::Nome::Maiusculas)
-        return QStringLiteral(" (UPPER(%1) LIKE :%2 ESCAPE '\\')").arg(coluna, parametro);
-    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :%2 ESCAPE '\\'))")
-        .arg(coluna, parametro);
-}
-
-PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto)
-{
-    if (const auto numero = NumeroInteiro(texto); numero && !def.chaveDigitada)
-        return {QStringLiteral(" %1 = :%2").arg(QLatin1String(def.chave), ParametroPesquisa), {{ParametroPesquisa, *numero}},
-                QStringLiteral("Código igual a ") + texto};
-    const QString valor = def.busca == DefRegistro::Nome::Maiusculas ? texto.toUpper() : texto;
-    return {CondicaoNome(QLatin1String(def.colunaNome), def.busca, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(valor)}},
-            QString::fromUtf8(def.palavra) + texto};
 }

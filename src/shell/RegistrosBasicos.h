@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/forms/PesquisaRapida.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,19 +16,27 @@ struct CampoRegistro
         Texto,
         Maiusculas,       // typed in upper case
         Caracteristica,   // the property characteristic radio group (TI_TIPO, ST_TIPO)
+        Memo,
+        Marca,            // a check box storing "S" or "N"; its text is the label
+        Consulta,         // code edit, name edit and look-up button (`nome`, `botao`)
+        Cep,              // the CEP edit with the postal-code fill's button (`botao`)
+        Lista,            // in the list only
+        Opcoes,           // a radio group of `itens`
     };
     const char *coluna;
     const char *titulo;  // title in the list; nullptr keeps the chain's
     const char *rotulo;  // label on the record tab
     Tipo tipo = Tipo::Texto;
+    const char *objeto = nullptr;  // the control's name; nullptr: "Edt" + column
+    const char *nome = nullptr;    // look-ups: the name edit beside the code
+    const char *botao = nullptr;   // look-ups and CEP: the button
+    const char *itens = nullptr;   // radio groups: "Item=code;Item=code"
+    int pagina = 0;                // the record tab's page (DefRegistro::paginas), from 1; 0: above them
 };
 
 struct DefRegistro
 {
-    enum class Nome {
-        Cast,        // accent- and case-blind through the PT_BR collation
-        Maiusculas,  // UPPER(column) against the upper-cased text
-    };
+    using Nome = BuscaNome;
     const char *classe;     // the window's class, as the action table names it
     const char *caption;
     const char *cabecalho;
@@ -45,6 +55,7 @@ struct DefRegistro
     bool exigeCaracteristica = false;
     const char *tituloChave = nullptr;
     const char *colunasLista = nullptr;  // "A;B": the list shows only these; nullptr: all
+    const char *paginas = nullptr;       // "A;B": a page control PageControl2 below the fields of page 0
 
     QList<CampoRegistro> campos = {};
 };
@@ -52,22 +63,8 @@ struct DefRegistro
 const QList<DefRegistro> &RegistrosBasicos();
 const DefRegistro *RegistroBasico(const QString &classe);
 
-// A quick search: the condition on the source SQL, its bound parameter and
-// the filter label. A whole number searches the key (unless the key is
-// typed text); anything else searches the name column with a bound LIKE
-// whose wildcards are escaped, so "%" finds a literal "%".
-struct PesquisaRapida
+// The quick search of a registry of this table.
+inline DefPesquisa PesquisaDe(const DefRegistro &def)
 {
-    QString condicao;
-    QList<std::pair<QString, QVariant>> parametros;
-    QString descricao;
-};
-inline const QString ParametroPesquisa = QStringLiteral("PESQUISA");
-
-PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto);
-// The LIKE condition on a column: cast to ISO8859_1 under PT_BR, or upper case.
-QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QString &parametro);
-// "%text%" with the LIKE wildcards and the escape character escaped.
-QString PadraoContem(const QString &texto);
-// The text as a whole number (spaces, sign and leading zeros allowed).
-std::optional<qint64> NumeroInteiro(const QString &texto);
+    return {def.chave, def.colunaNome, def.busca, def.palavra, def.chaveDigitada};
+}

@@ -9,16 +9,26 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
+#include "shell/UCad_Administradoras.h"
+#include "shell/UCad_Bairros.h"
+#include "shell/UCad_Cidades.h"
+#include "shell/UCad_Condominios.h"
+#include "shell/UCad_Empreendimentos.h"
+#include "shell/UCad_FormasPagamento.h"
+#include "shell/UCad_Fornecedores.h"
 #include "shell/UPrincipal.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -68,7 +78,19 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
 
 void TFrm_Cad_Basico::montarCadastro()
 {
-    auto *formulario = new QFormLayout(TSCadastro);
+    auto *principal = m_formulario = new QFormLayout(TSCadastro);
+    QList<QFormLayout *> paginas{principal};
+    QTabWidget *abas = nullptr;
+    if (m_def.paginas) {
+        abas = new QTabWidget(TSCadastro);
+        abas->setObjectName(QStringLiteral("PageControl2"));
+        for (const QString &titulo : QString::fromUtf8(m_def.paginas).split(u';')) {
+            auto *pagina = new QWidget(abas);
+            paginas.append(new QFormLayout(pagina));
+            abas->addTab(pagina, titulo);
+        }
+    }
+    QFormLayout *formulario = principal;
     const QString chave = QString::fromLatin1(m_def.chave);
     if (m_def.chaveDigitada) {
         auto *codigo = new QLineEdit(TSCadastro);
@@ -87,6 +109,8 @@ void TFrm_Cad_Basico::montarCadastro()
     for (const CampoRegistro &c : m_def.campos) {
         const QString coluna = QString::fromLatin1(c.coluna);
         const QString rotulo = QString::fromUtf8(c.rotulo);
+        formulario = paginas.value(c.pagina, principal);
+        QWidget *pai = formulario->parentWidget();
         if (c.tipo == CampoRegistro::Tipo::Caracteristica) {
             auto *caixa = new QGroupBox(rotulo, TSCadastro);
             caixa->setObjectName(QStringLiteral("STTipo"));
@@ -101,9 +125,43 @@ void TFrm_Cad_Basico::montarCadastro()
             formulario->addRow(caixa);
             continue;
         }
-        auto *edit = new QLineEdit(TSCadastro);
-        edit->setObjectName(EdtNome ? QStringLiteral("Edt") + coluna : QStringLiteral("EdtNome"));
-        if (!EdtNome)
+        if (c.tipo == CampoRegistro::Tipo::Lista)
+            continue;
+        if (c.tipo == CampoRegistro::Tipo::Opcoes) {
+            auto *caixa = new QGroupBox(rotulo, pai);
+            caixa->setObjectName(c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("RG") + coluna);
+            auto *linha = new QHBoxLayout(caixa);
+            auto *grupo = new QButtonGroup(caixa);
+            QStringList codigos;
+            for (const QString &item : QString::fromUtf8(c.itens).split(u';')) {
+                auto *opcao = new QRadioButton(item.section(u'=', 0, 0), caixa);
+                grupo->addButton(opcao, int(codigos.size()));
+                linha->addWidget(opcao);
+                codigos.append(item.section(u'=', 1));
+            }
+            ds::FieldBinding::ligar(grupo, DtSrc, coluna, codigos);
+            formulario->addRow(caixa);
+            continue;
+        }
+        const QString objeto = c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("Edt") + coluna;
+        if (c.tipo == CampoRegistro::Tipo::Memo) {
+            auto *memo = new QPlainTextEdit(pai);
+            memo->setObjectName(objeto);
+            memo->setFixedHeight(60);
+            ds::FieldBinding::ligar(memo, DtSrc, coluna);
+            formulario->addRow(rotulo, memo);
+            continue;
+        }
+        if (c.tipo == CampoRegistro::Tipo::Marca) {
+            auto *marca = new QCheckBox(rotulo, pai);
+            marca->setObjectName(objeto);
+            ds::FieldBinding::ligar(marca, DtSrc, coluna);
+            formulario->addRow(QString(), marca);
+            continue;
+        }
+        auto *edit = new QLineEdit(pai);
+        edit->setObjectName(EdtNome || c.objeto ? objeto : QStringLiteral("EdtNome"));
+        if (!EdtNome && !c.objeto)
             EdtNome = edit;
         if (c.tipo == CampoRegistro::Tipo::Maiusculas)
             connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
@@ -112,8 +170,31 @@ void TFrm_Cad_Basico::montarCadastro()
                 edit->setCursorPosition(cursor);
             });
         ds::FieldBinding::ligar(edit, DtSrc, coluna);
-        formulario->addRow(rotulo, edit);
+        if (c.tipo != CampoRegistro::Tipo::Consulta && c.tipo != CampoRegistro::Tipo::Cep) {
+            formulario->addRow(rotulo, edit);
+            continue;
+        }
+        // The code edit, the name edit of a look-up and the button beside them.
+        auto *linha = new QWidget(pai);
+        auto *caixa = new QHBoxLayout(linha);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        edit->setFixedWidth(c.tipo == CampoRegistro::Tipo::Cep ? 90 : 70);
+        caixa->addWidget(edit);
+        if (c.nome) {
+            auto *nome = new QLineEdit(linha);
+            nome->setObjectName(QString::fromLatin1(c.nome));
+            nome->setMinimumWidth(260);
+            caixa->addWidget(nome);
+        }
+        auto *botao = new QPushButton(QStringLiteral("..."), linha);
+        botao->setObjectName(QString::fromLatin1(c.botao));
+        botao->setFixedWidth(30);
+        caixa->addWidget(botao);
+        caixa->addStretch();
+        formulario->addRow(rotulo, linha);
     }
+    if (abas)
+        principal->addRow(abas);
 }
 
 // The titles of the list and the size of the typed texts, once the chain's
@@ -164,7 +245,7 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
         pnBuscandoRegistros->raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(m_def, texto));
+    AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, MontarPesquisa(PesquisaDe(m_def), texto));
 }
 
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa)
@@ -245,14 +326,42 @@ void TFrm_Cad_Basico::btnGravarClick()
     }
 }
 
+namespace {
+
+// The screens that add fields, look-ups or steps of their own.
+template<class Tela>
+TFrm_Cad_Basico *Criar(QWidget *dono, TDM &dm, const DefRegistro &def)
+{
+    return new Tela(dono, dm, def);
+}
+
+using Criador = TFrm_Cad_Basico *(*)(QWidget *, TDM &, const DefRegistro &);
+const QHash<QString, Criador> &Proprios()
+{
+    static const QHash<QString, Criador> telas = {
+        {QStringLiteral("TFrm_Cad_Cidades"), &Criar<TFrm_Cad_Cidades>},
+        {QStringLiteral("TFrm_Cad_Bairros"), &Criar<TFrm_Cad_Bairros>},
+        {QStringLiteral("TFrm_Cad_Condominios"), &Criar<TFrm_Cad_Condominios>},
+        {QStringLiteral("TFrm_Cad_Administradoras"), &Criar<TFrm_Cad_Administradoras>},
+        {QStringLiteral("TFrm_Cad_Empreendimentos"), &Criar<TFrm_Cad_Empreendimentos>},
+        {QStringLiteral("TFrm_Cad_FormasPagamento"), &Criar<TFrm_Cad_FormasPagamento>},
+        {QStringLiteral("TFrm_Cad_Fornecedores"), &Criar<TFrm_Cad_Fornecedores>},
+    };
+    return telas;
+}
+
+} // namespace
+
 void RegistrarCadastrosBasicos(RegistroJanelas &registro)
 {
     for (const DefRegistro &def : RegistrosBasicos())
         registro.RegistrarJanela(QString::fromLatin1(def.classe), [&def](QWidget *dono) -> QWidget * {
             auto *principal = qobject_cast<TFrm_Principal *>(dono);
-            auto *cadeia = principal ? principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia)) : nullptr;
-            if (!cadeia)
+            if (!principal)
                 return nullptr;
-            return new TFrm_Cad_Basico(dono, *cadeia, def);
+            if (const Criador criar = Proprios().value(QString::fromLatin1(def.classe)))
+                return criar(dono, principal->DM(), def);
+            auto *cadeia = principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia));
+            return cadeia ? new TFrm_Cad_Basico(dono, *cadeia, def) : nullptr;
         });
 }

@@ -1,5 +1,6 @@
 #include "shell/UCad_Usuarios.h"
 
+#include "common/forms/ExibirModal.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 #include "shell/JanelasMdi.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/RegistrosBasicos.h"
 #include "shell/UAreasdeAcesso.h"
 #include "shell/UCad_Basico.h"
@@ -382,7 +383,7 @@ void TFrm_Cad_Usuarios::BtnAreasClick()
     if (auto *areas = qobject_cast<TFrm_AreasdeAcesso *>(janela.data()))
         areas->pnAcesso->setText(cbAgencia->currentIndex() > 0 ? QStringLiteral("ACESSO ") + cbAgencia->currentText()
                                                                : QStringLiteral("ACESSO EM TODAS AGÊNCIAS"));
-    JanelasMdi::ExibirModal(janela);
+    ExibirModal(janela);
     delete janela.data();
 }
 

@@ -4,7 +4,7 @@
 #include "RelogioTeste.h"
 #include "common/forms/UEditor.h"
 #include "shell/MontagemPrincipal.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UCalendario.h"
 #include "shell/UDocumentosAjuda.h"
 

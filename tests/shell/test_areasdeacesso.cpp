@@ -3,7 +3,7 @@
 #include "ImpressaoQt.h"
 #include "common/library/DireitosUsuario.h"
 #include "shell/MontagemPrincipal.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/TabelaDireitos.h"
 #include "shell/UAreasdeAcesso.h"
 

@@ -5,7 +5,7 @@
 #include "common/data/UDM.h"
 #include "platform/data/SqlQuery.h"
 #include "shell/InicioPrograma.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UIniciar.h"
 #include "shell/UPrincipal.h"

@@ -7,7 +7,7 @@
 #include "common/library/Senhas.h"
 #include "common/data/UDMSearch.h"
 #include "shell/AcoesPrincipal.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/ULogin.h"
 #include "shell/UsuarioLogado.h"
 

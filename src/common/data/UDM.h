@@ -140,10 +140,13 @@ public:
     // brokers told of a new property that matches their prospects (its code).
     std::function<void(int codigoImovel)> AtualizarStatusImovel;
     std::function<void(const QString &codigoImovel)> AvisarCorretoresNovoImovel;
+    // The client's name, documents, address and phones copied into the
+    // prospect linked to it (the client's code).
+    std::function<void(const QString &codigoCliente)> AtualizarInteressadoPeloCliente;
 
     // State the table rules keep between events.
     // Set by the client registry's save button: the client's duplicate
-    // searches run on that post only (which clears it).
+    // searches run on that post only, which clears it whatever its outcome.
     bool GravandoCliente = false;
     // "S" while a property is being included (property rules); the reconcile
     // step sets it to "N".

@@ -247,6 +247,10 @@ void TDM_2::ligarRegras()
     cds_cobrancaBancaria->regras.chave = ChaveNova{QStringLiteral("CC_CODIGO"), {}, ChaveNova::Inicio::NosPadroes, false};
     cds_cobrancaBancaria->regras.padroes = [this](DataSet &d) { cds_cobrancaBancariaNewRecord(d); };
     cds_cliente_telefones->regras.padroes = [this](DataSet &d) { cds_cliente_telefonesNewRecord(d); };
+    // A technical key: two equal phones of a client are two rows, each deleted alone.
+    cds_cliente_telefones->declarar({{"CT_CODIGO", FieldType::Integer, 0, "Código", DefCampo::Chave}});
+    cds_cliente_telefones->dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    cds_cliente_telefones->regras.chave = ChaveNova{QStringLiteral("CT_CODIGO"), {}, ChaveNova::Inicio::Nenhum};
     cds_interessadosTelefones->regras.padroes = [this](DataSet &d) { cds_interessadosTelefonesNewRecord(d); };
     for (Cadeia *c : {cds_VendascontasreceberParc, cds_imoveispontosfortes, cds_vendascompsecundarios, cds_vendasVendedsecundarios,
                       cds_nfseconfiguracoesavancadas, cds_cobrancaBancaria, cds_cliente_telefones, cds_interessadosTelefones})

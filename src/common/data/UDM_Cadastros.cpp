@@ -52,6 +52,8 @@ namespace {
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 const char *const MascaraCep = "99999-999;0;_";
+const char *const MascaraTelefone = "!(99) c999-9999;0;_";
+const char *const MascaraData = "!99/99/0000;1;_";
 
 // Fixed values a new record starts with.
 ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
@@ -108,6 +110,9 @@ void TDM::ligarCadastros()
         {"AD_ENDERECO", FieldType::String, 100, "Endereço", Obrigatorio},
         {"AD_CIDADE", FieldType::Integer, 0, "Cidade", Obrigatorio},
         {"AD_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
+        {"AD_FONE", FieldType::String, 10, "Fone", 0, nullptr, MascaraTelefone},
+        {"AD_CELULAR", FieldType::String, 10, "Celular", 0, nullptr, MascaraTelefone},
+        {"AD_FAX", FieldType::String, 10, "Fax", 0, nullptr, MascaraTelefone},
     });
     cds_Agencias.declarar({
         {"AC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"},
@@ -139,6 +144,8 @@ void TDM::ligarCadastros()
         {"CD_BAIRRO", FieldType::Integer, 0, "Bairro", 0, "0000"},
         {"CD_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
         {"CD_ADMINISTRADORA", FieldType::Integer, 0, "Administradora", 0, "000"},
+        {"CD_FONESINDICO", FieldType::String, 10, "Fone Síndico", 0, nullptr, MascaraTelefone},
+        {"CD_FONEZELADOR", FieldType::String, 10, "Fone Zelador", 0, nullptr, MascaraTelefone},
     });
     cds_corretores.declarar({
         {"CO_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
@@ -158,6 +165,8 @@ void TDM::ligarCadastros()
         {"EM_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
         {"EM_PROPIETARIO", FieldType::String, 51, "Proprietário", Obrigatorio},
         {"EM_AGENCIADOR", FieldType::Integer, 0, "Agenciador", 0, "000"},
+        {"EM_DATACADASTRO", FieldType::Date, 0, "Data Cadastro", 0, nullptr, MascaraData},
+        {"EM_DATAEXCLUISIVIDADE", FieldType::Date, 0, "Data Exclusividade", 0, nullptr, MascaraData},
     });
     cds_empreendimentos.regras.padroes =
         valoresIniciais({{"EM_ATIVO", "N"}, {"EM_EXCLUSIVIDADE", "N"}, {"EM_TIPO", "P"}, {"EM_ELEVADOR", "N"}});
@@ -171,6 +180,10 @@ void TDM::ligarCadastros()
         {"FO_TIPOPESSOA", FieldType::String, 1, "Pessoa"},
         {"FO_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},
         {"FO_CNPJ", FieldType::String, 14, "CNPJ", 0, nullptr, MascaraCnpj},
+        {"FO_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
+        {"FO_FONE", FieldType::String, 10, "Fone", 0, nullptr, MascaraTelefone},
+        {"FO_CELULAR", FieldType::String, 10, "Celular", 0, nullptr, MascaraTelefone},
+        {"FO_FAX", FieldType::String, 10, "Fax", 0, nullptr, MascaraTelefone},
     });
     cds_fornecedores.regras.padroes = valoresIniciais({{"FO_TIPOPESSOA", "J"}, {"FO_CONTA_TIPO", "C"}});
     cds_fornecedores.regras.antesDeGravar = documentoDoFornecedor;

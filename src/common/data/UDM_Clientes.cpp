@@ -26,7 +26,8 @@ CadeiasClientes::CadeiasClientes(QObject *dono)
                                   "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
                                   "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
                                   "left outer join BANCOS BN2 on BN2.BN_CODIGO = CL.CL_CHEQUEBANCO "
-                                  "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR"))
+                                  "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR "
+                                  "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S'"))
     , cds_cliresp(dono, QStringLiteral("cds_cliresp"), QStringLiteral("CLIRESP"),
                   QStringLiteral("select CR.*, CL.CL_NOME, CI.CI_NOME from CLIRESP CR "
                                  "left outer join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
@@ -210,6 +211,9 @@ void documentoDoCliente(ds::DataSet &d)
 
 void clienteAntesDeGravar(TDM &dm, ds::DataSet &d)
 {
+    // The registry's save asks once: a refusal before the searches leaves no
+    // flag behind for a later post made elsewhere.
+    const bool gravando = std::exchange(dm.GravandoCliente, false);
     if (texto(d, "CL_EXCLUIDO") == QStringLiteral("S"))
         return;
     const auto algumEmBranco = [&d](std::initializer_list<const char *> campos) {
@@ -229,7 +233,7 @@ void clienteAntesDeGravar(TDM &dm, ds::DataSet &d)
                       QStringLiteral("ATENÇÃO (Tipo de Cliente)")))
         Abort();
     definir(d, "CL_DATAALTERACAO", Relogio::Hoje());
-    if (!std::exchange(dm.GravandoCliente, false))
+    if (!gravando)
         return;
     duplicadosAoGravar(dm.SQLConnect(), d);
     if (texto(d, "CL_USUARIOSITE").isEmpty())

@@ -132,6 +132,11 @@ public:
     // message) without a current record.
     bool Clonar();
 
+    // A search or filter that failed: the source's SQL back to SQLOriginal,
+    // the message (none for a lost connection, whose list stays closed) and
+    // the list opened again.
+    void reportarErroFiltro(const std::exception &erro, const QString &separador);
+
     // SQL text rules, shared by the filters and ordering.
     static QString ComCondicao(const QString &sql, const QString &condicao);
     static QString OrdenadoPor(const QString &sql, const QString &campo);
@@ -145,7 +150,6 @@ private:
     void atualizarLista();
     void reabrir(SqlQuery &query, const QString &sql);
     void abrirDados();
-    void reportarErroFiltro(const std::exception &erro, const QString &separador);
     void busca(bool visivel) const;
     void retirarFiltro();
     // False, after telling the user, when the registry may only be consulted.

@@ -49,16 +49,20 @@ void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excl
     }
 }
 
-TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet)
+TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet, const QStringList &omitidos)
 {
     dataSet.open();
     TabelaExportacao tabela;
+    QList<const ds::Field *> campos;
     for (const ds::Field *f : dataSet.fields())
-        tabela.colunas << ColunaExportacao{f->displayLabel(), f->type()};
+        if (!omitidos.contains(f->name(), Qt::CaseInsensitive)) {
+            campos << f;
+            tabela.colunas << ColunaExportacao{f->displayLabel(), f->type()};
+        }
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
         QVector<QVariant> linha;
-        linha.reserve(dataSet.fieldCount());
-        for (const ds::Field *f : dataSet.fields())
+        linha.reserve(campos.size());
+        for (const ds::Field *f : std::as_const(campos))
             linha << f->value();
         tabela.linhas << linha;
     }

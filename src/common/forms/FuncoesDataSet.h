@@ -23,5 +23,6 @@ bool VerificaCamposObrigatorios(ds::DataSet &dataSet);
 void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excluidos, const QString &campoChave);
 
 // Every row of the dataset from the first one (opened when closed), one
-// column per field with its display label: what the spreadsheet export takes.
-TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet);
+// column per field with its display label (but the `omitidos`): what the
+// spreadsheet export takes.
+TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet, const QStringList &omitidos = {});

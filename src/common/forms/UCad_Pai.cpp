@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -475,6 +476,11 @@ void TFrm_Cad_Pai::FormShow()
 // The list is read again when the registry becomes the active window among
 // the program's child windows, not whenever the program regains the focus;
 // one shown as a window of its own follows its own activation.
+void TFrm_Cad_Pai::FormActivate()
+{
+    m_controle.FormActivate();
+}
+
 void TFrm_Cad_Pai::changeEvent(QEvent *evento)
 {
     QWidget::changeEvent(evento);
@@ -488,11 +494,11 @@ void TFrm_Cad_Pai::changeEvent(QEvent *evento)
                     return;
                 const bool era = std::exchange(m_ativaNaArea, ativa == sub);
                 if (m_ativaNaArea && !era && m_mostrado)
-                    executar([this] { m_controle.FormActivate(); });
+                    executar([this] { FormActivate(); });
             });
     }
     if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
-        executar([this] { m_controle.FormActivate(); });
+        executar([this] { FormActivate(); });
 }
 
 void TFrm_Cad_Pai::AtualizarBotoes()
@@ -637,10 +643,28 @@ void TFrm_Cad_Pai::TSConsultaEnter()
     StsBr1->setText(m_controle.TotalRegistros());
 }
 
+QPushButton *TFrm_Cad_Pai::AdicionarBotao(const char *nome, const QString &texto, const QString &dica)
+{
+    QWidget *barra = BtnRelatorio->parentWidget();
+    QPushButton *botao = Botao(barra, nome, texto, dica);
+    botao->installEventFilter(this);
+    static_cast<QBoxLayout *>(barra->layout())->insertWidget(0, botao);
+    return botao;
+}
+
 void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
 {
-    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+    QHash<QString, int> logicas;
+    for (int i = 0; DBGridLista->fieldAt(i); ++i) {
+        logicas.insert(DBGridLista->fieldAt(i)->name(), i);
         DBGridLista->setColumnHidden(i, !colunas.contains(DBGridLista->fieldAt(i)->name()));
+    }
+    // In the order given: each moved to its place keeps the ones before it.
+    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
+    int lugar = 0;
+    for (const QString &coluna : colunas)
+        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
+            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()

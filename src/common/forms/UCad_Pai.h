@@ -62,6 +62,9 @@ public:
     void AtualizarBotoes();
     // The list grid shows only these fields' columns.
     void MostrarSoColunas(const QStringList &colunas);
+    // A button of the screen's own at the head of the toolbar; `dica` is
+    // "short|long" as the toolbar's hints.
+    QPushButton *AdicionarBotao(const char *nome, const QString &texto, const QString &dica);
     void AplicarFiltroQuery(SqlQuery &query, const QString &coluna, const QString &valor);
     void CentralizarPainelBusca();
     void LerPadraoTela();
@@ -105,6 +108,8 @@ public:
 protected:
     virtual void FormCreate();
     virtual void FormShow();
+    // Each time the window becomes the active one.
+    virtual void FormActivate();
     virtual void btnIncluirClick();
     virtual void btnGravarClick();
     virtual void btnExcluirClick();

@@ -10,7 +10,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UPrincipal.h"
 #include "shell/email/UEMail.h"
 #include "shell/lembretes/Lembretes.h"

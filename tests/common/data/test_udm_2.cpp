@@ -76,6 +76,8 @@ TEST_F(DM2Test, EveryChainOpensWithItsParameterAndPacket)
 
 TEST_F(DM2Test, LoadingNoticeOnALargeOpeningAndOnEveryFurtherPacket)
 {
+    m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME) select 1, 'A' from RDB$DATABASE union all select 2, 'B' from RDB$DATABASE "
+               "union all select 3, 'C' from RDB$DATABASE");
     m.executar("execute block as declare i int = 0; begin "
                "while (i < 31) do begin insert into CLIENTESTELEFONES (CT_CLIENTE, CT_NOME) values (1, 'A'); i = i + 1; end "
                "i = 0; while (i < 101) do begin insert into CLIENTESTELEFONES (CT_CLIENTE, CT_NOME) values (2, 'B'); i = i + 1; end "

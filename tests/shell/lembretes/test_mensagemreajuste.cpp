@@ -5,7 +5,7 @@
 #include "platform/data/MemDataSet.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 #include "shell/UPrincipal.h"
 #include "shell/email/UEMail.h"
 #include "shell/lembretes/Lembretes.h"

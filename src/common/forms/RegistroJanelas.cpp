@@ -1,4 +1,4 @@
-#include "shell/RegistroJanelas.h"
+#include "common/forms/RegistroJanelas.h"
 
 RegistroJanelas &RegistroJanelas::Principal()
 {

@@ -1,0 +1,12 @@
+#include "clients/JanelasClientes.h"
+
+#include "clients/UCad_Clientes.h"
+#include "common/forms/RegistroJanelas.h"
+
+void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosClientes()> modulos)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Clientes"), [modulos](QWidget *dono) -> QWidget * {
+        const ModulosClientes m = modulos();
+        return m.dm && m.dm2 ? new TFrm_Cad_Clientes(dono, *m.dm, *m.dm2) : nullptr;
+    });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class RegistroJanelas;
+class TDM;
+class TDM_2;
+
+// Registers the clients subsystem's windows; `modulos` gives the program's
+// data modules when a window is created (none yet: no window).
+struct ModulosClientes
+{
+    TDM *dm = nullptr;
+    TDM_2 *dm2 = nullptr;
+};
+void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosClientes()> modulos);

@@ -1,0 +1,33 @@
+#include "common/forms/PesquisaRapida.h"
+
+std::optional<qint64> NumeroInteiro(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QString PadraoContem(const QString &texto)
+{
+    QString t = texto;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return u'%' + t + u'%';
+}
+
+QString CondicaoNome(const QString &coluna, BuscaNome busca, const QString &parametro)
+{
+    if (busca == BuscaNome::Maiusculas)
+        return QStringLiteral(" (UPPER(%1) LIKE :%2 ESCAPE '\\')").arg(coluna, parametro);
+    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :%2 ESCAPE '\\'))")
+        .arg(coluna, parametro);
+}
+
+PesquisaRapida MontarPesquisa(const DefPesquisa &def, const QString &texto)
+{
+    if (const auto numero = NumeroInteiro(texto); numero && !def.chaveDigitada)
+        return {QStringLiteral(" %1 = :%2").arg(QLatin1String(def.chave), ParametroPesquisa), {{ParametroPesquisa, *numero}},
+                QStringLiteral("Código igual a ") + texto};
+    const QString valor = def.busca == BuscaNome::Maiusculas ? texto.toUpper() : texto;
+    return {CondicaoNome(QLatin1String(def.colunaNome), def.busca, ParametroPesquisa), {{ParametroPesquisa, PadraoContem(valor)}},
+            QString::fromUtf8(def.palavra) + texto};
+}
