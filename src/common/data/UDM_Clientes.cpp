@@ -355,6 +355,7 @@ QString PalavraTipoPagamento(const QString &tipoPagamento)
 void TDM::ligarClientes()
 {
     cds_clientes.declarar({
+        {"MARCADO", FieldType::String, 1, "a", DefCampo::Local},
         {"CL_CODIGO", FieldType::Integer, 0, "Código", Chave, "00000"},
         {"CL_NOME", FieldType::String, 51, "Nome", Obrigatorio},
         {"CL_CPF", FieldType::String, 11, "CPF", 0, nullptr, MascaraCpf},

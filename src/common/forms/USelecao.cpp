@@ -117,9 +117,10 @@ TFrm_Selecao::Pedido TFrm_Selecao::Executar(QWidget *owner, const QString &tabel
 
 bool TFrm_Selecao::event(QEvent *evento)
 {
-    // A file that cannot be read is reported once: the message box's
-    // closing activates the dialog again.
-    if (evento->type() == QEvent::WindowActivate && !m_falhaLeitura) {
+    // Read when shown and at every activation; a file that cannot be read is
+    // reported once (the message box's closing activates the dialog again).
+    const bool ler = evento->type() == QEvent::Show || evento->type() == QEvent::WindowActivate;
+    if (ler && !m_falhaLeitura) {
         try {
             FormActivate();
         } catch (...) {
