@@ -2,9 +2,7 @@
 // walked through the grid's item model (packet by packet, as a grid asks),
 // against a bare QSqlQuery loop reading the same statement. The closing line
 // gives the chain's time as a multiple of the bare loop's.
-#include "DataModuloTeste.h"
-#include "../ExecutarBenchmarks.h"
-#include "platform/data/DataSetModel.h"
+#include "../ModuloBenchmark.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,25 +63,12 @@ void criarImoveis(const QSqlDatabase &db)
 
 void BareQSqlQueryLoop(benchmark::State &state)
 {
-    const QString sql = modulo->dm.cds_imoveis.commandText();
-    for (auto _ : state) {
-        if (LerDiretamente(modulo->db(), sql) != Imoveis)
-            state.SkipWithError("wrong row count");
-    }
+    LerSqlRepetido(state, modulo->db(), modulo->dm.cds_imoveis.commandText(), Imoveis);
 }
 
 void ChainThroughItemModel(benchmark::State &state)
 {
-    Cadeia &imoveis = modulo->dm.cds_imoveis;
-    for (auto _ : state) {
-        ds::DataSource fonte(&imoveis);
-        ds::DataSetModel modelo(&fonte);
-        imoveis.open();
-        const int lidas = PercorrerModelo(modelo);
-        imoveis.close();
-        if (lidas != Imoveis)
-            state.SkipWithError("wrong row count");
-    }
+    PercorrerCadeia(state, modulo->dm.cds_imoveis, Imoveis);
 }
 
 BENCHMARK(BareQSqlQueryLoop)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -93,14 +78,5 @@ BENCHMARK(ChainThroughItemModel)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto m = std::make_unique<DataModuloTeste>();
-    modulo = m.get();
-    criarImoveis(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", "ChainThroughItemModel", 2);
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarRazaoComModulo(argc, argv, modulo, criarImoveis, "ChainThroughItemModel");
 }

@@ -15,6 +15,7 @@
 #include "shell/ULogin.h"
 #include "shell/UPrincipal.h"
 #include "shell/UCalendario.h"
+#include "shell/UCamposObrigatorios.h"
 #include "shell/UDocumentosAjuda.h"
 #include "shell/ULog.h"
 #include "shell/UManutencaoBaseDados.h"
@@ -41,6 +42,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_CamposObrigatorios"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_CamposObrigatorios(Frm_Principal->DM().SQLConnect(), dono) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });

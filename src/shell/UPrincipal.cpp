@@ -2,9 +2,16 @@
 
 #include "common/library/ArquivosIni.h"
 #include "common/library/Instalacao.h"
+#include "common/data/AvisoCorretores.h"
+#include "common/data/ClienteInteressado.h"
+#include "common/data/ExclusaoSite.h"
+#include "common/data/OfertaImoveisMes.h"
+#include "common/data/Participacoes.h"
+#include "common/data/StatusImovel.h"
 #include "common/data/TaxaAdministracao.h"
 #include "common/data/UDM.h"
 #include "common/library/Utilitarios.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/core/FormatosProcesso.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
@@ -122,10 +129,14 @@ QLabel *painelStatus(const QString &texto, int largura, QWidget *pai)
 TFrm_Principal::TFrm_Principal(TDM &dm, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
+    , m_contaCobranca([&dm] { return dm.SQLConnect(); })
 {
     Frm_Principal = this;
     setObjectName(QStringLiteral("Frm_Principal"));
     montarJanela();
+    // The table rules' routines work on the data module alone.
+    m_dm.AtualizarStatusImovel = [&dm](int imovel) { ::AtualizarStatusImovel(dm.SQLConnect(), QString::number(imovel)); };
+    m_dm.AvisarCorretoresNovoImovel = [&dm](const QString &imovel) { ::AvisarCorretoresNovoImovel(dm.SQLConnect(), imovel); };
     m_dm.ApplicationEvents1.OcultarPainelBusca = [this] { pnBuscandoRegistros->hide(); };
     m_dm.MostrarCarregando = [this] { MostrarCarregando(100); };
     EscolherImagem = [this] {
@@ -432,6 +443,72 @@ Currency TFrm_Principal::TaxaAdministracaoLocacao(const QString &Locacao, bool C
     return ::TaxaAdministracaoLocacao(m_dm, Locacao, Calcular);
 }
 
+bool TFrm_Principal::CarregarConfiguracaoCobranca(const QString &Locacao)
+{
+    return m_contaCobranca.CarregarConfiguracaoCobranca(Locacao);
+}
+
+QVariant TFrm_Principal::ValorConfiguracaoCobranca(const QString &Campo) const
+{
+    return m_contaCobranca.ValorConfiguracaoCobranca(Campo);
+}
+
+void TFrm_Principal::GravarConfiguracaoCobranca(const QString &Locacao, const QString &Campo, const QString &Valor) const
+{
+    m_contaCobranca.GravarConfiguracaoCobranca(Locacao, Campo, Valor);
+}
+
+qint64 TFrm_Principal::AvancarContadorCobranca(int conta, const QString &Campo) const
+{
+    return m_contaCobranca.AvancarContadorCobranca(conta, Campo);
+}
+
+Currency TFrm_Principal::PercentualParticipacaoImovel(const QString &Imovel, const QString &Cliente) const
+{
+    return ::PercentualParticipacaoImovel(m_dm.SQLConnect(), Imovel, Cliente);
+}
+
+Currency TFrm_Principal::PercentualParticipacaoLocacao(const QString &Locacao, const QString &Cliente) const
+{
+    return ::PercentualParticipacaoLocacao(m_dm.SQLConnect(), Locacao, Cliente);
+}
+
+Currency TFrm_Principal::CalcularPercentual(Currency Valor, Currency Percentual)
+{
+    return ValorDoPercentual(Valor, Percentual);
+}
+
+bool TFrm_Principal::LancPrgRepassado(const QString &Tipo, const QString &Codigo, const QString &LancPrg, const QString &MesRef,
+                                      const QString &Proprietario) const
+{
+    return ::LancPrgRepassado(m_dm.SQLConnect(), Tipo, Codigo, LancPrg, MesRef, Proprietario);
+}
+
+bool TFrm_Principal::AtualizarStatusImovel(const QString &Imovel) const
+{
+    return ::AtualizarStatusImovel(m_dm.SQLConnect(), Imovel);
+}
+
+void TFrm_Principal::AvisarCorretoresNovoImovel(const QString &Imovel) const
+{
+    ::AvisarCorretoresNovoImovel(m_dm.SQLConnect(), Imovel);
+}
+
+void TFrm_Principal::AtualizarInteressadoPeloCliente(const QString &Cliente) const
+{
+    ::AtualizarInteressadoPeloCliente(m_dm.SQLConnect(), Cliente);
+}
+
+void TFrm_Principal::AtualizarClientePeloInteressado(const QString &Interessado) const
+{
+    ::AtualizarClientePeloInteressado(m_dm.SQLConnect(), Interessado);
+}
+
+void TFrm_Principal::IncluirExclusaoSite(const QString &NossoNumero, const QString &Recibo, const QString &Descricao) const
+{
+    ::IncluirExclusaoSite(m_dm.SQLConnect(), NossoNumero, Recibo, Descricao);
+}
+
 void TFrm_Principal::IniciarMonitorConexao()
 {
     MonitorConexao = std::make_unique<Connection_controllerClient>(m_dm);
@@ -511,6 +588,7 @@ void TFrm_Principal::FormShow()
     const QString servidor = m_dm.Servidor.trimmed().isEmpty() ? QStringLiteral("localhost") : m_dm.Servidor;
     PnlStatus[5]->setText(QStringLiteral("Server: ") + servidor + u':' + m_dm.CaminhoBanco);
     PnlStatus[6]->setText(QStringLiteral("Local: ") + IPLocal());
+    GravarOfertaImoveisMes(m_dm.SQLConnect());
     if (LerIniPersonalizado(QStringLiteral("CONFIGURACAO"), QStringLiteral("PADRAO"), QStringLiteral("MENU_EXIBIR"),
                             QStringLiteral("N"))
         != QStringLiteral("N"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/ContaCobranca.h"
 #include "platform/core/Currency.h"
 
 #include <QMainWindow>
@@ -73,6 +74,25 @@ public:
     // to be calculated).
     Currency TaxaAdministracaoLocacao(const QString &Locacao, bool Calcular) const;
 
+    // The collection account last loaded and its settings (ContaCobranca).
+    ContaCobranca &ContasCobranca() { return m_contaCobranca; }
+    bool CarregarConfiguracaoCobranca(const QString &Locacao);
+    QVariant ValorConfiguracaoCobranca(const QString &Campo) const;
+    void GravarConfiguracaoCobranca(const QString &Locacao, const QString &Campo, const QString &Valor) const;
+    qint64 AvancarContadorCobranca(int conta, const QString &Campo) const;
+    // Shares, percentages and programmed entries passed on (Participacoes).
+    Currency PercentualParticipacaoImovel(const QString &Imovel, const QString &Cliente) const;
+    Currency PercentualParticipacaoLocacao(const QString &Locacao, const QString &Cliente) const;
+    static Currency CalcularPercentual(Currency Valor, Currency Percentual);
+    bool LancPrgRepassado(const QString &Tipo, const QString &Codigo, const QString &LancPrg, const QString &MesRef,
+                          const QString &Proprietario) const;
+    // Property status, brokers' notice, client and prospect, website queue.
+    bool AtualizarStatusImovel(const QString &Imovel) const;
+    void AvisarCorretoresNovoImovel(const QString &Imovel) const;
+    void AtualizarInteressadoPeloCliente(const QString &Cliente) const;
+    void AtualizarClientePeloInteressado(const QString &Interessado) const;
+    void IncluirExclusaoSite(const QString &NossoNumero, const QString &Recibo, const QString &Descricao) const;
+
     QString EstadoMenu;
     bool CadastroModal = false;
     bool PendenciaAberta = false;
@@ -127,6 +147,7 @@ private:
     bool entrarNoSistema();
 
     TDM &m_dm;
+    ContaCobranca m_contaCobranca;
     bool m_mostrado = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ImpressaoQt.h"
 #include "platform/core/Currency.h"
+#include "platform/core/Dinheiro.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,43 @@ TEST(Currency, ArithmeticStaysExact)
     EXPECT_EQ(Currency::fromInt(100).dividedBy(3).toSql(4), "33.3333");
     EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("98765432109.99"))).toSql(), "98765432109.99");
     EXPECT_TRUE(Currency::fromVariant(QVariant()).isZero());
+}
+
+TEST(Dinheiro, RatesRoundOnceToCentsHalvesAwayFromZero)
+{
+    struct Caso { const char *valor; const char *taxa; const char *esperado; };
+    const Caso casos[] = {
+        {"1500.00", "10", "150.00"},
+        {"1234.57", "3.5", "43.21"},     // 43.20995: the exact product rounds once
+        {"0.10", "5", "0.01"},           // 0.005: the half goes away from zero
+        {"-0.10", "5", "-0.01"},
+        {"333.33", "33.3333", "111.11"},
+        {"999999999.99", "99.99", "999899999.99"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ValorDoPercentual(*Currency::parseSql(c.valor), *Currency::parseSql(c.taxa)).toSql(4),
+                  Currency::parseSql(c.esperado)->toSql(4)) << c.valor << " x " << c.taxa;
+
+    EXPECT_EQ(PercentualDoValor(*Currency::parseSql("1"), *Currency::parseSql("3"))->toSql(4), "33.3300");
+    EXPECT_EQ(PercentualDoValor(*Currency::parseSql("2"), *Currency::parseSql("3"))->toSql(4), "66.6700");
+    EXPECT_EQ(PercentualDoValor(*Currency::parseSql("150"), *Currency::parseSql("1500"))->toSql(4), "10.0000");
+    EXPECT_FALSE(PercentualDoValor(Currency::fromInt(5), Currency()).has_value());
+}
+
+TEST(Dinheiro, BonusAndFeeOfARent)
+{
+    // Fee on the rent less the bonus; rates of zero or less count as nothing.
+    struct Caso { const char *aluguel, *desconto, *taxa, *bonus, *fee; };
+    const Caso casos[] = {
+        {"1000", "10", "8", "100.00", "72.00"},
+        {"1333.33", "7.5", "10", "100.00", "123.33"},   // bonus 99.99975 → 100.00; fee on 1233.33
+        {"1000", "0", "10", "0", "100.00"},
+        {"1000", "-5", "-1", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        const BonusETaxa r = BonusETaxaDoAluguel(*Currency::parseSql(c.aluguel), *Currency::parseSql(c.desconto), *Currency::parseSql(c.taxa));
+        EXPECT_EQ(r.bonus, *Currency::parseSql(c.bonus)) << c.aluguel << " " << c.desconto;
+        EXPECT_EQ(r.taxa, *Currency::parseSql(c.fee)) << c.aluguel << " " << c.taxa;
+    }
+    EXPECT_EQ(TaxaSobreAluguel(*Currency::parseSql("1500"), *Currency::parseSql("100"), *Currency::parseSql("12.5")).toSql(), "175.00");
 }

@@ -31,6 +31,26 @@ TEST(SqlQuery, CharIsTrimmedNumericIsExactAndValuesAreBound)
     EXPECT_TRUE(q.eof());
 }
 
+// Values the driver hands over through a double come back at the column's scale.
+TEST(SqlQuery, RoundAndLongNumericValuesReadExactly)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table x (valor numeric(15,2), taxa numeric(18,4))");
+    SqlQuery::executarDireto(db, "insert into x values (300000, 12.5)");
+    SqlQuery::executarDireto(db, "insert into x values (1234567.89, 0.0001)");
+    SqlQuery::executarDireto(db, "insert into x values (-300000.9, 100000)");
+    SqlQuery::executarDireto(db, "insert into x values (null, null)");
+    SqlQuery q(db);
+    q.setSql("select valor, taxa from x");
+    q.open();
+    QStringList lidos;
+    for (; !q.eof(); q.next())
+        lidos << (q.value("valor").isNull() ? QStringLiteral("null") : q.asCurrency("valor").toSql()) + u'/'
+                     + (q.value("taxa").isNull() ? QStringLiteral("null") : q.asCurrency("taxa").toSql(4));
+    EXPECT_EQ(lidos.join(u' '), "300000.00/12.5000 1234567.89/0.0001 -300000.90/100000.0000 null/null");
+}
+
 TEST(SqlQuery, RefusalsCarryTheEngineCode)
 {
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};

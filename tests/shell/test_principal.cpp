@@ -113,6 +113,27 @@ TEST_F(Principal, CaptionVersionFormatsAndStatusPanels)
     principal->close();
 }
 
+// The routines the table rules and the first show call are the shared ones.
+TEST_F(Principal, TheFirstShowRecordsLastMonthsOfferAndTheTableRulesRefreshAStatus)
+{
+    banco.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA, "
+                                  "IM_OFERTA_LOCACAO) values (1, 'S', 'N', 'D', 'S', 'N')"));
+    banco.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS) values (1, 1, 'A')"));
+    const auto principal = abrir();
+    SqlQuery q(banco.dm.SQLConnect());
+    q.setSql(QStringLiteral("select list(OI_CODIGO || '=' || OI_QTDE, ' ') from OFERTAIMOVEIS where OI_MESREF = '05/24'"));
+    q.open();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("1=1 2=0 3=1"));
+
+    ASSERT_TRUE(banco.dm.AtualizarStatusImovel);
+    banco.dm.AtualizarStatusImovel(1);
+    q.setSql(QStringLiteral("select IM_STATUS from IMOVEIS where IM_CODIGO = 1"));
+    q.open();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("R"));
+    EXPECT_TRUE(banco.dm.AvisarCorretoresNovoImovel);
+    principal->close();
+}
+
 TEST_F(Principal, StatusShowsTheDatabaseInUseNotTheIniFirstEntry)
 {
     // As after a fallback entry connected: the INI's first entry names another database.

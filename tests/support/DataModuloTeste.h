@@ -4,6 +4,8 @@
 #include "common/data/UDM.h"
 #include "platform/data/SqlQuery.h"
 
+#include <stdexcept>
+
 // The main data module started on a fresh installation with the project's
 // schema, as the program starts it.
 class DataModuloTeste
@@ -35,6 +37,17 @@ public:
         dm.cds_configuracoes.field(QStringLiteral("CF_CADASTROSEMBRANCO")).setValue(emBranco ? QStringLiteral("S") : QStringLiteral("N"));
         dm.cds_configuracoes.post();
         dm.AplicarAlteracoes(dm.cds_configuracoes);
+    }
+
+    // The error a field's typing handler raised, empty when it took the text.
+    static QString erroAoDigitar(ds::Field &f, const char *digitado)
+    {
+        try {
+            f.setText(QString::fromUtf8(digitado));
+        } catch (const std::runtime_error &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
     }
 
     InstalacaoTeste inst;

@@ -5,11 +5,13 @@
 #include "platform/data/SqlQuery.h"
 
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
 
 class TDM;
+class Cadeia;
 
 // How a new row gets its key: the largest key of the table plus one (1 for
 // an empty table), among the rows that share the values of `grupo` (the day
@@ -28,6 +30,9 @@ struct ChaveNova
     // the registries open blank (CF_CADASTROSEMBRANCO = "S").
     bool emBranco = true;
     bool antesDeGravar = true;
+    // The key read before posting (and on a retry), when it is not the
+    // table's own largest plus one.
+    std::function<int(Cadeia &)> aoGravar;
 };
 
 // A child row takes its parent's code from the parent's current record.
@@ -63,6 +68,9 @@ struct RegrasCadeia
     // True: an error of the apply after a delete that emptied the dataset
     // (going back into edit on no record) is ignored.
     bool ignorarErroAoEsvaziar = true;
+    // False: a refusal for a missing value shows the database's text like
+    // any other instead of naming the column.
+    bool erroCampoObrigatorio = true;
 };
 
 // One field of a chain as the screens know it.
@@ -138,3 +146,17 @@ void ParametroVazio(Cadeia &c, const char *nome);
 // The display texts of a client's three phones (CL_FONERES, CL_FONECOM,
 // CL_CELULAR, each with `sufixo`) joined by "/".
 QString FonesCliente(const ds::DataSet &d, const char *sufixo = "");
+
+// The handlers' small reads and writes of a row.
+inline bool EmEdicao(const ds::DataSet &d)
+{
+    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
+}
+inline ds::Field &CampoDe(ds::DataSet &d, const char *nome)
+{
+    return d.field(QString::fromLatin1(nome));
+}
+inline QString TextoDoCampo(const ds::DataSet &d, const char *nome)
+{
+    return d.field(QString::fromLatin1(nome)).asString();
+}

@@ -122,6 +122,10 @@ TDM::TDM(QObject *parent)
     , CadeiasConfiguracoes(this)
     , CadeiasInteressados(this)
     , CadeiasReservas(this)
+    , CadeiasLocacoes(this)
+    , CadeiasLancamentos(this)
+    , CadeiasVendas(this)
+    , CadeiasNFSe(this)
     , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"),
                         QStringLiteral("select CF.*, DC.DC_CODIGO, DC.DC_DESCRICAO, DC2.DC_CODIGO, DC2.DC_DESCRICAO, GL.GL_CODIGO, "
                                        "GL.GL_DESCRICAO, NS.NS_CODIGO, NS.NS_DESCRICAO from CONFIGURACOES CF "
@@ -147,6 +151,10 @@ TDM::TDM(QObject *parent)
     ligarConfiguracoes();
     ligarInteressados();
     ligarReservas();
+    ligarLocacoes();
+    ligarLancamentos();
+    ligarVendas();
+    ligarNFSe();
 }
 
 TDM::~TDM()

@@ -9,6 +9,10 @@
 #include "common/data/UDM_Interessados.h"
 #include "common/data/UDM_Reservas.h"
 #include "common/data/UDM_Financeiro.h"
+#include "common/data/UDM_Lancamentos.h"
+#include "common/data/UDM_Locacoes.h"
+#include "common/data/UDM_NFSe.h"
+#include "common/data/UDM_Vendas.h"
 #include "common/data/UDM_Usuarios.h"
 
 #include <QObject>
@@ -36,7 +40,11 @@ class TDM : public QObject,
             public CadeiasUsuarios,
             public CadeiasConfiguracoes,
             public CadeiasInteressados,
-            public CadeiasReservas
+            public CadeiasReservas,
+            public CadeiasLocacoes,
+            public CadeiasLancamentos,
+            public CadeiasVendas,
+            public CadeiasNFSe
 {
     Q_OBJECT
 
@@ -68,8 +76,9 @@ public:
     void LigarCadeia(Cadeia &cadeia);
     // Whether the registries open blank (CF_CADASTROSEMBRANCO = "S").
     bool CadastrosEmBranco() const;
-    // The chain's largest key plus one (1 when none) into its key field.
-    void DefinirChave(Cadeia &cadeia);
+    // The chain's largest key plus one (1 when none) into its key field;
+    // before posting, the chain's own rule when it has one.
+    void DefinirChave(Cadeia &cadeia, bool aoGravar = false);
     // A code typed into CampoCodigo, looked up in Tabela by the column named
     // CampoChave: the description column CampoNome goes into CampoNomeDestino
     // (or CampoNome) and the table's key into CampoCodigo. Refuses with a
@@ -131,6 +140,9 @@ public:
         const char *condicao = nullptr;
     };
     void LigarConsulta(Cadeia &cadeia, const ConsultaCodigo &consulta, std::function<void(ds::DataSet &)> depois = {});
+    // A property typed on a contract: its values, the fee cascade's
+    // guarantee, then refused when not available or reserved.
+    void ImovelDigitadoLocacao(ds::DataSet &d, const QString &digitado);
 
     // The main window's short "Carregando" notice, shown before a chain
     // fetches more rows; set by the main window.
@@ -226,6 +238,20 @@ private:
     void ligarInteressados();
     void ligarReservas();
     void ligarParticipantesNovidades();
+    void ligarLocacoes();
+    void ligarLocacoesDetalhes();
+    void antesDeGravarLocacao(ds::DataSet &d);
+    void ligarLancamentos();
+    void ligarLancamentosProgramados();
+    void ligarVendas();
+    void ligarVendaLancamentos();
+    void imovelDigitadoVenda(ds::DataSet &d, const QString &digitado);
+    // A ledger row's money line decided before its post: written, replaced
+    // or removed on TransacaoLinhaVenda.
+    void linhaDaVenda(ds::DataSet &d);
+    int inserirLinhaVenda(ds::DataSet &d, const QString &destino);
+    void ligarNFSe();
+    void ligarRecibosEstornoSegundaVia();
     // The chain's after-apply step for the row just written.
     void depoisDeAplicar(Cadeia &cadeia);
 

@@ -119,28 +119,6 @@ QString locacaoComNomes(const QString &coluna)
         + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO");
 }
 
-// A receipt (RL or RP) with its contract and everything the receipt screens
-// show of it: tenant CL_…, property owner CL_…_1, contract owner CL_…_2,
-// correspondence city CI_…, the district's city CI_…_1.
-QString reciboComContrato(const char *alias, const char *tabela, const char *extraColunas, const char *extraJuncao)
-{
-    const QString a = QString::fromLatin1(alias);
-    return QStringLiteral("select distinct(%1.%1_CODIGO) as COD, %1.*, LO.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, "
-                          "IM.IM_CONDOMINIO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, CL2.CL_TAXACONTRATO, "
-                          "CL2.CL_TAXAADM, CL2.CL_TIPOPGTO, CL2.CL_BANCO, CL3.CL_CODIGO, CL3.CL_NOME, ID.ID_CODIGO, ID.ID_INDICE, "
-                          "BN.BN_CODIGO, BN.BN_DESCRICAO, CI.CI_CODIGO, CI.CI_NOME, CD.CD_CODIGO, CD.CD_NOME, AD.AD_CODIGO, "
-                          "AD.AD_NOME, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, GO.GO_SIGLA, "
-                          "BA.BA_NOME, CI2.CI_NOME, CI2.CI_ESTADO%2 from %3 %1")
-               .arg(a, QString::fromLatin1(extraColunas), QString::fromLatin1(tabela))
-        + QStringLiteral(" left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO").arg(a) + JuncoesContrato()
-        + QStringLiteral(" left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO"
-                         " left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO"
-                         " left outer join CIDADES CI2 on CI2.CI_CODIGO = BA.BA_CIDADE"
-                         " left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO"
-                         " left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO")
-        + QString::fromLatin1(extraJuncao);
-}
-
 QString sqlPorNome(const ListaNome &l)
 {
     const QString campo = QString::fromLatin1(l.campo);
@@ -487,16 +465,14 @@ void TDMSearch::criarListasDoRegistro()
 void TDMSearch::criarRecibosELancamentos()
 {
     cds_reciblocEstorno = criar(QStringLiteral("cds_reciblocEstorno"), QStringLiteral("RECIBLOC"),
-                                reciboComContrato("RL", "RECIBLOC", "", ""), 30);
+                                SqlReciblocEstorno(), 30);
     camposDinheiro(*cds_reciblocEstorno, {"RL_VALORPAGO"}, FormatoValor);
     cds_DReLocEstorno = criar(QStringLiteral("cds_DReLocEstorno"), QStringLiteral("DRELOC"),
                               QStringLiteral("select * from DRELOC where DRL_RECIBO = :PDRL_RECIBO"), 30);
     camposDinheiro(*cds_DReLocEstorno, {"DRL_VALOR", "DRL_VALORPAGO", "DRL_MULTA"}, FormatoValor);
     cds_recibproestorno =
         criar(QStringLiteral("cds_recibproestorno"), QStringLiteral("RECIBPRO"),
-              reciboComContrato("RP", "RECIBPRO", ", CLD.CL_CODIGO as CODIGOPROPRIETARIODIMOB, CLD.CL_NOME as NOMEPROPRIETARIODIMOB",
-                                " left outer join CLIENTES CLD on CLD.CL_CODIGO = RP.RP_PROPIETARIO"),
-              30);
+              SqlRecibproEstorno(), 30);
     camposDinheiro(*cds_recibproestorno, {"RP_VALORPAGO"}, FormatoValor);
     cds_DReProEstorno = criar(QStringLiteral("cds_DReProEstorno"), QStringLiteral("DREPRO"),
                               QStringLiteral("select * from DREPRO where DRP_RECIBO = :PDRP_RECIBO"), 30);

@@ -3,6 +3,7 @@
 // the user's reason, the sign-number question, the look-ups that carry a
 // district's city or a condominium's address, and what follows a save
 // (the brokers' notice, the photos of a clone).
+#include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
 #include "common/library/Instalacao.h"
 #include "common/library/PalavrasCodigo.h"
@@ -25,17 +26,8 @@ CadeiasImoveis::CadeiasImoveis(QObject *dono)
                                  "AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, CD.CD_CODIGO, CD.CD_NOME, CD.CD_ADMINISTRADORA, "
                                  "AD.AD_CODIGO, AD.AD_NOME, EM.EM_CODIGO, EM.EM_NOME, ST.ST_CODIGO, ST.ST_DESCRICAORESUMIDA, "
                                  "(select min(IG.IG_GRUPO) from IMOVEISGRUPOS IG where IG.IG_IMOVEL = IM.IM_CODIGO) as IG_GRUPO "
-                                 "from IMOVEIS IM "
-                                 "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
-                                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-                                 "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
-                                 "left outer join CORRETOR CO on CO.CO_CODIGO = IM.IM_AGENCIADOR "
-                                 "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
-                                 "left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO "
-                                 "left outer join ADMINISTRADORAS AD on AD.AD_CODIGO = CD.CD_ADMINISTRADORA "
-                                 "left outer join EMPREEND EM on EM.EM_CODIGO = IM.IM_EMPREENDIMENTO "
-                                 "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
-                                 "where (IM.IM_EXCLUIDO <> 'S')"))
+                                 "from IMOVEIS IM")
+                      + JuncoesImovel() + QStringLiteral(" where (IM.IM_EXCLUIDO <> 'S')"))
     , cds_imoveisordemdeservico(dono, QStringLiteral("cds_imoveisordemdeservico"), QStringLiteral("IMOVEISORDEMSERVICO"),
                                 QStringLiteral("select IO.* from IMOVEISORDEMSERVICO IO where IO.IO_IMOVEL = :PIO_IMOVEL "
                                                "order by IO.IO_DATA desc"))

@@ -81,7 +81,7 @@ void TDM::LigarCadeia(Cadeia &c)
         if (c.regras.camposObrigatorios && !VerificaCamposObrigatorios(d))
             Abort();
         if (c.regras.chave && c.regras.chave->antesDeGravar && d.state() == ds::DataSetState::Insert)
-            DefinirChave(c);
+            DefinirChave(c, true);
         if (c.regras.antesDeGravar)
             c.regras.antesDeGravar(d);
     };
@@ -112,9 +112,13 @@ bool TDM::CadastrosEmBranco() const
     return f && f->asString() == QStringLiteral("S");
 }
 
-void TDM::DefinirChave(Cadeia &c)
+void TDM::DefinirChave(Cadeia &c, bool aoGravar)
 {
     const ChaveNova &chave = *c.regras.chave;
+    if (aoGravar && chave.aoGravar) {
+        c.field(chave.campo).setValue(chave.aoGravar(c));
+        return;
+    }
     QString sql = QStringLiteral("select max(%1) from %2").arg(chave.campo, c.tabela());
     QStringList condicoes;
     for (const QString &g : chave.grupo)
@@ -211,7 +215,7 @@ void TDM::AplicarAlteracoes(Cadeia &c)
         if (!c.m_repetirChave)
             return;
         // The record passed its checks with these values: only the key is new.
-        DefinirChave(c);
+        DefinirChave(c, true);
         const auto antes = std::exchange(c.beforePost, {});
         const auto restaura = qScopeGuard([&c, &antes] { c.beforePost = antes; });
         c.post();
@@ -257,7 +261,7 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
                               + QStringLiteral("Tabela \"") + tabelaDoErro(texto) + u'"');
         return desfazer;
     }
-    if (e.erro.codigo() == -625)
+    if (e.erro.codigo() == -625 && c.regras.erroCampoObrigatorio)
         throw std::runtime_error(
             (QStringLiteral("Campo ") + colunaDoErro(texto) + QStringLiteral(" é obrigatório e esta em branco!")).toStdString());
     Dialogos::ShowMessage(QStringLiteral("Desculpe, não foi possível realizar esta Operação.") + DuasQuebras

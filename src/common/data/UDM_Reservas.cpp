@@ -116,10 +116,20 @@ void avisarOutrosAtivos(const QSqlDatabase &db, DataSet &d, const Agendamento &a
                          QString::fromUtf8(a.titulo), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
 }
 
+// The logged user registers the row.
+void definirUsuario(DataSet &d, const char *campo)
+{
+    const QString codigo = Instalacao::CampoUsuarioLogado(QStringLiteral("US_CODIGO"));
+    definir(d, campo, codigo.isEmpty() ? QVariant() : QVariant(codigo.toInt()));
+    definir(d, "US_USUARIO", Instalacao::LoginUsuarioLogado());
+}
+
+} // namespace
+
 // A typed property must be available: its own row in the look-up module's
 // list opened with the first 50 characters of its address (another property
 // whose address contains them is no proof), whose offer fixes the interest.
-bool imovelDisponivel(ds::DataSet &d, const char *campoImovel, Cadeia &lista, const QStringList &parametros)
+bool ImovelDisponivel(ds::DataSet &d, const char *campoImovel, Cadeia &lista, const QStringList &parametros)
 {
     const QVariant codigo = d.field(QString::fromLatin1(campoImovel)).value();
     const QString busca = d.field(QStringLiteral("IM_ENDERECO")).asString().left(50);
@@ -135,15 +145,14 @@ bool imovelDisponivel(ds::DataSet &d, const char *campoImovel, Cadeia &lista, co
     return lista.locate(QStringLiteral("IM_CODIGO"), codigo);
 }
 
-// The logged user registers the row.
-void definirUsuario(DataSet &d, const char *campo)
+bool ImovelReservado(const QSqlDatabase &db, const QVariant &imovel)
 {
-    const QString codigo = Instalacao::CampoUsuarioLogado(QStringLiteral("US_CODIGO"));
-    definir(d, campo, codigo.isEmpty() ? QVariant() : QVariant(codigo.toInt()));
-    definir(d, "US_USUARIO", Instalacao::LoginUsuarioLogado());
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT RE_IMOVEL, RE_STATUS FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_STATUS = 'A'"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    q.open();
+    return !q.eof();
 }
-
-} // namespace
 
 CadeiasReservas::CadeiasReservas(QObject *dono)
     : cds_reservas(dono, QStringLiteral("cds_reservas"), QStringLiteral("RESERVAS"),
@@ -237,7 +246,7 @@ void TDM::ligarReservas()
         dono(d, "RE_IMOVEL");
         Cadeia &lista = *DMSearch->cds_reservaimoveis;
         const auto fecha = qScopeGuard([&lista] { lista.close(); });
-        if (!imovelDisponivel(d, "RE_IMOVEL", lista, {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME")})) {
+        if (!ImovelDisponivel(d, "RE_IMOVEL", lista, {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME")})) {
             limparImovel(d, Reserva);
             throw std::runtime_error(NaoDisponivel.toStdString());
         }
@@ -286,7 +295,7 @@ void TDM::ligarReservas()
                                  QStringLiteral("ATENÇÃO (Visitas ao imóvel)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
         Cadeia &lista = *DMSearch->cds_ImoveisOferta;
         const auto fecha = qScopeGuard([&lista] { lista.close(); });
-        if (!imovelDisponivel(d, "VS_IMOVEL", lista,
+        if (!ImovelDisponivel(d, "VS_IMOVEL", lista,
                               {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME"), QStringLiteral("PIM_CODIGO")})) {
             limparImovel(d, Visita);
             Dialogos::MessageBox(NaoDisponivel, QString(), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);

@@ -78,6 +78,11 @@ void ExecutaSQL(const QString &sql)
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }
+    MostrarFalhaSql(sql, erro);
+}
+
+void MostrarFalhaSql(const QString &sql, const QString &erro)
+{
     Dialogos::ShowMessage(QStringLiteral("Falha ao executar SQL:\n") + sql + QStringLiteral("\nErro original:") + erro);
 }
 

@@ -21,6 +21,8 @@ void AbreQuery(SqlQuery &query, const QString &sql);
 // never reaches the caller. Values a user typed never go into `sql`: they
 // are bound through SqlQuery.
 void ExecutaSQL(const QString &sql);
+// The message of a statement of the program's own that failed.
+void MostrarFalhaSql(const QString &sql, const QString &erro);
 
 // One value read on the main connection:
 //   SELECT <colunas> FROM <tabela>

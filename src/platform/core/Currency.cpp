@@ -1,4 +1,5 @@
 #include "platform/core/Currency.h"
+#include "platform/core/Dinheiro.h"
 
 #include <algorithm>
 #include <charconv>
@@ -184,4 +185,47 @@ Currency Currency::dividedBy(int64_t n) const
     if (n == 0)
         return {};
     return fromUnits(divRoundHalfAway(m_units, n));
+}
+
+namespace {
+
+// Units per cent.
+constexpr int64_t Centavo = Currency::Scale / 100;
+
+Currency positiva(Currency taxa)
+{
+    return taxa > Currency() ? taxa : Currency();
+}
+
+} // namespace
+
+Currency ValorDoPercentual(Currency valor, Currency taxa)
+{
+    // units × units / (Scale × 100) are units; one more Centavo gives cents.
+    const int64_t centavos = divRoundHalfAway(__int128(valor.units()) * taxa.units(), __int128(Currency::Scale) * 100 * Centavo);
+    return Currency::fromUnits(centavos * Centavo);
+}
+
+Currency ProdutoDeValores(Currency a, Currency b)
+{
+    return ValorDoPercentual(a, Currency::fromUnits(b.units() * 100));
+}
+
+std::optional<Currency> PercentualDoValor(Currency parte, Currency todo)
+{
+    if (todo.isZero())
+        return std::nullopt;
+    const int64_t centesimos = divRoundHalfAway(__int128(parte.units()) * 100 * 100, todo.units());
+    return Currency::fromUnits(centesimos * Centavo);
+}
+
+BonusETaxa BonusETaxaDoAluguel(Currency aluguel, Currency percentualDesconto, Currency percentualTaxa)
+{
+    const Currency bonus = ValorDoPercentual(aluguel, positiva(percentualDesconto));
+    return {bonus, TaxaSobreAluguel(aluguel, bonus, percentualTaxa)};
+}
+
+Currency TaxaSobreAluguel(Currency aluguel, Currency bonus, Currency percentualTaxa)
+{
+    return ValorDoPercentual(aluguel - bonus, positiva(percentualTaxa));
 }

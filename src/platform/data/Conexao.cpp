@@ -140,3 +140,8 @@ void Transacao::AoConfirmar(const QSqlDatabase &db, std::function<void()> passo)
     else
         aberta->aoConfirmar.append(std::move(passo));
 }
+
+bool Transacao::Aberta(const QSqlDatabase &db)
+{
+    return transacoesAbertas().contains(db.connectionName());
+}

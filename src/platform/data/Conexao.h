@@ -46,6 +46,8 @@ public:
     // once when no transaction is open on `db`, else after the outermost
     // commit. A rollback drops the steps registered since its transaction began.
     static void AoConfirmar(const QSqlDatabase &db, std::function<void()> passo);
+    // Whether a transaction of this class is open on `db`.
+    static bool Aberta(const QSqlDatabase &db);
 
 private:
     void encerrar();

@@ -74,6 +74,20 @@ SqlQuery::Coluna descreverColuna(const QSqlField &campo, const QString &nome)
     return c;
 }
 
+// The driver gives some NUMERIC values through a double ("3e+05" for
+// 300000.00, "1234567.8900000001"): such a text is put back to the column's
+// scale. Texts already in plain decimal form are kept as they are.
+QString DecimalExato(const QString &texto, int escala)
+{
+    const qsizetype ponto = texto.indexOf(u'.');
+    const bool exponencial = texto.contains(u'e', Qt::CaseInsensitive);
+    if (!exponencial && (ponto < 0 || texto.size() - ponto - 1 <= escala))
+        return texto;
+    bool ok = false;
+    const double valor = texto.toDouble(&ok);
+    return ok ? QString::number(valor, 'f', escala) : texto;
+}
+
 } // namespace
 
 SqlQuery::SqlQuery(const QSqlDatabase &db)
@@ -236,6 +250,8 @@ int SqlQuery::fieldIndex(const QString &campo) const
 QVariant SqlQuery::lerCampo(int indice) const
 {
     QVariant v = m_query.value(indice);
+    if (!v.isNull() && indice < m_colunas.size() && m_colunas.at(indice).escala > 0 && v.typeId() == QMetaType::QString)
+        return DecimalExato(v.toString(), m_colunas.at(indice).escala);
     if (indice < m_ehChar.size() && m_ehChar.at(indice) && !v.isNull()) {
         QString s = v.toString();
         qsizetype fim = s.size();

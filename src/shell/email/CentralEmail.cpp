@@ -3,8 +3,6 @@
 #include "common/data/BancoPrincipal.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/Instalacao.h"
-#include "platform/core/Relogio.h"
-#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 
@@ -13,9 +11,6 @@
 namespace {
 
 const QString SecaoAnexos = QStringLiteral("Anexos");
-
-// Duplicate key: another workstation took the number first.
-constexpr int ChaveDuplicada = -803;
 
 const QString CondicaoLog = QStringLiteral(" where ce_dataenvio >= :DE and ce_dataenvio <= :ATE and ce_tipo = :TIPO");
 
@@ -113,41 +108,6 @@ ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const 
     return {r.enviado, r.erro};
 }
 
-int RegistrarEmailEnviado(const QSqlDatabase &db, const EmailEnviado &email)
-{
-    for (int tentativa = 1;; ++tentativa) {
-        SqlQuery maior(db);
-        maior.setSql(QStringLiteral("select max(CE_CODIGO) FROM CENTRALEMAIL"));
-        maior.open();
-        const int codigo = maior.value(0).toInt() + 1;
-
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("INSERT INTO CENTRALEMAIL (CE_CODIGO, CE_CLIENTE, CE_DATAENVIO, CE_TIPO, CE_EMAILCLIENTE, "
-                                "CE_ANEXO, CE_HORAENVIO, CE_ENVIADO, CE_ASSUNTO, CE_MENSAGEM, CE_CLIENTES, CE_NFSE) "
-                                "VALUES (:CE_CODIGO, :CE_CLIENTE, :CE_DATAENVIO, :CE_TIPO, :CE_EMAILCLIENTE, :CE_ANEXO, "
-                                ":CE_HORAENVIO, :CE_ENVIADO, :CE_ASSUNTO, :CE_MENSAGEM, :CE_CLIENTES, :CE_NFSE)"));
-        const QDateTime agora = Relogio::Agora();
-        q.setParam(QStringLiteral("CE_CODIGO"), codigo);
-        q.setParam(QStringLiteral("CE_CLIENTE"), email.cliente);
-        q.setParam(QStringLiteral("CE_DATAENVIO"), agora.date());
-        q.setParam(QStringLiteral("CE_TIPO"), email.tipo);
-        q.setParam(QStringLiteral("CE_EMAILCLIENTE"), email.email);
-        q.setParam(QStringLiteral("CE_ANEXO"), email.anexo);
-        q.setParam(QStringLiteral("CE_HORAENVIO"), agora.time().toString(QStringLiteral("HH:mm:ss")));
-        q.setParam(QStringLiteral("CE_ENVIADO"), QStringLiteral("S"));
-        q.setParam(QStringLiteral("CE_ASSUNTO"), email.assunto);
-        q.setParam(QStringLiteral("CE_MENSAGEM"), email.mensagem);
-        q.setParam(QStringLiteral("CE_CLIENTES"), email.clientes);
-        q.setParam(QStringLiteral("CE_NFSE"), email.nfse);
-        try {
-            q.execSql();
-            return codigo;
-        } catch (const ErroBanco &e) {
-            if (e.codigo() != ChaveDuplicada || tentativa == 5)
-                throw;
-        }
-    }
-}
 
 int ContarLogEmail(const QSqlDatabase &db, const FiltroLogEmail &filtro)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/RegistroEmail.h"
 #include "platform/mail/Smtp.h"
 
 #include <QDate>
@@ -37,19 +38,6 @@ bool UsaServidorSmtp(const QString &formaEnvio);
 ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const QString &mensagem,
                              const QString &arquivoAnexos);
 
-struct EmailEnviado
-{
-    QString cliente;
-    QString email;
-    QString tipo;
-    QString anexo;
-    QString assunto;
-    QString mensagem;
-    QVariant clientes;  // client code, null when none
-    QVariant nfse;
-};
-// One CENTRALEMAIL row (largest key + 1, taken again when another workstation took it first).
-int RegistrarEmailEnviado(const QSqlDatabase &db, const EmailEnviado &email);
 
 // The log's two statements over CENTRALEMAIL, every value bound.
 struct FiltroLogEmail

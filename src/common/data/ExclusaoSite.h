@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Queues a bank title (by its our-number) or, without one, a receipt to be
+// taken off the agency's website, with the caller's description of what
+// happened; nothing when both are blank, when the website integration is
+// off (CF_BOLETOSRECIBOSSITE "D") or when only statements go to the website
+// (CF_ENVIARRECIBOBOLETO 2). Errors reach the caller.
+void IncluirExclusaoSite(const QSqlDatabase &db, const QString &NossoNumero, const QString &Recibo, const QString &Descricao);

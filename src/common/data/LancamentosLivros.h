@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// Lines of the cash book (CAIXA) and of the bank-account book
+// (CONTACORRENTE) written by other operations: a sale's ledger, a receipt's
+// settlement, a bank return. Each routine writes on the caller's connection,
+// inside the caller's transaction when one is open (a savepoint of it), so
+// the line commits with the operation or not at all. A refusal throws
+// ErroBanco; the caller's operation is refused with it.
+struct LancamentoLivro
+{
+    QDate data;
+    QString documento;   // cut to the book's 15 characters
+    QString tipo;        // "E" money in, "S" money out
+    Currency valor;
+    QString historico;   // cut to the book's 51 characters
+    QString recLocPro;   // what the line came from ("0" none)
+    int centroDeCustos = 0;  // cash book only
+    QString agencia;     // cash book only; blank leaves CX_AGENCIA empty
+    int contaCobranca = 0;   // bank account only; 0 is the default collection account
+};
+
+// The day's next sequence of a book line (its key with the date), the largest plus one.
+int ProximaSequenciaDoDia(const QSqlDatabase &db, const QString &tabela, const QString &prefixo, const QDate &data);
+
+// The new line's code (CX_CODIGO, CC_CODIGO: the largest plus one). A
+// sequence another workstation took in between is taken anew, three attempts
+// in all.
+int InserirLancamentoCaixa(const QSqlDatabase &db, const LancamentoLivro &lancamento);
+int InserirLancamentoContaCorrente(const QSqlDatabase &db, const LancamentoLivro &lancamento);
+
+// Removes the line of that code; an empty code removes nothing.
+void ExcluirLancamentoCaixa(const QSqlDatabase &db, const QVariant &codigo);
+void ExcluirLancamentoContaCorrente(const QSqlDatabase &db, const QVariant &codigo);

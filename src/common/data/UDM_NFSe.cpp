@@ -1,0 +1,286 @@
+// Rules of the NFS-e tables (number and fiscal defaults, the agency's
+// service codes by kind of service, the taker copied from a client, item
+// numbers and totals), the documents of the receipts offered for reversal,
+// the fee values of a second copy's items and the publication words.
+#include "common/data/UDM_NFSe.h"
+
+#include "common/data/SqlContratos.h"
+#include "common/data/UDM.h"
+#include "common/library/FuncoesDocumento.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
+
+#include <QScopeGuard>
+
+#include <stdexcept>
+
+using ds::DataSet;
+using ds::FieldType;
+
+CadeiasNFSe::CadeiasNFSe(QObject *dono)
+    : cds_NFSE(dono, QStringLiteral("cds_NFSE"), QStringLiteral("NFSE"),
+               QStringLiteral("select NF.*, AC.AC_CODIGO, AC.AC_NOME, CL.CL_CODIGO, CL.CL_NOME from NFSE NF "
+                              "left outer join AGENCIA AC on AC.AC_CODIGO = NF.NF_AGENCIA "
+                              "left outer join CLIENTES CL on CL.CL_CODIGO = NF.NF_CLIENTE"))
+    , cds_NFSE_ITEM(dono, QStringLiteral("cds_NFSE_ITEM"), QStringLiteral("NFSE_ITEM"),
+                    QStringLiteral("select NFI.*, NS.NS_CODIGO, NS.NS_DESCRICAO from NFSE_ITEM NFI "
+                                   "left outer join NFSESERVICO NS on NS.NS_CODIGO = NFI.NFI_SERVICO "
+                                   "where NFI.NFI_NFSECODIGO = :PNFI_NFSECODIGO order by NFI.NFI_ITEM"))
+    , cds_reciblocEstorno(dono, QStringLiteral("cds_reciblocEstorno"), QStringLiteral("RECIBLOC"), SqlReciblocEstorno())
+    , cds_recibproestorno(dono, QStringLiteral("cds_recibproestorno"), QStringLiteral("RECIBPRO"), SqlRecibproEstorno())
+    , cds_SegundaviaRecibosItens(dono, QStringLiteral("cds_SegundaviaRecibosItens"), QStringLiteral("DRELOC"),
+                                 QStringLiteral("select * from DRELOC where DRL_RECIBO = :PDRL_RECIBO order by DRL_ITEM"))
+    , cds_SegViaDRprop(dono, QStringLiteral("cds_SegViaDRprop"), QStringLiteral("DREPRO"),
+                       QStringLiteral("select * from DREPRO where DRP_RECIBO = :PDRP_RECIBO order by DRP_ITEM"))
+    , Cds_PubSiteTodos(dono, QStringLiteral("Cds_PubSiteTodos"), QStringLiteral("IMOVEIS"),
+                       QStringLiteral("select IM.*, CL.CL_NOME, BA.BA_NOME, CI.CI_NOME, CO.CO_NOME, AC.AC_NOME, CD.CD_NOME, EM.EM_NOME, "
+                                      "ST.ST_DESCRICAORESUMIDA, "
+                                      "(select min(IG.IG_GRUPO) from IMOVEISGRUPOS IG where IG.IG_IMOVEL = IM.IM_CODIGO) as IG_GRUPO "
+                                      "from IMOVEIS IM")
+                           + JuncoesImovel() + QStringLiteral(" where IM.IM_STATUS = 'D' and IM.IM_EXCLUIDO <> 'S' order by IM.IM_CODIGO"))
+{
+}
+
+QString SituacaoPublicacao(const QString &siteSituacao, const QString &siteNormal)
+{
+    static const std::pair<const char *, const char *> Palavras[] = {{"E", "EXCLUIR"}, {"A", "ALTERAR"}, {"I", "INCLUIR"}, {"P", "PUBLICADO"}};
+    for (const auto &[codigo, palavra] : Palavras)
+        if (siteSituacao == QLatin1String(codigo))
+            return QString::fromLatin1(palavra);
+    if (siteNormal == QStringLiteral("S"))
+        return QStringLiteral("INCLUIR");
+    return siteSituacao == QStringLiteral("N") ? QStringLiteral("não PUBLICADO") : siteSituacao;
+}
+
+namespace {
+
+constexpr auto Chave = DefCampo::Chave;
+constexpr auto Obrigatorio = DefCampo::Obrigatorio;
+constexpr auto Juntado = DefCampo::Juntado;
+
+const char *const ValoresNFSe[] = {"NF_VALORTOTALSERVICOS", "NF_VALORDEDUCOES", "NF_VALORPIS", "NF_VALORCOFINS", "NF_VALORINSS",
+                                   "NF_VALORIR", "NF_VALORCSLL", "NF_OUTRASRETENCOES", "NF_DESCONTOINCONDICIONADO",
+                                   "NF_DESCONTOCONDICIONADO", "NF_BASECALCULO", "NF_ALIQUOTA", "NF_VALORISS", "NF_VALORISSRETIDO",
+                                   "NF_TOTALLIQUIDONFSE"};
+
+// The activity code and service item of each kind of service in the agency's settings.
+struct CodigosServico
+{
+    const char *tipo;
+    const char *cnae;
+    const char *item;
+};
+const CodigosServico CodigosPorTipo[] = {{"L", "NC_CNAE", "NC_ITEMLISTASERVICO"},
+                                         {"V", "NC_CNAE_VENDA", "NC_ITEMLISTASERVICO_VENDA"},
+                                         {"O", "NC_CNAE_OUTROS", "NC_ITEMLISTASERVICO_OUTROS"}};
+
+// The agency's NFS-e settings into the invoice: its municipal tax code when
+// asked for, then the codes of the invoice's kind of service.
+void copiarCodigosServico(const QSqlDatabase &db, DataSet &d, const QVariant &agencia, bool codigoMunicipio)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from NFSECONFIGURACAO where NC_AGENCIA = :PAGENCIA"));
+    q.setParam(QStringLiteral("PAGENCIA"), agencia);
+    q.open();
+    if (q.eof())
+        return;
+    if (codigoMunicipio && !q.asString(QStringLiteral("NC_CODIGOTRIBUTACAOMUNICIPIO")).isEmpty())
+        CampoDe(d, "NF_CODIGOTRIBUTACAOMUNICIPIO").setValue(q.value(QStringLiteral("NC_CODIGOTRIBUTACAOMUNICIPIO")));
+    const QString tipo = TextoDoCampo(d, "NF_TIPOSERVICO");
+    for (const CodigosServico &c : CodigosPorTipo)
+        if (tipo == QLatin1String(c.tipo)) {
+            CampoDe(d, "NF_CNAE").setValue(q.value(QString::fromLatin1(c.cnae)));
+            CampoDe(d, "NF_ITEMLISTASERVICO").setValue(q.value(QString::fromLatin1(c.item)));
+        }
+}
+
+// What a client gives the invoice's taker: (taker column, value), empty
+// values left out.
+QList<std::pair<const char *, QString>> dadosTomador(const QSqlDatabase &db, const QVariant &cliente)
+{
+    QList<std::pair<const char *, QString>> dados;
+    if (cliente.isNull())
+        return dados;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select CL_FONERES, CL_ENDERECORES, CL_CPF, CL_CNPJ, CL_EMAIL, CL_CEPRES from CLIENTES where CL_CODIGO = :PCLIENTE"));
+    q.setParam(QStringLiteral("PCLIENTE"), cliente);
+    q.open();
+    if (q.eof())
+        return dados;
+    const QString fone = q.asString(QStringLiteral("CL_FONERES"));
+    const std::pair<const char *, QString> valores[] = {
+        {"NF_TOMADORTELEFONE", fone.isEmpty() ? QString() : fone.left(2) + u' ' + fone.mid(2, 8)},
+        {"NF_TOMADORENDERECO", q.asString(QStringLiteral("CL_ENDERECORES"))},
+        {"NF_TOMADORCPF", q.asString(QStringLiteral("CL_CPF"))},
+        {"NF_TOMADORCNPJ", q.asString(QStringLiteral("CL_CNPJ"))},
+        {"NF_TOMADOREMAIL", q.asString(QStringLiteral("CL_EMAIL"))},
+        {"NF_TOMADORCEP", q.asString(QStringLiteral("CL_CEPRES"))},
+    };
+    for (const auto &v : valores)
+        if (!v.second.isEmpty())
+            dados << v;
+    return dados;
+}
+
+// A document with its mask by the kind of person.
+QString documento(const DataSet &d, const char *tipo, const char *cpf, const char *cnpj)
+{
+    return TextoDoCampo(d, tipo) == QStringLiteral("J") ? FormataCNPJ(TextoDoCampo(d, cnpj)) : FormataCPF(TextoDoCampo(d, cpf));
+}
+
+} // namespace
+
+void TDM::ligarNFSe()
+{
+    Cadeia &nf = cds_NFSE;
+    nf.declarar({
+        {"NF_CODIGO", FieldType::Integer, 0, "Número", Chave, "00000"},
+        {"NF_DATA", FieldType::Date, 0, "Data", Obrigatorio},
+        {"NF_AGENCIA", FieldType::Integer, 0, "Agência", 0, "000"},
+        {"NF_CLIENTE", FieldType::Integer, 0, "Cliente", 0, "0000"},
+        {"NF_TIPOSERVICO", FieldType::String, 1, "Tipo de Serviço"},
+        {"NF_TOMADORRAZAOSOCIAL", FieldType::String, 100, "Tomador", Obrigatorio},
+        {"NF_TOMADORENDERECO", FieldType::String, 100, "Endereço do Tomador", Obrigatorio},
+        {"NF_TOMADORCODIGOMUNICIPIO", FieldType::String, 10, "Município do Tomador", Obrigatorio},
+    });
+    for (const char *nome : ValoresNFSe)
+        nf.declarar({{nome, FieldType::Currency, 0}});
+    nf.setPacketRecords(30);
+    // The number is proposed when the invoice is begun and read again before it is posted.
+    nf.regras.chave = ChaveNova{QStringLiteral("NF_CODIGO"), {}, ChaveNova::Inicio::NosPadroes, false};
+    nf.regras.padroes = [](DataSet &d) {
+        d.disableControls();
+        const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
+        for (const auto &[nome, valor] : {std::pair{"NF_SITUACAO", "AGUARDANDO"}, {"NF_ISSRETIDO", "N"}, {"NF_ITEMLISTASERVICO", "10.05"},
+                                          {"NF_CLIENTECADASTRADO", "N"}, {"NF_TIPOSERVICO", "L"}, {"NF_CODTRIBUTACAOMANUALMENTE", "N"}})
+            CampoDe(d, nome).setValue(QString::fromLatin1(valor));
+        CampoDe(d, "NF_DISCRIMINACAO").setValue(QStringLiteral("Serviço de corretagem/intermediação"));
+        CampoDe(d, "NF_DATA").setValue(Relogio::Hoje());
+        CampoDe(d, "NF_AGENCIA").setValue(0);
+        for (const char *nome : ValoresNFSe)
+            CampoDe(d, nome).setValue(0);
+    };
+    nf.regras.antesDeGravar = [](DataSet &d) {
+        if (TextoDoCampo(d, "NF_CLIENTECADASTRADO") == QStringLiteral("S") && CampoDe(d, "NF_CLIENTE").isNull())
+            throw std::runtime_error("Cliente cadastrado não informado.\rPor favor, preencha o campo \"Cliente\".");
+    };
+    LigarCadeia(nf);
+    LigarConsulta(nf, {"NF_AGENCIA", "agencia", "AC_CODIGO", "AC_NOME", "AGENCIA"},
+                  [this](DataSet &d) { copiarCodigosServico(SQLConnect(), d, CampoDe(d, "NF_AGENCIA").value(), false); });
+    CampoDe(nf, "NF_CLIENTE").onSetText = [this](ds::Field &f, const QString &digitado) {
+        DataSet &d = *f.dataSet();
+        const QVariant anterior = f.value();
+        ValidarCodigoDigitado(d, QStringLiteral("clientes"), f.name(), QStringLiteral("CL_CODIGO"), QStringLiteral("CL_NOME"), {}, digitado,
+                              QStringLiteral("CLIENTES"), QStringLiteral("CL_EXCLUIDO <> 'S'"));
+        if (!EmEdicao(d) || TextoDoCampo(d, "CL_NOME").isEmpty())
+            return;
+        // What the former client filled goes; what was typed by hand stays.
+        for (const auto &[coluna, valor] : dadosTomador(SQLConnect(), anterior))
+            if (TextoDoCampo(d, coluna) == valor)
+                CampoDe(d, coluna).clear();
+        for (const auto &[coluna, valor] : dadosTomador(SQLConnect(), f.value()))
+            CampoDe(d, coluna).setValue(valor);
+    };
+    CampoDe(nf, "NF_TIPOSERVICO").onSetText = [this](ds::Field &f, const QString &digitado) {
+        f.setValue(digitado);
+        DataSet &d = *f.dataSet();
+        if (EmEdicao(d))
+            copiarCodigosServico(SQLConnect(), d, CampoDe(d, "NF_AGENCIA").value(), true);
+    };
+
+    Cadeia &it = cds_NFSE_ITEM;
+    it.declarar({
+        {"NFI_NFSECODIGO", FieldType::Integer, 0, "NFS-e", Chave},
+        {"NFI_ITEM", FieldType::Integer, 0, "Item", Chave},
+        {"NFI_SERVICO", FieldType::Integer, 0, "Serviço", Obrigatorio, "000"},
+        {"NFI_QUANTIDADE", FieldType::Currency, 0, "Quantidade"},
+        {"NFI_VALORUNITARIO", FieldType::Currency, 0, "Valor Unitário", 0, FormatoValor},
+        {"NFI_VALORTOTAL", FieldType::Currency, 0, "Valor Total", 0, FormatoValor},
+        {"NS_DESCRICAO", FieldType::String, 51, "Serviço", Juntado},
+    });
+    ParametroVazio(it, "PNFI_NFSECODIGO");
+    it.regras.codigoDoPai = CodigoDoPai{QStringLiteral("NFI_NFSECODIGO"), &cds_NFSE, QStringLiteral("NF_CODIGO")};
+    // Items are numbered within their invoice.
+    it.regras.chave = ChaveNova{QStringLiteral("NFI_ITEM"), {QStringLiteral("NFI_NFSECODIGO")}, ChaveNova::Inicio::NosPadroes, false};
+    it.regras.padroes = [](DataSet &d) { CampoDe(d, "NFI_QUANTIDADE").setValue(1); };
+    it.regras.antesDeGravar = [](DataSet &d) {
+        CampoDe(d, "NFI_VALORTOTAL")
+            .setValue(QVariant::fromValue(ProdutoDeValores(CampoDe(d, "NFI_QUANTIDADE").asCurrency(), CampoDe(d, "NFI_VALORUNITARIO").asCurrency())));
+    };
+    CampoCalculado(it, "SERVICO", FieldType::String, 100);
+    it.onCalcFields = [](DataSet &d) {
+        CampoDe(d, "SERVICO").setValue(TextoDoCampo(d, "NS_DESCRICAO") + u' ' + TextoDoCampo(d, "NFI_COMPLEMENTO"));
+    };
+    LigarCadeia(it);
+    LigarConsulta(it, {"NFI_SERVICO", "NFSESERVICO", "NS_CODIGO", "NS_DESCRICAO", "SERVICO"});
+
+    ligarRecibosEstornoSegundaVia();
+}
+
+void TDM::ligarRecibosEstornoSegundaVia()
+{
+    Cadeia &rl = cds_reciblocEstorno;
+    rl.declarar({
+        {"COD", FieldType::Integer, 0, "Código", Juntado},
+        {"RL_CODIGO", FieldType::Integer, 0, "Recibo", Chave},
+        {"RL_VALORPAGO", FieldType::Currency, 0, "Valor Pago", 0, FormatoValor},
+    });
+    rl.field(QStringLiteral("RL_VALORPAGO")).onGetText = ValorExibido;
+    LigarCadeia(rl);
+
+    Cadeia &rp = cds_recibproestorno;
+    rp.declarar({
+        {"COD", FieldType::Integer, 0, "Código", Juntado},
+        {"RP_CODIGO", FieldType::Integer, 0, "Recibo", Chave},
+        {"RP_VALORPAGO", FieldType::Currency, 0, "Valor Pago", 0, FormatoValor},
+    });
+    rp.field(QStringLiteral("RP_VALORPAGO")).onGetText = ValorExibido;
+    CampoCalculado(rp, "CL_CPFCNPJPROP", FieldType::String, 20);
+    CampoCalculado(rp, "CL_CPFCNPJLOC", FieldType::String, 20);
+    // The documents come joined with the receipt, never one query per row.
+    rp.onCalcFields = [](DataSet &d) {
+        if (d.tag() != 0 || CampoDe(d, "RP_LOCACAO").isNull())
+            return;
+        CampoDe(d, "CL_CPFCNPJPROP").setValue(documento(d, "DOC_TIPOPROP", "DOC_CPFPROP", "DOC_CNPJPROP"));
+        CampoDe(d, "CL_CPFCNPJLOC").setValue(documento(d, "DOC_TIPOLOC", "DOC_CPFLOC", "DOC_CNPJLOC"));
+    };
+    LigarCadeia(rp);
+
+    // Second copies: the agency's fee is what lies between the item's value and what was paid.
+    struct SegundaVia
+    {
+        Cadeia *cadeia;
+        const char *parametro;
+        const char *menos;   // fee = mais − menos
+        const char *mais;
+        const char *valor;
+        const char *pago;
+    };
+    for (const SegundaVia &s : {SegundaVia{&cds_SegundaviaRecibosItens, "PDRL_RECIBO", "DRL_VALOR", "DRL_VALORPAGO", "DRL_VALOR", "DRL_VALORPAGO"},
+                                SegundaVia{&cds_SegViaDRprop, "PDRP_RECIBO", "DRP_VALORPAGO", "DRP_VALOR", "DRP_VALOR", "DRP_VALORPAGO"}}) {
+        Cadeia &c = *s.cadeia;
+        c.declarar({
+            {s.valor, FieldType::Currency, 0, "Valor", 0, FormatoValor},
+            {s.pago, FieldType::Currency, 0, "Valor Pago", 0, FormatoValor},
+        });
+        ParametroVazio(c, s.parametro);
+        for (const char *nome : {s.valor, s.pago})
+            CampoDe(c, nome).onGetText = ValorExibido;
+        CampoCalculado(c, "DRL_TAXAADMVALOR", FieldType::Currency, 0, FormatoValor).onGetText = ValorExibido;
+        c.onCalcFields = [s](DataSet &d) {
+            CampoDe(d, "DRL_TAXAADMVALOR").setValue(QVariant::fromValue(CampoDe(d, s.mais).asCurrency() - CampoDe(d, s.menos).asCurrency()));
+        };
+        LigarCadeia(c);
+    }
+
+    Cadeia &pub = Cds_PubSiteTodos;
+    pub.declarar({
+        {"IM_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
+        {"IG_GRUPO", FieldType::Integer, 0, "Grupo", Juntado},
+    });
+    CampoCalculado(pub, "SITUACAO", FieldType::String, 30);
+    pub.onCalcFields = [](DataSet &d) {
+        CampoDe(d, "SITUACAO").setValue(SituacaoPublicacao(TextoDoCampo(d, "IM_SITESITUACAO"), TextoDoCampo(d, "IM_SITENORMAL")));
+    };
+    LigarCadeia(pub);
+}

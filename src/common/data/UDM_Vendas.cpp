@@ -1,0 +1,351 @@
+// Rules of the sale tables: defaults and keys, the property typed with its
+// price and capturing broker, availability and reservations, the property's
+// status after a change, and the ledger rows' money lines in the cash book
+// or a bank account, written, replaced and removed with the row.
+#include "common/data/UDM_Vendas.h"
+
+#include "common/data/LancamentosLivros.h"
+#include "common/data/SqlContratos.h"
+#include "common/data/UDM.h"
+#include "common/data/UDM_Reservas.h"
+#include "common/data/UDMSearch.h"
+#include "common/library/FuncoesData.h"
+#include "common/library/PalavrasCodigo.h"
+#include "platform/core/EAbort.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QScopeGuard>
+
+#include <stdexcept>
+
+using ds::DataSet;
+using ds::FieldType;
+
+CadeiasVendas::CadeiasVendas(QObject *dono)
+    : cds_vendas(dono, QStringLiteral("cds_vendas"), QStringLiteral("VENDAS"),
+                 QStringLiteral("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, "
+                                "CL2.CL_NOME, CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, CO.CO_CODIGO, CO.CO_NOME, CO.CO_COMISSAO, "
+                                "CO.CO_CODAGENCIA, CO2.CO_CODIGO, CO2.CO_NOME, CO2.CO_COMISSAO, "
+                                "case when VE.VE_EXCLUIDA <> 'N' or VE.VE_ATIVA = 'N' then 'INATIVA' else 'ATIVA' end as SITUACAO "
+                                "from VENDAS VE")
+                     + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
+                     + QStringLiteral(" left outer join CORRETOR CO on CO.CO_CODIGO = VE.VE_CORRETOR"
+                                      " left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR"
+                                      " where VE.VE_EXCLUIDA <> 'S'"))
+    , cds_vendalancamentos(dono, QStringLiteral("cds_vendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
+                           QStringLiteral("select VL.*, CO.CO_CODIGO, CO.CO_NOME from VENDALANCAMENTOS VL "
+                                          "left outer join CORRETOR CO on CO.CO_CODIGO = VL.VL_CORRETOR"))
+    , cds_vendaparticipantes(dono, QStringLiteral("cds_vendaparticipantes"), QStringLiteral("VENDAPARTICIPANTES"),
+                             QStringLiteral("select VP.*, CO.CO_CODIGO, CO.CO_NOME from VENDAPARTICIPANTES VP "
+                                            "left outer join CORRETOR CO on CO.CO_CODIGO = VP.VP_CORRETOR where VP.VP_VENDA = :PVP_VENDA"))
+{
+}
+
+namespace {
+
+constexpr auto Chave = DefCampo::Chave;
+constexpr auto Obrigatorio = DefCampo::Obrigatorio;
+constexpr auto Juntado = DefCampo::Juntado;
+
+const PalavraCodigo TiposParticipante[] = {{"E", "EQUIPE"}, {"C", "CORRETOR"}, {"A", "AGENCIADOR"}};
+
+const char *const ValoresVenda[] = {"VE_ATO", "VE_POUPANCA", "VE_REFORCO", "VE_CHAVES", "VE_FINANCIAMENTO", "VE_SINAL", "VE_VALORTOTAL",
+                                    "VE_COMISSAO", "VE_COMISSAOAGENCIADOR", "VE_COMISSAOCORRETOR", "VE_COMISSAOIMOB", "VE_COMISSAOCORR",
+                                    "VE_COMISSAOEQUIPE", "VE_DESCONTO_BRINDE", "VE_DESCONTO_NOTA"};
+const char *const PercentuaisVenda[] = {"VE_COMISSAOPERCENTUAL", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOCORRPERCENTUAL",
+                                        "VE_COMISSAOEQUIPEPERCENTUAL"};
+
+const QString Reservado = QStringLiteral("pois ele está reservado. Por favor, falta a baixa ou a liquidação da reserva antes de alugar.");
+
+
+
+
+
+void limparImovel(DataSet &d)
+{
+    for (const char *nome : {"VE_IMOVEL", "IM_ENDERECO", "CL_CODIGO_1", "CL_NOME_1"})
+        CampoDe(d, nome).clear();
+}
+
+bool ehInteiro(const QString &t)
+{
+    bool ok = false;
+    t.toInt(&ok);
+    return ok;
+}
+
+// The money line a realised ledger row stands for.
+struct LinhaVenda
+{
+    QString destino;  // "C" cash book, "B" bank account, anything else none
+    QDate data;
+    QString debCred;
+    Currency valor;
+
+    bool operator==(const LinhaVenda &) const = default;
+    bool lancada() const { return destino == QStringLiteral("C") || destino == QStringLiteral("B"); }
+};
+
+} // namespace
+
+void TDM::ligarVendas()
+{
+    Cadeia &ve = cds_vendas;
+    ve.declarar({
+        {"VE_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
+        {"VE_IMOVEL", FieldType::Integer, 0, "Imóvel", Obrigatorio, "0000"},
+        {"VE_COMPRADOR", FieldType::Integer, 0, "Comprador", Obrigatorio, "0000"},
+        {"VE_CORRETOR", FieldType::Integer, 0, "Corretor", 0, "000"},
+        {"VE_DATA", FieldType::Date, 0, "Data"},
+        {"SITUACAO", FieldType::String, 7, "Situação", Juntado},
+    });
+    for (const char *nome : ValoresVenda)
+        ve.declarar({{nome, FieldType::Currency, 0, nullptr, nome == std::string_view("VE_VALORTOTAL") ? Obrigatorio : 0u}});
+    for (const char *nome : PercentuaisVenda)
+        ve.declarar({{nome, FieldType::Decimal, 0}});
+    QStringList dinheiro;
+    for (const char *nome : ValoresVenda)
+        dinheiro << QString::fromLatin1(nome);
+    CamposDinheiro(ve, dinheiro);
+    for (const char *nome : PercentuaisVenda) {
+        ds::Field &f = CampoDe(ve, nome);
+        f.setDisplayFormat(QString::fromLatin1(FormatoValor));
+        f.onGetText = ValorExibido;
+        f.onSetText = [](ds::Field &p, const QString &digitado) {
+            QString t = digitado;
+            t.remove(u'.');
+            t.replace(u',', u'.');
+            bool ok = false;
+            t.toDouble(&ok);
+            if (ok)
+                p.setAsString(t);
+        };
+    }
+    CampoCalculado(ve, "VE_MESREFEXTENSO", FieldType::String, 20);
+    ve.onCalcFields = [](DataSet &d) {
+        const QDate data = CampoDe(d, "VE_DATA").asDate();
+        CampoDe(d, "VE_MESREFEXTENSO")
+            .setValue(data.isValid() ? NomeMes(data.toString(QStringLiteral("dd/MM/yyyy"))) + QStringLiteral(" de ") + QString::number(data.year())
+                                     : QString());
+    };
+    ve.regras.chave = ChaveNova{QStringLiteral("VE_CODIGO")};
+    ve.regras.padroes = [](DataSet &d) {
+        CampoDe(d, "VE_DATA").setValue(Relogio::Hoje());
+        CampoDe(d, "VE_DESCONTO_BRINDE").setValue(0);
+        CampoDe(d, "VE_DESCONTO_NOTA").setValue(0);
+    };
+    ve.regras.antesDeGravar = [this](DataSet &d) {
+        if (d.state() != ds::DataSetState::Insert)
+            return;
+        if (TextoDoCampo(d, "VE_EXCLUIDA").isEmpty())
+            CampoDe(d, "VE_EXCLUIDA").setValue(QStringLiteral("N"));
+        if (ImovelReservado(SQLConnect(), CampoDe(d, "VE_IMOVEL").value()))
+            throw std::runtime_error((QStringLiteral("Desculpe, não será possivel vender este imóvel ") + Reservado).toStdString());
+    };
+    ve.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = CampoDe(d, "VE_IMOVEL").asInteger(); };
+    ve.regras.depoisDeAplicar = [this](ds::UpdateKind tipo) {
+        if (AtualizarStatusImovel)
+            AtualizarStatusImovel(tipo == ds::UpdateKind::Delete ? CodigoImovelExcluido : cds_vendas.field(QStringLiteral("VE_IMOVEL")).asInteger());
+    };
+    LigarCadeia(ve);
+    LigarConsulta(ve, {"VE_COMPRADOR", "clientes", "CL_CODIGO", "CL_NOME", "CLIENTES", nullptr, "CL_COMPRADOR = 'S' AND CL_EXCLUIDO <> 'S'"});
+    LigarConsulta(ve, {"VE_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETOR"});
+    CampoDe(ve, "VE_IMOVEL").onSetText = [this](ds::Field &f, const QString &digitado) { imovelDigitadoVenda(*f.dataSet(), digitado); };
+
+    ligarVendaLancamentos();
+
+    Cadeia &vp = cds_vendaparticipantes;
+    vp.declarar({
+        {"VP_VENDA", FieldType::Integer, 0, "Venda", Chave},
+        {"VP_SEQUENCIA", FieldType::Integer, 0, "Sequência", Chave},
+        {"VP_CORRETOR", FieldType::Integer, 0, "Corretor", Obrigatorio, "000"},
+        {"VP_PERCENTUAL", FieldType::Decimal, 0, "Percentual"},
+    });
+    vp.setPacketRecords(50);
+    ParametroVazio(vp, "PVP_VENDA");
+    vp.regras.codigoDoPai = CodigoDoPai{QStringLiteral("VP_VENDA"), &cds_vendas, QStringLiteral("VE_CODIGO")};
+    vp.regras.antesDeGravar = [](DataSet &d) {
+        if (CampoDe(d, "VP_PERCENTUAL").asDecimal().toDouble() > 0)
+            return;
+        Dialogos::MessageDlg(QStringLiteral("ATENÇÃO, percentual deve ser maior que zero."), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        Abort();
+    };
+    CampoCalculado(vp, "Tipo", FieldType::String, 15);
+    vp.onCalcFields = [](DataSet &d) { CampoDe(d, "Tipo").setValue(PalavraDoCodigo(TiposParticipante, TextoDoCampo(d, "VP_TIPO"))); };
+    LigarCadeia(vp);
+    LigarConsulta(vp, {"VP_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
+}
+
+void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
+{
+    ValidarCodigoDigitado(d, QStringLiteral("imoveis"), QStringLiteral("VE_IMOVEL"), QStringLiteral("IM_CODIGO"), QStringLiteral("IM_ENDERECO"), {},
+                          digitado, QStringLiteral("IMOVEIS"));
+    ds::Field &imovel = CampoDe(d, "VE_IMOVEL");
+    if (imovel.isNull())
+        return;
+    SqlQuery q(SQLConnect());
+    q.setSql(QStringLiteral("SELECT IM.IM_CODIGO, IM.IM_VALORESPVENDA, IM_AGENCIADOR, CL.CL_CODIGO, CL.CL_NOME, CO2.CO_CODIGO, CO2.CO_NOME, "
+                            "CO2.CO_COMISSAO FROM IMOVEIS IM left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                            "left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR WHERE IM.IM_CODIGO = :PIM_CODIGO"));
+    q.setParam(QStringLiteral("PIM_CODIGO"), imovel.value());
+    q.open();
+    if (!q.eof()) {
+        CampoDe(d, "CL_CODIGO_1").setValue(q.value(3));
+        CampoDe(d, "CL_NOME_1").setValue(q.value(4));
+        CampoDe(d, "CO_CODIGO_1").setValue(q.value(5));
+        CampoDe(d, "CO_NOME_1").setValue(q.value(6));
+        CampoDe(d, "CO_COMISSAO_1").setValue(q.value(7));
+        if (EmEdicao(d)) {
+            CampoDe(d, "VE_VALORTOTAL").setValue(q.value(1));
+            CampoDe(d, "VE_CORRETOR").setValue(q.value(2));
+            CampoDe(d, "VE_CORRETOR").setText(q.value(2).isNull() ? QString() : q.value(2).toString());
+        }
+    }
+    Cadeia &oferta = *DMSearch->cds_imoveisofertavenda;
+    const auto fecha = qScopeGuard([&oferta] { oferta.close(); });
+    if (!ImovelDisponivel(d, "VE_IMOVEL", oferta, {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME")})) {
+        limparImovel(d);
+        throw std::runtime_error("não foram encontrados IMÓVEIS com este código ou ele já está vendido. Por favor, informe outro imóvel");
+    }
+    if (ImovelReservado(SQLConnect(), imovel.value())) {
+        const QString codigo = imovel.displayText();
+        limparImovel(d);
+        throw std::runtime_error(
+            (QStringLiteral("Desculpe, não será possivel vender o imóvel código \"") + codigo + QStringLiteral("\" ") + Reservado).toStdString());
+    }
+}
+
+void TDM::ligarVendaLancamentos()
+{
+    Cadeia &vl = cds_vendalancamentos;
+    vl.declarar({
+        {"VL_CODDIGO", FieldType::Integer, 0, "Código", Chave | Obrigatorio, "0000"},
+        {"VL_VENDA", FieldType::Integer, 0, "Venda", Obrigatorio, "0000"},
+        {"VL_DATA", FieldType::Date, 0, "Data", Obrigatorio},
+        {"VL_HISTORICO", FieldType::String, 100, "Histórico", Obrigatorio},
+        {"VL_VALOR", FieldType::Currency, 0, "Valor", Obrigatorio, FormatoValor},
+        {"VL_CORRETOR", FieldType::Integer, 0, "Corretor", 0, "000"},
+    });
+    vl.setPacketRecords(50);
+    vl.regras.chave = ChaveNova{QStringLiteral("VL_CODDIGO"), {}, ChaveNova::Inicio::AoIniciar, false};
+    vl.regras.codigoDoPai = CodigoDoPai{QStringLiteral("VL_VENDA"), &cds_vendas, QStringLiteral("VE_CODIGO")};
+    vl.regras.padroes = [](DataSet &d) {
+        CampoDe(d, "VL_TIPO").setValue(QStringLiteral("C"));
+        CampoDe(d, "VL_LANCAMENTOTIPO").setValue(QStringLiteral("M"));
+    };
+    vl.regras.aoIniciar = [](DataSet &d) {
+        CampoDe(d, "VL_DATA").setValue(Relogio::Hoje());
+        CampoDe(d, "VL_DEBCRED").setValue(QStringLiteral("C"));
+        CampoDe(d, "VL_LANCARCAIXACONTACORRENTE").setValue(QStringLiteral("N"));
+    };
+    vl.regras.antesDeGravar = [this](DataSet &d) { linhaDaVenda(d); };
+    // The line goes with the row's delete.
+    vl.regras.depoisDoRegistro = [&vl](const ds::Delta &delta) {
+        if (delta.kind != ds::UpdateKind::Delete)
+            return;
+        const QString destino = delta.oldValue(QStringLiteral("VL_LANCARCAIXACONTACORRENTE")).toString();
+        const QVariant codigo = delta.oldValue(QStringLiteral("VL_LANCAMENTOCODIGO"));
+        if (destino == QStringLiteral("C"))
+            ExcluirLancamentoCaixa(vl.dst().database(), codigo);
+        else if (destino == QStringLiteral("B"))
+            ExcluirLancamentoContaCorrente(vl.dst().database(), codigo);
+    };
+    LigarCadeia(vl);
+    LigarConsulta(vl, {"VL_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
+    vl.field(QStringLiteral("VL_VALOR")).onSetText = ValorDigitado;
+    vl.field(QStringLiteral("VL_VALOR")).onGetText = ValorExibido;
+    // The line written before the post commits with the row or goes with its refusal.
+    const auto aplicar = vl.afterPost;
+    vl.afterPost = [this, aplicar](DataSet &d) {
+        std::unique_ptr<Transacao> linha = std::move(TransacaoLinhaVenda);
+        aplicar(d);
+        if (linha && cds_vendalancamentos.changeCount() == 0)
+            linha->commit();
+    };
+}
+
+void TDM::linhaDaVenda(DataSet &d)
+{
+    TransacaoLinhaVenda.reset();
+    const QSqlDatabase db = cds_vendalancamentos.dst().database();
+    const auto linhaDe = [](const QVariant &destino, const QVariant &data, const QVariant &debCred, const QVariant &valor) {
+        return LinhaVenda{destino.toString(), data.toDate(), debCred.toString(), Currency::fromVariant(valor)};
+    };
+    const bool realizada = TextoDoCampo(d, "VL_LANCAMENTOTIPO") != QStringLiteral("P");
+    const LinhaVenda nova = linhaDe(CampoDe(d, "VL_LANCARCAIXACONTACORRENTE").value(), CampoDe(d, "VL_DATA").value(), CampoDe(d, "VL_DEBCRED").value(),
+                                    CampoDe(d, "VL_VALOR").value());
+    // What the row stands for in the database now.
+    std::optional<LinhaVenda> gravada;
+    QVariant codigoGravado;
+    if (d.state() == ds::DataSetState::Edit) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("SELECT VL_LANCAMENTOTIPO, VL_LANCARCAIXACONTACORRENTE, VL_DATA, VL_DEBCRED, VL_VALOR, VL_LANCAMENTOCODIGO "
+                                "FROM VENDALANCAMENTOS WHERE VL_CODDIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), CampoDe(d, "VL_CODDIGO").value());
+        q.open();
+        if (!q.eof() && q.asString(QStringLiteral("VL_LANCAMENTOTIPO")) != QStringLiteral("P")) {
+            gravada = linhaDe(q.value(1), q.value(2), q.value(3), q.value(4));
+            codigoGravado = q.value(5);
+        }
+    }
+    const bool temLinha = gravada && gravada->lancada() && !codigoGravado.isNull() && codigoGravado.toInt() != -1;
+    const bool manter = temLinha && realizada && *gravada == nova;
+    ds::Field &codigo = CampoDe(d, "VL_LANCAMENTOCODIGO");
+    if (manter || (!temLinha && !(realizada && nova.lancada()))) {
+        if (gravada)
+            codigo.setValue(codigoGravado);
+        return;
+    }
+    auto transacao = std::make_unique<Transacao>(db);
+    try {
+        if (temLinha) {
+            if (gravada->destino == QStringLiteral("C"))
+                ExcluirLancamentoCaixa(db, codigoGravado);
+            else
+                ExcluirLancamentoContaCorrente(db, codigoGravado);
+        }
+        codigo.clear();
+        if (realizada && nova.lancada())
+            codigo.setValue(inserirLinhaVenda(d, nova.destino));
+    } catch (const ErroBanco &e) {
+        transacao.reset();
+        Dialogos::ShowMessage(QStringLiteral("Desculpe, não foi possível realizar esta Operação.\r\rMensagem nativa: \r\"") + e.mensagem() + u'"');
+        Abort();
+    }
+    TransacaoLinhaVenda = std::move(transacao);
+}
+
+int TDM::inserirLinhaVenda(DataSet &d, const QString &destino)
+{
+    const QSqlDatabase db = cds_vendalancamentos.dst().database();
+    const QString venda = TextoDoCampo(d, "VL_VENDA");
+    const QString corretor = TextoDoCampo(d, "VL_CORRETOR");
+    QString historico = QStringLiteral("Venda.") + venda + QStringLiteral(" - p/ Imobiliária");
+    if (!corretor.isEmpty()) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("SELECT CO_NOME FROM CORRETOR WHERE CO_CODIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), CampoDe(d, "VL_CORRETOR").value());
+        q.open();
+        historico = QStringLiteral("Venda.") + venda + QStringLiteral(" - ") + q.value(0).toString();
+    }
+    LancamentoLivro l;
+    l.data = CampoDe(d, "VL_DATA").asDate();
+    l.documento = QStringLiteral("V.") + venda + QStringLiteral("/Cor.") + corretor;
+    l.tipo = TextoDoCampo(d, "VL_DEBCRED") == QStringLiteral("D") ? QStringLiteral("S") : QStringLiteral("E");
+    l.valor = CampoDe(d, "VL_VALOR").asCurrency();
+    l.historico = historico;
+    l.recLocPro = QStringLiteral("0");
+    const bool inteiro = ehInteiro(CodigoDestinoLancamento);
+    if (destino == QStringLiteral("C")) {
+        if (!inteiro)
+            CodigoDestinoLancamento.clear();
+        l.agencia = CodigoDestinoLancamento;
+        return InserirLancamentoCaixa(db, l);
+    }
+    if (!inteiro)
+        CodigoDestinoLancamento = QStringLiteral("0");
+    l.contaCobranca = CodigoDestinoLancamento.toInt();
+    return InserirLancamentoContaCorrente(db, l);
+}

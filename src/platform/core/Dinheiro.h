@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <optional>
+
+// Money from rates, exact and rounded once to cents, halves away from zero.
+// Rates are percentages (10 means 10 %).
+
+// valor × taxa / 100.
+Currency ValorDoPercentual(Currency valor, Currency taxa);
+// a × b (a quantity times a unit value).
+Currency ProdutoDeValores(Currency a, Currency b);
+// parte ÷ todo × 100; no value when todo is zero.
+std::optional<Currency> PercentualDoValor(Currency parte, Currency todo);
+
+// A rent's bonus (the discount granted on it) and the agency's fee on what
+// the tenant pays: bonus = aluguel × desconto / 100, fee = (aluguel − bonus)
+// × taxa / 100. A rate of zero or less counts as 0.
+struct BonusETaxa
+{
+    Currency bonus;
+    Currency taxa;
+};
+BonusETaxa BonusETaxaDoAluguel(Currency aluguel, Currency percentualDesconto, Currency percentualTaxa);
+// The fee on the rent less a bonus already stored: (aluguel − bonus) × taxa / 100.
+Currency TaxaSobreAluguel(Currency aluguel, Currency bonus, Currency percentualTaxa);
