@@ -1,4 +1,7 @@
 #include "clients/UCad_Clientes.h"
+#include "clients/UFiltroClientesEspecial.h"
+#include "common/data/MarcacaoSelecao.h"
+#include "common/forms/USelecao.h"
 
 #include "clients/ControlesCliente.h"
 #include "clients/EmailsCliente.h"
@@ -735,6 +738,54 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     connect(PopFuncoes->addAction(QStringLiteral("Exportar Dados para Excel...")), &QAction::triggered, this,
             [this] { executarSeguro([this] { ExportarDadosparaExcel1Click(); }); });
     connect(btnFuncoes, &QPushButton::clicked, this, [this] { PopFuncoes->popup(QCursor::pos()); });
+
+    BtnMarcados = Botao(BtnExcluir->parentWidget(), "BtnMarcados", QStringLiteral("a"));
+    BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
+    BtnFiltrarEspecial = Botao(BtnExcluir->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
+    for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        if (auto *barra = qobject_cast<QHBoxLayout *>(BtnExcluir->parentWidget()->layout()))
+            barra->insertWidget(0, b);
+    }
+    connect(BtnMarcados, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnMarcadosClick(); }); });
+    connect(BtnFiltrarEspecial, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnFiltrarEspecialClick(); }); });
+}
+
+// "a": the selection dialog and what it asks for.
+void TFrm_Cad_Clientes::BtnMarcadosClick()
+{
+    if (!m_dm.cds_clientes.isActive())
+        BtnExecutaPesquisaClick();
+    switch (TFrm_Selecao::Executar(this, QStringLiteral("CLIENTES"))) {
+    case TFrm_Selecao::Pedido::AdicionarTodos:
+        m_selecao->AdicionarTodos();
+        break;
+    case TFrm_Selecao::Pedido::Aplicar: {
+        const MarcacaoSelecao::Aplicacao a = m_selecao->Aplicar(QStringLiteral("CL.CL_CODIGO"));
+        controle().AplicarFiltroGenerico(a.condicao, a.descricao);
+        EdtPesquisa->setFocus();
+        EdtPesquisa->selectAll();
+        StsBr1->setText(controle().TotalRegistros());
+        break;
+    }
+    case TFrm_Selecao::Pedido::Nenhum:
+        // An emptied selection leaves no row marked.
+        if (m_selecao->Vazia() && m_dm.cds_clientes.isActive())
+            m_dm.cds_clientes.refresh();
+        break;
+    }
+    AtualizarBotoes();
+}
+
+// "Fi&ltrar": the special filter's condition on the base query.
+void TFrm_Cad_Clientes::BtnFiltrarEspecialClick()
+{
+    TFrm_FiltroClientesEspecial filtro(this);
+    filtro.exec();
+    if (!filtro.GetCancelado() && filtro.result() == QDialog::Accepted)
+        controle().AplicarFiltroGenerico(filtro.GetFiltroSQL(), filtro.GetDescricaoFiltro());
+    StsBr1->setText(controle().TotalRegistros());
+    AtualizarBotoes();
 }
 
 // ---- rights and modes ----
@@ -757,6 +808,20 @@ void TFrm_Cad_Clientes::FormCreate()
     BtnRelatorio->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
     BtnSituacaoCliente->setEnabled(false);
     BtnDocumentos->setEnabled(false);
+    // The selection file beside the executable, and the list's mark column over it.
+    m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Clientes, m_dm.cds_clientes, QStringLiteral("CL_CODIGO"),
+                                                  QStringLiteral("CL_NOME"));
+    m_selecao->Vincular();
+    DBGridLista->setMarkField(MarcacaoSelecao::CampoMarca());
+    // The base form hides a mark field it finds; here it is the selection's.
+    if (ds::Field *marca = m_dm.cds_clientes.findField(MarcacaoSelecao::CampoMarca())) {
+        marca->setVisible(true);
+        DBGridLista->modelo()->recarregar();
+    }
+    connect(DBGridLista, &ds::DbGrid::cellClicked, this, [this](ds::Field *campo) {
+        if (campo->name() == MarcacaoSelecao::CampoMarca())
+            executarSeguro([this] { m_selecao->MarcaAlterada(); });
+    });
 }
 
 void TFrm_Cad_Clientes::aplicarDireitos()
@@ -858,6 +923,8 @@ void TFrm_Cad_Clientes::DtSrcStateChange()
     const bool navegando = d.isActive() && d.state() == DataSetState::Browse;
     BtnGrupos->setEnabled(navegando && linhas);
     btnFiltrar->setEnabled(!d.isActive() || navegando);
+    BtnFiltrarEspecial->setEnabled(!d.isActive() || navegando);
+    BtnMarcados->setEnabled(!d.isActive() || navegando);
     EdtDataCadastro->setReadOnly(!novo);
     DtSrcDataChange();
 }

@@ -4,6 +4,7 @@
 #include "common/forms/UCad_Pai.h"
 
 #include <QPointer>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -15,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TDM;
+class MarcacaoSelecao;
 class TDM_2;
 namespace ds {
 class DbGrid;
@@ -115,6 +117,9 @@ public:
     QMenu *PopEmail;
     QPushButton *btnFuncoes;
     QMenu *PopFuncoes;
+    // The selection basket ("a") and the special filter.
+    QPushButton *BtnMarcados;
+    QPushButton *BtnFiltrarEspecial;
 
     // Representatives, groups, linked records and side buttons.
     ds::DbGrid *GridRepresentantes;
@@ -147,6 +152,8 @@ public:
     void BtnImovelClick(bool daLocacao);
     void BtnLocacaoClick();
     void PesquisaCEPClick(bool comercial);
+    void BtnMarcadosClick();
+    void BtnFiltrarEspecialClick();
 
 protected:
     void FormCreate() override;
@@ -198,4 +205,5 @@ private:
     ds::DataSource *m_fonteRepresentantes;
     class VinculosCliente *m_vinculos;
     bool m_outrosRamos = false;
+    std::unique_ptr<MarcacaoSelecao> m_selecao;
 };

@@ -2,6 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "shell/JanelasMdi.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
 
 #include <QPointer>
@@ -27,6 +28,6 @@ void TFrm_Cad_AgendaTelefonica::BtnRelacaoClick()
     if (!criar)
         return;
     QPointer<QWidget> filtro = criar(this);
-    JanelasMdi::ExibirModal(filtro);
+    ExibirModal(filtro);
     delete filtro.data();
 }

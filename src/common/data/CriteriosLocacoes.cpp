@@ -1,10 +1,6 @@
 #include "common/data/CriteriosLocacoes.h"
 
-#include "common/library/FuncoesData.h"
-#include "platform/data/FormatoDelphi.h"
 #include "platform/data/SqlQuery.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -156,142 +152,8 @@ constexpr Passo Ordem[] = {
     {Tipo::Situacao, 0},
 };
 
-// A typed whole number of at most `digitos` digits, as the condition takes it.
-bool Inteiro(const QString &texto, int digitos, QString &sql)
-{
-    static const QRegularExpression numero(QStringLiteral("^\\d+$"));
-    const QString t = texto.trimmed();
-    if (t.size() > digitos || !numero.match(t).hasMatch())
-        return false;
-    sql = QString::number(t.toLongLong());
-    return true;
-}
-
-// An empty date edit shows its mask only.
-bool DataVazia(const QString &texto)
-{
-    return QString(texto).remove(u'/').trimmed().isEmpty();
-}
-
-enum class Valor { Codigo, Dia, Data };
-
-// What surrounds a range in the condition and follows it in the words.
-struct Moldura
-{
-    QString e = QStringLiteral(" and ");
-    QString antes;
-    QString depois;
-    QString sufixo;
-};
-
-class Montagem
-{
-public:
-    void juntar(const QString &sql, const QString &descricao)
-    {
-        if (!m_r.filtroSQL.isEmpty()) {
-            m_r.filtroSQL += QStringLiteral(" AND ");
-            m_r.descricao += QStringLiteral(" e ");
-        }
-        m_r.filtroSQL += sql;
-        m_r.descricao += descricao;
-    }
-
-    // Applies when some of the boxes are checked and not all; a group of
-    // three joins its boxes with OR inside parentheses.
-    void grupo(const C::DefGrupo &def, const QList<bool> &marcadas)
-    {
-        QStringList sql;
-        QStringList descricao;
-        for (qsizetype i = 0; i < def.caixas.size(); ++i)
-            if (marcadas.value(i)) {
-                sql << def.caixas.at(i).condicao;
-                descricao << def.caixas.at(i).descricao;
-            }
-        if (sql.isEmpty() || sql.size() == def.caixas.size())
-            return;
-        if (def.caixas.size() < 3) {
-            juntar(sql.constFirst(), descricao.constFirst());
-            return;
-        }
-        if (m_r.filtroSQL.isEmpty()) {
-            m_r.filtroSQL += u'(';
-        } else {
-            m_r.filtroSQL += QStringLiteral(" AND (");
-            m_r.descricao += QStringLiteral(" e ");
-        }
-        m_r.filtroSQL += sql.join(QStringLiteral(" OR ")) + QStringLiteral(" ) ");
-        m_r.descricao += descricao.join(QStringLiteral(" ou "));
-    }
-
-    // "col >= a and col <= b" with the words, inside the frame; applies when
-    // both ends are filled. A refused value leaves the message and stops the
-    // building.
-    bool faixa(const C::DefFaixa &def, const C::Faixa &f, Valor tipo, const Moldura &m = {})
-    {
-        const auto vazio = [tipo](const QString &t) { return tipo == Valor::Data ? DataVazia(t) : t.trimmed().isEmpty(); };
-        if (vazio(f.de) || vazio(f.ate))
-            return true;
-        QString de;
-        QString ate;
-        if (!valor(def.rotulo, f.de, tipo, de) || !valor(def.rotulo, f.ate, tipo, ate))
-            return false;
-        juntar(m.antes + def.coluna + QStringLiteral(" >= ") + de + m.e + def.coluna + QStringLiteral(" <= ") + ate + m.depois,
-               def.descricao + QStringLiteral(" maior que ") + f.de.trimmed() + QStringLiteral(" e ") + def.descricao
-                   + QStringLiteral(" menor que ") + f.ate.trimmed() + m.sufixo);
-        return true;
-    }
-
-    bool cadastro(const C::DefCadastro &def, const QString &codigo)
-    {
-        if (codigo.trimmed().isEmpty())
-            return true;
-        QString sql;
-        if (!valor(def.rotulo, codigo, Valor::Codigo, sql))
-            return false;
-        juntar(def.condicao.arg(sql), def.descricao + codigo.trimmed());
-        return true;
-    }
-
-    C::Resultado resultado()
-    {
-        if (m_r.estado != C::Resultado::Invalido)
-            m_r.estado = m_r.filtroSQL.isEmpty() ? C::Resultado::Vazio : C::Resultado::Montado;
-        if (m_r.estado != C::Resultado::Montado) {
-            m_r.filtroSQL.clear();
-            m_r.descricao.clear();
-        }
-        return m_r;
-    }
-
-private:
-    bool recusar(const QString &mensagem, const QString &rotulo, const QString &texto)
-    {
-        m_r.estado = C::Resultado::Invalido;
-        m_r.mensagem = mensagem + QStringLiteral("\r\n") + rotulo + QStringLiteral(": ") + texto.trimmed();
-        return false;
-    }
-
-    // The typed value as the condition takes it.
-    bool valor(const QString &rotulo, const QString &texto, Valor tipo, QString &sql)
-    {
-        switch (tipo) {
-        case Valor::Codigo:
-            return Inteiro(texto, 9, sql) || recusar(QStringLiteral("Código inválido, proceda a correção."), rotulo, texto);
-        case Valor::Dia:
-            return Inteiro(texto, 2, sql) || recusar(QStringLiteral("Dia inválido, proceda a correção."), rotulo, texto);
-        case Valor::Data:
-            break;
-        }
-        const auto data = ds::Formato::LerData(texto.trimmed());
-        if (!data || !data->isValid())
-            return recusar(QStringLiteral("Data inválida, proceda a correção."), rotulo, texto);
-        sql = u'\'' + DataParaSQL(*data) + u'\'';
-        return true;
-    }
-
-    C::Resultado m_r;
-};
+using Valor = MontagemFiltro::Valor;
+using Moldura = MontagemFiltro::Moldura;
 
 } // namespace
 
@@ -321,41 +183,33 @@ CriteriosLocacoes::CriteriosLocacoes()
         caixas[g] = QList<bool>(Grupos().at(g).caixas.size(), true);
 }
 
-QString CriteriosLocacoes::MensagemVazio()
-{
-    return QStringLiteral("Por favor, informe algum campo antes de aplicar o filtro.");
-}
-
-QString CriteriosLocacoes::TituloVazio()
-{
-    return QStringLiteral("Atenção (Campos do Filtro)");
-}
-
 CriteriosLocacoes::Resultado CriteriosLocacoes::Montar() const
 {
     static const DefFaixa Locacoes{QStringLiteral("Locações"), QStringLiteral("LO_CODIGO"), QStringLiteral("Código Locação")};
     // "OU não preenchida" also keeps the contracts without an end date.
     static const Moldura FimOuVazio{QStringLiteral(" and "), QStringLiteral("(("), QStringLiteral(") OR LO_DATAFIMLOCACAO is null)"),
                                     QStringLiteral(" ou não preenchida")};
-    Montagem m;
+    MontagemFiltro m;
     for (const Passo &p : Ordem) {
         bool ok = true;
         switch (p.tipo) {
         case Tipo::Codigos:
-            ok = m.faixa(Locacoes, codigos, Valor::Codigo, {QStringLiteral(" AND "), QStringLiteral("("), QStringLiteral(")"), {}});
+            ok = m.faixa(Locacoes, codigos.de, codigos.ate, Valor::Codigo, {QStringLiteral(" AND "), QStringLiteral("("), QStringLiteral(")"), {}});
             break;
-        case Tipo::Cadastro:
-            ok = m.cadastro(cadastro(Cadastro(p.item)), cadastros.at(p.item));
+        case Tipo::Cadastro: {
+            const DefCadastro &def = cadastro(Cadastro(p.item));
+            ok = m.codigo(def.rotulo, def.condicao, def.descricao, cadastros.at(p.item));
             break;
+        }
         case Tipo::Data:
-            ok = m.faixa(data(Data(p.item)), datas.at(p.item), Valor::Data,
+            ok = m.faixa(data(Data(p.item)), datas.at(p.item).de, datas.at(p.item).ate, Valor::Data,
                          p.item == FimLocacao && fimOuNaoPreenchida ? FimOuVazio : Moldura{});
             break;
         case Tipo::Dia:
-            ok = m.faixa(dia(Dia(p.item)), dias.at(p.item), Valor::Dia);
+            ok = m.faixa(dia(Dia(p.item)), dias.at(p.item).de, dias.at(p.item).ate, Valor::Dia);
             break;
         case Tipo::Grupo:
-            m.grupo(grupo(GrupoCaixas(p.item)), caixas.at(p.item));
+            m.grupo(grupo(GrupoCaixas(p.item)).caixas, caixas.at(p.item));
             break;
         case Tipo::Situacao:
             if (situacao == Situacao::Normal)
@@ -373,7 +227,7 @@ CriteriosLocacoes::Resultado CriteriosLocacoes::Montar() const
 QString CriteriosLocacoes::NomeDoCodigo(const QSqlDatabase &db, Cadastro c, const QString &codigo)
 {
     QString valor;
-    if (!Inteiro(codigo, 9, valor))
+    if (!MontagemFiltro::Inteiro(codigo, 9, valor))
         return {};
     const DefCadastro &def = cadastro(c);
     SqlQuery q(db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/data/MontagemFiltro.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -47,18 +49,8 @@ public:
         QString campoNome;
         QString papel;      // the client's role, for the clients table
     };
-    struct DefFaixa
-    {
-        QString rotulo;
-        QString coluna;
-        QString descricao;  // the words before "maior que" and "menor que"
-    };
-    struct DefCaixa
-    {
-        QString rotulo;
-        QString condicao;
-        QString descricao;
-    };
+    using DefFaixa = MontagemFiltro::Faixa;
+    using DefCaixa = MontagemFiltro::Caixa;
     struct DefGrupo
     {
         QString rotulo;
@@ -88,18 +80,9 @@ public:
     std::array<QList<bool>, QtdeGrupos> caixas;  // every box checked at first
     Situacao situacao = Situacao::Todas;
 
-    struct Resultado
-    {
-        enum Estado { Montado, Vazio, Invalido } estado = Vazio;
-        QString filtroSQL;
-        QString descricao;
-        QString mensagem;  // why a typed value was refused
-    };
+    using Resultado = ResultadoFiltro;
     // Visits the criteria in their fixed order and joins those that apply.
     Resultado Montar() const;
-
-    static QString MensagemVazio();
-    static QString TituloVazio();
 
     // The name of a registry's record by the typed code, read with the code
     // bound; empty when the code is not a number or nothing is found.

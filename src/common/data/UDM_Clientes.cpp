@@ -385,8 +385,24 @@ void DeclararCamposCliente(Cadeia &c)
 
 } // namespace
 
+QString PalavraProgramacao(const QString &fixo)
+{
+    return palavraOu(Programacoes, fixo, "Temporária");
+}
+
+QString PalavraTipoConta(const QString &tipoConta)
+{
+    return palavraOu(TiposConta, tipoConta, "Carteira");
+}
+
+QString PalavraTipoPagamento(const QString &tipoPagamento)
+{
+    return palavraOu(TiposPagamento, tipoPagamento, "Carteira");
+}
+
 void TDM::ligarClientes()
 {
+    cds_clientes.declarar({{"MARCADO", FieldType::String, 1, "a", DefCampo::Local}});
     DeclararCamposCliente(cds_clientes);
     cds_clientes.declarar({
         {"CI_NOME", FieldType::String, 51, "Cidade", Juntado},
@@ -488,7 +504,7 @@ void TDM::ligarClientes()
     });
     CampoCalculado(cds_cliformapag, "Programacao", FieldType::String, 10);
     cds_cliformapag.onCalcFields = [](ds::DataSet &d) {
-        definir(d, "Programacao", palavraOu(Programacoes, texto(d, "CF_FIXO"), "Temporária"));
+        definir(d, "Programacao", PalavraProgramacao(texto(d, "CF_FIXO")));
     };
     ParametroVazio(cds_cliformapag, "PCF_CLIENTE");
     cds_cliformapag.regras.codigoDoPai = CodigoDoPai{QStringLiteral("CF_CLIENTE"), &cds_clientes, QStringLiteral("CL_CODIGO")};
@@ -533,8 +549,8 @@ void TDM::ligarClientes()
     CampoCalculado(cds_cliformapagconta, "TIPOCONTA", FieldType::String, 10);
     CampoCalculado(cds_cliformapagconta, "TIPOPAGAMENTO", FieldType::String, 10);
     cds_cliformapagconta.onCalcFields = [](ds::DataSet &d) {
-        definir(d, "TIPOCONTA", palavraOu(TiposConta, texto(d, "CFC_TIPOCONTA"), "Carteira"));
-        definir(d, "TIPOPAGAMENTO", palavraOu(TiposPagamento, texto(d, "CFC_TIPOPAG"), "Carteira"));
+        definir(d, "TIPOCONTA", PalavraTipoConta(texto(d, "CFC_TIPOCONTA")));
+        definir(d, "TIPOPAGAMENTO", PalavraTipoPagamento(texto(d, "CFC_TIPOPAG")));
     };
     ParametroVazio(cds_cliformapagconta, "PCFC_CODIGOFORMAPAG");
     ParametroVazio(cds_cliformapagconta, "PCFC_CLIENTEFORMAPAG");

@@ -17,3 +17,9 @@ struct CadeiasClientes
     // The archived clients (CL_EXCLUIDO = 'S') with their cities', broker's and bank's names.
     Cadeia cds_arqclientes;
 };
+
+// The words the payout chains show for their codes: "Permanente" or
+// "Temporária"; "Corrente", "Poupança" or "Carteira"; "Bancário" or "Carteira".
+QString PalavraProgramacao(const QString &fixo);
+QString PalavraTipoConta(const QString &tipoConta);
+QString PalavraTipoPagamento(const QString &tipoPagamento);

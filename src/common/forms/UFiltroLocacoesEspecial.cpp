@@ -1,5 +1,6 @@
 #include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/forms/InstrucoesFiltros.h"
+#include "common/forms/ControlesFiltro.h"
 
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
@@ -27,30 +28,6 @@
 
 namespace {
 
-QLineEdit *EditNumero(QWidget *pai, int digitos)
-{
-    auto *e = new QLineEdit(pai);
-    e->setMaxLength(digitos);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digitos)), e));
-    e->setFixedWidth(digitos * 12 + 14);
-    return e;
-}
-
-QLineEdit *EditData(QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setInputMask(ds::FieldBinding::mascaraQt(QStringLiteral("!99/99/0000;1;_")));
-    e->setFixedWidth(90);
-    return e;
-}
-
-QPushButton *Botao(QWidget *pai, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // One "De"/"Até" row per range, its edits made by `novo`.
 template<std::size_t N>
 QGridLayout *GradeFaixas(QWidget *aba, const std::function<QString(int)> &rotulo, std::array<QLineEdit *, N> &de,
@@ -73,42 +50,13 @@ QGridLayout *GradeFaixas(QWidget *aba, const std::function<QString(int)> &rotulo
 } // namespace
 
 TFrm_FiltroLocacoesEspecial::TFrm_FiltroLocacoesEspecial(QWidget *owner)
-    : QDialog(owner)
-    , LblTitulo(new QLabel(QStringLiteral("Filtro de Locações"), this))
-    , lbSubTitulo(new QLabel(QStringLiteral("Velq"), this))
-    , PageControl1(new QTabWidget(this))
-    , BtnAplicar(Botao(this, QStringLiteral("A&plicar")))
-    , BtnCancelar(Botao(this, QStringLiteral("&Cancelar")))
-    , BtnInstrucao(Botao(this, QStringLiteral("Instrução de Uso")))
+    : TFrm_FiltroEspecial(owner, QStringLiteral("Filtro de Locações"), QStringLiteral("Velq"))
 {
     setObjectName(QStringLiteral("Frm_FiltroLocacoesEspecial"));
-    setWindowTitle(QStringLiteral("Filtro de Locações"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    negrito.setPixelSize(17);
-    LblTitulo->setFont(negrito);
-
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(criarAbaLocacao(), QStringLiteral("Locação"));
     PageControl1->addTab(criarAbaDatas(), QStringLiteral("Datas"));
     PageControl1->addTab(criarAbaCobranca(), QStringLiteral("Cobrança"));
     PageControl1->setCurrentIndex(0);
-
-    auto *geral = new QVBoxLayout(this);
-    geral->addWidget(LblTitulo);
-    geral->addWidget(lbSubTitulo);
-    geral->addWidget(PageControl1, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(BtnInstrucao);
-    botoes->addStretch();
-    botoes->addWidget(BtnAplicar);
-    botoes->addWidget(BtnCancelar);
-    geral->addLayout(botoes);
-
-    connect(BtnAplicar, &QPushButton::clicked, this, &TFrm_FiltroLocacoesEspecial::BtnAplicarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &TFrm_FiltroLocacoesEspecial::BtnCancelarClick);
-    connect(BtnInstrucao, &QPushButton::clicked, this, &AbrirInstrucoes<Tfrm_ins_FiltroVermelho>);
 }
 
 QWidget *TFrm_FiltroLocacoesEspecial::criarAbaLocacao()
@@ -168,7 +116,8 @@ QWidget *TFrm_FiltroLocacoesEspecial::criarAbaDatas()
 {
     auto *aba = new QWidget;
     QGridLayout *grade = GradeFaixas(
-        aba, [](int d) { return CriteriosLocacoes::data(CriteriosLocacoes::Data(d)).rotulo; }, EdtDataDe, EdtDataAte, EditData);
+        aba, [](int d) { return CriteriosLocacoes::data(CriteriosLocacoes::Data(d)).rotulo; }, EdtDataDe, EdtDataAte,
+        [](QWidget *pai) { return EditData(pai); });
     CbFimNaoPreenchida = new QCheckBox(QStringLiteral("OU não preenchida"), aba);
     grade->addWidget(CbFimNaoPreenchida, CriteriosLocacoes::FimLocacao, 5);
     auto *layout = new QVBoxLayout(aba);
@@ -221,35 +170,6 @@ CriteriosLocacoes TFrm_FiltroLocacoesEspecial::Criterios() const
                  : RbEncerrada->isChecked() ? CriteriosLocacoes::Situacao::Encerrada
                                             : CriteriosLocacoes::Situacao::Todas;
     return c;
-}
-
-void TFrm_FiltroLocacoesEspecial::BtnAplicarClick()
-{
-    // A refused Aplicar leaves no partial condition behind.
-    m_filtroSQL.clear();
-    m_descricaoFiltro.clear();
-    const CriteriosLocacoes::Resultado r = Criterios().Montar();
-    switch (r.estado) {
-    case CriteriosLocacoes::Resultado::Montado:
-        m_filtroSQL = r.filtroSQL;
-        m_descricaoFiltro = r.descricao;
-        m_cancelado = false;
-        accept();
-        break;
-    case CriteriosLocacoes::Resultado::Vazio:
-        Dialogos::MessageBox(CriteriosLocacoes::MensagemVazio(), CriteriosLocacoes::TituloVazio(),
-                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        break;
-    case CriteriosLocacoes::Resultado::Invalido:
-        Dialogos::MessageDlg(r.mensagem, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-        break;
-    }
-}
-
-void TFrm_FiltroLocacoesEspecial::BtnCancelarClick()
-{
-    m_cancelado = true;
-    reject();
 }
 
 Cadeia &TFrm_FiltroLocacoesEspecial::lista(CriteriosLocacoes::Cadastro cadastro)
@@ -319,10 +239,4 @@ bool TFrm_FiltroLocacoesEspecial::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QDialog::eventFilter(objeto, evento);
-}
-
-void TFrm_FiltroLocacoesEspecial::keyPressEvent(QKeyEvent *evento)
-{
-    if (!TfrmFiltroDados::TeclaAplicarCancelar(evento, BtnAplicar, BtnCancelar))
-        QDialog::keyPressEvent(evento);
 }

@@ -2,7 +2,8 @@
 
 #include "common/data/CriteriosLocacoes.h"
 
-#include <QDialog>
+#include "common/forms/UFiltroEspecial.h"
+
 #include <array>
 
 class Cadeia;
@@ -18,28 +19,19 @@ class TDMSearch;
 // by CriteriosLocacoes into an SQL condition and its description. It runs no
 // query of its own besides the names of typed codes and the look-ups. The
 // caller runs it modally and reads the three results right afterwards.
-class TFrm_FiltroLocacoesEspecial : public QDialog
+class TFrm_FiltroLocacoesEspecial : public TFrm_FiltroEspecial
 {
     Q_OBJECT
 
 public:
     explicit TFrm_FiltroLocacoesEspecial(QWidget *owner);
 
-    bool GetCancelado() const { return m_cancelado; }
-    QString GetFiltroSQL() const { return m_filtroSQL; }
-    QString GetDescricaoFiltro() const { return m_descricaoFiltro; }
-
-    void BtnAplicarClick();
-    void BtnCancelarClick();
     void AbrirConsulta(CriteriosLocacoes::Cadastro cadastro);
     void CodigoExit(CriteriosLocacoes::Cadastro cadastro);
 
     // What the screen holds, as the filter's criteria.
     CriteriosLocacoes Criterios() const;
 
-    QLabel *LblTitulo;
-    QLabel *lbSubTitulo;
-    QTabWidget *PageControl1;
     std::array<QLineEdit *, CriteriosLocacoes::QtdeCadastros> EdtCodigo;
     std::array<QLineEdit *, CriteriosLocacoes::QtdeCadastros> EdtNome;
     std::array<QPushButton *, CriteriosLocacoes::QtdeCadastros> BtnConsulta;
@@ -54,12 +46,9 @@ public:
     std::array<QLineEdit *, CriteriosLocacoes::QtdeDias> EdtDiaDe;
     std::array<QLineEdit *, CriteriosLocacoes::QtdeDias> EdtDiaAte;
     std::array<QList<QCheckBox *>, CriteriosLocacoes::QtdeGrupos> CbGrupos;
-    QPushButton *BtnAplicar;
-    QPushButton *BtnCancelar;
-    QPushButton *BtnInstrucao;
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
+    ResultadoFiltro Montar() const override { return Criterios().Montar(); }
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -68,8 +57,4 @@ private:
     QWidget *criarAbaCobranca();
     Cadeia &lista(CriteriosLocacoes::Cadastro cadastro);
     int cadastroDe(QObject *edit) const;
-
-    bool m_cancelado = false;
-    QString m_filtroSQL;
-    QString m_descricaoFiltro;
 };

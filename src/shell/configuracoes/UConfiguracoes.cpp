@@ -21,6 +21,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 #include "shell/JanelasMdi.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "shell/RotinasPrincipal.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
@@ -1365,7 +1366,7 @@ void TFrmConfiguracoes::abrirJanelaRegistrada(const QString &classe)
     QPointer<QWidget> janela = fabrica(this);
     if (!janela)
         return;
-    JanelasMdi::ExibirModal(janela);
+    ExibirModal(janela);
     delete janela.data();
 }
 

@@ -183,8 +183,8 @@ TEST(CriteriosLocacoes, NadaQueSeApliqueDeixaOFiltroVazio)
         EXPECT_TRUE(r.filtroSQL.isEmpty());
         EXPECT_TRUE(r.descricao.isEmpty());
     }
-    EXPECT_EQ(C::MensagemVazio(), QStringLiteral("Por favor, informe algum campo antes de aplicar o filtro."));
-    EXPECT_EQ(C::TituloVazio(), QStringLiteral("Atenção (Campos do Filtro)"));
+    EXPECT_EQ(ResultadoFiltro::MensagemVazio(), QStringLiteral("Por favor, informe algum campo antes de aplicar o filtro."));
+    EXPECT_EQ(ResultadoFiltro::TituloVazio(), QStringLiteral("Atenção (Campos do Filtro)"));
 }
 
 // A typed value either is a number or a date the condition can take, or it

@@ -77,7 +77,7 @@ TEST_F(FiltroLocacoesEspecialTest, SemCriterioAvisaECancelarDevolveCancelado)
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(filtro.BtnAplicar, Qt::LeftButton);
     ASSERT_EQ(dialogos.pedidos().size(), 1);
-    EXPECT_EQ(dialogos.ultimo().texto, C::MensagemVazio());
+    EXPECT_EQ(dialogos.ultimo().texto, ResultadoFiltro::MensagemVazio());
     EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Campos do Filtro)"));
     EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Informacao);
     EXPECT_TRUE(filtro.isVisible());
