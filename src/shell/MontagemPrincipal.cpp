@@ -5,6 +5,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
 #include "common/forms/UEditor.h"
+#include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "shell/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -39,6 +40,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_ManutencaoBaseDados"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_ManutencaoBaseDados(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Imoveis"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_Cad_Imoveis(dono, Frm_Principal->DM()) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });

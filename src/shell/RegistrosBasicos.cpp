@@ -167,26 +167,11 @@ const DefRegistro *RegistroBasico(const QString &classe)
     return nullptr;
 }
 
-std::optional<qint64> NumeroInteiro(const QString &texto)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QString PadraoContem(const QString &texto)
-{
-    QString t = texto;
-    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + t + u'%';
-}
-
 QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QString &parametro)
 {
     if (busca == DefRegistro::Nome::Maiusculas)
         return QStringLiteral(" (UPPER(%1) LIKE :%2 ESCAPE '\\')").arg(coluna, parametro);
-    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :%2 ESCAPE '\\'))")
-        .arg(coluna, parametro);
+    return CondicaoContemPtBr(coluna, parametro);
 }
 
 PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto)

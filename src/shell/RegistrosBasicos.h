@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/library/FuncoesSql.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -67,7 +69,3 @@ inline const QString ParametroPesquisa = QStringLiteral("PESQUISA");
 PesquisaRapida MontarPesquisa(const DefRegistro &def, const QString &texto);
 // The LIKE condition on a column: cast to ISO8859_1 under PT_BR, or upper case.
 QString CondicaoNome(const QString &coluna, DefRegistro::Nome busca, const QString &parametro);
-// "%text%" with the LIKE wildcards and the escape character escaped.
-QString PadraoContem(const QString &texto);
-// The text as a whole number (spaces, sign and leading zeros allowed).
-std::optional<qint64> NumeroInteiro(const QString &texto);

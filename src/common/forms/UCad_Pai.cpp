@@ -488,11 +488,16 @@ void TFrm_Cad_Pai::changeEvent(QEvent *evento)
                     return;
                 const bool era = std::exchange(m_ativaNaArea, ativa == sub);
                 if (m_ativaNaArea && !era && m_mostrado)
-                    executar([this] { m_controle.FormActivate(); });
+                    executar([this] { FormActivate(); });
             });
     }
     if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
-        executar([this] { m_controle.FormActivate(); });
+        executar([this] { FormActivate(); });
+}
+
+void TFrm_Cad_Pai::FormActivate()
+{
+    m_controle.FormActivate();
 }
 
 void TFrm_Cad_Pai::AtualizarBotoes()

@@ -105,6 +105,8 @@ public:
 protected:
     virtual void FormCreate();
     virtual void FormShow();
+    // The registry became the active window again: the list is read again.
+    virtual void FormActivate();
     virtual void btnIncluirClick();
     virtual void btnGravarClick();
     virtual void btnExcluirClick();

@@ -101,3 +101,23 @@ QString ConsultaCampo(const QString &colunas, const QString &campo, const QStrin
         return falha;
     }
 }
+
+QString PadraoContem(const QString &texto)
+{
+    QString t = texto;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return u'%' + t + u'%';
+}
+
+QString CondicaoContemPtBr(const QString &coluna, const QString &parametro)
+{
+    return QStringLiteral(" ((cast(%1 as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like :%2 ESCAPE '\\'))")
+        .arg(coluna, parametro);
+}
+
+std::optional<qint64> NumeroInteiro(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}

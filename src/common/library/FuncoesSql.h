@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class SqlQuery;
 
 // Whether an SQL text holds a keyword, to choose between " WHERE " and
@@ -34,3 +36,12 @@ void ExecutaSQL(const QString &sql);
 // text a user typed.
 QString ConsultaCampo(const QString &colunas, const QString &campo, const QString &condicao, const QString &tabela,
                       const QString &complemento = {});
+
+// "%text%" with the LIKE wildcards and the escape character escaped.
+QString PadraoContem(const QString &texto);
+// " ((cast(coluna as varchar(100) CHARACTER SET ISO8859_1) COLLATE PT_BR like
+// :parametro ESCAPE '\'))": a PadraoContem text matched whatever the case and
+// accents stored.
+QString CondicaoContemPtBr(const QString &coluna, const QString &parametro);
+// The text as a whole number (spaces, sign and leading zeros allowed).
+std::optional<qint64> NumeroInteiro(const QString &texto);
