@@ -1478,6 +1478,9 @@ void TFrm_Cad_Imoveis::ExibirAbasTipo(const QString &tipo)
         return;
     const TipoDetalhe *t = DetalheDoTipo(tipo);
     const unsigned abas = t && EfeitoDoDireito(direito("US_CADIMOVEISDADOSDOIMOVEL")) != EfeitoDireito::Oculta ? t->abas : 0;
+    // Pages shown or hidden for a type are not pages the user left.
+    const QSignalBlocker bloqueio(tcCaracteristicas);
+    m_caracteristicaAnterior = -1;
     for (const PaginaCaracteristica &p : PaginasCaracteristica)
         tcCaracteristicas->setTabVisible(tcCaracteristicas->indexOf(PaginasCaracteristicas.value(p.aba)), abas & p.aba);
     if (tipo.trimmed().isEmpty()) {
@@ -1488,7 +1491,6 @@ void TFrm_Cad_Imoveis::ExibirAbasTipo(const QString &tipo)
         tcCaracteristicas->setTabText(tcCaracteristicas->indexOf(PaginasCaracteristicas.value(AbaTerreno)), QString::fromUtf8(t->tituloTerreno));
     for (int i = 0; i < tcCaracteristicas->count(); ++i)
         if (tcCaracteristicas->isTabVisible(i)) {
-            const QSignalBlocker bloqueio(tcCaracteristicas);
             tcCaracteristicas->setCurrentIndex(i);
             m_caracteristicaAnterior = i;
             break;
@@ -1616,6 +1618,8 @@ void TFrm_Cad_Imoveis::btnIncluirClick()
     m_dm.NovoImovel = S;
     if (cbTipo->currentIndex() >= 0)
         cbTipoChange(cbTipo->currentIndex());
+    // The record tab was shown before the row existed: its type detail is begun now.
+    PrepararDadosTipo();
 }
 
 // Owner changed on a property under a running contract: the loaded owner
@@ -1935,6 +1939,12 @@ void TFrm_Cad_Imoveis::btnRemoverClick()
 {
     EdtPesquisa->clear();
     BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_Imoveis::clicarExcluir()
+{
+    if (BtnExcluirImoveis->isVisible() && BtnExcluirImoveis->isEnabled())
+        BtnExcluirImoveis->click();
 }
 
 void TFrm_Cad_Imoveis::TSConsultaEnter()

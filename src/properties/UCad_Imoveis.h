@@ -166,6 +166,7 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
+    void clicarExcluir() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
     void btnCancelarClick() override;

@@ -79,8 +79,9 @@ TEST_F(RegrasImoveis, FaixaPeloEstadoDeOutraAgenciaESituacaoPropria)
         EXPECT_EQ(f.cor.rgb(), c.cor) << c.texto;
         EXPECT_EQ(f.centralizada, c.centralizada) << c.texto;
         EXPECT_EQ(f.ocupante, c.ocupante) << c.texto;
-        if (c.ocupante)
+        if (c.ocupante) {
             EXPECT_EQ(f.rotuloOcupante, QString::fromUtf8(c.rotuloOcupante));
+        }
     }
     EXPECT_FALSE(FaixaDoImovel(QStringLiteral("D"), QStringLiteral("DISPONÍVEL"), QStringLiteral("Imóvel")).visivel);
 }
@@ -139,9 +140,10 @@ TEST_F(RegrasImoveis, ArquivamentoRecusadoPorContratoNaoArquivadoOuVenda)
         m.executar(QString::fromLatin1(c.sql));
         const QString impedimento = ImpedimentoArquivamento(m.db(), 10, QStringLiteral("Imóvel"));
         EXPECT_EQ(!impedimento.isEmpty(), c.recusado) << c.sql;
-        if (c.recusado)
+        if (c.recusado) {
             EXPECT_EQ(impedimento, QStringLiteral("Registro não pode ser excluído. Existe ") + QString::fromUtf8(c.mensagem)
                                        + QStringLiteral(" para este Imóvel."));
+        }
     }
     // Only a running contract that is not archived makes the property rented.
     m.executar(QStringLiteral("delete from VENDAS"));

@@ -107,6 +107,8 @@ protected:
     virtual void FormShow();
     // The registry became the active window again: the list is read again.
     virtual void FormActivate();
+    // F9: the delete button, or the registry's own.
+    virtual void clicarExcluir();
     virtual void btnIncluirClick();
     virtual void btnGravarClick();
     virtual void btnExcluirClick();
