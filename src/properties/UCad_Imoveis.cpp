@@ -17,6 +17,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/FormatoDelphi.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
@@ -457,6 +458,9 @@ void TFrm_Cad_Imoveis::montarCadastro()
     topo->addWidget(LblSubtipo);
     topo->addWidget(cbSubTipo);
     topo->addStretch();
+    BtnAtualiza = botao(TSCadastro, "BtnAtualiza", QStringLiteral("Atualizar Situação"), QStringLiteral("Atualiza a Situação do Imóvel"));
+    topo->addWidget(BtnAtualiza);
+    connect(BtnAtualiza, &QPushButton::clicked, this, [this] { protegido([this] { BtnAtualizaClick(); }); });
     geral->addLayout(topo);
     connect(cbTipo, &QComboBox::activated, this, [this](int i) {
         protegido([&] { cbTipoChange(i); });
@@ -1080,6 +1084,140 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
         PageControl1->addTab(pagina, QString::fromUtf8(p.titulo));
         PaginasRelacionadas.insert(QString::fromLatin1(p.nome), pagina);
     }
+
+    // The prospects tab lists those whose wishes fit the property above
+    // those who asked about it.
+    QWidget *interessados = PaginasRelacionadas.value(QStringLiteral("TSInteressados"));
+    auto *v = static_cast<QVBoxLayout *>(interessados->layout());
+    LblQuantidade = new QLabel(interessados);
+    LblQuantidade->setObjectName(QStringLiteral("LblQuantidade"));
+    DBGrid8 = new ds::DbGrid(interessados);
+    DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
+    DBGrid8->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BtnEnviaEmailAgenciador = botao(interessados, "BtnEnviaEmailAgenciador",
+                                    QStringLiteral("Enviar Interessados por Email Para Corretores dos clientes"));
+    LblQuantidade2 = new QLabel(interessados);
+    LblQuantidade2->setObjectName(QStringLiteral("LblQuantidade2"));
+    if (DMSearch) {
+        m_sqlInteressados = DMSearch->cds_intimoveis->dst().sql();
+        DBGrid8->setDataSource(new ds::DataSource(DMSearch->cds_intimoveis, interessados));
+        connect(DBGrid8, &ds::DbGrid::titleClicked, this, [this](ds::Field *f) { protegido([&] { ordenarPor(*DMSearch->cds_intimoveis, *f); }); });
+    }
+    v->insertWidget(0, LblQuantidade);
+    v->insertWidget(1, DBGrid8);
+    v->insertWidget(2, BtnEnviaEmailAgenciador, 0, Qt::AlignLeft);
+    v->insertWidget(3, LblQuantidade2);
+    connect(BtnEnviaEmailAgenciador, &QPushButton::clicked, this, [this] { protegido([this] { BtnEnviaEmailAgenciadorClick(); }); });
+
+    QWidget *participantes = PaginasRelacionadas.value(QStringLiteral("TSParticipantes"));
+    LblPercentual = new QLabel(participantes);
+    LblPercentual->setObjectName(QStringLiteral("LblPercentual"));
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Percentual do proprietário principal:"), participantes));
+    linha->addWidget(LblPercentual);
+    linha->addStretch();
+    static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
+}
+
+void TFrm_Cad_Imoveis::CarregarInteressadosCompativeis()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DMSearch || !d.isActive() || d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).isNull())
+        return;
+    const auto valor = [&d](const char *c) {
+        const ds::Field &f = d.field(QString::fromLatin1(c));
+        return f.isNull() ? Currency() : f.asCurrency();
+    };
+    PerfilImovel perfil{d.field(QStringLiteral("IM_TIPO")).asString(), d.field(QStringLiteral("IM_OFERTA_VENDA")).asString() == S,
+                        d.field(QStringLiteral("IM_OFERTA_LOCACAO")).asString() == S, valor("IM_VALORESPVENDA"),
+                        valor("IM_VALORESPLOCACAO"), std::nullopt};
+    if (!d.field(QStringLiteral("IM_QUANTQUARTOS")).isNull())
+        perfil.quartos = d.field(QStringLiteral("IM_QUANTQUARTOS")).asInteger();
+    const ConsultaMontada m = MontarInteressadosCompativeis(perfil);
+    Cadeia &lista = *DMSearch->cds_intimoveis;
+    lista.close();
+    lista.dst().setSql(m.sql);
+    for (const auto &[nome, v] : m.parametros)
+        lista.dst().setParam(nome, v);
+    lista.open();
+}
+
+void TFrm_Cad_Imoveis::TSInteressadosShow()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DMSearch || !d.isActive() || d.isEmpty())
+        return;
+    CarregarInteressadosCompativeis();
+    const int quantos = DMSearch->cds_intimoveis->recordCount();
+    BtnEnviaEmailAgenciador->setEnabled(configuracao("CF_ATIVARVELQUORASERVER") == S && quantos > 0);
+    LblQuantidade->setText(QStringLiteral("Existem %1 interessados neste tipo de ").arg(quantos) + NomeImovel());
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    for (const auto &[lista, parametro] : {std::pair{DMSearch->cds_imlocado, "PCODIMOVEL"}, std::pair{DMSearch->cds_interessadoimoveis, "PII_IMOVEL"}}) {
+        if (lista->isActive() && lista->param(QString::fromLatin1(parametro)) == codigo) {
+            lista->refresh();
+            continue;
+        }
+        lista->close();
+        lista->setParam(QString::fromLatin1(parametro), codigo);
+        lista->open();
+    }
+    LblQuantidade2->setText(QStringLiteral("Existem %1 clientes que demonstraram interesse ").arg(DMSearch->cds_interessadoimoveis->recordCount()));
+}
+
+// The main owner's share: what the co-owners leave of 100 %.
+void TFrm_Cad_Imoveis::mostrarPercentualProprietario()
+{
+    ds::ClientDataSet &d = controle().dados();
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select sum(IP_PERCENTUAL) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
+    q.open();
+    LblPercentual->setText(q.value(0).isNull() ? QStringLiteral("100%")
+                                               : ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), (Currency::fromInt(100) - Currency::fromVariant(q.value(0))).toSql(2))
+                                                     + u'%');
+}
+
+void TFrm_Cad_Imoveis::BtnEnviaEmailAgenciadorClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).isNull()) {
+        Dialogos::MessageBox(QStringLiteral("Desculpe, não existe nenhum imóvel selecionado até o momento."), QStringLiteral("Erro (Envio Email)"),
+                             Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        return;
+    }
+    if (m_dm.AvisarCorretoresNovoImovel)
+        m_dm.AvisarCorretoresNovoImovel(d.field(QStringLiteral("IM_CODIGO")).asString());
+    Dialogos::MessageBox(QStringLiteral("E-mail na lista de pendências dos corretores dos clientes interessados."), QStringLiteral("Sucesso (Email)"),
+                         Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_Imoveis::BtnAtualizaClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    const QString titulo = QStringLiteral("Atenção (Atualiza Status)");
+    if (!d.isActive() || d.isEmpty() || editando(d)) {
+        Dialogos::MessageBox(QStringLiteral("Para atualizar a situação você deve gravar o cadastro do ") + NomeImovel() + u'.', titulo,
+                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+    const auto situacao = [this, codigo] {
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("select IM_STATUS from IMOVEIS where IM_CODIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), codigo);
+        q.open();
+        return q.value(0).toString();
+    };
+    const QString antes = situacao();
+    if (m_dm.AtualizarStatusImovel)
+        m_dm.AtualizarStatusImovel(codigo);
+    if (situacao() != antes) {
+        EdtPesquisa->setText(QString::number(codigo));
+        BtnExecutaPesquisa->click();
+        return;
+    }
+    Dialogos::MessageBox(QStringLiteral("Não foi necessário alterar o \"status\" pois está de acordo com a posição atual."), titulo,
+                         Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
 }
 
 // ---------------------------------------------------------------- creation
@@ -1965,6 +2103,12 @@ void TFrm_Cad_Imoveis::FormActivate()
 
 void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
 {
+    if (pagina && pagina == PaginasRelacionadas.value(QStringLiteral("TSInteressados"))) {
+        pnBuscandoRegistros->show();
+        const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+        TSInteressadosShow();
+        return;
+    }
     auto *lista = qobject_cast<Cadeia *>(pagina ? pagina->property("lista").value<QObject *>() : nullptr);
     ds::ClientDataSet &d = controle().dados();
     if (!lista || !d.isActive() || d.isEmpty())
@@ -1977,11 +2121,15 @@ void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
     }
     if (lista->isActive() && lista->param(parametro) == codigo && lista->changeCount() == 0) {
         lista->refresh();
+        if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
+            mostrarPercentualProprietario();
         return;
     }
     lista->close();
     lista->setParam(parametro, codigo);
     lista->open();
+    if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
+        mostrarPercentualProprietario();
 }
 
 void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
@@ -2074,6 +2222,10 @@ void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
     // The shared chains get their own texts back.
     m_dm.cds_imoveis.close();
     m_dm.cds_imoveis.dst().setSql(SQLImoveisBase);
+    if (DMSearch && DMSearch->cds_intimoveis->dst().sql() != m_sqlInteressados) {
+        DMSearch->cds_intimoveis->close();
+        DMSearch->cds_intimoveis->dst().setSql(m_sqlInteressados);
+    }
     if (DMSearch && DMSearch->cds_ImovelPropostas->dst().sql() != m_sqlPropostas) {
         DMSearch->cds_ImovelPropostas->close();
         DMSearch->cds_ImovelPropostas->dst().setSql(m_sqlPropostas);

@@ -46,6 +46,7 @@ public:
     void AvisarRepublicacao();
     void CarregarSubtipos();
     QString NomeImovel() const;
+    void CarregarInteressadosCompativeis();
 
     // ---- record tab ----
     QLabel *LblCodigo;
@@ -162,6 +163,14 @@ public:
 
     ds::MemDataSet *cds_Tabela;
 
+    // ---- related pages ----
+    QLabel *LblQuantidade;
+    ds::DbGrid *DBGrid8;
+    QPushButton *BtnEnviaEmailAgenciador;
+    QLabel *LblQuantidade2;
+    QLabel *LblPercentual;
+    QPushButton *BtnAtualiza;
+
 protected:
     void FormCreate() override;
     void FormShow() override;
@@ -208,6 +217,10 @@ private:
     void CBTaxaClick();
     void RGEstadoChange(int item);
     void mostrarPaginaRelacionada(QWidget *pagina);
+    void TSInteressadosShow();
+    void mostrarPercentualProprietario();
+    void BtnEnviaEmailAgenciadorClick();
+    void BtnAtualizaClick();
     void sairCaracteristica(int pagina);
     bool gravarDetalhesPendentes(bool ignorarApartamento);
 
@@ -234,4 +247,5 @@ private:
     bool m_fechando = false;
     // The proposals list's own text, which the proposals page narrows to the property.
     QString m_sqlPropostas;
+    QString m_sqlInteressados;
 };

@@ -505,3 +505,59 @@ TEST_F(CadastroImoveis, CorretorDeLocacaoSoVeImoveisParaAlugarEOTextoVoltaAoFech
     EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);
 }
 
+
+TEST_F(CadastroImoveis, AbasDeInteressadosEParticipantesEAcoesDoImovel)
+{
+    imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_VALORESPLOCACAO, IM_QUANTQUARTOS"), QStringLiteral(", 1500.75, 2"));
+    imovel(2, QStringLiteral("AP"));
+    for (const char *sql : {
+             "insert into INTERESSADOS (IN_CODIGO, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_VALOR_MIN, IN_VALOR_MAX) values (1, 'S', 'L', 1000, 1500)",
+             "insert into INTERESSADOS (IN_CODIGO, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_VALOR_MIN, IN_VALOR_MAX) values (2, 'S', 'L', 1600, 2000)",
+             "insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (2, 1)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 1, 30)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 2, 20)",
+         })
+        m.executar(QString::fromLatin1(sql));
+    QStringList avisados;
+    m.dm.AvisarCorretoresNovoImovel = [&](const QString &codigo) { avisados << codigo; };
+    bool muda = true;
+    m.dm.AtualizarStatusImovel = [&](int codigo) {
+        if (muda)
+            m.executar(QStringLiteral("update IMOVEIS set IM_STATUS = 'R' where IM_CODIGO = %1").arg(codigo));
+    };
+    const QString sqlInteressados = busca.cds_intimoveis->dst().sql();
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 1));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSInteressados")));
+        EXPECT_EQ(t.LblQuantidade->text(), QStringLiteral("Existem 1 interessados neste tipo de Imóvel"));
+        EXPECT_EQ(t.LblQuantidade2->text(), QStringLiteral("Existem 1 clientes que demonstraram interesse "));
+        EXPECT_EQ(busca.cds_intimoveis->field(QStringLiteral("IN_CODIGO")).asInteger(), 1);
+        EXPECT_FALSE(t.BtnEnviaEmailAgenciador->isEnabled()) << "the agency's server is off";
+        dialogos.responder(Dialogos::Ok);
+        t.BtnEnviaEmailAgenciador->setEnabled(true);
+        t.BtnEnviaEmailAgenciador->click();
+        EXPECT_EQ(avisados, QStringList{"1"});
+        EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Sucesso (Email)"));
+
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("50,00%"));
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 2));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("100%"));
+
+        // The situation refreshed: changed, the property is searched again; unchanged, the user is told.
+        t.BtnAtualiza->click();
+        EXPECT_EQ(t.EdtPesquisa->text(), "2");
+        EXPECT_EQ(d.field(QStringLiteral("IM_STATUS")).asString(), "R");
+        muda = false;
+        dialogos.responder(Dialogos::Ok);
+        t.BtnAtualiza->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não foi necessário alterar o \"status\" pois está de acordo com a posição atual."));
+    });
+    EXPECT_EQ(busca.cds_intimoveis->dst().sql(), sqlInteressados);
+    m.dm.AvisarCorretoresNovoImovel = {};
+    m.dm.AtualizarStatusImovel = {};
+}
