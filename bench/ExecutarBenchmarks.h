@@ -27,13 +27,17 @@ inline int ExecutarBenchmarksComAplicacao(int argc, char **argv)
 }
 
 // The bare read a chain is measured against: every column of every row of
-// `sql`, forward only, numbers exact. Returns the rows read.
-inline int LerDiretamente(const QSqlDatabase &db, const QString &sql)
+// `sql` with its named values bound, forward only, numbers exact. Returns
+// the rows read.
+inline int LerDiretamente(const QSqlDatabase &db, const QString &sql, const QList<std::pair<QString, QVariant>> &valores = {})
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.exec(sql);
+    q.prepare(sql);
+    for (const auto &[nome, valor] : valores)
+        q.bindValue(u':' + nome, valor);
+    q.exec();
     const int colunas = q.record().count();
     int lidas = 0;
     while (q.next()) {
