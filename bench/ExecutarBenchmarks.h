@@ -9,19 +9,29 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 // The main of a benchmark program whose code needs a QApplication.
-inline int ExecutarBenchmarksComAplicacao(int argc, char **argv)
+// `preparar` builds what the benchmarks read once the application exists
+// and hands back what must live until they end (freed before the
+// application); `relatorio` replaces the console report.
+inline int ExecutarBenchmarksComAplicacao(int argc, char **argv, const std::function<std::shared_ptr<void>()> &preparar = {},
+                                          benchmark::BenchmarkReporter *relatorio = nullptr)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const std::shared_ptr<void> dados = preparar ? preparar() : nullptr;
+    if (relatorio)
+        benchmark::RunSpecifiedBenchmarks(relatorio);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

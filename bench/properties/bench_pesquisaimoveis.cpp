@@ -46,15 +46,15 @@ BENCHMARK(PesquisaDoCadastro)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto m = std::make_unique<DataModuloTeste>();
-    modulo = m.get();
-    criarImoveis(m->db());
-    pesquisa = MontarPesquisaImoveis(m->dm.cds_imoveis.dst().sql(), 0, {}, QStringLiteral("rua das flores"));
     RelatorioRazao relatorio("BarePesquisa", "PesquisaDoCadastro", 2);
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarBenchmarksComAplicacao(
+        argc, argv,
+        [] {
+            auto m = std::make_shared<DataModuloTeste>();
+            modulo = m.get();
+            criarImoveis(m->db());
+            pesquisa = MontarPesquisaImoveis(m->dm.cds_imoveis.dst().sql(), 0, {}, QStringLiteral("rua das flores"));
+            return std::static_pointer_cast<void>(m);
+        },
+        &relatorio);
 }
