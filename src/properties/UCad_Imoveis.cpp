@@ -406,7 +406,7 @@ void TFrm_Cad_Imoveis::montarBarra()
     auto *barra = BtnIncluir->parentWidget()->layout();
     BtnExcluirImoveis = botao(BtnIncluir->parentWidget(), "BtnExcluirImoveis", QStringLiteral("&Excluir"),
                               QStringLiteral("F9 - Enviar para o arquivo morto"));
-    barra->addWidget(BtnExcluirImoveis);
+    static_cast<QHBoxLayout *>(barra)->insertWidget(barra->indexOf(BtnExcluir), BtnExcluirImoveis);
     connect(BtnExcluirImoveis, &QPushButton::clicked, this, [this] {
         protegido([&] { SpeedButton2Click(); });
         AtualizarBotoes();
@@ -1368,11 +1368,13 @@ void TFrm_Cad_Imoveis::aplicarColunas()
         if (c.visivel)
             layout.append({QString::fromLatin1(c.campo), c.titulo ? QString::fromUtf8(c.titulo) : configuracao("CF_OUTROSRAMOS_NOME")});
     DBGridLista->modelo()->definirColunas(layout);
+    // The widths given are the least a column takes; titles and the rows
+    // read decide the rest (the mark column stays narrow).
+    DBGridLista->resizeColumnsToContents();
     int i = 0;
     for (const ColunaLista &c : colunas)
         if (c.visivel) {
-            if (c.largura)
-                DBGridLista->setColumnWidth(i, c.largura);
+            DBGridLista->setColumnWidth(i, i == 0 ? 22 : qBound(qMax(c.largura, 40), DBGridLista->columnWidth(i) + 8, 300));
             ++i;
         }
 }
