@@ -17,27 +17,70 @@ QList<DefRegistro> Montar()
                   "CD_CODIGO", "CD_NOME", "US_CADCONDOMINIOS"};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"CD_NOME", nullptr, "Nome"}, {"CD_ENDERECO", nullptr, "Endereço"}};
+    d.campos = {{"CD_NOME", nullptr, "Nome"},
+                {"CD_ENDERECO", nullptr, "Endereço", T::Texto, "EdtEndereco"},
+                {"CD_BAIRRO", nullptr, "Bairro", T::Consulta, "DBEdit1", "EdtBairro", "BtnCadCidades"},
+                {"CD_CEP", nullptr, "CEP", T::Cep, "EdtCEP", nullptr, "PesquisaCEP"},
+                {"CD_ADMINISTRADORA", nullptr, "Administradora", T::Consulta, "EdtAdministradora", "EdtNomeAdministradora",
+                 "BtnCadAdministradoras"},
+                {"CD_SINDICO", "Síndico", "Síndico"},
+                {"CD_FONESINDICO", nullptr, "Telefone"},
+                {"CD_ZELADOR", "Zelador", "Zelador"},
+                {"CD_FONEZELADOR", nullptr, "Telefone"},
+                {"CD_EMAIL", "e-mail", "e-mail"},
+                {"CD_DIAVENCIMENTO", "Dia Vencimento", "Dia Vencimento"},
+                {"CD_OBS", "Observações", "Observações", T::Memo},
+                {"CI_NOME", "Cidade", nullptr, T::Lista}};
+    d.colunasLista = "CD_CODIGO;CD_NOME;CD_ENDERECO;CD_BAIRRO;CD_CEP;CD_ADMINISTRADORA;CD_SINDICO;CD_FONESINDICO;CD_ZELADOR;"
+                     "CD_FONEZELADOR;CD_EMAIL;CD_DIAVENCIMENTO;CD_OBS;CI_CODIGO;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Administradoras", "ADMINISTRADORAS DE CONDOMÍNIOS - Cadastro", "Cadastro de Administradoras de Condomínios",
          "cds_administradoras", "AD_CODIGO", "AD_NOME", "US_CADADMINISTRADORAS"};
     d.focaNome = true;
-    d.campos = {{"AD_NOME", nullptr, "Nome"}, {"AD_ENDERECO", nullptr, "Endereço"}, {"AD_CIDADE", nullptr, "Cidade"}};
+    d.campos = {{"AD_NOME", nullptr, "Nome"},
+                {"AD_ENDERECO", nullptr, "Endereço", T::Texto, "EdtEndereco"},
+                {"AD_BAIRRO", "Bairro", "Bairro", T::Texto, "EdtBairro"},
+                {"AD_CIDADE", nullptr, "Cidade", T::Consulta, "DBEdit1", "EdtCidade", "BtnCadCidades"},
+                {"AD_CEP", nullptr, "CEP", T::Cep, "EdtCEP", nullptr, "PesquisaCEP"},
+                {"AD_FONE", nullptr, "Telefone"},
+                {"AD_CELULAR", nullptr, "Celular"},
+                {"AD_FAX", nullptr, "Fax"},
+                {"AD_RESPONSAVEL", "Responsável", "Responsável"},
+                {"AD_CARGO", "Cargo", "Cargo"},
+                {"AD_EMAIL", "e-mail", "e-mail"},
+                {"AD_OBS", "Observações", "Observações", T::Memo},
+                {"AD_TIPOPESSOA", "Tipo Pessoa", nullptr, T::Lista},
+                {"CI_CODIGO", "Código da Cidade", nullptr, T::Lista},
+                {"CI_NOME", "Nome da Cidade", nullptr, T::Lista}};
+    d.colunasLista = "AD_CODIGO;AD_NOME;AD_ENDERECO;AD_BAIRRO;AD_CIDADE;CI_NOME;AD_CEP;AD_FONE;AD_CELULAR;AD_FAX;AD_RESPONSAVEL;"
+                     "AD_CARGO;AD_EMAIL;AD_TIPOPESSOA;AD_OBS";
     r.append(d);
 
     d = {"TFrm_Cad_Agencias", "Agências - Cadastro", "Cadastro de Agências", "cds_Agencias", "AC_CODIGO", "AC_NOME",
          "US_CADAGENCIAS"};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"AC_NOME", nullptr, "Nome"}, {"AC_SIGLA", nullptr, "Sigla", T::Maiusculas}};
+    d.campos = {{"AC_NOME", nullptr, "Nome"},
+                {"AC_SIGLA", nullptr, "Sigla", T::Maiusculas},
+                {"AC_SEQUENCIAL", "Sequencial", "Sequencial"},
+                {"AC_GERAAUXILIAR", "Gera Código Auxiliar", "Gerar automaticamente", T::Marca, "CbGeraAuxiliar"},
+                {"AC_RAZAOIMOB", "Razão Social", "Razão Social Imobiliária"},
+                {"AC_CNPJ", nullptr, "CNPJ"},
+                {"AC_CPFRESP", nullptr, "CPF Responsável da Agência"},
+                {"AC_ENDERECOIMOB", "Endereço", "Endereço"},
+                {"AC_BAIRROIMOB", "Bairro", "Bairro"},
+                {"AC_UFIMOB", "UF", "UF", T::Maiusculas},
+                {"AC_CODCIDADEIMOB", "Cidade DIMOB", "Código Cidade DIMOB"},
+                {"AC_CIDADEIMOB", "Cidade", "Cidade"}};
+    d.colunasLista = "AC_CODIGO;AC_NOME;AC_SIGLA;AC_SEQUENCIAL;AC_GERAAUXILIAR";
     r.append(d);
 
     d = {"TFrm_Cad_Cidades", "CIDADES - Cadastro", "Cadastro de Cidades", "cds_cidades", "CI_CODIGO", "CI_NOME", "US_CADCIDADES",
          N::Maiusculas};
     d.focaNome = true;
     d.atualizaConsulta = false;
-    d.campos = {{"CI_NOME", nullptr, "Nome"}, {"CI_ESTADO", nullptr, "Estado", T::Maiusculas}};
+    d.campos = nome("CI_NOME");
     d.colunasLista = "CI_CODIGO;CI_NOME;CI_ESTADO;CI_CODDIMOB;CI_CODIBGE";
     r.append(d);
 
@@ -50,7 +93,8 @@ QList<DefRegistro> Montar()
     d = {"TFrm_Cad_Bairros", "BAIRROS - Cadastro", "Cadastro de Bairros", "cds_bairros", "BA_CODIGO", "BA_NOME", "US_CADBAIRROS",
          N::Maiusculas};
     d.atualizaConsulta = false;
-    d.campos = {{"BA_NOME", nullptr, "Nome"}, {"BA_CIDADE", nullptr, "Cidade"}};
+    d.campos = nome("BA_NOME");
+    d.colunasLista = "BA_CODIGO;BA_NOME;BA_CIDADE;CI_NOME";
     r.append(d);
 
     d = {"TFrm_Cad_Bancos", "BANCOS - Cadastro", "Cadastro de Bancos", "cds_bancos", "BN_CODIGO", "BN_DESCRICAO", "US_CADBANCOS"};

@@ -16,11 +16,19 @@ struct CampoRegistro
         Texto,
         Maiusculas,       // typed in upper case
         Caracteristica,   // the property characteristic radio group (TI_TIPO, ST_TIPO)
+        Memo,
+        Marca,            // a check box storing "S" or "N"; its text is the label
+        Consulta,         // code edit, name edit and look-up button (`nome`, `botao`)
+        Cep,              // the CEP edit with the postal-code fill's button (`botao`)
+        Lista,            // in the list only
     };
     const char *coluna;
     const char *titulo;  // title in the list; nullptr keeps the chain's
     const char *rotulo;  // label on the record tab
     Tipo tipo = Tipo::Texto;
+    const char *objeto = nullptr;  // the control's name; nullptr: "Edt" + column
+    const char *nome = nullptr;    // look-ups: the name edit beside the code
+    const char *botao = nullptr;   // look-ups and CEP: the button
 };
 
 struct DefRegistro

@@ -10,15 +10,22 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
 #include "shell/RegistroJanelas.h"
+#include "shell/UCad_Administradoras.h"
+#include "shell/UCad_Bairros.h"
+#include "shell/UCad_Cidades.h"
+#include "shell/UCad_Condominios.h"
 #include "shell/UPrincipal.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -68,7 +75,7 @@ TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegist
 
 void TFrm_Cad_Basico::montarCadastro()
 {
-    auto *formulario = new QFormLayout(TSCadastro);
+    auto *formulario = m_formulario = new QFormLayout(TSCadastro);
     const QString chave = QString::fromLatin1(m_def.chave);
     if (m_def.chaveDigitada) {
         auto *codigo = new QLineEdit(TSCadastro);
@@ -101,9 +108,27 @@ void TFrm_Cad_Basico::montarCadastro()
             formulario->addRow(caixa);
             continue;
         }
+        if (c.tipo == CampoRegistro::Tipo::Lista)
+            continue;
+        const QString objeto = c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("Edt") + coluna;
+        if (c.tipo == CampoRegistro::Tipo::Memo) {
+            auto *memo = new QPlainTextEdit(TSCadastro);
+            memo->setObjectName(objeto);
+            memo->setFixedHeight(60);
+            ds::FieldBinding::ligar(memo, DtSrc, coluna);
+            formulario->addRow(rotulo, memo);
+            continue;
+        }
+        if (c.tipo == CampoRegistro::Tipo::Marca) {
+            auto *marca = new QCheckBox(rotulo, TSCadastro);
+            marca->setObjectName(objeto);
+            ds::FieldBinding::ligar(marca, DtSrc, coluna);
+            formulario->addRow(QString(), marca);
+            continue;
+        }
         auto *edit = new QLineEdit(TSCadastro);
-        edit->setObjectName(EdtNome ? QStringLiteral("Edt") + coluna : QStringLiteral("EdtNome"));
-        if (!EdtNome)
+        edit->setObjectName(EdtNome || c.objeto ? objeto : QStringLiteral("EdtNome"));
+        if (!EdtNome && !c.objeto)
             EdtNome = edit;
         if (c.tipo == CampoRegistro::Tipo::Maiusculas)
             connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
@@ -112,7 +137,28 @@ void TFrm_Cad_Basico::montarCadastro()
                 edit->setCursorPosition(cursor);
             });
         ds::FieldBinding::ligar(edit, DtSrc, coluna);
-        formulario->addRow(rotulo, edit);
+        if (c.tipo != CampoRegistro::Tipo::Consulta && c.tipo != CampoRegistro::Tipo::Cep) {
+            formulario->addRow(rotulo, edit);
+            continue;
+        }
+        // The code edit, the name edit of a look-up and the button beside them.
+        auto *linha = new QWidget(TSCadastro);
+        auto *caixa = new QHBoxLayout(linha);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        edit->setFixedWidth(c.tipo == CampoRegistro::Tipo::Cep ? 90 : 70);
+        caixa->addWidget(edit);
+        if (c.nome) {
+            auto *nome = new QLineEdit(linha);
+            nome->setObjectName(QString::fromLatin1(c.nome));
+            nome->setMinimumWidth(260);
+            caixa->addWidget(nome);
+        }
+        auto *botao = new QPushButton(QStringLiteral("..."), linha);
+        botao->setObjectName(QString::fromLatin1(c.botao));
+        botao->setFixedWidth(30);
+        caixa->addWidget(botao);
+        caixa->addStretch();
+        formulario->addRow(rotulo, linha);
     }
 }
 
@@ -245,14 +291,39 @@ void TFrm_Cad_Basico::btnGravarClick()
     }
 }
 
+namespace {
+
+// The screens that add fields, look-ups or steps of their own.
+template<class Tela>
+TFrm_Cad_Basico *Criar(QWidget *dono, TDM &dm, const DefRegistro &def)
+{
+    return new Tela(dono, dm, def);
+}
+
+using Criador = TFrm_Cad_Basico *(*)(QWidget *, TDM &, const DefRegistro &);
+const QHash<QString, Criador> &Proprios()
+{
+    static const QHash<QString, Criador> telas = {
+        {QStringLiteral("TFrm_Cad_Cidades"), &Criar<TFrm_Cad_Cidades>},
+        {QStringLiteral("TFrm_Cad_Bairros"), &Criar<TFrm_Cad_Bairros>},
+        {QStringLiteral("TFrm_Cad_Condominios"), &Criar<TFrm_Cad_Condominios>},
+        {QStringLiteral("TFrm_Cad_Administradoras"), &Criar<TFrm_Cad_Administradoras>},
+    };
+    return telas;
+}
+
+} // namespace
+
 void RegistrarCadastrosBasicos(RegistroJanelas &registro)
 {
     for (const DefRegistro &def : RegistrosBasicos())
         registro.RegistrarJanela(QString::fromLatin1(def.classe), [&def](QWidget *dono) -> QWidget * {
             auto *principal = qobject_cast<TFrm_Principal *>(dono);
-            auto *cadeia = principal ? principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia)) : nullptr;
-            if (!cadeia)
+            if (!principal)
                 return nullptr;
-            return new TFrm_Cad_Basico(dono, *cadeia, def);
+            if (const Criador criar = Proprios().value(QString::fromLatin1(def.classe)))
+                return criar(dono, principal->DM(), def);
+            auto *cadeia = principal->DM().findChild<Cadeia *>(QString::fromLatin1(def.cadeia));
+            return cadeia ? new TFrm_Cad_Basico(dono, *cadeia, def) : nullptr;
         });
 }

@@ -4,7 +4,9 @@
 #include "shell/RegistrosBasicos.h"
 
 class Cadeia;
+class QFormLayout;
 class QLineEdit;
+class TDM;
 
 // One small registry of reference data as its row of RegistrosBasicos()
 // describes it: the base registry form with the quick search by code or
@@ -22,11 +24,22 @@ public:
     QString SQLPesquisa;
     QLineEdit *EdtNome = nullptr;
 
+    // A control of the record tab by its name in the row's fields.
+    template<class T>
+    T *controleCadastro(const char *nome) const
+    {
+        return TSCadastro->findChild<T *>(QString::fromLatin1(nome));
+    }
+
     // The characteristic items of TI_TIPO and ST_TIPO and their codes.
     static const QStringList &Caracteristicas();
     static const QStringList &CodigosCaracteristicas();
 
 protected:
+    Cadeia &cadeia() const { return m_cadeia; }
+    // The record tab's rows; screens with more fields add theirs.
+    QFormLayout *formulario() const { return m_formulario; }
+
     void FormCreate() override;
     void BtnExecutaPesquisaClick() override;
     void btnIncluirClick() override;
@@ -39,6 +52,7 @@ private:
 
     Cadeia &m_cadeia;
     const DefRegistro &m_def;
+    QFormLayout *m_formulario = nullptr;
 };
 
 // Runs a quick search on the chain's source query, rebuilt from

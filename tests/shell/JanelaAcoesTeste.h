@@ -102,6 +102,12 @@ public:
             if (inspecionar)
                 inspecionar(modal);
             modal->close();
+            if (modal->isVisible()) {
+                // A refused close (a failed step left a record in edit) would
+                // leave the action waiting for good.
+                ADD_FAILURE() << "a janela modal recusou o fechamento";
+                modal->hide();
+            }
         });
         m_timer.start();
     }

@@ -14,7 +14,12 @@
 #include "shell/MontagemPrincipal.h"
 #include "shell/TabelaAcoes.h"
 #include "shell/UAreasdeAcesso.h"
+#include "common/data/PreenchimentoCEP.h"
+#include "shell/UCad_Administradoras.h"
+#include "shell/UCad_Bairros.h"
+#include "shell/UCad_Condominios.h"
 #include "shell/UCad_Basico.h"
+#include "shell/UCad_Cidades.h"
 #include "shell/UCad_Usuarios.h"
 #include "platform/ui/DbGrid.h"
 #include "common/library/Senhas.h"
@@ -24,6 +29,7 @@
 #include <memory>
 #include <QComboBox>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -62,6 +68,7 @@ protected:
     CadastrosBasicos()
     {
         banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
+        banco.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'Paraná')"));
         p.show();
         p.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
@@ -131,21 +138,21 @@ protected:
     TFrm_Principal p{banco.dm};
 };
 
-// What the test types into the registry's edits after the name (and the state code).
-QStringList Extras(const QString &classe)
+// What the test types into the registry's edits besides the name, by edit.
+QHash<QString, QString> Extras(const QString &classe)
 {
-    static const QHash<QString, QStringList> extras = {
-        {QStringLiteral("TFrm_Cad_Administradoras"), {QStringLiteral("Rua A"), QStringLiteral("1")}},
-        {QStringLiteral("TFrm_Cad_Agencias"), {QStringLiteral("ab")}},
-        {QStringLiteral("TFrm_Cad_Cidades"), {QStringLiteral("sc")}},
-        {QStringLiteral("TFrm_Cad_Bairros"), {QStringLiteral("1")}},
-        {QStringLiteral("TFrm_Cad_Condominios"), {QStringLiteral("Rua B")}},
-        {QStringLiteral("TFrm_Cad_Empreendimentos"), {QStringLiteral("Rua C"), QStringLiteral("Fulano")}},
-        {QStringLiteral("TFrm_Cad_FormasPagamento"), {QStringLiteral("1")}},
-        {QStringLiteral("TFrm_Cad_Bancos"), {QStringLiteral("341")}},
-        {QStringLiteral("TFrm_Cad_GrupoImo"), {QStringLiteral("GI")}},
-        {QStringLiteral("TFrm_Cad_GrupoLoc"), {QStringLiteral("gl")}},
-        {QStringLiteral("TFrm_Cad_Subtipo"), {QStringLiteral("Res")}},
+    static const QHash<QString, QHash<QString, QString>> extras = {
+        {QStringLiteral("TFrm_Cad_Administradoras"), {{QStringLiteral("EdtEndereco"), QStringLiteral("Rua A")}, {QStringLiteral("DBEdit1"), QStringLiteral("1")}}},
+        {QStringLiteral("TFrm_Cad_Agencias"), {{QStringLiteral("EdtAC_SIGLA"), QStringLiteral("ab")}}},
+        {QStringLiteral("TFrm_Cad_Cidades"), {{QStringLiteral("EdtCEP"), QStringLiteral("88000000")}, {QStringLiteral("EdtRECEITA"), QStringLiteral("8105")}}},
+        {QStringLiteral("TFrm_Cad_Bairros"), {{QStringLiteral("DBEdit1"), QStringLiteral("1")}}},
+        {QStringLiteral("TFrm_Cad_Condominios"), {{QStringLiteral("EdtEndereco"), QStringLiteral("Rua B")}}},
+        {QStringLiteral("TFrm_Cad_Empreendimentos"), {{QStringLiteral("EdtEM_ENDERECO"), QStringLiteral("Rua C")}, {QStringLiteral("EdtEM_PROPIETARIO"), QStringLiteral("Fulano")}}},
+        {QStringLiteral("TFrm_Cad_FormasPagamento"), {{QStringLiteral("EdtFP_PARCELAS"), QStringLiteral("1")}}},
+        {QStringLiteral("TFrm_Cad_Bancos"), {{QStringLiteral("EdtBN_CODBANCO"), QStringLiteral("341")}}},
+        {QStringLiteral("TFrm_Cad_GrupoImo"), {{QStringLiteral("EdtGI_SIGLA"), QStringLiteral("GI")}}},
+        {QStringLiteral("TFrm_Cad_GrupoLoc"), {{QStringLiteral("EdtGO_SIGLA"), QStringLiteral("gl")}}},
+        {QStringLiteral("TFrm_Cad_Subtipo"), {{QStringLiteral("EdtST_DESCRICAORESUMIDA"), QStringLiteral("Res")}}},
     };
     return extras.value(classe);
 }
@@ -167,14 +174,16 @@ TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
             ASSERT_EQ(d.state(), DataSetState::Insert);
             EXPECT_EQ(tela.PageControl1->currentWidget(), tela.TSCadastro);
             EXPECT_TRUE(tela.EdtNome->hasFocus());
-            QStringList extras = Extras(QString::fromLatin1(def.classe));
+            const QHash<QString, QString> extras = Extras(QString::fromLatin1(def.classe));
             if (auto *uf = tela.TSCadastro->findChild<QLineEdit *>(QStringLiteral("EdtCodigo")))
                 Digitar(uf, QStringLiteral("SC"));
+            if (auto *estado = tela.TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")))
+                QTest::keyClick(estado, Qt::Key_Down);
             for (QLineEdit *edit : tela.TSCadastro->findChildren<QLineEdit *>()) {
                 if (edit == tela.EdtNome)
                     Digitar(edit, nome);
-                else if (edit->objectName() != QLatin1String("EdtCodigo"))
-                    Digitar(edit, extras.isEmpty() ? QStringLiteral("X") : extras.takeFirst());
+                else if (extras.contains(edit->objectName()))
+                    Digitar(edit, extras.value(edit->objectName()));
             }
             if (QLatin1String(def.classe) == QLatin1String("TFrm_Cad_Fornecedores"))
                 dialogos.responder(Dialogos::Ok);  // saved without the CNPJ, as it warns
@@ -189,9 +198,10 @@ TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
             EXPECT_EQ(tela.StsBr1->text(), QStringLiteral("Total de 1 registros."));
             if (def.colunasLista) {
                 QStringList vistas;
-                for (int i = 0; tela.DBGridLista->fieldAt(i); ++i)
-                    if (!tela.DBGridLista->isColumnHidden(i))
-                        vistas.append(tela.DBGridLista->fieldAt(i)->name());
+                const QHeaderView *cabecalho = tela.DBGridLista->horizontalHeader();
+                for (int v = 0; v < cabecalho->count(); ++v)
+                    if (!cabecalho->isSectionHidden(cabecalho->logicalIndex(v)))
+                        vistas.append(tela.DBGridLista->fieldAt(cabecalho->logicalIndex(v))->name());
                 EXPECT_EQ(vistas.join(u';'), QLatin1String(def.colunasLista));
             }
             pesquisar(tela, QStringLiteral("%"));
@@ -588,9 +598,12 @@ TEST_F(CadastrosBasicos, CadastrarDaConsultaAbreOCadastroPelaAcaoEEscolheONovo)
                 tela->BtnIncluir->click();
                 ASSERT_EQ(d.state(), DataSetState::Insert);
                 Digitar(tela->EdtNome, c.nome);
-                for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
-                    if (edit != tela->EdtNome)
-                        Digitar(edit, QStringLiteral("PR"));
+                if (auto *estado = tela->TSCadastro->findChild<QComboBox *>(QStringLiteral("CbEstadoNome")))
+                    QTest::keyClick(estado, Qt::Key_Down);
+                else
+                    for (QLineEdit *edit : tela->TSCadastro->findChildren<QLineEdit *>())
+                        if (edit != tela->EdtNome)
+                            Digitar(edit, QStringLiteral("PR"));
                 tela->BtnGravar->click();
                 ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
             });
@@ -660,4 +673,304 @@ TEST_F(CadastrosBasicos, ListaRelidaAoTrocarDeJanelaNaoAoVoltarAoPrograma)
     p.MdiArea->setActiveSubWindow(grupos);
     p.MdiArea->setActiveSubWindow(bancos);
     EXPECT_EQ(lista.recordCount(), 2);
+}
+
+namespace {
+
+// Picks the first row the look-up dialog lists.
+ModalEsperado *EscolherNaConsulta(QString *titulo)
+{
+    return new ModalEsperado([titulo](QWidget *w) {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(w);
+        ASSERT_TRUE(consulta);
+        *titulo = consulta->windowTitle();
+        consulta->BtnSelecionar->click();
+    });
+}
+
+// The registry active again once a look-up it opened is gone, as after a
+// user's click on it: its keys and focus changes reach it only then.
+void Reativar(QWidget &tela)
+{
+    tela.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&tela));
+}
+
+} // namespace
+
+TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into CIDADE_IBGE (CODIGO, CIDADE, UF, IBGE, MUNICIPIO) "
+                                  "values ('420540', 'Florianópolis', 'SC', '4205407', '4205407')"));
+    banco.executar(QStringLiteral("insert into CIDADE_RECEITA_TOM (CODIGO, CIDADE, ESTADO) values ('8105', 'FLORIANOPOLIS', 'SC')"));
+    GravadorDialogos dialogos;
+    abrir<TFrm_Cad_Cidades>(QStringLiteral("TFrm_Cad_Cidades"), [&](TFrm_Cad_Cidades &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+
+        // A pick fills an empty name only.
+        QString titulo;
+        {
+            std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            Digitar(tela.EdtCidade, QStringLiteral("flor"));
+            tela.EdtIBGE->setFocus();
+            QTest::keyClick(tela.EdtIBGE, Qt::Key_F3);
+        }
+        EXPECT_EQ(titulo, QStringLiteral("CIDADES IBGE - Consulta"));
+        EXPECT_EQ(d.field(QStringLiteral("CI_CODIBGE")).asString(), QStringLiteral("4205407"));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Florianópolis"));
+        EXPECT_EQ(tela.EdtNome->text(), QStringLiteral("Florianópolis"));
+        EXPECT_EQ(d.recordCount(), 2) << "F3 in a code edit does not clone";
+        Reativar(tela);
+        tela.EdtNome->setFocus();
+        tela.EdtNome->clear();
+        Digitar(tela.EdtNome, QStringLiteral("Desterro"));
+        tela.EdtCidadeRECEITA->setFocus();
+        {
+            std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            Digitar(tela.EdtCidadeRECEITA, QStringLiteral("floria"));
+            QTest::keyClick(tela.EdtCidadeRECEITA, Qt::Key_Return);
+        }
+        EXPECT_EQ(titulo, QStringLiteral("CIDADES RECEITA FEDERAL - Consulta"));
+        Reativar(tela);
+        EXPECT_EQ(d.field(QStringLiteral("CI_CODDIMOB")).asInteger(), 8105);
+        EXPECT_EQ(d.field(QStringLiteral("CI_NOME")).asString(), QStringLiteral("Desterro"));
+
+        // Typed codes: names of those found, none for a text that is no number;
+        // a tax code of five digits keeps its first four on leaving.
+        const struct { QString codigo, nome; } ibge[] = {
+            {QStringLiteral("abc"), {}}, {QStringLiteral("99"), {}}, {QStringLiteral("4205407"), QStringLiteral("Florianópolis")}};
+        for (const auto &c : ibge) {
+            tela.EdtIBGE->clear();
+            Digitar(tela.EdtIBGE, c.codigo);
+            EXPECT_EQ(tela.EdtCidade->text(), c.nome) << c.codigo.toStdString();
+        }
+        tela.EdtRECEITA->setFocus();
+        tela.EdtRECEITA->selectAll();
+        Digitar(tela.EdtRECEITA, QStringLiteral("81059"));
+        EXPECT_TRUE(tela.EdtCidadeRECEITA->text().isEmpty());
+        tela.EdtNome->setFocus();
+        EXPECT_EQ(d.field(QStringLiteral("CI_CODDIMOB")).asInteger(), 8105);
+        EXPECT_EQ(tela.EdtCidadeRECEITA->text(), QStringLiteral("FLORIANOPOLIS"));
+
+        QTest::keyClick(tela.CbEstadoNome, Qt::Key_Down);
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(tela.PageControl1->currentWidget(), tela.TSConsulta);
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select CI_ESTADO || '/' || CI_CODDIMOB || '/' || CI_CODIBGE from CIDADES "
+                                         "where CI_NOME = 'Desterro'")).toString(),
+              QStringLiteral("PR/8105/4205407"));
+}
+
+TEST_F(CadastrosBasicos, BairroTomaACidadeDaConsulta)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')"));
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Bairros")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_Bairros &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Centro"));
+        Digitar(tela.EdtCidade, QStringLiteral("lond"));
+        QString titulo;
+        {
+            std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+            tela.DBEdit1->setFocus();
+            QTest::keyClick(tela.DBEdit1, Qt::Key_F3);
+        }
+        EXPECT_EQ(titulo, QStringLiteral("CIDADES - Consulta"));
+        Reativar(tela);
+        EXPECT_EQ(tela.DBEdit1->text(), QStringLiteral("0002"));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Londrina"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select BA_CIDADE from BAIRROS where BA_NOME = 'Centro'")).toInt(), 2);
+}
+
+namespace {
+
+// The postal-code look-up the tests register: it answers every CEP with
+// `endereco` and keeps the CEP it was asked for.
+class ConsultaCEPFalsa
+{
+public:
+    ConsultaCEPFalsa()
+    {
+        ConsultaCEP::Registrar([this](QWidget *, const QString &cep) {
+            pedidos.append(cep);
+            return endereco;
+        });
+    }
+    ~ConsultaCEPFalsa() { ConsultaCEP::Registrar({}); }
+    ConsultaCEPFalsa(const ConsultaCEPFalsa &) = delete;
+    ConsultaCEPFalsa &operator=(const ConsultaCEPFalsa &) = delete;
+
+    std::optional<EnderecoCEP> endereco;
+    QStringList pedidos;
+};
+
+// Opens a look-up by a key in `edit` as a user would, picks its first row and
+// gives the registry the focus back; the look-up's caption.
+QString EscolherPelaTecla(QWidget &tela, QWidget *edit, Qt::Key tecla)
+{
+    QString titulo;
+    edit->setFocus();
+    {
+        std::unique_ptr<ModalEsperado> consulta(EscolherNaConsulta(&titulo));
+        QTest::keyClick(edit, tecla);
+    }
+    Reativar(tela);
+    return titulo;
+}
+
+const EnderecoCEP SantaBarbara{QStringLiteral("13450000"), QStringLiteral("Rua Dona Margarida"), QStringLiteral("São João"),
+                               QStringLiteral("Santa Bárbara d'Oeste"), QStringLiteral("SP")};
+
+} // namespace
+
+TEST_F(CadastrosBasicos, BotaoDoCepSoComAConsultaRegistradaEOitoDigitos)
+{
+    const auto digitarCep = [](TFrm_Cad_Basico &tela, const QString &cep) {
+        auto *edit = tela.controleCadastro<QLineEdit>("EdtCEP");
+        edit->clear();
+        Digitar(edit, cep);
+        return tela.controleCadastro<QPushButton>("PesquisaCEP")->isEnabled();
+    };
+    for (const char *classe : {"TFrm_Cad_Condominios", "TFrm_Cad_Administradoras"}) {
+        SCOPED_TRACE(classe);
+        usar(*RegistroBasico(QString::fromLatin1(classe)), [&](TFrm_Cad_Basico &tela) {
+            QTest::keyClick(&tela, Qt::Key_F2);
+            EXPECT_FALSE(digitarCep(tela, QStringLiteral("13450000"))) << "no look-up registered yet";
+            QTest::keyClick(&tela, Qt::Key_Escape);
+        });
+        ConsultaCEPFalsa consulta;
+        usar(*RegistroBasico(QString::fromLatin1(classe)), [&](TFrm_Cad_Basico &tela) {
+            QTest::keyClick(&tela, Qt::Key_F2);
+            EXPECT_FALSE(digitarCep(tela, QStringLiteral("1345000")));
+            EXPECT_TRUE(digitarCep(tela, QStringLiteral("13450000")));
+            QTest::keyClick(&tela, Qt::Key_Escape);
+        });
+    }
+}
+
+TEST_F(CadastrosBasicos, CondominioTomaBairroEAdministradoraPelasConsultasEPeloCep)
+{
+    TDMSearch busca(banco.dm);
+    banco.executar(QStringLiteral("insert into BAIRROS values (1, 'Batel', 1)"));
+    banco.executar(QStringLiteral("insert into ADMINISTRADORAS (AD_CODIGO, AD_NOME, AD_ENDERECO, AD_CIDADE) values (1, 'Lello', 'Rua X', 1)"));
+    ConsultaCEPFalsa cep;
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Condominios")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_Condominios &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        const auto campo = [&d](const char *nome) { return d.field(QString::fromLatin1(nome)).asString(); };
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Edifício D'Ávila"));
+
+        Digitar(tela.EdtBairro, QStringLiteral("bat"));
+        EXPECT_EQ(EscolherPelaTecla(tela, tela.EdtBairro, Qt::Key_Return), QStringLiteral("BAIRROS - Consulta"));
+        EXPECT_EQ(campo("CD_BAIRRO"), QStringLiteral("1"));
+        EXPECT_EQ(tela.EdtBairro->text(), QStringLiteral("Batel"));
+        EXPECT_EQ(tela.LblCidadeBairro->text(), QStringLiteral("Curitiba"));
+
+        Digitar(tela.EdtNomeAdministradora, QStringLiteral("lel"));
+        EXPECT_EQ(EscolherPelaTecla(tela, tela.EdtNomeAdministradora, Qt::Key_F3), QStringLiteral("ADMINISTRADORAS - Consulta"));
+        EXPECT_EQ(campo("CD_ADMINISTRADORA"), QStringLiteral("1"));
+        EXPECT_EQ(tela.EdtNomeAdministradora->text(), QStringLiteral("Lello"));
+
+        // Declining the inclusion keeps the district; the address is taken.
+        cep.endereco = SantaBarbara;
+        tela.EdtCEP->setFocus();
+        QTest::keyClick(tela.EdtCEP, Qt::Key_Home);
+        Digitar(tela.EdtCEP, QStringLiteral("13450000"));
+        dialogos.responder(Dialogos::Nao);
+        QTest::keyClick(tela.EdtCEP, Qt::Key_F3);
+        EXPECT_EQ(cep.pedidos, QStringList{QStringLiteral("13450000")});
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Bairro não cadastrado: \"São João - Santa Barbara d'Oeste - SP\"\r"
+                                                                "Deseja que o sistema cadastre automaticamente?")});
+        EXPECT_EQ(campo("CD_BAIRRO"), QStringLiteral("1"));
+        EXPECT_EQ(tela.EdtBairro->text(), QStringLiteral("Batel"));
+        EXPECT_EQ(campo("CD_ENDERECO"), QStringLiteral("Rua Dona Margarida, "));
+        EXPECT_TRUE(tela.EdtEndereco->hasFocus());
+
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        tela.EdtCEP->setFocus();
+        QTest::keyClick(tela.EdtCEP, Qt::Key_Return);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Inclusão de \"estado, cidade e bairro\" efetuados com sucesso."));
+        EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Inclusão)"));
+        EXPECT_EQ(campo("CD_BAIRRO"), QStringLiteral("2"));
+        EXPECT_EQ(tela.EdtBairro->text(), QStringLiteral("São João"));
+        EXPECT_EQ(tela.LblCidadeBairro->text(), QStringLiteral("Santa Barbara d'Oeste"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        // The next fill finds what the first included.
+        dialogos.limpar();
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Edifício Dois"));
+        tela.EdtCEP->setFocus();
+        QTest::keyClick(tela.EdtCEP, Qt::Key_Home);
+        Digitar(tela.EdtCEP, QStringLiteral("13450000"));
+        tela.PesquisaCEP->click();
+        EXPECT_TRUE(dialogos.textos().isEmpty());
+        EXPECT_EQ(campo("CD_BAIRRO"), QStringLiteral("2"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        pesquisar(tela, QStringLiteral("ávila"));
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        EXPECT_EQ(tela.EdtBairro->text(), QStringLiteral("São João"));
+        EXPECT_EQ(tela.EdtNomeAdministradora->text(), QStringLiteral("Lello"));
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select CD_BAIRRO || '/' || CD_ADMINISTRADORA || '/' || CD_CEP from CONDOMINIOS "
+                                         "where CD_NOME = 'Edifício D''Ávila'")).toString(),
+              QStringLiteral("2/1/13450000"));
+    EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from CIDADES")).toInt(), 2);
+}
+
+TEST_F(CadastrosBasicos, AdministradoraTomaACidadePelaConsultaEPeloCep)
+{
+    TDMSearch busca(banco.dm);
+    ConsultaCEPFalsa cep;
+    cep.endereco = SantaBarbara;
+    GravadorDialogos dialogos;
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_Administradoras")), [&](TFrm_Cad_Basico &basica) {
+        auto &tela = dynamic_cast<TFrm_Cad_Administradoras &>(basica);
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        const auto campo = [&d](const char *nome) { return d.field(QString::fromLatin1(nome)).asString(); };
+        QTest::keyClick(&tela, Qt::Key_F2);
+        Digitar(tela.EdtNome, QStringLiteral("Lello"));
+
+        Digitar(tela.EdtCidade, QStringLiteral("curi"));
+        EXPECT_EQ(EscolherPelaTecla(tela, tela.DBEdit1, Qt::Key_F3), QStringLiteral("CIDADES - Consulta"));
+        EXPECT_EQ(campo("AD_CIDADE"), QStringLiteral("1"));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("Curitiba"));
+        EXPECT_TRUE(campo("AD_CEP").isEmpty()) << "a picked city leaves the CEP alone";
+
+        // The missing state goes in without a question, the city on the yes.
+        tela.EdtCEP->setFocus();
+        QTest::keyClick(tela.EdtCEP, Qt::Key_Home);
+        Digitar(tela.EdtCEP, QStringLiteral("13450000"));
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(tela.EdtCEP, Qt::Key_F3);
+        EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Cidade não cadastrada: \"SANTA BARBARA D'OESTE - SP\"\r"
+                                                                 "Deseja que o sistema cadastre automaticamente?"),
+                                                  QStringLiteral("Inclusão de \"estado e cidade\" efetuados com sucesso.")}));
+        EXPECT_EQ(campo("AD_CIDADE"), QStringLiteral("2"));
+        EXPECT_EQ(campo("AD_BAIRRO"), QStringLiteral("São João"));
+        EXPECT_EQ(campo("AD_ENDERECO"), QStringLiteral("Rua Dona Margarida, "));
+        EXPECT_EQ(tela.EdtCidade->text(), QStringLiteral("SANTA BARBARA D'OESTE"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select AD_CIDADE || '/' || AD_CEP || '/' || AD_BAIRRO from ADMINISTRADORAS")).toString(),
+              QStringLiteral("2/13450000/São João"));
 }

@@ -52,6 +52,7 @@ namespace {
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 const char *const MascaraCep = "99999-999;0;_";
+const char *const MascaraTelefone = "!(99) c999-9999;0;_";
 
 // Fixed values a new record starts with.
 ds::DataSet::Evento valoresIniciais(QList<std::pair<const char *, const char *>> valores)
@@ -108,6 +109,9 @@ void TDM::ligarCadastros()
         {"AD_ENDERECO", FieldType::String, 100, "Endereço", Obrigatorio},
         {"AD_CIDADE", FieldType::Integer, 0, "Cidade", Obrigatorio},
         {"AD_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
+        {"AD_FONE", FieldType::String, 10, "Fone", 0, nullptr, MascaraTelefone},
+        {"AD_CELULAR", FieldType::String, 10, "Celular", 0, nullptr, MascaraTelefone},
+        {"AD_FAX", FieldType::String, 10, "Fax", 0, nullptr, MascaraTelefone},
     });
     cds_Agencias.declarar({
         {"AC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"},
@@ -139,6 +143,8 @@ void TDM::ligarCadastros()
         {"CD_BAIRRO", FieldType::Integer, 0, "Bairro", 0, "0000"},
         {"CD_CEP", FieldType::String, 8, "CEP", 0, nullptr, MascaraCep},
         {"CD_ADMINISTRADORA", FieldType::Integer, 0, "Administradora", 0, "000"},
+        {"CD_FONESINDICO", FieldType::String, 10, "Fone Síndico", 0, nullptr, MascaraTelefone},
+        {"CD_FONEZELADOR", FieldType::String, 10, "Fone Zelador", 0, nullptr, MascaraTelefone},
     });
     cds_corretores.declarar({
         {"CO_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},

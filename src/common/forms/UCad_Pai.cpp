@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -475,6 +476,11 @@ void TFrm_Cad_Pai::FormShow()
 // The list is read again when the registry becomes the active window among
 // the program's child windows, not whenever the program regains the focus;
 // one shown as a window of its own follows its own activation.
+void TFrm_Cad_Pai::FormActivate()
+{
+    m_controle.FormActivate();
+}
+
 void TFrm_Cad_Pai::changeEvent(QEvent *evento)
 {
     QWidget::changeEvent(evento);
@@ -499,11 +505,6 @@ void TFrm_Cad_Pai::clicarExcluir()
 {
     if (BtnExcluir->isVisible() && BtnExcluir->isEnabled())
         BtnExcluir->click();
-}
-
-void TFrm_Cad_Pai::FormActivate()
-{
-    m_controle.FormActivate();
 }
 
 void TFrm_Cad_Pai::AtualizarBotoes()
@@ -650,8 +651,17 @@ void TFrm_Cad_Pai::TSConsultaEnter()
 
 void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
 {
-    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+    QHash<QString, int> logicas;
+    for (int i = 0; DBGridLista->fieldAt(i); ++i) {
+        logicas.insert(DBGridLista->fieldAt(i)->name(), i);
         DBGridLista->setColumnHidden(i, !colunas.contains(DBGridLista->fieldAt(i)->name()));
+    }
+    // In the order given: each moved to its place keeps the ones before it.
+    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
+    int lugar = 0;
+    for (const QString &coluna : colunas)
+        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
+            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()

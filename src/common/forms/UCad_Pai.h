@@ -105,7 +105,7 @@ public:
 protected:
     virtual void FormCreate();
     virtual void FormShow();
-    // The registry became the active window again: the list is read again.
+    // Each time the window becomes the active one.
     virtual void FormActivate();
     // F9: the delete button, or the registry's own.
     virtual void clicarExcluir();
