@@ -1,5 +1,6 @@
 #include "properties/UCad_Imoveis.h"
 
+#include "common/data/PreenchimentoCEP.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
@@ -567,8 +568,10 @@ void TFrm_Cad_Imoveis::montarGeral()
     LblCEP = new QLabel(QStringLiteral("CEP"), corpo);
     EdtCEP = campo(corpo, "EdtCEP", "IM_CEP");
     PesquisaCEP = botao(corpo, "PesquisaCEP", QStringLiteral("..."), QStringLiteral("Pesquisa CEP"));
-    // The postal-code fill routine and its dialog come with another part of the system.
-    PesquisaCEP->setEnabled(false);
+    PesquisaCEP->setToolTip(QStringLiteral("Clique para realizar a pesquisa"));
+    // The postal-code look-up is registered by its own library at start-up.
+    PesquisaCEP->setEnabled(ConsultaCEP::Registrada());
+    connect(PesquisaCEP, &QPushButton::clicked, this, [this] { protegido([this] { PesquisaCEPClick(); }); });
     g->addWidget(LblCEP, linha, 0);
     EdtCEP->setMaximumWidth(90);
     g->addWidget(EdtCEP, linha, 1);
@@ -1785,6 +1788,45 @@ bool TFrm_Cad_Imoveis::guardaProprietario()
            == Dialogos::Sim;
 }
 
+// The address from the postal code: the code, the street after the user's
+// yes (with ", " for the number), then the district found, or included with
+// its city and state on the user's yes, within the looked-up state.
+void TFrm_Cad_Imoveis::PesquisaCEPClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || !controle().podeAlterar())
+        return;
+    const std::optional<EnderecoCEP> achado = ConsultaCEP::Consultar(this, EdtCEP->text());
+    if (!achado)
+        return;
+    EnderecoCEP endereco = *achado;
+    if (endereco.bairro.trimmed().isEmpty())
+        endereco.bairro = QStringLiteral("CENTRO");
+    const QString cidade = RemoveAcentos(endereco.cidade).trimmed();
+    if (!editando(d))
+        d.edit();
+    d.field(QStringLiteral("IM_CEP")).setValue(endereco.cep);
+    const QString atual = d.field(QStringLiteral("IM_ENDERECO")).asString();
+    const QString rua = endereco.logradouro.trimmed();
+    if (atual.trimmed().isEmpty()
+        || Dialogos::MessageDlg(QStringLiteral("Atenção Endereço será modificado.\r\rAtual: ") + atual + QStringLiteral("\rNovo: ") + rua
+                                    + QStringLiteral("\r\rDeseja realmente alterar o endereço deste imóvel?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               == Dialogos::Sim) {
+        d.field(QStringLiteral("IM_ENDERECO")).setValue(rua.isEmpty() ? rua : rua + QStringLiteral(", "));
+        EdtEndereco->setFocus();
+        EdtEndereco->end(false);
+    }
+    const LocalCEP local = LocalizarBairroCEP(endereco, m_dm.SQLConnect(), {QStringLiteral("B"), QStringLiteral("ECB")});
+    if (local.bairro && *local.bairro > 0) {
+        d.field(QStringLiteral("IM_BAIRRO")).setValue(*local.bairro);
+        d.field(QStringLiteral("BA_CODIGO")).setValue(*local.bairro);
+    }
+    d.field(QStringLiteral("CI_NOME")).setValue(cidade);
+    EdtBairro->setText(local.bairro ? local.nomeBairro : QString());
+    d.field(QStringLiteral("BA_NOME")).setValue(EdtBairro->text());
+}
+
 void TFrm_Cad_Imoveis::DBEdit1Exit()
 {
     ds::ClientDataSet &d = controle().dados();
@@ -2179,7 +2221,7 @@ bool TFrm_Cad_Imoveis::eventFilter(QObject *objeto, QEvent *evento)
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         const bool f3 = tecla->key() == Qt::Key_F3;
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        const std::pair<std::initializer_list<QObject *>, QPushButton *> teclas[] = {
+        const std::pair<QList<QObject *>, QPushButton *> teclas[] = {
             {{DBEdit1, EdtPropietario}, BtnProprietario},
             {{EdtCodBairro, EdtBairro, EdtEndCompl}, BtnBairros},
             {{DBEdit36, EdtAgenciador}, BtnAgenciador},

@@ -230,6 +230,7 @@ private:
     void marcarParaAlterar();
     bool guardaProprietario();
     void DBEdit1Exit();
+    void PesquisaCEPClick();
     void abrirConsulta(const Consulta &c);
     void DBGridListaCellClick(ds::Field *campo);
     void Exportaremailsparamaladireta1Click();

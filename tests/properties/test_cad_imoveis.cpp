@@ -2,6 +2,7 @@
 // dialog recorder answering, on the embedded database.
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
+#include "common/data/PreenchimentoCEP.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -406,6 +407,12 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
     imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_SITESITUACAO"), QStringLiteral(", 'P'"));
     m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL, DA_PISCINA) values (1, 'N')"));
     direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("C"));
+    bool consultado = false;
+    ConsultaCEP::Registrar([&](QWidget *, const QString &) {
+        consultado = true;
+        return std::optional<EnderecoCEP>(EnderecoCEP{QStringLiteral("80420000"), QStringLiteral("Rua X"), QStringLiteral("Batel"),
+                                                      QStringLiteral("Curitiba"), QStringLiteral("PR")});
+    });
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
     usar([&](TFrm_Cad_Imoveis &t) {
@@ -420,6 +427,8 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
         escolherTipo(t, 2);
         t.findChild<QCheckBox *>(QStringLiteral("DA_PISCINA"))->click();
         t.BtnMarcarparaalterar->click();
+        t.PesquisaCEP->click();
+        EXPECT_FALSE(consultado);
         QTest::keyClick(&t, Qt::Key_F5);
         EXPECT_EQ(d.state(), DataSetState::Browse);
         EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
@@ -429,6 +438,7 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
     EXPECT_EQ(ler(QStringLiteral("select DA_PISCINA from DADAPTOS")).toString(), "N");
     EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEIS")).toInt(), 1);
     EXPECT_FALSE(m.dm.cds_imoveis.readOnly()) << "the chain is given back as it was";
+    ConsultaCEP::Registrar({});
 }
 
 TEST_F(CadastroImoveis, FaixaDoRegistroPorEstadoESituacao)
@@ -560,4 +570,82 @@ TEST_F(CadastroImoveis, AbasDeInteressadosEParticipantesEAcoesDoImovel)
     EXPECT_EQ(busca.cds_intimoveis->dst().sql(), sqlInteressados);
     m.dm.AvisarCorretoresNovoImovel = {};
     m.dm.AtualizarStatusImovel = {};
+}
+
+TEST_F(CadastroImoveis, EnderecoPeloCepComBairroCidadeEEstado)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'Paraná')"));
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (9, 'Joinville', 'SC')"));
+    EnderecoCEP resposta;
+    ConsultaCEP::Registrar([&](QWidget *, const QString &) { return std::optional<EnderecoCEP>(resposta); });
+    struct Caso
+    {
+        const char *rotulo;
+        EnderecoCEP endereco;
+        QList<int> respostas;          // street question, then inclusion question
+        const char *mensagem;          // the inclusion box, or none
+        const char *rua;               // IM_ENDERECO afterwards
+        const char *bairro;            // the district box
+        const char *estadoDaCidade;    // CI_ESTADO of the property's new district's city
+    };
+    const auto e = [](const char *cep, const char *rua, const char *bairro, const char *cidade, const char *uf) {
+        return EnderecoCEP{QString::fromLatin1(cep), QString::fromUtf8(rua), QString::fromUtf8(bairro), QString::fromUtf8(cidade),
+                           QString::fromLatin1(uf)};
+    };
+    const Caso casos[] = {
+        {"B", e("80420000", "Rua Nova", "Batel", "Curitiba", "PR"), {Dialogos::Sim, Dialogos::Sim},
+         "Inclusão de \"bairro\" efetuado com sucesso.", "Rua Nova, ", "Batel", "PR"},
+        {"ECB", e("13025000", "Rua Sete", "Cambuí", "Campinas", "SP"), {Dialogos::Sim, Dialogos::Sim},
+         "Inclusão de \"estado, cidade e bairro\" efetuados com sucesso.", "Rua Sete, ", "Cambuí", "SP"},
+        {"CB", e("86010000", "Rua Oito", "Centro", "Londrina", "PR"), {Dialogos::Sim, Dialogos::Sim}, nullptr, "Rua Oito, ",
+         "Centro", "PR"},
+        {"EB", e("89201000", "Rua Nove", "América", "Joinville", "SC"), {Dialogos::Sim, Dialogos::Sim}, nullptr, "Rua Nove, ",
+         "América", "SC"},
+        {"rua Não", e("80420000", "Outra Rua", "Batel", "Curitiba", "PR"), {Dialogos::Nao}, nullptr, "Rua Nove, ", "Batel", "PR"},
+        {"bairro Não", e("80420000", "Rua Dez", "Água Verde", "Curitiba", "PR"), {Dialogos::Sim, Dialogos::Nao}, nullptr, "Rua Dez, ",
+         "", nullptr},
+        {"Curitiba de outro estado", e("89000000", "Rua Onze", "Centro", "Curitiba", "SC"), {Dialogos::Sim, Dialogos::Sim}, nullptr,
+         "Rua Onze, ", "Centro", "SC"},
+        {"bairro em branco", e("80010000", "Rua Doze", "", "CURITIBA", "PR"), {Dialogos::Sim}, nullptr, "Rua Doze, ", "Centro", "PR"},
+    };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        ASSERT_TRUE(t.PesquisaCEP->isEnabled());
+        for (const Caso &c : casos) {
+            resposta = c.endereco;
+            dialogos.limpar();
+            const QVariant bairroAntes = d.field(QStringLiteral("IM_BAIRRO")).value();
+            for (int r : c.respostas)
+                dialogos.responder(r);
+            if (c.mensagem)
+                dialogos.responder(Dialogos::Ok);
+            t.EdtCEP->setFocus();
+            QTest::keyClick(t.EdtCEP, Qt::Key_F3);
+            EXPECT_EQ(dialogos.pedidos().size(), c.respostas.size() + (c.mensagem ? 1 : 0)) << c.rotulo << dialogos.textos().join(u'|').toStdString();
+            if (c.mensagem) {
+                EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem)) << c.rotulo;
+            }
+            EXPECT_EQ(d.field(QStringLiteral("IM_CEP")).asString(), QLatin1String(c.endereco.cep.toLatin1())) << c.rotulo;
+            EXPECT_EQ(d.field(QStringLiteral("IM_ENDERECO")).asString(), QString::fromUtf8(c.rua)) << c.rotulo;
+            EXPECT_EQ(t.EdtBairro->text().toUpper(), QString::fromUtf8(c.bairro).toUpper()) << c.rotulo;
+            if (!c.estadoDaCidade) {
+                EXPECT_EQ(d.field(QStringLiteral("IM_BAIRRO")).value(), bairroAntes) << c.rotulo;
+            } else {
+                EXPECT_EQ(ler(QStringLiteral("select CI.CI_ESTADO from BAIRROS BA join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                                             "where BA.BA_CODIGO = %1")
+                                  .arg(d.field(QStringLiteral("IM_BAIRRO")).asInteger()))
+                              .toString(),
+                          QLatin1String(c.estadoDaCidade))
+                    << c.rotulo;
+            }
+            QTest::keyClick(&t, Qt::Key_F5);
+            ASSERT_EQ(d.state(), DataSetState::Browse) << c.rotulo << dialogos.textos().join(u'|').toStdString();
+        }
+    });
+    ConsultaCEP::Registrar({});
+    EXPECT_EQ(ler(QStringLiteral("select ES_NOME from ESTADOS where ES_UF = 'SP'")).toString(), "SP");
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from CIDADES where CI_NOME = 'Curitiba' or CI_NOME = 'CURITIBA'")).toInt(), 2);
 }
