@@ -280,6 +280,48 @@ void protegido(const std::function<void()> &passo)
     }
 }
 
+// What a rentals, sales, reservations or visits page says of the property
+// above its list: the current record found by `sql`, else `semRegistro`,
+// and the button that would start a new one.
+struct PainelSituacao
+{
+    const char *pagina;
+    const char *busca;  // busy panel text, or none
+    const char *sql;
+    const char *titulo;
+    const char *rotuloCodigo;
+    const char *semRegistro;
+    const char *nomeAcao;
+    const char *acao;
+    const char *direito;
+    const char *oferta;  // the offer the button needs besides "DISPONÍVEL", or none
+    bool disponivel;     // the button needs the status "DISPONÍVEL"
+};
+const PainelSituacao PaineisSituacao[] = {
+    {"TSLocacoes", "LISTANDO LOCAÇÕES...",
+     "select LO_CODIGO from LOCACOES where LO_IMOVEL = :PIMOVEL and COALESCE(LO_EXCLUIDA, 'N') <> 'S' and LO_DATAFIMLOCACAO IS NULL",
+     "IMÓVEL LOCADO", "Locação Código:", "NÃO ESTÁ LOCADO", "BtnCadLocacao", "Locar", "US_CADLOCACOES", "IM_OFERTA_LOCACAO", true},
+    {"TSVendas", "LISTANDO VENDAS...", "select VE_CODIGO from VENDAS where VE_IMOVEL = :PIMOVEL", "IMÓVEL VENDIDO", "Venda Código:",
+     "NÃO ESTÁ VENDIDO", "BtnCadVendas", "Vender", "US_CADVENDAS", "IM_OFERTA_VENDA", true},
+    {"TSReservas", nullptr, "SELECT RE_CODIGO FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_STATUS = 'A'", "IMÓVEL RESERVADO",
+     "Reserva Número:", "SEM RESERVA ATIVA", "BtnCadReserva", "Reservar", "US_CADRESERVAS", nullptr, true},
+    {"TSVisitas", nullptr, "SELECT VS_CODIGO FROM VISITAS WHERE VS_IMOVEL = :PIMOVEL AND VS_STATUS = 'A'", "IMÓVEL EM VISITA",
+     "Visita Número:", "NÃO ESTÁ EM VISITA", "BtnCadVisita", "Visitar", "US_CADVISITAS", nullptr, false},
+};
+
+// A side list on the property: read again when it already holds it, else
+// opened on it.
+void apontarLista(Cadeia &lista, const QString &parametro, const QVariant &codigo)
+{
+    if (lista.isActive() && lista.param(parametro) == codigo && lista.changeCount() == 0) {
+        lista.refresh();
+        return;
+    }
+    lista.close();
+    lista.setParam(parametro, codigo);
+    lista.open();
+}
+
 // A related-records page: its list, loaded on the current property when shown.
 struct PaginaRelacionada
 {
@@ -1120,6 +1162,56 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     linha->addWidget(LblPercentual);
     linha->addStretch();
     static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
+
+    QFont negrito = font();
+    negrito.setBold(true);
+    for (const PainelSituacao &p : PaineisSituacao) {
+        QWidget *pagina = PaginasRelacionadas.value(QString::fromLatin1(p.pagina));
+        auto *topo = new QHBoxLayout;
+        auto *painel = new QWidget(pagina);
+        painel->setObjectName(QStringLiteral("Pnl") + QString::fromLatin1(p.pagina).mid(2));
+        auto *linhaPainel = new QHBoxLayout(painel);
+        auto *titulo = new QLabel(QString::fromUtf8(p.titulo), painel);
+        titulo->setFont(negrito);
+        linhaPainel->addWidget(titulo);
+        linhaPainel->addWidget(new QLabel(QString::fromUtf8(p.rotuloCodigo), painel));
+        auto *codigo = new QLabel(painel);
+        codigo->setObjectName(QStringLiteral("LblCodigoSituacao"));
+        codigo->setFont(negrito);
+        linhaPainel->addWidget(codigo);
+        auto *sem = new QLabel(QString::fromUtf8(p.semRegistro), pagina);
+        sem->setObjectName(QStringLiteral("LblSemSituacao"));
+        sem->setFont(negrito);
+        // Its registry belongs to another part of the system: the button waits disabled.
+        auto *acao = botao(pagina, p.nomeAcao, QString::fromUtf8(p.acao));
+        acao->setEnabled(false);
+        topo->addWidget(painel);
+        topo->addWidget(sem);
+        topo->addStretch();
+        topo->addWidget(acao);
+        static_cast<QVBoxLayout *>(pagina->layout())->insertLayout(0, topo);
+    }
+}
+
+void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
+{
+    ds::ClientDataSet &d = controle().dados();
+    for (const PainelSituacao &p : PaineisSituacao) {
+        if (PaginasRelacionadas.value(QString::fromLatin1(p.pagina)) != pagina)
+            continue;
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QString::fromLatin1(p.sql));
+        q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
+        q.open();
+        auto *painel = pagina->findChild<QWidget *>(QStringLiteral("Pnl") + QString::fromLatin1(p.pagina).mid(2));
+        painel->setVisible(!q.eof());
+        pagina->findChild<QLabel *>(QStringLiteral("LblSemSituacao"))->setVisible(q.eof());
+        painel->findChild<QLabel *>(QStringLiteral("LblCodigoSituacao"))->setText(q.eof() ? QString() : q.value(0).toString());
+        const bool disponivel = d.field(QStringLiteral("STATUS")).asString() == QStringLiteral("DISPONÍVEL");
+        pagina->findChild<QPushButton *>(QString::fromLatin1(p.nomeAcao))
+            ->setVisible(direito(p.direito) != N && (!p.disponivel || disponivel)
+                         && (!p.oferta || d.field(QString::fromLatin1(p.oferta)).asString() == S));
+    }
 }
 
 void TFrm_Cad_Imoveis::CarregarInteressadosCompativeis()
@@ -1155,15 +1247,8 @@ void TFrm_Cad_Imoveis::TSInteressadosShow()
     BtnEnviaEmailAgenciador->setEnabled(configuracao("CF_ATIVARVELQUORASERVER") == S && quantos > 0);
     LblQuantidade->setText(QStringLiteral("Existem %1 interessados neste tipo de ").arg(quantos) + NomeImovel());
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
-    for (const auto &[lista, parametro] : {std::pair{DMSearch->cds_imlocado, "PCODIMOVEL"}, std::pair{DMSearch->cds_interessadoimoveis, "PII_IMOVEL"}}) {
-        if (lista->isActive() && lista->param(QString::fromLatin1(parametro)) == codigo) {
-            lista->refresh();
-            continue;
-        }
-        lista->close();
-        lista->setParam(QString::fromLatin1(parametro), codigo);
-        lista->open();
-    }
+    for (const auto &[lista, parametro] : {std::pair{DMSearch->cds_imlocado, "PCODIMOVEL"}, std::pair{DMSearch->cds_interessadoimoveis, "PII_IMOVEL"}})
+        apontarLista(*lista, QString::fromLatin1(parametro), codigo);
     LblQuantidade2->setText(QStringLiteral("Existem %1 clientes que demonstraram interesse ").arg(DMSearch->cds_interessadoimoveis->recordCount()));
 }
 
@@ -2157,23 +2242,20 @@ void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
     ds::ClientDataSet &d = controle().dados();
     if (!lista || !d.isActive() || d.isEmpty())
         return;
+    for (const PainelSituacao &p : PaineisSituacao)
+        if (p.busca && PaginasRelacionadas.value(QString::fromLatin1(p.pagina)) == pagina)
+            pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
     const QString parametro = pagina->property("parametro").toString();
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
     if (lista == (DMSearch ? DMSearch->cds_ImovelPropostas : nullptr) && !lista->dst().sql().contains(QLatin1String(":PIR_IMOVEL"))) {
         lista->close();
         lista->dst().setSql(ControleCadastro::ComCondicao(lista->dst().sql(), QStringLiteral("IR.IR_IMOVEL = :PIR_IMOVEL")));
     }
-    if (lista->isActive() && lista->param(parametro) == codigo && lista->changeCount() == 0) {
-        lista->refresh();
-        if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
-            mostrarPercentualProprietario();
-        return;
-    }
-    lista->close();
-    lista->setParam(parametro, codigo);
-    lista->open();
+    apontarLista(*lista, parametro, codigo);
     if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
         mostrarPercentualProprietario();
+    mostrarSituacao(pagina);
 }
 
 void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)

@@ -218,6 +218,7 @@ private:
     void RGEstadoChange(int item);
     void mostrarPaginaRelacionada(QWidget *pagina);
     void TSInteressadosShow();
+    void mostrarSituacao(QWidget *pagina);
     void mostrarPercentualProprietario();
     void BtnEnviaEmailAgenciadorClick();
     void BtnAtualizaClick();

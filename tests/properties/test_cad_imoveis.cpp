@@ -649,3 +649,31 @@ TEST_F(CadastroImoveis, EnderecoPeloCepComBairroCidadeEEstado)
     EXPECT_EQ(ler(QStringLiteral("select ES_NOME from ESTADOS where ES_UF = 'SP'")).toString(), "SP");
     EXPECT_EQ(ler(QStringLiteral("select count(*) from CIDADES where CI_NOME = 'Curitiba' or CI_NOME = 'CURITIBA'")).toInt(), 2);
 }
+
+TEST_F(CadastroImoveis, AbaDeLocacoesDizSeEstaLocado)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA, LO_DATAFIMLOCACAO) values (7, 1, 'N', '2025-12-31')"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        QWidget *locacoes = t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes"));
+        const auto ver = [&] {
+            t.PageControl1->setCurrentWidget(t.TSConsulta);
+            t.PageControl1->setCurrentWidget(locacoes);
+        };
+        ver();
+        EXPECT_TRUE(locacoes->findChild<QLabel *>(QStringLiteral("LblSemSituacao"))->isVisible());
+        EXPECT_FALSE(locacoes->findChild<QWidget *>(QStringLiteral("PnlLocacoes"))->isVisible());
+        auto *locar = locacoes->findChild<QPushButton *>(QStringLiteral("BtnCadLocacao"));
+        EXPECT_TRUE(locar->isVisible()) << "available and offered for rent";
+        EXPECT_FALSE(locar->isEnabled()) << "the rental registry is not here yet";
+        EXPECT_EQ(busca.cds_locacoes->recordCount(), 1) << "the ended contract is still listed";
+
+        m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = null"));
+        m.executar(QStringLiteral("update IMOVEIS set IM_STATUS = 'L'"));
+        t.DtSrc->dataSet()->refresh();
+        ver();
+        EXPECT_TRUE(locacoes->findChild<QWidget *>(QStringLiteral("PnlLocacoes"))->isVisible());
+        EXPECT_EQ(locacoes->findChild<QLabel *>(QStringLiteral("LblCodigoSituacao"))->text(), "7");
+        EXPECT_FALSE(locar->isVisible());
+    });
+}
