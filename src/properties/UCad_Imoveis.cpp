@@ -471,8 +471,12 @@ void TFrm_Cad_Imoveis::montarBarra()
     connect(Exportaremailsparamaladireta1, &QAction::triggered, this, [this] {
         protegido([&] { Exportaremailsparamaladireta1Click(); });
     });
-    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, btnFuncoes})
+    BtnDocumentos = botao(EdtPesquisa->parentWidget(), "BtnDocumentos", QStringLiteral("&Documentos"));
+    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, BtnDocumentos, btnFuncoes})
         rodape->addWidget(b);
+    BtnRelatorio->show();
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] { protegido([this] { BtnRelatorioClick(); }); });
+    connect(BtnDocumentos, &QPushButton::clicked, this, [this] { protegido([this] { BtnDocumentosClick(); }); });
 }
 
 void TFrm_Cad_Imoveis::montarCadastro()
@@ -905,7 +909,7 @@ void TFrm_Cad_Imoveis::montarValores()
     f->addRow(BtnHistorico);
     CBTaxa = caixa(TSValores, "CBTaxa", QStringLiteral("Utilizar taxas do cadastro do Proprietário"), "IM_TAXASPROPRIETARIO");
     BtnTaxa = botao(TSValores, "BtnTaxa", QStringLiteral("Taxas"));
-    BtnTaxa->setEnabled(false);
+    connect(BtnTaxa, &QPushButton::clicked, this, [this] { protegido([this] { BtnTaxaClick(); }); });
     f->addRow(CBTaxa, BtnTaxa);
     EdtComissaoLocacao = campo(TSValores, "EdtComissaoLocacao", "IM_COMISSAOLOCACAO");
     EdtComissaoVenda = campo(TSValores, "EdtComissaoVenda", "IM_COMISSAOVENDA");
@@ -1277,6 +1281,42 @@ void TFrm_Cad_Imoveis::BtnEnviaEmailAgenciadorClick()
         m_dm.AvisarCorretoresNovoImovel(d.field(QStringLiteral("IM_CODIGO")).asString());
     Dialogos::MessageBox(QStringLiteral("E-mail na lista de pendências dos corretores dos clientes interessados."), QStringLiteral("Sucesso (Email)"),
                          Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+// What comes before the user reports, the documents and the fee structure:
+// their windows come with other parts of the system, so the registry stops
+// after its own checks.
+void TFrm_Cad_Imoveis::BtnRelatorioClick()
+{
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = 'IMOVEIS'"));
+    q.open();
+    if (q.value(0).toInt() == 0)
+        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
+                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_Imoveis::BtnDocumentosClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).isNull()) {
+        Dialogos::MessageDlg(QStringLiteral("Por Favor, selecione um ") + NomeImovel() + QStringLiteral(" antes de gerar documentos!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select count(*) from DOCUMENT WHERE DC_TIPO = 'I'"));
+    q.open();
+    if (q.value(0).toInt() == 0)
+        Dialogos::MessageDlg(QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_Cad_Imoveis::BtnTaxaClick()
+{
+    if (editando(controle().dados()))
+        Dialogos::MessageDlg(QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
 }
 
 void TFrm_Cad_Imoveis::BtnAtualizaClick()
@@ -2269,7 +2309,13 @@ void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
     const auto fecha = qScopeGuard([this] { cds_Tabela->close(); });
     const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
     const bool marcar = d.field(QStringLiteral("MARCADO")).asString() != QLatin1String("a");
-    controle().AlternarMarca();
+    {
+        // The mark is the list's own column, never written: a consult-only list marks too.
+        const bool travada = d.readOnly();
+        d.setReadOnly(false);
+        const auto retrava = qScopeGuard([&d, travada] { d.setReadOnly(travada); });
+        controle().AlternarMarca();
+    }
     if (marcar)
         AdicionarSelecao(*cds_Tabela, codigo, d.field(QStringLiteral("IM_ENDERECO")).asString());
     else

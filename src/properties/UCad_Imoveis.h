@@ -152,6 +152,7 @@ public:
     QPushButton *BtnMarcados;
     QPushButton *BtnFiltrarEspecial;
     QPushButton *BtnGrupos;
+    QPushButton *BtnDocumentos;
     QPushButton *btnFuncoes;
     QMenu *PopupMenu1;
     QAction *Exportaremailsparamaladireta1;
@@ -222,6 +223,9 @@ private:
     void mostrarPercentualProprietario();
     void BtnEnviaEmailAgenciadorClick();
     void BtnAtualizaClick();
+    void BtnRelatorioClick();
+    void BtnDocumentosClick();
+    void BtnTaxaClick();
     void sairCaracteristica(int pagina);
     bool gravarDetalhesPendentes(bool ignorarApartamento);
 

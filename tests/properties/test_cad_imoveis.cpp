@@ -433,6 +433,12 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
         EXPECT_EQ(d.state(), DataSetState::Browse);
         EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
         EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Seu acesso a este cadastro é somente para consulta.")));
+        // Marking for the selection is no write: it works for this user too.
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        dialogos.limpar();
+        QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, t.DBGridLista->visualRect(t.DBGridLista->model()->index(0, 0)).center());
+        EXPECT_EQ(d.field(QStringLiteral("MARCADO")).asString(), "a");
+        EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
     });
     EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO || IM_TIPO || IM_SITESITUACAO from IMOVEIS")).toString(), "Rua 1APP");
     EXPECT_EQ(ler(QStringLiteral("select DA_PISCINA from DADAPTOS")).toString(), "N");
@@ -675,5 +681,26 @@ TEST_F(CadastroImoveis, AbaDeLocacoesDizSeEstaLocado)
         EXPECT_TRUE(locacoes->findChild<QWidget *>(QStringLiteral("PnlLocacoes"))->isVisible());
         EXPECT_EQ(locacoes->findChild<QLabel *>(QStringLiteral("LblCodigoSituacao"))->text(), "7");
         EXPECT_FALSE(locar->isVisible());
+    });
+}
+
+TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
+{
+    imovel(1, QStringLiteral("AP"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F8);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."));
+        dialogos.responder(Dialogos::Ok);
+        t.BtnDocumentos->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"));
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.CBTaxa->click();
+        dialogos.responder(Dialogos::Ok);
+        t.BtnTaxa->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."));
+        EXPECT_EQ(dialogos.pedidos().size(), 3);
+        QTest::keyClick(&t, Qt::Key_Escape);
     });
 }
