@@ -9,31 +9,45 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 // The main of a benchmark program whose code needs a QApplication.
-inline int ExecutarBenchmarksComAplicacao(int argc, char **argv)
+// `preparar` builds what the benchmarks read once the application exists
+// and hands back what must live until they end (freed before the
+// application); `relatorio` replaces the console report.
+inline int ExecutarBenchmarksComAplicacao(int argc, char **argv, const std::function<std::shared_ptr<void>()> &preparar = {},
+                                          benchmark::BenchmarkReporter *relatorio = nullptr)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const std::shared_ptr<void> dados = preparar ? preparar() : nullptr;
+    if (relatorio)
+        benchmark::RunSpecifiedBenchmarks(relatorio);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
 
 // The bare read a chain is measured against: every column of every row of
-// `sql`, forward only, numbers exact. Returns the rows read.
-inline int LerDiretamente(const QSqlDatabase &db, const QString &sql)
+// `sql` with its named values bound, forward only, numbers exact. Returns
+// the rows read.
+inline int LerDiretamente(const QSqlDatabase &db, const QString &sql, const QList<std::pair<QString, QVariant>> &valores = {})
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.exec(sql);
+    q.prepare(sql);
+    for (const auto &[nome, valor] : valores)
+        q.bindValue(u':' + nome, valor);
+    q.exec();
     const int colunas = q.record().count();
     int lidas = 0;
     while (q.next()) {

@@ -9,6 +9,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/UEditor.h"
+#include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -51,6 +52,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_CamposObrigatorios"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_CamposObrigatorios(Frm_Principal->DM().SQLConnect(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Imoveis"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_Cad_Imoveis(dono, Frm_Principal->DM()) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DocumentosAjuda"), [](QWidget *dono) { return new TFrm_DocumentosAjuda(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrmCalendario"), [](QWidget *dono) { return new TFrmCalendario(dono); });

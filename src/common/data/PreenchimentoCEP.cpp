@@ -207,7 +207,7 @@ LocalCEP LocalizarCidadeCEP(const EnderecoCEP &endereco, const QSqlDatabase &db)
     return local;
 }
 
-LocalCEP LocalizarBairroCEP(const EnderecoCEP &endereco, const QSqlDatabase &db)
+LocalCEP LocalizarBairroCEP(const EnderecoCEP &endereco, const QSqlDatabase &db, const QStringList &avisar)
 {
     LocalCEP local;
     const QString uf = endereco.estado.trimmed().toUpper();
@@ -242,6 +242,7 @@ LocalCEP LocalizarBairroCEP(const EnderecoCEP &endereco, const QSqlDatabase &db)
         guardar({{codigo, bairro}, daCidade});
     }
     transacao.commit();
-    informarInclusoes(local.inclusoes);
+    if (avisar.isEmpty() || avisar.contains(local.inclusoes))
+        informarInclusoes(local.inclusoes);
     return local;
 }

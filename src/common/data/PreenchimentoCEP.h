@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -55,4 +56,6 @@ LocalCEP LocalizarCidadeCEP(const EnderecoCEP &endereco, const QSqlDatabase &db)
 // the city of its state; when missing, on the user's yes the state, the city
 // (its name without accents) and the district are included in one
 // transaction. Declined, nothing is included and no district is given.
-LocalCEP LocalizarBairroCEP(const EnderecoCEP &endereco, const QSqlDatabase &db);
+// `avisar`: the sets of inclusions ("B", "ECB" …) told to the user; empty,
+// every set.
+LocalCEP LocalizarBairroCEP(const EnderecoCEP &endereco, const QSqlDatabase &db, const QStringList &avisar = {});

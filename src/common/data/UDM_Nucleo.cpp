@@ -78,6 +78,10 @@ void TDM::LigarCadeia(Cadeia &c)
             c.regras.aoIniciar(d);
     };
     c.beforePost = [this, &c](DataSet &d) {
+        // A row marked in a list (the tag set around the mark) changes no
+        // column of the table: its checks and rules stay out.
+        if (d.tag() != 0)
+            return;
         if (c.regras.camposObrigatorios && !VerificaCamposObrigatorios(d))
             Abort();
         if (c.regras.chave && c.regras.chave->antesDeGravar && d.state() == ds::DataSetState::Insert)

@@ -75,13 +75,19 @@ void ControleCadastro::SomenteLeitura()
     if (m_somenteLeitura)
         return;
     m_somenteLeitura = true;
-    for (ds::ClientDataSet *d : {&m_dados, Lista}) {
-        if (!d || std::any_of(m_travados.begin(), m_travados.end(), [d](const auto &t) { return t.first.data() == d; }))
-            continue;
-        d->cancel();
-        m_travados.emplace_back(d, d->readOnly());
-        d->setReadOnly(true);
-    }
+    for (ds::ClientDataSet *d : {&m_dados, Lista})
+        if (d)
+            TravarTambem(*d);
+}
+
+void ControleCadastro::TravarTambem(ds::DataSet &dados)
+{
+    if (!m_somenteLeitura
+        || std::any_of(m_travados.begin(), m_travados.end(), [&dados](const auto &t) { return t.first.data() == &dados; }))
+        return;
+    dados.cancel();
+    m_travados.emplace_back(&dados, dados.readOnly());
+    dados.setReadOnly(true);
 }
 
 bool ControleCadastro::podeAlterar() const

@@ -66,6 +66,11 @@ public:
     // while it lives, whatever path asks.
     void SomenteLeitura();
     bool somenteLeitura() const { return m_somenteLeitura; }
+    // A further dataset the registry edits (a detail of its record) that a
+    // read-only registry locks too.
+    void TravarTambem(ds::DataSet &dados);
+    // False, after telling the user, when the registry may only be consulted.
+    bool podeAlterar() const;
 
     struct Botoes
     {
@@ -152,9 +157,6 @@ private:
     void abrirDados();
     void busca(bool visivel) const;
     void retirarFiltro();
-    // False, after telling the user, when the registry may only be consulted.
-    bool podeAlterar() const;
-
     ds::ClientDataSet &m_dados;
     QString m_nomeForm;
     bool m_somenteLeitura = false;

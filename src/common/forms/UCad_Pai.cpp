@@ -375,7 +375,7 @@ void TFrm_Cad_Pai::ligarTeclas()
     });
     tecla(Qt::Key_F7, clicar(btnFiltrar));
     tecla(Qt::Key_F8, clicar(BtnRelatorio));
-    tecla(Qt::Key_F9, clicar(BtnExcluir));
+    tecla(Qt::Key_F9, [this] { clicarExcluir(); });
     tecla(Qt::Key_Escape, [this] {
         if (BtnCancelar->isVisible() && BtnCancelar->isEnabled())
             BtnCancelar->click();
@@ -499,6 +499,12 @@ void TFrm_Cad_Pai::changeEvent(QEvent *evento)
     }
     if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
         executar([this] { FormActivate(); });
+}
+
+void TFrm_Cad_Pai::clicarExcluir()
+{
+    if (BtnExcluir->isVisible() && BtnExcluir->isEnabled())
+        BtnExcluir->click();
 }
 
 void TFrm_Cad_Pai::AtualizarBotoes()

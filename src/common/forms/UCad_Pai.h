@@ -113,6 +113,8 @@ protected:
     virtual void FormShow();
     // Each time the window becomes the active one.
     virtual void FormActivate();
+    // F9: the delete button, or the registry's own.
+    virtual void clicarExcluir();
     virtual void btnIncluirClick();
     virtual void btnGravarClick();
     virtual void btnExcluirClick();

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <utility>
 
+#include <optional>
+
 class SqlQuery;
 
 // Whether an SQL text holds a keyword, to choose between " WHERE " and
@@ -39,3 +41,4 @@ void MostrarFalhaSql(const QString &sql, const QString &erro);
 // text a user typed.
 QString ConsultaCampo(const QString &colunas, const QString &campo, const QString &condicao, const QString &tabela,
                       const QString &complemento = {});
+

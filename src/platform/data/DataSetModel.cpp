@@ -30,13 +30,22 @@ void DataSetModel::recarregar()
     m_linhas = 0;
     if (DataSet *ds = dataSet()) {
         for (Field *f : ds->fields()) {
-            if (f->visible())
+            if (m_layout.isEmpty() && f->visible())
                 m_colunas << f;
         }
+        for (const Coluna &c : std::as_const(m_layout))
+            if (Field *f = ds->findField(c.campo))
+                m_colunas << f;
         m_linhas = ds->isActive() ? ds->recordCount() : 0;
     }
     endResetModel();
     emit currentRowChanged(currentRow());
+}
+
+void DataSetModel::definirColunas(const QList<Coluna> &colunas)
+{
+    m_layout = colunas;
+    recarregar();
 }
 
 int DataSetModel::currentRow() const
@@ -91,8 +100,12 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_colunas.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const Field *campo = m_colunas.at(section);
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        for (const Coluna &c : m_layout)
+            if (c.campo == campo->name() && !c.titulo.isEmpty())
+                return c.titulo;
         return campo->displayLabel();
+    }
     if (role == Qt::FontRole && dataSet() && dataSet()->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0) {
         QFont negrito;
         negrito.setBold(true);

@@ -39,6 +39,16 @@ public:
 
     // Columns taken again from the fields (after a field was shown or hidden).
     void recarregar();
+    // This grid's own columns: the named fields in this order with these
+    // titles (an empty title keeps the field's label); the dataset's fields
+    // keep their labels and visibility for other screens. Empty: every
+    // visible field.
+    struct Coluna
+    {
+        QString campo;
+        QString titulo;
+    };
+    void definirColunas(const QList<Coluna> &colunas);
 
 signals:
     void currentRowChanged(int row);
@@ -48,6 +58,7 @@ private:
 
     QPointer<DataSource> m_fonte;
     QList<Field *> m_colunas;
+    QList<Coluna> m_layout;
     int m_linhas = 0;
     bool m_buscando = false;
 };

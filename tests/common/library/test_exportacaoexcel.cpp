@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ReceptorUrl.h"
+
 #include <stdexcept>
 
 namespace {
@@ -124,15 +126,6 @@ TabelaExportacao tabelaClientes()
     return t;
 }
 
-class ReceptorUrl : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> abertas;
-public slots:
-    void abrir(const QUrl &url) { abertas << url; }
-};
-
 } // namespace
 
 TEST(ExportacaoExcel, LabelsInRowOneAndTypedRowsBelow)
@@ -232,4 +225,3 @@ TEST(ExportacaoExcel, ExportaExcelWritesANewFileNamedAfterTheTitleAndOpensIt)
     QFile::remove(arquivo);
 }
 
-#include "test_exportacaoexcel.moc"

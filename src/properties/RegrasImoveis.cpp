@@ -1,0 +1,326 @@
+#include "properties/RegrasImoveis.h"
+
+#include "common/data/UDM_Configuracoes.h"
+#include "common/forms/PesquisaRapida.h"
+#include "common/forms/UCad_Pai.h"
+#include "common/library/FuncoesSql.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+
+#include <limits>
+
+namespace {
+
+const DireitoAba DireitosAbas[] = {
+    {"TSGeral", "US_CADIMOVEISDADOSGERAIS"},
+    {"TSDadosComplementares", "US_CADIMOVEISDADOSCOMPLEMENTAR"},
+    {"TabSheet1", "US_CADIMOVEISSITE"},
+    {"TSValores", "US_CADIMOVEISVALORES"},
+    {"TSAguaLuz", "US_CADIMOVEISCONTAAGUAELUZ"},
+    {"TSObservacoes", "US_CADIMOVEISOBSERVACOES"},
+    {"TSParticipantes", "US_CADIMOVEISPARTICIPANTES"},
+    {"TSVistoria", "US_CADIMOVEISVISTORIA"},
+    {"TSFotos", "US_CADIMOVEISFOTOS"},
+    {"TSAnexos", "US_CADIMOVEISANEXOS"},
+    {"TSVideos", "US_CADIMOVEISVIDEOS"},
+    {"TSNovidades", "US_CADIMOVEISNOVIDADES"},
+    {"TSInteressados", "US_CADIMOVEISINTERESSADOS"},
+    {"TSReservas", "US_CADIMOVEISRESERVAS"},
+    {"TSVisitas", "US_CADIMOVEISVISITAS"},
+    {"TsPropostas", "US_CADIMOVEISPROPOSTAS"},
+    {"TSLocacoes", "US_CADIMOVEISLOCACOES"},
+    {"TSVendas", "US_CADIMOVEISVENDAS"},
+};
+
+struct EstadoExtra
+{
+    const char *estado;
+    const char *texto;
+    const char *ocupante;
+    const char *previsao;
+};
+const EstadoExtra EstadosExtra[] = {
+    {"O", " Ocupado  (Extra Imobiliária)", "Ocupante:", "Previsão de Entrega:"},
+    {"L", " Locado  (Extra Imobiliária)", "Locado por:", "Data:"},
+    {"R", " Reservado  (Extra Imobiliária)", "Reservado por:", "Reservado até:"},
+    {"V", " Vendido  (Extra Imobiliária)", "Vendido por:", "Data:"},
+};
+
+struct StatusProprio
+{
+    const char *status;
+    const char *texto;
+    QRgb cor;
+};
+const StatusProprio StatusProprios[] = {
+    {"RESERVADO", " Reservado", qRgb(255, 0, 0)},
+    {"LOCADO", " Locado", qRgb(0, 0, 255)},
+    {"VENDIDO", " Vendido", qRgb(0, 128, 0)},
+};
+
+const std::pair<const char *, const char *> DescricoesTipo[] = {
+    {"AP", "APARTAMENTO"}, {"CR", "CASA RESIDENCIAL"}, {"CC", "CASA COMERCIAL"},
+    {"LJ", "LOJA"},        {"SL", "SALA COMERCIAL"},   {"GL", "GALPÃO"},
+    {"TR", "TERRENO"},     {"RR", "RURAL"},            {"OU", "OUTROS"},
+};
+
+const TipoDetalhe TiposDetalhe[] = {
+    {"AP", &CadeiasConfiguracoes::cds_dadaptos, AbaApartamento | AbaPredio | AbaOutrosApto, nullptr},
+    {"CR", &CadeiasConfiguracoes::cds_DadCasas, AbaCasa | AbaOutrosCasa | AbaAreaCasa, nullptr},
+    {"CC", &CadeiasConfiguracoes::cds_DadCasas, AbaCasa | AbaOutrosCasa | AbaAreaCasa, nullptr},
+    {"SL", &CadeiasConfiguracoes::cds_DadSalas, AbaSala | AbaOutrosSala, nullptr},
+    {"LJ", &CadeiasConfiguracoes::cds_DadLojas, AbaLoja | AbaOutrosLoja, nullptr},
+    {"GL", &CadeiasConfiguracoes::cds_dadGalpao, AbaGalpao, nullptr},
+    {"TR", &CadeiasConfiguracoes::cds_dadterrenos, AbaTerreno, "Terreno"},
+    {"RR", nullptr, AbaTerreno, "Terras"},
+    {"OU", nullptr, 0, nullptr},
+};
+
+const CadeiaDetalhe OrdemDetalhes[] = {
+    &CadeiasConfiguracoes::cds_dadaptos, &CadeiasConfiguracoes::cds_DadCasas, &CadeiasConfiguracoes::cds_dadGalpao,
+    &CadeiasConfiguracoes::cds_DadLojas, &CadeiasConfiguracoes::cds_DadSalas, &CadeiasConfiguracoes::cds_dadterrenos,
+};
+
+// The condition goes after a WHERE the text already holds, else opens one.
+void acrescentar(QString &sql, const QString &condicao)
+{
+    sql += (ContemPalavraSQL(QStringLiteral("WHERE"), sql) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao;
+}
+
+// The whole part of a price, for the prospects' whole-number ranges.
+qint64 parteInteira(const Currency &valor)
+{
+    return valor > Currency() ? valor.units() / Currency::Scale : 0;
+}
+
+} // namespace
+
+std::span<const DireitoAba> DireitosAbasImoveis()
+{
+    return DireitosAbas;
+}
+
+EfeitoDireito EfeitoDoDireito(const QString &flag)
+{
+    const QString f = flag.trimmed();
+    if (f == QLatin1String("N"))
+        return EfeitoDireito::Oculta;
+    return f == QLatin1String("C") ? EfeitoDireito::Desabilitada : EfeitoDireito::Livre;
+}
+
+FaixaImovel FaixaDoImovel(const QString &estado, const QString &status, const QString &nomeImovel)
+{
+    FaixaImovel f;
+    for (const EstadoExtra &e : EstadosExtra)
+        if (estado.trimmed() == QLatin1String(e.estado)) {
+            f = {true, nomeImovel + QString::fromUtf8(e.texto), QColor(Qt::red), false, true,
+                 QString::fromUtf8(e.ocupante), QString::fromUtf8(e.previsao)};
+            break;
+        }
+    for (const StatusProprio &s : StatusProprios)
+        if (status == QString::fromUtf8(s.status)) {
+            f.visivel = true;
+            f.texto = nomeImovel + QString::fromUtf8(s.texto);
+            f.cor = QColor(s.cor);
+            f.centralizada = true;
+            f.ocupante = false;
+            break;
+        }
+    return f;
+}
+
+QString DescricaoTipoImovel(const QString &tipo, const QString &atual)
+{
+    for (const auto &[codigo, descricao] : DescricoesTipo)
+        if (tipo == QLatin1String(codigo))
+            return QString::fromUtf8(descricao);
+    return atual;
+}
+
+const TipoDetalhe *DetalheDoTipo(const QString &tipo)
+{
+    for (const TipoDetalhe &t : TiposDetalhe)
+        if (tipo.trimmed() == QLatin1String(t.tipo))
+            return &t;
+    return nullptr;
+}
+
+std::span<const CadeiaDetalhe> CadeiasDetalhe()
+{
+    return OrdemDetalhes;
+}
+
+QString ChaveDetalhe(const Cadeia &detalhe)
+{
+    return detalhe.field(0).name();
+}
+
+bool PossuiLocacaoAtiva(const QSqlDatabase &db, int imovel)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM LOCACOES WHERE (LO_IMOVEL = :PIMOVEL) AND (LO_DATAFIMLOCACAO IS NULL) "
+                            "AND (COALESCE(LO_EXCLUIDA, 'N') <> 'S')"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    q.open();
+    return q.value(0).toInt() > 0;
+}
+
+QString ImpedimentoArquivamento(const QSqlDatabase &db, int imovel, const QString &nomeImovel)
+{
+    const std::pair<const char *, const char *> verificacoes[] = {
+        {"select first 1 LO_CODIGO from LOCACOES where LO_IMOVEL = :PIMOVEL and COALESCE(LO_EXCLUIDA, 'N') <> 'S'", "uma locação"},
+        {"select first 1 VE_CODIGO from VENDAS where VE_IMOVEL = :PIMOVEL", "uma venda"},
+    };
+    for (const auto &[sql, oque] : verificacoes) {
+        SqlQuery q(db);
+        q.setSql(QString::fromLatin1(sql));
+        q.setParam(QStringLiteral("PIMOVEL"), imovel);
+        q.open();
+        if (!q.eof())
+            return QStringLiteral("Registro não pode ser excluído. Existe ") + QString::fromUtf8(oque) + QStringLiteral(" para este ")
+                   + nomeImovel + u'.';
+    }
+    return {};
+}
+
+void ArquivarImovel(const QSqlDatabase &db, int imovel, const QString &motivo, const QString &usuario, const QDate &hoje,
+                    const QString &situacaoSite, const QString &situacaoCreciSp)
+{
+    const auto retirar = [](const QString &situacao) {
+        return situacao.trimmed() == QLatin1String("P") || situacao.trimmed() == QLatin1String("A");
+    };
+    QString sql = QStringLiteral("update IMOVEIS set IM_EXCLUIDO = 'S', IM_EXCLUSAOMOTIVO = :PMOTIVO, "
+                                 "IM_EXCLUSAOUSUARIO = :PUSUARIO, IM_EXCLUSAODATA = :PDATA");
+    if (retirar(situacaoSite))
+        sql += QStringLiteral(", IM_SITESITUACAO = 'E'");
+    if (retirar(situacaoCreciSp))
+        sql += QStringLiteral(", IM_PORTALCRECISPSITUACAO = 'E'");
+    sql += QStringLiteral(" where IM_CODIGO = :PCODIGO");
+    SqlQuery q(db);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("PMOTIVO"), motivo.trimmed());
+    q.setParam(QStringLiteral("PUSUARIO"), usuario.left(30));
+    q.setParam(QStringLiteral("PDATA"), hoje);
+    q.setParam(QStringLiteral("PCODIGO"), imovel);
+    q.execSql();
+}
+
+ConsultaMontada MontarPesquisaImoveis(const QString &sqlBase, int itemAgencia, const QString &textoAgencia, const QString &texto)
+{
+    ConsultaMontada m{sqlBase, {}, {}};
+    if (itemAgencia == 1) {
+        acrescentar(m.sql, QStringLiteral("(IM.IM_AGENCIA IS NULL)"));
+        m.rotulo = QStringLiteral("Agência igual a ") + textoAgencia + QStringLiteral(" / ");
+    } else if (itemAgencia > 1) {
+        acrescentar(m.sql, QStringLiteral("(IM.IM_AGENCIA = :PAGENCIA)"));
+        m.parametros.append({QStringLiteral("PAGENCIA"), CodigoAgencia(textoAgencia).toInt()});
+        m.rotulo = QStringLiteral("Agência igual a ") + textoAgencia + QStringLiteral(" / ");
+    }
+    const QString t = texto.trimmed();
+    if (!t.isEmpty()) {
+        const auto numero = NumeroInteiro(t);
+        // Sign numbers are compared as text of any length: a typed text longer
+        // than the column must not break the statement.
+        const QString placa = QStringLiteral("cast(:%1 as varchar(100))");
+        if (numero && *numero >= std::numeric_limits<qint32>::min() && *numero <= std::numeric_limits<qint32>::max()) {
+            acrescentar(m.sql, QStringLiteral("(IM.IM_CODIGO = :PCODIGO OR IM.IM_PLACAVENDE_NUMERO = %1 OR IM.IM_PLACAALUGA_NUMERO = %2)")
+                                   .arg(placa.arg(QStringLiteral("PPLACAVENDE")), placa.arg(QStringLiteral("PPLACAALUGA"))));
+            m.parametros.append({QStringLiteral("PCODIGO"), qint32(*numero)});
+            m.parametros.append({QStringLiteral("PPLACAVENDE"), t});
+            m.parametros.append({QStringLiteral("PPLACAALUGA"), t});
+            m.rotulo += QStringLiteral("Código ou Placa igual a ") + texto;
+        } else {
+            const QString maiusculo = t.toUpper();
+            acrescentar(m.sql, QStringLiteral("((%1 OR %2) OR ((Upper(IM.IM_PLACAVENDE_NUMERO) = %3) OR (Upper(IM.IM_PLACAALUGA_NUMERO) = %4)))")
+                                   .arg(CondicaoNome(QStringLiteral("Upper(IM.IM_ENDERECO)"), BuscaNome::Cast, QStringLiteral("PENDERECO")),
+                                        CondicaoNome(QStringLiteral("Upper(CL.CL_NOME)"), BuscaNome::Cast, QStringLiteral("PPROPRIETARIO")),
+                                        placa.arg(QStringLiteral("PPLACAVENDE")), placa.arg(QStringLiteral("PPLACAALUGA"))));
+            m.parametros.append({QStringLiteral("PENDERECO"), PadraoContem(maiusculo)});
+            m.parametros.append({QStringLiteral("PPROPRIETARIO"), PadraoContem(maiusculo)});
+            m.parametros.append({QStringLiteral("PPLACAVENDE"), maiusculo});
+            m.parametros.append({QStringLiteral("PPLACAALUGA"), maiusculo});
+            m.rotulo += QStringLiteral("Endereço, Proprietário ou Placa Contém ") + texto;
+        }
+    }
+    if (!ContemPalavraSQL(QStringLiteral("ORDER BY"), m.sql.toUpper(), true))
+        m.sql += QStringLiteral(" ORDER BY IM_CODIGO");
+    return m;
+}
+
+ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel)
+{
+    ConsultaMontada m;
+    QStringList condicoes;
+    // An empty or unknown type fits no prospect.
+    const QString tipo = imovel.tipo.trimmed().toLower();
+    condicoes << (DetalheDoTipo(imovel.tipo) ? QStringLiteral("(it.in_tipo_%1 = 'S')").arg(tipo) : QStringLiteral("(1 = 0)"));
+    const QString faixa = QStringLiteral("(it.in_tipo_interesse = '%1' and it.in_valor_min <= :P%2MIN and it.in_valor_max >= :P%2MAX)");
+    QStringList ofertas;
+    if (imovel.venda) {
+        ofertas << faixa.arg(QStringLiteral("V"), QStringLiteral("VENDA"));
+        m.parametros.append({QStringLiteral("PVENDAMIN"), parteInteira(imovel.valorVenda)});
+        m.parametros.append({QStringLiteral("PVENDAMAX"), parteInteira(imovel.valorVenda)});
+    }
+    if (imovel.locacao) {
+        ofertas << faixa.arg(QStringLiteral("L"), QStringLiteral("LOCACAO"));
+        m.parametros.append({QStringLiteral("PLOCACAOMIN"), parteInteira(imovel.valorLocacao)});
+        m.parametros.append({QStringLiteral("PLOCACAOMAX"), parteInteira(imovel.valorLocacao)});
+    }
+    if (!ofertas.isEmpty())
+        condicoes << u'(' + ofertas.join(QStringLiteral(" or ")) + u')';
+    condicoes << QStringLiteral("(it.in_quant_quartos = :PQUARTOS or it.in_quant_quartos is null)");
+    m.parametros.append({QStringLiteral("PQUARTOS"), imovel.quartos.value_or(0)});
+    m.sql = QStringLiteral("select it.* from interessados it where ") + condicoes.join(QStringLiteral(" and "));
+    return m;
+}
+
+void PrepararSelecao(ds::MemDataSet &selecao, const QString &arquivo)
+{
+    selecao.close();
+    selecao.fieldDefs().clear();
+    selecao.addFieldDef(QStringLiteral("CODIGO"), ds::FieldType::Integer, 0, true);
+    selecao.addFieldDef(QStringLiteral("DESCRICAO"), ds::FieldType::String, 51);
+    selecao.setFileName(arquivo);
+}
+
+void AdicionarSelecao(ds::DataSet &selecao, int codigo, const QString &endereco)
+{
+    if (selecao.locate(QStringLiteral("CODIGO"), codigo))
+        return;
+    selecao.append();
+    selecao.field(QStringLiteral("CODIGO")).setValue(codigo);
+    selecao.field(QStringLiteral("DESCRICAO")).setValue(endereco.left(51));
+    selecao.post();
+}
+
+void RemoverSelecao(ds::DataSet &selecao, int codigo)
+{
+    if (selecao.locate(QStringLiteral("CODIGO"), codigo))
+        selecao.deleteRecord();
+}
+
+void MarcarPendenteSincronizacaoSite(const QSqlDatabase &db, const QString &imovel)
+{
+    if (imovel.trimmed().isEmpty())
+        return;
+    try {
+        bool ok = false;
+        const int codigo = imovel.trimmed().toInt(&ok);
+        if (!ok)
+            throw std::runtime_error("'" + imovel.toStdString() + "' is not a valid integer value");
+        for (const char *coluna : {"IM_SITESITUACAO", "IM_PORTALCRECISPSITUACAO"}) {
+            SqlQuery q(db);
+            q.setSql(QStringLiteral("UPDATE IMOVEIS SET %1 = 'A' WHERE IM_CODIGO = :PCODIGO AND COALESCE(%1, '') NOT IN ('N', 'A', 'I')")
+                         .arg(QLatin1String(coluna)));
+            q.setParam(QStringLiteral("PCODIGO"), codigo);
+            q.execSql();
+        }
+    } catch (const std::exception &erro) {
+        Dialogos::ShowMessage(QStringLiteral("[CENTRAL INTEGRAÇÃO]\r\n\r\nNão foi possível deixar o imóvel com código ") + imovel
+                              + QStringLiteral(" pendente para sincronização com o site!\r\nVá até a aba de publicação com o site deste "
+                                               "imóvel e clique no botão de forçar atualização com o site (botão com raio amarelo)."
+                                               "\r\n\r\nMensagem: ")
+                              + QString::fromUtf8(erro.what()));
+    }
+}

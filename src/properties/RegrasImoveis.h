@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <span>
+#include <utility>
+
+class Cadeia;
+struct CadeiasConfiguracoes;
+namespace ds {
+class DataSet;
+class MemDataSet;
+}
+
+// The property registry's rules that need no window: rights per tab, the
+// banner, the type details, the archive, the list search, the prospects
+// that fit a property and the selection file.
+
+// ---- rights per tab: "C" disables the page, "N" hides it ----
+struct DireitoAba
+{
+    const char *aba;      // object name of the page
+    const char *direito;  // the logged user's right column
+};
+std::span<const DireitoAba> DireitosAbasImoveis();
+enum class EfeitoDireito { Livre, Desabilitada, Oculta };
+EfeitoDireito EfeitoDoDireito(const QString &flag);
+
+// ---- the banner at the foot of the record: the state another agency
+// reported (IM_ESTADO), overridden by the property's own status ----
+struct FaixaImovel
+{
+    bool visivel = false;
+    QString texto;
+    QColor cor;
+    bool centralizada = false;
+    bool ocupante = false;  // occupant and date shown with their labels
+    QString rotuloOcupante;
+    QString rotuloPrevisao;
+};
+FaixaImovel FaixaDoImovel(const QString &estado, const QString &status, const QString &nomeImovel);
+
+// "AP" → "APARTAMENTO" …; `atual` for any other code.
+QString DescricaoTipoImovel(const QString &tipo, const QString &atual = {});
+
+// ---- type details ----
+// The characteristic pages, in the order of the characteristics tab.
+enum AbaCaracteristica : unsigned {
+    AbaApartamento = 1u << 0,
+    AbaPredio = 1u << 1,
+    AbaCasa = 1u << 2,
+    AbaSala = 1u << 3,
+    AbaLoja = 1u << 4,
+    AbaGalpao = 1u << 5,
+    AbaTerreno = 1u << 6,
+    AbaOutrosApto = 1u << 7,
+    AbaOutrosCasa = 1u << 8,
+    AbaOutrosLoja = 1u << 9,
+    AbaOutrosSala = 1u << 10,
+    AbaAreaCasa = 1u << 11,
+};
+using CadeiaDetalhe = Cadeia CadeiasConfiguracoes::*;
+struct TipoDetalhe
+{
+    const char *tipo;       // IM_TIPO
+    CadeiaDetalhe cadeia;   // none for rural and other
+    unsigned abas;
+    const char *tituloTerreno;  // caption of the land page, when it shows
+};
+// The row of a two-letter type; none for an empty or unknown code.
+const TipoDetalhe *DetalheDoTipo(const QString &tipo);
+// The six detail chains, in the order saving and cancelling visit them
+// (apartments, houses, warehouses, shops, rooms, land).
+std::span<const CadeiaDetalhe> CadeiasDetalhe();
+// The detail table's key column ("DA_IMOVEL").
+QString ChaveDetalhe(const Cadeia &detalhe);
+
+// ---- contracts and the archive ----
+// A contract of the property without an end date and not archived (a
+// contract without the mark is not archived).
+bool PossuiLocacaoAtiva(const QSqlDatabase &db, int imovel);
+// The refusal message when the property has a contract that is not
+// archived, or any sale; empty when it may go to the archive. A failing
+// query reaches the caller.
+QString ImpedimentoArquivamento(const QSqlDatabase &db, int imovel, const QString &nomeImovel);
+// Sends the property to the archive with the trimmed reason; its site and
+// CRECI/SP states become "E" when they were "P" or "A".
+void ArquivarImovel(const QSqlDatabase &db, int imovel, const QString &motivo, const QString &usuario, const QDate &hoje,
+                    const QString &situacaoSite, const QString &situacaoCreciSp);
+
+// ---- statements with their bound values ----
+struct ConsultaMontada
+{
+    QString sql;
+    QList<std::pair<QString, QVariant>> parametros;
+    QString rotulo;  // the filter label
+};
+// The list search: agency item (0 all, 1 without agency, later the agency
+// of `textoAgencia`), then a 32-bit whole number as code or either sign
+// number, any other text as part of the address or the owner's name or a
+// whole sign number; ordered by code unless the base text orders.
+ConsultaMontada MontarPesquisaImoveis(const QString &sqlBase, int itemAgencia, const QString &textoAgencia, const QString &texto);
+
+// What the prospects list needs of a property to find the prospects whose
+// wishes fit it.
+struct PerfilImovel
+{
+    QString tipo;
+    bool venda = false;
+    bool locacao = false;
+    Currency valorVenda;
+    Currency valorLocacao;
+    std::optional<int> quartos;
+};
+ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel);
+
+// ---- the selection file SelecaoImoveis.xml ----
+void PrepararSelecao(ds::MemDataSet &selecao, const QString &arquivo);
+// Adds the property unless it is there (the address cut to 51).
+void AdicionarSelecao(ds::DataSet &selecao, int codigo, const QString &endereco);
+void RemoverSelecao(ds::DataSet &selecao, int codigo);
+
+// Puts the property's site and CRECI/SP states that are none of "N", "A"
+// and "I" to "A" (to be updated by the site's robot). A failure is shown
+// and goes no further: the caller's work stays.
+void MarcarPendenteSincronizacaoSite(const QSqlDatabase &db, const QString &imovel);

@@ -1,0 +1,2411 @@
+#include "properties/UCad_Imoveis.h"
+
+#include "common/data/PreenchimentoCEP.h"
+#include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/FuncoesDataSet.h"
+#include "common/forms/UAguarde.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/ConexaoPerdida.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/ExportacaoExcel.h"
+#include "common/library/FuncoesSql.h"
+#include "common/library/FuncoesTexto.h"
+#include "common/library/Instalacao.h"
+#include "common/library/Utilitarios.h"
+#include "platform/core/EAbort.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/FormatoDelphi.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/TratamentoErro.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using ds::DataSetState;
+
+namespace {
+
+const QString S = QStringLiteral("S");
+const QString N = QStringLiteral("N");
+const QString Indisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão do sistema.");
+const QString AbraRegistro = QStringLiteral("Abra um registro antes de alterar os dados!");
+
+QString logado(const char *coluna)
+{
+    return DireitosUsuario::Flag(QLatin1String(coluna)).trimmed();
+}
+
+bool editando(const ds::DataSet &d)
+{
+    return d.state() == DataSetState::Edit || d.state() == DataSetState::Insert;
+}
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica = {})
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolTip(dica);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The list grid by position: field and title (empty: the field's label).
+struct ColunaLista
+{
+    const char *campo;
+    const char *titulo;
+    bool visivel = true;
+    int largura = 0;
+};
+const ColunaLista ColunasLista[] = {
+    {"MARCADO", "a"},
+    {"STATUS", "Situação"},
+    {"IM_CODIGO", ""},
+    {"AC_SIGLA", "AG"},
+    {"CD_NOME", "Cond."},
+    {"IM_ENDERECO", ""},
+    {"IM_ENDERECOCOMPL", "Compl"},
+    {"BA_NOME", "Bairro"},
+    {"CI_NOME", "Cidade"},
+    {"IM_PROPIETARIO", "", false},
+    {"IM_TIPO", ""},
+    {"IM_QUANTQUARTOS", "Dorm"},
+    {"CL_NOME", "Proprietário"},
+    {"IM_OFERTA_VENDA", "Venda"},
+    {"IM_OFERTA_LOCACAO", "Locação"},
+    {"IM_VALORESPLOCACAO", "Vlr Locação"},
+    {"IM_VALORESPVENDA", "Valor Venda"},
+    {"IM_PLACAVENDE_NUMERO", "Placa V"},
+    {"IM_PLACAALUGA_NUMERO", "Placa A"},
+    {"IM_REFERENCIA", ""},
+    {"IM_DESCRICAO", ""},
+    {"IM_ATIVO", "", false},
+    {"IM_DATACADASTRO", ""},
+    {"IM_INSCRIMOB1", ""},
+    {"IM_INSCRIMOB2", ""},
+    {"IM_INSCRIMOB3", ""},
+    {"IM_TAXACONTR", "", false},
+    {"IM_OBSERVACAO", ""},
+    {"IM_EMPREENDIMENTO", ""},
+    {"IM_EXCLUSIVIDADE", ""},
+    {"IM_DATAEXCLUSIVIDADE", ""},
+    {"IM_QUANTCHAVES", ""},
+    {"IM_CHAVESCOM", ""},
+    {"IM_CHAVESCOMNOME", ""},
+    {"IM_COMISSAOVENDA", ""},
+    {"IM_COMISSAOLOCACAO", ""},
+    {"IM_AGENCIADOR", ""},
+    {"IM_VALORAPROXCONDOMINIO", ""},
+    {"IM_VALORAPROXIPTU", ""},
+    {"IM_VALOROUTROS", "Outros"},
+    {"IM_GARAGEM", ""},
+    {"IM_BAIRRO", ""},
+};
+
+// What another line of business changes in the list, by position.
+struct MudancaColuna
+{
+    int posicao;
+    const char *titulo;  // nullptr: unchanged
+    int largura = 0;
+    const char *campo = nullptr;
+};
+// Columns hidden for every other line of business (the "BOX" layout shows
+// position 20 again, with its own field).
+const int OcultasOutrosRamos[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20, 21, 22, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+const MudancaColuna ColunasBox[] = {
+    {5, "Corredor", 60},   {6, "Andar"},          {19, "Área m²", 60},   {20, "Área m3", 60, "IM_REFERENCIA_2"},
+    {23, "Largura", 100},  {24, "Profundidade", 75}, {25, "Altura", 60}, {17, nullptr, 100},
+    {21, nullptr, 100},    {22, nullptr, 100},
+};
+
+struct Portal
+{
+    const char *campo;
+    const char *configuracao;
+    const char *caixa;
+    const char *titulo;
+};
+const Portal Portais[] = {
+    {"IM_PORTALCRECISP", "CF_PORTALCRECISP", "CBCreciSP", "CRECI/SP"},
+    {"IM_PORTALIMOVELWEB", "CF_PORTALIMOVELWEB", "CBImovelWeb", "ImovelWeb"},
+    {"IM_PORTALWEBCASAS", "CF_PORTALWEBCASAS", "CBWebCasas", "WebCasas"},
+    {"IM_PORTALOLX", "CF_PORTALOLX", "CBOLX", "OLX"},
+    {"IM_PORTALVIVAREAL", "CF_PORTALVIVAREAL", "CBVivaReal", "Viva Real"},
+    {"IM_PORTALSUPERACHEI", "CF_PORTALSUPERACHEI", "CBSuperAchei", "Super Achei"},
+    {"IM_PORTALTOPCASAS", "CF_PORTALTOPCASAS", "CBTopCasas", "Top Casas"},
+    {"IM_PORTALTIQUEIMOVEIS", "CF_PORTALTIQUEIMOVEIS", "CBTiqueImoveis", "Tique Imóveis"},
+    {"IM_PORTALIMOVEISDORIOGRANDE", "CF_PORTALIMOVEISDORIOGRANDE", "CBImoveisdoRioGrande", "Imóveis do Rio Grande"},
+    {"IM_PORTALZAPIMOVEIS", "CF_PORTALZAPIMOVEIS", "CbZapImoveis", "Zap Imóveis"},
+};
+// Tested in this order by PossuiPortalMarcado.
+const char *const FlagsPortal[] = {
+    "IM_PORTALTODOS",     "IM_PORTALIMOVELWEB", "IM_PORTALWEBCASAS",   "IM_PORTALCRECISP",
+    "IM_PORTALOLX",       "IM_PORTALVIVAREAL",  "IM_PORTALSUPERACHEI", "IM_PORTALTOPCASAS",
+    "IM_PORTALTIQUEIMOVEIS", "IM_PORTALIMOVEISDORIOGRANDE", "IM_PORTALZAPIMOVEIS",
+};
+
+// The characteristic pages in their order: bit, object name, caption, the
+// detail chain and which of its fields the page edits.
+enum class GrupoCampos { Unidade, Predio, Textos, Medidas, Todos };
+struct PaginaCaracteristica
+{
+    unsigned aba;
+    const char *nome;
+    const char *titulo;
+    CadeiaDetalhe cadeia;
+    GrupoCampos grupo;
+};
+const PaginaCaracteristica PaginasCaracteristica[] = {
+    {AbaApartamento, "tsApartamento", "Apartamento", &CadeiasConfiguracoes::cds_dadaptos, GrupoCampos::Unidade},
+    {AbaPredio, "tsPredio", "Prédio", &CadeiasConfiguracoes::cds_dadaptos, GrupoCampos::Predio},
+    {AbaCasa, "TSCasa", "Casa", &CadeiasConfiguracoes::cds_DadCasas, GrupoCampos::Unidade},
+    {AbaSala, "tsSala", "Sala", &CadeiasConfiguracoes::cds_DadSalas, GrupoCampos::Unidade},
+    {AbaLoja, "tsLoja", "Loja", &CadeiasConfiguracoes::cds_DadLojas, GrupoCampos::Unidade},
+    {AbaGalpao, "TSGalpao", "Galpão", &CadeiasConfiguracoes::cds_dadGalpao, GrupoCampos::Todos},
+    {AbaTerreno, "tsTerreno", "Terreno", &CadeiasConfiguracoes::cds_dadterrenos, GrupoCampos::Todos},
+    {AbaOutrosApto, "TSOutrosApto", "Outros", &CadeiasConfiguracoes::cds_dadaptos, GrupoCampos::Textos},
+    {AbaOutrosCasa, "TSOutrosCasa", "Outros", &CadeiasConfiguracoes::cds_DadCasas, GrupoCampos::Textos},
+    {AbaOutrosLoja, "TSOutros", "Outros", &CadeiasConfiguracoes::cds_DadLojas, GrupoCampos::Textos},
+    {AbaOutrosSala, "TSOutrosSalas", "Outros", &CadeiasConfiguracoes::cds_DadSalas, GrupoCampos::Textos},
+    {AbaAreaCasa, "TsAreaCasa", "Área", &CadeiasConfiguracoes::cds_DadCasas, GrupoCampos::Medidas},
+};
+// The apartment building's own items ("Prédio").
+const char *const CamposPredio[] = {
+    "TIPOPREDIO", "NUMPAVIMENTOS", "APTOSANDAR", "APTOSCONDOMINIO", "IDADECONSTR", "ANTENACOLETIVA", "ANTENAPARABOLICA",
+    "APTOZELADOR", "ELEVADOR", "GASCENTRAL", "JARDIM", "ESTACIONAMENTO", "PLAYGROUND", "PORTARIA", "QUADRAESPORTES",
+    "SALAMUSCULACAO", "SALAOFESTAS", "SAUNAPREDIO", "VIGIANOTURNO", "CHURRASQUEIRAPREDIO", "PISCINAPREDIO",
+};
+// One-letter columns that hold a choice, not a tick.
+const char *const EscolhasDeUmaLetra[] = {"DA_TIPOPREDIO", "DG_AREA", "DG_MATERIAL", "DS_TIPO", "DL_TIPO"};
+// Bathroom counts take digits only.
+const char *const SoDigitos[] = {"DS_BANHEIROS", "DL_BANHEIROS", "DT_BANHEIROS"};
+
+bool ehTexto(const ds::Field &f)
+{
+    return f.type() == ds::FieldType::Memo || (f.type() == ds::FieldType::String && f.size() > 1);
+}
+
+bool ehFlag(const ds::Field &f)
+{
+    if (f.type() != ds::FieldType::String || f.size() != 1)
+        return false;
+    for (const char *c : EscolhasDeUmaLetra)
+        if (f.name() == QLatin1String(c))
+            return false;
+    return true;
+}
+
+bool pertence(const ds::Field &f, GrupoCampos grupo, const QString &prefixo)
+{
+    const QString nome = f.name().mid(prefixo.size());
+    const bool predio = std::any_of(std::begin(CamposPredio), std::end(CamposPredio), [&](const char *c) { return nome == QLatin1String(c); });
+    const bool medida = f.type() == ds::FieldType::Float || f.type() == ds::FieldType::Decimal || f.type() == ds::FieldType::Currency;
+    switch (grupo) {
+    case GrupoCampos::Todos:
+        return true;
+    case GrupoCampos::Textos:
+        return ehTexto(f);
+    case GrupoCampos::Predio:
+        return predio;
+    case GrupoCampos::Medidas:
+        return medida;
+    case GrupoCampos::Unidade:
+        return !ehTexto(f) && !predio && !(medida && prefixo == QLatin1String("DC_"));
+    }
+    return false;
+}
+
+// A column name as a caption: "DA_DORMSEMSUITE" → "Dormsemsuite".
+QString rotuloCampo(const QString &nome, const QString &prefixo)
+{
+    const QString n = nome.mid(prefixo.size()).toLower();
+    return n.isEmpty() ? n : n.at(0).toUpper() + n.mid(1);
+}
+
+// A filter that lets only digits through, Backspace included (Delete stays).
+class FiltroDigitos : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            const QString t = tecla->text();
+            if (!t.isEmpty() && (t.at(0).unicode() == 8 || !t.at(0).isDigit()) && tecla->key() != Qt::Key_Delete
+                && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+// A handler's failure goes to the application's error handler.
+void protegido(const std::function<void()> &passo)
+{
+    try {
+        passo();
+    } catch (...) {
+        TratarErro(std::current_exception());
+    }
+}
+
+// What a rentals, sales, reservations or visits page says of the property
+// above its list: the current record found by `sql`, else `semRegistro`,
+// and the button that would start a new one.
+struct PainelSituacao
+{
+    const char *pagina;
+    const char *busca;  // busy panel text, or none
+    const char *sql;
+    const char *titulo;
+    const char *rotuloCodigo;
+    const char *semRegistro;
+    const char *nomeAcao;
+    const char *acao;
+    const char *direito;
+    const char *oferta;  // the offer the button needs besides "DISPONÍVEL", or none
+    bool disponivel;     // the button needs the status "DISPONÍVEL"
+};
+const PainelSituacao PaineisSituacao[] = {
+    {"TSLocacoes", "LISTANDO LOCAÇÕES...",
+     "select LO_CODIGO from LOCACOES where LO_IMOVEL = :PIMOVEL and COALESCE(LO_EXCLUIDA, 'N') <> 'S' and LO_DATAFIMLOCACAO IS NULL",
+     "IMÓVEL LOCADO", "Locação Código:", "NÃO ESTÁ LOCADO", "BtnCadLocacao", "Locar", "US_CADLOCACOES", "IM_OFERTA_LOCACAO", true},
+    {"TSVendas", "LISTANDO VENDAS...", "select VE_CODIGO from VENDAS where VE_IMOVEL = :PIMOVEL", "IMÓVEL VENDIDO", "Venda Código:",
+     "NÃO ESTÁ VENDIDO", "BtnCadVendas", "Vender", "US_CADVENDAS", "IM_OFERTA_VENDA", true},
+    {"TSReservas", nullptr, "SELECT RE_CODIGO FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_STATUS = 'A'", "IMÓVEL RESERVADO",
+     "Reserva Número:", "SEM RESERVA ATIVA", "BtnCadReserva", "Reservar", "US_CADRESERVAS", nullptr, true},
+    {"TSVisitas", nullptr, "SELECT VS_CODIGO FROM VISITAS WHERE VS_IMOVEL = :PIMOVEL AND VS_STATUS = 'A'", "IMÓVEL EM VISITA",
+     "Visita Número:", "NÃO ESTÁ EM VISITA", "BtnCadVisita", "Visitar", "US_CADVISITAS", nullptr, false},
+};
+
+// A side list on the property: read again when it already holds it, else
+// opened on it.
+void apontarLista(Cadeia &lista, const QString &parametro, const QVariant &codigo)
+{
+    if (lista.isActive() && lista.param(parametro) == codigo && lista.changeCount() == 0) {
+        lista.refresh();
+        return;
+    }
+    lista.close();
+    lista.setParam(parametro, codigo);
+    lista.open();
+}
+
+// A related-records page: its list, loaded on the current property when shown.
+struct PaginaRelacionada
+{
+    const char *nome;
+    const char *titulo;
+    std::function<Cadeia *(TDM &)> lista;
+    const char *parametro;
+};
+
+} // namespace
+
+// One look-up button: its list, caption, name edit and what it copies.
+struct TFrm_Cad_Imoveis::Consulta
+{
+    std::function<Cadeia *()> lista;
+    QString titulo;
+    QLineEdit *nome;
+    QString codigoEscolhido;  // the chosen row's code column
+    QList<std::pair<QString, QString>> copias;  // property field ← chosen field
+    std::function<void(ds::DataSet &imovel, ds::DataSet &escolhido)> depois;
+};
+
+TFrm_Cad_Imoveis::TFrm_Cad_Imoveis(QWidget *owner, TDM &dm)
+    : TFrm_Cad_Pai(owner,
+                   CreateDataSetListaAgencia(dm.cds_imoveis.dst(), dm.cds_imoveis, S, {}, logado("US_GERENTE_AGENCIA")),
+                   dm.cds_imoveis, QStringLiteral("Frm_Cad_Imoveis"))
+    , cds_Tabela(new ds::MemDataSet(this))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("IMÓVEIS - Cadastro"));
+    LblTitulo->setText(QStringLiteral("Cadastro de Imóveis"));
+    cds_Tabela->setObjectName(QStringLiteral("cds_Tabela"));
+    if (DMSearch)
+        m_sqlPropostas = DMSearch->cds_ImovelPropostas->dst().sql();
+    controle().AtualizarAoEntrarConsulta = false;
+    montarBarra();
+    montarCadastro();
+    montarRelacionadas();
+    connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
+    connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
+        DtSrcDataChange();
+        DtSrcStateChange();
+    });
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] { DtSrcStateChange(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        QWidget *atual = PageControl1->currentWidget();
+        ModoTela = atual == TSCadastro ? QStringLiteral("EDITANDO") : QStringLiteral("CONSULTANDO");
+        try {
+            if (atual == TSCadastro)
+                TSCadastroShow();
+            else
+                mostrarPaginaRelacionada(atual);
+        } catch (...) {
+            TratarErro(std::current_exception());
+        }
+    });
+    connect(DBGridLista, &ds::DbGrid::cellClicked, this, [this](ds::Field *campo) {
+        protegido([&] { DBGridListaCellClick(campo); });
+    });
+    resize(1000, 680);
+}
+
+TFrm_Cad_Imoveis::~TFrm_Cad_Imoveis() = default;
+
+QString TFrm_Cad_Imoveis::configuracao(const char *coluna) const
+{
+    const ds::Field *f = m_dm.cds_configuracoes.isActive() ? m_dm.cds_configuracoes.findField(QString::fromLatin1(coluna)) : nullptr;
+    return f ? f->asString().trimmed() : QString();
+}
+
+QString TFrm_Cad_Imoveis::direito(const char *coluna) const
+{
+    return logado(coluna);
+}
+
+bool TFrm_Cad_Imoveis::outrosRamos() const
+{
+    return configuracao("CF_OUTROSRAMOS") == S;
+}
+
+QString TFrm_Cad_Imoveis::NomeImovel() const
+{
+    const QString nome = configuracao("CF_OUTROSRAMOS_NOME");
+    return outrosRamos() && !nome.isEmpty() ? nome : QStringLiteral("Imóvel");
+}
+
+Cadeia &TFrm_Cad_Imoveis::detalhe(CadeiaDetalhe c) const
+{
+    return m_dm.*c;
+}
+
+void TFrm_Cad_Imoveis::ligar(QLineEdit *e, const char *campo)
+{
+    ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
+}
+
+void TFrm_Cad_Imoveis::ligar(QCheckBox *c, const char *campo)
+{
+    ds::FieldBinding::ligar(c, DtSrc, QString::fromLatin1(campo));
+}
+
+QCheckBox *TFrm_Cad_Imoveis::caixa(QWidget *pai, const char *nome, const QString &titulo, const char *campo)
+{
+    auto *c = new QCheckBox(titulo, pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    ligar(c, campo);
+    return c;
+}
+
+QLineEdit *TFrm_Cad_Imoveis::campo(QWidget *pai, const char *nome, const char *campo)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (campo)
+        ligar(e, campo);
+    return e;
+}
+
+// ---------------------------------------------------------------- layout
+
+void TFrm_Cad_Imoveis::montarBarra()
+{
+    BtnExcluir->hide();
+    auto *barra = BtnIncluir->parentWidget()->layout();
+    BtnExcluirImoveis = botao(BtnIncluir->parentWidget(), "BtnExcluirImoveis", QStringLiteral("&Excluir"),
+                              QStringLiteral("F9 - Enviar para o arquivo morto"));
+    static_cast<QHBoxLayout *>(barra)->insertWidget(barra->indexOf(BtnExcluir), BtnExcluirImoveis);
+    connect(BtnExcluirImoveis, &QPushButton::clicked, this, [this] {
+        protegido([&] { SpeedButton2Click(); });
+        AtualizarBotoes();
+    });
+
+    auto *rodape = EdtPesquisa->parentWidget()->layout();
+    BtnMarcados = botao(EdtPesquisa->parentWidget(), "BtnMarcados", QStringLiteral("Seleção"),
+                        QStringLiteral("Abre a tela de seleção de registros"));
+    BtnFiltrarEspecial = botao(EdtPesquisa->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
+    BtnGrupos = botao(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
+    btnFuncoes = botao(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
+    // Their windows come with other parts of the system.
+    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos})
+        b->setProperty("semJanela", true);
+    PopupMenu1 = new QMenu(this);
+    Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
+    Exportaremailsparamaladireta1->setObjectName(QStringLiteral("Exportaremailsparamaladireta1"));
+    connect(btnFuncoes, &QPushButton::clicked, this, [this] { PopupMenu1->popup(btnFuncoes->mapToGlobal(QPoint(0, btnFuncoes->height()))); });
+    connect(Exportaremailsparamaladireta1, &QAction::triggered, this, [this] {
+        protegido([&] { Exportaremailsparamaladireta1Click(); });
+    });
+    BtnDocumentos = botao(EdtPesquisa->parentWidget(), "BtnDocumentos", QStringLiteral("&Documentos"));
+    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, BtnDocumentos, btnFuncoes})
+        rodape->addWidget(b);
+    BtnRelatorio->show();
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] { protegido([this] { BtnRelatorioClick(); }); });
+    connect(BtnDocumentos, &QPushButton::clicked, this, [this] { protegido([this] { BtnDocumentosClick(); }); });
+}
+
+void TFrm_Cad_Imoveis::montarCadastro()
+{
+    auto *geral = new QVBoxLayout(TSCadastro);
+    auto *topo = new QHBoxLayout;
+    LblCodigo = new QLabel(QStringLiteral("Código"), TSCadastro);
+    DBTCodigo = new QLabel(TSCadastro);
+    DBTCodigo->setObjectName(QStringLiteral("DBTCodigo"));
+    QFont negrito = DBTCodigo->font();
+    negrito.setBold(true);
+    DBTCodigo->setFont(negrito);
+    ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("IM_CODIGO"));
+    cbTipo = new QComboBox(TSCadastro);
+    cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo->setMinimumWidth(260);
+    LblSubtipo = new QLabel(QStringLiteral("SubTipo"), TSCadastro);
+    cbSubTipo = new QComboBox(TSCadastro);
+    cbSubTipo->setObjectName(QStringLiteral("cbSubTipo"));
+    cbSubTipo->setMinimumWidth(200);
+    topo->addWidget(LblCodigo);
+    topo->addWidget(DBTCodigo);
+    topo->addSpacing(20);
+    topo->addWidget(new QLabel(QStringLiteral("Tipo"), TSCadastro));
+    topo->addWidget(cbTipo);
+    topo->addWidget(LblSubtipo);
+    topo->addWidget(cbSubTipo);
+    topo->addStretch();
+    BtnAtualiza = botao(TSCadastro, "BtnAtualiza", QStringLiteral("Atualizar Situação"), QStringLiteral("Atualiza a Situação do Imóvel"));
+    topo->addWidget(BtnAtualiza);
+    connect(BtnAtualiza, &QPushButton::clicked, this, [this] { protegido([this] { BtnAtualizaClick(); }); });
+    geral->addLayout(topo);
+    connect(cbTipo, &QComboBox::activated, this, [this](int i) {
+        protegido([&] { cbTipoChange(i); });
+    });
+    connect(cbSubTipo, &QComboBox::activated, this, [this](int i) {
+        protegido([&] { cbSubTipoChange(i); });
+    });
+
+    pageControl2 = new QTabWidget(TSCadastro);
+    pageControl2->setObjectName(QStringLiteral("pageControl2"));
+    const auto pagina = [this](QWidget *&p, const char *nome, const QString &titulo) {
+        p = new QWidget;
+        p->setObjectName(QString::fromLatin1(nome));
+        pageControl2->addTab(p, titulo);
+    };
+    pagina(TSGeral, "TSGeral", QStringLiteral("Dados Gerais"));
+    pagina(TSDadosComplementares, "TSDadosComplementares", QStringLiteral("Dados Complementares"));
+    pagina(TabSheet1, "TabSheet1", QStringLiteral("Publicação/Site"));
+    pagina(TSValores, "TSValores", QStringLiteral("Valores"));
+    pagina(TSAguaLuz, "TSAguaLuz", QStringLiteral("Contas Água, Gás e Luz"));
+    pagina(TSObservacoes, "TSObservacoes", QStringLiteral("Observações"));
+    pagina(tbCaracteristicas, "tbCaracteristicas", QStringLiteral("CARACTERÍSTICAS"));
+    geral->addWidget(pageControl2, 1);
+    montarGeral();
+    montarComplementares();
+    montarPublicacao();
+    montarValores();
+    montarAguaLuz();
+    montarObservacoes();
+    montarCaracteristicas();
+
+    PnlBox = new QWidget(TSCadastro);
+    PnlBox->setObjectName(QStringLiteral("PnlBox"));
+    auto *box = new QHBoxLayout(PnlBox);
+    const std::pair<const char *, const char *> medidasBox[] = {
+        {"Largura", "IM_INSCRIMOB1"}, {"Profundidade", "IM_INSCRIMOB2"}, {"Altura", "IM_INSCRIMOB3"},
+        {"Área m²", "IM_REFERENCIA"}, {"Área m3", "IM_REFERENCIA_2"}};
+    for (const auto &[titulo, nome] : medidasBox) {
+        box->addWidget(new QLabel(QString::fromUtf8(titulo), PnlBox));
+        box->addWidget(campo(PnlBox, nome, nome));
+    }
+    PnlBox->hide();
+    geral->addWidget(PnlBox);
+
+    PnlAvisoDesocupacao = new QLabel(QStringLiteral("Aviso Desocupação"), TSCadastro);
+    PnlAvisoDesocupacao->setObjectName(QStringLiteral("PnlAvisoDesocupacao"));
+    PnlAvisoDesocupacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    PnlAvisoDesocupacao->hide();
+    geral->addWidget(PnlAvisoDesocupacao);
+
+    PnlEstado = new QWidget(TSCadastro);
+    PnlEstado->setObjectName(QStringLiteral("PnlEstado"));
+    PnlEstado->setAttribute(Qt::WA_StyledBackground);
+    auto *estado = new QHBoxLayout(PnlEstado);
+    LblEstado = new QLabel(PnlEstado);
+    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    QFont faixa = LblEstado->font();
+    faixa.setBold(true);
+    faixa.setPixelSize(16);
+    LblEstado->setFont(faixa);
+    LblOcupante = new QLabel(PnlEstado);
+    LblOcupante->setObjectName(QStringLiteral("LblOcupante"));
+    DBEdtOcupante = new QLabel(PnlEstado);
+    DBEdtOcupante->setObjectName(QStringLiteral("DBEdtOcupante"));
+    ds::FieldBinding::ligar(DBEdtOcupante, DtSrc, QStringLiteral("IM_ESTADOOCUPANTE"));
+    LblPrevisao = new QLabel(PnlEstado);
+    LblPrevisao->setObjectName(QStringLiteral("LblPrevisao"));
+    DBEdtPrevisao = new QLabel(PnlEstado);
+    DBEdtPrevisao->setObjectName(QStringLiteral("DBEdtPrevisao"));
+    ds::FieldBinding::ligar(DBEdtPrevisao, DtSrc, QStringLiteral("IM_ESTADOENTREGA"));
+    estado->addWidget(LblEstado, 1);
+    for (QLabel *l : {LblOcupante, DBEdtOcupante, LblPrevisao, DBEdtPrevisao})
+        estado->addWidget(l);
+    PnlEstado->hide();
+    geral->addWidget(PnlEstado);
+}
+
+void TFrm_Cad_Imoveis::montarGeral()
+{
+    auto *scroll = new QScrollArea(TSGeral);
+    scroll->setWidgetResizable(true);
+    auto *corpo = new QWidget;
+    auto *g = new QGridLayout(corpo);
+    (new QVBoxLayout(TSGeral))->addWidget(scroll);
+    scroll->setWidget(corpo);
+    int linha = 0;
+    // A row: label, code edit, name edit, look-up button.
+    const auto linhaConsulta = [&](const QString &rotulo, QLineEdit *codigo, QLineEdit *nome, QPushButton *b) {
+        auto *l = new QLabel(rotulo, corpo);
+        g->addWidget(l, linha, 0);
+        if (codigo) {
+            codigo->setMaximumWidth(90);
+            g->addWidget(codigo, linha, 1);
+        }
+        if (nome)
+            g->addWidget(nome, linha, 2);
+        if (b) {
+            b->setFixedWidth(30);
+            g->addWidget(b, linha, 3);
+        }
+        ++linha;
+        return l;
+    };
+    LblCEP = new QLabel(QStringLiteral("CEP"), corpo);
+    EdtCEP = campo(corpo, "EdtCEP", "IM_CEP");
+    PesquisaCEP = botao(corpo, "PesquisaCEP", QStringLiteral("..."), QStringLiteral("Pesquisa CEP"));
+    PesquisaCEP->setToolTip(QStringLiteral("Clique para realizar a pesquisa"));
+    // The postal-code look-up is registered by its own library at start-up.
+    PesquisaCEP->setEnabled(ConsultaCEP::Registrada());
+    connect(PesquisaCEP, &QPushButton::clicked, this, [this] { protegido([this] { PesquisaCEPClick(); }); });
+    g->addWidget(LblCEP, linha, 0);
+    EdtCEP->setMaximumWidth(90);
+    g->addWidget(EdtCEP, linha, 1);
+    PesquisaCEP->setFixedWidth(30);
+    g->addWidget(PesquisaCEP, linha++, 3);
+    LblEndereco = new QLabel(QStringLiteral("Endereço"), corpo);
+    EdtEndereco = campo(corpo, "EdtEndereco", "IM_ENDERECO");
+    g->addWidget(LblEndereco, linha, 0);
+    g->addWidget(EdtEndereco, linha++, 1, 1, 2);
+    LblEndCompl = new QLabel(QStringLiteral("Complemento"), corpo);
+    EdtEndCompl = campo(corpo, "EdtEndCompl", "IM_ENDERECOCOMPL");
+    g->addWidget(LblEndCompl, linha, 0);
+    g->addWidget(EdtEndCompl, linha++, 1);
+
+    EdtCodBairro = campo(corpo, "EdtCodBairro", "IM_BAIRRO");
+    EdtBairro = campo(corpo, "EdtBairro", nullptr);
+    BtnBairros = botao(corpo, "BtnBairros", QStringLiteral("..."), QStringLiteral("Consulta Bairros"));
+    LblBairro = linhaConsulta(QStringLiteral("Bairro"), EdtCodBairro, EdtBairro, BtnBairros);
+    auto *cidade = new QHBoxLayout;
+    DBTCidade = new QLabel(corpo);
+    DBTCidade->setObjectName(QStringLiteral("DBTCidade"));
+    ds::FieldBinding::ligar(DBTCidade, DtSrc, QStringLiteral("CI_NOME"));
+    DBTEstado = new QLabel(corpo);
+    DBTEstado->setObjectName(QStringLiteral("DBTEstado"));
+    ds::FieldBinding::ligar(DBTEstado, DtSrc, QStringLiteral("CI_ESTADO"));
+    cidade->addWidget(DBTCidade, 1);
+    cidade->addWidget(DBTEstado);
+    g->addLayout(cidade, linha++, 2);
+    struct LinhaConsulta
+    {
+        const char *rotulo;
+        QLineEdit **codigo;
+        const char *nomeCodigo, *campoCodigo;
+        QLineEdit **nome;
+        const char *nomeNome;
+        QPushButton **botao;
+        const char *nomeBotao, *dica;
+        QLabel **label;
+    };
+    const LinhaConsulta consultas[] = {
+        {"Condomínio", &EdtCodCondominio, "EdtCodCondominio", "IM_CONDOMINIO", &EdtCondominio, "EdtCondominio", &BtnCondominio,
+         "BtnCondominio", "Consulta Condomínios", &LblCondominio},
+        {"Proprietário", &DBEdit1, "DBEdit1", "IM_PROPIETARIO", &EdtPropietario, "EdtPropietario", &BtnProprietario, "BtnProprietario",
+         "Consulta Proprietários", nullptr},
+        {"Agenciador", &DBEdit36, "DBEdit36", "IM_AGENCIADOR", &EdtAgenciador, "EdtAgenciador", &BtnAgenciador, "BtnAgenciador",
+         "Consulta Corretores", nullptr},
+        {"Agência", &DBEdit37, "DBEdit37", "IM_AGENCIA", &EdtAgencia, "EdtAgencia", &BtnAgencia, "BtnAgencia", "Consulta Agências", nullptr},
+        {"Empreendimento", &DBEdit9, "DBEdit9", "IM_EMPREENDIMENTO", &EdtEmpreendimento, "EdtEmpreendimento", &BtnEmpreendimento,
+         "BtnEmpreendimento", "Consulta Empreendimentos", nullptr},
+    };
+    for (const LinhaConsulta &c : consultas) {
+        *c.codigo = campo(corpo, c.nomeCodigo, c.campoCodigo);
+        *c.nome = campo(corpo, c.nomeNome, nullptr);
+        *c.botao = botao(corpo, c.nomeBotao, QStringLiteral("..."), QString::fromUtf8(c.dica));
+        QLabel *l = linhaConsulta(QString::fromUtf8(c.rotulo), *c.codigo, *c.nome, *c.botao);
+        if (c.label)
+            *c.label = l;
+    }
+    BtnHistoricoProprietario = botao(corpo, "BtnHistoricoProprietario", QStringLiteral("Ver Histórico"));
+    BtnHistoricoProprietario->setEnabled(false);
+    g->addWidget(BtnHistoricoProprietario, linha++, 2, Qt::AlignLeft);
+
+    auto *ofertas = new QHBoxLayout;
+    DBCheckBox3 = caixa(corpo, "DBCheckBox3", QStringLiteral("Venda"), "IM_OFERTA_VENDA");
+    DBCheckBox4 = caixa(corpo, "DBCheckBox4", QStringLiteral("Locação"), "IM_OFERTA_LOCACAO");
+    ofertas->addWidget(new QLabel(QStringLiteral("Oferta:"), corpo));
+    ofertas->addWidget(DBCheckBox3);
+    ofertas->addWidget(DBCheckBox4);
+    CkPlacaVende = caixa(corpo, "CkPlacaVende", QStringLiteral("Vende"), "IM_PLACA_VENDE");
+    EdtPlacaVendeNumero = campo(corpo, "EdtPlacaVendeNumero", "IM_PLACAVENDE_NUMERO");
+    CkPlacaAluga = caixa(corpo, "CkPlacaAluga", QStringLiteral("Aluga"), "IM_PLACA_ALUGA");
+    EdtPlacaAlugaNumero = campo(corpo, "EdtPlacaAlugaNumero", "IM_PLACAALUGA_NUMERO");
+    ofertas->addSpacing(20);
+    ofertas->addWidget(new QLabel(QStringLiteral("Placas:"), corpo));
+    for (QWidget *w : std::initializer_list<QWidget *>{CkPlacaVende, EdtPlacaVendeNumero, CkPlacaAluga, EdtPlacaAlugaNumero})
+        ofertas->addWidget(w);
+    CBExclusividade = caixa(corpo, "CBExclusividade", QStringLiteral("Exclusividade"), "IM_EXCLUSIVIDADE");
+    EdtDataExclusividade = campo(corpo, "EdtDataExclusividade", "IM_DATAEXCLUSIVIDADE");
+    ofertas->addSpacing(20);
+    ofertas->addWidget(CBExclusividade);
+    ofertas->addWidget(EdtDataExclusividade);
+    ofertas->addStretch();
+    g->addLayout(ofertas, linha++, 0, 1, 4);
+
+    RGEstado = new QGroupBox(QStringLiteral("Estado"), corpo);
+    RGEstado->setObjectName(QStringLiteral("RGEstado"));
+    auto *grupo = new QButtonGroup(RGEstado);
+    auto *estados = new QHBoxLayout(RGEstado);
+    const QString itens[] = {QStringLiteral("&Disponível"), QStringLiteral("&Ocupado"), QStringLiteral("&Locado"),
+                             QStringLiteral("&Reservado"), QStringLiteral("&Vendido")};
+    for (int i = 0; i < 5; ++i) {
+        auto *r = new QRadioButton(itens[i], RGEstado);
+        grupo->addButton(r, i);
+        estados->addWidget(r);
+    }
+    ds::FieldBinding::ligar(grupo, DtSrc, QStringLiteral("IM_ESTADO"),
+                            {QStringLiteral("D"), QStringLiteral("O"), QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("V")});
+    LblOcup = new QLabel(QStringLiteral("Ocupante"), RGEstado);
+    EdtOcupante = campo(RGEstado, "EdtOcupante", "IM_ESTADOOCUPANTE");
+    LblPrev = new QLabel(QStringLiteral("Prev. Entrega"), RGEstado);
+    EdtEntrega = campo(RGEstado, "EdtEntrega", "IM_ESTADOENTREGA");
+    for (QWidget *w : std::initializer_list<QWidget *>{LblOcup, EdtOcupante, LblPrev, EdtEntrega})
+        estados->addWidget(w);
+    connect(grupo, &QButtonGroup::idToggled, this, [this](int id, bool marcado) {
+        if (marcado)
+            RGEstadoChange(id);
+    });
+    g->addWidget(RGEstado, linha++, 0, 1, 4);
+    g->setRowStretch(linha, 1);
+    g->setColumnStretch(2, 1);
+
+    // F3 and Enter open the look-ups; the bathroom edits take digits only.
+    for (QLineEdit *e : {DBEdit1, EdtPropietario, EdtCodBairro, EdtBairro, EdtEndCompl, DBEdit36, EdtAgenciador, DBEdit37, EdtAgencia,
+                         EdtCodCondominio, EdtCondominio, DBEdit9, EdtEmpreendimento, EdtCEP})
+        e->installEventFilter(this);
+    connect(DBEdit1, &QLineEdit::editingFinished, this, [this] {
+        protegido([&] { DBEdit1Exit(); });
+    });
+
+    const auto consulta = [this](QPushButton *b, Consulta c) {
+        connect(b, &QPushButton::clicked, this, [this, c] {
+            protegido([&] { abrirConsulta(c); });
+        });
+    };
+    consulta(BtnAgencia, {[] { return DMSearch->cds_procura_agencias; }, QStringLiteral("AGÊNCIAS - Consulta"), EdtAgencia,
+                          QStringLiteral("AC_CODIGO"),
+                          {{QStringLiteral("IM_AGENCIA"), QStringLiteral("AC_CODIGO")}, {QStringLiteral("AC_CODIGO"), QStringLiteral("AC_CODIGO")},
+                           {QStringLiteral("AC_NOME"), QStringLiteral("AC_NOME")}},
+                          {}});
+    consulta(BtnBairros, {[] { return DMSearch->cds_procura_bairros; }, QStringLiteral("BAIRROS - Consulta"), EdtBairro, {},
+                          {{QStringLiteral("IM_BAIRRO"), QStringLiteral("BA_CODIGO")}},
+                          [](ds::DataSet &imovel, ds::DataSet &escolhido) {
+                              if (imovel.field(QStringLiteral("IM_CEP")).asString().trimmed().isEmpty())
+                                  if (const ds::Field *cep = escolhido.findField(QStringLiteral("CI_CEP")))
+                                      imovel.field(QStringLiteral("IM_CEP")).setValue(cep->value());
+                              try {
+                                  for (const char *c : {"BA_CODIGO", "BA_NOME", "CI_CODIGO", "CI_NOME", "CI_ESTADO"})
+                                      imovel.field(QString::fromLatin1(c)).setValue(escolhido.field(QString::fromLatin1(c)).value());
+                              } catch (const std::exception &) {
+                                  // the names beside the code are a courtesy
+                              }
+                          }});
+    consulta(BtnAgenciador, {[] { return DMSearch->cds_corretores; }, QStringLiteral("CORRETORES - Consulta"), EdtAgenciador,
+                             QStringLiteral("CO_CODIGO"),
+                             {{QStringLiteral("IM_AGENCIADOR"), QStringLiteral("CO_CODIGO")}, {QStringLiteral("CO_CODIGO"), QStringLiteral("CO_CODIGO")},
+                              {QStringLiteral("CO_NOME"), QStringLiteral("CO_NOME")}},
+                             {}});
+    consulta(BtnCondominio, {[] { return DMSearch->cds_procura_condominios; }, QStringLiteral("CONDOMÍNIOS - Consulta"), EdtCondominio,
+                             QStringLiteral("CD_CODIGO"),
+                             {{QStringLiteral("IM_CONDOMINIO"), QStringLiteral("CD_CODIGO")}, {QStringLiteral("CD_CODIGO"), QStringLiteral("CD_CODIGO")},
+                              {QStringLiteral("CD_NOME"), QStringLiteral("CD_NOME")}},
+                             {}});
+    consulta(BtnEmpreendimento, {[] { return DMSearch->cds_procura_empreendimentos; }, QStringLiteral("EMPREENDIMENTOS - Consulta"),
+                                 EdtEmpreendimento, QStringLiteral("EM_CODIGO"),
+                                 {{QStringLiteral("IM_EMPREENDIMENTO"), QStringLiteral("EM_CODIGO")},
+                                  {QStringLiteral("EM_CODIGO"), QStringLiteral("EM_CODIGO")}, {QStringLiteral("EM_NOME"), QStringLiteral("EM_NOME")}},
+                                 {}});
+    connect(BtnProprietario, &QPushButton::clicked, this, [this] {
+        try {
+            ds::ClientDataSet &d = controle().dados();
+            if (d.isActive() && !d.isEmpty() && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger())) {
+                guardaProprietario();
+                return;
+            }
+            abrirConsulta({[] { return DMSearch->cds_propietarios; }, QStringLiteral("PROPRIETÁRIOS - Consulta"), EdtPropietario,
+                           QStringLiteral("CL_CODIGO"),
+                           {{QStringLiteral("IM_PROPIETARIO"), QStringLiteral("CL_CODIGO")},
+                            {QStringLiteral("CL_CODIGO"), QStringLiteral("CL_CODIGO")}, {QStringLiteral("CL_NOME"), QStringLiteral("CL_NOME")}},
+                           {}});
+        } catch (...) {
+            TratarErro(std::current_exception());
+        }
+    });
+    for (QCheckBox *c : {CBExclusividade, CkPlacaVende, CkPlacaAluga})
+        connect(c, &QCheckBox::toggled, this, [this] { DtSrcDataChange(); });
+    for (QCheckBox *c : {DBCheckBox3, DBCheckBox4})
+        connect(c, &QCheckBox::clicked, this, [this] { AvisarRepublicacao(); });
+}
+
+void TFrm_Cad_Imoveis::montarComplementares()
+{
+    auto *f = new QFormLayout(TSDadosComplementares);
+    CBPossueGaragem = caixa(TSDadosComplementares, "CBPossueGaragem", QStringLiteral("Possui Garagem"), "IM_GARAGEM");
+    CBGaragemTrancada = caixa(TSDadosComplementares, "CBGaragemTrancada", QStringLiteral("Garagem Trancada"), "IM_GARAGEMTRANCADA");
+    EdtGaragemVagas = campo(TSDadosComplementares, "EdtGaragemVagas", "IM_GARAGEMQUANT");
+    EdtGaragemNumero = campo(TSDadosComplementares, "EdtGaragemNumero", "IM_GARAGEMNUMERO");
+    f->addRow(CBPossueGaragem);
+    f->addRow(CBGaragemTrancada);
+    f->addRow(QStringLiteral("Vagas"), EdtGaragemVagas);
+    f->addRow(QStringLiteral("Número"), EdtGaragemNumero);
+    f->addRow(QStringLiteral("Dormitórios"), campo(TSDadosComplementares, "EdtQuartos", "IM_QUANTQUARTOS"));
+    f->addRow(QStringLiteral("Referência"), campo(TSDadosComplementares, "EdtReferencia", "IM_REFERENCIA"));
+    f->addRow(QStringLiteral("Chaves"), campo(TSDadosComplementares, "EdtChaves", "IM_QUANTCHAVES"));
+    CBPermuta = caixa(TSDadosComplementares, "CBPermuta", QStringLiteral("Aceita Permuta Com"), "IM_ACEITAPERMUTA");
+    EdtPermutaTipo = campo(TSDadosComplementares, "EdtPermutaTipo", "IM_ACEITAPERMUTATIPO");
+    f->addRow(CBPermuta, EdtPermutaTipo);
+    rgIPTU = new QGroupBox(QStringLiteral("Titular do IPTU"), TSDadosComplementares);
+    rgIPTU->setObjectName(QStringLiteral("rgIPTU"));
+    auto *grupo = new QButtonGroup(rgIPTU);
+    auto *linha = new QHBoxLayout(rgIPTU);
+    auto *proprietario = new QRadioButton(QStringLiteral("&Proprietário"), rgIPTU);
+    auto *outro = new QRadioButton(QStringLiteral("&Outro"), rgIPTU);
+    grupo->addButton(proprietario, 0);
+    grupo->addButton(outro, 1);
+    linha->addWidget(proprietario);
+    linha->addWidget(outro);
+    ds::FieldBinding::ligar(grupo, DtSrc, QStringLiteral("IM_IPTU_TITULAR"), {QStringLiteral("P"), QStringLiteral("O")});
+    PnlIPTU_Titular = new QWidget(rgIPTU);
+    PnlIPTU_Titular->setObjectName(QStringLiteral("PnlIPTU_Titular"));
+    auto *titular = new QHBoxLayout(PnlIPTU_Titular);
+    titular->addWidget(new QLabel(QStringLiteral("Nome"), PnlIPTU_Titular));
+    titular->addWidget(campo(PnlIPTU_Titular, "EdtIPTUNome", "IM_IPTU_NOMETITULAR"));
+    titular->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), PnlIPTU_Titular));
+    titular->addWidget(campo(PnlIPTU_Titular, "EdtIPTUCpf", "IM_IPTU_CPFCNPJ"));
+    linha->addWidget(PnlIPTU_Titular, 1);
+    connect(grupo, &QButtonGroup::idToggled, this, [this](int id, bool marcado) {
+        if (marcado)
+            PnlIPTU_Titular->setVisible(id == 1);
+    });
+    f->addRow(rgIPTU);
+    connect(CBPossueGaragem, &QCheckBox::toggled, this, [this] { DtSrcDataChange(); });
+    connect(CBPermuta, &QCheckBox::toggled, this, [this](bool marcado) { EdtPermutaTipo->setEnabled(marcado); });
+}
+
+void TFrm_Cad_Imoveis::montarPublicacao()
+{
+    auto *v = new QVBoxLayout(TabSheet1);
+    auto *aviso = new QLabel(QStringLiteral("Os dados de publicação no site são exibidos somente para consulta nesta versão."), TabSheet1);
+    aviso->setObjectName(QStringLiteral("LblPublicacaoIndisponivel"));
+    v->addWidget(aviso);
+    auto *f = new QFormLayout;
+    auto *publicar = caixa(TabSheet1, "CBPublicar", QStringLiteral("Publicar no Site"), "IM_SITENORMAL");
+    publicar->setEnabled(false);
+    f->addRow(publicar);
+    auto *situacao = new QLabel(TabSheet1);
+    situacao->setObjectName(QStringLiteral("DBTSituacaoSite"));
+    ds::FieldBinding::ligar(situacao, DtSrc, QStringLiteral("SITE_SITUACAO"));
+    f->addRow(QStringLiteral("Situação no site"), situacao);
+    cbSiteMenu = new QComboBox(TabSheet1);
+    cbSiteMenu->setObjectName(QStringLiteral("cbSiteMenu"));
+    cbSiteMenuLocacao = new QComboBox(TabSheet1);
+    cbSiteMenuLocacao->setObjectName(QStringLiteral("cbSiteMenuLocacao"));
+    for (QComboBox *c : {cbSiteMenu, cbSiteMenuLocacao})
+        c->setEnabled(false);
+    f->addRow(QStringLiteral("Menu Venda"), cbSiteMenu);
+    f->addRow(QStringLiteral("Menu Locação"), cbSiteMenuLocacao);
+    v->addLayout(f);
+    auto *portais = new QGroupBox(QStringLiteral("Portais"), TabSheet1);
+    auto *grade = new QGridLayout(portais);
+    CBTodos = caixa(portais, "CBTodos", QStringLiteral("TODOS"), "IM_PORTALTODOS");
+    grade->addWidget(CBTodos, 0, 0);
+    int i = 1;
+    for (const Portal &p : Portais) {
+        auto *c = new QCheckBox(QString::fromUtf8(p.titulo), portais);
+        c->setObjectName(QString::fromLatin1(p.caixa));
+        ligar(c, p.campo);
+        CaixasPortais.insert(QString::fromLatin1(p.campo), c);
+        grade->addWidget(c, i / 4, i % 4);
+        ++i;
+    }
+    connect(CBTodos, &QCheckBox::clicked, this, [this] { ExibirPortaisConfigurados(); });
+    v->addWidget(portais);
+    auto *botoes = new QHBoxLayout;
+    BtnMarcarparaalterar = botao(TabSheet1, "BtnMarcarparaalterar", QStringLiteral("Marcar PARA ALTERAR no site"),
+                                 QStringLiteral("Marcar PARA ALTERAR no site"));
+    BtnAbreSite = botao(TabSheet1, "BtnAbreSite", QStringLiteral("Visualiza imóvel publicado no site"));
+    BtnAbreSite->setEnabled(false);
+    botoes->addWidget(BtnMarcarparaalterar);
+    botoes->addWidget(BtnAbreSite);
+    botoes->addStretch();
+    v->addLayout(botoes);
+    v->addStretch();
+    connect(BtnMarcarparaalterar, &QPushButton::clicked, this, [this] {
+        protegido([&] { BtnMarcarparaalterarClick(); });
+        AtualizarBotoes();
+    });
+}
+
+void TFrm_Cad_Imoveis::montarValores()
+{
+    auto *f = new QFormLayout(TSValores);
+    f->addRow(QStringLiteral("Valor Venda"), campo(TSValores, "EdtValorVenda", "IM_VALORESPVENDA"));
+    f->addRow(QStringLiteral("Valor Locação"), campo(TSValores, "EdtValorLocacao", "IM_VALORESPLOCACAO"));
+    f->addRow(QStringLiteral("Valor Avaliação"), campo(TSValores, "EdtValorAvaliacao", "IM_VALORAVALIACAOVENDA"));
+    f->addRow(QStringLiteral("Condomínio"), campo(TSValores, "EdtValorCondominio", "IM_VALORAPROXCONDOMINIO"));
+    f->addRow(QStringLiteral("IPTU"), campo(TSValores, "EdtValorIPTU", "IM_VALORAPROXIPTU"));
+    BtnHistorico = botao(TSValores, "BtnHistorico", QStringLiteral("Ver Histórico"));
+    BtnHistorico->setEnabled(false);
+    f->addRow(BtnHistorico);
+    CBTaxa = caixa(TSValores, "CBTaxa", QStringLiteral("Utilizar taxas do cadastro do Proprietário"), "IM_TAXASPROPRIETARIO");
+    BtnTaxa = botao(TSValores, "BtnTaxa", QStringLiteral("Taxas"));
+    connect(BtnTaxa, &QPushButton::clicked, this, [this] { protegido([this] { BtnTaxaClick(); }); });
+    f->addRow(CBTaxa, BtnTaxa);
+    EdtComissaoLocacao = campo(TSValores, "EdtComissaoLocacao", "IM_COMISSAOLOCACAO");
+    EdtComissaoVenda = campo(TSValores, "EdtComissaoVenda", "IM_COMISSAOVENDA");
+    EdtTaxaContrato = campo(TSValores, "EdtTaxaContrato", "IM_TAXACONTR");
+    EdtTaxa13 = campo(TSValores, "EdtTaxa13", "IM_TAXA13");
+    f->addRow(QStringLiteral("Comissão Locação"), EdtComissaoLocacao);
+    f->addRow(QStringLiteral("Comissão Venda"), EdtComissaoVenda);
+    f->addRow(QStringLiteral("Taxa Contrato"), EdtTaxaContrato);
+    f->addRow(QStringLiteral("Taxa 13º"), EdtTaxa13);
+    const std::tuple<QCheckBox **, const char *, const char *, const char *> caixas[] = {
+        {&CBGarantia, "CBGarantia", "Locação Com Garantia", "IM_ALUGUELGARANTIA"},
+        {nullptr, "DBCheckBox127", "Aceita Financiamento", "IM_ACEITAFINANCIAMENTO"},
+        {nullptr, "DBCheckBox146", "Isento de IPTU", "IM_ALUGUELSEMIPTU"},
+        {nullptr, "DBCheckBox147", "Isento de Seguro", "IM_ALUGUELSEMSEMSEGURO"},
+        {nullptr, "DBCheckBox122", "Isento de Condomínio", "IM_ALUGUELSEMSEMCONDOMINIO"},
+    };
+    CaixasTaxa << CBTaxa;
+    for (const auto &[membro, nome, titulo, campoTaxa] : caixas) {
+        auto *c = new QCheckBox(QString::fromUtf8(titulo), TSValores);
+        c->setObjectName(QString::fromLatin1(nome));
+        ligar(c, campoTaxa);
+        if (membro)
+            *membro = c;
+        CaixasTaxa << c;
+        f->addRow(c);
+    }
+    for (QCheckBox *c : std::as_const(CaixasTaxa))
+        connect(c, &QCheckBox::clicked, this, [this] {
+            protegido([&] { CBTaxaClick(); });
+        });
+}
+
+void TFrm_Cad_Imoveis::montarAguaLuz()
+{
+    auto *f = new QFormLayout(TSAguaLuz);
+    const std::pair<const char *, const char *> contas[] = {
+        {"Água - Conta", "IM_AGUACONTA"},   {"Água - Titular", "IM_AGUATITULAR"},   {"Água - Documento", "IM_AGUADOCUMENTO"},
+        {"Luz - Conta", "IM_LUZCONTA"},     {"Luz - Titular", "IM_LUZTITULAR"},     {"Luz - Documento", "IM_LUZDOCUMENTO"},
+        {"Gás - Companhia", "IM_GASCOMPANHIA"}, {"Gás - Código", "IM_GASCODIGO"}, {"Gás - Titular", "IM_GASTITULAR"},
+    };
+    for (const auto &[titulo, nome] : contas)
+        f->addRow(QString::fromUtf8(titulo), campo(TSAguaLuz, nome, nome));
+}
+
+void TFrm_Cad_Imoveis::montarObservacoes()
+{
+    auto *v = new QVBoxLayout(TSObservacoes);
+    v->addWidget(new QLabel(QStringLiteral("Descrição"), TSObservacoes));
+    auto *descricao = new QPlainTextEdit(TSObservacoes);
+    descricao->setObjectName(QStringLiteral("MemoDescricao"));
+    ds::FieldBinding::ligar(descricao, DtSrc, QStringLiteral("IM_DESCRICAO"));
+    v->addWidget(descricao);
+    v->addWidget(new QLabel(QStringLiteral("Observações"), TSObservacoes));
+    MemoObs = new QPlainTextEdit(TSObservacoes);
+    MemoObs->setObjectName(QStringLiteral("MemoObs"));
+    ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("IM_OBSERVACAO"));
+    v->addWidget(MemoObs, 1);
+}
+
+void TFrm_Cad_Imoveis::montarCaracteristicas()
+{
+    auto *v = new QVBoxLayout(tbCaracteristicas);
+    tcCaracteristicas = new QTabWidget(tbCaracteristicas);
+    tcCaracteristicas->setObjectName(QStringLiteral("tcCaracteristicas"));
+    v->addWidget(tcCaracteristicas, 1);
+    for (const PaginaCaracteristica &p : PaginasCaracteristica) {
+        auto *pagina = new QScrollArea;
+        pagina->setObjectName(QString::fromLatin1(p.nome));
+        pagina->setWidgetResizable(true);
+        tcCaracteristicas->addTab(pagina, QString::fromUtf8(p.titulo));
+        tcCaracteristicas->setTabVisible(tcCaracteristicas->count() - 1, false);
+        PaginasCaracteristicas.insert(p.aba, pagina);
+    }
+    pnInserindo = new QWidget(tbCaracteristicas);
+    pnInserindo->setObjectName(QStringLiteral("pnInserindo"));
+    auto *inserindo = new QVBoxLayout(pnInserindo);
+    QFont negrito = font();
+    negrito.setBold(true);
+    for (const char *texto : {"PREENCHA OS DADOS PRINCIPAIS DO IMÓVEL E GRAVE-OS", "APÓS, INFORME SUAS CARACTERÍSTICAS ESPECÍFICAS"}) {
+        auto *l = new QLabel(QString::fromUtf8(texto), pnInserindo);
+        l->setFont(negrito);
+        l->setAlignment(Qt::AlignCenter);
+        inserindo->addWidget(l);
+    }
+    BitBtn5 = botao(pnInserindo, "BitBtn5", QStringLiteral("GRAVAR CADASTRO AGORA"));
+    inserindo->addWidget(BitBtn5, 0, Qt::AlignCenter);
+    inserindo->addStretch();
+    pnInserindo->hide();
+    v->addWidget(pnInserindo, 1);
+    connect(BitBtn5, &QPushButton::clicked, BtnGravar, &QPushButton::click);
+    connect(tcCaracteristicas, &QTabWidget::currentChanged, this, [this](int atual) {
+        protegido([&] { sairCaracteristica(m_caracteristicaAnterior); });
+        m_caracteristicaAnterior = atual;
+    });
+    connect(pageControl2, &QTabWidget::currentChanged, this, [this](int atual) {
+        // Leaving the characteristics leaves its current page too.
+        if (pageControl2->widget(atual) == tbCaracteristicas)
+            return;
+        protegido([&] { sairCaracteristica(m_caracteristicaAnterior); });
+    });
+
+    // A typed characteristic makes the property pending too, so that
+    // Gravar saves both.
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        auto *fonte = new ds::DataSource(&detalhe(c), this);
+        fonte->setObjectName(QStringLiteral("ds") + detalhe(c).objectName());
+        connect(fonte, &ds::DataSource::dataChanged, this, [this, c] {
+            ds::ClientDataSet &imovel = controle().dados();
+            if (detalhe(c).state() == DataSetState::Edit && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
+                && !controle().somenteLeitura())
+                imovel.edit();
+        });
+    }
+}
+
+// The characteristic pages edit the fields of their detail chain; the
+// fields are known once the chain has been opened.
+void TFrm_Cad_Imoveis::AbrirDadosTipoImovel()
+{
+    const ds::ClientDataSet &imovel = controle().dados();
+    if (!imovel.isActive())
+        return;
+    const QVariant codigo = imovel.isEmpty() ? QVariant(QMetaType::fromType<int>()) : imovel.field(QStringLiteral("IM_CODIGO")).value();
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &d = detalhe(c);
+        const QString parametro = QStringLiteral("P") + ChaveDetalhe(d);
+        if ((d.isActive() && d.param(parametro) == codigo) || editando(d))
+            continue;
+        d.close();
+        d.setParam(parametro, codigo);
+        d.open();
+    }
+    for (const PaginaCaracteristica &p : PaginasCaracteristica) {
+        auto *pagina = qobject_cast<QScrollArea *>(PaginasCaracteristicas.value(p.aba));
+        if (pagina->widget())
+            continue;
+        Cadeia &d = detalhe(p.cadeia);
+        auto *fonte = findChild<ds::DataSource *>(QStringLiteral("ds") + d.objectName(), Qt::FindDirectChildrenOnly);
+        auto *corpo = new QWidget;
+        auto *grade = new QGridLayout(corpo);
+        const QString prefixo = ChaveDetalhe(d).left(3);
+        int n = 0;
+        for (ds::Field *f : d.fields()) {
+            if (f->name() == ChaveDetalhe(d) || !pertence(*f, p.grupo, prefixo))
+                continue;
+            const QString rotulo = rotuloCampo(f->name(), prefixo);
+            QWidget *w;
+            if (ehFlag(*f)) {
+                auto *c = new QCheckBox(rotulo, corpo);
+                ds::FieldBinding::ligar(c, fonte, f->name());
+                w = c;
+                grade->addWidget(w, n / 3, n % 3 * 2, 1, 2);
+            } else if (f->type() == ds::FieldType::Memo || f->size() > 100) {
+                auto *t = new QPlainTextEdit(corpo);
+                ds::FieldBinding::ligar(t, fonte, f->name());
+                t->setMaximumHeight(80);
+                w = t;
+                n += 3 - n % 3;
+                grade->addWidget(new QLabel(rotulo, corpo), n / 3, 0);
+                grade->addWidget(w, n / 3, 1, 1, 5);
+                n += 2;
+            } else {
+                auto *e = new QLineEdit(corpo);
+                ds::FieldBinding::ligar(e, fonte, f->name());
+                if (std::any_of(std::begin(SoDigitos), std::end(SoDigitos), [f](const char *c) { return f->name() == QLatin1String(c); }))
+                    e->installEventFilter(new FiltroDigitos(e));
+                w = e;
+                auto *linha = new QHBoxLayout;
+                linha->addWidget(new QLabel(rotulo, corpo));
+                linha->addWidget(e);
+                grade->addLayout(linha, n / 3, n % 3 * 2, 1, 2);
+            }
+            w->setObjectName(f->name());
+            ++n;
+        }
+        grade->setRowStretch(n / 3 + 1, 1);
+        pagina->setWidget(corpo);
+    }
+}
+
+void TFrm_Cad_Imoveis::montarRelacionadas()
+{
+    static const PaginaRelacionada paginas[] = {
+        {"TSParticipantes", "Participantes", [](TDM &dm) -> Cadeia * { return &dm.cds_imovelparticipantes; }, "PIP_IMOVEL"},
+        {"TSVistoria", "Vistoria", nullptr, nullptr},
+        {"TSFotos", "Fotos", nullptr, nullptr},
+        {"TSAnexos", "Anexos", nullptr, nullptr},
+        {"TSVideos", "Vídeos", [](TDM &dm) -> Cadeia * { return &dm.cds_imoveisvideos; }, "PIV_IMOVEL"},
+        {"TSNovidades", "Novidades", [](TDM &dm) -> Cadeia * { return &dm.cds_imovelnovidades; }, "PIN_IMOVEL"},
+        {"TSInteressados", "Interessados", [](TDM &) { return DMSearch ? DMSearch->cds_interessadoimoveis : nullptr; }, "PII_IMOVEL"},
+        {"TSReservas", "Reservas", [](TDM &) { return DMSearch ? DMSearch->cds_reservas : nullptr; }, "re_imovel"},
+        {"TSVisitas", "Visitas", [](TDM &) { return DMSearch ? DMSearch->cds_visitas : nullptr; }, "vs_imovel"},
+        {"TsPropostas", "Propostas", [](TDM &) { return DMSearch ? DMSearch->cds_ImovelPropostas : nullptr; }, "PIR_IMOVEL"},
+        {"TSLocacoes", "Locações", [](TDM &) { return DMSearch ? DMSearch->cds_locacoes : nullptr; }, "lo_imovel"},
+        {"TSVendas", "Vendas", [](TDM &) { return DMSearch ? DMSearch->cds_vendas : nullptr; }, "ve_imovel"},
+        {"TbRecibos", "Recibos do Imóvel", [](TDM &) { return DM_2 ? DM_2->cds_recibproFiltro : nullptr; }, "rp_imovel"},
+        {"TbLancamentos", "Lançamentos Imóvel", [](TDM &) { return DM_2 ? DM_2->cds_lancimovel : nullptr; }, "lp_imovel"},
+    };
+    for (const PaginaRelacionada &p : paginas) {
+        auto *pagina = new QWidget;
+        pagina->setObjectName(QString::fromLatin1(p.nome));
+        auto *v = new QVBoxLayout(pagina);
+        Cadeia *lista = p.lista ? p.lista(m_dm) : nullptr;
+        if (!lista) {
+            auto *aviso = new QLabel(Indisponivel, pagina);
+            aviso->setObjectName(QStringLiteral("LblIndisponivel"));
+            v->addWidget(aviso);
+            v->addStretch();
+        } else {
+            auto *grade = new ds::DbGrid(pagina);
+            grade->setObjectName(QStringLiteral("Grade") + QString::fromLatin1(p.nome));
+            grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            grade->setDataSource(new ds::DataSource(lista, pagina));
+            connect(grade, &ds::DbGrid::titleClicked, this, [this, lista](ds::Field *f) {
+                protegido([&] { ordenarPor(*lista, *f); });
+            });
+            v->addWidget(grade);
+            pagina->setProperty("parametro", QString::fromLatin1(p.parametro));
+            pagina->setProperty("lista", QVariant::fromValue(static_cast<QObject *>(lista)));
+        }
+        PageControl1->addTab(pagina, QString::fromUtf8(p.titulo));
+        PaginasRelacionadas.insert(QString::fromLatin1(p.nome), pagina);
+    }
+
+    // The prospects tab lists those whose wishes fit the property above
+    // those who asked about it.
+    QWidget *interessados = PaginasRelacionadas.value(QStringLiteral("TSInteressados"));
+    auto *v = static_cast<QVBoxLayout *>(interessados->layout());
+    LblQuantidade = new QLabel(interessados);
+    LblQuantidade->setObjectName(QStringLiteral("LblQuantidade"));
+    DBGrid8 = new ds::DbGrid(interessados);
+    DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
+    DBGrid8->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BtnEnviaEmailAgenciador = botao(interessados, "BtnEnviaEmailAgenciador",
+                                    QStringLiteral("Enviar Interessados por Email Para Corretores dos clientes"));
+    LblQuantidade2 = new QLabel(interessados);
+    LblQuantidade2->setObjectName(QStringLiteral("LblQuantidade2"));
+    if (DMSearch) {
+        m_sqlInteressados = DMSearch->cds_intimoveis->dst().sql();
+        DBGrid8->setDataSource(new ds::DataSource(DMSearch->cds_intimoveis, interessados));
+        connect(DBGrid8, &ds::DbGrid::titleClicked, this, [this](ds::Field *f) { protegido([&] { ordenarPor(*DMSearch->cds_intimoveis, *f); }); });
+    }
+    v->insertWidget(0, LblQuantidade);
+    v->insertWidget(1, DBGrid8);
+    v->insertWidget(2, BtnEnviaEmailAgenciador, 0, Qt::AlignLeft);
+    v->insertWidget(3, LblQuantidade2);
+    connect(BtnEnviaEmailAgenciador, &QPushButton::clicked, this, [this] { protegido([this] { BtnEnviaEmailAgenciadorClick(); }); });
+
+    QWidget *participantes = PaginasRelacionadas.value(QStringLiteral("TSParticipantes"));
+    LblPercentual = new QLabel(participantes);
+    LblPercentual->setObjectName(QStringLiteral("LblPercentual"));
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Percentual do proprietário principal:"), participantes));
+    linha->addWidget(LblPercentual);
+    linha->addStretch();
+    static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
+
+    QFont negrito = font();
+    negrito.setBold(true);
+    for (const PainelSituacao &p : PaineisSituacao) {
+        QWidget *pagina = PaginasRelacionadas.value(QString::fromLatin1(p.pagina));
+        auto *topo = new QHBoxLayout;
+        auto *painel = new QWidget(pagina);
+        painel->setObjectName(QStringLiteral("Pnl") + QString::fromLatin1(p.pagina).mid(2));
+        auto *linhaPainel = new QHBoxLayout(painel);
+        auto *titulo = new QLabel(QString::fromUtf8(p.titulo), painel);
+        titulo->setFont(negrito);
+        linhaPainel->addWidget(titulo);
+        linhaPainel->addWidget(new QLabel(QString::fromUtf8(p.rotuloCodigo), painel));
+        auto *codigo = new QLabel(painel);
+        codigo->setObjectName(QStringLiteral("LblCodigoSituacao"));
+        codigo->setFont(negrito);
+        linhaPainel->addWidget(codigo);
+        auto *sem = new QLabel(QString::fromUtf8(p.semRegistro), pagina);
+        sem->setObjectName(QStringLiteral("LblSemSituacao"));
+        sem->setFont(negrito);
+        // Its registry belongs to another part of the system: the button waits disabled.
+        auto *acao = botao(pagina, p.nomeAcao, QString::fromUtf8(p.acao));
+        acao->setEnabled(false);
+        topo->addWidget(painel);
+        topo->addWidget(sem);
+        topo->addStretch();
+        topo->addWidget(acao);
+        static_cast<QVBoxLayout *>(pagina->layout())->insertLayout(0, topo);
+    }
+}
+
+void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
+{
+    ds::ClientDataSet &d = controle().dados();
+    for (const PainelSituacao &p : PaineisSituacao) {
+        if (PaginasRelacionadas.value(QString::fromLatin1(p.pagina)) != pagina)
+            continue;
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QString::fromLatin1(p.sql));
+        q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
+        q.open();
+        auto *painel = pagina->findChild<QWidget *>(QStringLiteral("Pnl") + QString::fromLatin1(p.pagina).mid(2));
+        painel->setVisible(!q.eof());
+        pagina->findChild<QLabel *>(QStringLiteral("LblSemSituacao"))->setVisible(q.eof());
+        painel->findChild<QLabel *>(QStringLiteral("LblCodigoSituacao"))->setText(q.eof() ? QString() : q.value(0).toString());
+        const bool disponivel = d.field(QStringLiteral("STATUS")).asString() == QStringLiteral("DISPONÍVEL");
+        pagina->findChild<QPushButton *>(QString::fromLatin1(p.nomeAcao))
+            ->setVisible(direito(p.direito) != N && (!p.disponivel || disponivel)
+                         && (!p.oferta || d.field(QString::fromLatin1(p.oferta)).asString() == S));
+    }
+}
+
+void TFrm_Cad_Imoveis::CarregarInteressadosCompativeis()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DMSearch || !d.isActive() || d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).isNull())
+        return;
+    const auto valor = [&d](const char *c) {
+        const ds::Field &f = d.field(QString::fromLatin1(c));
+        return f.isNull() ? Currency() : f.asCurrency();
+    };
+    PerfilImovel perfil{d.field(QStringLiteral("IM_TIPO")).asString(), d.field(QStringLiteral("IM_OFERTA_VENDA")).asString() == S,
+                        d.field(QStringLiteral("IM_OFERTA_LOCACAO")).asString() == S, valor("IM_VALORESPVENDA"),
+                        valor("IM_VALORESPLOCACAO"), std::nullopt};
+    if (!d.field(QStringLiteral("IM_QUANTQUARTOS")).isNull())
+        perfil.quartos = d.field(QStringLiteral("IM_QUANTQUARTOS")).asInteger();
+    const ConsultaMontada m = MontarInteressadosCompativeis(perfil);
+    Cadeia &lista = *DMSearch->cds_intimoveis;
+    lista.close();
+    lista.dst().setSql(m.sql);
+    for (const auto &[nome, v] : m.parametros)
+        lista.dst().setParam(nome, v);
+    lista.open();
+}
+
+void TFrm_Cad_Imoveis::TSInteressadosShow()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DMSearch || !d.isActive() || d.isEmpty())
+        return;
+    CarregarInteressadosCompativeis();
+    const int quantos = DMSearch->cds_intimoveis->recordCount();
+    BtnEnviaEmailAgenciador->setEnabled(configuracao("CF_ATIVARVELQUORASERVER") == S && quantos > 0);
+    LblQuantidade->setText(QStringLiteral("Existem %1 interessados neste tipo de ").arg(quantos) + NomeImovel());
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    for (const auto &[lista, parametro] : {std::pair{DMSearch->cds_imlocado, "PCODIMOVEL"}, std::pair{DMSearch->cds_interessadoimoveis, "PII_IMOVEL"}})
+        apontarLista(*lista, QString::fromLatin1(parametro), codigo);
+    LblQuantidade2->setText(QStringLiteral("Existem %1 clientes que demonstraram interesse ").arg(DMSearch->cds_interessadoimoveis->recordCount()));
+}
+
+// The main owner's share: what the co-owners leave of 100 %.
+void TFrm_Cad_Imoveis::mostrarPercentualProprietario()
+{
+    ds::ClientDataSet &d = controle().dados();
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select sum(IP_PERCENTUAL) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
+    q.open();
+    LblPercentual->setText(q.value(0).isNull() ? QStringLiteral("100%")
+                                               : ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), (Currency::fromInt(100) - Currency::fromVariant(q.value(0))).toSql(2))
+                                                     + u'%');
+}
+
+void TFrm_Cad_Imoveis::BtnEnviaEmailAgenciadorClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).isNull()) {
+        Dialogos::MessageBox(QStringLiteral("Desculpe, não existe nenhum imóvel selecionado até o momento."), QStringLiteral("Erro (Envio Email)"),
+                             Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        return;
+    }
+    if (m_dm.AvisarCorretoresNovoImovel)
+        m_dm.AvisarCorretoresNovoImovel(d.field(QStringLiteral("IM_CODIGO")).asString());
+    Dialogos::MessageBox(QStringLiteral("E-mail na lista de pendências dos corretores dos clientes interessados."), QStringLiteral("Sucesso (Email)"),
+                         Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+// What comes before the user reports, the documents and the fee structure:
+// their windows come with other parts of the system, so the registry stops
+// after its own checks.
+void TFrm_Cad_Imoveis::BtnRelatorioClick()
+{
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = 'IMOVEIS'"));
+    q.open();
+    if (q.value(0).toInt() == 0)
+        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
+                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_Imoveis::BtnDocumentosClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).isNull()) {
+        Dialogos::MessageDlg(QStringLiteral("Por Favor, selecione um ") + NomeImovel() + QStringLiteral(" antes de gerar documentos!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select count(*) from DOCUMENT WHERE DC_TIPO = 'I'"));
+    q.open();
+    if (q.value(0).toInt() == 0)
+        Dialogos::MessageDlg(QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_Cad_Imoveis::BtnTaxaClick()
+{
+    if (editando(controle().dados()))
+        Dialogos::MessageDlg(QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_Cad_Imoveis::BtnAtualizaClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    const QString titulo = QStringLiteral("Atenção (Atualiza Status)");
+    if (!d.isActive() || d.isEmpty() || editando(d)) {
+        Dialogos::MessageBox(QStringLiteral("Para atualizar a situação você deve gravar o cadastro do ") + NomeImovel() + u'.', titulo,
+                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+    const auto situacao = [this, codigo] {
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("select IM_STATUS from IMOVEIS where IM_CODIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), codigo);
+        q.open();
+        return q.value(0).toString();
+    };
+    const QString antes = situacao();
+    if (m_dm.AtualizarStatusImovel)
+        m_dm.AtualizarStatusImovel(codigo);
+    if (situacao() != antes) {
+        EdtPesquisa->setText(QString::number(codigo));
+        BtnExecutaPesquisa->click();
+        return;
+    }
+    Dialogos::MessageBox(QStringLiteral("Não foi necessário alterar o \"status\" pois está de acordo com a posição atual."), titulo,
+                         Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+// ---------------------------------------------------------------- creation
+
+void TFrm_Cad_Imoveis::FormCreate()
+{
+    ModoTela = QStringLiteral("CONSULTA");
+    Iniciando = true;
+    TFrm_Cad_Pai::FormCreate();
+    SQLImoveisBase = m_dm.cds_imoveis.dst().sql();
+    if (outrosRamos())
+        for (QWidget *w : std::initializer_list<QWidget *>{LblBairro, EdtCodBairro, EdtBairro, BtnBairros, DBTCidade})
+            w->hide();
+    // A broker sees only what he offers, in every search of this form.
+    const QString corretor = direito("US_CORRETORTIPO");
+    if (corretor == QLatin1String("L"))
+        m_dm.cds_imoveis.dst().setSql(SQLImoveisBase + QStringLiteral(" and (IM.im_oferta_locacao = 'S')"));
+    else if (corretor == QLatin1String("V"))
+        m_dm.cds_imoveis.dst().setSql(SQLImoveisBase + QStringLiteral(" and (IM.im_oferta_venda = 'S')"));
+    if (m_dm.cds_imoveis.dst().sql() != SQLImoveisBase && m_dm.cds_imoveis.isActive()) {
+        m_dm.cds_imoveis.close();
+        m_dm.cds_imoveis.open();
+    }
+    preencherTipos();
+    preencherMenusSite();
+    if (m_dm.cds_imovelparticipantes.isActive() == false)
+        m_dm.cds_imovelparticipantes.open();
+    AbrirDadosTipoImovel();
+    pageControl2->setCurrentIndex(0);
+    SQLImoveisUsuario = m_dm.cds_imoveis.dst().sql();
+    if (direito("US_CADIMOVEIS") == QLatin1String("C")) {
+        SomenteLeitura();
+        for (CadeiaDetalhe c : CadeiasDetalhe())
+            controle().TravarTambem(detalhe(c));
+        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar})
+            b->hide();
+    }
+    PrepararSelecao(*cds_Tabela, Instalacao::PastaExecutavel() + QStringLiteral("/SelecaoImoveis.xml"));
+    if (!QFileInfo::exists(cds_Tabela->fileName())) {
+        cds_Tabela->createDataSet();
+        cds_Tabela->close();
+    }
+    aplicarDireitos();
+    if (!m_dm.cds_imoveis.isActive())
+        for (int i = 2; i < PageControl1->count(); ++i)
+            PageControl1->setTabVisible(i, false);
+    ExibirPortaisConfigurados();
+    aplicarColunas();
+    if (outrosRamos())
+        aplicarOutrosRamos();
+    DtSrcStateChange();
+    DtSrcDataChange();
+}
+
+void TFrm_Cad_Imoveis::FormShow()
+{
+    TFrm_Cad_Pai::FormShow();
+    if (cbBottomGerente->isVisible()) {
+        cbBottomGerente->blockSignals(true);
+        cbBottomGerente->setChecked(true);
+        cbBottomGerente->blockSignals(false);
+        cbBottomGerente->setEnabled(false);
+        cbBottomGerente->setStyleSheet(QStringLiteral("color: red"));
+    }
+    Iniciando = false;
+}
+
+void TFrm_Cad_Imoveis::preencherTipos()
+{
+    cbTipo->clear();
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("SELECT TI_CODIGO, TI_TIPO, TI_DESCRICAO FROM TIPOIMOVEL ORDER BY TI_DESCRICAO"));
+    q.open();
+    // The code and the type travel as the item's data: the text's first
+    // characters hold the code only up to 999.
+    for (; !q.eof(); q.next()) {
+        cbTipo->addItem(PreencheEsquerda(q.asString(QStringLiteral("TI_CODIGO")), QStringLiteral("0"), 3) + QStringLiteral("  -  ")
+                            + q.asString(QStringLiteral("TI_DESCRICAO")) + QStringLiteral("   ") + q.asString(QStringLiteral("TI_TIPO")),
+                        q.asInteger(QStringLiteral("TI_CODIGO")));
+        cbTipo->setItemData(cbTipo->count() - 1, q.asString(QStringLiteral("TI_TIPO")).trimmed(), Qt::UserRole + 1);
+    }
+    cbSubTipo->clear();
+}
+
+void TFrm_Cad_Imoveis::preencherMenusSite()
+{
+    for (QComboBox *c : {cbSiteMenu, cbSiteMenuLocacao}) {
+        c->clear();
+        c->addItem(QString());
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("SELECT SM_CODIGO, SM_DESCRICAO FROM SITEMENU"));
+        q.open();
+        for (; !q.eof(); q.next())
+            c->addItem(q.asString(QStringLiteral("SM_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("SM_DESCRICAO")),
+                       q.asInteger(QStringLiteral("SM_CODIGO")));
+    }
+}
+
+void TFrm_Cad_Imoveis::aplicarDireitos()
+{
+    for (const DireitoAba &d : DireitosAbasImoveis()) {
+        QWidget *aba = findChild<QWidget *>(QString::fromLatin1(d.aba));
+        auto *dono = qobject_cast<QTabWidget *>(aba->parentWidget()->parentWidget());
+        const int i = dono->indexOf(aba);
+        switch (EfeitoDoDireito(direito(d.direito))) {
+        case EfeitoDireito::Oculta:
+            dono->setTabVisible(i, false);
+            break;
+        case EfeitoDireito::Desabilitada:
+            dono->setTabEnabled(i, false);
+            break;
+        case EfeitoDireito::Livre:
+            break;
+        }
+    }
+    if (EfeitoDoDireito(direito("US_CADIMOVEISDADOSDOIMOVEL")) == EfeitoDireito::Desabilitada)
+        for (QWidget *p : std::as_const(PaginasCaracteristicas))
+            p->setEnabled(false);
+}
+
+void TFrm_Cad_Imoveis::aplicarColunas()
+{
+    QList<ColunaLista> colunas(std::begin(ColunasLista), std::end(ColunasLista));
+    if (outrosRamos()) {
+        const QString nome = configuracao("CF_OUTROSRAMOS_NOME");
+        const bool box = nome.toUpper() == QLatin1String("BOX");
+        colunas[2].titulo = nullptr;
+        colunas[3].visivel = colunas[4].visivel = false;
+        for (int p : OcultasOutrosRamos)
+            colunas[p].visivel = false;
+        if (box) {
+            colunas[40].visivel = colunas[41].visivel = false;
+            for (const MudancaColuna &m : ColunasBox) {
+                if (m.titulo)
+                    colunas[m.posicao].titulo = m.titulo;
+                if (m.largura)
+                    colunas[m.posicao].largura = m.largura;
+                if (m.campo)
+                    colunas[m.posicao].campo = m.campo;
+            }
+            colunas[20].visivel = true;
+        } else {
+            colunas[5].titulo = "Localização";
+        }
+    }
+    QList<ds::DataSetModel::Coluna> layout;
+    for (const ColunaLista &c : colunas)
+        if (c.visivel)
+            layout.append({QString::fromLatin1(c.campo), c.titulo ? QString::fromUtf8(c.titulo) : configuracao("CF_OUTROSRAMOS_NOME")});
+    DBGridLista->modelo()->definirColunas(layout);
+    // The widths given are the least a column takes; titles and the rows
+    // read decide the rest (the mark column stays narrow).
+    DBGridLista->resizeColumnsToContents();
+    int i = 0;
+    for (const ColunaLista &c : colunas)
+        if (c.visivel) {
+            DBGridLista->setColumnWidth(i, i == 0 ? 22 : qBound(qMax(c.largura, 40), DBGridLista->columnWidth(i) + 8, 300));
+            ++i;
+        }
+}
+
+void TFrm_Cad_Imoveis::aplicarOutrosRamos()
+{
+    const QString nome = configuracao("CF_OUTROSRAMOS_NOME");
+    const QString plural = configuracao("CF_OUTROSRAMOS_NOMEPLURAL");
+    const bool box = nome.toUpper() == QLatin1String("BOX");
+    LblCodigo->setText(nome);
+    LblEndereco->setText(box ? QStringLiteral("Corredor") : QStringLiteral("Localização"));
+    if (box)
+        LblEndCompl->setText(QStringLiteral("Andar"));
+    PnlBox->setVisible(box);
+    setWindowTitle(plural + QStringLiteral(" - Cadastro"));
+    LblTitulo->setText(QStringLiteral("Cadastro de ") + plural);
+    PageControl1->setTabVisible(PageControl1->indexOf(PaginasRelacionadas.value(QStringLiteral("TSVendas"))), false);
+    for (QWidget *w : std::initializer_list<QWidget *>{LblSubtipo, cbSubTipo, LblBairro, EdtBairro, EdtCodBairro, BtnBairros, DBTCidade,
+                                                       DBTEstado, LblCondominio, EdtCodCondominio, EdtCondominio, BtnCondominio,
+                                                       PesquisaCEP, EdtCEP, LblCEP})
+        w->hide();
+    pageControl2->hide();
+}
+
+// ---------------------------------------------------------------- display
+
+void TFrm_Cad_Imoveis::DtSrcDataChange()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive())
+        return;
+    const bool inserindo = d.state() == DataSetState::Insert;
+    if (d.state() == DataSetState::Browse && !d.isEmpty())
+        ProprietarioCarregado = d.field(QStringLiteral("IM_PROPIETARIO")).asString();
+    const bool vazio = d.isEmpty() && !editando(d);
+    if (direito("US_CADIMOVEISVISTORIA") != QLatin1String("C"))
+        PageControl1->setTabEnabled(PageControl1->indexOf(PaginasRelacionadas.value(QStringLiteral("TSVistoria"))),
+                                    d.state() == DataSetState::Browse);
+    pnInserindo->setVisible(inserindo);
+    tcCaracteristicas->setVisible(!inserindo);
+    const auto nome = [&](const char *c) { return vazio ? QString() : d.field(QString::fromLatin1(c)).asString(); };
+    const std::pair<QLineEdit *, const char *> nomes[] = {{EdtBairro, "BA_NOME"},       {EdtPropietario, "CL_NOME"},
+                                                         {EdtAgenciador, "CO_NOME"},   {EdtAgencia, "AC_NOME"},
+                                                         {EdtEmpreendimento, "EM_NOME"}, {EdtCondominio, "CD_NOME"}};
+    for (const auto &[edit, campoNome] : nomes)
+        if (!edit->hasFocus())
+            edit->setText(nome(campoNome));
+    const bool garagem = nome("IM_GARAGEM") == S;
+    for (QWidget *w : std::initializer_list<QWidget *>{CBGaragemTrancada, EdtGaragemVagas, EdtGaragemNumero})
+        w->setEnabled(garagem);
+    EdtPlacaVendeNumero->setEnabled(CkPlacaVende->isChecked());
+    EdtPlacaAlugaNumero->setEnabled(CkPlacaAluga->isChecked());
+    EdtDataExclusividade->setEnabled(CBExclusividade->isChecked());
+    EdtPermutaTipo->setEnabled(CBPermuta->isChecked());
+    const FaixaImovel f = FaixaDoImovel(nome("IM_ESTADO"), nome("STATUS"), NomeImovel());
+    PnlEstado->setVisible(f.visivel && !vazio);
+    LblEstado->setText(f.texto);
+    LblEstado->setAlignment(f.centralizada ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    PnlEstado->setStyleSheet(QStringLiteral("#PnlEstado { background: %1; } QLabel { color: white; }").arg(f.cor.name()));
+    for (QLabel *l : {LblOcupante, DBEdtOcupante, LblPrevisao, DBEdtPrevisao})
+        l->setVisible(f.ocupante);
+    LblOcupante->setText(f.rotuloOcupante);
+    LblPrevisao->setText(f.rotuloPrevisao);
+    const int observacoes = pageControl2->indexOf(TSObservacoes);
+    pageControl2->tabBar()->setTabTextColor(observacoes, !inserindo && !MemoObs->toPlainText().trimmed().isEmpty() ? QColor(Qt::red)
+                                                                                                                  : QColor());
+    PnlAvisoDesocupacao->setVisible(nome("IM_AVISODESOCUPACAO") == S);
+    PnlIPTU_Titular->setVisible(nome("IM_IPTU_TITULAR") == QLatin1String("O"));
+    const bool taxa = CBTaxa->isChecked();
+    BtnTaxa->setVisible(taxa);
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtComissaoLocacao, EdtComissaoVenda, EdtTaxaContrato, EdtTaxa13, CBGarantia})
+        w->setEnabled(!taxa);
+}
+
+void TFrm_Cad_Imoveis::DtSrcStateChange()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive())
+        return;
+    const bool consulta = d.state() == DataSetState::Browse;
+    const bool comRegistro = consulta && !d.isEmpty();
+    BtnExcluirImoveis->setEnabled(comRegistro);
+    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos})
+        b->setEnabled(!b->property("semJanela").toBool() && consulta);
+    const bool visiveis = d.state() != DataSetState::Insert && !d.isEmpty();
+    const std::pair<const char *, const char *> paginas[] = {
+        {"TSParticipantes", "US_CADIMOVEISPARTICIPANTES"}, {"TSVistoria", "US_CADIMOVEISVISTORIA"},
+        {"TSFotos", "US_CADIMOVEISFOTOS"},                 {"TSAnexos", "US_CADIMOVEISANEXOS"},
+        {"TSVideos", "US_CADIMOVEISVIDEOS"},               {"TSNovidades", "US_CADIMOVEISNOVIDADES"},
+        {"TSInteressados", "US_CADIMOVEISINTERESSADOS"},   {"TSReservas", "US_CADIMOVEISRESERVAS"},
+        {"TSVisitas", "US_CADIMOVEISVISITAS"},             {"TsPropostas", "US_CADIMOVEISPROPOSTAS"},
+        {"TSLocacoes", "US_CADIMOVEISLOCACOES"},           {"TbRecibos", nullptr},
+        {"TbLancamentos", nullptr},                        {"TSVendas", "US_CADIMOVEISVENDAS"},
+    };
+    for (const auto &[pagina, right] : paginas) {
+        if (outrosRamos() && QLatin1String(pagina) == QLatin1String("TSVendas"))
+            continue;
+        const bool permitido = !right || direito(right) != N;
+        PageControl1->setTabVisible(PageControl1->indexOf(PaginasRelacionadas.value(QString::fromLatin1(pagina))), visiveis && permitido);
+    }
+}
+
+void TFrm_Cad_Imoveis::TSCadastroShow()
+{
+    ds::ClientDataSet &d = controle().dados();
+    AbrirDadosTipoImovel();
+    const QString codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_TIPOIMOVEL")).asString().trimmed() : QString();
+    int item = codigo.isEmpty() ? 0 : cbTipo->findData(codigo.toInt());
+    cbTipo->setCurrentIndex(item);
+    CarregarSubtipos();
+    ModoTela = QStringLiteral("EDITANDO");
+    PrepararDadosTipo();
+    cbSubTipo->setStyleSheet(configuracao("CF_OBRIGSUBTIPO") == S ? QStringLiteral("background: rgb(232, 255, 255)") : QString());
+    (EdtCEP->isVisible() ? EdtCEP : EdtEndereco)->setFocus();
+}
+
+void TFrm_Cad_Imoveis::CarregarSubtipos()
+{
+    cbSubTipo->clear();
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    const QString tipo = d.field(QStringLiteral("IM_TIPO")).asString().trimmed();
+    if (!tipo.isEmpty()) {
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("SELECT ST_CODIGO, ST_DESCRICAO FROM SUBTIPO WHERE ST_TIPO = :PTIPO ORDER BY ST_DESCRICAO"));
+        q.setParam(QStringLiteral("PTIPO"), tipo);
+        q.open();
+        for (; !q.eof(); q.next())
+            cbSubTipo->addItem(PreencheEsquerda(q.asString(QStringLiteral("ST_CODIGO")), QStringLiteral("0"), 3) + QStringLiteral("  -  ")
+                                   + q.asString(QStringLiteral("ST_DESCRICAO")),
+                               q.asInteger(QStringLiteral("ST_CODIGO")));
+    }
+    const QString subtipo = d.field(QStringLiteral("IM_SUBTIPO")).asString().trimmed();
+    cbSubTipo->setCurrentIndex(subtipo.isEmpty() ? 0 : cbSubTipo->findData(subtipo.toInt()));
+}
+
+void TFrm_Cad_Imoveis::cbTipoChange(int indice)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (indice < 0 || !d.isActive())
+        return;
+    const int codigo = cbTipo->itemData(indice).toInt();
+    if (!d.isEmpty() && d.field(QStringLiteral("IM_TIPOIMOVEL")).asInteger() == codigo && !d.field(QStringLiteral("IM_TIPOIMOVEL")).isNull())
+        return;
+    if (!controle().podeAlterar()) {
+        TSCadastroShow();
+        return;
+    }
+    if (d.isEmpty() && !editando(d))
+        return;
+    {
+        d.disableControls();
+        const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
+        if (!editando(d))
+            d.edit();
+        d.field(QStringLiteral("IM_TIPOIMOVEL")).setValue(codigo);
+        d.field(QStringLiteral("IM_TIPO")).setValue(cbTipo->itemData(indice, Qt::UserRole + 1));
+    }
+    CarregarSubtipos();
+    PrepararDadosTipo();
+}
+
+void TFrm_Cad_Imoveis::cbSubTipoChange(int indice)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (indice < 0 || !d.isActive() || (d.isEmpty() && !editando(d)))
+        return;
+    const QString escolhido = cbSubTipo->itemData(indice).toString();
+    if (escolhido == d.field(QStringLiteral("IM_SUBTIPO")).asString().trimmed())
+        return;
+    if (!controle().podeAlterar()) {
+        CarregarSubtipos();
+        return;
+    }
+    if (!editando(d))
+        d.edit();
+    d.field(QStringLiteral("IM_SUBTIPO")).setValue(cbSubTipo->itemData(indice));
+    d.field(QStringLiteral("ST_DESCRICAORESUMIDA")).setValue(cbSubTipo->itemText(indice).section(QStringLiteral("  -  "), 1));
+}
+
+void TFrm_Cad_Imoveis::RGEstadoChange(int item)
+{
+    EdtOcupante->setEnabled(item != 0);
+    EdtEntrega->setEnabled(item != 0);
+    const std::pair<const char *, const char *> rotulos[] = {
+        {"Ocupante", "Prev. Entrega"}, {"Locado por", "Data"}, {"Reservado por", "Reservado até"}, {"Vendido por", "Data"}};
+    if (item >= 1 && item <= 4) {
+        LblOcup->setText(QString::fromUtf8(rotulos[item - 1].first));
+        LblPrev->setText(QString::fromUtf8(rotulos[item - 1].second));
+    }
+}
+
+void TFrm_Cad_Imoveis::CBTaxaClick()
+{
+    const bool taxa = CBTaxa->isChecked();
+    BtnTaxa->setVisible(taxa);
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtComissaoLocacao, EdtComissaoVenda, EdtTaxaContrato, EdtTaxa13, CBGarantia})
+        w->setEnabled(!taxa);
+    ds::ClientDataSet &d = controle().dados();
+    if (taxa && editando(d))
+        for (const char *c : {"IM_COMISSAOLOCACAO", "IM_COMISSAOVENDA", "IM_TAXACONTR", "IM_TAXA13"})
+            d.field(QString::fromLatin1(c)).setValue(QVariant::fromValue(Currency()));
+}
+
+void TFrm_Cad_Imoveis::ExibirPortaisConfigurados()
+{
+    for (const Portal &p : Portais)
+        CaixasPortais.value(QString::fromLatin1(p.campo))->setVisible(configuracao(p.configuracao) == S && !CBTodos->isChecked());
+}
+
+bool TFrm_Cad_Imoveis::PossuiPortalMarcado() const
+{
+    const ds::ClientDataSet &d = m_dm.cds_imoveis;
+    if (!d.isActive() || d.isEmpty())
+        return false;
+    return std::any_of(std::begin(FlagsPortal), std::end(FlagsPortal),
+                       [&d](const char *c) { return d.field(QString::fromLatin1(c)).asString().trimmed() == S; });
+}
+
+void TFrm_Cad_Imoveis::AvisarRepublicacao()
+{
+    if ((DBCheckBox3->isChecked() || DBCheckBox4->isChecked()) && controle().dados().state() == DataSetState::Edit)
+        Dialogos::MessageDlg(QStringLiteral("Para essa mudança ter efeito remova o imóvel do site e o publique novamente."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+// ---------------------------------------------------------------- type details
+
+void TFrm_Cad_Imoveis::EncerrarEdicao(ds::DataSet &d)
+{
+    if (d.state() == DataSetState::Insert)
+        d.cancel();
+    else if (d.state() == DataSetState::Edit)
+        d.post();
+}
+
+void TFrm_Cad_Imoveis::ExibirAbasTipo(const QString &tipo)
+{
+    if (outrosRamos())
+        return;
+    const TipoDetalhe *t = DetalheDoTipo(tipo);
+    const unsigned abas = t && EfeitoDoDireito(direito("US_CADIMOVEISDADOSDOIMOVEL")) != EfeitoDireito::Oculta ? t->abas : 0;
+    // Pages shown or hidden for a type are not pages the user left.
+    const QSignalBlocker bloqueio(tcCaracteristicas);
+    m_caracteristicaAnterior = -1;
+    for (const PaginaCaracteristica &p : PaginasCaracteristica)
+        tcCaracteristicas->setTabVisible(tcCaracteristicas->indexOf(PaginasCaracteristicas.value(p.aba)), abas & p.aba);
+    if (tipo.trimmed().isEmpty()) {
+        pageControl2->setCurrentIndex(0);
+        return;
+    }
+    if (t && t->tituloTerreno)
+        tcCaracteristicas->setTabText(tcCaracteristicas->indexOf(PaginasCaracteristicas.value(AbaTerreno)), QString::fromUtf8(t->tituloTerreno));
+    for (int i = 0; i < tcCaracteristicas->count(); ++i)
+        if (tcCaracteristicas->isTabVisible(i)) {
+            tcCaracteristicas->setCurrentIndex(i);
+            m_caracteristicaAnterior = i;
+            break;
+        }
+}
+
+void TFrm_Cad_Imoveis::PrepararDadosTipo()
+{
+    if (ModoTela != QLatin1String("EDITANDO"))
+        return;
+    ds::ClientDataSet &imovel = controle().dados();
+    const QString tipo = imovel.isActive() && (!imovel.isEmpty() || editando(imovel))
+                             ? imovel.field(QStringLiteral("IM_TIPO")).asString().trimmed()
+                             : QString();
+    ExibirAbasTipo(tipo);
+    if (!editando(imovel))
+        return;
+    imovel.field(QStringLiteral("IM_SUBTIPO")).clear();
+    imovel.field(QStringLiteral("ST_DESCRICAORESUMIDA")).clear();
+    const TipoDetalhe *t = DetalheDoTipo(tipo);
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &d = detalhe(c);
+        if (!t || t->cadeia != c) {
+            EncerrarEdicao(d);
+            continue;
+        }
+        if (!d.isActive())
+            d.open();
+        if (d.isEmpty() && d.state() != DataSetState::Insert) {
+            if (c == &CadeiasConfiguracoes::cds_DadCasas && editando(d))
+                continue;
+            d.append();
+            d.field(ChaveDetalhe(d)).setValue(imovel.field(QStringLiteral("IM_CODIGO")).value());
+        } else if (!d.isEmpty()) {
+            d.edit();
+        }
+    }
+}
+
+// Leaving a characteristic page of an existing property saves its detail
+// and tells the site's robot.
+void TFrm_Cad_Imoveis::sairCaracteristica(int pagina)
+{
+    ds::ClientDataSet &imovel = controle().dados();
+    if (pagina < 0 || !imovel.isActive() || imovel.state() == DataSetState::Insert)
+        return;
+    QWidget *w = tcCaracteristicas->widget(pagina);
+    for (const PaginaCaracteristica &p : PaginasCaracteristica) {
+        if (PaginasCaracteristicas.value(p.aba) != w)
+            continue;
+        Cadeia &d = detalhe(p.cadeia);
+        if (!editando(d))
+            return;
+        try {
+            d.post();
+        } catch (const std::exception &) {
+            if (p.cadeia != &CadeiasConfiguracoes::cds_dadaptos)
+                throw;
+        }
+        MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), imovel.field(QStringLiteral("IM_CODIGO")).asString());
+        return;
+    }
+}
+
+bool TFrm_Cad_Imoveis::gravarDetalhesPendentes(bool ignorarApartamento)
+{
+    bool gravou = false;
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &d = detalhe(c);
+        if (!editando(d))
+            continue;
+        try {
+            d.post();
+            gravou = true;
+        } catch (const std::exception &) {
+            if (!ignorarApartamento || c != &CadeiasConfiguracoes::cds_dadaptos)
+                throw;
+        }
+    }
+    return gravou;
+}
+
+// ---------------------------------------------------------------- new, save, cancel
+
+void TFrm_Cad_Imoveis::btnIncluirClick()
+{
+    if (!controle().podeAlterar())
+        return;
+    pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ds::ClientDataSet &d = controle().dados();
+    TFrm_Cad_Pai::btnIncluirClick();
+    if (controle().emBranco()) {
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("select max(IM_CODIGO) FROM IMOVEIS"));
+        q.open();
+        const int chave = q.value(0).toInt() + 1;
+        AplicarFiltroQuery(m_dm.cds_imoveis.dst(), QStringLiteral("IM_CODIGO"), QString::number(chave));
+        if (!d.isActive())
+            d.open();
+        d.append();
+        d.field(QStringLiteral("IM_CODIGO")).setValue(chave);
+        d.field(QStringLiteral("IM_PONTOSFORTES")).setValue(N);
+        d.field(QStringLiteral("IM_PUBLICACAOIMPRESSA")).setValue(N);
+        AtualizarBotoes();
+    }
+    if (d.state() != DataSetState::Insert)
+        return;
+    const QString agencia = direito("US_AGENCIA");
+    if (!agencia.isEmpty() && agencia != QLatin1String("TOD")) {
+        d.field(QStringLiteral("IM_AGENCIA")).setValue(agencia.toInt());
+        d.field(QStringLiteral("AC_CODIGO")).setValue(agencia.toInt());
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("select AC_NOME FROM AGENCIA WHERE AC_CODIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), agencia.toInt());
+        q.open();
+        d.field(QStringLiteral("AC_NOME")).setValue(q.eof() ? QVariant() : q.value(0));
+    } else {
+        EdtAgencia->clear();
+    }
+    PageControl1->setTabVisible(PageControl1->indexOf(TSCadastro), true);
+    PageControl1->setCurrentWidget(TSCadastro);
+    (EdtCEP->isVisible() ? EdtCEP : EdtEndereco)->setFocus();
+    m_dm.NovoImovel = S;
+    if (cbTipo->currentIndex() >= 0)
+        cbTipoChange(cbTipo->currentIndex());
+    // The record tab was shown before the row existed: its type detail is begun now.
+    PrepararDadosTipo();
+}
+
+// Owner changed on a property under a running contract: the loaded owner
+// comes back; the change belongs to the owner-change wizard. True when the
+// user asked for the wizard.
+bool TFrm_Cad_Imoveis::guardaProprietario()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (d.state() == DataSetState::Edit) {
+        d.field(QStringLiteral("IM_PROPIETARIO")).setValue(ProprietarioCarregado.isEmpty() ? QVariant() : QVariant(ProprietarioCarregado.toInt()));
+        if (!ProprietarioCarregado.isEmpty()) {
+            const QString nome = ConsultaCampo(QStringLiteral("CL_NOME"), QStringLiteral("CL_NOME"),
+                                               QStringLiteral("CL_CODIGO = ") + QString::number(ProprietarioCarregado.toInt()),
+                                               QStringLiteral("CLIENTES"));
+            d.field(QStringLiteral("CL_NOME")).setValue(nome);
+            EdtPropietario->setText(nome);
+        }
+    }
+    // The wizard comes with another part of the system: either answer keeps the loaded owner.
+    return Dialogos::MessageDlg(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo. Deseja continuar para alterar os "
+                                               "proprietários do imóvel selecionado?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+           == Dialogos::Sim;
+}
+
+// The address from the postal code: the code, the street after the user's
+// yes (with ", " for the number), then the district found, or included with
+// its city and state on the user's yes, within the looked-up state.
+void TFrm_Cad_Imoveis::PesquisaCEPClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || !controle().podeAlterar())
+        return;
+    const std::optional<EnderecoCEP> achado = ConsultaCEP::Consultar(this, EdtCEP->text());
+    if (!achado)
+        return;
+    EnderecoCEP endereco = *achado;
+    if (endereco.bairro.trimmed().isEmpty())
+        endereco.bairro = QStringLiteral("CENTRO");
+    const QString cidade = RemoveAcentos(endereco.cidade).trimmed();
+    if (!editando(d))
+        d.edit();
+    d.field(QStringLiteral("IM_CEP")).setValue(endereco.cep);
+    const QString atual = d.field(QStringLiteral("IM_ENDERECO")).asString();
+    const QString rua = endereco.logradouro.trimmed();
+    if (atual.trimmed().isEmpty()
+        || Dialogos::MessageDlg(QStringLiteral("Atenção Endereço será modificado.\r\rAtual: ") + atual + QStringLiteral("\rNovo: ") + rua
+                                    + QStringLiteral("\r\rDeseja realmente alterar o endereço deste imóvel?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               == Dialogos::Sim) {
+        d.field(QStringLiteral("IM_ENDERECO")).setValue(rua.isEmpty() ? rua : rua + QStringLiteral(", "));
+        EdtEndereco->setFocus();
+        EdtEndereco->end(false);
+    }
+    const LocalCEP local = LocalizarBairroCEP(endereco, m_dm.SQLConnect(), {QStringLiteral("B"), QStringLiteral("ECB")});
+    if (local.bairro && *local.bairro > 0) {
+        d.field(QStringLiteral("IM_BAIRRO")).setValue(*local.bairro);
+        d.field(QStringLiteral("BA_CODIGO")).setValue(*local.bairro);
+    }
+    d.field(QStringLiteral("CI_NOME")).setValue(cidade);
+    EdtBairro->setText(local.bairro ? local.nomeBairro : QString());
+    d.field(QStringLiteral("BA_NOME")).setValue(EdtBairro->text());
+}
+
+void TFrm_Cad_Imoveis::DBEdit1Exit()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (d.state() != DataSetState::Edit || m_fechando)
+        return;
+    if (PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger()))
+        guardaProprietario();
+}
+
+void TFrm_Cad_Imoveis::btnGravarClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!editando(d) || !controle().podeAlterar())
+        return;
+    const bool novo = d.state() == DataSetState::Insert;
+    if (!novo)
+        marcarParaAlterar();
+    if (configuracao("CF_OBRIGSUBTIPO") == S && d.field(QStringLiteral("IM_SUBTIPO")).isNull()) {
+        Dialogos::MessageBox(QStringLiteral("Não Foi possível efetuar o cadastro. \rPreenchimento do campo \" Subtipo \" é obrigatório. "
+                                            "Verifique os dados e tente novamente."),
+                             QStringLiteral("Erro (Cadastro Subtipo)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        cbSubTipo->setFocus();
+        return;
+    }
+    if (!novo) {
+        const QString dono = d.field(QStringLiteral("IM_PROPIETARIO")).asString();
+        if ((dono != ProprietarioCarregado || DBEdit1->text().trimmed() != ProprietarioCarregado)
+            && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger()) && guardaProprietario())
+            return;
+    }
+    // The property and its type detail commit together, the detail under
+    // the property's final code (the one shown may have been taken meanwhile).
+    Transacao transacao(m_dm.SQLConnect());
+    TFrm_Cad_Pai::btnGravarClick();
+    if (d.state() != DataSetState::Browse || d.changeCount() > 0)
+        return;
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &detalheTipo = detalhe(c);
+        if (!editando(detalheTipo))
+            continue;
+        detalheTipo.field(ChaveDetalhe(detalheTipo)).setValue(codigo);
+        detalheTipo.post();
+        if (detalheTipo.state() != DataSetState::Browse || detalheTipo.changeCount() > 0) {
+            transacao.rollback();
+            Dialogos::MessageBox(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"),
+                                 Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            detalheTipo.cancel();
+            detalheTipo.cancelUpdates();
+            d.close();
+            d.open();
+            return;
+        }
+    }
+    transacao.commit();
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &detalheTipo = detalhe(c);
+        const QString parametro = QStringLiteral("P") + ChaveDetalhe(detalheTipo);
+        if (detalheTipo.isActive() && detalheTipo.param(parametro) != codigo && !detalheTipo.isEmpty()
+            && detalheTipo.field(ChaveDetalhe(detalheTipo)).value() == codigo)
+            detalheTipo.setParam(parametro, codigo);
+    }
+    if (controle().emBranco())
+        AplicarFiltroQuery(m_dm.cds_imoveis.dst(), QStringLiteral("IM_CODIGO"), codigo.toString());
+}
+
+void TFrm_Cad_Imoveis::btnCancelarClick()
+{
+    TFrm_Cad_Pai::btnCancelarClick();
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &d = detalhe(c);
+        if (!editando(d))
+            continue;
+        d.cancel();
+        d.cancelUpdates();
+    }
+}
+
+// ---------------------------------------------------------------- archive, clone, site
+
+void TFrm_Cad_Imoveis::SpeedButton2Click()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!controle().podeAlterar() || !d.isActive() || d.isEmpty())
+        return;
+    const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+    const QString nome = NomeImovel();
+    const QString titulo = QStringLiteral("Atenção (Excluir)");
+    if (const QString impedimento = ImpedimentoArquivamento(m_dm.SQLConnect(), codigo, nome); !impedimento.isEmpty()) {
+        Dialogos::MessageBox(impedimento, titulo, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        return;
+    }
+    if (Dialogos::MessageBox(QStringLiteral("Deseja realmente enviar este ") + nome + QStringLiteral(" para o arquivo morto?"), titulo,
+                             Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION)
+        != Dialogos::Sim)
+        return;
+    QString motivo;
+    for (;;) {
+        if (!Dialogos::InputQuery(QStringLiteral("Envio do ") + nome + QStringLiteral(" para arquivo morto"),
+                                  QStringLiteral("Informe o motivo do envio"), motivo)) {
+            Dialogos::MessageBox(QStringLiteral("Procedimento cancelado.\rVocê precisa informar o motivo que está enviando para o arquivo "
+                                                "morto!"),
+                                 titulo, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            return;
+        }
+        if (!motivo.trimmed().isEmpty() && motivo.trimmed().size() <= 30)
+            break;
+        Dialogos::MessageBox(QStringLiteral("Você precisa informar o motivo que está enviando para o arquivo morto!\r\r[Até 30 caracteres]"),
+                             titulo, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+    }
+    ArquivarImovel(m_dm.SQLConnect(), codigo, motivo, Instalacao::CampoUsuarioLogado(QStringLiteral("US_USUARIO")), Relogio::Hoje(),
+                   d.field(QStringLiteral("IM_SITESITUACAO")).asString(), d.field(QStringLiteral("IM_PORTALCRECISPSITUACAO")).asString());
+    Dialogos::MessageBox(QStringLiteral("Registro enviado para o arquivo morto com sucesso."),
+                         QStringLiteral("Atenção (Envio para Arquivo Morto)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    if (editando(d)) {
+        try {
+            d.cancel();
+        } catch (const std::exception &) {
+            d.close();
+            d.open();
+        }
+    }
+    for (CadeiaDetalhe c : CadeiasDetalhe()) {
+        Cadeia &detalheTipo = detalhe(c);
+        if (editando(detalheTipo)) {
+            detalheTipo.cancel();
+            detalheTipo.cancelUpdates();
+        }
+    }
+    AtualizarBotoes();
+    if (!controle().emBranco()) {
+        try {
+            d.refresh();
+        } catch (const std::exception &) {
+            // the list is read again on the next search
+        }
+        return;
+    }
+    if (controle().filtroAtivo)
+        btnRemoverClick();
+    Dialogos::MessageBox(QStringLiteral("Registro excluído com sucesso."), titulo, Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_Imoveis::BtnClonarClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!controle().podeAlterar() || !d.isActive() || d.isEmpty() || d.state() != DataSetState::Browse)
+        return;
+    if (Dialogos::MessageDlg(QStringLiteral("Clonando cadastro de imóvel...\r\rAtenção, apenas as informações principais do imóvel serão "
+                                            "clonadas. Deseja continuar mesmo assim?"),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    AbrirDadosTipoImovel();
+    m_dm.ClonarFotos = S;
+    m_dm.ClonarFotosOrigem = d.field(QStringLiteral("IM_CODIGO")).asString();
+    const QVariant dono = d.field(QStringLiteral("IM_PROPIETARIO")).value();
+    const QVariant bairro = d.field(QStringLiteral("IM_BAIRRO")).value();
+    const TipoDetalhe *tipo = DetalheDoTipo(d.field(QStringLiteral("IM_TIPO")).asString());
+    Cadeia *detalheTipo = tipo && tipo->cadeia ? &detalhe(tipo->cadeia) : nullptr;
+    if (detalheTipo && !detalheTipo->isEmpty())
+        DuplicaRegistro(*detalheTipo, detalheTipo->recNo(), {}, ChaveDetalhe(*detalheTipo));
+    else
+        detalheTipo = nullptr;
+    TFrm_Cad_Pai::BtnClonarClick();
+    if (d.state() != DataSetState::Insert)
+        return;
+    d.field(QStringLiteral("IM_PROPIETARIO")).setValue(dono);
+    d.field(QStringLiteral("IM_BAIRRO")).setValue(bairro);
+    if (controle().emBranco()) {
+        SqlQuery q(m_dm.SQLConnect());
+        q.setSql(QStringLiteral("select max(IM_CODIGO) FROM IMOVEIS"));
+        q.open();
+        d.field(QStringLiteral("IM_CODIGO")).setValue(q.value(0).toInt() + 1);
+    }
+    d.field(QStringLiteral("IM_STATUS")).setValue(QStringLiteral("D"));
+    d.field(QStringLiteral("IM_SITESITUACAO")).setValue(N);
+    if (detalheTipo)
+        detalheTipo->field(ChaveDetalhe(*detalheTipo)).setValue(d.field(QStringLiteral("IM_CODIGO")).value());
+    m_dm.ClonarFotosDestino = d.field(QStringLiteral("IM_CODIGO")).asString();
+    m_dm.NovoImovel = S;
+}
+
+// Each publication state but new, to include or already to update becomes
+// "to update".
+void TFrm_Cad_Imoveis::marcarParaAlterar()
+{
+    ds::ClientDataSet &d = controle().dados();
+    for (const char *c : {"IM_SITESITUACAO", "IM_PORTALCRECISPSITUACAO"}) {
+        const QString s = d.field(QString::fromLatin1(c)).asString().trimmed();
+        if (s != QLatin1String("A") && s != QLatin1String("I") && s != N) {
+            if (!editando(d))
+                d.edit();
+            d.field(QString::fromLatin1(c)).setValue(QStringLiteral("A"));
+        }
+    }
+}
+
+void TFrm_Cad_Imoveis::BtnMarcarparaalterarClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!controle().podeAlterar() || !d.isActive() || d.isEmpty())
+        return;
+    if (d.state() == DataSetState::Insert) {
+        Dialogos::MessageDlg(QStringLiteral("Desculpe, imóvel novo não pode ser marcado para alteração!"), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    const bool estavaEditando = d.state() == DataSetState::Edit;
+    marcarParaAlterar();
+    if (!estavaEditando && d.state() == DataSetState::Edit)
+        BtnGravar->click();
+}
+
+// ---------------------------------------------------------------- look-ups
+
+void TFrm_Cad_Imoveis::abrirConsulta(const Consulta &c)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive()) {
+        Dialogos::MessageDlg(AbraRegistro, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    Cadeia *lista = DMSearch ? c.lista() : nullptr;
+    if (!lista)
+        return;
+    const auto fecha = qScopeGuard([lista] { lista->close(); });
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, *lista));
+    consulta->setWindowTitle(c.titulo);
+    if (!c.nome->text().isEmpty()) {
+        consulta->EdtPesquisa->setText(c.nome->text());
+        consulta->BtnExecutaPesquisaClick();
+    }
+    if (consulta->exec() != QDialog::Accepted || direito("US_CADIMOVEIS") == QLatin1String("C") || controle().somenteLeitura()
+        || !lista->isActive() || lista->isEmpty())
+        return;
+    if (d.state() == DataSetState::Browse)
+        d.edit();
+    if (!c.codigoEscolhido.isEmpty() && lista->field(c.codigoEscolhido).isNull())
+        return;
+    for (const auto &[destino, origem] : c.copias)
+        d.field(destino).setValue(lista->field(origem).value());
+    if (c.depois)
+        c.depois(d, *lista);
+    DtSrcDataChange();
+}
+
+// ---------------------------------------------------------------- list
+
+void TFrm_Cad_Imoveis::BtnExecutaPesquisaClick()
+{
+    Pesquisar(EdtPesquisa->text());
+}
+
+void TFrm_Cad_Imoveis::Pesquisar(const QString &texto)
+{
+    pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ds::ClientDataSet &d = controle().dados();
+    SqlQuery &q = m_dm.cds_imoveis.dst();
+    d.close();
+    const int item = pnAgenciaBottom->isVisible() ? cbAgenciaNome->currentIndex() : 0;
+    const ConsultaMontada m = MontarPesquisaImoveis(SQLImoveisUsuario, item, cbAgenciaNome->currentText(), texto);
+    try {
+        q.setSql(m.sql);
+        for (const auto &[nome, valor] : m.parametros)
+            q.setParam(nome, valor);
+        d.setIndexFieldNames({});
+        GravaSQLTemp(m.sql);
+        d.open();
+        controle().filtroAtivo = true;
+        controle().lblFiltro = m.rotulo;
+        controle().filtroMudou();
+    } catch (const std::exception &erro) {
+        q.setSql(SQLImoveisUsuario);
+        if (ConexaoPerdida(erro))
+            return;
+        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        d.open();
+    }
+    if (isVisible()) {
+        EdtPesquisa->setFocus();
+        EdtPesquisa->selectAll();
+    }
+    StsBr1->setText(controle().TotalRegistros());
+    PageControl1->setCurrentWidget(d.recordCount() == 1 ? TSCadastro : TSConsulta);
+}
+
+void TFrm_Cad_Imoveis::btnRemoverClick()
+{
+    EdtPesquisa->clear();
+    BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_Imoveis::clicarExcluir()
+{
+    if (BtnExcluirImoveis->isVisible() && BtnExcluirImoveis->isEnabled())
+        BtnExcluirImoveis->click();
+}
+
+void TFrm_Cad_Imoveis::TSConsultaEnter()
+{
+}
+
+void TFrm_Cad_Imoveis::FormActivate()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (controle().emBranco() && !d.isActive())
+        return;
+    pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    QWidget *atual = PageControl1->currentWidget();
+    if (atual != TSConsulta && atual != TSCadastro)
+        mostrarPaginaRelacionada(atual);
+}
+
+void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
+{
+    if (pagina && pagina == PaginasRelacionadas.value(QStringLiteral("TSInteressados"))) {
+        pnBuscandoRegistros->show();
+        const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+        TSInteressadosShow();
+        return;
+    }
+    auto *lista = qobject_cast<Cadeia *>(pagina ? pagina->property("lista").value<QObject *>() : nullptr);
+    ds::ClientDataSet &d = controle().dados();
+    if (!lista || !d.isActive() || d.isEmpty())
+        return;
+    for (const PainelSituacao &p : PaineisSituacao)
+        if (p.busca && PaginasRelacionadas.value(QString::fromLatin1(p.pagina)) == pagina)
+            pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    const QString parametro = pagina->property("parametro").toString();
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    if (lista == (DMSearch ? DMSearch->cds_ImovelPropostas : nullptr) && !lista->dst().sql().contains(QLatin1String(":PIR_IMOVEL"))) {
+        lista->close();
+        lista->dst().setSql(ControleCadastro::ComCondicao(lista->dst().sql(), QStringLiteral("IR.IR_IMOVEL = :PIR_IMOVEL")));
+    }
+    apontarLista(*lista, parametro, codigo);
+    if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
+        mostrarPercentualProprietario();
+    mostrarSituacao(pagina);
+}
+
+void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
+{
+    if (!campo || campo->name() != QLatin1String("MARCADO"))
+        return;
+    ds::ClientDataSet &d = controle().lista();
+    if (d.state() != DataSetState::Browse || d.isEmpty())
+        return;
+    cds_Tabela->open();
+    const auto fecha = qScopeGuard([this] { cds_Tabela->close(); });
+    const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+    const bool marcar = d.field(QStringLiteral("MARCADO")).asString() != QLatin1String("a");
+    {
+        // The mark is the list's own column, never written: a consult-only list marks too.
+        const bool travada = d.readOnly();
+        d.setReadOnly(false);
+        const auto retrava = qScopeGuard([&d, travada] { d.setReadOnly(travada); });
+        controle().AlternarMarca();
+    }
+    if (marcar)
+        AdicionarSelecao(*cds_Tabela, codigo, d.field(QStringLiteral("IM_ENDERECO")).asString());
+    else
+        RemoverSelecao(*cds_Tabela, codigo);
+}
+
+void TFrm_Cad_Imoveis::ordenarPor(ds::DataSet &d, const ds::Field &campo)
+{
+    if (campo.kind() == ds::FieldKind::Calculated) {
+        Dialogos::MessageBox(QStringLiteral("Desculpe, esta coluna não suporta ordenação. Por favor, escolha outro campo para ordenar os "
+                                            "registros!"),
+                             QStringLiteral("Atenção (Ordenação)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    d.setIndexFieldNames(campo.name());
+}
+
+void TFrm_Cad_Imoveis::Exportaremailsparamaladireta1Click()
+{
+    ds::ClientDataSet &d = controle().dados();
+    d.disableControls();
+    const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
+    ExportaExcel(QStringLiteral("Sistema Velq - Cadastro de Imóveis"), TabelaDoDataSet(d));
+}
+
+// ---------------------------------------------------------------- keys and close
+
+bool TFrm_Cad_Imoveis::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) && qobject_cast<QLineEdit *>(objeto)) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const bool f3 = tecla->key() == Qt::Key_F3;
+        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+        const std::pair<QList<QObject *>, QPushButton *> teclas[] = {
+            {{DBEdit1, EdtPropietario}, BtnProprietario},
+            {{EdtCodBairro, EdtBairro, EdtEndCompl}, BtnBairros},
+            {{DBEdit36, EdtAgenciador}, BtnAgenciador},
+            {{DBEdit37, EdtAgencia}, BtnAgencia},
+            {{EdtCodCondominio, EdtCondominio}, BtnCondominio},
+            {{DBEdit9, EdtEmpreendimento}, BtnEmpreendimento},
+            {{EdtCEP}, PesquisaCEP},
+        };
+        // Enter opens the look-up from the name edits only.
+        const QObject *nomes[] = {EdtPropietario, EdtAgencia, EdtCondominio, EdtEmpreendimento, EdtCEP};
+        const bool enterAbre = enter && std::find(std::begin(nomes), std::end(nomes), objeto) != std::end(nomes);
+        if (f3 || enterAbre)
+            for (const auto &[edits, b] : teclas)
+                if (std::find(edits.begin(), edits.end(), objeto) != edits.end()) {
+                    evento->accept();
+                    if (evento->type() == QEvent::KeyPress && b->isEnabled() && b->isVisible())
+                        b->click();
+                    return true;
+                }
+    }
+    if (objeto == EdtPesquisa && evento->type() == QEvent::KeyPress) {
+        // Enter searches; an emptied search line keeps the filter.
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            BtnExecutaPesquisa->click();
+            return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
+    return TFrm_Cad_Pai::eventFilter(objeto, evento);
+}
+
+void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
+{
+    m_fechando = true;
+    TFrm_Cad_Pai::closeEvent(evento);
+    m_fechando = evento->isAccepted();
+    if (!evento->isAccepted())
+        return;
+    ds::ClientDataSet &d = controle().dados();
+    const QString codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).asString() : QString();
+    // The shared chains get their own texts back.
+    m_dm.cds_imoveis.close();
+    m_dm.cds_imoveis.dst().setSql(SQLImoveisBase);
+    if (DMSearch && DMSearch->cds_intimoveis->dst().sql() != m_sqlInteressados) {
+        DMSearch->cds_intimoveis->close();
+        DMSearch->cds_intimoveis->dst().setSql(m_sqlInteressados);
+    }
+    if (DMSearch && DMSearch->cds_ImovelPropostas->dst().sql() != m_sqlPropostas) {
+        DMSearch->cds_ImovelPropostas->close();
+        DMSearch->cds_ImovelPropostas->dst().setSql(m_sqlPropostas);
+    }
+    try {
+        if (gravarDetalhesPendentes(true))
+            MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), codigo);
+    } catch (...) {
+        TratarErro(std::current_exception());
+    }
+}

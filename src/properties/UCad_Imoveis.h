@@ -1,0 +1,257 @@
+#pragma once
+
+#include "common/forms/UCad_Pai.h"
+#include "properties/RegrasImoveis.h"
+
+#include <QHash>
+#include <memory>
+
+class TDM;
+class Cadeia;
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QRadioButton;
+class QButtonGroup;
+namespace ds {
+class MemDataSet;
+}
+
+// The property registry: the list of the agency's properties, the record
+// with its type details, publication flags and related lists. Rules live in
+// the data module's property chains and in RegrasImoveis; this form wires
+// them to the widgets.
+class TFrm_Cad_Imoveis : public TFrm_Cad_Pai
+{
+    Q_OBJECT
+
+public:
+    TFrm_Cad_Imoveis(QWidget *owner, TDM &dm);
+    ~TFrm_Cad_Imoveis() override;
+
+    // ---- form state ----
+    QString ModoTela = QStringLiteral("CONSULTA");
+    bool Iniciando = false;
+    QString SQLImoveisBase;
+    QString SQLImoveisUsuario;
+    QString ProprietarioCarregado;
+
+    // ---- services of the form ----
+    void EncerrarEdicao(ds::DataSet &d);
+    void AbrirDadosTipoImovel();
+    void PrepararDadosTipo();
+    void ExibirAbasTipo(const QString &tipo);
+    void ExibirPortaisConfigurados();
+    bool PossuiPortalMarcado() const;
+    void AvisarRepublicacao();
+    void CarregarSubtipos();
+    QString NomeImovel() const;
+    void CarregarInteressadosCompativeis();
+
+    // ---- record tab ----
+    QLabel *LblCodigo;
+    QLabel *DBTCodigo;
+    QComboBox *cbTipo;
+    QLabel *LblSubtipo;
+    QComboBox *cbSubTipo;
+    QTabWidget *pageControl2;
+    QWidget *TSGeral;
+    QWidget *TSDadosComplementares;
+    QWidget *TabSheet1;
+    QWidget *TSValores;
+    QWidget *TSAguaLuz;
+    QWidget *TSObservacoes;
+    QWidget *tbCaracteristicas;
+    QTabWidget *tcCaracteristicas;
+    QWidget *pnInserindo;
+    QPushButton *BitBtn5;
+
+    QLabel *LblCEP;
+    QLineEdit *EdtCEP;
+    QPushButton *PesquisaCEP;
+    QLabel *LblEndereco;
+    QLineEdit *EdtEndereco;
+    QLabel *LblEndCompl;
+    QLineEdit *EdtEndCompl;
+    QLabel *LblBairro;
+    QLineEdit *EdtCodBairro;
+    QLineEdit *EdtBairro;
+    QPushButton *BtnBairros;
+    QLabel *DBTCidade;
+    QLabel *DBTEstado;
+    QLabel *LblCondominio;
+    QLineEdit *EdtCodCondominio;
+    QLineEdit *EdtCondominio;
+    QPushButton *BtnCondominio;
+    QLineEdit *DBEdit1;
+    QLineEdit *EdtPropietario;
+    QPushButton *BtnProprietario;
+    QLineEdit *DBEdit36;
+    QLineEdit *EdtAgenciador;
+    QPushButton *BtnAgenciador;
+    QLineEdit *DBEdit37;
+    QLineEdit *EdtAgencia;
+    QPushButton *BtnAgencia;
+    QLineEdit *DBEdit9;
+    QLineEdit *EdtEmpreendimento;
+    QPushButton *BtnEmpreendimento;
+    QCheckBox *DBCheckBox3;
+    QCheckBox *DBCheckBox4;
+    QCheckBox *CkPlacaVende;
+    QLineEdit *EdtPlacaVendeNumero;
+    QCheckBox *CkPlacaAluga;
+    QLineEdit *EdtPlacaAlugaNumero;
+    QCheckBox *CBExclusividade;
+    QLineEdit *EdtDataExclusividade;
+    QGroupBox *RGEstado;
+    QLabel *LblOcup;
+    QLineEdit *EdtOcupante;
+    QLabel *LblPrev;
+    QLineEdit *EdtEntrega;
+    QPushButton *BtnHistoricoProprietario;
+
+    QCheckBox *CBPossueGaragem;
+    QCheckBox *CBGaragemTrancada;
+    QLineEdit *EdtGaragemVagas;
+    QLineEdit *EdtGaragemNumero;
+    QCheckBox *CBPermuta;
+    QLineEdit *EdtPermutaTipo;
+    QGroupBox *rgIPTU;
+    QWidget *PnlIPTU_Titular;
+
+    QCheckBox *CBTodos;
+    QHash<QString, QCheckBox *> CaixasPortais;
+    QPushButton *BtnMarcarparaalterar;
+    QPushButton *BtnAbreSite;
+    QComboBox *cbSiteMenu;
+    QComboBox *cbSiteMenuLocacao;
+
+    QCheckBox *CBTaxa;
+    QLineEdit *EdtComissaoLocacao;
+    QLineEdit *EdtComissaoVenda;
+    QLineEdit *EdtTaxaContrato;
+    QLineEdit *EdtTaxa13;
+    QCheckBox *CBGarantia;
+    QList<QCheckBox *> CaixasTaxa;
+    QPushButton *BtnTaxa;
+    QPushButton *BtnHistorico;
+
+    QPlainTextEdit *MemoObs;
+
+    QWidget *PnlEstado;
+    QLabel *LblEstado;
+    QLabel *LblOcupante;
+    QLabel *DBEdtOcupante;
+    QLabel *LblPrevisao;
+    QLabel *DBEdtPrevisao;
+    QWidget *PnlAvisoDesocupacao;
+    QWidget *PnlBox;
+
+    // ---- the list tab and the toolbar ----
+    QPushButton *BtnExcluirImoveis;
+    QPushButton *BtnMarcados;
+    QPushButton *BtnFiltrarEspecial;
+    QPushButton *BtnGrupos;
+    QPushButton *BtnDocumentos;
+    QPushButton *btnFuncoes;
+    QMenu *PopupMenu1;
+    QAction *Exportaremailsparamaladireta1;
+
+    // The characteristic pages, by the bit of RegrasImoveis' AbaCaracteristica.
+    QHash<unsigned, QWidget *> PaginasCaracteristicas;
+    // The related-records pages of PageControl1 by object name.
+    QHash<QString, QWidget *> PaginasRelacionadas;
+
+    ds::MemDataSet *cds_Tabela;
+
+    // ---- related pages ----
+    QLabel *LblQuantidade;
+    ds::DbGrid *DBGrid8;
+    QPushButton *BtnEnviaEmailAgenciador;
+    QLabel *LblQuantidade2;
+    QLabel *LblPercentual;
+    QPushButton *BtnAtualiza;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void clicarExcluir() override;
+    void btnIncluirClick() override;
+    void btnGravarClick() override;
+    void btnCancelarClick() override;
+    void btnRemoverClick() override;
+    void BtnExecutaPesquisaClick() override;
+    void BtnClonarClick() override;
+    void TSConsultaEnter() override;
+    void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    struct Consulta;
+    void montarCadastro();
+    void montarGeral();
+    void montarComplementares();
+    void montarPublicacao();
+    void montarValores();
+    void montarAguaLuz();
+    void montarObservacoes();
+    void montarCaracteristicas();
+    void montarRelacionadas();
+    void montarBarra();
+    void ligar(QLineEdit *e, const char *campo);
+    void ligar(QCheckBox *c, const char *campo);
+    QLineEdit *campo(QWidget *pai, const char *nome, const char *campo);
+    QCheckBox *caixa(QWidget *pai, const char *nome, const QString &titulo, const char *campo);
+
+    void aplicarColunas();
+    void aplicarDireitos();
+    void aplicarOutrosRamos();
+    void preencherTipos();
+    void preencherMenusSite();
+
+    void DtSrcDataChange();
+    void DtSrcStateChange();
+    void TSCadastroShow();
+    void cbTipoChange(int indice);
+    void cbSubTipoChange(int indice);
+    void CBTaxaClick();
+    void RGEstadoChange(int item);
+    void mostrarPaginaRelacionada(QWidget *pagina);
+    void TSInteressadosShow();
+    void mostrarSituacao(QWidget *pagina);
+    void mostrarPercentualProprietario();
+    void BtnEnviaEmailAgenciadorClick();
+    void BtnAtualizaClick();
+    void BtnRelatorioClick();
+    void BtnDocumentosClick();
+    void BtnTaxaClick();
+    void sairCaracteristica(int pagina);
+    bool gravarDetalhesPendentes(bool ignorarApartamento);
+
+    void Pesquisar(const QString &texto);
+    void SpeedButton2Click();
+    void BtnMarcarparaalterarClick();
+    void marcarParaAlterar();
+    bool guardaProprietario();
+    void DBEdit1Exit();
+    void PesquisaCEPClick();
+    void abrirConsulta(const Consulta &c);
+    void DBGridListaCellClick(ds::Field *campo);
+    void Exportaremailsparamaladireta1Click();
+    void ordenarPor(ds::DataSet &d, const ds::Field &campo);
+
+    QString configuracao(const char *coluna) const;
+    QString direito(const char *coluna) const;
+    bool outrosRamos() const;
+    Cadeia &detalhe(CadeiaDetalhe c) const;
+    QWidget *paginaDoTipo(unsigned aba) const;
+
+    TDM &m_dm;
+    // The previous characteristic page, whose detail is posted when left.
+    int m_caracteristicaAnterior = -1;
+    bool m_fechando = false;
+    // The proposals list's own text, which the proposals page narrows to the property.
+    QString m_sqlPropostas;
+    QString m_sqlInteressados;
+};

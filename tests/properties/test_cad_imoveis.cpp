@@ -1,0 +1,706 @@
+// The property registry driven as a user drives it: keys, clicks, the
+// dialog recorder answering, on the embedded database.
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "common/data/PreenchimentoCEP.h"
+#include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/Instalacao.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "properties/UCad_Imoveis.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ReceptorUrl.h"
+
+using ds::DataSetState;
+
+namespace {
+
+class CadastroImoveis : public ::testing::Test
+{
+protected:
+    CadastroImoveis()
+    {
+        for (const char *sql : {
+                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
+                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+                 "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Batel', 'BT')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (2, 'Dono Dois', 'S', 'N')",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (2, 'Casa', 'CR')",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (3, 'Terreno', 'TR')",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1004, 'Rural', 'RR')",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (5, 'Outros', 'OU')",
+                 "insert into SITEMENU (SM_CODIGO, SM_DESCRICAO) values (3, 'Lançamentos')",
+             })
+            m.executar(QString::fromUtf8(sql));
+        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &c) { return c == QLatin1String("US_USUARIO") ? QStringLiteral("ana") : QString(); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+        sqlImoveis = m.dm.cds_imoveis.dst().sql();
+    }
+
+    ~CadastroImoveis() override
+    {
+        DireitosUsuario::DefinirFonte({});
+        Instalacao::DefinirFonteUsuarioLogado({});
+        Ambiente() = {};
+    }
+
+    // A property as an earlier save left it.
+    void imovel(int codigo, const QString &tipo, const QString &extra = {}, const QString &valores = {})
+    {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, "
+                                "IM_EXCLUIDO, IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO%1) values (:C, :E, 1, 1, "
+                                "'80000000', :T, :TI, 'N', 'S', 'D', 'D', '2026-01-01'%2)")
+                     .arg(extra, valores));
+        q.setParam(QStringLiteral("C"), codigo);
+        q.setParam(QStringLiteral("E"), QStringLiteral("Rua %1").arg(codigo));
+        q.setParam(QStringLiteral("T"), tipo);
+        q.setParam(QStringLiteral("TI"), m.ler(QStringLiteral("select TI_CODIGO from TIPOIMOVEL where TI_TIPO = '%1'").arg(tipo)));
+        q.execSql();
+    }
+
+    void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
+    {
+        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
+        tela->show();
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
+        cenario(*tela);
+        if (tela)
+            tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void digitar(QLineEdit *e, const QString &texto)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+
+    static void escolherTipo(TFrm_Cad_Imoveis &t, int codigo)
+    {
+        const int i = t.cbTipo->findData(codigo);
+        t.cbTipo->setCurrentIndex(i);
+        emit t.cbTipo->activated(i);
+    }
+
+    static QStringList abasVisiveis(QTabWidget *abas)
+    {
+        QStringList r;
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->isTabVisible(i))
+                r << abas->widget(i)->objectName();
+        return r;
+    }
+
+    QVariant ler(const QString &sql) const { return m.ler(sql); }
+
+    DataModuloTeste m;
+    TDM_2 dm2{m.dm};
+    TDMSearch busca{m.dm};
+    QHash<QString, QString> direitos;
+    QString sqlImoveis;
+};
+
+} // namespace
+
+TEST_F(CadastroImoveis, NovoApartamentoPeloTecladoGravaOImovelESuasCaracteristicasNoCodigoFinal)
+{
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        QTest::keyClick(&t, Qt::Key_F2);
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_EQ(t.PageControl1->currentWidget(), t.TSCadastro);
+        EXPECT_TRUE(t.EdtCEP->hasFocus());
+        EXPECT_EQ(abasVisiveis(t.PageControl1), (QStringList{"TSConsulta", "TSCadastro"}));
+        t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+        EXPECT_TRUE(t.pnInserindo->isVisible());
+        t.pageControl2->setCurrentWidget(t.TSGeral);
+        escolherTipo(t, 1);
+        EXPECT_EQ(abasVisiveis(t.tcCaracteristicas), (QStringList{"tsApartamento", "tsPredio", "TSOutrosApto"}));
+        const int mostrado = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+        digitar(t.EdtCEP, QStringLiteral("80010000"));
+        digitar(t.EdtEndereco, QStringLiteral("Rua Nova, 5"));
+        digitar(t.DBEdit1, QStringLiteral("2"));
+        digitar(t.EdtCodBairro, QStringLiteral("1"));
+        t.DBCheckBox4->click();
+        t.findChild<QCheckBox *>(QStringLiteral("DA_PISCINA"))->click();
+
+        // Another workstation saves a property with the code shown here.
+        {
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(m.db(), QStringLiteral("OUTRA_ESTACAO"));
+            ASSERT_TRUE(outra.open());
+            SqlQuery q(outra);
+            q.setSql(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO) values (:C, 'Outra estação')"));
+            q.setParam(QStringLiteral("C"), mostrado);
+            q.execSql();
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("OUTRA_ESTACAO"));
+
+        QTest::keyClick(&t, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+        EXPECT_EQ(codigo, mostrado + 1);
+        EXPECT_EQ(ler(QStringLiteral("select DA_IMOVEL from DADAPTOS")).toInt(), codigo);
+        EXPECT_EQ(ler(QStringLiteral("select DA_PISCINA from DADAPTOS")).toString(), "S");
+        EXPECT_EQ(ler(QStringLiteral("select IM_PROPIETARIO from IMOVEIS where IM_CODIGO = %1").arg(codigo)).toInt(), 2);
+        t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+        EXPECT_FALSE(t.pnInserindo->isVisible());
+        EXPECT_TRUE(t.tcCaracteristicas->isVisible());
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+TEST_F(CadastroImoveis, TrocaDeTipoMudaAsAbasEOsDetalhes)
+{
+    imovel(1, QStringLiteral("CR"));
+    m.executar(QStringLiteral("insert into DADCASAS (DC_IMOVEL, DC_PISCINA) values (1, 'N')"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_SUBTIPO = 9 where IM_CODIGO = 1"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        // On the list tab a type chosen changes no detail.
+        escolherTipo(t, 1);
+        EXPECT_EQ(d.field(QStringLiteral("IM_TIPO")).asString(), "AP");
+        EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
+        EXPECT_EQ(m.dm.cds_DadCasas.state(), DataSetState::Browse);
+        QTest::keyClick(&t, Qt::Key_Escape);
+        ASSERT_EQ(d.state(), DataSetState::Browse);
+
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        EXPECT_EQ(abasVisiveis(t.tcCaracteristicas), (QStringList{"TSCasa", "TSOutrosCasa", "TsAreaCasa"}));
+        struct Caso
+        {
+            int tipo;
+            QStringList abas;
+            const char *tituloTerreno;
+        };
+        const Caso casos[] = {
+            {1, {"tsApartamento", "tsPredio", "TSOutrosApto"}, nullptr},
+            {2, {"TSCasa", "TSOutrosCasa", "TsAreaCasa"}, nullptr},
+            {1004, {"tsTerreno"}, "Terras"},
+            {3, {"tsTerreno"}, "Terreno"},
+            {5, {}, nullptr},
+        };
+        for (const Caso &c : casos) {
+            escolherTipo(t, c.tipo);
+            EXPECT_EQ(abasVisiveis(t.tcCaracteristicas), c.abas) << c.tipo;
+            EXPECT_TRUE(d.field(QStringLiteral("IM_SUBTIPO")).isNull()) << c.tipo;
+            if (c.tituloTerreno) {
+                EXPECT_EQ(t.tcCaracteristicas->tabText(t.tcCaracteristicas->indexOf(t.PaginasCaracteristicas.value(AbaTerreno))),
+                          QString::fromLatin1(c.tituloTerreno));
+            }
+            if (c.tipo == 1) {
+                EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Insert);
+            }
+            if (c.tipo == 2) {
+                // The house's row goes into edit; a characteristic typed stays pending until the type changes.
+                EXPECT_EQ(m.dm.cds_DadCasas.state(), DataSetState::Edit);
+                t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+                t.findChild<QCheckBox *>(QStringLiteral("DC_PISCINA"))->click();
+            }
+        }
+        // The house's pending edit was posted; the apartment and the land begun were dropped; rural keeps none.
+        EXPECT_EQ(ler(QStringLiteral("select DC_PISCINA from DADCASAS")).toString(), "S");
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from DADAPTOS")).toInt(), 0);
+        EXPECT_EQ(m.dm.cds_dadterrenos.state(), DataSetState::Browse);
+        EXPECT_EQ(m.dm.cds_dadterrenos.recordCount(), 0);
+        QTest::keyClick(&t, Qt::Key_Escape);
+    });
+}
+
+TEST_F(CadastroImoveis, GravarSemSubtipoObrigatorioNadaGravaEDonoDeImovelLocadoVolta)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (1, 1, 'N')"));
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_OBRIGSUBTIPO = 'S'"));
+    m.dm.cds_configuracoes.close();
+    m.dm.cds_configuracoes.open();
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        digitar(t.EdtEndereco, QStringLiteral("Rua Trocada"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Cadastro Subtipo)"));
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO from IMOVEIS")).toString(), "Rua 1");
+
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_OBRIGSUBTIPO = 'N'"));
+        m.dm.cds_configuracoes.close();
+        m.dm.cds_configuracoes.open();
+        d.field(QStringLiteral("IM_PROPIETARIO")).setValue(2);
+        dialogos.responder(Dialogos::Nao);
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo.")));
+        EXPECT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select IM_PROPIETARIO from IMOVEIS")).toInt(), 1);
+    EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO from IMOVEIS")).toString(), "Rua Trocada");
+}
+
+TEST_F(CadastroImoveis, F9ArquivaComMotivoPedidoAteValer)
+{
+    imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_SITESITUACAO"), QStringLiteral(", 'P'"));
+    imovel(2, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into VENDAS (VE_CODIGO, VE_IMOVEL) values (1, 2)"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 2));
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F9);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Registro não pode ser excluído. Existe uma venda para este Imóvel."));
+
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 1));
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok, QStringLiteral("   "));
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok, QString(31, u'x'));
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok, QStringLiteral(" Vendido por D'Ávila "));
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F9);
+        const QStringList textos = dialogos.textos();
+        ASSERT_EQ(textos.size(), 7) << textos.join(u'|').toStdString();
+        EXPECT_EQ(textos.at(0), QStringLiteral("Deseja realmente enviar este Imóvel para o arquivo morto?"));
+        EXPECT_EQ(textos.at(2), QStringLiteral("Você precisa informar o motivo que está enviando para o arquivo morto!\r\r[Até 30 caracteres]"));
+        EXPECT_EQ(textos.at(6), QStringLiteral("Registro enviado para o arquivo morto com sucesso."));
+        EXPECT_FALSE(d.locate(QStringLiteral("IM_CODIGO"), 1)) << "the archived property leaves the list";
+    });
+    EXPECT_EQ(ler(QStringLiteral("select IM_EXCLUSAOMOTIVO from IMOVEIS where IM_CODIGO = 1")).toString(), QStringLiteral("Vendido por D'Ávila"));
+    EXPECT_EQ(ler(QStringLiteral("select IM_SITESITUACAO from IMOVEIS where IM_CODIGO = 1")).toString(), "E");
+    EXPECT_EQ(ler(QStringLiteral("select IM_EXCLUSAOUSUARIO from IMOVEIS where IM_CODIGO = 1")).toString(), "ana");
+}
+
+TEST_F(CadastroImoveis, F3ClonaComOsDetalhesDoTipoNoCodigoDoClone)
+{
+    imovel(1, QStringLiteral("TR"), QStringLiteral(", IM_SITESITUACAO, IM_PORTALCRECISPSITUACAO"), QStringLiteral(", 'P', 'N'"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_STATUS = 'L' where IM_CODIGO = 1"));
+    m.executar(QStringLiteral("insert into DADTERRE (DT_IMOVEL, DT_PLANO, DT_TESTADA) values (1, 'S', 12.5)"));
+    imovel(2, QStringLiteral("RR"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        struct Caso
+        {
+            int origem;
+            int detalhes;  // land rows of the clone
+        };
+        for (const Caso &c : {Caso{1, 1}, Caso{2, 0}}) {
+            ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), c.origem));
+            dialogos.responder(Dialogos::Sim);
+            QTest::keyClick(&t, Qt::Key_F3);
+            ASSERT_EQ(d.state(), DataSetState::Insert) << dialogos.textos().join(u'|').toStdString();
+            EXPECT_EQ(m.dm.ClonarFotos, "S");
+            EXPECT_EQ(m.dm.ClonarFotosOrigem, QString::number(c.origem));
+            const int clone = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+            EXPECT_EQ(m.dm.ClonarFotosDestino, QString::number(clone));
+            QTest::keyClick(&t, Qt::Key_F5);
+            ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+            const int gravado = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+            EXPECT_EQ(ler(QStringLiteral("select IM_STATUS || IM_SITESITUACAO from IMOVEIS where IM_CODIGO = %1").arg(gravado)).toString(), "DN");
+            EXPECT_EQ(ler(QStringLiteral("select count(*) from DADTERRE where DT_IMOVEL = %1").arg(gravado)).toInt(), c.detalhes);
+        }
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from DADTERRE where DT_PLANO = 'S' and DT_TESTADA = 12.5")).toInt(), 2);
+}
+
+TEST_F(CadastroImoveis, PesquisaComEnterMarcaParaSelecaoEExporta)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_ENDERECO = 'Rua das Flôres' where IM_CODIGO = 2"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.EdtPesquisa->setFocus();
+        QTest::keyClicks(t.EdtPesquisa, QStringLiteral("rua das flores"));
+        QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
+        ASSERT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(d.field(QStringLiteral("IM_CODIGO")).asInteger(), 2);
+        EXPECT_EQ(t.PageControl1->currentWidget(), t.TSCadastro) << "one property opens on the record";
+        EXPECT_EQ(t.lblFiltro->text(), QStringLiteral("Endereço, Proprietário ou Placa Contém rua das flores"));
+
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        const QModelIndex marca = t.DBGridLista->model()->index(0, 0);
+        EXPECT_EQ(t.DBGridLista->model()->headerData(0, Qt::Horizontal).toString(), "a");
+        const QRect celula = t.DBGridLista->visualRect(marca);
+        QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
+        ds::MemDataSet selecao;
+        PrepararSelecao(selecao, Instalacao::PastaExecutavel() + QStringLiteral("/SelecaoImoveis.xml"));
+        selecao.open();
+        ASSERT_EQ(selecao.recordCount(), 1);
+        EXPECT_EQ(selecao.field(QStringLiteral("CODIGO")).asInteger(), 2);
+        selecao.close();
+        QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
+        selecao.open();
+        EXPECT_EQ(selecao.recordCount(), 0);
+        selecao.close();
+
+        t.btnRemover->click();
+        EXPECT_EQ(d.recordCount(), 2);
+
+        ReceptorUrl receptor;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+        t.Exportaremailsparamaladireta1->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ASSERT_EQ(receptor.abertas.size(), 1);
+        const QString arquivo = receptor.abertas.first().toLocalFile();
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("Sistema Velq - Cadastro de Imóveis")));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/sharedStrings.xml")});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("Rua das Flôres")));
+        QFile::remove(arquivo);
+    });
+}
+
+TEST_F(CadastroImoveis, DireitosPorAbaDesabilitamOuEscondem)
+{
+    imovel(1, QStringLiteral("AP"));
+    int i = 0;
+    for (const DireitoAba &d : DireitosAbasImoveis())
+        direitos.insert(QString::fromLatin1(d.direito), i++ % 2 ? QStringLiteral("N") : QStringLiteral("C"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        int j = 0;
+        for (const DireitoAba &d : DireitosAbasImoveis()) {
+            QWidget *aba = t.findChild<QWidget *>(QString::fromLatin1(d.aba));
+            auto *dono = qobject_cast<QTabWidget *>(aba->parentWidget()->parentWidget());
+            const int indice = dono->indexOf(aba);
+            if (j++ % 2)
+                EXPECT_FALSE(dono->isTabVisible(indice)) << d.aba;
+            else
+                EXPECT_TRUE(dono->isTabVisible(indice) && !dono->isTabEnabled(indice)) << d.aba;
+        }
+    });
+}
+
+TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
+{
+    imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_SITESITUACAO"), QStringLiteral(", 'P'"));
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL, DA_PISCINA) values (1, 'N')"));
+    direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("C"));
+    bool consultado = false;
+    ConsultaCEP::Registrar([&](QWidget *, const QString &) {
+        consultado = true;
+        return std::optional<EnderecoCEP>(EnderecoCEP{QStringLiteral("80420000"), QStringLiteral("Rua X"), QStringLiteral("Batel"),
+                                                      QStringLiteral("Curitiba"), QStringLiteral("PR")});
+    });
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        for (QPushButton *b : {t.BtnIncluir, t.BtnGravar, t.BtnClonar, t.BtnExcluirImoveis, t.BtnMarcarparaalterar})
+            EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+        QTest::keyClick(&t, Qt::Key_F2);
+        QTest::keyClick(&t, Qt::Key_F3);
+        QTest::keyClick(&t, Qt::Key_F9);
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        digitar(t.EdtEndereco, QStringLiteral("Outra"));
+        escolherTipo(t, 2);
+        t.findChild<QCheckBox *>(QStringLiteral("DA_PISCINA"))->click();
+        t.BtnMarcarparaalterar->click();
+        t.PesquisaCEP->click();
+        EXPECT_FALSE(consultado);
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+        EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
+        EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Seu acesso a este cadastro é somente para consulta.")));
+        // Marking for the selection is no write: it works for this user too.
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        dialogos.limpar();
+        QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, t.DBGridLista->visualRect(t.DBGridLista->model()->index(0, 0)).center());
+        EXPECT_EQ(d.field(QStringLiteral("MARCADO")).asString(), "a");
+        EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO || IM_TIPO || IM_SITESITUACAO from IMOVEIS")).toString(), "Rua 1APP");
+    EXPECT_EQ(ler(QStringLiteral("select DA_PISCINA from DADAPTOS")).toString(), "N");
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEIS")).toInt(), 1);
+    EXPECT_FALSE(m.dm.cds_imoveis.readOnly()) << "the chain is given back as it was";
+    ConsultaCEP::Registrar({});
+}
+
+TEST_F(CadastroImoveis, FaixaDoRegistroPorEstadoESituacao)
+{
+    imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_ESTADOOCUPANTE"), QStringLiteral(", 'Fulano'"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'O' where IM_CODIGO = 1"));
+    imovel(2, QStringLiteral("AP"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'O', IM_STATUS = 'L' where IM_CODIGO = 2"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        struct Caso
+        {
+            int codigo;
+            const char *texto;
+            bool ocupante;
+            Qt::Alignment alinhamento;
+        };
+        for (const Caso &c : {Caso{1, "Imóvel Ocupado  (Extra Imobiliária)", true, Qt::AlignLeft},
+                              Caso{2, "Imóvel Locado", false, Qt::AlignHCenter}}) {
+            ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), c.codigo));
+            EXPECT_TRUE(t.PnlEstado->isVisible());
+            EXPECT_EQ(t.LblEstado->text(), QString::fromUtf8(c.texto));
+            EXPECT_EQ(t.DBEdtOcupante->isVisible(), c.ocupante);
+            EXPECT_TRUE(t.LblEstado->alignment() & c.alinhamento);
+        }
+        EXPECT_EQ(t.LblOcupante->text(), QStringLiteral("Ocupante:"));
+    });
+}
+
+TEST_F(CadastroImoveis, ListaDeBoxesTemSuasColunas)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'box', CF_OUTROSRAMOS_NOMEPLURAL = 'Boxes'"));
+    m.dm.cds_configuracoes.close();
+    m.dm.cds_configuracoes.open();
+    imovel(1, QStringLiteral("AP"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        QStringList titulos;
+        for (int i = 0; i < t.DBGridLista->model()->columnCount(); ++i)
+            titulos << t.DBGridLista->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(titulos, (QStringList{"a", "Situação", "box", "Corredor", "Andar", "Vlr Locação", "Área m²", "Área m3", "Largura",
+                                        "Profundidade", "Altura"}));
+        EXPECT_EQ(t.windowTitle(), QStringLiteral("Boxes - Cadastro"));
+        EXPECT_FALSE(t.PnlBox->isHidden());
+        EXPECT_EQ(m.dm.cds_imoveis.field(QStringLiteral("IM_ENDERECO")).displayLabel(), QStringLiteral("Endereço"))
+            << "the shared chain keeps its labels";
+    });
+}
+
+TEST_F(CadastroImoveis, CorretorDeLocacaoSoVeImoveisParaAlugarEOTextoVoltaAoFechar)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_LOCACAO = 'N', IM_OFERTA_VENDA = 'S' where IM_CODIGO = 2"));
+    direitos.insert(QStringLiteral("US_CORRETORTIPO"), QStringLiteral("L"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        const auto codigos = [&d] {
+            QList<int> r;
+            for (d.first(); !d.eof(); d.next())
+                r << d.field(QStringLiteral("IM_CODIGO")).asInteger();
+            return r;
+        };
+        EXPECT_EQ(codigos(), QList<int>{1});
+        const std::pair<const char *, QList<int>> casos[] = {{"2", {}}, {"Rua", {1}}, {"", {1}}};
+        for (const auto &[texto, esperados] : casos) {
+            t.EdtPesquisa->setText(QString::fromLatin1(texto));
+            t.BtnExecutaPesquisa->click();
+            EXPECT_EQ(codigos(), esperados) << texto;
+        }
+        t.btnRemover->click();
+        EXPECT_EQ(codigos(), QList<int>{1});
+    });
+    EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);
+}
+
+
+TEST_F(CadastroImoveis, AbasDeInteressadosEParticipantesEAcoesDoImovel)
+{
+    imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_VALORESPLOCACAO, IM_QUANTQUARTOS"), QStringLiteral(", 1500.75, 2"));
+    imovel(2, QStringLiteral("AP"));
+    for (const char *sql : {
+             "insert into INTERESSADOS (IN_CODIGO, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_VALOR_MIN, IN_VALOR_MAX) values (1, 'S', 'L', 1000, 1500)",
+             "insert into INTERESSADOS (IN_CODIGO, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_VALOR_MIN, IN_VALOR_MAX) values (2, 'S', 'L', 1600, 2000)",
+             "insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (2, 1)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 1, 30)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 2, 20)",
+         })
+        m.executar(QString::fromLatin1(sql));
+    QStringList avisados;
+    m.dm.AvisarCorretoresNovoImovel = [&](const QString &codigo) { avisados << codigo; };
+    bool muda = true;
+    m.dm.AtualizarStatusImovel = [&](int codigo) {
+        if (muda)
+            m.executar(QStringLiteral("update IMOVEIS set IM_STATUS = 'R' where IM_CODIGO = %1").arg(codigo));
+    };
+    const QString sqlInteressados = busca.cds_intimoveis->dst().sql();
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 1));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSInteressados")));
+        EXPECT_EQ(t.LblQuantidade->text(), QStringLiteral("Existem 1 interessados neste tipo de Imóvel"));
+        EXPECT_EQ(t.LblQuantidade2->text(), QStringLiteral("Existem 1 clientes que demonstraram interesse "));
+        EXPECT_EQ(busca.cds_intimoveis->field(QStringLiteral("IN_CODIGO")).asInteger(), 1);
+        EXPECT_FALSE(t.BtnEnviaEmailAgenciador->isEnabled()) << "the agency's server is off";
+        dialogos.responder(Dialogos::Ok);
+        t.BtnEnviaEmailAgenciador->setEnabled(true);
+        t.BtnEnviaEmailAgenciador->click();
+        EXPECT_EQ(avisados, QStringList{"1"});
+        EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Sucesso (Email)"));
+
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("50,00%"));
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        ASSERT_TRUE(d.locate(QStringLiteral("IM_CODIGO"), 2));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("100%"));
+
+        // The situation refreshed: changed, the property is searched again; unchanged, the user is told.
+        t.BtnAtualiza->click();
+        EXPECT_EQ(t.EdtPesquisa->text(), "2");
+        EXPECT_EQ(d.field(QStringLiteral("IM_STATUS")).asString(), "R");
+        muda = false;
+        dialogos.responder(Dialogos::Ok);
+        t.BtnAtualiza->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não foi necessário alterar o \"status\" pois está de acordo com a posição atual."));
+    });
+    EXPECT_EQ(busca.cds_intimoveis->dst().sql(), sqlInteressados);
+    m.dm.AvisarCorretoresNovoImovel = {};
+    m.dm.AtualizarStatusImovel = {};
+}
+
+TEST_F(CadastroImoveis, EnderecoPeloCepComBairroCidadeEEstado)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'Paraná')"));
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (9, 'Joinville', 'SC')"));
+    EnderecoCEP resposta;
+    ConsultaCEP::Registrar([&](QWidget *, const QString &) { return std::optional<EnderecoCEP>(resposta); });
+    struct Caso
+    {
+        const char *rotulo;
+        EnderecoCEP endereco;
+        QList<int> respostas;          // street question, then inclusion question
+        const char *mensagem;          // the inclusion box, or none
+        const char *rua;               // IM_ENDERECO afterwards
+        const char *bairro;            // the district box
+        const char *estadoDaCidade;    // CI_ESTADO of the property's new district's city
+    };
+    const auto e = [](const char *cep, const char *rua, const char *bairro, const char *cidade, const char *uf) {
+        return EnderecoCEP{QString::fromLatin1(cep), QString::fromUtf8(rua), QString::fromUtf8(bairro), QString::fromUtf8(cidade),
+                           QString::fromLatin1(uf)};
+    };
+    const Caso casos[] = {
+        {"B", e("80420000", "Rua Nova", "Batel", "Curitiba", "PR"), {Dialogos::Sim, Dialogos::Sim},
+         "Inclusão de \"bairro\" efetuado com sucesso.", "Rua Nova, ", "Batel", "PR"},
+        {"ECB", e("13025000", "Rua Sete", "Cambuí", "Campinas", "SP"), {Dialogos::Sim, Dialogos::Sim},
+         "Inclusão de \"estado, cidade e bairro\" efetuados com sucesso.", "Rua Sete, ", "Cambuí", "SP"},
+        {"CB", e("86010000", "Rua Oito", "Centro", "Londrina", "PR"), {Dialogos::Sim, Dialogos::Sim}, nullptr, "Rua Oito, ",
+         "Centro", "PR"},
+        {"EB", e("89201000", "Rua Nove", "América", "Joinville", "SC"), {Dialogos::Sim, Dialogos::Sim}, nullptr, "Rua Nove, ",
+         "América", "SC"},
+        {"rua Não", e("80420000", "Outra Rua", "Batel", "Curitiba", "PR"), {Dialogos::Nao}, nullptr, "Rua Nove, ", "Batel", "PR"},
+        {"bairro Não", e("80420000", "Rua Dez", "Água Verde", "Curitiba", "PR"), {Dialogos::Sim, Dialogos::Nao}, nullptr, "Rua Dez, ",
+         "", nullptr},
+        {"Curitiba de outro estado", e("89000000", "Rua Onze", "Centro", "Curitiba", "SC"), {Dialogos::Sim, Dialogos::Sim}, nullptr,
+         "Rua Onze, ", "Centro", "SC"},
+        {"bairro em branco", e("80010000", "Rua Doze", "", "CURITIBA", "PR"), {Dialogos::Sim}, nullptr, "Rua Doze, ", "Centro", "PR"},
+    };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        ASSERT_TRUE(t.PesquisaCEP->isEnabled());
+        for (const Caso &c : casos) {
+            resposta = c.endereco;
+            dialogos.limpar();
+            const QVariant bairroAntes = d.field(QStringLiteral("IM_BAIRRO")).value();
+            for (int r : c.respostas)
+                dialogos.responder(r);
+            if (c.mensagem)
+                dialogos.responder(Dialogos::Ok);
+            t.EdtCEP->setFocus();
+            QTest::keyClick(t.EdtCEP, Qt::Key_F3);
+            EXPECT_EQ(dialogos.pedidos().size(), c.respostas.size() + (c.mensagem ? 1 : 0)) << c.rotulo << dialogos.textos().join(u'|').toStdString();
+            if (c.mensagem) {
+                EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem)) << c.rotulo;
+            }
+            EXPECT_EQ(d.field(QStringLiteral("IM_CEP")).asString(), QLatin1String(c.endereco.cep.toLatin1())) << c.rotulo;
+            EXPECT_EQ(d.field(QStringLiteral("IM_ENDERECO")).asString(), QString::fromUtf8(c.rua)) << c.rotulo;
+            EXPECT_EQ(t.EdtBairro->text().toUpper(), QString::fromUtf8(c.bairro).toUpper()) << c.rotulo;
+            if (!c.estadoDaCidade) {
+                EXPECT_EQ(d.field(QStringLiteral("IM_BAIRRO")).value(), bairroAntes) << c.rotulo;
+            } else {
+                EXPECT_EQ(ler(QStringLiteral("select CI.CI_ESTADO from BAIRROS BA join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
+                                             "where BA.BA_CODIGO = %1")
+                                  .arg(d.field(QStringLiteral("IM_BAIRRO")).asInteger()))
+                              .toString(),
+                          QLatin1String(c.estadoDaCidade))
+                    << c.rotulo;
+            }
+            QTest::keyClick(&t, Qt::Key_F5);
+            ASSERT_EQ(d.state(), DataSetState::Browse) << c.rotulo << dialogos.textos().join(u'|').toStdString();
+        }
+    });
+    ConsultaCEP::Registrar({});
+    EXPECT_EQ(ler(QStringLiteral("select ES_NOME from ESTADOS where ES_UF = 'SP'")).toString(), "SP");
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from CIDADES where CI_NOME = 'Curitiba' or CI_NOME = 'CURITIBA'")).toInt(), 2);
+}
+
+TEST_F(CadastroImoveis, AbaDeLocacoesDizSeEstaLocado)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA, LO_DATAFIMLOCACAO) values (7, 1, 'N', '2025-12-31')"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        QWidget *locacoes = t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes"));
+        const auto ver = [&] {
+            t.PageControl1->setCurrentWidget(t.TSConsulta);
+            t.PageControl1->setCurrentWidget(locacoes);
+        };
+        ver();
+        EXPECT_TRUE(locacoes->findChild<QLabel *>(QStringLiteral("LblSemSituacao"))->isVisible());
+        EXPECT_FALSE(locacoes->findChild<QWidget *>(QStringLiteral("PnlLocacoes"))->isVisible());
+        auto *locar = locacoes->findChild<QPushButton *>(QStringLiteral("BtnCadLocacao"));
+        EXPECT_TRUE(locar->isVisible()) << "available and offered for rent";
+        EXPECT_FALSE(locar->isEnabled()) << "the rental registry is not here yet";
+        EXPECT_EQ(busca.cds_locacoes->recordCount(), 1) << "the ended contract is still listed";
+
+        m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = null"));
+        m.executar(QStringLiteral("update IMOVEIS set IM_STATUS = 'L'"));
+        t.DtSrc->dataSet()->refresh();
+        ver();
+        EXPECT_TRUE(locacoes->findChild<QWidget *>(QStringLiteral("PnlLocacoes"))->isVisible());
+        EXPECT_EQ(locacoes->findChild<QLabel *>(QStringLiteral("LblCodigoSituacao"))->text(), "7");
+        EXPECT_FALSE(locar->isVisible());
+    });
+}
+
+TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
+{
+    imovel(1, QStringLiteral("AP"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F8);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."));
+        dialogos.responder(Dialogos::Ok);
+        t.BtnDocumentos->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"));
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.CBTaxa->click();
+        dialogos.responder(Dialogos::Ok);
+        t.BtnTaxa->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."));
+        EXPECT_EQ(dialogos.pedidos().size(), 3);
+        QTest::keyClick(&t, Qt::Key_Escape);
+    });
+}
