@@ -1,5 +1,6 @@
 #include "common/data/RateioPagamento.h"
 
+#include "platform/core/Dinheiro.h"
 #include "platform/data/SqlQuery.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ ResultadoRateio RatearPercentual(const ProgramacaoRateio &programacao, Currency 
     r.situacao = ConferirProgramacao(programacao);
     Currency soma;
     for (const ContaRateio &c : programacao.contas) {
-        const Currency parte = pagamento.percent(c.valor.toSql(4)).rounded2();
+        const Currency parte = ValorDoPercentual(pagamento, c.valor);
         r.partes << ParteRateio{c.sequencial, parte};
         soma += parte;
     }

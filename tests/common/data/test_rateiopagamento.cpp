@@ -73,6 +73,7 @@ TEST(RateioPagamento, ValoresDeCadaConta)
         {"terços somam o pagamento", Programacao("P", {"33,33", "33,33", "33,34"}), "100,01", {"33,33", "33,33", "33,35"}, ResultadoRateio::Ok},
         {"percentuais que não fazem 100", Programacao("P", {"60", "30"}), "1.000,00", {"600,00", "300,00"},
          ResultadoRateio::PercentualIncorreto},
+        {"arredondado uma vez só", Programacao("P", {"0,25", "60"}), "1,99", {"0,00", "1,19"}, ResultadoRateio::PercentualIncorreto},
         {"valor com saldo", Programacao("V", {"300", "0"}), "900,00", {"300,00", "600,00"}, ResultadoRateio::Ok},
         {"saldo no meio", Programacao("V", {"500", "0", "300"}), "1.000,00", {"500,00", "200,00", "300,00"}, ResultadoRateio::Ok},
         {"saldo zero", Programacao("V", {"900", "0"}), "900,00", {"900,00", "0,00"}, ResultadoRateio::Ok},
