@@ -5,11 +5,12 @@
 #include "shell/MontagemPrincipal.h"
 #include "shell/SinaisEncerramento.h"
 
-int main(int argc, char **argv)
+#include <ibase.h>
+
+namespace {
+
+int Executar(AplicacaoVelquora &app)
 {
-    AplicacaoVelquora app(argc, argv);
-    EncerrarAoReceberSinal(app);
-    InstalarMontagemPrincipal();
     InicioPrograma inicio(&app);
     try {
         switch (inicio.Executar()) {
@@ -28,4 +29,19 @@ int main(int argc, char **argv)
         return 1;
     }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    AplicacaoVelquora app(argc, argv);
+    EncerrarAoReceberSinal(app);
+    InstalarMontagemPrincipal();
+    const int codigo = Executar(app);
+    // The embedded engine shuts down here, while the program is whole: left
+    // to the exit handlers it unloaded its libraries while others still
+    // called into them, and the program crashed on its way out.
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+    return codigo;
 }

@@ -3,6 +3,7 @@
 #include "shell/AplicacaoVelquora.h"
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 int main(int argc, char **argv)
 {
@@ -11,5 +12,8 @@ int main(int argc, char **argv)
     AplicacaoVelquora app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstalarDialogosProibidos();
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // As the program does: the embedded engine shuts down before the exit handlers run.
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+    return resultado;
 }
