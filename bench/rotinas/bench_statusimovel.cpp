@@ -4,8 +4,7 @@
 // Before each pass every status is set to one no rule gives, so every
 // property is written. The closing line gives the routine's time as a
 // multiple of the bare loop's (target at most 2×).
-#include "DataModuloTeste.h"
-#include "../ExecutarBenchmarks.h"
+#include "../ModuloBenchmark.h"
 #include "common/data/StatusImovel.h"
 
 #include <QSqlError>
@@ -129,14 +128,5 @@ BENCHMARK(AtualizarStatusImovelLoop)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    auto m = std::make_unique<DataModuloTeste>();
-    modulo = m.get();
-    criarImoveis(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", "AtualizarStatusImovelLoop", 2);
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return ExecutarRazaoComModulo(argc, argv, modulo, criarImoveis, "AtualizarStatusImovelLoop");
 }
