@@ -100,8 +100,6 @@ public:
     QString OrigemLembretes;
     QString NomeImovel;
     QString NomeImoveis;
-    bool SelecaoAdicionarTodos = false;
-    bool SelecaoAplicar = false;
     std::unique_ptr<Connection_controllerClient> MonitorConexao;
     // The login window made at start-up; shown at the first show when users
     // exist and freed right after.
