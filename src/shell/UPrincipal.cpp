@@ -21,7 +21,7 @@
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UCad_Carregando.h"
 #include "shell/UIniciar.h"
-#include "shell/Uprocessando.h"
+#include "common/forms/Uprocessando.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "ImpressaoQt.h"
 #include "shell/UCad_Carregando.h"
 #include "shell/UIniciar.h"
-#include "shell/Uprocessando.h"
+#include "common/forms/Uprocessando.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/Uprocessando.h"
+#include "common/forms/Uprocessando.h"
 
 #include <QHash>
 #include <QLabel>
