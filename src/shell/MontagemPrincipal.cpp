@@ -9,6 +9,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/UEditor.h"
+#include "contracts/JanelasLocacoes.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -122,6 +123,9 @@ void InstalarMontagemPrincipal()
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {
         return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
+    });
+    RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [] {
+        return ModulosLocacoes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
     });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
