@@ -436,7 +436,8 @@ void PreencherAgencias(QComboBox *combo, bool semAgencia)
         q.setSql(QStringLiteral("SELECT AC_CODIGO, AC_NOME FROM AGENCIA ORDER BY AC_NOME"));
         q.open();
         for (; !q.eof(); q.next())
-            combo->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")));
+            combo->addItem(q.asString(QStringLiteral("AC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("AC_NOME")),
+                           q.asInteger(QStringLiteral("AC_CODIGO")));
     } catch (const std::exception &) {
         // no agencies to offer: the first items stay
     }

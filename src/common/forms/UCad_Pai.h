@@ -18,7 +18,8 @@ class DbGrid;
 }
 
 // The agency combo of the registries and look-ups: "TODAS AS AGÊNCIAS",
-// "SEM AGÊNCIA" (unless left out), then one item "code  -  name" per agency.
+// "SEM AGÊNCIA" (unless left out), then one item "code  -  name" per agency,
+// its code as the item's data.
 void PreencherAgencias(QComboBox *combo, bool semAgencia = true);
 // The agency code of such an item (its first three characters, trimmed).
 QString CodigoAgencia(const QString &item);

@@ -1,0 +1,813 @@
+#include "contracts/UCad_Locacoes.h"
+
+#include "clients/ControlesCliente.h"
+#include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/forms/Uprocessando.h"
+#include "common/library/ConexaoPerdida.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "contracts/ParticipantesLocacao.h"
+#include "contracts/RegrasLocacoes.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/TratamentoErro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+using ds::DataSetState;
+
+namespace {
+
+const QString S = QStringLiteral("S");
+
+QString logado(const char *coluna)
+{
+    return DireitosUsuario::Flag(QLatin1String(coluna)).trimmed();
+}
+
+bool editando(const ds::DataSet &d)
+{
+    return d.state() == DataSetState::Edit || d.state() == DataSetState::Insert;
+}
+
+// The list grid by position: field and title (empty: the field's label),
+// and whether the "BOX" line of business hides it.
+struct ColunaLista
+{
+    const char *campo;
+    const char *titulo;
+    bool ocultaNoBox = false;
+};
+const ColunaLista ColunasLista[] = {
+    {"MARCADO", "a"}, {"SITUACAO", ""}, {"AC_SIGLA", "AG", true}, {"LO_CODIGO", ""}, {"CL_NOME", "Locatário"},
+    {"CL_NOME_1", "Proprietário", true}, {"LO_IMOVEL", "Imóvel"}, {"IM_ENDERECO", "Endereço"}, {"IM_ENDERECOCOMPL", "Compl.", true},
+    {"LO_VALOR", ""}, {"LOC_VALORCOMBONUS", "Valor com Bônus"}, {"LO_INICIOCOBRANCA", "Início Cobrança"}, {"LO_DATALOCACAO", ""},
+    {"LO_DATAINICIOCONTR", ""}, {"LO_DATAFIMCONTR", ""}, {"LO_DATAINICIOLOCACAO", ""}, {"LO_DATAFIMLOCACAO", "Fim Locação"},
+    {"LO_ATIVA", "Especial", true}, {"LO_LOCATARIO", ""}, {"LO_CORRETOR", "Corretor", true}, {"LO_DESCONTO", "Bonificação (%)"},
+    {"LO_DESCONTOVALOR", "Bonificação"}, {"LO_TAXAADM", "Taxa (%)", true}, {"LO_TAXAADMVALOR", "Taxa", true},
+    {"LO_DIABASE", "Dia Base", true}, {"LO_DIAPGTOLOC", "", true}, {"LO_DIAPGTOPROP", "", true}, {"LO_INDICE", "Índice"},
+    {"LO_PERIODO", "Período"}, {"LO_ULTIMOREAJUSTE", "Último Reajuste"}, {"LO_GARANTIA", "Garantia", true},
+    {"LO_REPASSAMULTAPROP", "Repassa Multa", true}, {"LO_COBRAALUGUELANTECIPADO", "Antecipado", true},
+    {"LO_TIPOCOBRANCA", "Tipo Cobrança", true}, {"LO_APLICARCM", "Correção", true}, {"LO_INDICECM", "Índice CM", true},
+    {"LO_OBS", "Observações"}, {"IM_CODIGO", "Cód. Imóvel"}, {"CL_CODIGO", "Cód. Locatário", true},
+    {"CL_CODIGO_1", "Cód. Proprietário", true}, {"ID_INDICE", "Índice"},
+};
+
+// Rights per tab: "C" disables the page, "N" hides it.
+struct DireitoAba
+{
+    const char *aba;
+    const char *direito;
+};
+const DireitoAba DireitosAbas[] = {
+    {"TSGeral", "US_CADLOCACOESLOCACAO"},
+    {"TSValores", "US_CADLOCACOESCOBRANCA"},
+    {"TSFiadores", "US_CADLOCACOESFIADORES"},
+    {"TSObservacoes", "US_CADLOCACOESOBSERVACOES"},
+    {"TSCalculoMulta", "US_CADLOCACOESCALCULOMULTA"},
+    {"TSLocatariosSecundarios", "US_CADLOCACOESLOCSECUNDARIOS"},
+};
+
+const char *const AbasOcultasNoBox[] = {"TSFiadores", "TSLocatariosSecundarios", "TSFormaPagamento"};
+
+QLineEdit *edit(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo)
+{
+    return EditLigado(pai, nome, fonte, campo);
+}
+
+// What a launcher button checks before its dialog opens.
+enum class Antes {
+    Nada,
+    Editar,    // the record goes into edit unless it is being edited
+    Registro,  // a contract must be listed
+    Gravado,   // no edit under way
+    Reajuste,  // the adjustment right, then a listed contract
+};
+
+} // namespace
+
+// One button of the launcher: the dialog it opens through the windows'
+// registry (disabled while that class is not registered), what it checks
+// first, whether it writes (hidden for a consult-only user), what the
+// registry gives the dialog and whether the list is read again afterwards.
+struct DialogoLocacao
+{
+    const char *botao;
+    const char *texto;
+    const char *classe;
+    Antes antes;
+    bool escreve;
+    void (*dar)(QObject &dialogo, const ds::DataSet &locacao) = nullptr;
+    bool atualizarDepois = false;
+    const char *dica = nullptr;
+};
+
+namespace {
+
+const DialogoLocacao Lancador[] = {
+    {"BtnBonificacao", "Avançado", "TFrm_Cad_LocacoesBonificacao", Antes::Editar, true},
+    {"BtnGarantiaPeriodo", "Garantia por...", "TFrm_Cad_LocacoesGarantia", Antes::Editar, true,
+     [](QObject &d, const ds::DataSet &) { d.setProperty("comGarantia", true); }},
+    {"BtnCalcularData", "Calcular Data", "TFrm_Cad_Locacao_CalculaData", Antes::Nada, false, nullptr, false,
+     "Calcular a data final do contrato de locação"},
+    {"BtnDesocupacao", "Avisar Desocupação", "TFrm_AvisoDesocupacao", Antes::Registro, true},
+    {"BtnMultaRescisoria", "Configurar Multa p/ Rescisão", "TFrm_MultaRescisoria", Antes::Nada, true},
+    {"BtnGrupos", "&Grupos", "TFrm_Grupos_Locacoes", Antes::Nada, false,
+     [](QObject &d, const ds::DataSet &l) { d.setProperty("locacao", l.field(QStringLiteral("LO_CODIGO")).asInteger()); }},
+    {"BtnTaxa", "Taxas", "TFrm_MostraTaxas", Antes::Gravado, false,
+     [](QObject &d, const ds::DataSet &l) {
+         d.setProperty("tipo", QStringLiteral("LOCAÇÃO"));
+         d.setProperty("codigo", l.field(QStringLiteral("LO_CODIGO")).asInteger());
+     }},
+    {"BtnReajusteManual", "Manual", "TFrm_ReajusteManual", Antes::Reajuste, true},
+    {"BtnBloqueio", "B&loqueio", "TFrmBloqueio", Antes::Nada, true, nullptr, true},
+};
+
+const QString SelecioneParaAviso = QStringLiteral("Por favor, selecione uma locação antes de ir para o aviso!");
+
+bool semDireitoReajuste()
+{
+    const QString flag = logado("US_OPREAJUSTES");
+    if (flag != QLatin1String("N") && flag != QLatin1String("C"))
+        return false;
+    Dialogos::MessageBox(QStringLiteral("Desculpe, você não tem permissão para acessar esta área."), QStringLiteral("Reajustes"),
+                         Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    return true;
+}
+
+// Termination entries of the contract (the termination writes
+// "Multa Rescisória"; case and accents of old rows vary).
+bool TemLancamentosRescisao(const QSqlDatabase &db, int locacao)
+{
+    for (const char *sql : {"select count(*) from LANCLOC where LL_LOCACAO = :PLOCACAO and LL_DESCRICAO containing 'multa rescis'",
+                            "select count(*) from LANCPRO where LP_LOCACAO = :PLOCACAO and LP_DESCRICAO containing 'multa rescis'"}) {
+        SqlQuery q(db);
+        q.setSql(QString::fromLatin1(sql));
+        q.setParam(QStringLiteral("PLOCACAO"), locacao);
+        q.open();
+        if (q.value(0).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TFrm_Cad_Locacoes::TFrm_Cad_Locacoes(QWidget *owner, TDM &dm)
+    : TFrm_Cad_Pai(owner,
+                   CreateDataSetListaAgencia(dm.cds_locacoes.dst(), dm.cds_locacoes, S, logado("US_AGENCIA"), logado("US_GERENTE_AGENCIA")),
+                   dm.cds_locacoes, QStringLiteral("Frm_Cad_Locacoes"))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("LOCAÇÕES - Cadastro"));
+    LblTitulo->setText(QStringLiteral("Cadastro de Locações"));
+    controle().AtualizarAoEntrarConsulta = false;
+    montarCadastro();
+    connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
+    connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] { DtSrcDataChange(); });
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] { atualizarAcoes(); });
+    connect(&RegistroJanelas::Principal(), &RegistroJanelas::registrado, this, [this] { atualizarAcoes(); });
+    resize(1000, 680);
+}
+
+QString TFrm_Cad_Locacoes::configuracao(const char *coluna) const
+{
+    const ds::Field *f = m_dm.cds_configuracoes.isActive() ? m_dm.cds_configuracoes.findField(QString::fromLatin1(coluna)) : nullptr;
+    return f ? f->asString().trimmed() : QString();
+}
+
+void TFrm_Cad_Locacoes::montarCadastro()
+{
+    auto *v = new QVBoxLayout(TSCadastro);
+    auto *cab = new QFormLayout;
+    EdtCodigo = edit(TSCadastro, "EdtCodigo", DtSrc, "LO_CODIGO");
+    EdtCodigo->setReadOnly(true);
+    cab->addRow(QStringLiteral("Código"), EdtCodigo);
+    const LinhaCodigo imovel = CriarLinhaCodigo(TSCadastro, DtSrc, "LO_IMOVEL", "EdtCodImovel", "EdtImovel", "BtnCadImovel");
+    EdtCodImovel = imovel.codigo;
+    EdtImovel = imovel.nome;
+    BtnCadImovel = imovel.botao;
+    cab->addRow(QStringLiteral("Imóvel"), imovel.linha);
+    const LinhaCodigo locatario = CriarLinhaCodigo(TSCadastro, DtSrc, "LO_LOCATARIO", "EdtCodLocatario", "EdtLocatario", "BtnCadLocatario");
+    EdtCodLocatario = locatario.codigo;
+    EdtLocatario = locatario.nome;
+    BtnCadLocatario = locatario.botao;
+    cab->addRow(QStringLiteral("Locatário"), locatario.linha);
+    EdtDataCadastro = edit(TSCadastro, "EdtDataCadastro", DtSrc, "LO_DATALOCACAO");
+    cab->addRow(QStringLiteral("Data Cadastro"), EdtDataCadastro);
+    EdtCodigoAuxiliar = edit(TSCadastro, "EdtCodigoAuxiliar", DtSrc, "LO_CODIGOAUXILIAR");
+    cab->addRow(QStringLiteral("Código Auxiliar"), EdtCodigoAuxiliar);
+    CkEspecial = new QCheckBox(QStringLiteral("Especial"), TSCadastro);
+    CkEspecial->setObjectName(QStringLiteral("CkEspecial"));
+    ds::FieldBinding::ligar(CkEspecial, DtSrc, QStringLiteral("LO_ATIVA"));
+    cab->addRow(CkEspecial);
+    LblEncerrada = new QLabel(TSCadastro);
+    LblEncerrada->setObjectName(QStringLiteral("LblEncerrada"));
+    LblEncerrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    cab->addRow(LblEncerrada);
+    v->addLayout(cab);
+    MostrarNomeDoCodigo(*this, EdtImovel, "IM_ENDERECO");
+    MostrarNomeDoCodigo(*this, EdtLocatario, "CL_NOME");
+
+    v->addLayout(montarAcoes(TSCadastro));
+    PageControl2 = new QTabWidget(TSCadastro);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    v->addWidget(PageControl2, 1);
+    const auto aba = [this](const char *nome, const QString &titulo) {
+        auto *w = new QWidget(PageControl2);
+        w->setObjectName(QString::fromLatin1(nome));
+        PageControl2->addTab(w, titulo);
+        return w;
+    };
+    TSGeral = aba("TSGeral", QStringLiteral("Locação"));
+    TSValores = aba("TSValores", QStringLiteral("Cobrança"));
+    TSFiadores = aba("TSFiadores", QStringLiteral("Fiadores/Garantia"));
+    TSObservacoes = aba("TSObservacoes", QStringLiteral("Observações/Seguro Incêndio"));
+    TSLocatariosSecundarios = aba("TSLocatariosSecundarios", QStringLiteral("Locatários Secundários"));
+    TSCalculoMulta = aba("TSCalculoMulta", QStringLiteral("Cálculo Multa"));
+    TSFormaPagamento = aba("TSFormaPagamento", QStringLiteral("Dados para Pagamento [Proprietário]"));
+
+    // The bound edits of the inner tabs: name, field and caption, in order.
+    struct CampoAba
+    {
+        QLineEdit *&edit;
+        const char *nome;
+        const char *campo;
+        const char *rotulo;
+    };
+    const auto preencher = [this](QWidget *aba, std::initializer_list<CampoAba> campos) {
+        auto *f = new QFormLayout(aba);
+        for (const CampoAba &c : campos) {
+            c.edit = edit(aba, c.nome, DtSrc, c.campo);
+            f->addRow(QString::fromUtf8(c.rotulo), c.edit);
+        }
+    };
+    preencher(TSGeral, {{EdtInicioLocacao, "EdtInicioLocacao", "LO_DATAINICIOLOCACAO", "Início Locação"},
+                        {EdtInicioContrato, "EdtInicioContrato", "LO_DATAINICIOCONTR", "Início Contrato"},
+                        {EdtFimContrato, "EdtFimContrato", "LO_DATAFIMCONTR", "Fim Contrato"},
+                        {EdtMeses, "EdtMeses", "LO_QTDMESESCONTRATO", "Período (meses)"},
+                        {EdtValor, "EdtValor", "LO_VALOR", "Valor"},
+                        {EdtBonif, "EdtBonif", "LO_DESCONTO", "Bonificação (%)"},
+                        {EdtTaxa, "EdtTaxa", "LO_TAXAADM", "Taxa Adm. (%)"}});
+    for (QLineEdit *e : {EdtInicioContrato, EdtFimContrato, EdtMeses})
+        connect(e, &QLineEdit::editingFinished, this, Seguro([this] { ConferirMesesContrato(); }));
+    preencher(TSValores, {{EdtDiaBase, "EdtDiaBase", "LO_DIABASE", "Dia Base"},
+                          {EdtPgtoLoc, "EdtPgtoLoc", "LO_DIAPGTOLOC", "Dia Pgto Locatário"},
+                          {EdtPgtoProp, "EdtPgtoProp", "LO_DIAPGTOPROP", "Dia Pgto Proprietário"},
+                          {EdtInicioCobranca, "EdtInicioCobranca", "LO_INICIOCOBRANCA", "Início Cobrança"}});
+
+    auto *obs = new QVBoxLayout(TSObservacoes);
+    MemoObs = new QPlainTextEdit(TSObservacoes);
+    MemoObs->setObjectName(QStringLiteral("MemoObs"));
+    ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("LO_OBS"));
+    obs->addWidget(MemoObs);
+
+    const auto consulta = [this](QLineEdit *nome, const QString &titulo, Cadeia *TDMSearch::*lista,
+                                 std::function<void(const ds::DataSet &, ds::DataSet &)> aplicar) {
+        return [this, nome, titulo, lista, aplicar] {
+            if (DMSearch)
+                AbrirConsultaCodigo(*this, *DtSrc, {titulo, DMSearch->*lista, nome, aplicar});
+        };
+    };
+    const auto abrirImovel = consulta(EdtImovel, QStringLiteral("IMÓVEIS EM OFERTA - Consulta"), &TDMSearch::cds_ImoveisOferta,
+                                      [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                          registro.field(QStringLiteral("LO_IMOVEL")).setText(escolhido.field(QStringLiteral("IM_CODIGO")).asString());
+                                      });
+    const auto abrirLocatario = consulta(EdtLocatario, QStringLiteral("LOCATÁRIOS - Consulta"), &TDMSearch::cds_locatarios,
+                                         [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                             registro.field(QStringLiteral("LO_LOCATARIO")).setValue(escolhido.field(QStringLiteral("CL_CODIGO")).value());
+                                             registro.field(QStringLiteral("CL_NOME")).setValue(escolhido.field(QStringLiteral("CL_NOME")).value());
+                                         });
+    connect(BtnCadImovel, &QPushButton::clicked, this, Seguro(abrirImovel));
+    connect(BtnCadLocatario, &QPushButton::clicked, this, Seguro(abrirLocatario));
+    LigarTeclasConsulta({EdtCodImovel, EdtImovel, EdtCodigoAuxiliar}, {}, Seguro(abrirImovel));
+    LigarTeclasConsulta({EdtCodLocatario, EdtLocatario}, {EdtLocatario}, Seguro(abrirLocatario));
+}
+
+void TFrm_Cad_Locacoes::FormCreate()
+{
+    TFrm_Cad_Pai::FormCreate();
+    ds::ClientDataSet &d = controle().dados();
+    d.setIndexFieldNames(QStringLiteral("LO_CODIGO"));
+    if (!controle().emBranco()) {
+        d.disableControls();
+        const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
+        if (!d.isActive())
+            d.open();
+        d.last();
+    }
+    SQLBase = m_dm.cds_locacoes.dst().sql();
+    NovaLocacao = false;
+    if (logado("US_CADLOCACOES") == QLatin1String("C")) {
+        SomenteLeitura();
+        for (QWidget *w : std::initializer_list<QWidget *>{BtnCadImovel, BtnCadLocatario})
+            w->hide();
+    }
+    aplicarDireitos();
+    const bool box = configuracao("CF_OUTROSRAMOS") == S && configuracao("CF_OUTROSRAMOS_NOME").toUpper() == QLatin1String("BOX");
+    QList<ds::DataSetModel::Coluna> colunas;
+    for (const ColunaLista &c : ColunasLista)
+        if (!box || !c.ocultaNoBox)
+            colunas.append({QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo)});
+    DBGridLista->modelo()->definirColunas(colunas);
+    if (box)
+        aplicarBox();
+    DtSrcDataChange();
+    atualizarAcoes();
+}
+
+void TFrm_Cad_Locacoes::FormShow()
+{
+    TFrm_Cad_Pai::FormShow();
+    // Bonuses whose period ended stop before the user sees them.
+    const QString tarefa = QStringLiteral("AJUSTABONIFICACOES");
+    if (TarefasProcessando::Localizar(tarefa))
+        TFrm_processando::ExecutarTarefa(this, tarefa, nullptr, nullptr);
+}
+
+void TFrm_Cad_Locacoes::aplicarDireitos()
+{
+    for (const DireitoAba &d : DireitosAbas) {
+        const int i = PageControl2->indexOf(findChild<QWidget *>(QString::fromLatin1(d.aba)));
+        const QString flag = logado(d.direito);
+        if (flag == QLatin1String("N"))
+            PageControl2->setTabVisible(i, false);
+        else if (flag == QLatin1String("C"))
+            PageControl2->setTabEnabled(i, false);
+    }
+}
+
+void TFrm_Cad_Locacoes::aplicarBox()
+{
+    for (const char *nome : AbasOcultasNoBox)
+        PageControl2->setTabVisible(PageControl2->indexOf(findChild<QWidget *>(QString::fromLatin1(nome))), false);
+    PageControl2->setTabText(PageControl2->indexOf(TSObservacoes), QStringLiteral("Observações/Pessoas Autorizadas"));
+}
+
+void TFrm_Cad_Locacoes::DtSrcDataChange()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const bool encerrada = d.isActive() && d.state() != DataSetState::Insert && !d.isEmpty()
+                           && !d.field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull();
+    LblEncerrada->setVisible(encerrada);
+    if (encerrada)
+        LblEncerrada->setText(QStringLiteral("Locação Encerrada em ") + d.field(QStringLiteral("LO_DATAFIMLOCACAO")).displayText());
+    atualizarAcoes();
+}
+
+// ---------------------------------------------------------------- search
+
+void TFrm_Cad_Locacoes::BtnExecutaPesquisaClick()
+{
+    Pesquisar(EdtPesquisa->text());
+}
+
+void TFrm_Cad_Locacoes::btnRemoverClick()
+{
+    EdtPesquisa->clear();
+    Pesquisar({});
+}
+
+void TFrm_Cad_Locacoes::abrirPesquisa(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros)
+{
+    SqlQuery &q = m_dm.cds_locacoes.dst();
+    q.setSql(sql);
+    for (const auto &[nome, valor] : parametros)
+        q.setParam(nome, valor);
+    controle().dados().open();
+}
+
+void TFrm_Cad_Locacoes::Pesquisar(const QString &texto)
+{
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("LISTANDO LOCAÇÕES..."));
+    pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ds::ClientDataSet &d = controle().dados();
+    d.close();
+    d.setIndexFieldNames({});
+    AgenciaPesquisa agencia;
+    if (pnAgenciaBottom->isVisible() && cbAgenciaNome->currentIndex() > 0) {
+        agencia.tipo = cbAgenciaNome->currentIndex() == 1 ? AgenciaPesquisa::Tipo::Sem : AgenciaPesquisa::Tipo::Uma;
+        agencia.codigo = cbAgenciaNome->currentData().toInt();
+        agencia.texto = cbAgenciaNome->currentText();
+    }
+    const PesquisaLocacoes p = MontarPesquisaLocacoes(SQLBase, agencia, texto);
+    try {
+        try {
+            abrirPesquisa(p.sql, p.parametros);
+        } catch (const std::exception &erro) {
+            // Names the collated cast cannot take (a dash outside its
+            // character set) are looked for plainly.
+            if (!p.porNome || ConexaoPerdida(erro))
+                throw;
+            const PesquisaLocacoes contendo = MontarPesquisaLocacoes(SQLBase, agencia, texto, true);
+            abrirPesquisa(contendo.sql, contendo.parametros);
+        }
+        controle().lblFiltro = p.rotulo;
+        controle().filtroAtivo = !p.rotulo.trimmed().isEmpty();
+        controle().filtroMudou();
+    } catch (const std::exception &erro) {
+        controle().reportarErroFiltro(erro, {});
+        if (!d.isActive())
+            return;
+    }
+    if (isVisible()) {
+        EdtPesquisa->setFocus();
+        EdtPesquisa->selectAll();
+    }
+    StsBr1->setText(controle().TotalRegistros());
+    PageControl1->setCurrentWidget(d.recordCount() == 1 ? TSCadastro : TSConsulta);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TFrm_Cad_Locacoes::btnIncluirClick()
+{
+    TFrm_Cad_Pai::btnIncluirClick();
+    if (!editando(controle().dados()))
+        return;
+    PageControl1->setCurrentWidget(TSCadastro);
+    EdtCodImovel->setFocus();
+    NovaLocacao = true;
+}
+
+void TFrm_Cad_Locacoes::btnCancelarClick()
+{
+    TFrm_Cad_Pai::btnCancelarClick();
+    NovaLocacao = false;
+}
+
+void TFrm_Cad_Locacoes::btnGravarClick()
+{
+    gravar();
+}
+
+void TFrm_Cad_Locacoes::gravar()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!editando(d) || !controle().podeAlterar())
+        return;
+    const auto campo = [&d](const char *nome) -> ds::Field & { return d.field(QString::fromLatin1(nome)); };
+    if (campo("LO_DATAINICIOLOCACAO").isNull())
+        campo("LO_DATAINICIOLOCACAO").setText(InicioPelaBase(campo("LO_DIABASE").asInteger(), campo("LO_INICIOCOBRANCA").asString()));
+    if (campo("LO_PROPRIETARIO").isNull() && !campo("PROPRIETARIOCODIGO").isNull())
+        campo("LO_PROPRIETARIO").setValue(campo("PROPRIETARIOCODIGO").value());
+
+    // The auxiliary code's number, the contract and the property's rented
+    // mark commit together; a refused save gives the number back.
+    const QSqlDatabase db = m_dm.SQLConnect();
+    Transacao transacao(db);
+    bool gerado = false;
+    const auto devolve = qScopeGuard([&] {
+        if (gerado && editando(d))
+            campo("LO_CODIGOAUXILIAR").clear();
+    });
+    if (campo("LO_CODIGOAUXILIAR").asString().trimmed().isEmpty() && !campo("AC_CODIGO").isNull()) {
+        if (const auto codigo = GerarCodigoAuxiliar(db, campo("AC_CODIGO").asInteger())) {
+            campo("LO_CODIGOAUXILIAR").setValue(*codigo);
+            gerado = true;
+        }
+    }
+    const QString auxiliar = campo("LO_CODIGOAUXILIAR").asString().trimmed();
+    if (!auxiliar.isEmpty() && CodigoAuxiliarEmUso(db, auxiliar, campo("LO_CODIGO").asInteger()))
+        throw std::runtime_error(CodigoAuxiliarRepetido.toStdString());
+    TFrm_Cad_Pai::btnGravarClick();
+    if (d.state() != DataSetState::Browse || d.changeCount() > 0)
+        return;
+    const int imovel = campo("LO_IMOVEL").asInteger();
+    SqlQuery alugado(db);
+    alugado.setSql(QStringLiteral("update IMOVEIS set IM_ESTADO = 'L' where IM_CODIGO = :PIMOVEL and IM_ESTADO = 'D'"));
+    alugado.setParam(QStringLiteral("PIMOVEL"), imovel);
+    alugado.execSql();
+    transacao.commit();
+    gerado = false;
+
+    if (controle().emBranco())
+        AplicarFiltroQuery(m_dm.cds_locacoes.dst(), QStringLiteral("LO_CODIGO"), campo("LO_CODIGO").asString());
+    if (NovaLocacao) {
+        perguntarTaxaContrato();
+        NovaLocacao = false;
+        const QString aviso = AvisoContasEmAberto(db, campo("LO_LOCATARIO").asInteger(), campo("CL_CODIGO_1").asInteger());
+        if (!aviso.isEmpty())
+            Dialogos::MessageBox(aviso, QStringLiteral("Atenção (Contas em Aberto)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    }
+}
+
+void TFrm_Cad_Locacoes::perguntarTaxaContrato()
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_TaxaContrato"));
+    const bool box = configuracao("CF_OUTROSRAMOS") == S && configuracao("CF_OUTROSRAMOS_NOME").toUpper() == QLatin1String("BOX");
+    if (!fabrica || box
+        || Dialogos::MessageDlg(QStringLiteral("Contrato de Locação gravado com sucesso!\r\rDeseja efetuar o lançamento da taxa de contrato?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+            != Dialogos::Sim)
+        return;
+    std::unique_ptr<QWidget> janela(fabrica(this));
+    if (auto *dialogo = qobject_cast<QDialog *>(janela.get()))
+        dialogo->exec();
+}
+
+void TFrm_Cad_Locacoes::ConferirMesesContrato()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || controle().somenteLeitura())
+        return;
+    const ds::Field &inicio = d.field(QStringLiteral("LO_DATAINICIOCONTR"));
+    const ds::Field &fim = d.field(QStringLiteral("LO_DATAFIMCONTR"));
+    if (inicio.isNull() || fim.isNull())
+        return;
+    const int meses = MesesDoContrato(inicio.asDate(), fim.asDate());
+    ds::Field &termo = d.field(QStringLiteral("LO_QTDMESESCONTRATO"));
+    if (!termo.isNull() && termo.asInteger() == meses)
+        return;
+    if (!termo.isNull()
+        && Dialogos::MessageDlg(QStringLiteral("Atenção, a quantidade de meses informada (") + termo.asString()
+                                    + QStringLiteral(" meses) não corresponde a quantidade de meses do início ao fim do contrato (")
+                                    + QString::number(meses) + QStringLiteral(" meses).\r\rDeseja alterar a quantidade de meses para o período correto?"),
+                                Dialogos::Tipo::Informacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               != Dialogos::Sim)
+        return;
+    if (d.state() == DataSetState::Browse)
+        d.edit();
+    termo.setValue(meses);
+}
+
+// ---------------------------------------------------------------- actions
+
+QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
+{
+    auto *linha = new QHBoxLayout;
+    const auto botao = [pai, linha](const char *nome, const QString &texto) {
+        auto *b = new QPushButton(texto, pai);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        linha->addWidget(b);
+        return b;
+    };
+    BtnEncerra = botao("BtnEncerra", QStringLiteral("Encerrar Locação"));
+    connect(BtnEncerra, &QPushButton::clicked, this, Seguro([this] { BtnEncerraClick(); }));
+    for (const DialogoLocacao &d : Lancador) {
+        QPushButton *b = botao(d.botao, QString::fromUtf8(d.texto));
+        if (d.dica)
+            b->setToolTip(QString::fromUtf8(d.dica));
+        BotoesDialogos.insert(QString::fromLatin1(d.botao), b);
+        connect(b, &QPushButton::clicked, this, Seguro([this, &d] { AbrirDialogo(d); }));
+    }
+    BtnReajusteAutomatico = botao("BtnReajusteAutomatico", QStringLiteral("Automatizado"));
+    connect(BtnReajusteAutomatico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteAutomaticoClick(); }));
+    BtnReajusteHistorico = botao("BtnReajusteHistorico", QStringLiteral("Histórico"));
+    connect(BtnReajusteHistorico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteHistoricoClick(); }));
+    linha->addStretch();
+
+    BtnExcluirLocacoes = new QPushButton(QStringLiteral("&Excluir"), BtnIncluir->parentWidget());
+    BtnExcluirLocacoes->setObjectName(QStringLiteral("BtnExcluirLocacoes"));
+    BtnExcluirLocacoes->setToolTip(QStringLiteral("Enviar para o arquivo morto"));
+    BtnExcluirLocacoes->setFocusPolicy(Qt::NoFocus);
+    BtnIncluir->parentWidget()->layout()->addWidget(BtnExcluirLocacoes);
+    BtnExcluir->hide();
+    connect(BtnExcluirLocacoes, &QPushButton::clicked, this, Seguro([this] { BtnExcluirLocacoesClick(); }));
+    return linha;
+}
+
+void TFrm_Cad_Locacoes::atualizarAcoes()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const bool consultando = d.isActive() && d.state() == DataSetState::Browse;
+    const bool comLinhas = consultando && !d.isEmpty();
+    const bool leitura = controle().somenteLeitura();
+    const RegistroJanelas &registro = RegistroJanelas::Principal();
+    for (const DialogoLocacao &dialogo : Lancador) {
+        QPushButton *b = BotoesDialogos.value(QString::fromLatin1(dialogo.botao));
+        b->setVisible(!(leitura && dialogo.escreve));
+        const bool grupos = QLatin1String(dialogo.botao) == QLatin1String("BtnGrupos");
+        b->setEnabled(registro.TemJanela(QString::fromLatin1(dialogo.classe)) && (!grupos || comLinhas));
+    }
+    const bool encerrada = comLinhas && !d.field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull();
+    BtnEncerra->setText(encerrada ? QStringLiteral("Reativar Locação") : QStringLiteral("Encerrar Locação"));
+    BtnEncerra->setVisible(!leitura && d.isActive() && d.state() != DataSetState::Insert);
+    BtnEncerra->setEnabled(encerrada || registro.TemJanela(QStringLiteral("TFrm_EncerraLocacao")));
+    BtnReajusteAutomatico->setEnabled(consultando && registro.TemJanela(QStringLiteral("TFrm_FiltroReajuste")));
+    BtnReajusteHistorico->setEnabled(registro.TemJanela(QStringLiteral("TFrm_ReajusteHistorico")));
+    BtnExcluirLocacoes->setVisible(!leitura);
+    BtnExcluirLocacoes->setEnabled(comLinhas);
+}
+
+bool TFrm_Cad_Locacoes::comRegistro(const QString &mensagem)
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (d.isActive() && !d.isEmpty())
+        return true;
+    Dialogos::MessageDlg(mensagem, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    return false;
+}
+
+void TFrm_Cad_Locacoes::AbrirDialogo(const DialogoLocacao &dialogo)
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QString::fromLatin1(dialogo.classe));
+    if (!fabrica || (dialogo.escreve && !controle().podeAlterar()))
+        return;
+    ds::ClientDataSet &d = controle().dados();
+    switch (dialogo.antes) {
+    case Antes::Nada:
+        break;
+    case Antes::Editar:
+        if (!editando(d))
+            d.edit();
+        break;
+    case Antes::Reajuste:
+        if (semDireitoReajuste())
+            return;
+        [[fallthrough]];
+    case Antes::Registro:
+        if (!comRegistro(SelecioneParaAviso))
+            return;
+        break;
+    case Antes::Gravado:
+        if (editando(d)) {
+            Dialogos::MessageDlg(QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."),
+                                 Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+            return;
+        }
+        break;
+    }
+    std::unique_ptr<QWidget> janela(fabrica(this));
+    auto *caixa = qobject_cast<QDialog *>(janela.get());
+    if (!caixa)
+        return;
+    if (dialogo.dar)
+        dialogo.dar(*caixa, d);
+    caixa->exec();
+    if (dialogo.atualizarDepois && d.state() == DataSetState::Browse)
+        d.refresh();
+}
+
+void TFrm_Cad_Locacoes::BtnEncerraClick()
+{
+    if (!comRegistro(QStringLiteral("Por favor, selecione uma locação antes de efetuar o encerramento!")))
+        return;
+    if (!controle().dados().field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull()) {
+        ReativarLocacao();
+        return;
+    }
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EncerraLocacao"));
+    if (!fabrica)
+        return;
+    const int imovel = controle().dados().field(QStringLiteral("LO_IMOVEL")).asInteger();
+    {
+        std::unique_ptr<QWidget> janela(fabrica(this));
+        if (auto *caixa = qobject_cast<QDialog *>(janela.get()))
+            caixa->exec();
+    }
+    OferecerImovelNoSite(imovel);
+}
+
+void TFrm_Cad_Locacoes::ReativarLocacao()
+{
+    ds::ClientDataSet &d = controle().dados();
+    const bool rescisao = d.field(QStringLiteral("LO_CONTRATORESCINDIDO")).asString() == S
+                          && TemLancamentosRescisao(m_dm.SQLConnect(), d.field(QStringLiteral("LO_CODIGO")).asInteger());
+    if (!editando(d))
+        d.edit();
+    d.field(QStringLiteral("LO_DATAFIMLOCACAO")).clear();
+    d.field(QStringLiteral("LO_CONTRATORESCINDIDO")).setValue(QStringLiteral("N"));
+    d.post();
+    if (d.state() != DataSetState::Browse || d.changeCount() > 0)
+        return;
+    DtSrcDataChange();
+    Dialogos::MessageDlg(rescisao ? QStringLiteral("Locação reativada com sucesso!\r\rRevise os lançamentos desta locação pois existem "
+                                                   "lançamentos de recisão deste contrato gerados no sistema!")
+                                  : QStringLiteral("Locação reativada com sucesso!"),
+                         Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_Cad_Locacoes::OferecerImovelNoSite(int imovel)
+{
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select IM_SITESITUACAO, IM_SITENORMAL, IM_OFERTA_VENDA from IMOVEIS where IM_CODIGO = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    q.open();
+    if (q.eof())
+        return;
+    for (const char *coluna : {"IM_SITESITUACAO", "IM_SITENORMAL", "IM_OFERTA_VENDA"})
+        if (q.asString(QString::fromLatin1(coluna)) != QLatin1String("N"))
+            return;
+    if (Dialogos::MessageBox(QStringLiteral("Deseja incluir este imóvel no site?"), QStringLiteral("Velq"),
+                             Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION)
+        != Dialogos::Sim)
+        return;
+    SqlQuery oferta(m_dm.SQLConnect());
+    oferta.setSql(QStringLiteral("update IMOVEIS set IM_SITENORMAL = 'S', IM_SITESITUACAO = 'N', IM_OFERTA_LOCACAO = 'S' where IM_CODIGO = :PIMOVEL"));
+    oferta.setParam(QStringLiteral("PIMOVEL"), imovel);
+    oferta.execSql();
+}
+
+void TFrm_Cad_Locacoes::clicarExcluir()
+{
+    if (BtnExcluirLocacoes->isVisible() && BtnExcluirLocacoes->isEnabled())
+        BtnExcluirLocacoes->click();
+}
+
+void TFrm_Cad_Locacoes::BtnExcluirLocacoesClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || !controle().podeAlterar())
+        return;
+    const bool emVigor = d.field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull();
+    const int locacao = d.field(QStringLiteral("LO_CODIGO")).asInteger();
+    const int imovel = d.field(QStringLiteral("LO_IMOVEL")).asInteger();
+    // The offer concerns the archived contract's property, whichever
+    // contract the list shows afterwards.
+    const auto fim = qScopeGuard([this, imovel] {
+        NovaLocacao = false;
+        AtualizarBotoes();
+        atualizarAcoes();
+        Seguro([this, imovel] { OferecerImovelNoSite(imovel); })();
+    });
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente enviar esta locação para o arquivo morto?")
+                                 + (emVigor ? QStringLiteral("\rAtenção, locação não encontra-se encerrada.") : QString()),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    // Shares, contract and property together; the status after the commit.
+    const QSqlDatabase db = m_dm.SQLConnect();
+    {
+        Transacao transacao(db);
+        if (emVigor)
+            CopiarParticipantesImovel(db, locacao, imovel);
+        SqlQuery arquiva(db);
+        arquiva.setSql(emVigor ? QStringLiteral("update LOCACOES set LO_EXCLUIDA = 'S', LO_PROPRIETARIO = :PDONO where LO_CODIGO = :PLOCACAO")
+                               : QStringLiteral("update LOCACOES set LO_EXCLUIDA = 'S' where LO_CODIGO = :PLOCACAO"));
+        if (emVigor)
+            arquiva.setParam(QStringLiteral("PDONO"), d.field(QStringLiteral("CL_CODIGO_1")).value());
+        arquiva.setParam(QStringLiteral("PLOCACAO"), locacao);
+        arquiva.execSql();
+        SqlQuery livre(db);
+        livre.setSql(QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = :PIMOVEL"));
+        livre.setParam(QStringLiteral("PIMOVEL"), imovel);
+        livre.execSql();
+        transacao.commit();
+    }
+    if (m_dm.AtualizarStatusImovel)
+        m_dm.AtualizarStatusImovel(imovel);
+    d.refresh();
+    PageControl1->setCurrentWidget(d.recordCount() == 1 ? TSCadastro : TSConsulta);
+    if (const auto transferencia = RegistroJanelas::Principal().FabricaDe(QStringLiteral("Tfrm_Transfere_Lancamento_LocacaoParaImovel"))) {
+        std::unique_ptr<QWidget> janela(transferencia(this));
+        if (auto *caixa = qobject_cast<QDialog *>(janela.get())) {
+            caixa->setProperty("locacao", locacao);
+            caixa->setProperty("imovel", imovel);
+            caixa->exec();
+        }
+    }
+    Dialogos::MessageBox(QStringLiteral("Registro enviado para o arquivo morto com sucesso."), QStringLiteral("Atenção (Envio para Arquivo Morto)"),
+                         Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_Locacoes::BtnReajusteAutomaticoClick()
+{
+    if (semDireitoReajuste())
+        return;
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_FiltroReajuste"));
+    if (!fabrica || !comRegistro(SelecioneParaAviso))
+        return;
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("CALCULANDO REAJUSTE DA LOCAÇÃO..."));
+    pnBuscandoRegistros->show();
+    const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    std::unique_ptr<QWidget> filtro(fabrica(this));
+    if (filtro)
+        QMetaObject::invokeMethod(filtro.get(), "ReajustarLocacao", Q_ARG(int, controle().dados().field(QStringLiteral("LO_CODIGO")).asInteger()));
+}
+
+void TFrm_Cad_Locacoes::BtnReajusteHistoricoClick()
+{
+    if (!comRegistro(SelecioneParaAviso))
+        return;
+    ExecucaoAcoes::ExecutarAcao(QStringLiteral("Op_ReajusteHistorico"));
+    const int locacao = controle().dados().field(QStringLiteral("LO_CODIGO")).asInteger();
+    for (QWidget *w : QApplication::allWidgets())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("TFrm_ReajusteHistorico"))
+            w->setProperty("locacao", locacao);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "common/forms/UCad_Pai.h"
+
+#include <QHash>
+
+class TDM;
+struct DialogoLocacao;
+class QCheckBox;
+class QComboBox;
+class QLayout;
+class QPlainTextEdit;
+
+// The rental-contract registry: the list of running and closed contracts,
+// the record with its inner tabs, the quick search and the save with the
+// registry's own steps. Rules live in the data module's contract chain and
+// in RegrasLocacoes; this form wires them to the widgets.
+class TFrm_Cad_Locacoes : public TFrm_Cad_Pai
+{
+    Q_OBJECT
+
+public:
+    TFrm_Cad_Locacoes(QWidget *owner, TDM &dm);
+
+    QString SQLBase;
+    bool NovaLocacao = false;
+
+    // ---- record tab ----
+    QLineEdit *EdtCodigo;
+    QLineEdit *EdtCodImovel;
+    QLineEdit *EdtImovel;
+    QPushButton *BtnCadImovel;
+    QLineEdit *EdtCodLocatario;
+    QLineEdit *EdtLocatario;
+    QPushButton *BtnCadLocatario;
+    QLineEdit *EdtDataCadastro;
+    QLineEdit *EdtCodigoAuxiliar;
+    QCheckBox *CkEspecial;
+    QLabel *LblEncerrada;
+    QTabWidget *PageControl2;
+    QWidget *TSGeral;
+    QWidget *TSValores;
+    QWidget *TSFiadores;
+    QWidget *TSObservacoes;
+    QWidget *TSLocatariosSecundarios;
+    QWidget *TSCalculoMulta;
+    QWidget *TSFormaPagamento;
+    QLineEdit *EdtInicioLocacao;
+    QLineEdit *EdtInicioContrato;
+    QLineEdit *EdtFimContrato;
+    QLineEdit *EdtMeses;
+    QLineEdit *EdtValor;
+    QLineEdit *EdtBonif;
+    QLineEdit *EdtTaxa;
+    QLineEdit *EdtDiaBase;
+    QLineEdit *EdtPgtoLoc;
+    QLineEdit *EdtPgtoProp;
+    QLineEdit *EdtInicioCobranca;
+    QPlainTextEdit *MemoObs;
+
+    // ---- actions on the contract ----
+    QPushButton *BtnEncerra;
+    QPushButton *BtnExcluirLocacoes;
+    QPushButton *BtnReajusteAutomatico;
+    QPushButton *BtnReajusteHistorico;
+    // The buttons of the launcher table, by object name.
+    QHash<QString, QPushButton *> BotoesDialogos;
+
+    // Offers the property on the agency's site once no contract holds it.
+    void OferecerImovelNoSite(int imovel);
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void btnIncluirClick() override;
+    void btnGravarClick() override;
+    void btnCancelarClick() override;
+    void BtnExecutaPesquisaClick() override;
+    void btnRemoverClick() override;
+    void clicarExcluir() override;
+
+private:
+    void montarCadastro();
+    void aplicarDireitos();
+    void aplicarBox();
+    void DtSrcDataChange();
+    void Pesquisar(const QString &texto);
+    void abrirPesquisa(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros);
+    void gravar();
+    QLayout *montarAcoes(QWidget *pai);
+    void atualizarAcoes();
+    void AbrirDialogo(const DialogoLocacao &dialogo);
+    void BtnEncerraClick();
+    void ReativarLocacao();
+    void BtnExcluirLocacoesClick();
+    void BtnReajusteAutomaticoClick();
+    void BtnReajusteHistoricoClick();
+    bool comRegistro(const QString &mensagem);
+    void perguntarTaxaContrato();
+    void ConferirMesesContrato();
+    QString configuracao(const char *coluna) const;
+
+    TDM &m_dm;
+};

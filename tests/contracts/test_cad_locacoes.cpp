@@ -1,0 +1,468 @@
+// The rental-contract registry driven as a user drives it, on the embedded
+// database: the quick search, the save with its auxiliary code and the
+// property's rented mark, the rights and the "BOX" layout.
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "contracts/JanelasLocacoes.h"
+#include "contracts/RegrasLocacoes.h"
+#include "contracts/UCad_Locacoes.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+using ds::DataSetState;
+
+namespace {
+
+class CadastroLocacoes : public ::testing::Test
+{
+protected:
+    CadastroLocacoes()
+    {
+        for (const char *sql : {
+                 "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA, AC_GERAAUXILIAR) values (1, 'Centro', 'CE', 'S')",
+                 "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA, AC_GERAAUXILIAR) values (1000, 'Mil', 'MI', 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (1, 'JOSÉ DA SILVA', 'S', 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (2, 'D''Ávila Ltda', 'S', 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (3, '50% Verde', 'S', 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (4, 'Dono Sem Par', 'S', 'N')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_AGENCIA, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_ESTADO, "
+                 "IM_OFERTA_LOCACAO, IM_VALORESPLOCACAO) values (1, 'Rua Um', 4, 1, 'S', 'N', 'D', 'D', 'S', 1000)",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_AGENCIA, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_ESTADO, "
+                 "IM_OFERTA_LOCACAO, IM_VALORESPLOCACAO) values (2, 'Rua Dois', 4, 1000, 'S', 'N', 'D', 'O', 'S', 800)",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_ESTADO, "
+                 "IM_OFERTA_LOCACAO, IM_VALORESPLOCACAO) values (3, 'Rua Três', 4, 'S', 'N', 'D', 'D', 'S', 700)",
+             })
+            m.executar(QString::fromUtf8(sql));
+        // Contracts 10..12 on property 3, one per tenant, 12 for José.
+        int codigo = 10;
+        for (int locatario : {2, 3, 1})
+            contrato(codigo++, 3, locatario);
+        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+    }
+
+    ~CadastroLocacoes() override
+    {
+        DireitosUsuario::DefinirFonte({});
+        Ambiente() = {};
+    }
+
+    void contrato(int codigo, int imovel, int locatario, const char *auxiliar = nullptr)
+    {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATALOCACAO, "
+                                "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATAINICIOLOCACAO, LO_DIAPGTOLOC, LO_DIAPGTOPROP, LO_CODIGOAUXILIAR) "
+                                "values (:C, :I, :L, 'N', 900, '2025-01-01', '2025-01-01', '2025-12-31', '2025-01-01', 5, 10, :A)"));
+        q.setParam(QStringLiteral("C"), codigo);
+        q.setParam(QStringLiteral("I"), imovel);
+        q.setParam(QStringLiteral("L"), locatario);
+        q.setParam(QStringLiteral("A"), auxiliar ? QVariant(QString::fromLatin1(auxiliar)) : QVariant(QMetaType::fromType<QString>()));
+        q.execSql();
+    }
+
+    void usar(const std::function<void(TFrm_Cad_Locacoes &)> &cenario)
+    {
+        QPointer<TFrm_Cad_Locacoes> tela = new TFrm_Cad_Locacoes(nullptr, m.dm);
+        tela->show();
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
+        cenario(*tela);
+        if (tela)
+            tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void pesquisar(TFrm_Cad_Locacoes &t, const QString &texto)
+    {
+        t.EdtPesquisa->setFocus();
+        t.EdtPesquisa->setText(texto);
+        QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
+    }
+
+    static QList<int> listados(TFrm_Cad_Locacoes &t)
+    {
+        QList<int> codigos;
+        ds::ClientDataSet &d = t.controle().dados();
+        for (d.first(); !d.eof(); d.next())
+            codigos << d.field(QStringLiteral("LO_CODIGO")).asInteger();
+        return codigos;
+    }
+
+    // A new contract typed as the user types it, saved with F5.
+    static void novoContrato(TFrm_Cad_Locacoes &t, const char *imovel, const char *auxiliar = "")
+    {
+        QTest::keyClick(&t, Qt::Key_F2);
+        ASSERT_EQ(t.controle().dados().state(), DataSetState::Insert);
+        QTest::keyClicks(t.EdtCodImovel, QString::fromLatin1(imovel));
+        t.EdtCodLocatario->setFocus();
+        QTest::keyClicks(t.EdtCodLocatario, QStringLiteral("1"));
+        t.EdtCodigoAuxiliar->setFocus();
+        QTest::keyClicks(t.EdtCodigoAuxiliar, QString::fromLatin1(auxiliar));
+        t.EdtDataCadastro->setFocus();
+        QTest::keyClick(&t, Qt::Key_F5);
+    }
+
+    QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    QHash<QString, QString> direitos;
+};
+
+} // namespace
+
+TEST(RegrasLocacoesTest, ContractTermAndStartFromTheDayBase)
+{
+    struct Caso
+    {
+        QDate inicio, fim;
+        int meses;
+    };
+    for (const Caso &c : {Caso{{2020, 1, 1}, {2021, 1, 1}, 12}, Caso{{2024, 1, 1}, {2024, 1, 16}, 0}, Caso{{2024, 1, 1}, {2024, 2, 15}, 2},
+                          Caso{{2024, 1, 1}, {2024, 1, 17}, 1}})
+        EXPECT_EQ(MesesDoContrato(c.inicio, c.fim), c.meses) << c.inicio.toString().toStdString() << " " << c.fim.toString().toStdString();
+    EXPECT_EQ(InicioPelaBase(10, QStringLiteral("04/17")), "10/04/2017");
+}
+
+TEST_F(CadastroLocacoes, QuickSearchByCodeAndNameWithBoundPatterns)
+{
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        struct Caso
+        {
+            const char *texto;
+            QList<int> codigos;
+            const char *rotulo;
+        };
+        for (const Caso &c : {
+                 Caso{"12", {12}, "Código igual a 12"},
+                 Caso{"jose", {12}, "Proprietário, Locatário ou Endereço Contém jose"},
+                 Caso{"D'Ávila", {10}, "Proprietário, Locatário ou Endereço Contém D'Ávila"},
+                 Caso{"50%", {11}, "Proprietário, Locatário ou Endereço Contém 50%"},
+                 Caso{"sem par", {10, 11, 12}, "Proprietário, Locatário ou Endereço Contém sem par"},
+             }) {
+            pesquisar(t, QString::fromUtf8(c.texto));
+            EXPECT_EQ(listados(t), c.codigos) << c.texto;
+            EXPECT_EQ(t.lblFiltro->text(), QString::fromUtf8(c.rotulo)) << c.texto;
+            EXPECT_EQ(t.PageControl1->currentWidget(), c.codigos.size() == 1 ? t.TSCadastro : t.TSConsulta) << c.texto;
+        }
+        // A dash the collated cast cannot take: found plainly instead.
+        m.executar(QString::fromUtf8("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (5, 'Ana – Comércio', 'S', 'N')"));
+        contrato(13, 3, 5);
+        pesquisar(t, QString::fromUtf8("Ana – Com"));
+        EXPECT_EQ(listados(t), QList<int>{13});
+        EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    });
+}
+
+TEST_F(CadastroLocacoes, TheAgencyBarNarrowsBySavedCode)
+{
+    contrato(20, 1, 1);
+    contrato(21, 2, 1);
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        t.pnAgenciaBottom->show();
+        struct Caso
+        {
+            int item;
+            const char *texto;
+            QList<int> codigos;
+            const char *rotulo;
+        };
+        for (const Caso &c : {Caso{1, "", {10, 11, 12}, "Agência igual a SEM AGÊNCIA"},
+                              Caso{t.cbAgenciaNome->findData(1000), "", {21}, "Agência igual a 1000  -  Mil"},
+                              Caso{t.cbAgenciaNome->findData(1), "jose", {20}, "Proprietário, Locatário ou Endereço Contém jose / Agência igual a 1  -  Centro"}}) {
+            t.cbAgenciaNome->setCurrentIndex(c.item);
+            pesquisar(t, QString::fromUtf8(c.texto));
+            EXPECT_EQ(listados(t), c.codigos) << c.item;
+            EXPECT_EQ(t.lblFiltro->text(), QString::fromUtf8(c.rotulo));
+        }
+    });
+}
+
+TEST_F(CadastroLocacoes, SavingGeneratesTheAuxiliaryCodeAndMarksThePropertyRented)
+{
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    const auto contador = [this] { return ler(QStringLiteral("select coalesce(AC_SEQUENCIAL, -1) from AGENCIA where AC_CODIGO = 1")); };
+    const auto auxiliar = [this] { return ler(QStringLiteral("select LO_CODIGOAUXILIAR from LOCACOES where LO_IMOVEL = 1 order by LO_CODIGO desc")); };
+    usar([&](TFrm_Cad_Locacoes &t) {
+        // CE with an empty counter: CE0001, counter 1; property free → rented.
+        novoContrato(t, "1");
+        ASSERT_EQ(t.controle().dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(auxiliar(), "CE0001");
+        EXPECT_EQ(contador(), "1");
+        EXPECT_EQ(ler(QStringLiteral("select IM_ESTADO from IMOVEIS where IM_CODIGO = 1")), "L");
+
+        // A typed code leaves the counter; a duplicate is refused on insert with nothing written.
+        m.executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = 1"));
+        dialogos.limpar();
+        novoContrato(t, "1", "CE0001");
+        EXPECT_TRUE(dialogos.textos().contains(CodigoAuxiliarRepetido)) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_EQ(t.controle().dados().state(), DataSetState::Insert);
+        EXPECT_EQ(ler(QStringLiteral("select IM_ESTADO from IMOVEIS where IM_CODIGO = 1")), "D");
+        t.EdtCodigoAuxiliar->setFocus();
+        t.EdtCodigoAuxiliar->selectAll();
+        QTest::keyClicks(t.EdtCodigoAuxiliar, QStringLiteral("X-1"));
+        t.EdtDataCadastro->setFocus();
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(t.controle().dados().state(), DataSetState::Browse);
+        EXPECT_EQ(auxiliar(), "X-1");
+        EXPECT_EQ(contador(), "1");
+
+        // The next generated code, and its own code accepted on edit.
+        m.executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = 1"));
+        novoContrato(t, "1");
+        EXPECT_EQ(auxiliar(), "CE0002");
+        EXPECT_EQ(contador(), "2");
+        t.controle().dados().edit();
+        t.controle().dados().field(QStringLiteral("LO_OBS")).setValue(QStringLiteral("revisto"));
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(t.controle().dados().state(), DataSetState::Browse);
+    });
+    // A property in another state is left alone.
+    usar([&](TFrm_Cad_Locacoes &t) {
+        novoContrato(t, "2");
+        EXPECT_EQ(ler(QStringLiteral("select IM_ESTADO from IMOVEIS where IM_CODIGO = 2")), "O");
+        EXPECT_EQ(ler(QStringLiteral("select coalesce(AC_SEQUENCIAL, -1) from AGENCIA where AC_CODIGO = 1000")), "-1");
+    });
+}
+
+TEST_F(CadastroLocacoes, ANewContractAsksForTheFeeAndWarnsOfOpenAccounts)
+{
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    m.executar(QStringLiteral("insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (1, 1)"));
+    m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA) values (1, 1)"));
+    int taxas = 0;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_TaxaContrato"), [&taxas](QWidget *dono) -> QWidget * {
+        auto *d = new QDialog(dono);
+        QTimer::singleShot(0, d, [d, &taxas] {
+            ++taxas;
+            d->accept();
+        });
+        return d;
+    });
+    const auto remove = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_TaxaContrato")); });
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    dialogos.responder(Dialogos::Sim);
+    usar([&](TFrm_Cad_Locacoes &t) {
+        novoContrato(t, "1");
+        EXPECT_EQ(taxas, 1);
+        EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Contrato de Locação gravado com sucesso!\r\rDeseja efetuar o lançamento da taxa de contrato?")));
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Atenção\r\r\"LOCATÁRIO\" possui contas em aberto.\r\r"
+                                                           "Verifique para efetuar a cobrança ou faça os lançamentos correspondentes."));
+        EXPECT_FALSE(t.NovaLocacao);
+    });
+}
+
+TEST_F(CadastroLocacoes, OpensThroughTheActionsRegistryWithItsRightsAndLayouts)
+{
+    RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [this] { return ModulosLocacoes{&m.dm, nullptr}; });
+    const auto remove = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Locacoes")); });
+    const auto abas = [](TFrm_Cad_Locacoes &t) {
+        QStringList r;
+        for (int i = 0; i < t.PageControl2->count(); ++i)
+            if (t.PageControl2->isTabVisible(i))
+                r << t.PageControl2->tabText(i) + (t.PageControl2->isTabEnabled(i) ? QString() : QStringLiteral("(C)"));
+        return r;
+    };
+    const auto abrir = [](const std::function<void(TFrm_Cad_Locacoes &)> &cenario) {
+        std::unique_ptr<QWidget> w(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Cad_Locacoes"))(nullptr));
+        auto &t = dynamic_cast<TFrm_Cad_Locacoes &>(*w);
+        t.show();
+        cenario(t);
+    };
+    direitos.insert(QStringLiteral("US_CADLOCACOESCALCULOMULTA"), QStringLiteral("N"));
+    direitos.insert(QStringLiteral("US_CADLOCACOESCOBRANCA"), QStringLiteral("C"));
+    abrir([&](TFrm_Cad_Locacoes &t) {
+        EXPECT_EQ(abas(t), (QStringList{"Locação", "Cobrança(C)", "Fiadores/Garantia", "Observações/Seguro Incêndio", "Locatários Secundários",
+                                        "Dados para Pagamento [Proprietário]"}));
+        EXPECT_EQ(listados(t), (QList<int>{10, 11, 12}));
+        EXPECT_TRUE(t.BtnIncluir->isVisible());
+    });
+    direitos.clear();
+    direitos.insert(QStringLiteral("US_CADLOCACOES"), QStringLiteral("C"));
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'Box'"));
+    m.dm.cds_configuracoes.close();
+    m.dm.cds_configuracoes.open();
+    abrir([&](TFrm_Cad_Locacoes &t) {
+        EXPECT_EQ(abas(t), (QStringList{"Locação", "Cobrança", "Observações/Pessoas Autorizadas", "Cálculo Multa"}));
+        for (QWidget *w : std::initializer_list<QWidget *>{t.BtnIncluir, t.BtnGravar, t.BtnCadImovel, t.BtnCadLocatario})
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        QStringList titulos;
+        for (int i = 0; i < t.DBGridLista->model()->columnCount(); ++i)
+            titulos << t.DBGridLista->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_FALSE(titulos.contains(QStringLiteral("AG")));
+        EXPECT_FALSE(titulos.contains(QStringLiteral("Proprietário")));
+        EXPECT_TRUE(titulos.contains(QStringLiteral("Locatário")));
+    });
+}
+
+namespace {
+
+// A contract dialog of another subsystem as the launcher reaches it: it
+// records what the registry gave it and closes at once.
+struct DialogosDeTeste
+{
+    explicit DialogosDeTeste(std::initializer_list<const char *> classes)
+    {
+        for (const char *c : classes) {
+            const QString classe = QString::fromLatin1(c);
+            nomes << classe;
+            RegistroJanelas::Principal().RegistrarJanela(classe, [this, classe](QWidget *dono) -> QWidget * {
+                auto *d = new QDialog(dono);
+                QTimer::singleShot(0, d, [this, d, classe] {
+                    abertos << classe;
+                    for (const char *p : {"locacao", "tipo", "codigo", "comGarantia"})
+                        if (d->property(p).isValid())
+                            dados.insert(classe + u'.' + QLatin1String(p), d->property(p));
+                    d->accept();
+                });
+                return d;
+            });
+        }
+    }
+    ~DialogosDeTeste()
+    {
+        for (const QString &c : std::as_const(nomes))
+            RegistroJanelas::Principal().RemoverJanela(c);
+    }
+    QStringList nomes;
+    QStringList abertos;
+    QVariantMap dados;
+};
+
+} // namespace
+
+TEST_F(CadastroLocacoes, TheLauncherOpensOnlyRegisteredDialogsWithWhatTheyNeed)
+{
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        t.controle().dados().first();
+        const auto botao = [&t](const char *nome) { return t.BotoesDialogos.value(QString::fromLatin1(nome)); };
+        for (const char *nome : {"BtnGrupos", "BtnTaxa", "BtnGarantiaPeriodo", "BtnBonificacao"})
+            EXPECT_FALSE(botao(nome)->isEnabled()) << nome;
+        DialogosDeTeste abertos{"TFrm_Grupos_Locacoes", "TFrm_MostraTaxas", "TFrm_Cad_LocacoesGarantia", "TFrm_ReajusteManual"};
+        ASSERT_TRUE(botao("BtnGrupos")->isEnabled());
+        QTest::mouseClick(botao("BtnGrupos"), Qt::LeftButton);
+        QTest::mouseClick(botao("BtnTaxa"), Qt::LeftButton);
+        QTest::mouseClick(botao("BtnGarantiaPeriodo"), Qt::LeftButton);
+        EXPECT_EQ(abertos.abertos, (QStringList{"TFrm_Grupos_Locacoes", "TFrm_MostraTaxas", "TFrm_Cad_LocacoesGarantia"}));
+        EXPECT_EQ(abertos.dados, (QVariantMap{{"TFrm_Grupos_Locacoes.locacao", 10},
+                                              {"TFrm_MostraTaxas.tipo", QStringLiteral("LOCAÇÃO")},
+                                              {"TFrm_MostraTaxas.codigo", 10},
+                                              {"TFrm_Cad_LocacoesGarantia.comGarantia", true}}));
+        // The guarantee dialog works on the contract in edit; the fee set refuses while it is.
+        EXPECT_EQ(t.controle().dados().state(), DataSetState::Edit);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(botao("BtnTaxa"), Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Para visualizar as taxas você deve gravar ou cancelar a edição deste registro.");
+        EXPECT_EQ(abertos.abertos.size(), 3);
+        QTest::keyClick(&t, Qt::Key_Escape);
+        t.controle().dados().cancel();
+
+        // "Manual" needs the adjustment right.
+        direitos.insert(QStringLiteral("US_OPREAJUSTES"), QStringLiteral("C"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(botao("BtnReajusteManual"), Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Desculpe, você não tem permissão para acessar esta área.");
+        EXPECT_EQ(abertos.abertos.size(), 3);
+    });
+    // A consult-only user gets no launcher button that writes.
+    direitos.insert(QStringLiteral("US_CADLOCACOES"), QStringLiteral("C"));
+    usar([&](TFrm_Cad_Locacoes &t) {
+        QStringList visiveis;
+        for (auto it = t.BotoesDialogos.cbegin(); it != t.BotoesDialogos.cend(); ++it)
+            if (!it.value()->isHidden())
+                visiveis << it.key();
+        visiveis.sort();
+        EXPECT_EQ(visiveis, (QStringList{"BtnCalcularData", "BtnGrupos", "BtnTaxa"}));
+        EXPECT_TRUE(t.BtnExcluirLocacoes->isHidden());
+        EXPECT_TRUE(t.BtnEncerra->isHidden());
+    });
+}
+
+TEST_F(CadastroLocacoes, ArchivingWritesSharesContractAndPropertyTogether)
+{
+    for (const char *sql : {"insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (3, 2, 50)",
+                            "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (3, 3, 50)",
+                            "update IMOVEIS set IM_ESTADO = 'L' where IM_CODIGO = 3"})
+        m.executar(QString::fromLatin1(sql));
+    QList<int> status;
+    m.dm.AtualizarStatusImovel = [&status](int imovel) { status << imovel; };
+    const auto situacao = [this] {
+        return ler(QStringLiteral("select count(*) from LOCACAOPARTICIPANTES where LP_LOCACAO = 10")) + u' '
+               + ler(QStringLiteral("select coalesce(LO_PROPRIETARIO, 0) || LO_EXCLUIDA from LOCACOES where LO_CODIGO = 10")) + u' '
+               + ler(QStringLiteral("select IM_ESTADO from IMOVEIS where IM_CODIGO = 3"));
+    };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        t.controle().dados().first();
+        // A refused property update leaves contract and shares as they were.
+        m.executar(QStringLiteral("create exception E_IMO 'recusado'"));
+        m.executar(QStringLiteral("create trigger T_IMO for IMOVEIS before update as begin exception E_IMO; end"));
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F9);
+        EXPECT_EQ(dialogos.pedidos().first().texto,
+                  "Deseja realmente enviar esta locação para o arquivo morto?\rAtenção, locação não encontra-se encerrada.");
+        EXPECT_EQ(situacao(), "0 0N L");
+        EXPECT_TRUE(status.isEmpty());
+
+        m.executar(QStringLiteral("drop trigger T_IMO"));
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&t, Qt::Key_F9);
+        EXPECT_EQ(situacao(), "2 4S D");
+        EXPECT_EQ(status, QList<int>{3});
+        EXPECT_EQ(dialogos.ultimo().texto, "Registro enviado para o arquivo morto com sucesso.");
+        EXPECT_EQ(listados(t), (QList<int>{11, 12}));
+    });
+}
+
+TEST_F(CadastroLocacoes, ReactivationWarnsOfTerminationEntries)
+{
+    m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2025-05-31', LO_CONTRATORESCINDIDO = 'S' where LO_CODIGO in (10, 11)"));
+    m.executar(QString::fromUtf8("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO) values (1, 11, 'Multa Rescisória')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        struct Caso
+        {
+            int locacao;
+            const char *mensagem;
+        };
+        for (const Caso &c : {Caso{10, "Locação reativada com sucesso!"},
+                              Caso{11, "Locação reativada com sucesso!\r\rRevise os lançamentos desta locação pois existem lançamentos de "
+                                       "recisão deste contrato gerados no sistema!"}}) {
+            ds::ClientDataSet &d = t.controle().dados();
+            ASSERT_TRUE(d.locate(QStringLiteral("LO_CODIGO"), c.locacao));
+            EXPECT_EQ(t.BtnEncerra->text(), "Reativar Locação");
+            dialogos.responder(Dialogos::Ok);
+            QTest::mouseClick(t.BtnEncerra, Qt::LeftButton);
+            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(ler(QStringLiteral("select coalesce(cast(LO_DATAFIMLOCACAO as varchar(20)), '-') || LO_CONTRATORESCINDIDO from LOCACOES "
+                                         "where LO_CODIGO = %1").arg(c.locacao)),
+                      "-N");
+            EXPECT_EQ(t.BtnEncerra->text(), "Encerrar Locação");
+        }
+    });
+}
