@@ -1,10 +1,12 @@
 #include "contracts/UCad_Locacoes.h"
 
 #include "clients/ControlesCliente.h"
+#include "common/data/MarcacaoSelecao.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/forms/Uprocessando.h"
 #include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
@@ -190,6 +192,8 @@ TFrm_Cad_Locacoes::TFrm_Cad_Locacoes(QWidget *owner, TDM &dm)
     resize(1000, 680);
 }
 
+TFrm_Cad_Locacoes::~TFrm_Cad_Locacoes() = default;
+
 QString TFrm_Cad_Locacoes::configuracao(const char *coluna) const
 {
     const ds::Field *f = m_dm.cds_configuracoes.isActive() ? m_dm.cds_configuracoes.findField(QString::fromLatin1(coluna)) : nullptr;
@@ -332,6 +336,19 @@ void TFrm_Cad_Locacoes::FormCreate()
     DBGridLista->modelo()->definirColunas(colunas);
     if (box)
         aplicarBox();
+    // The selection file beside the executable, and the list's mark column over it.
+    m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Locacoes, m_dm.cds_locacoes, QStringLiteral("LO_CODIGO"),
+                                                  QStringLiteral("IM_ENDERECO"));
+    m_selecao->Vincular();
+    DBGridLista->setMarkField(MarcacaoSelecao::CampoMarca());
+    if (ds::Field *marca = m_dm.cds_locacoes.findField(MarcacaoSelecao::CampoMarca())) {
+        marca->setVisible(true);
+        DBGridLista->modelo()->recarregar();
+    }
+    connect(DBGridLista, &ds::DbGrid::cellClicked, this, [this](ds::Field *campo) {
+        if (campo->name() == MarcacaoSelecao::CampoMarca())
+            Seguro([this] { m_selecao->MarcaAlterada(); })();
+    });
     DtSrcDataChange();
     atualizarAcoes();
 }
@@ -581,6 +598,19 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     connect(BtnReajusteHistorico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteHistoricoClick(); }));
     linha->addStretch();
 
+    BtnMarcados = new QPushButton(QStringLiteral("a"), BtnIncluir->parentWidget());
+    BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
+    BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
+    BtnFiltrarEspecial = new QPushButton(QStringLiteral("Fi&ltrar"), BtnIncluir->parentWidget());
+    BtnFiltrarEspecial->setObjectName(QStringLiteral("BtnFiltrarEspecial"));
+    for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        if (auto *barra = qobject_cast<QHBoxLayout *>(BtnIncluir->parentWidget()->layout()))
+            barra->insertWidget(0, b);
+    }
+    connect(BtnMarcados, &QPushButton::clicked, this, Seguro([this] { BtnMarcadosClick(); }));
+    connect(BtnFiltrarEspecial, &QPushButton::clicked, this, Seguro([this] { BtnFiltrarEspecialClick(); }));
+
     BtnExcluirLocacoes = new QPushButton(QStringLiteral("&Excluir"), BtnIncluir->parentWidget());
     BtnExcluirLocacoes->setObjectName(QStringLiteral("BtnExcluirLocacoes"));
     BtnExcluirLocacoes->setToolTip(QStringLiteral("Enviar para o arquivo morto"));
@@ -612,6 +642,8 @@ void TFrm_Cad_Locacoes::atualizarAcoes()
     BtnReajusteHistorico->setEnabled(registro.TemJanela(QStringLiteral("TFrm_ReajusteHistorico")));
     BtnExcluirLocacoes->setVisible(!leitura);
     BtnExcluirLocacoes->setEnabled(comLinhas);
+    BtnMarcados->setEnabled(!d.isActive() || consultando);
+    BtnFiltrarEspecial->setEnabled(!d.isActive() || consultando);
 }
 
 bool TFrm_Cad_Locacoes::comRegistro(const QString &mensagem)
@@ -810,4 +842,17 @@ void TFrm_Cad_Locacoes::BtnReajusteHistoricoClick()
     for (QWidget *w : QApplication::allWidgets())
         if (QLatin1String(w->metaObject()->className()) == QLatin1String("TFrm_ReajusteHistorico"))
             w->setProperty("locacao", locacao);
+}
+
+// ---------------------------------------------------------------- selection and special filter
+
+void TFrm_Cad_Locacoes::BtnMarcadosClick()
+{
+    ExecutarSelecao(*m_selecao, QStringLiteral("LOCACOES"), QStringLiteral("LO.LO_CODIGO"));
+}
+
+void TFrm_Cad_Locacoes::BtnFiltrarEspecialClick()
+{
+    TFrm_FiltroLocacoesEspecial filtro(this);
+    AplicarFiltroEspecial(filtro);
 }

@@ -3,7 +3,9 @@
 #include "common/forms/UCad_Pai.h"
 
 #include <QHash>
+#include <memory>
 
+class MarcacaoSelecao;
 class TDM;
 struct DialogoLocacao;
 class QCheckBox;
@@ -21,6 +23,7 @@ class TFrm_Cad_Locacoes : public TFrm_Cad_Pai
 
 public:
     TFrm_Cad_Locacoes(QWidget *owner, TDM &dm);
+    ~TFrm_Cad_Locacoes() override;
 
     QString SQLBase;
     bool NovaLocacao = false;
@@ -59,6 +62,8 @@ public:
     QPlainTextEdit *MemoObs;
 
     // ---- actions on the contract ----
+    QPushButton *BtnMarcados;
+    QPushButton *BtnFiltrarEspecial;
     QPushButton *BtnEncerra;
     QPushButton *BtnExcluirLocacoes;
     QPushButton *BtnReajusteAutomatico;
@@ -96,9 +101,12 @@ private:
     void BtnReajusteAutomaticoClick();
     void BtnReajusteHistoricoClick();
     bool comRegistro(const QString &mensagem);
+    void BtnMarcadosClick();
+    void BtnFiltrarEspecialClick();
     void perguntarTaxaContrato();
     void ConferirMesesContrato();
     QString configuracao(const char *coluna) const;
 
     TDM &m_dm;
+    std::unique_ptr<MarcacaoSelecao> m_selecao;
 };

@@ -4,7 +4,9 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/USelecao.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
@@ -13,6 +15,7 @@
 #include "contracts/UCad_Locacoes.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -464,5 +467,51 @@ TEST_F(CadastroLocacoes, ReactivationWarnsOfTerminationEntries)
                       "-N");
             EXPECT_EQ(t.BtnEncerra->text(), "Encerrar Locação");
         }
+    });
+}
+
+TEST_F(CadastroLocacoes, MarkingAndApplyingTheSelection)
+{
+    contrato(14, 3, 1);
+    m.executar(QStringLiteral("update LOCACOES set LO_EXCLUIDA = 'S' where LO_CODIGO = 14"));
+    const auto naSelecao = [](QPushButton *TFrm_Selecao::*botao) {
+        QTimer::singleShot(0, [botao] {
+            auto *d = qobject_cast<TFrm_Selecao *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Velquora - Locações Selecionadas"));
+            (d->*botao)->click();
+        });
+    };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        ds::DbGrid *grade = t.DBGridLista;
+        ds::ClientDataSet &d = t.controle().dados();
+        int coluna = -1;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (grade->fieldAt(c) && grade->fieldAt(c)->name() == QLatin1String("MARCADO") && !grade->isColumnHidden(c))
+                coluna = c;
+        ASSERT_GE(coluna, 0);
+        const auto clicar = [&](int codigo) {
+            ASSERT_TRUE(d.locate(QStringLiteral("LO_CODIGO"), codigo));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(d.recNo() - 1, coluna)).center());
+        };
+        // Two clicks leave the file as it was.
+        clicar(11);
+        EXPECT_EQ(CodigosSelecionados(TipoSelecao::Locacoes), QList<int>{11});
+        clicar(11);
+        EXPECT_TRUE(CodigosSelecionados(TipoSelecao::Locacoes).isEmpty());
+
+        // Three selected, one archived: two listed.
+        clicar(10);
+        clicar(12);
+        {
+            Selecao s(TipoSelecao::Locacoes);
+            s.Abrir();
+            s.Adicionar(14, QStringLiteral("Arquivada"));
+        }
+        naSelecao(&TFrm_Selecao::BtnOK);
+        QTest::mouseClick(t.BtnMarcados, Qt::LeftButton);
+        EXPECT_EQ(listados(t), (QList<int>{10, 12}));
+        EXPECT_EQ(t.lblFiltro->text(), "Código igual a 10 e 12 e 14");
     });
 }

@@ -240,6 +240,8 @@ void TDM::ligarLocacoes()
                 d.field(QStringLiteral("LO_") + QLatin1String(sufixo)).setValue(cf.value());
         }
     };
+    // The registry's mark of a contract picked into the selection file.
+    lo.declarar({{"MARCADO", FieldType::String, 1, "a", DefCampo::Local}});
     lo.regras.antesDeGravar = [this](DataSet &d) { antesDeGravarLocacao(d); };
     lo.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = CampoDe(d, "LO_IMOVEL").asInteger(); };
     // The chosen entries move to the contract in its own insert transaction.

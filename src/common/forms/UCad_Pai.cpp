@@ -1,4 +1,8 @@
 #include "common/forms/UCad_Pai.h"
+
+#include "common/data/MarcacaoSelecao.h"
+#include "common/forms/UFiltroEspecial.h"
+#include "common/forms/USelecao.h"
 #include "common/forms/InstrucoesFiltros.h"
 
 #include "common/forms/AmbienteCadastros.h"
@@ -762,4 +766,41 @@ void TFrm_Cad_Pai::closeEvent(QCloseEvent *evento)
         evento->accept();
     else
         evento->ignore();
+}
+
+void TFrm_Cad_Pai::ExecutarSelecao(MarcacaoSelecao &selecao, const QString &tabela, const QString &coluna)
+{
+    ds::ClientDataSet &lista = controle().dados();
+    if (!lista.isActive())
+        BtnExecutaPesquisaClick();
+    switch (TFrm_Selecao::Executar(this, tabela)) {
+    case TFrm_Selecao::Pedido::AdicionarTodos:
+        selecao.AdicionarTodos();
+        break;
+    case TFrm_Selecao::Pedido::Aplicar: {
+        const MarcacaoSelecao::Aplicacao a = selecao.Aplicar(coluna);
+        if (a.condicao.isEmpty())
+            break;
+        controle().AplicarFiltroGenerico(a.condicao, a.descricao);
+        EdtPesquisa->setFocus();
+        EdtPesquisa->selectAll();
+        StsBr1->setText(controle().TotalRegistros());
+        break;
+    }
+    case TFrm_Selecao::Pedido::Nenhum:
+        // An emptied selection leaves no row marked.
+        if (selecao.Vazia() && lista.isActive())
+            lista.refresh();
+        break;
+    }
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_Pai::AplicarFiltroEspecial(TFrm_FiltroEspecial &filtro)
+{
+    filtro.exec();
+    if (!filtro.GetCancelado() && filtro.result() == QDialog::Accepted)
+        controle().AplicarFiltroGenerico(filtro.GetFiltroSQL(), filtro.GetDescricaoFiltro());
+    StsBr1->setText(controle().TotalRegistros());
+    AtualizarBotoes();
 }

@@ -12,6 +12,8 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class MarcacaoSelecao;
+class TFrm_FiltroEspecial;
 namespace ds {
 class DataSource;
 class DbGrid;
@@ -130,6 +132,11 @@ protected:
 
     // The control of the dataset's second field takes the focus.
     void focarSegundoCampo();
+    // "a": the selection dialog of `tabela` and its request on the list
+    // (`coluna` the code's column); nothing selected leaves the list.
+    void ExecutarSelecao(MarcacaoSelecao &selecao, const QString &tabela, const QString &coluna);
+    // "Fi&ltrar": the special filter run and its condition on the base query.
+    void AplicarFiltroEspecial(TFrm_FiltroEspecial &filtro);
 
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
