@@ -1,7 +1,6 @@
 #include "clients/UCad_Clientes.h"
 #include "clients/UFiltroClientesEspecial.h"
 #include "common/data/MarcacaoSelecao.h"
-#include "common/forms/USelecao.h"
 
 #include "clients/ControlesCliente.h"
 #include "clients/EmailsCliente.h"
@@ -754,27 +753,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
 // "a": the selection dialog and what it asks for.
 void TFrm_Cad_Clientes::BtnMarcadosClick()
 {
-    if (!m_dm.cds_clientes.isActive())
-        BtnExecutaPesquisaClick();
-    switch (TFrm_Selecao::Executar(this, QStringLiteral("CLIENTES"))) {
-    case TFrm_Selecao::Pedido::AdicionarTodos:
-        m_selecao->AdicionarTodos();
-        break;
-    case TFrm_Selecao::Pedido::Aplicar: {
-        const MarcacaoSelecao::Aplicacao a = m_selecao->Aplicar(QStringLiteral("CL.CL_CODIGO"));
-        controle().AplicarFiltroGenerico(a.condicao, a.descricao);
-        EdtPesquisa->setFocus();
-        EdtPesquisa->selectAll();
-        StsBr1->setText(controle().TotalRegistros());
-        break;
-    }
-    case TFrm_Selecao::Pedido::Nenhum:
-        // An emptied selection leaves no row marked.
-        if (m_selecao->Vazia() && m_dm.cds_clientes.isActive())
-            m_dm.cds_clientes.refresh();
-        break;
-    }
-    AtualizarBotoes();
+    ExecutarSelecao(*m_selecao, QStringLiteral("CLIENTES"), QStringLiteral("CL.CL_CODIGO"));
 }
 
 // "Fi&ltrar": the special filter's condition on the base query.

@@ -4,7 +4,6 @@
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/library/FuncoesSql.h"
-#include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -275,29 +274,22 @@ ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel)
     return m;
 }
 
-void PrepararSelecao(ds::MemDataSet &selecao, const QString &arquivo)
+QColor CorDaProposta(const QString &excluido, const QDate &validade, const QDate &validadeContraproposta, const QDate &hoje)
 {
-    selecao.close();
-    selecao.fieldDefs().clear();
-    selecao.addFieldDef(QStringLiteral("CODIGO"), ds::FieldType::Integer, 0, true);
-    selecao.addFieldDef(QStringLiteral("DESCRICAO"), ds::FieldType::String, 51);
-    selecao.setFileName(arquivo);
+    if (excluido == QLatin1String("S"))
+        return Qt::red;
+    const auto vencida = [&hoje](const QDate &d) { return !d.isValid() || d < hoje; };
+    return vencida(validade) && vencida(validadeContraproposta) ? QColor(Qt::black) : QColor(Qt::blue);
 }
 
-void AdicionarSelecao(ds::DataSet &selecao, int codigo, const QString &endereco)
+QString RotuloRecibos(int recibos)
 {
-    if (selecao.locate(QStringLiteral("CODIGO"), codigo))
-        return;
-    selecao.append();
-    selecao.field(QStringLiteral("CODIGO")).setValue(codigo);
-    selecao.field(QStringLiteral("DESCRICAO")).setValue(endereco.left(51));
-    selecao.post();
+    return QString::number(recibos) + (recibos < 2 ? QStringLiteral(" Recibo Referente ao Imóvel") : QStringLiteral(" Recibos Referentes ao Imóvel"));
 }
 
-void RemoverSelecao(ds::DataSet &selecao, int codigo)
+QString RotuloItensRecibo(int itens)
 {
-    if (selecao.locate(QStringLiteral("CODIGO"), codigo))
-        selecao.deleteRecord();
+    return QString::number(itens) + (itens < 2 ? QStringLiteral(" Item Pertencente ao Recibo") : QStringLiteral(" Itens Pertencentes ao Recibo"));
 }
 
 void MarcarPendenteSincronizacaoSite(const QSqlDatabase &db, const QString &imovel)

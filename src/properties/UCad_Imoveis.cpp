@@ -1,5 +1,6 @@
 #include "properties/UCad_Imoveis.h"
 
+#include "common/data/MarcacaoSelecao.h"
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
@@ -7,6 +8,7 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/UAguarde.h"
 #include "common/forms/UCon_Pai.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExportacaoExcel.h"
@@ -20,7 +22,6 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FormatoDelphi.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -243,11 +244,57 @@ bool pertence(const ds::Field &f, GrupoCampos grupo, const QString &prefixo)
     return false;
 }
 
-// A column name as a caption: "DA_DORMSEMSUITE" → "Dormsemsuite".
+// The characteristics' captions by column name, the table prefix left out.
+const std::pair<const char *, const char *> RotulosCaracteristicas[] = {
+    {"ADEGA", "Adega"}, {"ALARME", "Alarme"}, {"AMBLIVING", "Ambiente living"}, {"ANDAR", "Andar"},
+    {"ANTENACOLETIVA", "Antena coletiva"}, {"ANTENAPARAB", "Antena parabólica"}, {"ANTENAPARABOLICA", "Antena parabólica"},
+    {"APTOSANDAR", "Aptos. por andar"}, {"APTOSCONDOMINIO", "Aptos. no condomínio"}, {"APTOZELADOR", "Apto. do zelador"},
+    {"AQUECSOLAR", "Aquecimento solar"}, {"ARCONDICIONADO", "Ar-condicionado"}, {"AREA", "Área"}, {"AREACONSTR", "Área construída"},
+    {"AREAGALPAO", "Área do galpão"}, {"AREAPRIVATIVA", "Área privativa"}, {"AREASERVICO", "Área de serviço"},
+    {"AREATERRENO", "Área do terreno"}, {"AREATERRENOUTIL", "Área útil do terreno"}, {"AREATOTAL", "Área total"},
+    {"ARMARIO", "Armários"}, {"BANHEIROS", "Banheiros"}, {"BANHHIDRO", "Banheiros com hidro"},
+    {"BANHSERVICO", "Banheiros de serviço"}, {"BANHSOCIAIS", "Banheiros sociais"}, {"BAR", "Bar"}, {"BLOCO", "Bloco"},
+    {"BWCAUXILIARED", "BWC auxiliar (edícula)"}, {"BWCPRIVATIVO", "BWC privativo"}, {"CANIL", "Canil"}, {"CERCA", "Cerca"},
+    {"CHURRASQUEIRA", "Churrasqueira"}, {"CHURRASQUEIRAPREDIO", "Churrasqueira"}, {"CLOSETS", "Closets"}, {"CODIGO", "Código"},
+    {"COPA", "Copa"}, {"COZINHA", "Cozinha"}, {"DEPEMPREGADA", "Dep. de empregada"}, {"DEPENDEMPREGADA", "Dep. de empregada"},
+    {"DESCRICAO", "Descrição"}, {"DESCRMOBILIA", "Descrição da mobília"}, {"DESPENSA", "Despensa"},
+    {"DORMCOMSUITE", "Dorm. com suíte"}, {"DORMITORIOED", "Dormitório (edícula)"}, {"DORMSEMSUITE", "Dorm. sem suíte"},
+    {"ELEVADOR", "Elevador"}, {"EMACLIVE", "Em aclive"}, {"EMDECLIVE", "Em declive"}, {"ENTRADALATERAL", "Entrada lateral"},
+    {"ESCRITORIO", "Escritório"}, {"ESCRITURA", "Escritura"}, {"ESQUINA", "Esquina"}, {"ESTACIONAMENTO", "Estacionamento"},
+    {"FORRO", "Forro"}, {"FRENTE", "Frente"}, {"FRENTETAM", "Frente (m)"}, {"FUNDOS", "Fundos"}, {"FUNDOSTAM", "Fundos (m)"},
+    {"GARAGEM", "Garagem"}, {"GASCENTRAL", "Gás central"}, {"GEMINADA", "Geminada"}, {"GRADJANELA", "Grades nas janelas"},
+    {"HIPOTECADO", "Hipotecado"}, {"HOMEOFFICE", "Home office"}, {"IDADECONSTR", "Idade da construção"},
+    {"IDADECONSTRUCAO", "Idade da construção"}, {"IMEDIACOES", "Imediações"}, {"INSTFONE", "Instalação telefônica"},
+    {"INTERFONE", "Interfone"}, {"JARDIM", "Jardim"}, {"LADODIREITO", "Lado direito"}, {"LADOESQUERDO", "Lado esquerdo"},
+    {"LAREIRA", "Lareira"}, {"LATERAL", "Lateral"}, {"LAVABOS", "Lavabos"}, {"LAVANDERIA", "Lavanderia"},
+    {"LAVANDERIAED", "Lavanderia (edícula)"}, {"LDIREITO", "Lado direito (m)"}, {"LESQUERDO", "Lado esquerdo (m)"},
+    {"MATERIAL", "Material"}, {"MESANIMO", "Mezanino"}, {"MOBILIA", "Mobília"}, {"MOBILIADO", "Mobiliado"}, {"NOME", "Nome"},
+    {"NUMPAVIMENTOS", "Nº de pavimentos"}, {"NUMSALA", "Nº da sala"}, {"NUMSALAS", "Nº de salas"}, {"OBS", "Observações"},
+    {"OBSERVACOES", "Observações"}, {"OCUPADO", "Ocupado"}, {"OCUPANTE", "Ocupante"}, {"ONIBUSPROX", "Ônibus próximo"},
+    {"ONIBUSPROXIMO", "Ônibus próximo"}, {"PATIO", "Pátio"}, {"PAVIMENTOS", "Pavimentos"}, {"PISCINA", "Piscina"},
+    {"PISCINAPREDIO", "Piscina"}, {"PISO", "Piso"}, {"PLANO", "Plano"}, {"PLAYGROUND", "Playground"},
+    {"PORTAOELETR", "Portão eletrônico"}, {"PORTARIA", "Portaria"}, {"PORTARIA24H", "Portaria 24h"},
+    {"PRAZOENTREGA", "Prazo de entrega"}, {"PRAZOFINANC", "Prazo de financiamento"}, {"PRAZOFINANCIAMENTO", "Prazo de financiamento"},
+    {"QUADRAESPORTES", "Quadra de esportes"}, {"QUADRAPOLIESPORTIVA", "Quadra poliesportiva"}, {"QUADRATENIS", "Quadra de tênis"},
+    {"QUINTAL", "Quintal"}, {"QUITADO", "Quitado"}, {"REGCARTIMOVEIS", "Registro em cartório"}, {"RUACALCADA", "Rua calçada"},
+    {"SACADA", "Sacada"}, {"SACADAS", "Sacadas"}, {"SALAED", "Sala (edícula)"}, {"SALAESTAR", "Sala de estar"},
+    {"SALAJANTAR", "Sala de jantar"}, {"SALAMUSCULACAO", "Sala de musculação"}, {"SALAOFESTAS", "Salão de festas"},
+    {"SALAOJOGOS", "Salão de jogos"}, {"SALATV", "Sala de TV"}, {"SAUNA", "Sauna"}, {"SAUNAPREDIO", "Sauna"},
+    {"SEMIPLANO", "Semiplano"}, {"SIGLA", "Sigla"}, {"SOBRELOJA", "Sobreloja"}, {"SOTAO", "Sótão"}, {"SUITEMASTER", "Suíte master"},
+    {"TELEFONE", "Telefone"}, {"TERRACO", "Terraço"}, {"TERRENO", "Terreno"}, {"TERREO", "Térreo"}, {"TESTADA", "Testada"},
+    {"TIPO", "Tipo"}, {"TIPOPISO", "Tipo de piso"}, {"TIPOPREDIO", "Tipo do prédio"}, {"TVCABO", "TV a cabo"},
+    {"VAGASGARAGEM", "Vagas na garagem"}, {"VARANDA", "Varanda"}, {"VIGIANOTURNO", "Vigia noturno"},
+};
+
+// A characteristic's caption: "DA_DORMSEMSUITE" → "Dorm. sem suíte"; a
+// column the table lacks shows its name ("Dormsemsuite").
 QString rotuloCampo(const QString &nome, const QString &prefixo)
 {
-    const QString n = nome.mid(prefixo.size()).toLower();
-    return n.isEmpty() ? n : n.at(0).toUpper() + n.mid(1);
+    const QString n = nome.mid(prefixo.size());
+    for (const auto &[coluna, rotulo] : RotulosCaracteristicas)
+        if (n == QLatin1String(coluna))
+            return QString::fromUtf8(rotulo);
+    return n.isEmpty() ? n : n.at(0) + n.mid(1).toLower();
 }
 
 // A filter that lets only digits through, Backspace included (Delete stays).
@@ -348,18 +395,17 @@ TFrm_Cad_Imoveis::TFrm_Cad_Imoveis(QWidget *owner, TDM &dm)
     : TFrm_Cad_Pai(owner,
                    CreateDataSetListaAgencia(dm.cds_imoveis.dst(), dm.cds_imoveis, S, {}, logado("US_GERENTE_AGENCIA")),
                    dm.cds_imoveis, QStringLiteral("Frm_Cad_Imoveis"))
-    , cds_Tabela(new ds::MemDataSet(this))
     , m_dm(dm)
 {
     setWindowTitle(QStringLiteral("IMÓVEIS - Cadastro"));
     LblTitulo->setText(QStringLiteral("Cadastro de Imóveis"));
-    cds_Tabela->setObjectName(QStringLiteral("cds_Tabela"));
     if (DMSearch)
         m_sqlPropostas = DMSearch->cds_ImovelPropostas->dst().sql();
     controle().AtualizarAoEntrarConsulta = false;
     montarBarra();
     montarCadastro();
     montarRelacionadas();
+    montarRecibosEParcelas();
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
@@ -462,8 +508,9 @@ void TFrm_Cad_Imoveis::montarBarra()
     BtnGrupos = botao(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
     btnFuncoes = botao(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
     // Their windows come with other parts of the system.
-    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos})
+    for (QPushButton *b : {BtnFiltrarEspecial, BtnGrupos})
         b->setProperty("semJanela", true);
+    connect(BtnMarcados, &QPushButton::clicked, this, [this] { protegido([this] { BtnMarcadosClick(); }); });
     PopupMenu1 = new QMenu(this);
     Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
     Exportaremailsparamaladireta1->setObjectName(QStringLiteral("Exportaremailsparamaladireta1"));
@@ -1197,6 +1244,118 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     }
 }
 
+// The receipts page's items and counts, the sales page's instalments and the
+// proposals' colours.
+void TFrm_Cad_Imoveis::montarRecibosEParcelas()
+{
+    QWidget *recibos = PaginasRelacionadas.value(QStringLiteral("TbRecibos"));
+    auto *v = static_cast<QVBoxLayout *>(recibos->layout());
+    LbRecibos = new QLabel(recibos);
+    LbRecibos->setObjectName(QStringLiteral("LbRecibos"));
+    LbItensRecibos = new QLabel(recibos);
+    LbItensRecibos->setObjectName(QStringLiteral("LbItensRecibos"));
+    DBGrid15 = new ds::DbGrid(recibos);
+    DBGrid15->setObjectName(QStringLiteral("DBGrid15"));
+    DBGrid15->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->insertWidget(0, LbRecibos);
+    v->addWidget(LbItensRecibos);
+    v->addWidget(DBGrid15);
+
+    QWidget *vendas = PaginasRelacionadas.value(QStringLiteral("TSVendas"));
+    PnlParcelas = new QWidget(vendas);
+    PnlParcelas->setObjectName(QStringLiteral("PnlParcelas"));
+    auto *parcelas = new QVBoxLayout(PnlParcelas);
+    parcelas->setContentsMargins(0, 0, 0, 0);
+    parcelas->addWidget(new QLabel(QStringLiteral("Repasse do comprador "), PnlParcelas));
+    parcelas->addWidget(new QLabel(QStringLiteral("Parcelas "), PnlParcelas));
+    GridParcelas = new ds::DbGrid(PnlParcelas);
+    GridParcelas->setObjectName(QStringLiteral("GridParcelas"));
+    GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parcelas->addWidget(GridParcelas);
+    // The receivables registry belongs to another part of the system: the button waits disabled.
+    BtnAbrir = botao(PnlParcelas, "BtnAbrir", QStringLiteral("&Abrir Parcelas"), QStringLiteral("Gera parcelas"));
+    BtnAbrir->setEnabled(false);
+    parcelas->addWidget(BtnAbrir, 0, Qt::AlignLeft);
+    PnlParcelas->hide();
+    static_cast<QVBoxLayout *>(vendas->layout())->insertWidget(1, PnlParcelas);
+
+    if (DM_2) {
+        DBGrid15->setDataSource(new ds::DataSource(DM_2->cds_DReProFiltro, recibos));
+        connect(DBGrid15, &ds::DbGrid::titleClicked, this, [this](ds::Field *f) { protegido([&] { ordenarPor(*DM_2->cds_DReProFiltro, *f); }); });
+        auto *fonteRecibos = recibos->findChild<ds::DbGrid *>(QStringLiteral("GradeTbRecibos"))->dataSource();
+        connect(fonteRecibos, &ds::DataSource::dataChanged, this, [this] { DsReciboImovelDataChange(); });
+        connect(fonteRecibos, &ds::DataSource::scrolled, this, [this] { DsReciboImovelDataChange(); });
+        connect(fonteRecibos, &ds::DataSource::dataSetChanged, this, [this] { DsReciboImovelDataChange(); });
+        m_sqlParcelas = DM_2->cds_VendascontasreceberParc->dst().sql();
+        GridParcelas->setDataSource(new ds::DataSource(DM_2->cds_VendascontasreceberParc, PnlParcelas));
+    }
+    if (DMSearch) {
+        auto *fonteVendas = vendas->findChild<ds::DbGrid *>(QStringLiteral("GradeTSVendas"))->dataSource();
+        connect(fonteVendas, &ds::DataSource::dataChanged, this, [this] { protegido([this] { dsVendasDataChange(); }); });
+        connect(fonteVendas, &ds::DataSource::scrolled, this, [this] { protegido([this] { dsVendasDataChange(); }); });
+        connect(fonteVendas, &ds::DataSource::dataSetChanged, this, [this] { protegido([this] { dsVendasDataChange(); }); });
+        auto *propostas = PaginasRelacionadas.value(QStringLiteral("TsPropostas"))->findChild<ds::DbGrid *>(QStringLiteral("GradeTsPropostas"));
+        propostas->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
+            estilo.texto = CorDaProposta(d.field(QStringLiteral("IR_EXCLUIDO")).asString(), d.field(QStringLiteral("IR_VALIDADEPROPOSTADATA")).asDate(),
+                                         d.field(QStringLiteral("IR_VALIDADECONTRAPROPOSTADATA")).asDate(), Relogio::Hoje());
+            estilo.selecao = estilo.texto;
+        };
+    }
+}
+
+// The current receipt's items and the counts of both lists; a failure
+// leaves the page as it was.
+void TFrm_Cad_Imoveis::DsReciboImovelDataChange()
+{
+    try {
+        Cadeia &recibos = *DM_2->cds_recibproFiltro;
+        if (!recibos.isActive() || recibos.isEmpty() || recibos.field(QStringLiteral("RP_CODIGO")).asString().trimmed().isEmpty())
+            return;
+        Cadeia &itens = *DM_2->cds_DReProFiltro;
+        itens.close();
+        itens.setParam(QStringLiteral("drp_recibo"), recibos.field(QStringLiteral("RP_CODIGO")).value());
+        itens.open();
+        LbItensRecibos->setText(RotuloItensRecibo(itens.recordCount()));
+        LbRecibos->setText(RotuloRecibos(recibos.recordCount()));
+    } catch (...) {
+    }
+}
+
+// A sale the buyer pays to the agency in instalments shows them; a link to
+// a receivable account that no longer exists is dropped (an account not yet
+// split into instalments keeps it).
+void TFrm_Cad_Imoveis::dsVendasDataChange()
+{
+    Cadeia &vendas = *DMSearch->cds_vendas;
+    if (m_lendoParcelas || !DM_2 || !vendas.isActive() || vendas.isEmpty()
+        || vendas.field(QStringLiteral("VE_IMOVELPROPRIO")).asString() != S)
+        return;
+    m_lendoParcelas = true;
+    const auto fim = qScopeGuard([this] { m_lendoParcelas = false; });
+    Cadeia &parcelas = *DM_2->cds_VendascontasreceberParc;
+    parcelas.close();
+    parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
+                                         "ON CR.CR_CONTA = CP.CP_CONTA where CR.CR_VENDA = :PVENDA"));
+    parcelas.setParam(QStringLiteral("PVENDA"), vendas.field(QStringLiteral("VE_CODIGO")).value());
+    parcelas.open();
+    const ds::Field &conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
+    if (parcelas.isEmpty() && !conta.isNull()) {
+        SqlQuery existe(m_dm.SQLConnect());
+        existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
+        existe.setParam(QStringLiteral("PCONTA"), conta.value());
+        existe.open();
+        if (existe.value(0).toInt() == 0) {
+            vendas.edit();
+            vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
+            vendas.post();
+            m_dm.AplicarAlteracoes(vendas);
+        }
+    }
+    const bool comParcelas = !parcelas.isEmpty();
+    PnlParcelas->setVisible(comParcelas);
+    BtnAbrir->setEnabled(comParcelas && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Cad_ContasReceber")));
+}
+
 void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
 {
     ds::ClientDataSet &d = controle().dados();
@@ -1376,6 +1535,8 @@ void TFrm_Cad_Imoveis::FormCreate()
     AbrirDadosTipoImovel();
     pageControl2->setCurrentIndex(0);
     SQLImoveisUsuario = m_dm.cds_imoveis.dst().sql();
+    // The base filters (F7, selection) start from the broker's statement too.
+    controle().SQLOriginal = SQLImoveisUsuario;
     if (direito("US_CADIMOVEIS") == QLatin1String("C")) {
         SomenteLeitura();
         for (CadeiaDetalhe c : CadeiasDetalhe())
@@ -1383,11 +1544,9 @@ void TFrm_Cad_Imoveis::FormCreate()
         for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar})
             b->hide();
     }
-    PrepararSelecao(*cds_Tabela, Instalacao::PastaExecutavel() + QStringLiteral("/SelecaoImoveis.xml"));
-    if (!QFileInfo::exists(cds_Tabela->fileName())) {
-        cds_Tabela->createDataSet();
-        cds_Tabela->close();
-    }
+    m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Imoveis, m_dm.cds_imoveis, QStringLiteral("IM_CODIGO"),
+                                                  QStringLiteral("IM_ENDERECO"));
+    m_selecao->Vincular();
     aplicarDireitos();
     if (!m_dm.cds_imoveis.isActive())
         for (int i = 2; i < PageControl1->count(); ++i)
@@ -2270,6 +2429,17 @@ void TFrm_Cad_Imoveis::FormActivate()
         mostrarPaginaRelacionada(atual);
 }
 
+// Characteristics typed and left pending are saved when the user turns to
+// another window (a new property's wait for its save).
+void TFrm_Cad_Imoveis::FormDeactivate()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.state() == DataSetState::Insert || d.isEmpty())
+        return;
+    if (gravarDetalhesPendentes(true))
+        MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asString());
+}
+
 void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
 {
     if (pagina && pagina == PaginasRelacionadas.value(QStringLiteral("TSInteressados"))) {
@@ -2305,10 +2475,6 @@ void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
     ds::ClientDataSet &d = controle().lista();
     if (d.state() != DataSetState::Browse || d.isEmpty())
         return;
-    cds_Tabela->open();
-    const auto fecha = qScopeGuard([this] { cds_Tabela->close(); });
-    const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
-    const bool marcar = d.field(QStringLiteral("MARCADO")).asString() != QLatin1String("a");
     {
         // The mark is the list's own column, never written: a consult-only list marks too.
         const bool travada = d.readOnly();
@@ -2316,10 +2482,13 @@ void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
         const auto retrava = qScopeGuard([&d, travada] { d.setReadOnly(travada); });
         controle().AlternarMarca();
     }
-    if (marcar)
-        AdicionarSelecao(*cds_Tabela, codigo, d.field(QStringLiteral("IM_ENDERECO")).asString());
-    else
-        RemoverSelecao(*cds_Tabela, codigo);
+    m_selecao->MarcaAlterada();
+}
+
+// "Seleção": the selection dialog and what it asks for.
+void TFrm_Cad_Imoveis::BtnMarcadosClick()
+{
+    ExecutarSelecao(*m_selecao, QStringLiteral("IMOVEIS"), QStringLiteral("IM.IM_CODIGO"));
 }
 
 void TFrm_Cad_Imoveis::ordenarPor(ds::DataSet &d, const ds::Field &campo)
@@ -2394,14 +2563,16 @@ void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
     // The shared chains get their own texts back.
     m_dm.cds_imoveis.close();
     m_dm.cds_imoveis.dst().setSql(SQLImoveisBase);
-    if (DMSearch && DMSearch->cds_intimoveis->dst().sql() != m_sqlInteressados) {
-        DMSearch->cds_intimoveis->close();
-        DMSearch->cds_intimoveis->dst().setSql(m_sqlInteressados);
-    }
-    if (DMSearch && DMSearch->cds_ImovelPropostas->dst().sql() != m_sqlPropostas) {
-        DMSearch->cds_ImovelPropostas->close();
-        DMSearch->cds_ImovelPropostas->dst().setSql(m_sqlPropostas);
-    }
+    const std::pair<Cadeia *, QString> estreitadas[] = {
+        {DMSearch ? DMSearch->cds_intimoveis : nullptr, m_sqlInteressados},
+        {DMSearch ? DMSearch->cds_ImovelPropostas : nullptr, m_sqlPropostas},
+        {DM_2 ? DM_2->cds_VendascontasreceberParc : nullptr, m_sqlParcelas},
+    };
+    for (const auto &[lista, texto] : estreitadas)
+        if (lista && lista->dst().sql() != texto) {
+            lista->close();
+            lista->dst().setSql(texto);
+        }
     try {
         if (gravarDetalhesPendentes(true))
             MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), codigo);

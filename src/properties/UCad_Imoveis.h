@@ -13,10 +13,7 @@ class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
 class QButtonGroup;
-namespace ds {
-class MemDataSet;
-}
-
+class MarcacaoSelecao;
 // The property registry: the list of the agency's properties, the record
 // with its type details, publication flags and related lists. Rules live in
 // the data module's property chains and in RegrasImoveis; this form wires
@@ -162,7 +159,6 @@ public:
     // The related-records pages of PageControl1 by object name.
     QHash<QString, QWidget *> PaginasRelacionadas;
 
-    ds::MemDataSet *cds_Tabela;
 
     // ---- related pages ----
     QLabel *LblQuantidade;
@@ -171,11 +167,18 @@ public:
     QLabel *LblQuantidade2;
     QLabel *LblPercentual;
     QPushButton *BtnAtualiza;
+    QLabel *LbRecibos;
+    QLabel *LbItensRecibos;
+    ds::DbGrid *DBGrid15;
+    QWidget *PnlParcelas;
+    ds::DbGrid *GridParcelas;
+    QPushButton *BtnAbrir;
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
+    void FormDeactivate() override;
     void clicarExcluir() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
@@ -219,6 +222,9 @@ private:
     void RGEstadoChange(int item);
     void mostrarPaginaRelacionada(QWidget *pagina);
     void TSInteressadosShow();
+    void DsReciboImovelDataChange();
+    void dsVendasDataChange();
+    void montarRecibosEParcelas();
     void mostrarSituacao(QWidget *pagina);
     void mostrarPercentualProprietario();
     void BtnEnviaEmailAgenciadorClick();
@@ -231,6 +237,7 @@ private:
 
     void Pesquisar(const QString &texto);
     void SpeedButton2Click();
+    void BtnMarcadosClick();
     void BtnMarcarparaalterarClick();
     void marcarParaAlterar();
     bool guardaProprietario();
@@ -248,10 +255,15 @@ private:
     QWidget *paginaDoTipo(unsigned aba) const;
 
     TDM &m_dm;
+    // SelecaoImoveis.xml and the list's mark column over it.
+    std::unique_ptr<MarcacaoSelecao> m_selecao;
     // The previous characteristic page, whose detail is posted when left.
     int m_caracteristicaAnterior = -1;
     bool m_fechando = false;
     // The proposals list's own text, which the proposals page narrows to the property.
     QString m_sqlPropostas;
     QString m_sqlInteressados;
+    // The instalments list's own text, which the sales page narrows to the sale.
+    QString m_sqlParcelas;
+    bool m_lendoParcelas = false;
 };

@@ -1,11 +1,17 @@
 // The property registry driven as a user drives it: keys, clicks, the
 // dialog recorder answering, on the embedded database.
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "common/data/PreenchimentoCEP.h"
+#include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/AbrirRegistro.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/forms/USelecao.h"
+#include "common/forms/uFiltroDados.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSetModel.h"
@@ -20,11 +26,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ReceptorUrl.h"
@@ -353,16 +364,9 @@ TEST_F(CadastroImoveis, PesquisaComEnterMarcaParaSelecaoEExporta)
         EXPECT_EQ(t.DBGridLista->model()->headerData(0, Qt::Horizontal).toString(), "a");
         const QRect celula = t.DBGridLista->visualRect(marca);
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
-        ds::MemDataSet selecao;
-        PrepararSelecao(selecao, Instalacao::PastaExecutavel() + QStringLiteral("/SelecaoImoveis.xml"));
-        selecao.open();
-        ASSERT_EQ(selecao.recordCount(), 1);
-        EXPECT_EQ(selecao.field(QStringLiteral("CODIGO")).asInteger(), 2);
-        selecao.close();
+        EXPECT_EQ(CodigosSelecionados(TipoSelecao::Imoveis), QList<int>{2});
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
-        selecao.open();
-        EXPECT_EQ(selecao.recordCount(), 0);
-        selecao.close();
+        EXPECT_TRUE(CodigosSelecionados(TipoSelecao::Imoveis).isEmpty());
 
         t.btnRemover->click();
         EXPECT_EQ(d.recordCount(), 2);
@@ -500,6 +504,7 @@ TEST_F(CadastroImoveis, CorretorDeLocacaoSoVeImoveisParaAlugarEOTextoVoltaAoFech
     imovel(2, QStringLiteral("AP"));
     m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_LOCACAO = 'N', IM_OFERTA_VENDA = 'S' where IM_CODIGO = 2"));
     direitos.insert(QStringLiteral("US_CORRETORTIPO"), QStringLiteral("L"));
+    GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
         ds::DataSet &d = *t.DtSrc->dataSet();
         const auto codigos = [&d] {
@@ -517,10 +522,34 @@ TEST_F(CadastroImoveis, CorretorDeLocacaoSoVeImoveisParaAlugarEOTextoVoltaAoFech
         }
         t.btnRemover->click();
         EXPECT_EQ(codigos(), QList<int>{1});
+
+        // The selection and the F7 filter start from the broker's statement too.
+        {
+            Selecao s(TipoSelecao::Imoveis);
+            s.Abrir();
+            s.Adicionar(1, QStringLiteral("Rua 1"));
+            s.Adicionar(2, QStringLiteral("Rua 2"));
+        }
+        QTimer::singleShot(0, [] { qobject_cast<TFrm_Selecao *>(QApplication::activeModalWidget())->BtnOK->click(); });
+        QTest::mouseClick(t.BtnMarcados, Qt::LeftButton);
+        EXPECT_EQ(t.lblFiltro->text(), QStringLiteral("Código igual a 1 e 2"));
+        EXPECT_EQ(codigos(), QList<int>{1});
+        EsperaModal<TfrmFiltroDados> filtro([](TfrmFiltroDados &f) {
+            auto *colunas = f.findChild<QComboBox *>(QStringLiteral("cbColunas0"));
+            colunas->setCurrentIndex(colunas->findText(QStringLiteral("Endereço"), Qt::MatchStartsWith));
+            f.findChild<QComboBox *>(QStringLiteral("cbOperacoes0"))->setCurrentIndex(2);
+            f.findChild<QLineEdit *>(QStringLiteral("edPesquisar0"))->setText(QStringLiteral("Rua"));
+            f.btnAplicar->click();
+        });
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::keyClick(&t, Qt::Key_F7);
+        EXPECT_TRUE(filtro.executou());
+        EXPECT_EQ(codigos(), QList<int>{1});
     });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);
 }
-
 
 TEST_F(CadastroImoveis, AbasDeInteressadosEParticipantesEAcoesDoImovel)
 {
@@ -703,4 +732,105 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
         EXPECT_EQ(dialogos.pedidos().size(), 3);
         QTest::keyClick(&t, Qt::Key_Escape);
     });
+}
+
+TEST_F(CadastroImoveis, OutraJanelaAtivaGravaAsCaracteristicasPendentes)
+{
+    imovel(1, QStringLiteral("CR"));
+    m.executar(QStringLiteral("insert into DADCASAS (DC_IMOVEL, DC_PISCINA) values (1, 'N')"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_SITESITUACAO = 'P'"));
+    GravadorDialogos dialogos;
+    QMainWindow principal;
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
+    QMdiSubWindow *registro = area->addSubWindow(tela);
+    QMdiSubWindow *outra = area->addSubWindow(new QWidget);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    registro->show();
+    outra->show();
+    area->setActiveSubWindow(registro);
+
+    tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+    tela->pageControl2->setCurrentWidget(tela->tbCaracteristicas);
+    auto *piscina = tela->findChild<QCheckBox *>(QStringLiteral("DC_PISCINA"));
+    EXPECT_EQ(piscina->text(), QStringLiteral("Piscina"));
+    EXPECT_EQ(tela->findChild<QCheckBox *>(QStringLiteral("DC_DEPEMPREGADA"))->text(), QStringLiteral("Dep. de empregada"));
+    piscina->click();
+    // The registry's own message box leaves the detail pending.
+    dialogos.responder(Dialogos::Ok);
+    Dialogos::MessageDlg(QStringLiteral("aviso"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    EXPECT_EQ(ler(QStringLiteral("select DC_PISCINA from DADCASAS")).toString(), "N");
+
+    area->setActiveSubWindow(outra);
+    EXPECT_EQ(ler(QStringLiteral("select DC_PISCINA from DADCASAS")).toString(), "S");
+    EXPECT_EQ(ler(QStringLiteral("select IM_SITESITUACAO from IMOVEIS")).toString(), "A");
+    area->setActiveSubWindow(registro);
+    tela->BtnCancelar->click();
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(CadastroImoveis, AbertoModalmenteNumImovelPorOutroCadastro)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Imoveis"),
+                                                 [this](QWidget *dono) -> QWidget * { return new TFrm_Cad_Imoveis(dono, m.dm); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Imoveis")); });
+    int codigo = 0;
+    bool naFicha = false;
+    QTimer espera;
+    espera.setInterval(5);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *t = qobject_cast<TFrm_Cad_Imoveis *>(QApplication::activeModalWidget());
+        if (!t || t->PageControl1->currentWidget() != t->TSCadastro)
+            return;
+        espera.stop();
+        naFicha = true;
+        codigo = t->DtSrc->dataSet()->field(QStringLiteral("IM_CODIGO")).asInteger();
+        t->close();
+    });
+    espera.start();
+    EXPECT_TRUE(AbrirRegistroModal(nullptr, QStringLiteral("TFrm_Cad_Imoveis"), QStringLiteral("2"), &m.dm.cds_imoveis.dst()));
+    EXPECT_TRUE(naFicha);
+    EXPECT_EQ(codigo, 2);
+    EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);
+}
+
+TEST_F(CadastroImoveis, RecibosEParcelasDaVendaDoImovel)
+{
+    imovel(1, QStringLiteral("AP"));
+    for (const char *sql : {
+             "insert into RECIBPRO (RP_CODIGO, RP_IMOVEL, RP_DATAPGTO) values (10, 1, '2026-02-05')",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM) values (10, 1)",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM) values (10, 2)",
+             // A sale whose receivable account is gone, one whose account has no instalments yet, one with instalments.
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (1, 1, 'S', 99)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (50, 2)",
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (2, 1, 'S', 50)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (60, 3)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (60, 1, 100)",
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (3, 1, 'S', 60)",
+         })
+        m.executar(QString::fromLatin1(sql));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TbRecibos")));
+        EXPECT_EQ(t.LbRecibos->text(), QStringLiteral("1 Recibo Referente ao Imóvel"));
+        EXPECT_EQ(t.LbItensRecibos->text(), QStringLiteral("2 Itens Pertencentes ao Recibo"));
+
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSVendas")));
+        Cadeia &vendas = *busca.cds_vendas;
+        for (int venda : {1, 2, 3}) {
+            ASSERT_TRUE(vendas.locate(QStringLiteral("VE_CODIGO"), venda));
+            EXPECT_EQ(t.PnlParcelas->isVisible(), venda == 3) << venda;
+            EXPECT_EQ(t.GridParcelas->model()->rowCount(), venda == 3 ? 1 : 0) << venda;
+        }
+        EXPECT_FALSE(t.BtnAbrir->isEnabled()) << "the receivables registry is not here yet";
+        EXPECT_TRUE(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 1")).isNull());
+        EXPECT_EQ(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 2")).toInt(), 50);
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }

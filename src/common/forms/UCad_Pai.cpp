@@ -1,4 +1,7 @@
 #include "common/forms/UCad_Pai.h"
+
+#include "common/data/MarcacaoSelecao.h"
+#include "common/forms/USelecao.h"
 #include "common/forms/InstrucoesFiltros.h"
 
 #include "common/forms/AmbienteCadastros.h"
@@ -495,10 +498,19 @@ void TFrm_Cad_Pai::changeEvent(QEvent *evento)
                 const bool era = std::exchange(m_ativaNaArea, ativa == sub);
                 if (m_ativaNaArea && !era && m_mostrado)
                     executar([this] { FormActivate(); });
+                else if (era && !m_ativaNaArea && m_mostrado)
+                    executar([this] { FormDeactivate(); });
             });
     }
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
+    if (evento->type() != QEvent::ActivationChange || !m_mostrado || !isWindow())
+        return;
+    if (isActiveWindow()) {
         executar([this] { FormActivate(); });
+        return;
+    }
+    QWidget *ativa = QApplication::activeWindow();
+    if (ativa && !QApplication::activeModalWidget() && !isAncestorOf(ativa))
+        executar([this] { FormDeactivate(); });
 }
 
 void TFrm_Cad_Pai::clicarExcluir()
@@ -563,6 +575,32 @@ void TFrm_Cad_Pai::btnCancelarClick()
 {
     m_controle.btnCancelarClick();
     focarSegundoCampo();
+}
+
+void TFrm_Cad_Pai::ExecutarSelecao(MarcacaoSelecao &selecao, const QString &tabela, const QString &coluna)
+{
+    ds::ClientDataSet &lista = m_controle.dados();
+    if (!lista.isActive())
+        BtnExecutaPesquisaClick();
+    switch (TFrm_Selecao::Executar(this, tabela)) {
+    case TFrm_Selecao::Pedido::AdicionarTodos:
+        selecao.AdicionarTodos();
+        break;
+    case TFrm_Selecao::Pedido::Aplicar: {
+        const MarcacaoSelecao::Aplicacao a = selecao.Aplicar(coluna);
+        m_controle.AplicarFiltroGenerico(a.condicao, a.descricao);
+        EdtPesquisa->setFocus();
+        EdtPesquisa->selectAll();
+        StsBr1->setText(m_controle.TotalRegistros());
+        break;
+    }
+    case TFrm_Selecao::Pedido::Nenhum:
+        // An emptied selection leaves no row marked.
+        if (selecao.Vazia() && lista.isActive())
+            lista.refresh();
+        break;
+    }
+    AtualizarBotoes();
 }
 
 void TFrm_Cad_Pai::btnFiltrarClick()

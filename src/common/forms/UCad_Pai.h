@@ -29,6 +29,8 @@ void CentralizarPainel(QWidget *painel);
 // tab that each registry lays out, the function-key toolbar, the filter bar,
 // the agency bar and the busy panel, over ControleCadastro. Registries
 // override the handlers they extend and call the base's one.
+class MarcacaoSelecao;
+
 class TFrm_Cad_Pai : public QWidget
 {
     Q_OBJECT
@@ -113,6 +115,9 @@ protected:
     virtual void FormShow();
     // Each time the window becomes the active one.
     virtual void FormActivate();
+    // When another of the program's windows becomes the active one; never
+    // for the window's own dialogs and message boxes.
+    virtual void FormDeactivate() {}
     // F9: the delete button, or the registry's own.
     virtual void clicarExcluir();
     virtual void btnIncluirClick();
@@ -126,6 +131,10 @@ protected:
     virtual void BtnExcMultiplosClick();
     virtual void BtnExcluirMarcados1Click();
     virtual void TSConsultaEnter();
+
+    // "Seleção": the selection dialog of `tabela`; adds every listed record
+    // to the file, or filters the list to the file's codes on `coluna`.
+    void ExecutarSelecao(MarcacaoSelecao &selecao, const QString &tabela, const QString &coluna);
 
     // The control of the dataset's second field takes the focus.
     void focarSegundoCampo();
