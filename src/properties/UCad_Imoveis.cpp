@@ -597,7 +597,34 @@ void TFrm_Cad_Imoveis::montarCadastro()
         box->addWidget(campo(PnlBox, nome, nome));
     }
     PnlBox->hide();
-    geral->addWidget(PnlBox);
+
+    // The other line of business keeps no record pages: its few fields
+    // stand at the foot of the record tab.
+    PnlAtividadeDiferenciada = new QWidget(TSCadastro);
+    PnlAtividadeDiferenciada->setObjectName(QStringLiteral("PnlAtividadeDiferenciada"));
+    auto *diferenciada = new QFormLayout(PnlAtividadeDiferenciada);
+    LblLocalizacao = new QLabel(QStringLiteral("Localização"), PnlAtividadeDiferenciada);
+    diferenciada->addRow(LblLocalizacao, campo(PnlAtividadeDiferenciada, "EdtLocalizacao", "IM_ENDERECO"));
+    LblAndar = new QLabel(QStringLiteral("Andar"), PnlAtividadeDiferenciada);
+    diferenciada->addRow(LblAndar, campo(PnlAtividadeDiferenciada, "EdtAndar", "IM_ENDERECOCOMPL"));
+    auto *aluguel = new QHBoxLayout;
+    aluguel->addWidget(campo(PnlAtividadeDiferenciada, "EdtValorLocacaoDiferenciada", "IM_VALORESPLOCACAO"));
+    // The value history belongs to another part of the system: the button waits disabled.
+    auto *historico = botao(PnlAtividadeDiferenciada, "SpeedButton1", QStringLiteral("Ver Histórico"));
+    historico->setEnabled(false);
+    aluguel->addWidget(historico);
+    aluguel->addStretch();
+    diferenciada->addRow(QStringLiteral("Valor Locação"), aluguel);
+    LblDescricao = new QLabel(QStringLiteral("Descrição"), PnlAtividadeDiferenciada);
+    auto *descricao = new QPlainTextEdit(PnlAtividadeDiferenciada);
+    ds::FieldBinding::ligar(descricao, DtSrc, QStringLiteral("IM_DESCRICAO"));
+    diferenciada->addRow(LblDescricao, descricao);
+    auto *observacoes = new QPlainTextEdit(PnlAtividadeDiferenciada);
+    ds::FieldBinding::ligar(observacoes, DtSrc, QStringLiteral("IM_OBSERVACAO"));
+    diferenciada->addRow(QStringLiteral("Observações"), observacoes);
+    diferenciada->addRow(PnlBox);
+    PnlAtividadeDiferenciada->hide();
+    geral->addWidget(PnlAtividadeDiferenciada, 1);
 
     PnlAvisoDesocupacao = new QLabel(QStringLiteral("Aviso Desocupação"), TSCadastro);
     PnlAvisoDesocupacao->setObjectName(QStringLiteral("PnlAvisoDesocupacao"));
@@ -1673,9 +1700,16 @@ void TFrm_Cad_Imoveis::aplicarOutrosRamos()
     const bool box = nome.toUpper() == QLatin1String("BOX");
     LblCodigo->setText(nome);
     LblEndereco->setText(box ? QStringLiteral("Corredor") : QStringLiteral("Localização"));
-    if (box)
+    LblLocalizacao->setText(LblEndereco->text());
+    if (box) {
         LblEndCompl->setText(QStringLiteral("Andar"));
+        LblDescricao->setText(QStringLiteral("Pessoas autorizadas a utilizar o box"));
+    } else {
+        LblAndar->hide();
+        PnlAtividadeDiferenciada->findChild<QLineEdit *>(QStringLiteral("EdtAndar"))->hide();
+    }
     PnlBox->setVisible(box);
+    PnlAtividadeDiferenciada->show();
     setWindowTitle(plural + QStringLiteral(" - Cadastro"));
     LblTitulo->setText(QStringLiteral("Cadastro de ") + plural);
     PageControl1->setTabVisible(PageControl1->indexOf(PaginasRelacionadas.value(QStringLiteral("TSVendas"))), false);

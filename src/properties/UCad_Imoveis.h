@@ -143,6 +143,10 @@ public:
     QLabel *DBEdtPrevisao;
     QWidget *PnlAvisoDesocupacao;
     QWidget *PnlBox;
+    QWidget *PnlAtividadeDiferenciada;
+    QLabel *LblLocalizacao;
+    QLabel *LblAndar;
+    QLabel *LblDescricao;
 
     // ---- the list tab and the toolbar ----
     QPushButton *BtnExcluirImoveis;

@@ -493,6 +493,9 @@ TEST_F(CadastroImoveis, ListaDeBoxesTemSuasColunas)
                                         "Profundidade", "Altura"}));
         EXPECT_EQ(t.windowTitle(), QStringLiteral("Boxes - Cadastro"));
         EXPECT_FALSE(t.PnlBox->isHidden());
+        EXPECT_FALSE(t.PnlAtividadeDiferenciada->isHidden()) << "the record's fields at the foot of its tab";
+        EXPECT_EQ(t.LblLocalizacao->text(), QStringLiteral("Corredor"));
+        EXPECT_EQ(t.LblDescricao->text(), QStringLiteral("Pessoas autorizadas a utilizar o box"));
         EXPECT_EQ(m.dm.cds_imoveis.field(QStringLiteral("IM_ENDERECO")).displayLabel(), QStringLiteral("Endereço"))
             << "the shared chain keeps its labels";
     });
