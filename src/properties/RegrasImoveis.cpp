@@ -4,6 +4,7 @@
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/library/FuncoesSql.h"
+#include "platform/data/FormatoDelphi.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -272,6 +273,33 @@ ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel)
     m.parametros.append({QStringLiteral("PQUARTOS"), imovel.quartos.value_or(0)});
     m.sql = QStringLiteral("select it.* from interessados it where ") + condicoes.join(QStringLiteral(" and "));
     return m;
+}
+
+namespace {
+
+QVariant somaParticipantes(const QSqlDatabase &db, const QVariant &imovel)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select sum(IP_PERCENTUAL) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    q.open();
+    return q.value(0);
+}
+
+} // namespace
+
+Currency SomaParticipantes(const QSqlDatabase &db, const QVariant &imovel)
+{
+    const QVariant soma = somaParticipantes(db, imovel);
+    return soma.isNull() ? Currency() : Currency::fromVariant(soma);
+}
+
+QString PercentualProprietarioPrincipal(const QSqlDatabase &db, const QVariant &imovel)
+{
+    const QVariant soma = somaParticipantes(db, imovel);
+    if (soma.isNull())
+        return QStringLiteral("100%");
+    return ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), (Currency::fromInt(100) - Currency::fromVariant(soma)).toSql(2)) + u'%';
 }
 
 QColor CorDaProposta(const QString &excluido, const QDate &validade, const QDate &validadeContraproposta, const QDate &hoje)

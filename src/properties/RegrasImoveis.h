@@ -91,6 +91,13 @@ QString ImpedimentoArquivamento(const QSqlDatabase &db, int imovel, const QStrin
 void ArquivarImovel(const QSqlDatabase &db, int imovel, const QString &motivo, const QString &usuario, const QDate &hoje,
                     const QString &situacaoSite, const QString &situacaoCreciSp);
 
+// ---- co-owners ----
+// The co-owners' shares of the property together (0 with none).
+Currency SomaParticipantes(const QSqlDatabase &db, const QVariant &imovel);
+// What they leave to the main owner: "100%" with no co-owner, else
+// "50,00%"…
+QString PercentualProprietarioPrincipal(const QSqlDatabase &db, const QVariant &imovel);
+
 // The colour of a proposal in the property's list: red when deleted, black
 // when neither the proposal nor the counter-proposal is still valid (a
 // missing date is not), blue otherwise.

@@ -1,4 +1,5 @@
 #include "properties/UCad_Imoveis.h"
+#include "properties/UIncluiParticipante.h"
 
 #include "common/data/MarcacaoSelecao.h"
 #include "common/data/PreenchimentoCEP.h"
@@ -1236,9 +1237,12 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     LblPercentual = new QLabel(participantes);
     LblPercentual->setObjectName(QStringLiteral("LblPercentual"));
     auto *linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(QStringLiteral("Percentual do proprietário principal:"), participantes));
+    linha->addWidget(new QLabel(QStringLiteral("Percentual para o proprietário principal:"), participantes));
     linha->addWidget(LblPercentual);
     linha->addStretch();
+    BtnIncluiParticipante = botao(participantes, "BtnIncluiParticipante", QStringLiteral("&Cadastrar Participante"));
+    linha->addWidget(BtnIncluiParticipante);
+    connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncluiParticipanteClick(); }); });
     static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
 
     QFont negrito = font();
@@ -1445,14 +1449,37 @@ void TFrm_Cad_Imoveis::TSInteressadosShow()
 // The main owner's share: what the co-owners leave of 100 %.
 void TFrm_Cad_Imoveis::mostrarPercentualProprietario()
 {
+    LblPercentual->setText(PercentualProprietarioPrincipal(m_dm.SQLConnect(), controle().dados().field(QStringLiteral("IM_CODIGO")).value()));
+}
+
+void TFrm_Cad_Imoveis::BtnIncluiParticipanteClick()
+{
     ds::ClientDataSet &d = controle().dados();
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select sum(IP_PERCENTUAL) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"));
-    q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
-    q.open();
-    LblPercentual->setText(q.value(0).isNull() ? QStringLiteral("100%")
-                                               : ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), (Currency::fromInt(100) - Currency::fromVariant(q.value(0))).toSql(2))
-                                                     + u'%');
+    const bool comImovel = d.isActive() && !d.isEmpty();
+    if (comImovel && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger())) {
+        perguntarAlteracaoProprietarios();
+        return;
+    }
+    if (editando(d)) {
+        Dialogos::MessageDlg(QStringLiteral("Por favor, grave o registro da locação antes de incluir os participantes!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    if (!comImovel) {
+        Dialogos::MessageDlg(QStringLiteral("Selecione ou salve um ") + NomeImovel() + QStringLiteral(" antes de incluir participantes!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    {
+        TFrm_IncluiParticipante dialogo(this, m_dm, controle().somenteLeitura() || direito("US_CADIMOVEISPARTICIPANTES") == QLatin1String("C"));
+        if (outrosRamos())
+            dialogo.setWindowTitle(QStringLiteral("PARTICIPANTES DO ") + NomeImovel());
+        dialogo.LblLocacao->setText(d.field(QStringLiteral("IM_CODIGO")).displayText());
+        dialogo.LblProprietario->setText(d.field(QStringLiteral("CL_NOME")).asString());
+        dialogo.exec();
+    }
+    apontarLista(m_dm.cds_imovelparticipantes, QStringLiteral("PIP_IMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
+    mostrarPercentualProprietario();
 }
 
 void TFrm_Cad_Imoveis::BtnEnviaEmailAgenciadorClick()
@@ -2099,7 +2126,14 @@ bool TFrm_Cad_Imoveis::guardaProprietario()
             EdtPropietario->setText(nome);
         }
     }
-    // The wizard comes with another part of the system: either answer keeps the loaded owner.
+    return perguntarAlteracaoProprietarios();
+}
+
+// The owners of a property under a running contract change only through
+// the owner-change wizard, which comes with another part of the system:
+// either answer keeps them.
+bool TFrm_Cad_Imoveis::perguntarAlteracaoProprietarios()
+{
     return Dialogos::MessageDlg(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo. Deseja continuar para alterar os "
                                                "proprietários do imóvel selecionado?"),
                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)

@@ -171,6 +171,7 @@ public:
     QLabel *LblQuantidade2;
     QLabel *LblPercentual;
     QPushButton *BtnAtualiza;
+    QPushButton *BtnIncluiParticipante;
     QLabel *LbRecibos;
     QLabel *LbItensRecibos;
     ds::DbGrid *DBGrid15;
@@ -245,6 +246,8 @@ private:
     void BtnMarcarparaalterarClick();
     void marcarParaAlterar();
     bool guardaProprietario();
+    bool perguntarAlteracaoProprietarios();
+    void BtnIncluiParticipanteClick();
     void DBEdit1Exit();
     void PesquisaCEPClick();
     void abrirConsulta(const Consulta &c);

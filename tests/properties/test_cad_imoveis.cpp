@@ -19,6 +19,8 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "properties/UCad_Imoveis.h"
+#include "properties/UIncluiParticipante.h"
+#include "common/forms/UCon_Pai.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -836,4 +838,110 @@ TEST_F(CadastroImoveis, RecibosEParcelasDaVendaDoImovel)
         EXPECT_EQ(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 2")).toInt(), 50);
     });
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+namespace {
+
+// Picks the look-up's row found by `texto` once the look-up is up.
+void EscolherNaConsulta(const QString &texto)
+{
+    QTimer::singleShot(0, [texto] {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget());
+        if (!consulta) {
+            EscolherNaConsulta(texto);
+            return;
+        }
+        consulta->EdtPesquisa->setText(texto);
+        consulta->BtnExecutaPesquisaClick();
+        consulta->BtnSelecionar->click();
+    });
+}
+
+} // namespace
+
+TEST_F(CadastroImoveis, CoproprietariosPeloDialogoComSuasParticipacoes)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (3, 'Terceira', 'S', 'N')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("100%"));
+        EsperaModal<TFrm_IncluiParticipante> passos([&](TFrm_IncluiParticipante &p) {
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("PARTICIPANTES DO IMÓVEL"));
+            EXPECT_EQ(p.LblProprietario->text(), QStringLiteral("Dono Um"));
+            EscolherNaConsulta(QStringLiteral("Dono Dois"));
+            p.BtnProprietario->click();
+            EXPECT_EQ(p.EdtNome->text(), QStringLiteral("Dono Dois"));
+            EXPECT_TRUE(p.BtnGravar->isEnabled()) << "waits for its share";
+            dialogos.responder(Dialogos::Ok);
+            p.BtnFechar->click();
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Grave ou exclua o registro antes de fechar."));
+            ASSERT_TRUE(p.isVisible());
+            digitar(p.EdtPercentual, QStringLiteral("60"));
+            p.BtnGravar->click();
+            EXPECT_FALSE(p.BtnGravar->isEnabled());
+            EXPECT_EQ(p.LblPercentual->text(), QStringLiteral("40,00%"));
+
+            dialogos.responder(Dialogos::Ok);
+            EscolherNaConsulta(QStringLiteral("Dono Dois"));
+            p.BtnProprietario->click();
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Participante já incluido neste cadastro de imóvel!"));
+
+            // Refused by the co-owner rules: the main owner, a share of 0.
+            struct Caso
+            {
+                const char *cliente, *percentual, *mensagem;
+            };
+            const Caso recusados[] = {
+                {"1", "10", "Participante não pode ser o proprietário principal! Informe outro participante."},
+                {"3", "0", "ATENÇÃO, percentual deve ser maior que zero."},
+            };
+            // The look-ups and messages took the focus away.
+            const auto ativar = [&p] {
+                p.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+            };
+            for (const Caso &c : recusados) {
+                ativar();
+                p.BtnIncluiParticipante->click();
+                digitar(p.EdtProprietario, QString::fromLatin1(c.cliente));
+                digitar(p.EdtPercentual, QString::fromLatin1(c.percentual));
+                dialogos.responder(Dialogos::Ok);
+                p.BtnGravar->click();
+                EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+                p.BtnExcluiParticipante->click();
+            }
+
+            ativar();
+            p.BtnIncluiParticipante->click();
+            digitar(p.EdtProprietario, QStringLiteral("3"));
+            digitar(p.EdtPercentual, QStringLiteral("39,5"));
+            p.BtnGravar->click();
+            dialogos.responder(Dialogos::Ok);
+            QTest::keyClick(&p, Qt::Key_Escape);
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Percentuais informados incorretamente. Verifique os percentuais!"));
+            ASSERT_TRUE(p.isVisible());
+            ativar();
+            digitar(p.EdtPercentual, QStringLiteral("39"));
+            p.BtnGravar->click();
+            p.BtnFechar->click();
+        });
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(passos.executou());
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("1,00%"));
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISALTPROPRIETARIO")).toInt(), 3) << "a history row per co-owner saved";
+        EXPECT_EQ(m.dm.cds_imovelparticipantes.recordCount(), 2);
+
+        // Editing, and a running contract, keep the dialog shut.
+        t.DtSrc->dataSet()->edit();
+        dialogos.responder(Dialogos::Ok);
+        t.BtnIncluiParticipante->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, grave o registro da locação antes de incluir os participantes!"));
+        t.BtnCancelar->click();
+        m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (7, 1, 'N')"));
+        dialogos.responder(Dialogos::Sim);
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo.")));
+    });
 }
