@@ -1245,6 +1245,8 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncluiParticipanteClick(); }); });
     static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
 
+    montarNovidades();
+
     QFont negrito = font();
     negrito.setBold(true);
     for (const PainelSituacao &p : PaineisSituacao) {
@@ -1385,6 +1387,58 @@ void TFrm_Cad_Imoveis::dsVendasDataChange()
     const bool comParcelas = !parcelas.isEmpty();
     PnlParcelas->setVisible(comParcelas);
     BtnAbrir->setEnabled(comParcelas && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Cad_ContasReceber")));
+}
+
+// The novelties page: a dated note per row, written by the logged user.
+void TFrm_Cad_Imoveis::montarNovidades()
+{
+    QWidget *pagina = PaginasRelacionadas.value(QStringLiteral("TSNovidades"));
+    auto *fonte = pagina->findChild<ds::DbGrid *>(QStringLiteral("GradeTSNovidades"))->dataSource();
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Descrição"), pagina));
+    auto *descricao = new QLineEdit(pagina);
+    descricao->setObjectName(QStringLiteral("EdtNovidade"));
+    ds::FieldBinding::ligar(descricao, fonte, QStringLiteral("IN_DESCRICAO"));
+    linha->addWidget(descricao, 1);
+    BtnAdicionaNovidade = botao(pagina, "BtnAdicionaNovidade", QStringLiteral("Adiciona Novidade"));
+    BtnGravaNovidade = botao(pagina, "BtnGravaNovidade", QStringLiteral("Grava Novidade"));
+    BtnExcluiNovidade = botao(pagina, "BtnExcluiNovidade", QStringLiteral("Exclui Novidade"));
+    for (QPushButton *b : {BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade})
+        linha->addWidget(b);
+    static_cast<QVBoxLayout *>(pagina->layout())->addLayout(linha);
+    Cadeia &novidades = m_dm.cds_imovelnovidades;
+    connect(BtnAdicionaNovidade, &QPushButton::clicked, this, [this, &novidades, descricao] {
+        protegido([&] {
+            novidades.append();
+            descricao->setFocus();
+        });
+    });
+    connect(BtnGravaNovidade, &QPushButton::clicked, this, [this, &novidades] {
+        protegido([&] {
+            if (editando(novidades))
+                novidades.post();
+        });
+    });
+    connect(BtnExcluiNovidade, &QPushButton::clicked, this, [this, &novidades] {
+        protegido([&] {
+            if (novidades.state() == DataSetState::Insert)
+                novidades.cancel();
+            else if (!novidades.isEmpty()
+                     && Dialogos::MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), Dialogos::Tipo::Confirmacao,
+                                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+                            == Dialogos::Sim)
+                novidades.deleteRecord();
+        });
+    });
+    const auto DsImovelNovidadesDataChange = [this, &novidades] {
+        if (!novidades.isActive())
+            return;
+        BtnExcluiNovidade->setEnabled(!novidades.isEmpty() || novidades.state() == DataSetState::Insert);
+        BtnGravaNovidade->setEnabled(editando(novidades));
+    };
+    for (auto sinal : {&ds::DataSource::stateChanged, &ds::DataSource::dataSetChanged, &ds::DataSource::scrolled})
+        connect(fonte, sinal, this, DsImovelNovidadesDataChange);
+    connect(fonte, &ds::DataSource::dataChanged, this, DsImovelNovidadesDataChange);
 }
 
 void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
@@ -1595,7 +1649,8 @@ void TFrm_Cad_Imoveis::FormCreate()
         SomenteLeitura();
         for (CadeiaDetalhe c : CadeiasDetalhe())
             controle().TravarTambem(detalhe(c));
-        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar})
+        controle().TravarTambem(m_dm.cds_imovelnovidades);
+        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar, BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade})
             b->hide();
     }
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Imoveis, m_dm.cds_imoveis, QStringLiteral("IM_CODIGO"),

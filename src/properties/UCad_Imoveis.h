@@ -172,6 +172,9 @@ public:
     QLabel *LblPercentual;
     QPushButton *BtnAtualiza;
     QPushButton *BtnIncluiParticipante;
+    QPushButton *BtnAdicionaNovidade;
+    QPushButton *BtnGravaNovidade;
+    QPushButton *BtnExcluiNovidade;
     QLabel *LbRecibos;
     QLabel *LbItensRecibos;
     ds::DbGrid *DBGrid15;
@@ -230,6 +233,7 @@ private:
     void DsReciboImovelDataChange();
     void dsVendasDataChange();
     void montarRecibosEParcelas();
+    void montarNovidades();
     void mostrarSituacao(QWidget *pagina);
     void mostrarPercentualProprietario();
     void BtnEnviaEmailAgenciadorClick();

@@ -2,6 +2,7 @@
 // dialog recorder answering, on the embedded database.
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
+#include "RelogioTeste.h"
 #include "GravadorDialogos.h"
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/Selecao.h"
@@ -445,6 +446,18 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, t.DBGridLista->visualRect(t.DBGridLista->model()->index(0, 0)).center());
         EXPECT_EQ(d.field(QStringLiteral("MARCADO")).asString(), "a");
         EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+
+        // Co-owners and novelties: shown, not changed.
+        EXPECT_TRUE(t.BtnAdicionaNovidade->isHidden());
+        EXPECT_TRUE(m.dm.cds_imovelnovidades.readOnly());
+        EsperaModal<TFrm_IncluiParticipante> coproprietarios([](TFrm_IncluiParticipante &p) {
+            EXPECT_TRUE(p.BtnIncluiParticipante->isHidden());
+            EXPECT_TRUE(p.BtnProprietario->isHidden());
+            EXPECT_TRUE(p.EdtPercentual->isReadOnly());
+            p.BtnFechar->click();
+        });
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(coproprietarios.executou());
     });
     EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO || IM_TIPO || IM_SITESITUACAO from IMOVEIS")).toString(), "Rua 1APP");
     EXPECT_EQ(ler(QStringLiteral("select DA_PISCINA from DADAPTOS")).toString(), "N");
@@ -943,5 +956,35 @@ TEST_F(CadastroImoveis, CoproprietariosPeloDialogoComSuasParticipacoes)
         dialogos.responder(Dialogos::Sim);
         t.BtnIncluiParticipante->click();
         EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo.")));
+    });
+}
+
+TEST_F(CadastroImoveis, NovidadesNumeradasDentroDoImovel)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into IMOVELNOVIDADES (IN_IMOVEL, IN_SEQUENCIAL, IN_DESCRICAO) values (2, 5, 'Outra')"));
+    RelogioTeste relogio(QDateTime(QDate(2026, 4, 2), QTime(10, 0)));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSNovidades")));
+        EXPECT_FALSE(t.BtnExcluiNovidade->isEnabled());
+        for (const char *texto : {"Pintura nova", "Piso trocado"}) {
+            t.BtnAdicionaNovidade->click();
+            EXPECT_TRUE(t.BtnGravaNovidade->isEnabled());
+            digitar(t.findChild<QLineEdit *>(QStringLiteral("EdtNovidade")), QString::fromLatin1(texto));
+            t.BtnGravaNovidade->click();
+            EXPECT_FALSE(t.BtnGravaNovidade->isEnabled());
+        }
+        EXPECT_EQ(ler(QStringLiteral("select list(IN_SEQUENCIAL || ':' || IN_DATA || ':' || IN_FUNCIONARIO, ' ') from IMOVELNOVIDADES "
+                                     "where IN_IMOVEL = 1"))
+                      .toString(),
+                  QStringLiteral("1:2026-04-02:ana 2:2026-04-02:ana"));
+        dialogos.responder(Dialogos::Nao);
+        t.BtnExcluiNovidade->click();
+        dialogos.responder(Dialogos::Sim);
+        t.BtnExcluiNovidade->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVELNOVIDADES where IN_IMOVEL = 1")).toInt(), 1);
     });
 }
