@@ -964,6 +964,7 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     botoes->addWidget(BtnAbreSite);
     botoes->addStretch();
     v->addLayout(botoes);
+    montarPontosFortes(v);
     v->addStretch();
     connect(BtnMarcarparaalterar, &QPushButton::clicked, this, [this] {
         protegido([&] { BtnMarcarparaalterarClick(); });
@@ -1015,6 +1016,157 @@ void TFrm_Cad_Imoveis::montarValores()
         connect(c, &QCheckBox::clicked, this, [this] {
             protegido([&] { CBTaxaClick(); });
         });
+}
+
+// The strong points: one-line selling arguments for the site, at most 80
+// characters each; seven items are stored although the label says six.
+void TFrm_Cad_Imoveis::montarPontosFortes(QVBoxLayout *v)
+{
+    auto *painel = new QGroupBox(QStringLiteral("Pontos Fortes"), TabSheet1);
+    painel->setObjectName(QStringLiteral("PnlPontosFortes"));
+    auto *p = new QVBoxLayout(painel);
+    auto *rotulos = new QHBoxLayout;
+    lbCaracteres = new QLabel(QStringLiteral("80 caracteres por item"), painel);
+    lbCaracteres->setObjectName(QStringLiteral("lbCaracteres"));
+    lbItens = new QLabel(QStringLiteral("Máximo de 6 itens"), painel);
+    lbItens->setObjectName(QStringLiteral("lbItens"));
+    rotulos->addWidget(lbCaracteres);
+    rotulos->addWidget(lbItens);
+    rotulos->addStretch();
+    p->addLayout(rotulos);
+    dbPontosFortes = new QLineEdit(painel);
+    dbPontosFortes->setObjectName(QStringLiteral("dbPontosFortes"));
+    p->addWidget(dbPontosFortes);
+    auto *grade = new ds::DbGrid(painel);
+    grade->setObjectName(QStringLiteral("DBGridPontosFortes"));
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setMaximumHeight(170);
+    p->addWidget(grade);
+    auto *botoes = new QHBoxLayout;
+    BtnInc = botao(painel, "BtnInc", QStringLiteral("&Incluir"));
+    BtnGrav = botao(painel, "BtnGrav", QStringLiteral("&Gravar"));
+    BtnExc = botao(painel, "BtnExc", QStringLiteral("&Excluir"));
+    for (QPushButton *b : {BtnInc, BtnGrav, BtnExc})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    p->addLayout(botoes);
+    v->addWidget(painel);
+    if (!DM_2) {
+        painel->setEnabled(false);
+        return;
+    }
+    auto *fonte = new ds::DataSource(DM_2->cds_imoveispontosfortes, painel);
+    grade->setDataSource(fonte);
+    ds::FieldBinding::ligar(dbPontosFortes, fonte, QStringLiteral("IP_PONTOSFORTES"));
+    connect(BtnInc, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncClick(); }); });
+    connect(BtnGrav, &QPushButton::clicked, this, [this] {
+        protegido([this] {
+            DM_2->cds_imoveispontosfortes->post();
+            avisarPontosFortes(false, false);
+        });
+    });
+    connect(BtnExc, &QPushButton::clicked, this, [this] {
+        protegido([this] {
+            Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+            if (editando(pontos))
+                pontos.cancel();
+            else if (!pontos.isEmpty())
+                pontos.deleteRecord();
+            avisarPontosFortes(false, false);
+        });
+    });
+    connect(dbPontosFortes, &QLineEdit::textEdited, this, [this] { protegido([this] { dbPontosFortesChange(); }); });
+    for (auto sinal : {&ds::DataSource::stateChanged, &ds::DataSource::dataSetChanged, &ds::DataSource::scrolled})
+        connect(fonte, sinal, this, [this] { protegido([this] { DsPontosFortesDataChange(); }); });
+    DsPontosFortesDataChange();
+}
+
+// The warnings of the strong points: the item limit and the character limit
+// (which also paints the edit).
+void TFrm_Cad_Imoveis::avisarPontosFortes(bool itens, bool caracteres)
+{
+    lbItens->setStyleSheet(itens ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+    lbCaracteres->setStyleSheet(caracteres ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+    dbPontosFortes->setStyleSheet(caracteres ? QStringLiteral("background: red; color: white") : QString());
+    m_avisoItens = itens;
+    m_avisoCaracteres = caracteres;
+}
+
+void TFrm_Cad_Imoveis::BtnIncClick()
+{
+    Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+    // Items belong to a saved property: refused before one is begun.
+    if (controle().dados().state() == DataSetState::Insert) {
+        Dialogos::MessageDlg(QStringLiteral("Por favor, antes de incluir os pontos fortes, grave o cadastro do imóvel."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("SELECT count(*) FROM IMOVEISPONTOSFORTES WHERE IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), controle().dados().field(QStringLiteral("IM_CODIGO")).value());
+    q.open();
+    if (q.value(0).toInt() >= 7) {
+        avisarPontosFortes(!m_avisoItens, m_avisoCaracteres);
+        if (editando(pontos))
+            pontos.cancel();
+        return;
+    }
+    avisarPontosFortes(false, false);
+    if (pontos.state() == DataSetState::Edit)
+        pontos.post();
+    // The item number is the chain's: the property's largest plus one, taken again if another workstation took it.
+    if (pontos.state() != DataSetState::Insert)
+        pontos.insert();
+    dbPontosFortes->setFocus();
+}
+
+void TFrm_Cad_Imoveis::dbPontosFortesChange()
+{
+    Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+    if (!pontos.isActive())
+        return;
+    if (pontos.field(QStringLiteral("IP_ITEM")).asInteger() == 0 || pontos.field(QStringLiteral("IP_IMOVEL")).asInteger() == 0) {
+        const QString digitado = dbPontosFortes->text();
+        BtnInc->click();
+        if (pontos.state() == DataSetState::Insert && dbPontosFortes->text() != digitado) {
+            dbPontosFortes->setText(digitado);
+            emit dbPontosFortes->textEdited(digitado);
+            return;
+        }
+    }
+    if (dbPontosFortes->text().size() <= 80)
+        return;
+    dbPontosFortes->setText(dbPontosFortes->text().left(80));
+    dbPontosFortes->setCursorPosition(80);
+    avisarPontosFortes(m_avisoItens, !m_avisoCaracteres);
+}
+
+void TFrm_Cad_Imoveis::DsPontosFortesDataChange()
+{
+    Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+    const bool pendente = editando(pontos);
+    BtnInc->setEnabled(!pendente);
+    BtnGrav->setEnabled(pendente);
+    BtnExc->setText(pendente ? QStringLiteral("Cancelar") : QStringLiteral("Excluir"));
+    BtnExc->setEnabled(pendente || (pontos.isActive() && !pontos.isEmpty()));
+}
+
+// The publication page lists the property's strong points.
+void TFrm_Cad_Imoveis::TabSheet1Show()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DM_2 || !d.isActive() || d.isEmpty())
+        return;
+    try {
+        Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+        const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+        if (!pontos.isActive() || pontos.param(QStringLiteral("ip_imovel")) != codigo) {
+            pontos.close();
+            pontos.setParam(QStringLiteral("ip_imovel"), codigo);
+            pontos.open();
+        }
+    } catch (...) {
+    }
 }
 
 void TFrm_Cad_Imoveis::montarAguaLuz()
@@ -1080,6 +1232,8 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
         m_caracteristicaAnterior = atual;
     });
     connect(pageControl2, &QTabWidget::currentChanged, this, [this](int atual) {
+        if (pageControl2->widget(atual) == TabSheet1)
+            TabSheet1Show();
         // Leaving the characteristics leaves its current page too.
         if (pageControl2->widget(atual) == tbCaracteristicas)
             return;
@@ -1650,7 +1804,10 @@ void TFrm_Cad_Imoveis::FormCreate()
         for (CadeiaDetalhe c : CadeiasDetalhe())
             controle().TravarTambem(detalhe(c));
         controle().TravarTambem(m_dm.cds_imovelnovidades);
-        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar, BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade})
+        if (DM_2)
+            controle().TravarTambem(*DM_2->cds_imoveispontosfortes);
+        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar, BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade, BtnInc,
+                               BtnGrav, BtnExc})
             b->hide();
     }
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Imoveis, m_dm.cds_imoveis, QStringLiteral("IM_CODIGO"),

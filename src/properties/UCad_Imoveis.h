@@ -13,6 +13,7 @@ class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
 class QButtonGroup;
+class QVBoxLayout;
 class MarcacaoSelecao;
 // The property registry: the list of the agency's properties, the record
 // with its type details, publication flags and related lists. Rules live in
@@ -175,6 +176,12 @@ public:
     QPushButton *BtnAdicionaNovidade;
     QPushButton *BtnGravaNovidade;
     QPushButton *BtnExcluiNovidade;
+    QLabel *lbCaracteres;
+    QLabel *lbItens;
+    QLineEdit *dbPontosFortes;
+    QPushButton *BtnInc;
+    QPushButton *BtnGrav;
+    QPushButton *BtnExc;
     QLabel *LbRecibos;
     QLabel *LbItensRecibos;
     ds::DbGrid *DBGrid15;
@@ -234,6 +241,12 @@ private:
     void dsVendasDataChange();
     void montarRecibosEParcelas();
     void montarNovidades();
+    void montarPontosFortes(QVBoxLayout *v);
+    void avisarPontosFortes(bool itens, bool caracteres);
+    void BtnIncClick();
+    void dbPontosFortesChange();
+    void DsPontosFortesDataChange();
+    void TabSheet1Show();
     void mostrarSituacao(QWidget *pagina);
     void mostrarPercentualProprietario();
     void BtnEnviaEmailAgenciadorClick();
@@ -277,4 +290,6 @@ private:
     // The instalments list's own text, which the sales page narrows to the sale.
     QString m_sqlParcelas;
     bool m_lendoParcelas = false;
+    bool m_avisoItens = false;
+    bool m_avisoCaracteres = false;
 };

@@ -988,3 +988,57 @@ TEST_F(CadastroImoveis, NovidadesNumeradasDentroDoImovel)
         EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVELNOVIDADES where IN_IMOVEL = 1")).toInt(), 1);
     });
 }
+
+TEST_F(CadastroImoveis, PontosFortesNumeradosLimitadosECortadosEm80)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    for (const char *sql : {"insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (1, 1, 'Sol')",
+                            "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (1, 2, 'Vista')",
+                            "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (1, 5, 'Metrô')",
+                            "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (2, 9, 'Outro')"})
+        m.executar(QString::fromUtf8(sql));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        const auto incluir = [&](const QString &texto) {
+            t.BtnInc->click();
+            EXPECT_EQ(t.BtnExc->text(), QStringLiteral("Cancelar"));
+            digitar(t.dbPontosFortes, texto);
+            t.BtnGrav->click();
+        };
+        incluir(QStringLiteral("Perto da escola"));
+        EXPECT_EQ(ler(QStringLiteral("select IP_ITEM from IMOVEISPONTOSFORTES where IP_PONTOSFORTES = 'Perto da escola'")).toInt(), 6);
+
+        // The 81st character is cut and turns the warning red; the 82nd turns it back.
+        t.BtnInc->click();
+        digitar(t.dbPontosFortes, QString(80, u'a'));
+        EXPECT_FALSE(t.lbCaracteres->styleSheet().contains(QLatin1String("red")));
+        QTest::keyClick(t.dbPontosFortes, 'b');
+        EXPECT_EQ(t.dbPontosFortes->text(), QString(80, u'a'));
+        EXPECT_TRUE(t.lbCaracteres->styleSheet().contains(QLatin1String("red")));
+        QTest::keyClick(t.dbPontosFortes, 'b');
+        EXPECT_FALSE(t.lbCaracteres->styleSheet().contains(QLatin1String("red")));
+        t.BtnGrav->click();
+        EXPECT_EQ(ler(QStringLiteral("select char_length(IP_PONTOSFORTES) from IMOVEISPONTOSFORTES where IP_ITEM = 7")).toInt(), 80);
+
+        incluir(QStringLiteral("Sexto"));
+        incluir(QStringLiteral("Setimo"));
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 1")).toInt(), 7) << "the seventh is accepted";
+        t.BtnInc->click();
+        EXPECT_TRUE(t.lbItens->styleSheet().contains(QLatin1String("red")));
+        t.BtnInc->click();
+        EXPECT_FALSE(t.lbItens->styleSheet().contains(QLatin1String("red"))) << "it blinks";
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 1")).toInt(), 7);
+
+        // Not before the property itself is saved.
+        QTest::keyClick(&t, Qt::Key_F2);
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        dialogos.responder(Dialogos::Ok);
+        t.BtnInc->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, antes de incluir os pontos fortes, grave o cadastro do imóvel."));
+        QTest::keyClick(&t, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 2")).toInt(), 1);
+}
