@@ -5,6 +5,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/UCon_Pai.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
@@ -53,6 +54,9 @@ TFrm_IncluiParticipante::TFrm_IncluiParticipante(QWidget *owner, TDM &dm, bool s
     const CabecalhoLista lista = CriarCabecalhoLista(this, v, m_fonte);
     lista.cliente->hide();
     DBGrid1 = lista.grade;
+    DBGrid1->modelo()->definirColunas({{QStringLiteral("IP_CLIENTE"), QStringLiteral("Cliente")},
+                                       {QStringLiteral("CL_NOME"), QStringLiteral("Nome")},
+                                       {QStringLiteral("IP_PERCENTUAL"), QStringLiteral("Percentual")}});
 
     const LinhaCodigo cliente = CriarLinhaCodigo(this, m_fonte, "IP_CLIENTE", "EdtProprietario", "EdtNome", "BtnProprietario");
     EdtProprietario = cliente.codigo;
