@@ -1,7 +1,6 @@
 #include "clients/UCad_Clientes.h"
 #include "clients/UFiltroClientesEspecial.h"
 #include "common/data/MarcacaoSelecao.h"
-#include "common/forms/USelecao.h"
 
 #include "clients/ControlesCliente.h"
 #include "clients/EmailsCliente.h"

@@ -4,7 +4,7 @@
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/library/FuncoesSql.h"
-#include "platform/data/MemDataSet.h"
+#include "platform/data/FormatoDelphi.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -275,29 +275,49 @@ ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel)
     return m;
 }
 
-void PrepararSelecao(ds::MemDataSet &selecao, const QString &arquivo)
+namespace {
+
+QVariant somaParticipantes(const QSqlDatabase &db, const QVariant &imovel)
 {
-    selecao.close();
-    selecao.fieldDefs().clear();
-    selecao.addFieldDef(QStringLiteral("CODIGO"), ds::FieldType::Integer, 0, true);
-    selecao.addFieldDef(QStringLiteral("DESCRICAO"), ds::FieldType::String, 51);
-    selecao.setFileName(arquivo);
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select sum(IP_PERCENTUAL) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    q.open();
+    return q.value(0);
 }
 
-void AdicionarSelecao(ds::DataSet &selecao, int codigo, const QString &endereco)
+} // namespace
+
+Currency SomaParticipantes(const QSqlDatabase &db, const QVariant &imovel)
 {
-    if (selecao.locate(QStringLiteral("CODIGO"), codigo))
-        return;
-    selecao.append();
-    selecao.field(QStringLiteral("CODIGO")).setValue(codigo);
-    selecao.field(QStringLiteral("DESCRICAO")).setValue(endereco.left(51));
-    selecao.post();
+    const QVariant soma = somaParticipantes(db, imovel);
+    return soma.isNull() ? Currency() : Currency::fromVariant(soma);
 }
 
-void RemoverSelecao(ds::DataSet &selecao, int codigo)
+QString PercentualProprietarioPrincipal(const QSqlDatabase &db, const QVariant &imovel)
 {
-    if (selecao.locate(QStringLiteral("CODIGO"), codigo))
-        selecao.deleteRecord();
+    const QVariant soma = somaParticipantes(db, imovel);
+    if (soma.isNull())
+        return QStringLiteral("100%");
+    return ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), (Currency::fromInt(100) - Currency::fromVariant(soma)).toSql(2)) + u'%';
+}
+
+QColor CorDaProposta(const QString &excluido, const QDate &validade, const QDate &validadeContraproposta, const QDate &hoje)
+{
+    if (excluido == QLatin1String("S"))
+        return Qt::red;
+    const auto vencida = [&hoje](const QDate &d) { return !d.isValid() || d < hoje; };
+    return vencida(validade) && vencida(validadeContraproposta) ? QColor(Qt::black) : QColor(Qt::blue);
+}
+
+QString RotuloRecibos(int recibos)
+{
+    return QString::number(recibos) + (recibos < 2 ? QStringLiteral(" Recibo Referente ao Imóvel") : QStringLiteral(" Recibos Referentes ao Imóvel"));
+}
+
+QString RotuloItensRecibo(int itens)
+{
+    return QString::number(itens) + (itens < 2 ? QStringLiteral(" Item Pertencente ao Recibo") : QStringLiteral(" Itens Pertencentes ao Recibo"));
 }
 
 void MarcarPendenteSincronizacaoSite(const QSqlDatabase &db, const QString &imovel)

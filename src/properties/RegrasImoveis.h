@@ -14,14 +14,10 @@
 
 class Cadeia;
 struct CadeiasConfiguracoes;
-namespace ds {
-class DataSet;
-class MemDataSet;
-}
 
 // The property registry's rules that need no window: rights per tab, the
-// banner, the type details, the archive, the list search, the prospects
-// that fit a property and the selection file.
+// banner, the type details, the archive, the list search and the prospects
+// that fit a property.
 
 // ---- rights per tab: "C" disables the page, "N" hides it ----
 struct DireitoAba
@@ -95,6 +91,23 @@ QString ImpedimentoArquivamento(const QSqlDatabase &db, int imovel, const QStrin
 void ArquivarImovel(const QSqlDatabase &db, int imovel, const QString &motivo, const QString &usuario, const QDate &hoje,
                     const QString &situacaoSite, const QString &situacaoCreciSp);
 
+// ---- co-owners ----
+// The co-owners' shares of the property together (0 with none).
+Currency SomaParticipantes(const QSqlDatabase &db, const QVariant &imovel);
+// What they leave to the main owner: "100%" with no co-owner, else
+// "50,00%"…
+QString PercentualProprietarioPrincipal(const QSqlDatabase &db, const QVariant &imovel);
+
+// The colour of a proposal in the property's list: red when deleted, black
+// when neither the proposal nor the counter-proposal is still valid (a
+// missing date is not), blue otherwise.
+QColor CorDaProposta(const QString &excluido, const QDate &validade, const QDate &validadeContraproposta, const QDate &hoje);
+
+// The receipts page's counts: "1 Recibo Referente ao Imóvel", "2 Itens
+// Pertencentes ao Recibo"…
+QString RotuloRecibos(int recibos);
+QString RotuloItensRecibo(int itens);
+
 // ---- statements with their bound values ----
 struct ConsultaMontada
 {
@@ -120,12 +133,6 @@ struct PerfilImovel
     std::optional<int> quartos;
 };
 ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel);
-
-// ---- the selection file SelecaoImoveis.xml ----
-void PrepararSelecao(ds::MemDataSet &selecao, const QString &arquivo);
-// Adds the property unless it is there (the address cut to 51).
-void AdicionarSelecao(ds::DataSet &selecao, int codigo, const QString &endereco);
-void RemoverSelecao(ds::DataSet &selecao, int codigo);
 
 // Puts the property's site and CRECI/SP states that are none of "N", "A"
 // and "I" to "A" (to be updated by the site's robot). A failure is shown

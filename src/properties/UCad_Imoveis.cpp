@@ -1,5 +1,7 @@
 #include "properties/UCad_Imoveis.h"
+#include "properties/UIncluiParticipante.h"
 
+#include "common/data/MarcacaoSelecao.h"
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
@@ -7,6 +9,7 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/UAguarde.h"
 #include "common/forms/UCon_Pai.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExportacaoExcel.h"
@@ -20,7 +23,6 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FormatoDelphi.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -243,11 +245,57 @@ bool pertence(const ds::Field &f, GrupoCampos grupo, const QString &prefixo)
     return false;
 }
 
-// A column name as a caption: "DA_DORMSEMSUITE" → "Dormsemsuite".
+// The characteristics' captions by column name, the table prefix left out.
+const std::pair<const char *, const char *> RotulosCaracteristicas[] = {
+    {"ADEGA", "Adega"}, {"ALARME", "Alarme"}, {"AMBLIVING", "Ambiente living"}, {"ANDAR", "Andar"},
+    {"ANTENACOLETIVA", "Antena coletiva"}, {"ANTENAPARAB", "Antena parabólica"}, {"ANTENAPARABOLICA", "Antena parabólica"},
+    {"APTOSANDAR", "Aptos. por andar"}, {"APTOSCONDOMINIO", "Aptos. no condomínio"}, {"APTOZELADOR", "Apto. do zelador"},
+    {"AQUECSOLAR", "Aquecimento solar"}, {"ARCONDICIONADO", "Ar-condicionado"}, {"AREA", "Área"}, {"AREACONSTR", "Área construída"},
+    {"AREAGALPAO", "Área do galpão"}, {"AREAPRIVATIVA", "Área privativa"}, {"AREASERVICO", "Área de serviço"},
+    {"AREATERRENO", "Área do terreno"}, {"AREATERRENOUTIL", "Área útil do terreno"}, {"AREATOTAL", "Área total"},
+    {"ARMARIO", "Armários"}, {"BANHEIROS", "Banheiros"}, {"BANHHIDRO", "Banheiros com hidro"},
+    {"BANHSERVICO", "Banheiros de serviço"}, {"BANHSOCIAIS", "Banheiros sociais"}, {"BAR", "Bar"}, {"BLOCO", "Bloco"},
+    {"BWCAUXILIARED", "BWC auxiliar (edícula)"}, {"BWCPRIVATIVO", "BWC privativo"}, {"CANIL", "Canil"}, {"CERCA", "Cerca"},
+    {"CHURRASQUEIRA", "Churrasqueira"}, {"CHURRASQUEIRAPREDIO", "Churrasqueira"}, {"CLOSETS", "Closets"}, {"CODIGO", "Código"},
+    {"COPA", "Copa"}, {"COZINHA", "Cozinha"}, {"DEPEMPREGADA", "Dep. de empregada"}, {"DEPENDEMPREGADA", "Dep. de empregada"},
+    {"DESCRICAO", "Descrição"}, {"DESCRMOBILIA", "Descrição da mobília"}, {"DESPENSA", "Despensa"},
+    {"DORMCOMSUITE", "Dorm. com suíte"}, {"DORMITORIOED", "Dormitório (edícula)"}, {"DORMSEMSUITE", "Dorm. sem suíte"},
+    {"ELEVADOR", "Elevador"}, {"EMACLIVE", "Em aclive"}, {"EMDECLIVE", "Em declive"}, {"ENTRADALATERAL", "Entrada lateral"},
+    {"ESCRITORIO", "Escritório"}, {"ESCRITURA", "Escritura"}, {"ESQUINA", "Esquina"}, {"ESTACIONAMENTO", "Estacionamento"},
+    {"FORRO", "Forro"}, {"FRENTE", "Frente"}, {"FRENTETAM", "Frente (m)"}, {"FUNDOS", "Fundos"}, {"FUNDOSTAM", "Fundos (m)"},
+    {"GARAGEM", "Garagem"}, {"GASCENTRAL", "Gás central"}, {"GEMINADA", "Geminada"}, {"GRADJANELA", "Grades nas janelas"},
+    {"HIPOTECADO", "Hipotecado"}, {"HOMEOFFICE", "Home office"}, {"IDADECONSTR", "Idade da construção"},
+    {"IDADECONSTRUCAO", "Idade da construção"}, {"IMEDIACOES", "Imediações"}, {"INSTFONE", "Instalação telefônica"},
+    {"INTERFONE", "Interfone"}, {"JARDIM", "Jardim"}, {"LADODIREITO", "Lado direito"}, {"LADOESQUERDO", "Lado esquerdo"},
+    {"LAREIRA", "Lareira"}, {"LATERAL", "Lateral"}, {"LAVABOS", "Lavabos"}, {"LAVANDERIA", "Lavanderia"},
+    {"LAVANDERIAED", "Lavanderia (edícula)"}, {"LDIREITO", "Lado direito (m)"}, {"LESQUERDO", "Lado esquerdo (m)"},
+    {"MATERIAL", "Material"}, {"MESANIMO", "Mezanino"}, {"MOBILIA", "Mobília"}, {"MOBILIADO", "Mobiliado"}, {"NOME", "Nome"},
+    {"NUMPAVIMENTOS", "Nº de pavimentos"}, {"NUMSALA", "Nº da sala"}, {"NUMSALAS", "Nº de salas"}, {"OBS", "Observações"},
+    {"OBSERVACOES", "Observações"}, {"OCUPADO", "Ocupado"}, {"OCUPANTE", "Ocupante"}, {"ONIBUSPROX", "Ônibus próximo"},
+    {"ONIBUSPROXIMO", "Ônibus próximo"}, {"PATIO", "Pátio"}, {"PAVIMENTOS", "Pavimentos"}, {"PISCINA", "Piscina"},
+    {"PISCINAPREDIO", "Piscina"}, {"PISO", "Piso"}, {"PLANO", "Plano"}, {"PLAYGROUND", "Playground"},
+    {"PORTAOELETR", "Portão eletrônico"}, {"PORTARIA", "Portaria"}, {"PORTARIA24H", "Portaria 24h"},
+    {"PRAZOENTREGA", "Prazo de entrega"}, {"PRAZOFINANC", "Prazo de financiamento"}, {"PRAZOFINANCIAMENTO", "Prazo de financiamento"},
+    {"QUADRAESPORTES", "Quadra de esportes"}, {"QUADRAPOLIESPORTIVA", "Quadra poliesportiva"}, {"QUADRATENIS", "Quadra de tênis"},
+    {"QUINTAL", "Quintal"}, {"QUITADO", "Quitado"}, {"REGCARTIMOVEIS", "Registro em cartório"}, {"RUACALCADA", "Rua calçada"},
+    {"SACADA", "Sacada"}, {"SACADAS", "Sacadas"}, {"SALAED", "Sala (edícula)"}, {"SALAESTAR", "Sala de estar"},
+    {"SALAJANTAR", "Sala de jantar"}, {"SALAMUSCULACAO", "Sala de musculação"}, {"SALAOFESTAS", "Salão de festas"},
+    {"SALAOJOGOS", "Salão de jogos"}, {"SALATV", "Sala de TV"}, {"SAUNA", "Sauna"}, {"SAUNAPREDIO", "Sauna"},
+    {"SEMIPLANO", "Semiplano"}, {"SIGLA", "Sigla"}, {"SOBRELOJA", "Sobreloja"}, {"SOTAO", "Sótão"}, {"SUITEMASTER", "Suíte master"},
+    {"TELEFONE", "Telefone"}, {"TERRACO", "Terraço"}, {"TERRENO", "Terreno"}, {"TERREO", "Térreo"}, {"TESTADA", "Testada"},
+    {"TIPO", "Tipo"}, {"TIPOPISO", "Tipo de piso"}, {"TIPOPREDIO", "Tipo do prédio"}, {"TVCABO", "TV a cabo"},
+    {"VAGASGARAGEM", "Vagas na garagem"}, {"VARANDA", "Varanda"}, {"VIGIANOTURNO", "Vigia noturno"},
+};
+
+// A characteristic's caption: "DA_DORMSEMSUITE" → "Dorm. sem suíte"; a
+// column the table lacks shows its name ("Dormsemsuite").
 QString rotuloCampo(const QString &nome, const QString &prefixo)
 {
-    const QString n = nome.mid(prefixo.size()).toLower();
-    return n.isEmpty() ? n : n.at(0).toUpper() + n.mid(1);
+    const QString n = nome.mid(prefixo.size());
+    for (const auto &[coluna, rotulo] : RotulosCaracteristicas)
+        if (n == QLatin1String(coluna))
+            return QString::fromUtf8(rotulo);
+    return n.isEmpty() ? n : n.at(0) + n.mid(1).toLower();
 }
 
 // A filter that lets only digits through, Backspace included (Delete stays).
@@ -348,18 +396,17 @@ TFrm_Cad_Imoveis::TFrm_Cad_Imoveis(QWidget *owner, TDM &dm)
     : TFrm_Cad_Pai(owner,
                    CreateDataSetListaAgencia(dm.cds_imoveis.dst(), dm.cds_imoveis, S, {}, logado("US_GERENTE_AGENCIA")),
                    dm.cds_imoveis, QStringLiteral("Frm_Cad_Imoveis"))
-    , cds_Tabela(new ds::MemDataSet(this))
     , m_dm(dm)
 {
     setWindowTitle(QStringLiteral("IMÓVEIS - Cadastro"));
     LblTitulo->setText(QStringLiteral("Cadastro de Imóveis"));
-    cds_Tabela->setObjectName(QStringLiteral("cds_Tabela"));
     if (DMSearch)
         m_sqlPropostas = DMSearch->cds_ImovelPropostas->dst().sql();
     controle().AtualizarAoEntrarConsulta = false;
     montarBarra();
     montarCadastro();
     montarRelacionadas();
+    montarRecibosEParcelas();
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
@@ -462,8 +509,9 @@ void TFrm_Cad_Imoveis::montarBarra()
     BtnGrupos = botao(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
     btnFuncoes = botao(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
     // Their windows come with other parts of the system.
-    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos})
+    for (QPushButton *b : {BtnFiltrarEspecial, BtnGrupos})
         b->setProperty("semJanela", true);
+    connect(BtnMarcados, &QPushButton::clicked, this, [this] { protegido([this] { BtnMarcadosClick(); }); });
     PopupMenu1 = new QMenu(this);
     Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
     Exportaremailsparamaladireta1->setObjectName(QStringLiteral("Exportaremailsparamaladireta1"));
@@ -550,7 +598,34 @@ void TFrm_Cad_Imoveis::montarCadastro()
         box->addWidget(campo(PnlBox, nome, nome));
     }
     PnlBox->hide();
-    geral->addWidget(PnlBox);
+
+    // The other line of business keeps no record pages: its few fields
+    // stand at the foot of the record tab.
+    PnlAtividadeDiferenciada = new QWidget(TSCadastro);
+    PnlAtividadeDiferenciada->setObjectName(QStringLiteral("PnlAtividadeDiferenciada"));
+    auto *diferenciada = new QFormLayout(PnlAtividadeDiferenciada);
+    LblLocalizacao = new QLabel(QStringLiteral("Localização"), PnlAtividadeDiferenciada);
+    diferenciada->addRow(LblLocalizacao, campo(PnlAtividadeDiferenciada, "EdtLocalizacao", "IM_ENDERECO"));
+    LblAndar = new QLabel(QStringLiteral("Andar"), PnlAtividadeDiferenciada);
+    diferenciada->addRow(LblAndar, campo(PnlAtividadeDiferenciada, "EdtAndar", "IM_ENDERECOCOMPL"));
+    auto *aluguel = new QHBoxLayout;
+    aluguel->addWidget(campo(PnlAtividadeDiferenciada, "EdtValorLocacaoDiferenciada", "IM_VALORESPLOCACAO"));
+    // The value history belongs to another part of the system: the button waits disabled.
+    auto *historico = botao(PnlAtividadeDiferenciada, "SpeedButton1", QStringLiteral("Ver Histórico"));
+    historico->setEnabled(false);
+    aluguel->addWidget(historico);
+    aluguel->addStretch();
+    diferenciada->addRow(QStringLiteral("Valor Locação"), aluguel);
+    LblDescricao = new QLabel(QStringLiteral("Descrição"), PnlAtividadeDiferenciada);
+    auto *descricao = new QPlainTextEdit(PnlAtividadeDiferenciada);
+    ds::FieldBinding::ligar(descricao, DtSrc, QStringLiteral("IM_DESCRICAO"));
+    diferenciada->addRow(LblDescricao, descricao);
+    auto *observacoes = new QPlainTextEdit(PnlAtividadeDiferenciada);
+    ds::FieldBinding::ligar(observacoes, DtSrc, QStringLiteral("IM_OBSERVACAO"));
+    diferenciada->addRow(QStringLiteral("Observações"), observacoes);
+    diferenciada->addRow(PnlBox);
+    PnlAtividadeDiferenciada->hide();
+    geral->addWidget(PnlAtividadeDiferenciada, 1);
 
     PnlAvisoDesocupacao = new QLabel(QStringLiteral("Aviso Desocupação"), TSCadastro);
     PnlAvisoDesocupacao->setObjectName(QStringLiteral("PnlAvisoDesocupacao"));
@@ -889,6 +964,7 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     botoes->addWidget(BtnAbreSite);
     botoes->addStretch();
     v->addLayout(botoes);
+    montarPontosFortes(v);
     v->addStretch();
     connect(BtnMarcarparaalterar, &QPushButton::clicked, this, [this] {
         protegido([&] { BtnMarcarparaalterarClick(); });
@@ -940,6 +1016,157 @@ void TFrm_Cad_Imoveis::montarValores()
         connect(c, &QCheckBox::clicked, this, [this] {
             protegido([&] { CBTaxaClick(); });
         });
+}
+
+// The strong points: one-line selling arguments for the site, at most 80
+// characters each; seven items are stored although the label says six.
+void TFrm_Cad_Imoveis::montarPontosFortes(QVBoxLayout *v)
+{
+    auto *painel = new QGroupBox(QStringLiteral("Pontos Fortes"), TabSheet1);
+    painel->setObjectName(QStringLiteral("PnlPontosFortes"));
+    auto *p = new QVBoxLayout(painel);
+    auto *rotulos = new QHBoxLayout;
+    lbCaracteres = new QLabel(QStringLiteral("80 caracteres por item"), painel);
+    lbCaracteres->setObjectName(QStringLiteral("lbCaracteres"));
+    lbItens = new QLabel(QStringLiteral("Máximo de 6 itens"), painel);
+    lbItens->setObjectName(QStringLiteral("lbItens"));
+    rotulos->addWidget(lbCaracteres);
+    rotulos->addWidget(lbItens);
+    rotulos->addStretch();
+    p->addLayout(rotulos);
+    dbPontosFortes = new QLineEdit(painel);
+    dbPontosFortes->setObjectName(QStringLiteral("dbPontosFortes"));
+    p->addWidget(dbPontosFortes);
+    auto *grade = new ds::DbGrid(painel);
+    grade->setObjectName(QStringLiteral("DBGridPontosFortes"));
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setMaximumHeight(170);
+    p->addWidget(grade);
+    auto *botoes = new QHBoxLayout;
+    BtnInc = botao(painel, "BtnInc", QStringLiteral("&Incluir"));
+    BtnGrav = botao(painel, "BtnGrav", QStringLiteral("&Gravar"));
+    BtnExc = botao(painel, "BtnExc", QStringLiteral("&Excluir"));
+    for (QPushButton *b : {BtnInc, BtnGrav, BtnExc})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    p->addLayout(botoes);
+    v->addWidget(painel);
+    if (!DM_2) {
+        painel->setEnabled(false);
+        return;
+    }
+    auto *fonte = new ds::DataSource(DM_2->cds_imoveispontosfortes, painel);
+    grade->setDataSource(fonte);
+    ds::FieldBinding::ligar(dbPontosFortes, fonte, QStringLiteral("IP_PONTOSFORTES"));
+    connect(BtnInc, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncClick(); }); });
+    connect(BtnGrav, &QPushButton::clicked, this, [this] {
+        protegido([this] {
+            DM_2->cds_imoveispontosfortes->post();
+            avisarPontosFortes(false, false);
+        });
+    });
+    connect(BtnExc, &QPushButton::clicked, this, [this] {
+        protegido([this] {
+            Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+            if (editando(pontos))
+                pontos.cancel();
+            else if (!pontos.isEmpty())
+                pontos.deleteRecord();
+            avisarPontosFortes(false, false);
+        });
+    });
+    connect(dbPontosFortes, &QLineEdit::textEdited, this, [this] { protegido([this] { dbPontosFortesChange(); }); });
+    for (auto sinal : {&ds::DataSource::stateChanged, &ds::DataSource::dataSetChanged, &ds::DataSource::scrolled})
+        connect(fonte, sinal, this, [this] { protegido([this] { DsPontosFortesDataChange(); }); });
+    DsPontosFortesDataChange();
+}
+
+// The warnings of the strong points: the item limit and the character limit
+// (which also paints the edit).
+void TFrm_Cad_Imoveis::avisarPontosFortes(bool itens, bool caracteres)
+{
+    lbItens->setStyleSheet(itens ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+    lbCaracteres->setStyleSheet(caracteres ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+    dbPontosFortes->setStyleSheet(caracteres ? QStringLiteral("background: red; color: white") : QString());
+    m_avisoItens = itens;
+    m_avisoCaracteres = caracteres;
+}
+
+void TFrm_Cad_Imoveis::BtnIncClick()
+{
+    Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+    // Items belong to a saved property: refused before one is begun.
+    if (controle().dados().state() == DataSetState::Insert) {
+        Dialogos::MessageDlg(QStringLiteral("Por favor, antes de incluir os pontos fortes, grave o cadastro do imóvel."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("SELECT count(*) FROM IMOVEISPONTOSFORTES WHERE IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), controle().dados().field(QStringLiteral("IM_CODIGO")).value());
+    q.open();
+    if (q.value(0).toInt() >= 7) {
+        avisarPontosFortes(!m_avisoItens, m_avisoCaracteres);
+        if (editando(pontos))
+            pontos.cancel();
+        return;
+    }
+    avisarPontosFortes(false, false);
+    if (pontos.state() == DataSetState::Edit)
+        pontos.post();
+    // The item number is the chain's: the property's largest plus one, taken again if another workstation took it.
+    if (pontos.state() != DataSetState::Insert)
+        pontos.insert();
+    dbPontosFortes->setFocus();
+}
+
+void TFrm_Cad_Imoveis::dbPontosFortesChange()
+{
+    Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+    if (!pontos.isActive())
+        return;
+    if (pontos.field(QStringLiteral("IP_ITEM")).asInteger() == 0 || pontos.field(QStringLiteral("IP_IMOVEL")).asInteger() == 0) {
+        const QString digitado = dbPontosFortes->text();
+        BtnInc->click();
+        if (pontos.state() == DataSetState::Insert && dbPontosFortes->text() != digitado) {
+            dbPontosFortes->setText(digitado);
+            emit dbPontosFortes->textEdited(digitado);
+            return;
+        }
+    }
+    if (dbPontosFortes->text().size() <= 80)
+        return;
+    dbPontosFortes->setText(dbPontosFortes->text().left(80));
+    dbPontosFortes->setCursorPosition(80);
+    avisarPontosFortes(m_avisoItens, !m_avisoCaracteres);
+}
+
+void TFrm_Cad_Imoveis::DsPontosFortesDataChange()
+{
+    Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+    const bool pendente = editando(pontos);
+    BtnInc->setEnabled(!pendente);
+    BtnGrav->setEnabled(pendente);
+    BtnExc->setText(pendente ? QStringLiteral("Cancelar") : QStringLiteral("Excluir"));
+    BtnExc->setEnabled(pendente || (pontos.isActive() && !pontos.isEmpty()));
+}
+
+// The publication page lists the property's strong points.
+void TFrm_Cad_Imoveis::TabSheet1Show()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DM_2 || !d.isActive() || d.isEmpty())
+        return;
+    try {
+        Cadeia &pontos = *DM_2->cds_imoveispontosfortes;
+        const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+        if (!pontos.isActive() || pontos.param(QStringLiteral("ip_imovel")) != codigo) {
+            pontos.close();
+            pontos.setParam(QStringLiteral("ip_imovel"), codigo);
+            pontos.open();
+        }
+    } catch (...) {
+    }
 }
 
 void TFrm_Cad_Imoveis::montarAguaLuz()
@@ -1005,6 +1232,8 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
         m_caracteristicaAnterior = atual;
     });
     connect(pageControl2, &QTabWidget::currentChanged, this, [this](int atual) {
+        if (pageControl2->widget(atual) == TabSheet1)
+            TabSheet1Show();
         // Leaving the characteristics leaves its current page too.
         if (pageControl2->widget(atual) == tbCaracteristicas)
             return;
@@ -1162,10 +1391,15 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     LblPercentual = new QLabel(participantes);
     LblPercentual->setObjectName(QStringLiteral("LblPercentual"));
     auto *linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(QStringLiteral("Percentual do proprietário principal:"), participantes));
+    linha->addWidget(new QLabel(QStringLiteral("Percentual para o proprietário principal:"), participantes));
     linha->addWidget(LblPercentual);
     linha->addStretch();
+    BtnIncluiParticipante = botao(participantes, "BtnIncluiParticipante", QStringLiteral("&Cadastrar Participante"));
+    linha->addWidget(BtnIncluiParticipante);
+    connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncluiParticipanteClick(); }); });
     static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
+
+    montarNovidades();
 
     QFont negrito = font();
     negrito.setBold(true);
@@ -1195,6 +1429,170 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
         topo->addWidget(acao);
         static_cast<QVBoxLayout *>(pagina->layout())->insertLayout(0, topo);
     }
+}
+
+// The receipts page's items and counts, the sales page's instalments and the
+// proposals' colours.
+void TFrm_Cad_Imoveis::montarRecibosEParcelas()
+{
+    QWidget *recibos = PaginasRelacionadas.value(QStringLiteral("TbRecibos"));
+    auto *v = static_cast<QVBoxLayout *>(recibos->layout());
+    LbRecibos = new QLabel(recibos);
+    LbRecibos->setObjectName(QStringLiteral("LbRecibos"));
+    LbItensRecibos = new QLabel(recibos);
+    LbItensRecibos->setObjectName(QStringLiteral("LbItensRecibos"));
+    DBGrid15 = new ds::DbGrid(recibos);
+    DBGrid15->setObjectName(QStringLiteral("DBGrid15"));
+    DBGrid15->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->insertWidget(0, LbRecibos);
+    v->addWidget(LbItensRecibos);
+    v->addWidget(DBGrid15);
+
+    QWidget *vendas = PaginasRelacionadas.value(QStringLiteral("TSVendas"));
+    PnlParcelas = new QWidget(vendas);
+    PnlParcelas->setObjectName(QStringLiteral("PnlParcelas"));
+    auto *parcelas = new QVBoxLayout(PnlParcelas);
+    parcelas->setContentsMargins(0, 0, 0, 0);
+    parcelas->addWidget(new QLabel(QStringLiteral("Repasse do comprador "), PnlParcelas));
+    parcelas->addWidget(new QLabel(QStringLiteral("Parcelas "), PnlParcelas));
+    GridParcelas = new ds::DbGrid(PnlParcelas);
+    GridParcelas->setObjectName(QStringLiteral("GridParcelas"));
+    GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parcelas->addWidget(GridParcelas);
+    // The receivables registry belongs to another part of the system: the button waits disabled.
+    BtnAbrir = botao(PnlParcelas, "BtnAbrir", QStringLiteral("&Abrir Parcelas"), QStringLiteral("Gera parcelas"));
+    BtnAbrir->setEnabled(false);
+    parcelas->addWidget(BtnAbrir, 0, Qt::AlignLeft);
+    PnlParcelas->hide();
+    static_cast<QVBoxLayout *>(vendas->layout())->insertWidget(1, PnlParcelas);
+
+    if (DM_2) {
+        DBGrid15->setDataSource(new ds::DataSource(DM_2->cds_DReProFiltro, recibos));
+        connect(DBGrid15, &ds::DbGrid::titleClicked, this, [this](ds::Field *f) { protegido([&] { ordenarPor(*DM_2->cds_DReProFiltro, *f); }); });
+        auto *fonteRecibos = recibos->findChild<ds::DbGrid *>(QStringLiteral("GradeTbRecibos"))->dataSource();
+        connect(fonteRecibos, &ds::DataSource::dataChanged, this, [this] { DsReciboImovelDataChange(); });
+        connect(fonteRecibos, &ds::DataSource::scrolled, this, [this] { DsReciboImovelDataChange(); });
+        connect(fonteRecibos, &ds::DataSource::dataSetChanged, this, [this] { DsReciboImovelDataChange(); });
+        m_sqlParcelas = DM_2->cds_VendascontasreceberParc->dst().sql();
+        GridParcelas->setDataSource(new ds::DataSource(DM_2->cds_VendascontasreceberParc, PnlParcelas));
+    }
+    if (DMSearch) {
+        auto *fonteVendas = vendas->findChild<ds::DbGrid *>(QStringLiteral("GradeTSVendas"))->dataSource();
+        connect(fonteVendas, &ds::DataSource::dataChanged, this, [this] { protegido([this] { dsVendasDataChange(); }); });
+        connect(fonteVendas, &ds::DataSource::scrolled, this, [this] { protegido([this] { dsVendasDataChange(); }); });
+        connect(fonteVendas, &ds::DataSource::dataSetChanged, this, [this] { protegido([this] { dsVendasDataChange(); }); });
+        auto *propostas = PaginasRelacionadas.value(QStringLiteral("TsPropostas"))->findChild<ds::DbGrid *>(QStringLiteral("GradeTsPropostas"));
+        propostas->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
+            estilo.texto = CorDaProposta(d.field(QStringLiteral("IR_EXCLUIDO")).asString(), d.field(QStringLiteral("IR_VALIDADEPROPOSTADATA")).asDate(),
+                                         d.field(QStringLiteral("IR_VALIDADECONTRAPROPOSTADATA")).asDate(), Relogio::Hoje());
+            estilo.selecao = estilo.texto;
+        };
+    }
+}
+
+// The current receipt's items and the counts of both lists; a failure
+// leaves the page as it was.
+void TFrm_Cad_Imoveis::DsReciboImovelDataChange()
+{
+    try {
+        Cadeia &recibos = *DM_2->cds_recibproFiltro;
+        if (!recibos.isActive() || recibos.isEmpty() || recibos.field(QStringLiteral("RP_CODIGO")).asString().trimmed().isEmpty())
+            return;
+        Cadeia &itens = *DM_2->cds_DReProFiltro;
+        itens.close();
+        itens.setParam(QStringLiteral("drp_recibo"), recibos.field(QStringLiteral("RP_CODIGO")).value());
+        itens.open();
+        LbItensRecibos->setText(RotuloItensRecibo(itens.recordCount()));
+        LbRecibos->setText(RotuloRecibos(recibos.recordCount()));
+    } catch (...) {
+    }
+}
+
+// A sale the buyer pays to the agency in instalments shows them; a link to
+// a receivable account that no longer exists is dropped (an account not yet
+// split into instalments keeps it).
+void TFrm_Cad_Imoveis::dsVendasDataChange()
+{
+    Cadeia &vendas = *DMSearch->cds_vendas;
+    if (m_lendoParcelas || !DM_2 || !vendas.isActive() || vendas.isEmpty()
+        || vendas.field(QStringLiteral("VE_IMOVELPROPRIO")).asString() != S)
+        return;
+    m_lendoParcelas = true;
+    const auto fim = qScopeGuard([this] { m_lendoParcelas = false; });
+    Cadeia &parcelas = *DM_2->cds_VendascontasreceberParc;
+    parcelas.close();
+    parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
+                                         "ON CR.CR_CONTA = CP.CP_CONTA where CR.CR_VENDA = :PVENDA"));
+    parcelas.setParam(QStringLiteral("PVENDA"), vendas.field(QStringLiteral("VE_CODIGO")).value());
+    parcelas.open();
+    const ds::Field &conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
+    if (parcelas.isEmpty() && !conta.isNull()) {
+        SqlQuery existe(m_dm.SQLConnect());
+        existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
+        existe.setParam(QStringLiteral("PCONTA"), conta.value());
+        existe.open();
+        if (existe.value(0).toInt() == 0) {
+            vendas.edit();
+            vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
+            vendas.post();
+            m_dm.AplicarAlteracoes(vendas);
+        }
+    }
+    const bool comParcelas = !parcelas.isEmpty();
+    PnlParcelas->setVisible(comParcelas);
+    BtnAbrir->setEnabled(comParcelas && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Cad_ContasReceber")));
+}
+
+// The novelties page: a dated note per row, written by the logged user.
+void TFrm_Cad_Imoveis::montarNovidades()
+{
+    QWidget *pagina = PaginasRelacionadas.value(QStringLiteral("TSNovidades"));
+    auto *fonte = pagina->findChild<ds::DbGrid *>(QStringLiteral("GradeTSNovidades"))->dataSource();
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Descrição"), pagina));
+    auto *descricao = new QLineEdit(pagina);
+    descricao->setObjectName(QStringLiteral("EdtNovidade"));
+    ds::FieldBinding::ligar(descricao, fonte, QStringLiteral("IN_DESCRICAO"));
+    linha->addWidget(descricao, 1);
+    BtnAdicionaNovidade = botao(pagina, "BtnAdicionaNovidade", QStringLiteral("Adiciona Novidade"));
+    BtnGravaNovidade = botao(pagina, "BtnGravaNovidade", QStringLiteral("Grava Novidade"));
+    BtnExcluiNovidade = botao(pagina, "BtnExcluiNovidade", QStringLiteral("Exclui Novidade"));
+    for (QPushButton *b : {BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade})
+        linha->addWidget(b);
+    static_cast<QVBoxLayout *>(pagina->layout())->addLayout(linha);
+    Cadeia &novidades = m_dm.cds_imovelnovidades;
+    connect(BtnAdicionaNovidade, &QPushButton::clicked, this, [this, &novidades, descricao] {
+        protegido([&] {
+            novidades.append();
+            descricao->setFocus();
+        });
+    });
+    connect(BtnGravaNovidade, &QPushButton::clicked, this, [this, &novidades] {
+        protegido([&] {
+            if (editando(novidades))
+                novidades.post();
+        });
+    });
+    connect(BtnExcluiNovidade, &QPushButton::clicked, this, [this, &novidades] {
+        protegido([&] {
+            if (novidades.state() == DataSetState::Insert)
+                novidades.cancel();
+            else if (!novidades.isEmpty()
+                     && Dialogos::MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), Dialogos::Tipo::Confirmacao,
+                                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+                            == Dialogos::Sim)
+                novidades.deleteRecord();
+        });
+    });
+    const auto DsImovelNovidadesDataChange = [this, &novidades] {
+        if (!novidades.isActive())
+            return;
+        BtnExcluiNovidade->setEnabled(!novidades.isEmpty() || novidades.state() == DataSetState::Insert);
+        BtnGravaNovidade->setEnabled(editando(novidades));
+    };
+    for (auto sinal : {&ds::DataSource::stateChanged, &ds::DataSource::dataSetChanged, &ds::DataSource::scrolled})
+        connect(fonte, sinal, this, DsImovelNovidadesDataChange);
+    connect(fonte, &ds::DataSource::dataChanged, this, DsImovelNovidadesDataChange);
 }
 
 void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
@@ -1259,14 +1657,37 @@ void TFrm_Cad_Imoveis::TSInteressadosShow()
 // The main owner's share: what the co-owners leave of 100 %.
 void TFrm_Cad_Imoveis::mostrarPercentualProprietario()
 {
+    LblPercentual->setText(PercentualProprietarioPrincipal(m_dm.SQLConnect(), controle().dados().field(QStringLiteral("IM_CODIGO")).value()));
+}
+
+void TFrm_Cad_Imoveis::BtnIncluiParticipanteClick()
+{
     ds::ClientDataSet &d = controle().dados();
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select sum(IP_PERCENTUAL) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"));
-    q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
-    q.open();
-    LblPercentual->setText(q.value(0).isNull() ? QStringLiteral("100%")
-                                               : ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), (Currency::fromInt(100) - Currency::fromVariant(q.value(0))).toSql(2))
-                                                     + u'%');
+    const bool comImovel = d.isActive() && !d.isEmpty();
+    if (comImovel && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger())) {
+        perguntarAlteracaoProprietarios();
+        return;
+    }
+    if (editando(d)) {
+        Dialogos::MessageDlg(QStringLiteral("Por favor, grave o registro da locação antes de incluir os participantes!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    if (!comImovel) {
+        Dialogos::MessageDlg(QStringLiteral("Selecione ou salve um ") + NomeImovel() + QStringLiteral(" antes de incluir participantes!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    {
+        TFrm_IncluiParticipante dialogo(this, m_dm, controle().somenteLeitura() || direito("US_CADIMOVEISPARTICIPANTES") == QLatin1String("C"));
+        if (outrosRamos())
+            dialogo.setWindowTitle(QStringLiteral("PARTICIPANTES DO ") + NomeImovel());
+        dialogo.LblLocacao->setText(d.field(QStringLiteral("IM_CODIGO")).displayText());
+        dialogo.LblProprietario->setText(d.field(QStringLiteral("CL_NOME")).asString());
+        dialogo.exec();
+    }
+    apontarLista(m_dm.cds_imovelparticipantes, QStringLiteral("PIP_IMOVEL"), d.field(QStringLiteral("IM_CODIGO")).value());
+    mostrarPercentualProprietario();
 }
 
 void TFrm_Cad_Imoveis::BtnEnviaEmailAgenciadorClick()
@@ -1376,18 +1797,22 @@ void TFrm_Cad_Imoveis::FormCreate()
     AbrirDadosTipoImovel();
     pageControl2->setCurrentIndex(0);
     SQLImoveisUsuario = m_dm.cds_imoveis.dst().sql();
+    // The base filters (F7, selection) start from the broker's statement too.
+    controle().SQLOriginal = SQLImoveisUsuario;
     if (direito("US_CADIMOVEIS") == QLatin1String("C")) {
         SomenteLeitura();
         for (CadeiaDetalhe c : CadeiasDetalhe())
             controle().TravarTambem(detalhe(c));
-        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar})
+        controle().TravarTambem(m_dm.cds_imovelnovidades);
+        if (DM_2)
+            controle().TravarTambem(*DM_2->cds_imoveispontosfortes);
+        for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar, BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade, BtnInc,
+                               BtnGrav, BtnExc})
             b->hide();
     }
-    PrepararSelecao(*cds_Tabela, Instalacao::PastaExecutavel() + QStringLiteral("/SelecaoImoveis.xml"));
-    if (!QFileInfo::exists(cds_Tabela->fileName())) {
-        cds_Tabela->createDataSet();
-        cds_Tabela->close();
-    }
+    m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Imoveis, m_dm.cds_imoveis, QStringLiteral("IM_CODIGO"),
+                                                  QStringLiteral("IM_ENDERECO"));
+    m_selecao->Vincular();
     aplicarDireitos();
     if (!m_dm.cds_imoveis.isActive())
         for (int i = 2; i < PageControl1->count(); ++i)
@@ -1514,9 +1939,16 @@ void TFrm_Cad_Imoveis::aplicarOutrosRamos()
     const bool box = nome.toUpper() == QLatin1String("BOX");
     LblCodigo->setText(nome);
     LblEndereco->setText(box ? QStringLiteral("Corredor") : QStringLiteral("Localização"));
-    if (box)
+    LblLocalizacao->setText(LblEndereco->text());
+    if (box) {
         LblEndCompl->setText(QStringLiteral("Andar"));
+        LblDescricao->setText(QStringLiteral("Pessoas autorizadas a utilizar o box"));
+    } else {
+        LblAndar->hide();
+        PnlAtividadeDiferenciada->findChild<QLineEdit *>(QStringLiteral("EdtAndar"))->hide();
+    }
     PnlBox->setVisible(box);
+    PnlAtividadeDiferenciada->show();
     setWindowTitle(plural + QStringLiteral(" - Cadastro"));
     LblTitulo->setText(QStringLiteral("Cadastro de ") + plural);
     PageControl1->setTabVisible(PageControl1->indexOf(PaginasRelacionadas.value(QStringLiteral("TSVendas"))), false);
@@ -1906,7 +2338,14 @@ bool TFrm_Cad_Imoveis::guardaProprietario()
             EdtPropietario->setText(nome);
         }
     }
-    // The wizard comes with another part of the system: either answer keeps the loaded owner.
+    return perguntarAlteracaoProprietarios();
+}
+
+// The owners of a property under a running contract change only through
+// the owner-change wizard, which comes with another part of the system:
+// either answer keeps them.
+bool TFrm_Cad_Imoveis::perguntarAlteracaoProprietarios()
+{
     return Dialogos::MessageDlg(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo. Deseja continuar para alterar os "
                                                "proprietários do imóvel selecionado?"),
                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
@@ -2270,6 +2709,17 @@ void TFrm_Cad_Imoveis::FormActivate()
         mostrarPaginaRelacionada(atual);
 }
 
+// Characteristics typed and left pending are saved when the user turns to
+// another window (a new property's wait for its save).
+void TFrm_Cad_Imoveis::FormDeactivate()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.state() == DataSetState::Insert || d.isEmpty())
+        return;
+    if (gravarDetalhesPendentes(true))
+        MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asString());
+}
+
 void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
 {
     if (pagina && pagina == PaginasRelacionadas.value(QStringLiteral("TSInteressados"))) {
@@ -2305,10 +2755,6 @@ void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
     ds::ClientDataSet &d = controle().lista();
     if (d.state() != DataSetState::Browse || d.isEmpty())
         return;
-    cds_Tabela->open();
-    const auto fecha = qScopeGuard([this] { cds_Tabela->close(); });
-    const int codigo = d.field(QStringLiteral("IM_CODIGO")).asInteger();
-    const bool marcar = d.field(QStringLiteral("MARCADO")).asString() != QLatin1String("a");
     {
         // The mark is the list's own column, never written: a consult-only list marks too.
         const bool travada = d.readOnly();
@@ -2316,10 +2762,13 @@ void TFrm_Cad_Imoveis::DBGridListaCellClick(ds::Field *campo)
         const auto retrava = qScopeGuard([&d, travada] { d.setReadOnly(travada); });
         controle().AlternarMarca();
     }
-    if (marcar)
-        AdicionarSelecao(*cds_Tabela, codigo, d.field(QStringLiteral("IM_ENDERECO")).asString());
-    else
-        RemoverSelecao(*cds_Tabela, codigo);
+    m_selecao->MarcaAlterada();
+}
+
+// "Seleção": the selection dialog and what it asks for.
+void TFrm_Cad_Imoveis::BtnMarcadosClick()
+{
+    ExecutarSelecao(*m_selecao, QStringLiteral("IMOVEIS"), QStringLiteral("IM.IM_CODIGO"));
 }
 
 void TFrm_Cad_Imoveis::ordenarPor(ds::DataSet &d, const ds::Field &campo)
@@ -2394,14 +2843,16 @@ void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
     // The shared chains get their own texts back.
     m_dm.cds_imoveis.close();
     m_dm.cds_imoveis.dst().setSql(SQLImoveisBase);
-    if (DMSearch && DMSearch->cds_intimoveis->dst().sql() != m_sqlInteressados) {
-        DMSearch->cds_intimoveis->close();
-        DMSearch->cds_intimoveis->dst().setSql(m_sqlInteressados);
-    }
-    if (DMSearch && DMSearch->cds_ImovelPropostas->dst().sql() != m_sqlPropostas) {
-        DMSearch->cds_ImovelPropostas->close();
-        DMSearch->cds_ImovelPropostas->dst().setSql(m_sqlPropostas);
-    }
+    const std::pair<Cadeia *, QString> estreitadas[] = {
+        {DMSearch ? DMSearch->cds_intimoveis : nullptr, m_sqlInteressados},
+        {DMSearch ? DMSearch->cds_ImovelPropostas : nullptr, m_sqlPropostas},
+        {DM_2 ? DM_2->cds_VendascontasreceberParc : nullptr, m_sqlParcelas},
+    };
+    for (const auto &[lista, texto] : estreitadas)
+        if (lista && lista->dst().sql() != texto) {
+            lista->close();
+            lista->dst().setSql(texto);
+        }
     try {
         if (gravarDetalhesPendentes(true))
             MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), codigo);

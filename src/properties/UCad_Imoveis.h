@@ -13,10 +13,8 @@ class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
 class QButtonGroup;
-namespace ds {
-class MemDataSet;
-}
-
+class QVBoxLayout;
+class MarcacaoSelecao;
 // The property registry: the list of the agency's properties, the record
 // with its type details, publication flags and related lists. Rules live in
 // the data module's property chains and in RegrasImoveis; this form wires
@@ -146,6 +144,10 @@ public:
     QLabel *DBEdtPrevisao;
     QWidget *PnlAvisoDesocupacao;
     QWidget *PnlBox;
+    QWidget *PnlAtividadeDiferenciada;
+    QLabel *LblLocalizacao;
+    QLabel *LblAndar;
+    QLabel *LblDescricao;
 
     // ---- the list tab and the toolbar ----
     QPushButton *BtnExcluirImoveis;
@@ -162,7 +164,6 @@ public:
     // The related-records pages of PageControl1 by object name.
     QHash<QString, QWidget *> PaginasRelacionadas;
 
-    ds::MemDataSet *cds_Tabela;
 
     // ---- related pages ----
     QLabel *LblQuantidade;
@@ -171,11 +172,28 @@ public:
     QLabel *LblQuantidade2;
     QLabel *LblPercentual;
     QPushButton *BtnAtualiza;
+    QPushButton *BtnIncluiParticipante;
+    QPushButton *BtnAdicionaNovidade;
+    QPushButton *BtnGravaNovidade;
+    QPushButton *BtnExcluiNovidade;
+    QLabel *lbCaracteres;
+    QLabel *lbItens;
+    QLineEdit *dbPontosFortes;
+    QPushButton *BtnInc;
+    QPushButton *BtnGrav;
+    QPushButton *BtnExc;
+    QLabel *LbRecibos;
+    QLabel *LbItensRecibos;
+    ds::DbGrid *DBGrid15;
+    QWidget *PnlParcelas;
+    ds::DbGrid *GridParcelas;
+    QPushButton *BtnAbrir;
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
+    void FormDeactivate() override;
     void clicarExcluir() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
@@ -219,6 +237,16 @@ private:
     void RGEstadoChange(int item);
     void mostrarPaginaRelacionada(QWidget *pagina);
     void TSInteressadosShow();
+    void DsReciboImovelDataChange();
+    void dsVendasDataChange();
+    void montarRecibosEParcelas();
+    void montarNovidades();
+    void montarPontosFortes(QVBoxLayout *v);
+    void avisarPontosFortes(bool itens, bool caracteres);
+    void BtnIncClick();
+    void dbPontosFortesChange();
+    void DsPontosFortesDataChange();
+    void TabSheet1Show();
     void mostrarSituacao(QWidget *pagina);
     void mostrarPercentualProprietario();
     void BtnEnviaEmailAgenciadorClick();
@@ -231,9 +259,12 @@ private:
 
     void Pesquisar(const QString &texto);
     void SpeedButton2Click();
+    void BtnMarcadosClick();
     void BtnMarcarparaalterarClick();
     void marcarParaAlterar();
     bool guardaProprietario();
+    bool perguntarAlteracaoProprietarios();
+    void BtnIncluiParticipanteClick();
     void DBEdit1Exit();
     void PesquisaCEPClick();
     void abrirConsulta(const Consulta &c);
@@ -248,10 +279,17 @@ private:
     QWidget *paginaDoTipo(unsigned aba) const;
 
     TDM &m_dm;
+    // SelecaoImoveis.xml and the list's mark column over it.
+    std::unique_ptr<MarcacaoSelecao> m_selecao;
     // The previous characteristic page, whose detail is posted when left.
     int m_caracteristicaAnterior = -1;
     bool m_fechando = false;
     // The proposals list's own text, which the proposals page narrows to the property.
     QString m_sqlPropostas;
     QString m_sqlInteressados;
+    // The instalments list's own text, which the sales page narrows to the sale.
+    QString m_sqlParcelas;
+    bool m_lendoParcelas = false;
+    bool m_avisoItens = false;
+    bool m_avisoCaracteres = false;
 };

@@ -1,11 +1,18 @@
 // The property registry driven as a user drives it: keys, clicks, the
 // dialog recorder answering, on the embedded database.
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "RelogioTeste.h"
 #include "GravadorDialogos.h"
 #include "common/data/PreenchimentoCEP.h"
+#include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/AbrirRegistro.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/forms/USelecao.h"
+#include "common/forms/uFiltroDados.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSetModel.h"
@@ -13,6 +20,8 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "properties/UCad_Imoveis.h"
+#include "properties/UIncluiParticipante.h"
+#include "common/forms/UCon_Pai.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,11 +29,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "ReceptorUrl.h"
@@ -353,16 +367,9 @@ TEST_F(CadastroImoveis, PesquisaComEnterMarcaParaSelecaoEExporta)
         EXPECT_EQ(t.DBGridLista->model()->headerData(0, Qt::Horizontal).toString(), "a");
         const QRect celula = t.DBGridLista->visualRect(marca);
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
-        ds::MemDataSet selecao;
-        PrepararSelecao(selecao, Instalacao::PastaExecutavel() + QStringLiteral("/SelecaoImoveis.xml"));
-        selecao.open();
-        ASSERT_EQ(selecao.recordCount(), 1);
-        EXPECT_EQ(selecao.field(QStringLiteral("CODIGO")).asInteger(), 2);
-        selecao.close();
+        EXPECT_EQ(CodigosSelecionados(TipoSelecao::Imoveis), QList<int>{2});
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
-        selecao.open();
-        EXPECT_EQ(selecao.recordCount(), 0);
-        selecao.close();
+        EXPECT_TRUE(CodigosSelecionados(TipoSelecao::Imoveis).isEmpty());
 
         t.btnRemover->click();
         EXPECT_EQ(d.recordCount(), 2);
@@ -439,6 +446,18 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, t.DBGridLista->visualRect(t.DBGridLista->model()->index(0, 0)).center());
         EXPECT_EQ(d.field(QStringLiteral("MARCADO")).asString(), "a");
         EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+
+        // Co-owners and novelties: shown, not changed.
+        EXPECT_TRUE(t.BtnAdicionaNovidade->isHidden());
+        EXPECT_TRUE(m.dm.cds_imovelnovidades.readOnly());
+        EsperaModal<TFrm_IncluiParticipante> coproprietarios([](TFrm_IncluiParticipante &p) {
+            EXPECT_TRUE(p.BtnIncluiParticipante->isHidden());
+            EXPECT_TRUE(p.BtnProprietario->isHidden());
+            EXPECT_TRUE(p.EdtPercentual->isReadOnly());
+            p.BtnFechar->click();
+        });
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(coproprietarios.executou());
     });
     EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO || IM_TIPO || IM_SITESITUACAO from IMOVEIS")).toString(), "Rua 1APP");
     EXPECT_EQ(ler(QStringLiteral("select DA_PISCINA from DADAPTOS")).toString(), "N");
@@ -489,6 +508,9 @@ TEST_F(CadastroImoveis, ListaDeBoxesTemSuasColunas)
                                         "Profundidade", "Altura"}));
         EXPECT_EQ(t.windowTitle(), QStringLiteral("Boxes - Cadastro"));
         EXPECT_FALSE(t.PnlBox->isHidden());
+        EXPECT_FALSE(t.PnlAtividadeDiferenciada->isHidden()) << "the record's fields at the foot of its tab";
+        EXPECT_EQ(t.LblLocalizacao->text(), QStringLiteral("Corredor"));
+        EXPECT_EQ(t.LblDescricao->text(), QStringLiteral("Pessoas autorizadas a utilizar o box"));
         EXPECT_EQ(m.dm.cds_imoveis.field(QStringLiteral("IM_ENDERECO")).displayLabel(), QStringLiteral("Endereço"))
             << "the shared chain keeps its labels";
     });
@@ -500,6 +522,7 @@ TEST_F(CadastroImoveis, CorretorDeLocacaoSoVeImoveisParaAlugarEOTextoVoltaAoFech
     imovel(2, QStringLiteral("AP"));
     m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_LOCACAO = 'N', IM_OFERTA_VENDA = 'S' where IM_CODIGO = 2"));
     direitos.insert(QStringLiteral("US_CORRETORTIPO"), QStringLiteral("L"));
+    GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
         ds::DataSet &d = *t.DtSrc->dataSet();
         const auto codigos = [&d] {
@@ -517,10 +540,34 @@ TEST_F(CadastroImoveis, CorretorDeLocacaoSoVeImoveisParaAlugarEOTextoVoltaAoFech
         }
         t.btnRemover->click();
         EXPECT_EQ(codigos(), QList<int>{1});
+
+        // The selection and the F7 filter start from the broker's statement too.
+        {
+            Selecao s(TipoSelecao::Imoveis);
+            s.Abrir();
+            s.Adicionar(1, QStringLiteral("Rua 1"));
+            s.Adicionar(2, QStringLiteral("Rua 2"));
+        }
+        QTimer::singleShot(0, [] { qobject_cast<TFrm_Selecao *>(QApplication::activeModalWidget())->BtnOK->click(); });
+        QTest::mouseClick(t.BtnMarcados, Qt::LeftButton);
+        EXPECT_EQ(t.lblFiltro->text(), QStringLiteral("Código igual a 1 e 2"));
+        EXPECT_EQ(codigos(), QList<int>{1});
+        EsperaModal<TfrmFiltroDados> filtro([](TfrmFiltroDados &f) {
+            auto *colunas = f.findChild<QComboBox *>(QStringLiteral("cbColunas0"));
+            colunas->setCurrentIndex(colunas->findText(QStringLiteral("Endereço"), Qt::MatchStartsWith));
+            f.findChild<QComboBox *>(QStringLiteral("cbOperacoes0"))->setCurrentIndex(2);
+            f.findChild<QLineEdit *>(QStringLiteral("edPesquisar0"))->setText(QStringLiteral("Rua"));
+            f.btnAplicar->click();
+        });
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::keyClick(&t, Qt::Key_F7);
+        EXPECT_TRUE(filtro.executou());
+        EXPECT_EQ(codigos(), QList<int>{1});
     });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);
 }
-
 
 TEST_F(CadastroImoveis, AbasDeInteressadosEParticipantesEAcoesDoImovel)
 {
@@ -703,4 +750,295 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
         EXPECT_EQ(dialogos.pedidos().size(), 3);
         QTest::keyClick(&t, Qt::Key_Escape);
     });
+}
+
+TEST_F(CadastroImoveis, OutraJanelaAtivaGravaAsCaracteristicasPendentes)
+{
+    imovel(1, QStringLiteral("CR"));
+    m.executar(QStringLiteral("insert into DADCASAS (DC_IMOVEL, DC_PISCINA) values (1, 'N')"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_SITESITUACAO = 'P'"));
+    GravadorDialogos dialogos;
+    QMainWindow principal;
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
+    QMdiSubWindow *registro = area->addSubWindow(tela);
+    QMdiSubWindow *outra = area->addSubWindow(new QWidget);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    registro->show();
+    outra->show();
+    area->setActiveSubWindow(registro);
+
+    tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+    tela->pageControl2->setCurrentWidget(tela->tbCaracteristicas);
+    auto *piscina = tela->findChild<QCheckBox *>(QStringLiteral("DC_PISCINA"));
+    EXPECT_EQ(piscina->text(), QStringLiteral("Piscina"));
+    EXPECT_EQ(tela->findChild<QCheckBox *>(QStringLiteral("DC_DEPEMPREGADA"))->text(), QStringLiteral("Dep. de empregada"));
+    piscina->click();
+    // The registry's own message box leaves the detail pending.
+    dialogos.responder(Dialogos::Ok);
+    Dialogos::MessageDlg(QStringLiteral("aviso"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    EXPECT_EQ(ler(QStringLiteral("select DC_PISCINA from DADCASAS")).toString(), "N");
+
+    area->setActiveSubWindow(outra);
+    EXPECT_EQ(ler(QStringLiteral("select DC_PISCINA from DADCASAS")).toString(), "S");
+    EXPECT_EQ(ler(QStringLiteral("select IM_SITESITUACAO from IMOVEIS")).toString(), "A");
+    area->setActiveSubWindow(registro);
+    tela->BtnCancelar->click();
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(CadastroImoveis, AbertoModalmenteNumImovelPorOutroCadastro)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Imoveis"),
+                                                 [this](QWidget *dono) -> QWidget * { return new TFrm_Cad_Imoveis(dono, m.dm); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Imoveis")); });
+    int codigo = 0;
+    bool naFicha = false;
+    QTimer espera;
+    espera.setInterval(5);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *t = qobject_cast<TFrm_Cad_Imoveis *>(QApplication::activeModalWidget());
+        if (!t || t->PageControl1->currentWidget() != t->TSCadastro)
+            return;
+        espera.stop();
+        naFicha = true;
+        codigo = t->DtSrc->dataSet()->field(QStringLiteral("IM_CODIGO")).asInteger();
+        t->close();
+    });
+    espera.start();
+    EXPECT_TRUE(AbrirRegistroModal(nullptr, QStringLiteral("TFrm_Cad_Imoveis"), QStringLiteral("2"), &m.dm.cds_imoveis.dst()));
+    EXPECT_TRUE(naFicha);
+    EXPECT_EQ(codigo, 2);
+    EXPECT_EQ(m.dm.cds_imoveis.dst().sql(), sqlImoveis);
+}
+
+TEST_F(CadastroImoveis, RecibosEParcelasDaVendaDoImovel)
+{
+    imovel(1, QStringLiteral("AP"));
+    for (const char *sql : {
+             "insert into RECIBPRO (RP_CODIGO, RP_IMOVEL, RP_DATAPGTO) values (10, 1, '2026-02-05')",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM) values (10, 1)",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM) values (10, 2)",
+             // A sale whose receivable account is gone, one whose account has no instalments yet, one with instalments.
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (1, 1, 'S', 99)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (50, 2)",
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (2, 1, 'S', 50)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (60, 3)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (60, 1, 100)",
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (3, 1, 'S', 60)",
+         })
+        m.executar(QString::fromLatin1(sql));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TbRecibos")));
+        EXPECT_EQ(t.LbRecibos->text(), QStringLiteral("1 Recibo Referente ao Imóvel"));
+        EXPECT_EQ(t.LbItensRecibos->text(), QStringLiteral("2 Itens Pertencentes ao Recibo"));
+
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSVendas")));
+        Cadeia &vendas = *busca.cds_vendas;
+        for (int venda : {1, 2, 3}) {
+            ASSERT_TRUE(vendas.locate(QStringLiteral("VE_CODIGO"), venda));
+            EXPECT_EQ(t.PnlParcelas->isVisible(), venda == 3) << venda;
+            EXPECT_EQ(t.GridParcelas->model()->rowCount(), venda == 3 ? 1 : 0) << venda;
+        }
+        EXPECT_FALSE(t.BtnAbrir->isEnabled()) << "the receivables registry is not here yet";
+        EXPECT_TRUE(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 1")).isNull());
+        EXPECT_EQ(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 2")).toInt(), 50);
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+namespace {
+
+// Picks the look-up's row found by `texto` once the look-up is up.
+void EscolherNaConsulta(const QString &texto)
+{
+    QTimer::singleShot(0, [texto] {
+        auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget());
+        if (!consulta) {
+            EscolherNaConsulta(texto);
+            return;
+        }
+        consulta->EdtPesquisa->setText(texto);
+        consulta->BtnExecutaPesquisaClick();
+        consulta->BtnSelecionar->click();
+    });
+}
+
+} // namespace
+
+TEST_F(CadastroImoveis, CoproprietariosPeloDialogoComSuasParticipacoes)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (3, 'Terceira', 'S', 'N')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("100%"));
+        EsperaModal<TFrm_IncluiParticipante> passos([&](TFrm_IncluiParticipante &p) {
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("PARTICIPANTES DO IMÓVEL"));
+            EXPECT_EQ(p.LblProprietario->text(), QStringLiteral("Dono Um"));
+            EscolherNaConsulta(QStringLiteral("Dono Dois"));
+            p.BtnProprietario->click();
+            EXPECT_EQ(p.EdtNome->text(), QStringLiteral("Dono Dois"));
+            EXPECT_TRUE(p.BtnGravar->isEnabled()) << "waits for its share";
+            dialogos.responder(Dialogos::Ok);
+            p.BtnFechar->click();
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Grave ou exclua o registro antes de fechar."));
+            ASSERT_TRUE(p.isVisible());
+            digitar(p.EdtPercentual, QStringLiteral("60"));
+            p.BtnGravar->click();
+            EXPECT_FALSE(p.BtnGravar->isEnabled());
+            EXPECT_EQ(p.LblPercentual->text(), QStringLiteral("40,00%"));
+
+            dialogos.responder(Dialogos::Ok);
+            EscolherNaConsulta(QStringLiteral("Dono Dois"));
+            p.BtnProprietario->click();
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Participante já incluido neste cadastro de imóvel!"));
+
+            // Refused by the co-owner rules: the main owner, a share of 0.
+            struct Caso
+            {
+                const char *cliente, *percentual, *mensagem;
+            };
+            const Caso recusados[] = {
+                {"1", "10", "Participante não pode ser o proprietário principal! Informe outro participante."},
+                {"3", "0", "ATENÇÃO, percentual deve ser maior que zero."},
+            };
+            // The look-ups and messages took the focus away.
+            const auto ativar = [&p] {
+                p.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+            };
+            for (const Caso &c : recusados) {
+                ativar();
+                p.BtnIncluiParticipante->click();
+                digitar(p.EdtProprietario, QString::fromLatin1(c.cliente));
+                digitar(p.EdtPercentual, QString::fromLatin1(c.percentual));
+                dialogos.responder(Dialogos::Ok);
+                p.BtnGravar->click();
+                EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+                p.BtnExcluiParticipante->click();
+            }
+
+            ativar();
+            p.BtnIncluiParticipante->click();
+            digitar(p.EdtProprietario, QStringLiteral("3"));
+            digitar(p.EdtPercentual, QStringLiteral("39,5"));
+            p.BtnGravar->click();
+            dialogos.responder(Dialogos::Ok);
+            QTest::keyClick(&p, Qt::Key_Escape);
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Percentuais informados incorretamente. Verifique os percentuais!"));
+            ASSERT_TRUE(p.isVisible());
+            ativar();
+            digitar(p.EdtPercentual, QStringLiteral("39"));
+            p.BtnGravar->click();
+            p.BtnFechar->click();
+        });
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(passos.executou());
+        EXPECT_EQ(t.LblPercentual->text(), QStringLiteral("1,00%"));
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISALTPROPRIETARIO")).toInt(), 3) << "a history row per co-owner saved";
+        EXPECT_EQ(m.dm.cds_imovelparticipantes.recordCount(), 2);
+
+        // Editing, and a running contract, keep the dialog shut.
+        t.DtSrc->dataSet()->edit();
+        dialogos.responder(Dialogos::Ok);
+        t.BtnIncluiParticipante->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, grave o registro da locação antes de incluir os participantes!"));
+        t.BtnCancelar->click();
+        m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (7, 1, 'N')"));
+        dialogos.responder(Dialogos::Sim);
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo.")));
+    });
+}
+
+TEST_F(CadastroImoveis, NovidadesNumeradasDentroDoImovel)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into IMOVELNOVIDADES (IN_IMOVEL, IN_SEQUENCIAL, IN_DESCRICAO) values (2, 5, 'Outra')"));
+    RelogioTeste relogio(QDateTime(QDate(2026, 4, 2), QTime(10, 0)));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSNovidades")));
+        EXPECT_FALSE(t.BtnExcluiNovidade->isEnabled());
+        for (const char *texto : {"Pintura nova", "Piso trocado"}) {
+            t.BtnAdicionaNovidade->click();
+            EXPECT_TRUE(t.BtnGravaNovidade->isEnabled());
+            digitar(t.findChild<QLineEdit *>(QStringLiteral("EdtNovidade")), QString::fromLatin1(texto));
+            t.BtnGravaNovidade->click();
+            EXPECT_FALSE(t.BtnGravaNovidade->isEnabled());
+        }
+        EXPECT_EQ(ler(QStringLiteral("select list(IN_SEQUENCIAL || ':' || IN_DATA || ':' || IN_FUNCIONARIO, ' ') from IMOVELNOVIDADES "
+                                     "where IN_IMOVEL = 1"))
+                      .toString(),
+                  QStringLiteral("1:2026-04-02:ana 2:2026-04-02:ana"));
+        dialogos.responder(Dialogos::Nao);
+        t.BtnExcluiNovidade->click();
+        dialogos.responder(Dialogos::Sim);
+        t.BtnExcluiNovidade->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVELNOVIDADES where IN_IMOVEL = 1")).toInt(), 1);
+    });
+}
+
+TEST_F(CadastroImoveis, PontosFortesNumeradosLimitadosECortadosEm80)
+{
+    imovel(1, QStringLiteral("AP"));
+    imovel(2, QStringLiteral("AP"));
+    for (const char *sql : {"insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (1, 1, 'Sol')",
+                            "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (1, 2, 'Vista')",
+                            "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (1, 5, 'Metrô')",
+                            "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (2, 9, 'Outro')"})
+        m.executar(QString::fromUtf8(sql));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        const auto incluir = [&](const QString &texto) {
+            t.BtnInc->click();
+            EXPECT_EQ(t.BtnExc->text(), QStringLiteral("Cancelar"));
+            digitar(t.dbPontosFortes, texto);
+            t.BtnGrav->click();
+        };
+        incluir(QStringLiteral("Perto da escola"));
+        EXPECT_EQ(ler(QStringLiteral("select IP_ITEM from IMOVEISPONTOSFORTES where IP_PONTOSFORTES = 'Perto da escola'")).toInt(), 6);
+
+        // The 81st character is cut and turns the warning red; the 82nd turns it back.
+        t.BtnInc->click();
+        digitar(t.dbPontosFortes, QString(80, u'a'));
+        EXPECT_FALSE(t.lbCaracteres->styleSheet().contains(QLatin1String("red")));
+        QTest::keyClick(t.dbPontosFortes, 'b');
+        EXPECT_EQ(t.dbPontosFortes->text(), QString(80, u'a'));
+        EXPECT_TRUE(t.lbCaracteres->styleSheet().contains(QLatin1String("red")));
+        QTest::keyClick(t.dbPontosFortes, 'b');
+        EXPECT_FALSE(t.lbCaracteres->styleSheet().contains(QLatin1String("red")));
+        t.BtnGrav->click();
+        EXPECT_EQ(ler(QStringLiteral("select char_length(IP_PONTOSFORTES) from IMOVEISPONTOSFORTES where IP_ITEM = 7")).toInt(), 80);
+
+        incluir(QStringLiteral("Sexto"));
+        incluir(QStringLiteral("Setimo"));
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 1")).toInt(), 7) << "the seventh is accepted";
+        t.BtnInc->click();
+        EXPECT_TRUE(t.lbItens->styleSheet().contains(QLatin1String("red")));
+        t.BtnInc->click();
+        EXPECT_FALSE(t.lbItens->styleSheet().contains(QLatin1String("red"))) << "it blinks";
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 1")).toInt(), 7);
+
+        // Not before the property itself is saved.
+        QTest::keyClick(&t, Qt::Key_F2);
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        dialogos.responder(Dialogos::Ok);
+        t.BtnInc->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, antes de incluir os pontos fortes, grave o cadastro do imóvel."));
+        QTest::keyClick(&t, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 2")).toInt(), 1);
 }

@@ -1,12 +1,10 @@
 // The property registry's rules without a window: the banner, the list
-// search, the archive, the prospects that fit a property and the selection
-// file, on the embedded database.
+// search, the archive, the prospects that fit a property and the proposals'
+// colours, on the embedded database.
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
-#include "platform/data/MemDataSet.h"
 #include "properties/RegrasImoveis.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,23 +220,26 @@ TEST_F(RegrasImoveis, InteressadosCompativeisPorTipoOfertaFaixaEQuartos)
     }
 }
 
-TEST_F(RegrasImoveis, SelecaoSemRepetirComEnderecoCortadoEm51)
+TEST_F(RegrasImoveis, CorDaPropostaPorExclusaoEValidades)
 {
-    QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("SelecaoImoveis.xml"));
-    ds::MemDataSet selecao;
-    PrepararSelecao(selecao, arquivo);
-    selecao.open();
-    AdicionarSelecao(selecao, 4, QString(60, u'x'));
-    AdicionarSelecao(selecao, 4, QStringLiteral("outra"));
-    RemoverSelecao(selecao, 99);
-    selecao.close();
-
-    ds::MemDataSet lida;
-    PrepararSelecao(lida, arquivo);
-    lida.open();
-    ASSERT_EQ(lida.recordCount(), 1);
-    EXPECT_EQ(lida.field(QStringLiteral("DESCRICAO")).asString(), QString(51, u'x'));
-    RemoverSelecao(lida, 4);
-    EXPECT_EQ(lida.recordCount(), 0);
+    const QDate hoje(2026, 5, 10);
+    const QDate ontem = hoje.addDays(-1);
+    struct Caso
+    {
+        const char *excluido;
+        QDate validade;
+        QDate contraproposta;
+        QColor cor;
+    };
+    const Caso casos[] = {
+        {"S", hoje, hoje, Qt::red},
+        {"N", ontem, ontem, Qt::black},
+        {"N", {}, {}, Qt::black},
+        {"N", ontem, hoje, Qt::blue},  // the counter-proposal is still valid
+        {"N", hoje, {}, Qt::blue},
+        {"", hoje.addDays(3), ontem, Qt::blue},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CorDaProposta(QString::fromLatin1(c.excluido), c.validade, c.contraproposta, hoje), c.cor)
+            << c.excluido << c.validade.toString().toStdString() << c.contraproposta.toString().toStdString();
 }

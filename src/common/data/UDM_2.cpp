@@ -252,6 +252,9 @@ void TDM_2::ligarRegras()
     cds_cliente_telefones->dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
     cds_cliente_telefones->regras.chave = ChaveNova{QStringLiteral("CT_CODIGO"), {}, ChaveNova::Inicio::Nenhum};
     cds_interessadosTelefones->regras.padroes = [this](DataSet &d) { cds_interessadosTelefonesNewRecord(d); };
+    // A property's strong points are numbered within it.
+    cds_imoveispontosfortes->regras.codigoDoPai = CodigoDoPai{QStringLiteral("IP_IMOVEL"), &DM.cds_imoveis, QStringLiteral("IM_CODIGO")};
+    cds_imoveispontosfortes->regras.chave = ChaveNova{QStringLiteral("IP_ITEM"), {QStringLiteral("IP_IMOVEL")}, ChaveNova::Inicio::AoIniciar, false};
     for (Cadeia *c : {cds_VendascontasreceberParc, cds_imoveispontosfortes, cds_vendascompsecundarios, cds_vendasVendedsecundarios,
                       cds_nfseconfiguracoesavancadas, cds_cobrancaBancaria, cds_cliente_telefones, cds_interessadosTelefones})
         DM.LigarCadeia(*c);

@@ -500,10 +500,19 @@ void TFrm_Cad_Pai::changeEvent(QEvent *evento)
                 const bool era = std::exchange(m_ativaNaArea, ativa == sub);
                 if (m_ativaNaArea && !era && m_mostrado)
                     executar([this] { FormActivate(); });
+                else if (era && !m_ativaNaArea && m_mostrado)
+                    executar([this] { FormDeactivate(); });
             });
     }
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_mostrado && isWindow())
+    if (evento->type() != QEvent::ActivationChange || !m_mostrado || !isWindow())
+        return;
+    if (isActiveWindow()) {
         executar([this] { FormActivate(); });
+        return;
+    }
+    QWidget *ativa = QApplication::activeWindow();
+    if (ativa && !QApplication::activeModalWidget() && !isAncestorOf(ativa))
+        executar([this] { FormDeactivate(); });
 }
 
 void TFrm_Cad_Pai::clicarExcluir()

@@ -116,6 +116,9 @@ protected:
     virtual void FormShow();
     // Each time the window becomes the active one.
     virtual void FormActivate();
+    // When another of the program's windows becomes the active one; never
+    // for the window's own dialogs and message boxes.
+    virtual void FormDeactivate() {}
     // F9: the delete button, or the registry's own.
     virtual void clicarExcluir();
     virtual void btnIncluirClick();

@@ -39,6 +39,10 @@ protected:
         opcao->backgroundBrush = estilo.fundo;
         opcao->palette.setColor(QPalette::Text, estilo.texto);
         opcao->font = estilo.fonte;
+        if (estilo.selecao.isValid()) {
+            opcao->palette.setColor(QPalette::Highlight, estilo.selecao);
+            opcao->palette.setColor(QPalette::HighlightedText, Qt::white);
+        }
     }
 
 private:

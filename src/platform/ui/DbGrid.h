@@ -25,6 +25,8 @@ public:
         QBrush fundo;
         QColor texto;
         QFont fonte;
+        // When valid, a selected cell is filled with it and written in white.
+        QColor selecao = {};
     };
     // Called for each cell painted, with the dataset's fields reading that row.
     using PintarLinha = std::function<void(DataSet &, int linha, EstiloLinha &)>;
