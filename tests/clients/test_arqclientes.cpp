@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "clients/FichaCliente.h"
 #include "clients/UArq_Clientes.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -270,4 +272,35 @@ TEST_F(ArqClientesTest, VerTutorial)
     ASSERT_FALSE(j.BtnTutorial->isHidden());
     QTest::mouseClick(j.BtnTutorial, Qt::LeftButton);
     EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(endereco)});
+}
+
+// "Cadastro" shows the archived client in the registry's layout, and nothing
+// in it can be changed.
+TEST_F(ArqClientesTest, CadastroMostraOClienteSemPermitirAlteracao)
+{
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
+    m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 1, CL_LOCATARIO = 'S', CL_TIPOPESSOA = 'J' where CL_CODIGO = 5"));
+    TFrm_Arq_Clientes &j = abrir();
+    escolher(5);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    FichaCliente &f = *j.Ficha;
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("D'Ávila Ltda"));
+    EXPECT_EQ(f.DBTCodigo->text(), QStringLiteral("00005"));
+    EXPECT_EQ(f.EdtCidadeResNome->text(), QStringLiteral("Curitiba"));
+    EXPECT_TRUE(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO"))->isChecked());
+    EXPECT_EQ(f.GBFones, nullptr) << "no phones in the archive";
+
+    f.EdtNome->setFocus();
+    QTest::keyClicks(f.EdtNome, QStringLiteral("xyz"));
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("D'Ávila Ltda"));
+    EXPECT_FALSE(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO"))->isEnabled());
+    EXPECT_TRUE(f.BtnCadCidades->isHidden());
+    EXPECT_EQ(m.dm.cds_arqclientes.state(), ds::DataSetState::Browse);
+
+    // Its representatives on their sub-tab.
+    f.PageControl2->setCurrentWidget(f.TSResponsaveis);
+    ASSERT_TRUE(m.dm.cds_cliresp.isActive());
+    EXPECT_EQ(m.dm.cds_cliresp.recordCount(), 1);
+    EXPECT_EQ(m.dm.cds_cliresp.field(QStringLiteral("CR_RESPONSAVEL")).asString(), QStringLiteral("Sócio"));
 }
