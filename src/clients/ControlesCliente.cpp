@@ -1,5 +1,7 @@
 #include "clients/ControlesCliente.h"
 
+#include "common/forms/FuncoesDataSet.h"
+
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 
@@ -119,10 +121,8 @@ ds::DbGrid *GradeColunas(QWidget *pai, ds::DataSource *fonte, const QStringList 
 
 void MostrarColunas(ds::DbGrid *grade)
 {
-    const QStringList colunas = grade->property("colunas").toStringList();
-    for (int c = 0; c < grade->model()->columnCount(); ++c)
-        if (ds::Field *f = grade->fieldAt(c))
-            grade->setColumnHidden(c, !colunas.contains(f->name(), Qt::CaseInsensitive));
+    MostrarSoColunas(*grade, grade->property("colunas").toStringList());
+    grade->resizeColumnsToContents();
 }
 
 LinhaCodigo CriarLinhaCodigo(QWidget *pai, ds::DataSource *fonte, const char *campo, const char *edtCodigo, const char *edtNome,

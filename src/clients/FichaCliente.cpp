@@ -67,7 +67,6 @@ FichaCliente::FichaCliente(QWidget *pai, ds::DataSource *fonte, ds::DataSource *
 {
     setObjectName(QStringLiteral("FichaCliente"));
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
     auto *topo = new QHBoxLayout;
     DBTCodigo = new QLabel(this);
     DBTCodigo->setObjectName(QStringLiteral("DBTCodigo"));
@@ -106,15 +105,28 @@ FichaCliente::FichaCliente(QWidget *pai, ds::DataSource *fonte, ds::DataSource *
     (new QVBoxLayout(TSObservacoes))->addWidget(obs);
 }
 
-void FichaCliente::MostrarNomes()
+void FichaCliente::MostrarDados()
 {
     const ds::DataSet *d = m_fonte->dataSet();
     const bool aberto = d && d->isActive();
+    const auto valor = [d, aberto](const char *c) { return aberto ? d->field(QString::fromLatin1(c)).asString() : QString(); };
     const std::pair<QLineEdit *, const char *> nomes[] = {
         {EdtCidadeResNome, "CI_NOME"}, {EdtCidadeComNome, "CI_NOME_1"}, {EdtCorretorNome, "CO_NOME"}};
     for (const auto &[caixa, campo] : nomes)
         if (!caixa->hasFocus())
-            caixa->setText(aberto ? d->field(QString::fromLatin1(campo)).asString() : QString());
+            caixa->setText(valor(campo));
+    const bool juridica = valor("CL_TIPOPESSOA") == QLatin1String("J");
+    for (QWidget *w : {static_cast<QWidget *>(EdtResponsavel), static_cast<QWidget *>(LblResponsavel), static_cast<QWidget *>(EdtCNPJ),
+                       static_cast<QWidget *>(LblCNPJ)})
+        w->setVisible(juridica);
+    LblCargo->setText(juridica ? QStringLiteral("Cargo") : QStringLiteral("Local Trabalho"));
+    PageControl2->setTabText(PageControl2->indexOf(TSDadosPessoais), juridica ? QStringLiteral("Dados Empresariais") : QStringLiteral("Dados Pessoais"));
+    PageControl2->setTabText(PageControl2->indexOf(TSDadosProfissionais),
+                             juridica ? QStringLiteral("Dados Comerciais") : QStringLiteral("Dados Profissionais"));
+    LblNome->setText(juridica ? QStringLiteral("Razão Social") : QStringLiteral("Nome"));
+    const bool negativado = valor("CL_NEGATIVADOSPC") == S;
+    for (QWidget *w : {static_cast<QWidget *>(LblNegativado), static_cast<QWidget *>(LblSPC), static_cast<QWidget *>(EdtDataSPC)})
+        w->setVisible(negativado);
 }
 
 void FichaCliente::SomenteLeitura()

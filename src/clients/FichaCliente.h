@@ -104,9 +104,10 @@ class FichaCliente : public QWidget, public ControlesFicha
 public:
     FichaCliente(QWidget *pai, ds::DataSource *fonte, ds::DataSource *fones, ds::DataSource *representantes);
 
-    // The plain boxes beside the codes show the joined names (a box being
-    // typed into for a look-up keeps its text).
-    void MostrarNomes();
+    // What the record shows follows its row: the joined names in the plain
+    // boxes beside the codes (a box being typed into for a look-up keeps its
+    // text), person or company, the SPC notice and date.
+    void MostrarDados();
     // Nothing can be typed, marked or clicked.
     void SomenteLeitura();
 

@@ -63,16 +63,14 @@ TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
     auto *rolagem = new QScrollArea(TSCadastro);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
-    auto *v = new QVBoxLayout(TSCadastro);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(rolagem);
+    (new QVBoxLayout(TSCadastro))->addWidget(rolagem);
     Ficha = new FichaCliente(rolagem, DtSrc, nullptr, new ds::DataSource(&dm.cds_cliresp, this));
     Ficha->SomenteLeitura();
     rolagem->setWidget(Ficha);
     DtSrc->setAutoEdit(false);
-    connect(DtSrc, &ds::DataSource::dataChanged, Ficha, &FichaCliente::MostrarNomes);
+    connect(DtSrc, &ds::DataSource::dataChanged, Ficha, &FichaCliente::MostrarDados);
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
-        connect(DtSrc, sinal, Ficha, &FichaCliente::MostrarNomes);
+        connect(DtSrc, sinal, Ficha, &FichaCliente::MostrarDados);
     connect(Ficha->PageControl2, &QTabWidget::currentChanged, this, [this] {
         const QVariant cliente = chaveAtual();
         if (Ficha->PageControl2->currentWidget() == Ficha->TSResponsaveis && !cliente.isNull())

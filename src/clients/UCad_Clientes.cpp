@@ -651,19 +651,12 @@ void TFrm_Cad_Clientes::DtSrcDataChange()
     ds::DataSet &d = *DtSrc->dataSet();
     const bool aberto = d.isActive();
     const auto nome = [&d, aberto](const char *c) { return aberto ? d.field(QString::fromLatin1(c)).asString() : QString(); };
-    Ficha->MostrarNomes();
+    RGTipoChange();
     for (const auto &[caixa, campo] : {std::pair{EdtBanco, "BN_DESCRICAO"}, std::pair{EdtChequeBancoNome, "BN_DESCRICAO_1"}})
         if (!caixa->hasFocus())
             caixa->setText(nome(campo));
     RGTipoPagamentoChange();
     RGFormaChange();
-    LblNegativado->setVisible(nome("CL_NEGATIVADOSPC") == S);
-    const bool juridica = nome("CL_TIPOPESSOA") == QLatin1String("J");
-    if (juridica != EdtCNPJ->isVisible() || !aberto)
-        RGTipoChange();
-    const bool negativado = nome("CL_NEGATIVADOSPC") == S;
-    LblSPC->setVisible(negativado);
-    EdtDataSPC->setVisible(negativado);
     const bool taxas = nome("CL_TAXASCONFIGURACOES") == S;
     for (QLineEdit *e : EdtTaxas)
         e->setEnabled(!taxas);
@@ -702,23 +695,16 @@ void TFrm_Cad_Clientes::DtSrcStateChange()
 
 void TFrm_Cad_Clientes::RGTipoChange()
 {
+    Ficha->MostrarDados();
     const ds::DataSet &d = *DtSrc->dataSet();
     const bool juridica = d.isActive() && d.field(QStringLiteral("CL_TIPOPESSOA")).asString() == QLatin1String("J");
-    for (QWidget *w : {static_cast<QWidget *>(EdtResponsavel), static_cast<QWidget *>(LblResponsavel), static_cast<QWidget *>(EdtCNPJ),
-                       static_cast<QWidget *>(LblCNPJ)})
-        w->setVisible(juridica);
-    LblCargo->setText(juridica ? QStringLiteral("Cargo") : QStringLiteral("Local Trabalho"));
-    PageControl2->setTabText(0, juridica ? QStringLiteral("Dados Empresariais") : QStringLiteral("Dados Pessoais"));
-    PageControl2->setTabText(1, juridica ? QStringLiteral("Dados Comerciais") : QStringLiteral("Dados Profissionais"));
-    LblNome->setText(juridica ? QStringLiteral("Razão Social") : QStringLiteral("Nome"));
-    if (!m_outrosRamos && TSResponsaveis->property("direito").toString() != QLatin1String("N")) {
-        PageControl2->setTabVisible(PageControl2->indexOf(TSResponsaveis), juridica);
+    const int representantes = PageControl2->indexOf(TSResponsaveis);
+    if (!m_outrosRamos && TSResponsaveis->property("direito").toString() != QLatin1String("N")
+        && PageControl2->isTabVisible(representantes) != juridica) {
+        PageControl2->setTabVisible(representantes, juridica);
         // The bar lays its tabs out again (scroll buttons included).
         PageControl2->tabBar()->adjustSize();
     }
-    const bool negativado = d.isActive() && d.field(QStringLiteral("CL_NEGATIVADOSPC")).asString() == S;
-    LblSPC->setVisible(negativado);
-    EdtDataSPC->setVisible(negativado);
 }
 
 void TFrm_Cad_Clientes::CBTaxaClick(bool marcando)

@@ -288,6 +288,8 @@ TEST_F(ArqClientesTest, CadastroMostraOClienteSemPermitirAlteracao)
     EXPECT_EQ(f.EdtNome->text(), QStringLiteral("D'Ávila Ltda"));
     EXPECT_EQ(f.DBTCodigo->text(), QStringLiteral("00005"));
     EXPECT_EQ(f.EdtCidadeResNome->text(), QStringLiteral("Curitiba"));
+    EXPECT_EQ(f.LblNome->text(), QStringLiteral("Razão Social"));
+    EXPECT_FALSE(f.EdtCNPJ->isHidden());
     EXPECT_TRUE(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO"))->isChecked());
     EXPECT_EQ(f.GBFones, nullptr) << "no phones in the archive";
 

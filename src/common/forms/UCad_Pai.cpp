@@ -1,4 +1,5 @@
 #include "common/forms/UCad_Pai.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/forms/InstrucoesFiltros.h"
 
 #include "common/forms/AmbienteCadastros.h"
@@ -666,17 +667,7 @@ void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
     if (const ds::Field *marca = m_controle.Lista ? m_controle.Lista->findField(QStringLiteral("MARCADO")) : nullptr;
         marca && marca->visible() && !ordem.contains(marca->name()))
         ordem.prepend(marca->name());
-    QHash<QString, int> logicas;
-    for (int i = 0; DBGridLista->fieldAt(i); ++i) {
-        logicas.insert(DBGridLista->fieldAt(i)->name(), i);
-        DBGridLista->setColumnHidden(i, !ordem.contains(DBGridLista->fieldAt(i)->name()));
-    }
-    // In the order given: each moved to its place keeps the ones before it.
-    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
-    int lugar = 0;
-    for (const QString &coluna : ordem)
-        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
-            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
+    ::MostrarSoColunas(*DBGridLista, ordem);
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()
