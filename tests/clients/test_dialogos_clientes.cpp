@@ -480,6 +480,14 @@ TEST_F(TelaClientesTeste, TheLookUpsAndSideButtonsOpenTheirScreens)
     EXPECT_EQ(titulo, QStringLiteral("BANCOS - Consulta"));
     EXPECT_EQ(valor("CL_BANCO"), QStringLiteral("104"));
     EXPECT_EQ(tela->EdtBanco->text(), QStringLiteral("Caixa"));
+    // The look-up keys: F3 in a code box, Enter in a name box.
+    for (QLineEdit *caixa : {tela->EdtChequeBanco, tela->EdtCidadeResNome}) {
+        SCOPED_TRACE(caixa->objectName().toStdString());
+        titulo.clear();
+        EscolherNaConsulta(&titulo);
+        QTest::keyClick(caixa, caixa == tela->EdtCidadeResNome ? Qt::Key_Return : Qt::Key_F3);
+        EXPECT_FALSE(titulo.isEmpty());
+    }
 
     // The site password: six letters or digits, masked on screen.
     tela->PageControl2->setCurrentWidget(tela->TSSite);
