@@ -8,14 +8,11 @@
 #include <memory>
 
 class QButtonGroup;
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 class TDM;
 class MarcacaoSelecao;
 class TDM_2;
