@@ -129,16 +129,19 @@ void FichaCliente::MostrarDados()
         w->setVisible(negativado);
 }
 
-void FichaCliente::SomenteLeitura()
+void FichaCliente::SoCamposDoRegistro()
 {
+    using ds::FieldBinding;
     for (QLineEdit *e : findChildren<QLineEdit *>())
-        e->setReadOnly(true);
+        if (!FieldBinding::ligado(e))
+            e->setReadOnly(true);
     for (QPlainTextEdit *e : findChildren<QPlainTextEdit *>())
-        e->setReadOnly(true);
+        if (!FieldBinding::ligado(e))
+            e->setReadOnly(true);
     for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
         if (qobject_cast<QPushButton *>(b))
             b->hide();
-        else
+        else if (!FieldBinding::ligado(b))
             b->setEnabled(false);
     }
 }

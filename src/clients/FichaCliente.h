@@ -95,8 +95,8 @@ struct ControlesFicha
 // A client's record over `fonte`: the code and the SPC notice above the
 // inner tabs "Dados Pessoais", "Dados Profissionais", "Representantes",
 // "Dados Complementares", "Corresponsável/Filiação" and "Observações". The
-// registry adds its own tabs and wires the buttons; the archive shows it
-// read-only. `fones` (the other phones) may be null: the group is left out.
+// registry adds its own tabs and wires the buttons; the archive shows only
+// the fields. `fones` (the other phones) may be null: the group is left out.
 class FichaCliente : public QWidget, public ControlesFicha
 {
     Q_OBJECT
@@ -108,8 +108,10 @@ public:
     // boxes beside the codes (a box being typed into for a look-up keeps its
     // text), person or company, the SPC notice and date.
     void MostrarDados();
-    // Nothing can be typed, marked or clicked.
-    void SomenteLeitura();
+    // Only the controls tied to the record's fields can change, as far as
+    // the data source lets them: the look-up boxes and the buttons, which the
+    // registry wires, are locked or hidden.
+    void SoCamposDoRegistro();
 
 private:
     void montarDadosPessoais(ds::DataSource *fones);

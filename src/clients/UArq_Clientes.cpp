@@ -58,16 +58,15 @@ TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
     setWindowTitle(QStringLiteral("CLIENTES - Arquivo Morto"));
     LblTitulo->setText(QStringLiteral("Cadastro de Clientes - Arquivo Morto"));
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The record in the registry's layout, read-only: the archive only
-    // restores or deletes.
+    // The record in the registry's layout: its fields change as the user's
+    // right allows, the registry's look-ups and buttons stay out.
     auto *rolagem = new QScrollArea(TSCadastro);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     (new QVBoxLayout(TSCadastro))->addWidget(rolagem);
     Ficha = new FichaCliente(rolagem, DtSrc, nullptr, new ds::DataSource(&dm.cds_cliresp, this));
-    Ficha->SomenteLeitura();
+    Ficha->SoCamposDoRegistro();
     rolagem->setWidget(Ficha);
-    DtSrc->setAutoEdit(false);
     connect(DtSrc, &ds::DataSource::dataChanged, Ficha, &FichaCliente::MostrarDados);
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
         connect(DtSrc, sinal, Ficha, &FichaCliente::MostrarDados);

@@ -24,7 +24,7 @@ public:
     Cadeia *cds_emailscliente;
     QWidget *TSImoveis;
     QWidget *TSEmails;
-    // "Cadastro": the client's record as the registry lays it out, read-only.
+    // "Cadastro": the client's record as the registry lays it out.
     FichaCliente *Ficha;
 
 protected:
