@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QButtonGroup;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 namespace ds {
 class DataSource;
@@ -18,6 +23,41 @@ class DbGrid;
 
 // An edit named `nome` bound to `campo` of the source (none when empty).
 QLineEdit *EditLigado(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo);
+
+// An edit bound to a column, named "Edt" and the column without its prefix.
+QLineEdit *EditDoCampo(QWidget *pai, ds::DataSource *fonte, const char *campo);
+
+// A new page `nome` at the end of `abas`.
+QWidget *AdicionarAba(QTabWidget *abas, const char *nome, const QString &titulo);
+
+// A push button named `nome`.
+QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto);
+
+// Radio buttons in `linha` (named `nome` and their index), grouped.
+QButtonGroup *Radios(QWidget *pai, const char *nome, QHBoxLayout *linha, const QStringList &textos);
+
+// A page of label/control pairs, two pairs a row unless a control spans.
+class GradeCampos
+{
+public:
+    explicit GradeCampos(QWidget *aba);
+    // Label and control in the next free half row, or a whole row.
+    QLabel *par(const QString &rotulo, QWidget *controle, bool inteira = false);
+    QLabel *par(const QString &rotulo, QLayout *controles, bool inteira = false);
+    void linha(QWidget *w);
+    void quebrar();
+
+private:
+    QWidget *m_aba;
+    QGridLayout *m_grade;
+    int m_linha = 0;
+    int m_coluna = 0;
+};
+
+// A read-only grid over `fonte` showing only `colunas` (after
+// MostrarColunas, which runs again whenever the dataset's fields change).
+ds::DbGrid *GradeColunas(QWidget *pai, ds::DataSource *fonte, const QStringList &colunas);
+void MostrarColunas(ds::DbGrid *grade);
 
 // A code edit, the plain name edit beside it and the look-up button "...",
 // on one row.

@@ -58,6 +58,14 @@ ResultadoFiltro CriteriosClientes::Montar() const
     return m.resultado();
 }
 
+QString CriteriosClientes::CondicaoPorCliente(const QString &condicao) const
+{
+    if (grupo.trimmed().isEmpty() || condicao.trimmed().isEmpty())
+        return condicao;
+    return QStringLiteral("exists (select 1 from CLIENTESGRUPOS CG where CG.CG_CLIENTE = CL.CL_CODIGO and (") + condicao
+           + QStringLiteral("))");
+}
+
 QString CriteriosClientes::DescricaoGrupo(const QSqlDatabase &db, const QString &codigo)
 {
     QString valor;

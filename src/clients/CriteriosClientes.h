@@ -32,6 +32,11 @@ public:
 
     ResultadoFiltro Montar() const;
 
+    // The condition as a list of CLIENTES alone (CL, one row per client)
+    // takes it: with a group, asked of the client's group rows, so that a
+    // client of several groups is listed once.
+    QString CondicaoPorCliente(const QString &condicao) const;
+
     // The group's description by its typed code (bound); empty when the code
     // is not a number or no group has it.
     static QString DescricaoGrupo(const QSqlDatabase &db, const QString &codigo);

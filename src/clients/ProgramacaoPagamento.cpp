@@ -11,6 +11,16 @@ QString TituloValor(const QString &tipo)
     return tipo == QLatin1String("P") ? QStringLiteral("%") : QStringLiteral("$");
 }
 
+bool TitularColunaValor(TDM &dm, const QString &tipo)
+{
+    ds::Field *f = dm.cds_cliformapagconta.findField(QStringLiteral("CFC_PERCENTUAL"));
+    const QString titulo = TituloValor(tipo);
+    if (!f || f->displayLabel() == titulo)
+        return false;
+    f->setDisplayLabel(titulo);
+    return true;
+}
+
 void AbrirProgramacoes(TDM &dm, int cliente)
 {
     dm.cds_cliformapag.close();

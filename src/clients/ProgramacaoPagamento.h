@@ -12,6 +12,9 @@ namespace ProgramacaoPagamento {
 
 // The amount column's title: "%" for a percentage programme, "$" otherwise.
 QString TituloValor(const QString &tipo);
+// Titles the accounts' amount column by the programme type; true when the
+// title changed (the grids over the accounts lay out their columns again).
+bool TitularColunaValor(TDM &dm, const QString &tipo);
 
 // Opens the owner's programmes; the accounts follow the current one.
 void AbrirProgramacoes(TDM &dm, int cliente);

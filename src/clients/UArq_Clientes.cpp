@@ -1,11 +1,19 @@
 #include "clients/UArq_Clientes.h"
 
 #include "clients/ControleClientes.h"
+#include "clients/ControlesCliente.h"
+#include "clients/FichaCliente.h"
+#include "clients/UCad_ClienteRepresentantes.h"
 #include "common/data/UDM.h"
 #include "common/library/FuncoesSql.h"
+#include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -50,8 +58,23 @@ TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
     setWindowTitle(QStringLiteral("CLIENTES - Arquivo Morto"));
     LblTitulo->setText(QStringLiteral("Cadastro de Clientes - Arquivo Morto"));
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The record tab comes with the client registry's record panel, shared with it.
-    PageControl1->removeTab(PageControl1->indexOf(TSCadastro));
+    // The record in the registry's layout: its fields change as the user's
+    // right allows, the registry's look-ups and buttons stay out.
+    auto *rolagem = new QScrollArea(TSCadastro);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    (new QVBoxLayout(TSCadastro))->addWidget(rolagem);
+    Ficha = new FichaCliente(rolagem, DtSrc, nullptr, new ds::DataSource(&dm.cds_cliresp, this));
+    Ficha->SoCamposDoRegistro();
+    rolagem->setWidget(Ficha);
+    connect(DtSrc, &ds::DataSource::dataChanged, Ficha, &FichaCliente::MostrarDados);
+    for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
+        connect(DtSrc, sinal, Ficha, &FichaCliente::MostrarDados);
+    connect(Ficha->PageControl2, &QTabWidget::currentChanged, this, [this] {
+        const QVariant cliente = chaveAtual();
+        if (Ficha->PageControl2->currentWidget() == Ficha->TSResponsaveis && !cliente.isNull())
+            Seguro([this, cliente] { AbrirRepresentantes(m_dm, cliente); })();
+    });
     for (Cadeia *lista : {cds_imoveiscliente, cds_emailscliente})
         lista->dst().setDatabase(dm.SQLConnect());
     TSImoveis = AdicionarAbaLista(QStringLiteral("Imóveis do Cliente"), *cds_imoveiscliente, QStringLiteral("PCLIENTE"),

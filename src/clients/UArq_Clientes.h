@@ -3,12 +3,13 @@
 #include "common/data/Cadeia.h"
 #include "common/forms/UArq_Pai.h"
 
+class FichaCliente;
 class TDM;
 
 // The archived clients (CL_EXCLUIDO = 'S') over the main data module's
 // cds_arqclientes: quick search by code, CPF, CNPJ or name, the filter,
-// restore to the registry, deletion for good, the client's properties and
-// the e-mails sent to it.
+// restore to the registry, deletion for good, the client's record (with its
+// representatives), properties and the e-mails sent to it.
 class TFrm_Arq_Clientes : public TFrm_Arq_Pai
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     Cadeia *cds_emailscliente;
     QWidget *TSImoveis;
     QWidget *TSEmails;
+    // "Cadastro": the client's record as the registry lays it out.
+    FichaCliente *Ficha;
 
 protected:
     QList<PesquisaRapida> Pesquisas(const QString &texto) const override;

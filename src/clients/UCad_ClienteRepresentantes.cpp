@@ -31,9 +31,8 @@ bool editando(const ds::DataSet &d)
 
 } // namespace
 
-void AbrirRepresentantes(TDM &dm)
+void AbrirRepresentantes(TDM &dm, const QVariant &cliente)
 {
-    const QVariant cliente = dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).value();
     if (dm.cds_cliresp.isActive() && dm.cds_cliresp.property(ClienteAberto) == cliente)
         return;
     dm.cds_cliresp.close();
@@ -57,7 +56,7 @@ TFrm_Cad_ClienteRepresentante::TFrm_Cad_ClienteRepresentante(QWidget *owner, TDM
     setObjectName(QStringLiteral("Frm_Cad_ClienteRepresentante"));
     setWindowTitle(QStringLiteral("REPRESENTANTES DA PESSOA JURÍDICA"));
     m_dm.cds_cliresp.setProperty(ClienteAberto, QVariant());
-    AbrirRepresentantes(m_dm);
+    AbrirRepresentantes(m_dm, m_dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).value());
 
     auto *v = new QVBoxLayout(this);
     const CabecalhoLista topo = CriarCabecalhoLista(this, v, DtSrc);

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QVariant;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,9 +13,9 @@ class DataSource;
 class DbGrid;
 }
 
-// Opens the representatives' list (cds_cliresp) for the current client,
-// unless it is open for that client already.
-void AbrirRepresentantes(TDM &dm);
+// Opens the representatives' list (cds_cliresp) for a client, unless it is
+// open for that client already.
+void AbrirRepresentantes(TDM &dm, const QVariant &cliente);
 
 // The people who represent a company client: edits cds_cliresp in place,
 // each row applied as it is saved.

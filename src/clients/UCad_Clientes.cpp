@@ -1,5 +1,8 @@
 #include "clients/UCad_Clientes.h"
 #include "clients/UFiltroClientesEspecial.h"
+#include "clients/ProgramacaoPagamento.h"
+#include "clients/UCliFormaPag.h"
+#include "clients/USimulacaoContas.h"
 #include "common/data/MarcacaoSelecao.h"
 
 #include "clients/ControlesCliente.h"
@@ -39,10 +42,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,89 +62,6 @@ QString Direito(const char *coluna)
     return DireitosUsuario::Flag(QString::fromLatin1(coluna)).trimmed();
 }
 
-// A grid of label/control pairs, two pairs a row unless a control spans.
-class Grade
-{
-public:
-    explicit Grade(QWidget *aba)
-        : m_aba(aba)
-        , m_grade(new QGridLayout)
-    {
-        auto *v = new QVBoxLayout(aba);
-        v->addLayout(m_grade);
-        v->addStretch();
-        m_grade->setColumnStretch(1, 1);
-        m_grade->setColumnStretch(3, 1);
-    }
-    QVBoxLayout *vertical() const { return static_cast<QVBoxLayout *>(m_aba->layout()); }
-    // Label and control in the next free half row, or a whole row.
-    QLabel *par(const QString &rotulo, QWidget *controle, bool inteira = false)
-    {
-        if (inteira && m_coluna != 0)
-            quebrar();
-        auto *l = new QLabel(rotulo, m_aba);
-        l->setBuddy(controle);
-        m_grade->addWidget(l, m_linha, m_coluna);
-        m_grade->addWidget(controle, m_linha, m_coluna + 1, 1, inteira ? 3 : 1);
-        m_coluna = inteira ? 4 : m_coluna + 2;
-        if (m_coluna >= 4)
-            quebrar();
-        return l;
-    }
-    QLabel *par(const QString &rotulo, QLayout *controles, bool inteira = false)
-    {
-        auto *w = new QWidget(m_aba);
-        controles->setContentsMargins(0, 0, 0, 0);
-        w->setLayout(controles);
-        return par(rotulo, w, inteira);
-    }
-    void linha(QWidget *w)
-    {
-        if (m_coluna != 0)
-            quebrar();
-        m_grade->addWidget(w, m_linha, 0, 1, 4);
-        quebrar();
-    }
-    void quebrar()
-    {
-        ++m_linha;
-        m_coluna = 0;
-    }
-
-private:
-    QWidget *m_aba;
-    QGridLayout *m_grade;
-    int m_linha = 0;
-    int m_coluna = 0;
-};
-
-// An edit bound to a column, named "Edt" and the column without its prefix.
-QLineEdit *EditDoCampo(QWidget *pai, ds::DataSource *fonte, const char *campo)
-{
-    return EditLigado(pai, (QByteArray("Edt") + QByteArray(campo).mid(3)).constData(), fonte, campo);
-}
-
-QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QButtonGroup *Radios(QWidget *pai, const char *nome, QHBoxLayout *linha, const QStringList &textos)
-{
-    auto *g = new QButtonGroup(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    for (int i = 0; i < textos.size(); ++i) {
-        auto *r = new QRadioButton(textos.at(i), pai);
-        r->setObjectName(QString::fromLatin1(nome) + QString::number(i));
-        g->addButton(r, i);
-        linha->addWidget(r);
-    }
-    linha->addStretch();
-    return g;
-}
-
 // The list's columns, in this order (modes and rights hide some fields).
 const QStringList ColunasLista = QStringLiteral(
     "CL_CODIGO;CL_NOME;CL_ATIVO;CL_LOCATARIO;CL_FIADOR;CL_INTERESSADO;CL_PROPIETARIO;CL_COMPRADOR;CL_FONERES;CL_CELULAR;CL_FONECOM;"
@@ -152,42 +71,6 @@ const QStringList ColunasLista = QStringLiteral(
     "CL_PAI;CL_MAE;CL_ENVIOCORR;CL_EMAIL;CL_BANCO;CL_AGENCIA;CL_CONTA;CL_CHEQUENOME;CL_TAXAADM;CL_DIAPGTO;CL_TITULARCONTA;"
     "CL_TIPOPGTO;CL_TAXACONTRATO;CL_COMISSAOVENDA;CL_COMISSAOLOCACAO;CL_CORRETOR;CL_CPFCONJ;CL_RGCONJ")
                                      .split(u';');
-
-// One address block of the client (residential, commercial): street,
-// district, CEP with its look-up button, city code with name and look-up.
-struct DefEndereco
-{
-    const char *bloco;   // the columns' suffix: CL_ENDERECO<bloco> …
-    const char *edits;   // the edits' suffix: EdtEndereco<edits> …
-    const char *botaoCep;
-    const char *botaoCidade;
-    const char *rotulo;
-};
-struct Endereco
-{
-    QLineEdit *endereco;
-    QLineEdit *cep;
-    QPushButton *pesquisaCep;
-    LinhaCodigo cidade;
-};
-Endereco MontarEndereco(Grade &g, QWidget *a, ds::DataSource *fonte, const DefEndereco &d)
-{
-    const auto nome = [&d](const char *base) { return QByteArray(base) + d.edits; };
-    const auto coluna = [&d](const char *base) { return QByteArray(base) + d.bloco; };
-    Endereco e{EditLigado(a, nome("EdtEndereco").constData(), fonte, coluna("CL_ENDERECO").constData()),
-               EditLigado(a, nome("EdtCep").constData(), fonte, coluna("CL_CEP").constData()),
-               Botao(a, d.botaoCep, QStringLiteral("CEP...")),
-               CriarLinhaCodigo(a, fonte, coluna("CL_CIDADE").constData(), nome("EdtCidade").constData(),
-                                (nome("EdtCidade") + "Nome").constData(), d.botaoCidade)};
-    g.par(QString::fromUtf8(d.rotulo), e.endereco, true);
-    g.par(QStringLiteral("Bairro"), EditLigado(a, nome("EdtBairro").constData(), fonte, coluna("CL_BAIRRO").constData()));
-    auto *cep = new QHBoxLayout;
-    cep->addWidget(e.cep);
-    cep->addWidget(e.pesquisaCep);
-    g.par(QStringLiteral("CEP"), cep);
-    g.par(QStringLiteral("Cidade"), e.cidade.linha, true);
-    return e;
-}
 
 } // namespace
 
@@ -200,6 +83,8 @@ TFrm_Cad_Clientes::TFrm_Cad_Clientes(QWidget *owner, TDM &dm, TDM_2 &dm2)
     , m_fontesFones(new ds::DataSource(dm2.cds_cliente_telefones, this))
     , m_fonteEmails(new ds::DataSource(dm2.cds_emailcli, this))
     , m_fonteRepresentantes(new ds::DataSource(&dm.cds_cliresp, this))
+    , m_fonteProgramacoes(new ds::DataSource(&dm.cds_cliformapag, this))
+    , m_fonteContasRateio(new ds::DataSource(&dm.cds_cliformapagconta, this))
     , m_vinculos(new VinculosCliente(dm.SQLConnect(), this))
 {
     setWindowTitle(QStringLiteral("CLIENTES - Cadastro"));
@@ -241,58 +126,35 @@ void TFrm_Cad_Clientes::executarSeguro(const std::function<void()> &passo)
 
 void TFrm_Cad_Clientes::montarCadastro()
 {
+    // The record is taller than a small screen: it scrolls.
+    auto *rolagem = new QScrollArea(TSCadastro);
+    rolagem->setObjectName(QStringLiteral("ScrCadastro"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
     auto *v = new QVBoxLayout(TSCadastro);
-    auto *topo = new QHBoxLayout;
-    DBTCodigo = new QLabel(TSCadastro);
-    DBTCodigo->setObjectName(QStringLiteral("DBTCodigo"));
-    ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("CL_CODIGO"));
-    QFont negrito = font();
-    negrito.setBold(true);
-    DBTCodigo->setFont(negrito);
-    topo->addWidget(new QLabel(QStringLiteral("Código"), TSCadastro));
-    topo->addWidget(DBTCodigo);
-    LblNegativado = new QLabel(QStringLiteral("Cliente Negativado no SPC"), TSCadastro);
-    LblNegativado->setObjectName(QStringLiteral("LblNegativado"));
-    LblNegativado->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    LblNegativado->hide();
-    topo->addWidget(LblNegativado);
-    topo->addStretch();
-    v->addLayout(topo);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(rolagem);
+    auto *corpo = new QWidget(rolagem);
+    auto *h = new QHBoxLayout(corpo);
+    Ficha = new FichaCliente(corpo, DtSrc, m_fontesFones, m_fonteRepresentantes);
+    static_cast<ControlesFicha &>(*this) = *Ficha;
+    h->addWidget(Ficha, 1);
 
-    PageControl2 = new QTabWidget(TSCadastro);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    const auto aba = [this](QWidget *&w, const char *nome, const QString &titulo) {
-        w = new QWidget;
-        w->setObjectName(QString::fromLatin1(nome));
-        PageControl2->addTab(w, titulo);
-    };
-    aba(TSDadosPessoais, "TSDadosPessoais", QStringLiteral("Dados Pessoais"));
-    aba(TSDadosProfissionais, "TSDadosProfissionais", QStringLiteral("Dados Profissionais"));
-    aba(TSResponsaveis, "TSResponsaveis", QStringLiteral("Representantes"));
-    aba(TSComplementares, "TSComplementares", QStringLiteral("Dados Complementares"));
-    aba(TSConjuge, "TSConjuge", QStringLiteral("Corresponsável/Filiação"));
-    aba(TSObservacoes, "TSObservacoes", QStringLiteral("Observações"));
-    aba(TSSite, "TSSite", QStringLiteral("Site"));
-    aba(TSImoveis, "TSImoveis", QStringLiteral("Imóveis do Cliente"));
-    aba(TSEMail, "TSEMail", QStringLiteral("E-Mail Enviados"));
-    aba(TSLocacoesRelacionadas, "TSLocacoesRelacionadas", QStringLiteral("Locações Relacionadas"));
-    auto *corpo = new QHBoxLayout;
-    corpo->addWidget(PageControl2, 1);
-    v->addLayout(corpo, 1);
+    TSDadosparaPagamento = AdicionarAba(PageControl2, "TSDadosparaPagamento", QStringLiteral("Dados para Pagamento [Proprietário]"));
+    // Between "Dados Complementares" and "Corresponsável/Filiação".
+    PageControl2->tabBar()->moveTab(PageControl2->indexOf(TSDadosparaPagamento), PageControl2->indexOf(TSComplementares) + 1);
+    TSSite = AdicionarAba(PageControl2, "TSSite", QStringLiteral("Site"));
+    TSImoveis = AdicionarAba(PageControl2, "TSImoveis", QStringLiteral("Imóveis do Cliente"));
+    TSEMail = AdicionarAba(PageControl2, "TSEMail", QStringLiteral("E-Mail Enviados"));
+    TSLocacoesRelacionadas = AdicionarAba(PageControl2, "TSLocacoesRelacionadas", QStringLiteral("Locações Relacionadas"));
 
-    montarDadosPessoais();
-    montarDadosProfissionais();
-    montarRepresentantes();
-    montarComplementares();
-    montarConjuge();
-    auto *obs = new QPlainTextEdit(TSObservacoes);
-    obs->setObjectName(QStringLiteral("MemoObs"));
-    ds::FieldBinding::ligar(obs, DtSrc, QStringLiteral("CL_OBS"));
-    (new QVBoxLayout(TSObservacoes))->addWidget(obs);
+    montarPagamento();
     montarSite();
     montarVinculos();
     montarBotoesLaterais();
-    corpo->addWidget(BtnGrupos->parentWidget());
+    h->addWidget(BtnGrupos->parentWidget());
+    rolagem->setWidget(corpo);
+    ligarFicha();
     ligarConsultas();
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
@@ -309,296 +171,197 @@ void TFrm_Cad_Clientes::montarCadastro()
                 abrirEmails();
             else if (atual == TSImoveis || atual == TSLocacoesRelacionadas)
                 abrirVinculos(atual);
+            else if (atual == TSDadosparaPagamento)
+                TSDadosparaPagamentoShow();
             else if (atual == TSResponsaveis && !estaNovo() && !DtSrc->dataSet()->field(QStringLiteral("CL_CODIGO")).isNull())
-                AbrirRepresentantes(m_dm);
+                AbrirRepresentantes(m_dm, DtSrc->dataSet()->field(QStringLiteral("CL_CODIGO")).value());
         });
     });
 }
 
-void TFrm_Cad_Clientes::montarDadosPessoais()
+// What the registry does with the record's controls.
+void TFrm_Cad_Clientes::ligarFicha()
 {
-    QWidget *a = TSDadosPessoais;
-    Grade g(a);
-    const auto edit = [this, a](const char *nome, const char *campo) { return EditLigado(a, nome, DtSrc, campo); };
-    EdtNome = edit("EdtNome", "CL_NOME");
-    LblNome = g.par(QStringLiteral("Nome"), EdtNome, true);
-    auto *papeis = new QHBoxLayout;
-    const std::pair<const char *, const char *> roles[] = {{"CL_LOCATARIO", "Locatário"}, {"CL_FIADOR", "Fiador"},
-                                                            {"CL_PROPIETARIO", "Proprietário"}, {"CL_INTERESSADO", "Interessado"},
-                                                            {"CL_COMPRADOR", "Comprador"}};
-    for (const auto &[campo, rotulo] : roles) {
-        auto *c = new QCheckBox(QString::fromUtf8(rotulo), a);
-        c->setObjectName(QStringLiteral("CB") + QString::fromLatin1(campo).mid(3));
-        ds::FieldBinding::ligar(c, DtSrc, QString::fromLatin1(campo));
-        papeis->addWidget(c);
-    }
-    papeis->addStretch();
-    g.par(QStringLiteral("Tipo de Cliente"), papeis, true);
-    auto *tipo = new QHBoxLayout;
-    RGTipo = Radios(a, "RGTipo", tipo, {QStringLiteral("Física"), QStringLiteral("Juridica")});
-    ds::FieldBinding::ligar(RGTipo, DtSrc, QStringLiteral("CL_TIPOPESSOA"), {QStringLiteral("F"), QStringLiteral("J")});
-    g.par(QStringLiteral("Tipo Pessoa"), tipo);
-    EdtDataCadastro = edit("EdtDataCadastro", "CL_DATACADASTRO");
-    g.par(QStringLiteral("Data Cadastro"), EdtDataCadastro);
-    auto *alteracao = edit("EdtDataAlteracao", "CL_DATAALTERACAO");
-    alteracao->setReadOnly(true);
-    g.par(QStringLiteral("Data Atualização"), alteracao);
-    EdtResponsavel = edit("EdtResponsavel", "CL_RESPONSAVEL");
-    LblResponsavel = g.par(QStringLiteral("Responsável"), EdtResponsavel);
-
-    const Endereco res = MontarEndereco(g, a, DtSrc, {"RES", "Res", "PesquisaCEP", "BtnCadCidades", "Endereço"});
-    EdtEnderecoRes = res.endereco;
-    EdtEnderecoRes->setToolTip(QStringLiteral("Endereço utilizado para geração de boletos em contas a receber"));
-    EdtCepRes = res.cep;
-    PesquisaCEP = res.pesquisaCep;
-    EdtCidadeRes = res.cidade.codigo;
-    EdtCidadeResNome = res.cidade.nome;
-    BtnCadCidades = res.cidade.botao;
-
-    const auto fone = [&](const char *nome, const char *campo, const char *complemento, const QString &rotulo) {
-        auto *h = new QHBoxLayout;
-        h->addWidget(edit(nome, campo));
-        h->addWidget(edit((QByteArray(nome) + "Compl").constData(), complemento), 1);
-        g.par(rotulo, h);
-    };
-    fone("EdtFoneRes", "CL_FONERES", "CL_FONERESCOMPL", QStringLiteral("Telefone"));
-    fone("EdtCelular", "CL_CELULAR", "CL_CELULARCOMPL", QStringLiteral("Celular"));
-    DBEdit31 = edit("DBEdit31", "CL_EMAIL");
-    g.par(QStringLiteral("e-Mail"), DBEdit31, true);
-    EdtCPF = edit("EdtCPF", "CL_CPF");
-    g.par(QStringLiteral("CPF"), EdtCPF);
-    EdtCNPJ = edit("EdtCNPJ", "CL_CNPJ");
-    LblCNPJ = g.par(QStringLiteral("CNPJ"), EdtCNPJ);
-    g.par(QStringLiteral("Identidade (RG)"), edit("EdtRG", "CL_RG"));
-    g.par(QStringLiteral("Órgão Emissor (RG)"), edit("EdtOrgao", "CL_ORGAOEMISSOR"));
-    g.par(QStringLiteral("Data Emissão (RG)"), edit("EdtRGEmissao", "CL_RGEMISSAO"));
-    EdtRIC = edit("EdtRIC", "CL_RIC");
-    LblRIC = g.par(QStringLiteral("RIC"), EdtRIC);
-    g.par(QStringLiteral("Nacionalidade"), edit("EdtNacionalidade", "CL_NACIONALIDADE"));
-    EdtDataNasc = edit("EdtDataNasc", "CL_NASCIMENTO");
     EdtDataNasc->installEventFilter(this);
-    g.par(QStringLiteral("Nascimento"), EdtDataNasc);
-    auto *civil = new QHBoxLayout;
-    auto *rgCivil = Radios(a, "RGEstadoCivil", civil,
-                           {QStringLiteral("Solteiro"), QStringLiteral("Casado"), QStringLiteral("Divorciado"), QStringLiteral("Viúvo"),
-                            QStringLiteral("Separado"), QStringLiteral("União Est.")});
-    ds::FieldBinding::ligar(rgCivil, DtSrc, QStringLiteral("CL_ESTADOCIVIL"),
-                            {QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("V"), QStringLiteral("P"),
-                             QStringLiteral("U")});
-    g.par(QStringLiteral("Estado Civil"), civil, true);
-    auto *sexo = new QHBoxLayout;
-    auto *rgSexo = Radios(a, "RGSexo", sexo, {QStringLiteral("Masculino"), QStringLiteral("Feminino"), QStringLiteral("Outro")});
-    ds::FieldBinding::ligar(rgSexo, DtSrc, QStringLiteral("CL_SEXO"), {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("O")});
-    g.par(QStringLiteral("Sexo"), sexo);
-    auto *spc = new QHBoxLayout;
-    RGSPC = Radios(a, "RGSPC", spc, {QStringLiteral("Normal"), QStringLiteral("Negativado")});
-    ds::FieldBinding::ligar(RGSPC, DtSrc, QStringLiteral("CL_NEGATIVADOSPC"), {QStringLiteral("N"), S});
-    g.par(QStringLiteral("SPC"), spc);
-    EdtDataSPC = edit("EdtDataSPC", "CL_NEGATIVADOSPCDATA");
-    LblSPC = g.par(QStringLiteral("Data Negativação SPC"), EdtDataSPC);
-
-    PnInteressado = new QWidget(a);
-    PnInteressado->setObjectName(QStringLiteral("PnInteressado"));
-    PnInteressado->setAutoFillBackground(true);
-    auto *interessado = new QHBoxLayout(PnInteressado);
-    CBInteressado = new QCheckBox(QStringLiteral("Vincular com Interessado já Cadastrado"), PnInteressado);
-    CBInteressado->setObjectName(QStringLiteral("CBInteressado"));
-    ds::FieldBinding::ligar(CBInteressado, DtSrc, QStringLiteral("CL_INTERESSADOCADASTRADO"));
-    EdtInteressado = new QLineEdit(PnInteressado);
-    EdtInteressado->setObjectName(QStringLiteral("EdtInteressado"));
-    ds::FieldBinding::ligar(EdtInteressado, DtSrc, QStringLiteral("CL_INTERESSADOCODIGO"));
-    BtnInteressado = Botao(PnInteressado, "BtnInteressado", QStringLiteral("..."));
-    interessado->addWidget(CBInteressado);
-    interessado->addWidget(EdtInteressado);
-    interessado->addWidget(BtnInteressado);
-    interessado->addStretch();
-    g.linha(PnInteressado);
-
-    GBFones = new QGroupBox(QStringLiteral("Outros Telefones"), a);
-    GBFones->setObjectName(QStringLiteral("GBFones"));
-    auto *fones = new QHBoxLayout(GBFones);
-    GridFones = new ds::DbGrid(GBFones);
-    GridFones->setObjectName(QStringLiteral("GridFones"));
-    GridFones->setDataSource(m_fontesFones);
-    GridFones->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridFones->setMaximumHeight(110);
-    PnFone = new QGroupBox(QStringLiteral("Fone do cliente"), GBFones);
-    PnFone->setObjectName(QStringLiteral("PnFone"));
-    auto *pnFone = new QGridLayout(PnFone);
-    EdtFoneNome = new QLineEdit(PnFone);
-    EdtFoneNome->setObjectName(QStringLiteral("EdtFoneNome"));
-    ds::FieldBinding::ligar(EdtFoneNome, m_fontesFones, QStringLiteral("CT_NOME"));
-    EdtFoneNumero = new QLineEdit(PnFone);
-    EdtFoneNumero->setObjectName(QStringLiteral("EdtFoneNumero"));
-    ds::FieldBinding::ligar(EdtFoneNumero, m_fontesFones, QStringLiteral("CT_FONE"));
-    auto *tipoFone = new QHBoxLayout;
-    RGFoneTipo = Radios(PnFone, "RGFoneTipo", tipoFone, {QStringLiteral("Celular"), QStringLiteral("Fixo")});
-    ds::FieldBinding::ligar(RGFoneTipo, m_fontesFones, QStringLiteral("CT_CELULARFIXO"), {QStringLiteral("C"), QStringLiteral("F")});
-    pnFone->addWidget(new QLabel(QStringLiteral("Descrição"), PnFone), 0, 0);
-    pnFone->addWidget(EdtFoneNome, 0, 1);
-    pnFone->addWidget(new QLabel(QStringLiteral("Fone"), PnFone), 1, 0);
-    pnFone->addWidget(EdtFoneNumero, 1, 1);
-    pnFone->addLayout(tipoFone, 2, 1);
-    PnFone->hide();
-    auto *botoes = new QVBoxLayout;
-    btnAdicionar = Botao(GBFones, "btnAdicionar", QStringLiteral("Adicionar"));
-    btnEditar = Botao(GBFones, "btnEditar", QStringLiteral("Editar"));
-    btnExc = Botao(GBFones, "btnExc", QStringLiteral("Excluir"));
-    for (QPushButton *b : {btnAdicionar, btnEditar, btnExc})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    fones->addWidget(GridFones, 1);
-    fones->addWidget(PnFone, 1);
-    fones->addLayout(botoes);
-    g.linha(GBFones);
+    for (QLineEdit *email : {DBEdit31, DBEdit49})
+        email->installEventFilter(this);
+    connect(RGTipo, &QButtonGroup::idClicked, this, [this] { RGTipoChange(); });
+    connect(RGSPC, &QButtonGroup::idClicked, this, [this] { RGTipoChange(); });
+    connect(CBInteressado, &QCheckBox::toggled, this, [this] { CBInteressadoClick(); });
+    connect(CBTaxa, &QCheckBox::clicked, this, [this](bool marcado) { executarSeguro([this, marcado] { CBTaxaClick(marcado); }); });
+    connect(BtnEnderecoCorrespondencia, &QPushButton::clicked, this,
+            [this] { executarSeguro([this] { BtnEnderecoCorrespondenciaClick(); }); });
+    connect(BtnIncluiRepresentante, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnIncluiRepresentanteClick(); }); });
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { executarSeguro([this] { btnAdicionarClick(); }); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { executarSeguro([this] { btnEditarClick(); }); });
     connect(btnExc, &QPushButton::clicked, this, [this] { executarSeguro([this] { btnExcClick(); }); });
-    connect(m_fontesFones, &ds::DataSource::stateChanged, this, [this] {
-        ds::DataSet *f = m_fontesFones->dataSet();
-        btnExc->setEnabled(f->state() == DataSetState::Browse && !f->isEmpty());
-    });
-    connect(m_fontesFones, &ds::DataSource::dataSetChanged, this, [this] {
+    const auto excluirFone = [this] {
         ds::DataSet *f = m_fontesFones->dataSet();
         btnExc->setEnabled(f->isActive() && f->state() == DataSetState::Browse && !f->isEmpty());
-    });
-    btnExc->setEnabled(false);
-
-    connect(RGTipo, &QButtonGroup::idClicked, this, [this] { RGTipoChange(); });
-    connect(RGSPC, &QButtonGroup::idClicked, this, [this] { RGTipoChange(); });
-    connect(CBInteressado, &QCheckBox::toggled, this, [this] { CBInteressadoClick(); });
-    for (QLineEdit *email : {DBEdit31})
-        email->installEventFilter(this);
-}
-
-void TFrm_Cad_Clientes::montarDadosProfissionais()
-{
-    QWidget *a = TSDadosProfissionais;
-    Grade g(a);
-    const auto edit = [this, a](const char *nome, const char *campo) { return EditLigado(a, nome, DtSrc, campo); };
-    const Endereco com = MontarEndereco(g, a, DtSrc, {"COM", "Com", "PesquisaCEP2", "BtnCadCidades2", "Endereço Comercial"});
-    EdtEnderecoCom = com.endereco;
-    EdtCepCom = com.cep;
-    PesquisaCEP2 = com.pesquisaCep;
-    EdtCidadeCom = com.cidade.codigo;
-    EdtCidadeComNome = com.cidade.nome;
-    BtnCadCidades2 = com.cidade.botao;
-    auto *fone = new QHBoxLayout;
-    fone->addWidget(edit("EdtFoneCom", "CL_FONECOM"));
-    fone->addWidget(edit("EdtFoneComCompl", "CL_FONECOMCOMPL"), 1);
-    g.par(QStringLiteral("Telefone"), fone);
-    g.par(QStringLiteral("Fax"), edit("EdtFax", "CL_FAX"));
-    g.par(QStringLiteral("Profissão"), edit("EdtProfissao", "CL_PROFISSAO"));
-    LblCargo = g.par(QStringLiteral("Local Trabalho"), edit("EdtCargo", "CL_CARGO"));
-    g.par(QStringLiteral("Renda"), edit("EdtRenda", "CL_RENDA"));
-}
-
-void TFrm_Cad_Clientes::montarRepresentantes()
-{
-    auto *v = new QVBoxLayout(TSResponsaveis);
-    LblAvisoRepresentantes = new QLabel(QStringLiteral("Antes de cadastrar os representantes do cliente, grave o cadastro"), TSResponsaveis);
-    LblAvisoRepresentantes->setObjectName(QStringLiteral("LblAvisoRepresentantes"));
-    GridRepresentantes = new ds::DbGrid(TSResponsaveis);
-    GridRepresentantes->setObjectName(QStringLiteral("GridRepresentantes"));
-    GridRepresentantes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridRepresentantes->setDataSource(m_fonteRepresentantes);
-    BtnIncluiRepresentante = Botao(TSResponsaveis, "BtnIncluiRepresentante", QStringLiteral("&Cadastro"));
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(LblAvisoRepresentantes, 1);
-    topo->addWidget(BtnIncluiRepresentante);
-    v->addLayout(topo);
-    v->addWidget(GridRepresentantes, 1);
-    connect(BtnIncluiRepresentante, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnIncluiRepresentanteClick(); }); });
-    connect(GridRepresentantes, &ds::DbGrid::cellDoubleClicked, BtnIncluiRepresentante, &QPushButton::click);
-}
-
-void TFrm_Cad_Clientes::montarComplementares()
-{
-    QWidget *a = TSComplementares;
-    Grade g(a);
-    const LinhaCodigo corretor = CriarLinhaCodigo(a, DtSrc, "CL_CORRETOR", "EdtCorretor", "EdtCorretorNome", "BtnCadCorretor");
-    EdtCorretor = corretor.codigo;
-    EdtCorretorNome = corretor.nome;
-    BtnCadCorretor = corretor.botao;
-    g.par(QStringLiteral("Corretor"), corretor.linha, true);
-
-    auto *envio = new QHBoxLayout;
-    RGEnvio = Radios(a, "RGEnvio", envio,
-                     {QStringLiteral("Endereço &Residencial"), QStringLiteral("Endreço &Comercial"), QStringLiteral("&Outro Endereço")});
-    ds::FieldBinding::ligar(RGEnvio, DtSrc, QStringLiteral("CL_ENVIOCORR"), {QStringLiteral("R"), QStringLiteral("C"), QStringLiteral("O")});
-    // Shown: "Outro Endereço" cannot be saved without the address it asks for.
-    BtnEnderecoCorrespondencia = Botao(a, "BtnEnderecoCorrespondencia", QStringLiteral("Endereço para Correspondência..."));
-    envio->insertWidget(envio->count() - 1, BtnEnderecoCorrespondencia);
-    g.par(QStringLiteral("Envio de Correspondência/Boletos"), envio, true);
-
-    CBTaxa = new QCheckBox(QStringLiteral("Utilizar taxas das Configurações"), a);
-    CBTaxa->setObjectName(QStringLiteral("CBTaxa"));
-    ds::FieldBinding::ligar(CBTaxa, DtSrc, QStringLiteral("CL_TAXASCONFIGURACOES"));
-    BtnTaxa = Botao(a, "BtnTaxa", QStringLiteral("Ver Taxas"));
-    auto *taxa = new QHBoxLayout;
-    taxa->addWidget(CBTaxa);
-    taxa->addWidget(BtnTaxa);
-    taxa->addStretch();
-    g.linha(new QWidget(a));
-    g.par(QString(), taxa, true);
-    const std::pair<const char *, const char *> taxas[] = {{"CL_TAXACONTRATO", "Taxa de Contrato (%)"},
-                                                            {"CL_COMISSAOLOCACAO", "Comissão Locação (%)"},
-                                                            {"CL_COMISSAOVENDA", "Comissão Venda (%)"},
-                                                            {"CL_TAXA13", "Taxa de 13º Salário (%)"}};
-    for (const auto &[campo, rotulo] : taxas) {
-        QLineEdit *e = EditDoCampo(a, DtSrc, campo);
-        EdtTaxas.append(e);
-        g.par(QString::fromUtf8(rotulo), e);
-    }
-    CBGarantia = new QCheckBox(QStringLiteral("Locação Com Garantia"), a);
-    CBGarantia->setObjectName(QStringLiteral("CBGarantia"));
-    ds::FieldBinding::ligar(CBGarantia, DtSrc, QStringLiteral("CL_ALUGUELGARANTIA"));
-    g.par(QString(), CBGarantia);
-    const std::pair<const char *, const char *> textos[] = {{"CL_REFCOMERCIAL", "Referência Comercial"},
-                                                             {"CL_REFBANCARIA", "Referência Bancária"},
-                                                             {"CL_SPCOBS", "SPC Cliente Obs."},
-                                                             {"CL_SPCOBSCONJ", "SPC Cônjuge Obs."}};
-    for (const auto &[campo, rotulo] : textos) {
-        QLineEdit *e = EditDoCampo(a, DtSrc, campo);
-        g.par(QString::fromUtf8(rotulo), e, true);
-    }
-    connect(CBTaxa, &QCheckBox::clicked, this, [this](bool marcado) { executarSeguro([this, marcado] { CBTaxaClick(marcado); }); });
-    connect(BtnEnderecoCorrespondencia, &QPushButton::clicked, this,
-            [this] { executarSeguro([this] { BtnEnderecoCorrespondenciaClick(); }); });
-    // The fee view belongs to the rental registry's subsystem: off until its window is registered.
-    BtnTaxa->setEnabled(false);
-}
-
-void TFrm_Cad_Clientes::montarConjuge()
-{
-    QWidget *a = TSConjuge;
-    Grade g(a);
-    const std::tuple<const char *, const char *, bool> campos[] = {
-        {"CL_CONJUGE", "Corresponsável/Cônjuge", true}, {"CL_CPFCONJ", "CPF", false},         {"CL_RGCONJ", "RG", false},
-        {"CL_ORGAOCONJ", "Órgão Emissor", false},      {"CL_RGEMISSAOCONJ", "Data Emissão", false},
-        {"CL_NASCCONJ", "Nascimento", false},          {"CL_NACIONALIDADECONJ", "Nacionalidade", false},
-        {"CL_NATURALIDADECONJ", "Naturalidade", false}, {"CL_PROFISSAOCONJ", "Profissão", false},
-        {"CL_RENDACONJ", "Renda", false},              {"CL_EMPRESACONJ", "Empresa", true},
-        {"CL_FONEEMPRESACONJ", "Fone Empresa", false}, {"CL_CONJUGE_EMAIL", "e-Mail", false},
-        {"CL_PAICONJ", "Pai", false},                  {"CL_MAECONJ", "Mãe", false},
-        {"CL_PAI", "Pai do Cliente", false},           {"CL_MAE", "Mãe do Cliente", false},
-        {"CL_PAISENDERECO", "Endereço dos Pais", true}, {"CL_QUANTFILHOS", "Quantidade de Filhos", false},
     };
-    for (const auto &[campo, rotulo, inteira] : campos) {
-        QLineEdit *e = EditDoCampo(a, DtSrc, campo);
-        g.par(QString::fromUtf8(rotulo), e, inteira);
-        if (QLatin1String(campo) == QLatin1String("CL_CONJUGE_EMAIL"))
-            DBEdit49 = e;
+    connect(m_fontesFones, &ds::DataSource::stateChanged, this, excluirFone);
+    connect(m_fontesFones, &ds::DataSource::dataSetChanged, this, excluirFone);
+    btnExc->setEnabled(false);
+}
+
+// ---- the owner's payout data ----
+
+void TFrm_Cad_Clientes::montarPagamento()
+{
+    QWidget *a = TSDadosparaPagamento;
+    GradeCampos g(a);
+    EdtDiaPgto = EditLigado(a, "EdtDiaPgto", DtSrc, "CL_DIAPGTO");
+    g.par(QStringLiteral("Dia Pagamento"), EdtDiaPgto);
+    auto *tipo = new QHBoxLayout;
+    RGTipoPagamento = Radios(a, "RGTipoPagamento", tipo, {QStringLiteral("Carteira"), QStringLiteral("Bancário"), QStringLiteral("Jurídico")});
+    ds::FieldBinding::ligar(RGTipoPagamento, DtSrc, QStringLiteral("CL_TIPOPGTO"),
+                            {QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("J")});
+    g.par(QStringLiteral("Tipo Pagamento"), tipo);
+
+    GBDadosConta = new QGroupBox(QStringLiteral("Dados da Conta"), a);
+    GBDadosConta->setObjectName(QStringLiteral("GBDadosConta"));
+    GradeCampos conta(GBDadosConta);
+    const LinhaCodigo banco = CriarLinhaCodigo(GBDadosConta, DtSrc, "CL_BANCO", "EdtCodBanco", "EdtBanco", "BtnBAnco");
+    EdtCodBanco = banco.codigo;
+    EdtBanco = banco.nome;
+    BtnBAnco = banco.botao;
+    conta.par(QStringLiteral("Banco"), banco.linha, true);
+    conta.par(QStringLiteral("Agência"), EditLigado(GBDadosConta, "EdtAgencia", DtSrc, "CL_AGENCIA"));
+    conta.par(QStringLiteral("Conta"), EditLigado(GBDadosConta, "EdtConta", DtSrc, "CL_CONTA"));
+    conta.par(QStringLiteral("Titular Conta"), EditLigado(GBDadosConta, "EdtTitularConta", DtSrc, "CL_TITULARCONTA"), true);
+    auto *tipoConta = new QHBoxLayout;
+    auto *rgConta = Radios(GBDadosConta, "RGContaTipo", tipoConta, {QStringLiteral("Conta &Corrente"), QStringLiteral("Conta &Poupança")});
+    ds::FieldBinding::ligar(rgConta, DtSrc, QStringLiteral("CL_CONTATIPO"), {QStringLiteral("C"), QStringLiteral("P")});
+    conta.par(QStringLiteral("Tipo Conta"), tipoConta, true);
+    g.linha(GBDadosConta);
+
+    GBCarteira = new QGroupBox(QStringLiteral("Pagamento em Carteira"), a);
+    GBCarteira->setObjectName(QStringLiteral("GBCarteira"));
+    GradeCampos carteira(GBCarteira);
+    auto *forma = new QHBoxLayout;
+    RGForma = Radios(GBCarteira, "RGForma", forma, {QStringLiteral("Cheque"), QStringLiteral("Dinheiro")});
+    ds::FieldBinding::ligar(RGForma, DtSrc, QStringLiteral("CL_TIPOPGTOCARTEIRAFORMA"), {QStringLiteral("C"), QStringLiteral("D")});
+    carteira.par(QStringLiteral("Forma"), forma, true);
+    PnCheque = new QWidget(GBCarteira);
+    PnCheque->setObjectName(QStringLiteral("PnCheque"));
+    GradeCampos cheque(PnCheque);
+    EdtChequeNome = EditLigado(PnCheque, "EdtChequeNome", DtSrc, "CL_CHEQUENOME");
+    cheque.par(QStringLiteral("Nominal a"), EdtChequeNome, true);
+    const LinhaCodigo bancoCheque = CriarLinhaCodigo(PnCheque, DtSrc, "CL_CHEQUEBANCO", "EdtChequeBanco", "EdtChequeBancoNome", "BtnChequeBanco");
+    EdtChequeBanco = bancoCheque.codigo;
+    EdtChequeBancoNome = bancoCheque.nome;
+    BtnChequeBanco = bancoCheque.botao;
+    cheque.par(QStringLiteral("Banco"), bancoCheque.linha, true);
+    carteira.linha(PnCheque);
+    g.linha(GBCarteira);
+
+    GBRateio = new QGroupBox(QStringLiteral("Pagamento com Rateio entre Contas Bancárias"), a);
+    GBRateio->setObjectName(QStringLiteral("GBRateio"));
+    auto *rateio = new QGridLayout(GBRateio);
+    DBGridProgramacoes =
+        GradeColunas(GBRateio, m_fonteProgramacoes, {"CF_CODIGO", "Programacao", "CF_MESINI", "CF_MESFIM", "CF_TIPO"});
+    DBGridProgramacoes->setObjectName(QStringLiteral("DBGridProgramacoes"));
+    DBGridContasRateio = GradeColunas(GBRateio, m_fonteContasRateio,
+                                      {"CFC_SEQUENCIAL", "TIPOPAGAMENTO", "BN_DESCRICAO", "CFC_AGENCIA", "CFC_CONTA", "CFC_PERCENTUAL",
+                                       "CFC_TITULAR", "TIPOCONTA"});
+    DBGridContasRateio->setObjectName(QStringLiteral("DBGridContasRateio"));
+    for (ds::DbGrid *grade : {DBGridProgramacoes, DBGridContasRateio})
+        grade->setMinimumHeight(90);
+    BtnRateio = Botao(GBRateio, "BtnRateio", QStringLiteral("&Programação"));
+    BtnRateio->setToolTip(QStringLiteral("Abre tela de configuração dos rateios"));
+    BtnSimular = Botao(GBRateio, "BtnSimular", QStringLiteral("&Simulação"));
+    auto *botoes = new QVBoxLayout;
+    botoes->addWidget(BtnRateio);
+    botoes->addWidget(BtnSimular);
+    botoes->addStretch();
+    rateio->addWidget(DBGridProgramacoes, 0, 0);
+    rateio->addWidget(DBGridContasRateio, 0, 1);
+    rateio->setColumnStretch(0, 2);
+    rateio->setColumnStretch(1, 3);
+    rateio->addLayout(botoes, 0, 2);
+    g.linha(GBRateio);
+
+    connect(RGTipoPagamento, &QButtonGroup::idClicked, this, [this] { executarSeguro([this] { RGTipoPagamentoChange(); }); });
+    connect(RGForma, &QButtonGroup::idClicked, this, [this] { executarSeguro([this] { RGFormaChange(); }); });
+    for (ds::DataSource *fonte : {m_fonteProgramacoes, m_fonteContasRateio})
+        connect(fonte, &ds::DataSource::dataSetChanged, this, [this] {
+            MostrarColunas(DBGridProgramacoes);
+            MostrarColunas(DBGridContasRateio);
+        });
+    connect(m_fonteProgramacoes, &ds::DataSource::scrolled, this, [this] { executarSeguro([this] { ds_CliFormaPagDataChange(); }); });
+    connect(BtnRateio, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnRateioClick(); }); });
+    connect(BtnSimular, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnSimularClick(); }); });
+}
+
+// The tab shown: the owner's programmes, and the accounts of the first.
+void TFrm_Cad_Clientes::TSDadosparaPagamentoShow()
+{
+    ds::DataSet &d = *DtSrc->dataSet();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    ProgramacaoPagamento::AbrirProgramacoes(m_dm, d.field(QStringLiteral("CL_CODIGO")).asInteger());
+    ds_CliFormaPagDataChange();
+}
+
+void TFrm_Cad_Clientes::ds_CliFormaPagDataChange()
+{
+    Cadeia &programas = m_dm.cds_cliformapag;
+    ProgramacaoPagamento::AbrirContas(m_dm);
+    if (programas.isActive() && !programas.isEmpty()
+        && ProgramacaoPagamento::TitularColunaValor(m_dm, programas.field(QStringLiteral("CF_TIPO")).asString()))
+        DBGridContasRateio->modelo()->recarregar();
+    MostrarColunas(DBGridProgramacoes);
+    MostrarColunas(DBGridContasRateio);
+}
+
+void TFrm_Cad_Clientes::RGTipoPagamentoChange()
+{
+    const QString tipo = DtSrc->dataSet()->isActive() ? DtSrc->dataSet()->field(QStringLiteral("CL_TIPOPGTO")).asString() : QString();
+    if (!m_outrosRamos) {
+        GBDadosConta->setVisible(tipo == QLatin1String("B"));
+        GBCarteira->setVisible(tipo == QLatin1String("C"));
     }
-    DBEdit49->setObjectName(QStringLiteral("DBEdit49"));
-    DBEdit49->installEventFilter(this);
+    // The focus follows only while the user is on this tab.
+    if (!isVisible() || PageControl1->currentWidget() != TSCadastro || PageControl2->currentWidget() != TSDadosparaPagamento)
+        return;
+    if (tipo == QLatin1String("C") && EdtChequeNome->isVisibleTo(this))
+        EdtChequeNome->setFocus();
+    else if (tipo == QLatin1String("B") && EdtCodBanco->isVisibleTo(this))
+        EdtCodBanco->setFocus();
+    else if (tipo == QLatin1String("J"))
+        EdtDiaPgto->setFocus();
+}
+
+void TFrm_Cad_Clientes::RGFormaChange()
+{
+    const ds::DataSet &d = *DtSrc->dataSet();
+    PnCheque->setVisible(d.isActive() && d.field(QStringLiteral("CL_TIPOPGTOCARTEIRAFORMA")).asString() == QLatin1String("C"));
+}
+
+// "&Programação": the split dialog; the column title follows its last programme.
+void TFrm_Cad_Clientes::BtnRateioClick()
+{
+    if (!TFrm_CliFormaPag::Abrir(this, m_dm, [this] {
+            if (BtnGravar->isEnabled())
+                BtnGravar->click();
+        }))
+        return;
+    ds_CliFormaPagDataChange();
+}
+
+void TFrm_Cad_Clientes::BtnSimularClick()
+{
+    ds::DataSet &d = *DtSrc->dataSet();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    TFrm_SimulacaoContas::Simular(this, m_dm, d.field(QStringLiteral("CL_CODIGO")).asInteger(), d.field(QStringLiteral("CL_NOME")).asString());
 }
 
 void TFrm_Cad_Clientes::montarSite()
 {
     QWidget *a = TSSite;
-    Grade g(a);
+    GradeCampos g(a);
     EdtUsuarioSite = new QLineEdit(a);
     EdtUsuarioSite->setObjectName(QStringLiteral("EdtUsuarioSite"));
     ds::FieldBinding::ligar(EdtUsuarioSite, DtSrc, QStringLiteral("CL_USUARIOSITE"));
@@ -803,7 +566,7 @@ void TFrm_Cad_Clientes::aplicarDireitos()
 {
     if (Direito("US_CADCLIENTES") == QLatin1String("C")) {
         SomenteLeitura();
-        for (QPushButton *b : {BtnCadCidades, BtnCadCidades2, BtnEnderecoCorrespondencia, BtnCadCorretor})
+        for (QPushButton *b : {BtnCadCidades, BtnCadCidades2, BtnEnderecoCorrespondencia, BtnCadCorretor, BtnBAnco, BtnChequeBanco})
             b->hide();
     }
     if (Direito("US_DOCUMENTOS") == QLatin1String("N"))
@@ -841,6 +604,12 @@ void TFrm_Cad_Clientes::aplicarOutrosRamos()
     EdtRIC->hide();
     for (QWidget *aba : {TSResponsaveis, TSConjuge, TSComplementares, TSSite, TSImoveis, TSLocacoesRelacionadas})
         PageControl2->setTabVisible(PageControl2->indexOf(aba), false);
+    const QStringList tipos{QStringLiteral("Cartão"), QStringLiteral("Boleto"), QStringLiteral("Jurídico")};
+    for (int i = 0; i < tipos.size(); ++i)
+        RGTipoPagamento->button(i)->setText(tipos.at(i));
+    for (QWidget *caixa : {GBCarteira, GBDadosConta, GBRateio})
+        caixa->hide();
+    PageControl2->setTabText(PageControl2->indexOf(TSDadosparaPagamento), QStringLiteral("Dados para Pagamento"));
 }
 
 // ---- screen state ----
@@ -855,19 +624,12 @@ void TFrm_Cad_Clientes::DtSrcDataChange()
     ds::DataSet &d = *DtSrc->dataSet();
     const bool aberto = d.isActive();
     const auto nome = [&d, aberto](const char *c) { return aberto ? d.field(QString::fromLatin1(c)).asString() : QString(); };
-    if (!EdtCidadeResNome->hasFocus())
-        EdtCidadeResNome->setText(nome("CI_NOME"));
-    if (!EdtCidadeComNome->hasFocus())
-        EdtCidadeComNome->setText(nome("CI_NOME_1"));
-    if (!EdtCorretorNome->hasFocus())
-        EdtCorretorNome->setText(nome("CO_NOME"));
-    LblNegativado->setVisible(nome("CL_NEGATIVADOSPC") == S);
-    const bool juridica = nome("CL_TIPOPESSOA") == QLatin1String("J");
-    if (juridica != EdtCNPJ->isVisible() || !aberto)
-        RGTipoChange();
-    const bool negativado = nome("CL_NEGATIVADOSPC") == S;
-    LblSPC->setVisible(negativado);
-    EdtDataSPC->setVisible(negativado);
+    RGTipoChange();
+    for (const auto &[caixa, campo] : {std::pair{EdtBanco, "BN_DESCRICAO"}, std::pair{EdtChequeBancoNome, "BN_DESCRICAO_1"}})
+        if (!caixa->hasFocus())
+            caixa->setText(nome(campo));
+    RGTipoPagamentoChange();
+    RGFormaChange();
     const bool taxas = nome("CL_TAXASCONFIGURACOES") == S;
     for (QLineEdit *e : EdtTaxas)
         e->setEnabled(!taxas);
@@ -906,23 +668,16 @@ void TFrm_Cad_Clientes::DtSrcStateChange()
 
 void TFrm_Cad_Clientes::RGTipoChange()
 {
+    Ficha->MostrarDados();
     const ds::DataSet &d = *DtSrc->dataSet();
     const bool juridica = d.isActive() && d.field(QStringLiteral("CL_TIPOPESSOA")).asString() == QLatin1String("J");
-    for (QWidget *w : {static_cast<QWidget *>(EdtResponsavel), static_cast<QWidget *>(LblResponsavel), static_cast<QWidget *>(EdtCNPJ),
-                       static_cast<QWidget *>(LblCNPJ)})
-        w->setVisible(juridica);
-    LblCargo->setText(juridica ? QStringLiteral("Cargo") : QStringLiteral("Local Trabalho"));
-    PageControl2->setTabText(0, juridica ? QStringLiteral("Dados Empresariais") : QStringLiteral("Dados Pessoais"));
-    PageControl2->setTabText(1, juridica ? QStringLiteral("Dados Comerciais") : QStringLiteral("Dados Profissionais"));
-    LblNome->setText(juridica ? QStringLiteral("Razão Social") : QStringLiteral("Nome"));
-    if (!m_outrosRamos && TSResponsaveis->property("direito").toString() != QLatin1String("N")) {
-        PageControl2->setTabVisible(PageControl2->indexOf(TSResponsaveis), juridica);
+    const int representantes = PageControl2->indexOf(TSResponsaveis);
+    if (!m_outrosRamos && TSResponsaveis->property("direito").toString() != QLatin1String("N")
+        && PageControl2->isTabVisible(representantes) != juridica) {
+        PageControl2->setTabVisible(representantes, juridica);
         // The bar lays its tabs out again (scroll buttons included).
         PageControl2->tabBar()->adjustSize();
     }
-    const bool negativado = d.isActive() && d.field(QStringLiteral("CL_NEGATIVADOSPC")).asString() == S;
-    LblSPC->setVisible(negativado);
-    EdtDataSPC->setVisible(negativado);
 }
 
 void TFrm_Cad_Clientes::CBTaxaClick(bool marcando)
@@ -1080,6 +835,10 @@ void TFrm_Cad_Clientes::ligarConsultas()
          [] { return DMSearch->cds_procura_cidades; }, EdtCidadeComNome, "CI_CODIGO", "CL_CIDADECOM", "CI_NOME", "CI_NOME_1"},
         {BtnCadCorretor, {EdtCorretor, EdtCorretorNome}, {}, QStringLiteral("CORRETORES - Consulta"),
          [] { return DMSearch->cds_corretores; }, EdtCorretorNome, "CO_CODIGO", "CL_CORRETOR", nullptr, nullptr},
+        {BtnBAnco, {EdtCodBanco, EdtBanco}, {}, QStringLiteral("BANCOS - Consulta"), [] { return DMSearch->cds_procurabanco; },
+         EdtBanco, "BN_CODIGO", "CL_BANCO", "BN_DESCRICAO", "BN_DESCRICAO"},
+        {BtnChequeBanco, {EdtChequeBanco, EdtChequeBancoNome}, {}, QStringLiteral("BANCOS - Consulta"),
+         [] { return DMSearch->cds_procurabanco; }, EdtChequeBancoNome, "BN_CODIGO", "CL_CHEQUEBANCO", "BN_DESCRICAO", "BN_DESCRICAO_1"},
     };
     for (const Consulta &c : consultas) {
         const auto abrir = [this, c] {
@@ -1337,7 +1096,7 @@ void TFrm_Cad_Clientes::BtnIncluiRepresentanteClick()
         dialogo.LblCliente->setText(d.field(QStringLiteral("CL_NOME")).asString());
         dialogo.exec();
     }
-    AbrirRepresentantes(m_dm);
+    AbrirRepresentantes(m_dm, d.field(QStringLiteral("CL_CODIGO")).value());
 }
 
 void TFrm_Cad_Clientes::BtnGruposClick()

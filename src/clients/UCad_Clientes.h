@@ -1,20 +1,18 @@
 #pragma once
 
 #include "clients/ControleClientes.h"
+#include "clients/FichaCliente.h"
 #include "common/forms/UCad_Pai.h"
 
 #include <QPointer>
 #include <memory>
 
 class QButtonGroup;
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 class TDM;
 class MarcacaoSelecao;
 class TDM_2;
@@ -27,8 +25,9 @@ class Field;
 // The client registry: one row of CLIENTES per person or company, whatever
 // part it plays. The table's rules are the data module's; this screen lays
 // out the record, applies the user's rights and the other line of business,
-// and wires the side dialogs, look-ups, phones, e-mails and linked records.
-class TFrm_Cad_Clientes : public TFrm_Cad_Pai
+// and wires the side dialogs, look-ups, phones, e-mails, linked records and
+// the owner's payout data.
+class TFrm_Cad_Clientes : public TFrm_Cad_Pai, public ControlesFicha
 {
     Q_OBJECT
 
@@ -38,80 +37,41 @@ public:
 
     ControleClientes &clientes() { return m_clientes; }
 
-    QTabWidget *PageControl2;
-    QWidget *TSDadosPessoais;
-    QWidget *TSDadosProfissionais;
-    QWidget *TSResponsaveis;
-    QWidget *TSComplementares;
-    QWidget *TSConjuge;
-    QWidget *TSObservacoes;
+    // The record's layout, shared with the archive.
+    FichaCliente *Ficha;
+
     QWidget *TSSite;
     QWidget *TSImoveis;
     QWidget *TSEMail;
     QWidget *TSLocacoesRelacionadas;
 
-    QLabel *DBTCodigo;
-    QLineEdit *EdtNome;
-    QLabel *LblNome;
-    QLineEdit *EdtDataCadastro;
-    QLineEdit *EdtDataNasc;
-    QLineEdit *EdtCPF;
-    QLineEdit *EdtCNPJ;
-    QLabel *LblCNPJ;
-    QLineEdit *EdtResponsavel;
-    QLabel *LblResponsavel;
-    QLabel *LblRIC;
-    QLineEdit *EdtRIC;
-    QButtonGroup *RGTipo;
-    QButtonGroup *RGSPC;
-    QLineEdit *EdtDataSPC;
-    QLabel *LblSPC;
-    QLabel *LblNegativado;
-    QLineEdit *DBEdit31;  // e-mail
-    QLineEdit *DBEdit49;  // the spouse's e-mail
-    QLabel *LblCargo;
-    QCheckBox *CBTaxa;
-    QCheckBox *CBGarantia;
-    QList<QLineEdit *> EdtTaxas;
-    QPushButton *BtnTaxa;
     QLineEdit *EdtUsuarioSite;
     QLineEdit *EdtSenhaSite;
     QPushButton *BtnGerarUsuario;
     QPushButton *BtnGerarSenha;
-    QCheckBox *CBInteressado;
-    QWidget *PnInteressado;
-    QLineEdit *EdtInteressado;
-    QPushButton *BtnInteressado;
 
-    // Address blocks and look-ups.
-    QLineEdit *EdtCidadeRes;
-    QLineEdit *EdtCidadeResNome;
-    QPushButton *BtnCadCidades;
-    QLineEdit *EdtCepRes;
-    QPushButton *PesquisaCEP;
-    QLineEdit *EdtEnderecoRes;
-    QLineEdit *EdtCidadeCom;
-    QLineEdit *EdtCidadeComNome;
-    QPushButton *BtnCadCidades2;
-    QLineEdit *EdtCepCom;
-    QPushButton *PesquisaCEP2;
-    QLineEdit *EdtEnderecoCom;
-    QLineEdit *EdtCorretor;
-    QLineEdit *EdtCorretorNome;
-    QPushButton *BtnCadCorretor;
-    QButtonGroup *RGEnvio;
-    QPushButton *BtnEnderecoCorrespondencia;
+    // "Dados para Pagamento [Proprietário]": how the owner's rents are paid out.
+    QWidget *TSDadosparaPagamento;
+    QLineEdit *EdtDiaPgto;
+    QButtonGroup *RGTipoPagamento;
+    QGroupBox *GBDadosConta;
+    QLineEdit *EdtCodBanco;
+    QLineEdit *EdtBanco;
+    QPushButton *BtnBAnco;
+    QGroupBox *GBCarteira;
+    QButtonGroup *RGForma;
+    QWidget *PnCheque;
+    QLineEdit *EdtChequeNome;
+    QLineEdit *EdtChequeBanco;
+    QLineEdit *EdtChequeBancoNome;
+    QPushButton *BtnChequeBanco;
+    QGroupBox *GBRateio;
+    ds::DbGrid *DBGridProgramacoes;
+    ds::DbGrid *DBGridContasRateio;
+    QPushButton *BtnRateio;
+    QPushButton *BtnSimular;
 
     // Phones, e-mails, mailing list.
-    QGroupBox *GBFones;
-    ds::DbGrid *GridFones;
-    QWidget *PnFone;
-    QLineEdit *EdtFoneNome;
-    QLineEdit *EdtFoneNumero;
-    QButtonGroup *RGFoneTipo;
-    QPushButton *btnAdicionar;
-    QPushButton *btnEditar;
-    QPushButton *btnExc;
     ds::DbGrid *DBGrid3;
     QPushButton *btnEmailOpcoes;
     QMenu *PopEmail;
@@ -121,10 +81,7 @@ public:
     QPushButton *BtnMarcados;
     QPushButton *BtnFiltrarEspecial;
 
-    // Representatives, groups, linked records and side buttons.
-    ds::DbGrid *GridRepresentantes;
-    QLabel *LblAvisoRepresentantes;
-    QPushButton *BtnIncluiRepresentante;
+    // Groups, linked records and side buttons.
     QPushButton *BtnGrupos;
     QPushButton *BtnSituacaoCliente;
     QPushButton *BtnDocumentos;
@@ -154,6 +111,8 @@ public:
     void PesquisaCEPClick(bool comercial);
     void BtnMarcadosClick();
     void BtnFiltrarEspecialClick();
+    void BtnRateioClick();
+    void BtnSimularClick();
 
 protected:
     void FormCreate() override;
@@ -169,11 +128,8 @@ protected:
 
 private:
     void montarCadastro();
-    void montarDadosPessoais();
-    void montarDadosProfissionais();
-    void montarRepresentantes();
-    void montarComplementares();
-    void montarConjuge();
+    void ligarFicha();
+    void montarPagamento();
     void montarSite();
     void montarVinculos();
     void montarBotoesLaterais();
@@ -187,6 +143,10 @@ private:
     void CBInteressadoClick();
     void TSCadastroShow();
     void TSCadastroEnter();
+    void TSDadosparaPagamentoShow();
+    void ds_CliFormaPagDataChange();
+    void RGTipoPagamentoChange();
+    void RGFormaChange();
     void abrirFones();
     void abrirEmails();
     void abrirVinculos(QWidget *aba);
@@ -203,6 +163,8 @@ private:
     ds::DataSource *m_fontesFones;
     ds::DataSource *m_fonteEmails;
     ds::DataSource *m_fonteRepresentantes;
+    ds::DataSource *m_fonteProgramacoes;
+    ds::DataSource *m_fonteContasRateio;
     class VinculosCliente *m_vinculos;
     bool m_outrosRamos = false;
     std::unique_ptr<MarcacaoSelecao> m_selecao;

@@ -1,5 +1,7 @@
 #include "clients/UCliFormaPag.h"
 
+#include "clients/ControlesCliente.h"
+
 #include "clients/ProgramacaoPagamento.h"
 #include "clients/USimulacaoContas.h"
 #include "common/data/UDM.h"
@@ -44,26 +46,6 @@ QButtonGroup *Grupo(QWidget *pai, QLayout *layout, std::initializer_list<QRadioB
         layout->addWidget(b);
     }
     return grupo;
-}
-
-ds::DbGrid *Grade(QWidget *pai, ds::DataSource *fonte, const QStringList &colunas)
-{
-    auto *grade = new ds::DbGrid(pai);
-    grade->setDataSource(fonte);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->setProperty("colunas", colunas);
-    return grade;
-}
-
-// Shows only the given fields, in the dataset's order.
-void SoColunas(ds::DbGrid *grade)
-{
-    const QStringList colunas = grade->property("colunas").toStringList();
-    for (int c = 0; c < grade->model()->columnCount(); ++c)
-        if (ds::Field *f = grade->fieldAt(c))
-            grade->setColumnHidden(c, !colunas.contains(f->name(), Qt::CaseInsensitive));
 }
 
 bool Editando(const ds::DataSet &d)
@@ -163,7 +145,7 @@ TFrm_CliFormaPag::~TFrm_CliFormaPag()
 QWidget *TFrm_CliFormaPag::criarProgramacao()
 {
     auto *caixa = new QGroupBox(QStringLiteral("Programação"), this);
-    DBGridProgr = Grade(caixa, ds_CliFormaPag, {"CF_CODIGO", "Programacao", "CF_MESINI", "CF_MESFIM", "CF_TIPO"});
+    DBGridProgr = GradeColunas(caixa, ds_CliFormaPag, {"CF_CODIGO", "Programacao", "CF_MESINI", "CF_MESFIM", "CF_TIPO"});
 
     auto *fixo = new QGroupBox(QStringLiteral("Programação"), caixa);
     RbPermanente = new QRadioButton(QStringLiteral("&Permanente"), fixo);
@@ -209,7 +191,7 @@ QWidget *TFrm_CliFormaPag::criarProgramacao()
 QWidget *TFrm_CliFormaPag::criarContas()
 {
     auto *caixa = new QGroupBox(QStringLiteral("Contas"), this);
-    DBGridContas = Grade(caixa, ds_CliFormaPagConta,
+    DBGridContas = GradeColunas(caixa, ds_CliFormaPagConta,
                          {"CFC_SEQUENCIAL", "TIPOPAGAMENTO", "BN_DESCRICAO", "CFC_AGENCIA", "CFC_CONTA", "CFC_PERCENTUAL", "CFC_TITULAR", "TIPOCONTA"});
 
     auto *tipo = new QGroupBox(QStringLiteral("Tipo Pagamento"), caixa);
@@ -317,7 +299,7 @@ void TFrm_CliFormaPag::ds_CliFormaPagDataChange()
     ProgramacaoPagamento::AbrirContas(m_dm);
     RGProgramacaoChange(false);
     RGTipoValorChange();
-    SoColunas(DBGridProgr);
+    MostrarColunas(DBGridProgr);
     ds_CliFormaPagContaDataChange();
 }
 
@@ -327,7 +309,7 @@ void TFrm_CliFormaPag::ds_CliFormaPagContaDataChange()
     const ProgramacaoPagamento::Total total = ProgramacaoPagamento::TotalContas(m_dm);
     LblTotal->setText(total.texto);
     LblTotal->setStyleSheet(QStringLiteral("color: %1").arg(total.cor.name()));
-    SoColunas(DBGridContas);
+    MostrarColunas(DBGridContas);
     AtualizarBotoes();
 }
 
@@ -365,13 +347,8 @@ void TFrm_CliFormaPag::RGTipoValorChange()
     const bool valor = RbValor->isChecked();
     LblValor->setText(valor ? QStringLiteral("Valor") : QStringLiteral("Percentual"));
     LblTotalTitulo->setText(valor ? QStringLiteral("Valor Total") : QStringLiteral("Percentual Total"));
-    if (ds::Field *f = m_dm.cds_cliformapagconta.findField(QStringLiteral("CFC_PERCENTUAL"))) {
-        const QString titulo = valor ? QStringLiteral("$") : QStringLiteral("%");
-        if (f->displayLabel() != titulo) {
-            f->setDisplayLabel(titulo);
-            DBGridContas->modelo()->recarregar();
-        }
-    }
+    if (ProgramacaoPagamento::TitularColunaValor(m_dm, valor ? QStringLiteral("V") : QStringLiteral("P")))
+        DBGridContas->modelo()->recarregar();
 }
 
 // Bank accounts have their bank data; an account paid in hand has none.

@@ -29,6 +29,7 @@ public:
 
     // What the screen holds, as the filter's criteria.
     CriteriosClientes Criterios() const;
+    QString CondicaoDaLista() const override { return Criterios().CondicaoPorCliente(GetFiltroSQL()); }
 
     std::array<QRadioButton *, CriteriosClientes::Todos + 1> RGTipo;
     QLineEdit *EdtCodClienteI;

@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "clients/FichaCliente.h"
 #include "clients/UArq_Clientes.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +20,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -270,4 +274,129 @@ TEST_F(ArqClientesTest, VerTutorial)
     ASSERT_FALSE(j.BtnTutorial->isHidden());
     QTest::mouseClick(j.BtnTutorial, Qt::LeftButton);
     EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(endereco)});
+}
+
+// "Cadastro" shows the archived client in the registry's layout; a
+// consult-only user can change nothing in it.
+TEST_F(ArqClientesTest, CadastroMostraOClienteSomenteConsulta)
+{
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
+    m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 1, CL_LOCATARIO = 'S', CL_TIPOPESSOA = 'J' where CL_CODIGO = 5"));
+    direito = QStringLiteral("C");
+    TFrm_Arq_Clientes &j = abrir();
+    escolher(5);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    FichaCliente &f = *j.Ficha;
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("D'Ávila Ltda"));
+    EXPECT_EQ(f.DBTCodigo->text(), QStringLiteral("00005"));
+    EXPECT_EQ(f.EdtCidadeResNome->text(), QStringLiteral("Curitiba"));
+    EXPECT_EQ(f.LblNome->text(), QStringLiteral("Razão Social"));
+    EXPECT_FALSE(f.EdtCNPJ->isHidden());
+    EXPECT_TRUE(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO"))->isChecked());
+    EXPECT_EQ(f.GBFones, nullptr) << "no phones in the archive";
+
+    f.EdtNome->setFocus();
+    QTest::keyClicks(f.EdtNome, QStringLiteral("xyz"));
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("D'Ávila Ltda"));
+    EXPECT_FALSE(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO"))->isEnabled());
+    EXPECT_TRUE(f.BtnCadCidades->isHidden());
+    EXPECT_EQ(m.dm.cds_arqclientes.state(), ds::DataSetState::Browse);
+
+    // Its representatives on their sub-tab.
+    f.PageControl2->setCurrentWidget(f.TSResponsaveis);
+    ASSERT_TRUE(m.dm.cds_cliresp.isActive());
+    EXPECT_EQ(m.dm.cds_cliresp.recordCount(), 1);
+    EXPECT_EQ(m.dm.cds_cliresp.field(QStringLiteral("CR_RESPONSAVEL")).asString(), QStringLiteral("Sócio"));
+}
+
+// A user with full rights types into the record; leaving it (the next row,
+// "Consulta", closing) writes the change to the database.
+TEST_F(ArqClientesTest, AlteracaoGravadaAoSairDoRegistro)
+{
+    const auto proximaLinha = [this] {
+        QApplication::processEvents();
+        const QModelIndex atual = janela->DBGridLista->currentIndex();
+        janela->DBGridLista->setCurrentIndex(janela->DBGridLista->model()->index(atual.row() + 1, 1));
+    };
+    const struct
+    {
+        const char *saida;
+        std::function<void()> sair;
+    } casos[] = {
+        {"próxima linha", proximaLinha},
+        {"Consulta", [this] { janela->PageControl1->setCurrentWidget(janela->TSConsulta); }},
+        {"fechar", [this] {
+             QTest::keyClick(janela, Qt::Key_Escape);
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.saida);
+        m.executar(QStringLiteral("update CLIENTES set CL_NOME = 'D''Ávila Ltda', CL_LOCATARIO = 'N' where CL_CODIGO = 5"));
+        TFrm_Arq_Clientes &j = abrir();
+        escolher(5);
+        j.PageControl1->setCurrentWidget(j.TSCadastro);
+        FichaCliente &f = *j.Ficha;
+        EXPECT_FALSE(f.BtnCadCidades->isVisible()) << "the registry's look-ups stay out";
+        f.EdtNome->setFocus();
+        f.EdtNome->end(false);
+        QTest::keyClicks(f.EdtNome, QStringLiteral(" S/A"));
+        QTest::mouseClick(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO")), Qt::LeftButton);
+        EXPECT_EQ(m.dm.cds_arqclientes.state(), ds::DataSetState::Edit);
+        c.sair();
+        EXPECT_EQ(m.ler(QStringLiteral("select CL_NOME from CLIENTES where CL_CODIGO = 5")).toString(),
+                  QStringLiteral("D'Ávila Ltda S/A"));
+        EXPECT_EQ(m.ler(QStringLiteral("select CL_LOCATARIO from CLIENTES where CL_CODIGO = 5")).toString(), QStringLiteral("S"));
+        EXPECT_TRUE(dialogos.pedidos().isEmpty());
+        delete janela.data();
+    }
+}
+
+// The database refuses the change: the record stays in edit with what was
+// typed, on its row, and the window stays open until the change is mended.
+TEST_F(ArqClientesTest, AlteracaoRecusadaFicaEmEdicao)
+{
+    m.executar(QStringLiteral("create exception E_RECUSADO 'nome recusado'"));
+    m.executar(QStringLiteral("create trigger T_RECUSA for CLIENTES before update as begin "
+                              "if (new.CL_NOME = 'Recusado') then exception E_RECUSADO; end"));
+    TFrm_Arq_Clientes &j = abrir();
+    escolher(5);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    FichaCliente &f = *j.Ficha;
+    f.EdtNome->setFocus();
+    f.EdtNome->selectAll();
+    QTest::keyClicks(f.EdtNome, QStringLiteral("Recusado"));
+    ds::ClientDataSet &d = m.dm.cds_arqclientes;
+
+    dialogos.aceitarTodos();
+    const int linha = j.DBGridLista->currentIndex().row();
+    j.DBGridLista->setCurrentIndex(j.DBGridLista->model()->index(linha + 1, 1));
+    ASSERT_FALSE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("nome recusado")));
+    EXPECT_EQ(d.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(d.field(QStringLiteral("CL_CODIGO")).asInteger(), 5) << "the cursor stays on the refused row";
+    EXPECT_EQ(j.DBGridLista->currentIndex().row(), linha);
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("Recusado"));
+
+    dialogos.limpar();
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Não foi possível gravar o registro. Verifique os dados.")));
+    EXPECT_EQ(d.state(), ds::DataSetState::Edit);
+
+    QTest::keyClick(&j, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(d.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(m.ler(QStringLiteral("select CL_NOME from CLIENTES where CL_CODIGO = 5")).toString(), QStringLiteral("D'Ávila Ltda"));
+
+    // Mended, the record is written as it is left.
+    f.EdtNome->setFocus();
+    f.EdtNome->selectAll();
+    QTest::keyClicks(f.EdtNome, QStringLiteral("Aceito"));
+    QTest::keyClick(&j, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_EQ(m.ler(QStringLiteral("select CL_NOME from CLIENTES where CL_CODIGO = 5")).toString(), QStringLiteral("Aceito"));
 }

@@ -212,8 +212,8 @@ TEST_F(TelaClientesTeste, AReadOnlyUserKeepsTheListButNoWritingButton)
     direitos({{QStringLiteral("US_CADCLIENTES"), QStringLiteral("C")}});
     abrir();
     for (QPushButton *b : {tela->BtnIncluir, tela->BtnGravar, tela->BtnExcluir, tela->BtnCadCidades, tela->BtnCadCorretor,
-                           tela->BtnEnderecoCorrespondencia})
-        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+                           tela->BtnEnderecoCorrespondencia, tela->BtnBAnco, tela->BtnChequeBanco})
+        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
     tecla(Qt::Key_F2);
     EXPECT_EQ(clientes().state(), DataSetState::Browse);
 }

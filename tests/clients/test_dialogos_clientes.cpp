@@ -8,11 +8,15 @@
 #include "clients/UGrupos_Clientes.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "GravadorAreaTrabalho.h"
+#include "ReceptorUrl.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
 #include "platform/core/Windows1252.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -431,4 +435,156 @@ TEST_F(TelaClientesTeste, TheCepLookUpFindsOrIncludesTheCityWithinItsState)
     EXPECT_FALSE(tela->PesquisaCEP2->isEnabled());
     Digitar(tela->EdtCepCom, QStringLiteral("3"));
     EXPECT_TRUE(tela->PesquisaCEP2->isEnabled());
+}
+
+// Every look-up and side button of the record, once each, as a user clicks them.
+TEST_F(TelaClientesTeste, TheLookUpsAndSideButtonsOpenTheirScreens)
+{
+    for (const char *sql : {"insert into CORRETOR (CO_CODIGO, CO_NOME) values (4, 'Rita Corretora')",
+                            "insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (104, 'Caixa')",
+                            "update CLIENTES set CL_TIPOPGTO = 'C', CL_TIPOPGTOCARTEIRAFORMA = 'C' where CL_CODIGO = 12"})
+        m.executar(QString::fromLatin1(sql));
+    abrir();
+    tela->EdtPesquisa->setText(QStringLiteral("12"));
+    tela->BtnExecutaPesquisa->click();
+    const struct
+    {
+        QPushButton *botao;
+        QWidget *aba;
+        const char *titulo;
+        const char *campo;
+        const char *valor;
+    } consultas[] = {
+        {tela->BtnCadCidades, tela->TSDadosPessoais, "CIDADES - Consulta", "CL_CIDADERES", "1"},
+        {tela->BtnCadCidades2, tela->TSDadosProfissionais, "CIDADES - Consulta", "CL_CIDADECOM", "2"},
+        {tela->BtnCadCorretor, tela->TSComplementares, "CORRETORES - Consulta", "CL_CORRETOR", "4"},
+        {tela->BtnChequeBanco, tela->TSDadosparaPagamento, "BANCOS - Consulta", "CL_CHEQUEBANCO", "104"},
+    };
+    for (const auto &c : consultas) {
+        SCOPED_TRACE(c.titulo);
+        tela->PageControl2->setCurrentWidget(c.aba);
+        ASSERT_TRUE(c.botao->isVisible());
+        QString titulo;
+        EscolherNaConsulta(&titulo);
+        QTest::mouseClick(c.botao, Qt::LeftButton);
+        EXPECT_EQ(titulo, QString::fromLatin1(c.titulo));
+        EXPECT_EQ(clientes().state(), DataSetState::Edit);
+        EXPECT_EQ(valor(c.campo), QString::fromLatin1(c.valor));
+    }
+    EXPECT_EQ(tela->EdtChequeBancoNome->text(), QStringLiteral("Caixa"));
+    // The account bank: its box shows for a bank payment.
+    QTest::mouseClick(tela->RGTipoPagamento->button(1), Qt::LeftButton, {}, QPoint(6, 6));
+    QString titulo;
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(tela->BtnBAnco, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("BANCOS - Consulta"));
+    EXPECT_EQ(valor("CL_BANCO"), QStringLiteral("104"));
+    EXPECT_EQ(tela->EdtBanco->text(), QStringLiteral("Caixa"));
+    // The look-up keys: F3 in a code box, Enter in a name box.
+    for (QLineEdit *caixa : {tela->EdtChequeBanco, tela->EdtCidadeResNome}) {
+        SCOPED_TRACE(caixa->objectName().toStdString());
+        titulo.clear();
+        EscolherNaConsulta(&titulo);
+        QTest::keyClick(caixa, caixa == tela->EdtCidadeResNome ? Qt::Key_Return : Qt::Key_F3);
+        EXPECT_FALSE(titulo.isEmpty());
+    }
+
+    // The site password: six letters or digits, masked on screen.
+    tela->PageControl2->setCurrentWidget(tela->TSSite);
+    QTest::mouseClick(tela->BtnGerarSenha, Qt::LeftButton);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-zA-Z0-9]{6}$")).match(valor("CL_SENHASITE")).hasMatch()) << valor("CL_SENHASITE").toStdString();
+    EXPECT_EQ(tela->EdtSenhaSite->echoMode(), QLineEdit::Password);
+
+    // Representatives need the record saved first.
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    tela->BtnIncluiRepresentante->click();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, grave o registro antes de incluir os representantes!"));
+    clientes().cancel();
+
+    // Each side dialog opens modally over the client; closing it leaves the record as it was.
+    const auto fechar = [](const char *classe, QString *nome) {
+        QTimer::singleShot(0, [classe, nome] {
+            QWidget *d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(d->inherits(classe)) << d->metaObject()->className();
+            if (auto *l = d->findChild<QLabel *>(QStringLiteral("LblCliente")))
+                *nome = l->text();
+            d->close();
+        });
+    };
+    const struct
+    {
+        QPushButton *botao;
+        QWidget *aba;
+        const char *classe;
+        const char *nome;
+    } laterais[] = {
+        {tela->BtnEnderecoCorrespondencia, tela->TSComplementares, "TFrm_Cad_EnderecoCorrespondencia", ""},
+        {tela->BtnIncluiRepresentante, tela->TSDadosPessoais, "TFrm_Cad_ClienteRepresentante", "Davila Souza"},
+        {tela->BtnGrupos, tela->TSDadosPessoais, "TFrm_Grupos_Clientes", "Davila Souza"},
+    };
+    for (const auto &l : laterais) {
+        SCOPED_TRACE(l.classe);
+        tela->PageControl2->setCurrentWidget(l.aba);
+        QString nome;
+        fechar(l.classe, &nome);
+        l.botao->click();
+        EXPECT_EQ(nome, QString::fromLatin1(l.nome));
+        EXPECT_EQ(clientes().state(), DataSetState::Browse);
+    }
+
+    // "Funções": the spreadsheet, without the site password.
+    ReceptorUrl receptor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+    const auto semReceptor = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    QTest::mouseClick(tela->btnFuncoes, Qt::LeftButton);
+    ASSERT_TRUE(tela->PopFuncoes->isVisible());
+    tela->PopFuncoes->actions().at(1)->trigger();
+    tela->PopFuncoes->close();
+    ASSERT_EQ(receptor.abertas.size(), 1);
+    EXPECT_TRUE(receptor.abertas.first().toLocalFile().endsWith(QStringLiteral(".xlsx")));
+    QFile::remove(receptor.abertas.first().toLocalFile());
+}
+
+TEST_F(TelaClientesTeste, TheMailOptionsMenuResendsAndTheRentalJumpWaitsForItsScreen)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_ENDERECO) values (1, 12, 'Rua 1')"));
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (5, 1, 12, 'N')"));
+    m.executar(QStringLiteral("insert into CENTRALEMAIL (CE_CODIGO, CE_CLIENTE, CE_EMAILCLIENTE, CE_TIPO, CE_ENVIADO, CE_DATAENVIO, "
+                              "CE_HORAENVIO, CE_ASSUNTO, CE_MENSAGEM, CE_CLIENTES) values (1, 'Davila', 'dav@x.com', 'RECIBO', "
+                              "'S', '2024-03-01', '10:00:00', 'Recibo', 'Corpo', 12)"));
+    abrir();
+    tela->EdtPesquisa->setText(QStringLiteral("12"));
+    tela->BtnExecutaPesquisa->click();
+
+    tela->PageControl2->setCurrentWidget(tela->TSEMail);
+    ASSERT_TRUE(tela->btnEmailOpcoes->isEnabled());
+    QTest::mouseClick(tela->btnEmailOpcoes, Qt::LeftButton);
+    ASSERT_TRUE(tela->PopEmail->isVisible());
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    tela->PopEmail->actions().at(2)->trigger();
+    tela->PopEmail->close();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("E-mail pendente para ser reenviado!"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CENTRALEMAIL")).toInt(), 2);
+
+    // "Cadastro da Locação" stays off until the rental registry is there.
+    tela->PageControl2->setCurrentWidget(tela->TSLocacoesRelacionadas);
+    EXPECT_FALSE(tela->BtnLocacao->isEnabled());
+    QString pesquisado;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Locacoes"), [&](QWidget *dono) -> QWidget * {
+        auto *janela = new TFrm_Cad_Pai(dono, TFrm_Cad_Pai::CreateQuery(m.dm.cds_imoveis.dst()), m.dm.cds_imoveis,
+                                        QStringLiteral("Frm_Cad_Locacoes"));
+        QObject::connect(janela->BtnExecutaPesquisa, &QPushButton::clicked, janela,
+                         [&pesquisado, janela] { pesquisado = janela->EdtPesquisa->text(); });
+        QTimer::singleShot(50, janela, &QWidget::close);
+        return janela;
+    });
+    const auto fim = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Locacoes")); });
+    tela->PageControl2->setCurrentWidget(tela->TSDadosPessoais);
+    tela->PageControl2->setCurrentWidget(tela->TSLocacoesRelacionadas);
+    ASSERT_TRUE(tela->BtnLocacao->isEnabled());
+    QTest::mouseClick(tela->BtnLocacao, Qt::LeftButton);
+    EXPECT_EQ(pesquisado, QStringLiteral("5"));
 }

@@ -115,3 +115,44 @@ TEST_F(SelecaoClientesTest, FiltrarEspecialRestringeALista)
     QTest::mouseClick(tela->BtnFiltrarEspecial, Qt::LeftButton);
     EXPECT_EQ(tela->lblFiltro->text(), QStringLiteral("Cliente Locatário")) << "a cancelled filter changes nothing";
 }
+
+TEST_F(SelecaoClientesTest, TheGroupCriterionListsEachClientOfTheGroupOnce)
+{
+    for (const char *sql : {"insert into GRUPCLI (GC_CODIGO, GC_DESCRICAO) values (1, 'VIP')",
+                            "insert into GRUPCLI (GC_CODIGO, GC_DESCRICAO) values (2, 'Comercial')",
+                            "insert into CLIENTESGRUPOS (CG_CLIENTE, CG_GRUPO) values (12, 1)",
+                            "insert into CLIENTESGRUPOS (CG_CLIENTE, CG_GRUPO) values (12, 2)",
+                            "insert into CLIENTESGRUPOS (CG_CLIENTE, CG_GRUPO) values (15, 2)"})
+        m.executar(QString::fromLatin1(sql));
+    ASSERT_NO_FATAL_FAILURE(abrir());
+    const struct
+    {
+        const char *grupo;
+        CriteriosClientes::Papel papel;
+        QList<int> codigos;
+        const char *rotulo;
+    } casos[] = {
+        {"2", CriteriosClientes::Todos, {12, 15}, "Grupo igual a 2"},
+        {"1", CriteriosClientes::Todos, {12}, "Grupo igual a 1"},
+        {"2", CriteriosClientes::Locatario, {15}, "Cliente Locatário e Grupo igual a 2"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        GravadorDialogos dialogos;
+        QTimer::singleShot(0, [&c] {
+            auto *f = qobject_cast<TFrm_FiltroClientesEspecial *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            f->RGTipo[c.papel]->click();
+            Digitar(f->EdtCodGrupo, QString::fromLatin1(c.grupo));
+            f->BtnAplicar->click();
+        });
+        QTest::mouseClick(tela->BtnFiltrarEspecial, Qt::LeftButton);
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+        QList<int> listados;
+        for (clientes().first(); !clientes().eof(); clientes().next())
+            listados << clientes().field(QStringLiteral("CL_CODIGO")).asInteger();
+        std::sort(listados.begin(), listados.end());
+        EXPECT_EQ(listados, c.codigos);
+        EXPECT_EQ(tela->lblFiltro->text(), QString::fromUtf8(c.rotulo));
+    }
+}

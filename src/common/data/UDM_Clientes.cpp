@@ -501,8 +501,9 @@ void TDM::ligarClientes()
         {"CF_MESFIM", FieldType::String, 5, "Mês Final"},
         {"CF_DATAINI", FieldType::Date, 0, "Data Inicial"},
         {"CF_DATAFIM", FieldType::Date, 0, "Data Final"},
+        {"CF_TIPO", FieldType::String, 1, "Tipo"},
     });
-    CampoCalculado(cds_cliformapag, "Programacao", FieldType::String, 10);
+    CampoCalculado(cds_cliformapag, "Programacao", FieldType::String, 10).setDisplayLabel(QStringLiteral("Programação"));
     cds_cliformapag.onCalcFields = [](ds::DataSet &d) {
         definir(d, "Programacao", PalavraProgramacao(texto(d, "CF_FIXO")));
     };
@@ -538,7 +539,7 @@ void TDM::ligarClientes()
     cds_cliformapagconta.declarar({
         {"CFC_CLIENTEFORMAPAG", FieldType::Integer, 0, "Cliente", Chave},
         {"CFC_CODIGOFORMAPAG", FieldType::Integer, 0, "Programação", Chave},
-        {"CFC_SEQUENCIAL", FieldType::Integer, 0, "Sequencial", Chave, "00"},
+        {"CFC_SEQUENCIAL", FieldType::Integer, 0, "Cód", Chave, "00"},
         {"CFC_BANCO", FieldType::Integer, 0, "Banco", 0, "000"},
         {"CFC_AGENCIA", FieldType::String, 10, "Agência"},
         {"CFC_CONTA", FieldType::String, 30, "Conta"},
@@ -546,8 +547,8 @@ void TDM::ligarClientes()
         {"CFC_PERCENTUAL", FieldType::Currency, 0, "Percentual", 0, FormatoValor},
         {"BN_DESCRICAO", FieldType::String, 50, "Banco", Juntado},
     });
-    CampoCalculado(cds_cliformapagconta, "TIPOCONTA", FieldType::String, 10);
-    CampoCalculado(cds_cliformapagconta, "TIPOPAGAMENTO", FieldType::String, 10);
+    CampoCalculado(cds_cliformapagconta, "TIPOCONTA", FieldType::String, 10).setDisplayLabel(QStringLiteral("Tipo Conta"));
+    CampoCalculado(cds_cliformapagconta, "TIPOPAGAMENTO", FieldType::String, 10).setDisplayLabel(QStringLiteral("Tipo Pagamento"));
     cds_cliformapagconta.onCalcFields = [](ds::DataSet &d) {
         definir(d, "TIPOCONTA", PalavraTipoConta(texto(d, "CFC_TIPOCONTA")));
         definir(d, "TIPOPAGAMENTO", PalavraTipoPagamento(texto(d, "CFC_TIPOPAG")));

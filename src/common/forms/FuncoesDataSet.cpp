@@ -3,9 +3,12 @@
 #include "common/forms/UAguarde.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QScopeGuard>
 
@@ -67,4 +70,19 @@ TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet, const QStringList &omitid
         tabela.linhas << linha;
     }
     return tabela;
+}
+
+void MostrarSoColunas(ds::DbGrid &grade, const QStringList &colunas)
+{
+    QHash<QString, int> logicas;
+    for (int i = 0; grade.fieldAt(i); ++i) {
+        logicas.insert(grade.fieldAt(i)->name(), i);
+        grade.setColumnHidden(i, !colunas.contains(grade.fieldAt(i)->name()));
+    }
+    // In the order given: each moved to its place keeps the ones before it.
+    QHeaderView *cabecalho = grade.horizontalHeader();
+    int lugar = 0;
+    for (const QString &coluna : colunas)
+        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
+            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
 }

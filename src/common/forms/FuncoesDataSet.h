@@ -6,6 +6,7 @@
 #include <QStringList>
 
 namespace ds {
+class DbGrid;
 class DataSet;
 }
 
@@ -26,3 +27,6 @@ void DuplicaRegistro(ds::DataSet &dataSet, int registro, const QStringList &excl
 // column per field with its display label (but the `omitidos`): what the
 // spreadsheet export takes.
 TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet, const QStringList &omitidos = {});
+
+// The grid shows only `colunas`, in that order.
+void MostrarSoColunas(ds::DbGrid &grade, const QStringList &colunas);

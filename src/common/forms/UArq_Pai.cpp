@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,44 @@ void TFrm_Arq_Pai::BtnExecutaPesquisaClick()
     EdtPesquisa->setFocus();
     EdtPesquisa->selectAll();
     StsBr1->setText(c.TotalRegistros());
+}
+
+bool TFrm_Arq_Pai::gravarAoSair()
+{
+    ControleCadastro &c = controle();
+    const auto editando = [&c] {
+        return c.dados().state() == ds::DataSetState::Edit || c.dados().state() == ds::DataSetState::Insert;
+    };
+    if (editando())
+        c.btnGravarClick();
+    return !editando();
+}
+
+void TFrm_Arq_Pai::TSConsultaEnter()
+{
+    bool gravou = false;
+    const auto volta = qScopeGuard([this, &gravou] {
+        if (!gravou)
+            PageControl1->setCurrentWidget(TSCadastro);
+    });
+    gravou = gravarAoSair();
+    TFrm_Cad_Pai::TSConsultaEnter();
+}
+
+void TFrm_Arq_Pai::closeEvent(QCloseEvent *evento)
+{
+    bool gravou = false;
+    try {
+        gravou = gravarAoSair();
+    } catch (...) {
+        TratarErro(std::current_exception());
+    }
+    if (gravou) {
+        TFrm_Cad_Pai::closeEvent(evento);
+        return;
+    }
+    PageControl1->setCurrentWidget(TSCadastro);
+    evento->ignore();
 }
 
 void TFrm_Arq_Pai::BtnRestaurarClick()

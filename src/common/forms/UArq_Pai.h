@@ -15,7 +15,10 @@ class QPushButton;
 // "&Restaurar" and "&Excluir" (for good) with their questions, the
 // consult-only mode of the user's right, tabs listing rows of the current
 // record, and "Ver Tutorial" (its address the setting TUTORIAL_<class> of
-// [CONFIG] in Velquora.ini; hidden when empty).
+// [CONFIG] in Velquora.ini; hidden when empty). A user with full rights may
+// change the record: with no saving button, the change is posted and applied
+// as the record is left (another row, back to "Consulta", closing); refused,
+// the record stays in edit on "Cadastro" and the window stays open.
 class TFrm_Arq_Pai : public TFrm_Cad_Pai
 {
     Q_OBJECT
@@ -41,6 +44,8 @@ protected:
     void FormCreate() override;
     void BtnExecutaPesquisaClick() override;
     void btnExcluirClick() override;
+    void TSConsultaEnter() override;
+    void closeEvent(QCloseEvent *evento) override;
     virtual void BtnRestaurarClick();
 
     // The searches a typed text runs, in order: the next one is tried when
@@ -65,6 +70,8 @@ private:
     };
     void abaMostrada();
     void depoisDeAlterar();
+    // Posts and applies the record being edited; false when it stays in edit.
+    bool gravarAoSair();
 
     QString m_campoChave;
     QString m_direito;

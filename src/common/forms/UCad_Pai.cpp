@@ -1,6 +1,7 @@
 #include "common/forms/UCad_Pai.h"
 
 #include "common/data/MarcacaoSelecao.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/forms/UFiltroEspecial.h"
 #include "common/forms/USelecao.h"
 #include "common/forms/InstrucoesFiltros.h"
@@ -680,17 +681,7 @@ void TFrm_Cad_Pai::MostrarSoColunas(const QStringList &colunas)
     if (const ds::Field *marca = m_controle.Lista ? m_controle.Lista->findField(QStringLiteral("MARCADO")) : nullptr;
         marca && marca->visible() && !ordem.contains(marca->name()))
         ordem.prepend(marca->name());
-    QHash<QString, int> logicas;
-    for (int i = 0; DBGridLista->fieldAt(i); ++i) {
-        logicas.insert(DBGridLista->fieldAt(i)->name(), i);
-        DBGridLista->setColumnHidden(i, !ordem.contains(DBGridLista->fieldAt(i)->name()));
-    }
-    // In the order given: each moved to its place keeps the ones before it.
-    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
-    int lugar = 0;
-    for (const QString &coluna : ordem)
-        if (const auto i = logicas.constFind(coluna); i != logicas.cend())
-            cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
+    ::MostrarSoColunas(*DBGridLista, ordem);
 }
 
 void TFrm_Cad_Pai::SomenteLeitura()
@@ -809,7 +800,7 @@ void TFrm_Cad_Pai::AplicarFiltroEspecial(TFrm_FiltroEspecial &filtro)
 {
     filtro.exec();
     if (!filtro.GetCancelado() && filtro.result() == QDialog::Accepted)
-        controle().AplicarFiltroGenerico(filtro.GetFiltroSQL(), filtro.GetDescricaoFiltro());
+        controle().AplicarFiltroGenerico(filtro.CondicaoDaLista(), filtro.GetDescricaoFiltro());
     StsBr1->setText(controle().TotalRegistros());
     AtualizarBotoes();
 }

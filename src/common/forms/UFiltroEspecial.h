@@ -21,6 +21,9 @@ public:
     bool GetCancelado() const { return m_cancelado; }
     QString GetFiltroSQL() const { return m_filtroSQL; }
     QString GetDescricaoFiltro() const { return m_descricaoFiltro; }
+    // The condition as the registry's list applies it (a filter whose
+    // criteria need another table wraps it).
+    virtual QString CondicaoDaLista() const { return m_filtroSQL; }
 
     // Builds the condition; a refusal keeps the dialog open with its message.
     void BtnAplicarClick();

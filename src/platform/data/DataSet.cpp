@@ -1,5 +1,6 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/core/EAbort.h"
 #include "platform/data/DataSource.h"
 
 #include <QScopeGuard>
@@ -746,10 +747,15 @@ void DataSet::checkBrowseMode()
     if (!emEdicao())
         return;
     atualizarDadosDosControles();
-    if (m_modificado)
-        post();
-    else
+    if (!m_modificado) {
         cancel();
+        return;
+    }
+    post();
+    // An after-post step that put the record back into edit (a refused
+    // apply) keeps the cursor on it: moving on would carry its values away.
+    if (emEdicao())
+        Abort();
 }
 
 void DataSet::reeditarAlteracao()

@@ -337,6 +337,13 @@ private:
 
 } // namespace
 
+bool FieldBinding::ligado(const QObject *controle)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(controle); b && b->group())
+        controle = b->group();
+    return controle && controle->findChild<FieldBinding *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 FieldBinding *FieldBinding::pronta(FieldBinding *ligacao)
 {
     ligacao->atualizar();

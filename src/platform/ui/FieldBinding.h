@@ -38,6 +38,9 @@ public:
     // Button id i of the group stands for valores[i].
     static FieldBinding *ligar(QButtonGroup *grupo, DataSource *fonte, const QString &campo, const QStringList &valores);
 
+    // Whether a control (or, for a radio button, its group) is tied to a field.
+    static bool ligado(const QObject *controle);
+
     Field *field() const;
     // Writes pending typed text to the field; throws when the field refuses it.
     void gravar();
