@@ -1,6 +1,7 @@
 #include "clients/JanelasClientes.h"
 
 #include "clients/UCad_Clientes.h"
+#include "clients/UFiltroClientes.h"
 #include "common/forms/RegistroJanelas.h"
 
 void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosClientes()> modulos)
@@ -8,5 +9,9 @@ void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosCl
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Clientes"), [modulos](QWidget *dono) -> QWidget * {
         const ModulosClientes m = modulos();
         return m.dm && m.dm2 ? new TFrm_Cad_Clientes(dono, *m.dm, *m.dm2) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroClientes"), [modulos](QWidget *dono) -> QWidget * {
+        const ModulosClientes m = modulos();
+        return m.relatorios ? new TFrm_FiltroClientes(dono, *m.relatorios) : nullptr;
     });
 }

@@ -1,4 +1,5 @@
 #include "clients/UCad_Clientes.h"
+#include "clients/UFiltroClientes.h"
 #include "clients/UFiltroClientesEspecial.h"
 #include "common/data/MarcacaoSelecao.h"
 #include "common/forms/USelecao.h"
@@ -722,10 +723,13 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     BtnSituacaoCliente = Botao(lateral, "BtnSituacaoCliente", QStringLiteral("&Receber"));
     BtnSituacaoCliente->setToolTip(QStringLiteral("Abre a Manutenção de Contas a Receber"));
     BtnDocumentos = Botao(lateral, "BtnDocumentos", QStringLiteral("&Documentos"));
-    for (QPushButton *b : {BtnGrupos, BtnSituacaoCliente, BtnDocumentos})
+    BtnRelacao = Botao(lateral, "BtnRelacao", QStringLiteral("&Relação"));
+    BtnRelacao->setToolTip(QStringLiteral("Relação de Interesses"));
+    for (QPushButton *b : {BtnGrupos, BtnSituacaoCliente, BtnDocumentos, BtnRelacao})
         v->addWidget(b);
     v->addStretch();
     connect(BtnGrupos, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnGruposClick(); }); });
+    connect(BtnRelacao, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnRelacaoClick(); }); });
 
     btnFuncoes = Botao(BtnExcluir->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
     btnFuncoes->setFocusPolicy(Qt::NoFocus);
@@ -808,6 +812,7 @@ void TFrm_Cad_Clientes::FormCreate()
     BtnRelatorio->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
     BtnSituacaoCliente->setEnabled(false);
     BtnDocumentos->setEnabled(false);
+    BtnRelacao->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_FiltroClientes")));
     // The selection file beside the executable, and the list's mark column over it.
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Clientes, m_dm.cds_clientes, QStringLiteral("CL_CODIGO"),
                                                   QStringLiteral("CL_NOME"));
@@ -1375,6 +1380,17 @@ void TFrm_Cad_Clientes::BtnGruposClick()
 }
 
 // ---- linked records ----
+
+void TFrm_Cad_Clientes::BtnRelacaoClick()
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_FiltroClientes"));
+    std::unique_ptr<QWidget> janela(fabrica ? fabrica(this) : nullptr);
+    auto *filtro = qobject_cast<TFrm_FiltroClientes *>(janela.get());
+    if (!filtro)
+        return;
+    filtro->AbrirFicha(m_dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).asInteger());
+    filtro->exec();
+}
 
 void TFrm_Cad_Clientes::abrirVinculos(QWidget *aba)
 {

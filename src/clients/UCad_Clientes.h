@@ -128,6 +128,7 @@ public:
     QPushButton *BtnGrupos;
     QPushButton *BtnSituacaoCliente;
     QPushButton *BtnDocumentos;
+    QPushButton *BtnRelacao;
     ds::DbGrid *GridImoveis;
     QLabel *LblRegistrosImoveis;
     QPushButton *BtnImovel2;
@@ -149,6 +150,8 @@ public:
     void BtnEnderecoCorrespondenciaClick();
     void BtnIncluiRepresentanteClick();
     void BtnGruposClick();
+    // "&Relação": the client report filter on this client's sheet.
+    void BtnRelacaoClick();
     void BtnImovelClick(bool daLocacao);
     void BtnLocacaoClick();
     void PesquisaCEPClick(bool comercial);

@@ -8,6 +8,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
+#include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
@@ -121,7 +122,7 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {
-        return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
+        return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMReport};
     });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);

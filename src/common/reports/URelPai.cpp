@@ -116,6 +116,8 @@ void TFrm_RelPai::AdicionarColuna(const QString &titulo, const QString &campo, q
                                   const QString &formato)
 {
     RotuloEm(RLBand4, QRectF(esquerda, 3, largura, 16), titulo, Arial(13, true));
+    if (campo.isEmpty())
+        return;
     auto *texto = RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(esquerda, 3, largura, 12), campo, formato);
     texto->setAjustarLargura(false);
 }

@@ -70,7 +70,8 @@ public:
     // no agency. The login sets its source; tests replace it.
     static std::function<QString()> AgenciaUsuarioLogado;
 
-    // A column: its heading on the column header and its field on the detail.
+    // A column: its heading on the column header and its field on the detail
+    // (none for an empty field: the descendant prints that column itself).
     void AdicionarColuna(const QString &titulo, const QString &campo, qreal esquerda, qreal largura,
                          const QString &formato = {});
 
