@@ -4,6 +4,7 @@
 #include "common/data/MarcacaoSelecao.h"
 #include "common/forms/USelecao.h"
 
+#include "clients/AcessoClientes.h"
 #include "clients/ControlesCliente.h"
 #include "clients/EmailsCliente.h"
 #include "clients/UCad_ClienteRepresentantes.h"
@@ -24,6 +25,7 @@
 #include "common/library/FuncoesData.h"
 #include "common/library/FuncoesDocumento.h"
 #include "common/library/Utilitarios.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
@@ -280,6 +282,13 @@ void TFrm_Cad_Clientes::montarCadastro()
     aba(TSLocacoesRelacionadas, "TSLocacoesRelacionadas", QStringLiteral("Locações Relacionadas"));
     auto *corpo = new QHBoxLayout;
     corpo->addWidget(PageControl2, 1);
+    PnRestrito = new QLabel(QStringLiteral("Informações restritas aguardando exibição"), TSCadastro);
+    PnRestrito->setObjectName(QStringLiteral("PnRestrito"));
+    PnRestrito->setAlignment(Qt::AlignCenter);
+    PnRestrito->setFrameShape(QFrame::StyledPanel);
+    PnRestrito->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold"));
+    PnRestrito->hide();
+    corpo->addWidget(PnRestrito, 1);
     v->addLayout(corpo, 1);
 
     montarDadosPessoais();
@@ -976,9 +985,32 @@ void TFrm_Cad_Clientes::CBInteressadoClick()
     EdtInteressado->setStyleSheet(marcado ? QStringLiteral("background: %1").arg(CorObrigatorio.name()) : QString());
 }
 
+// Every showing of a record to a broker asks for the reason again when the
+// agency wants it; the data show only once the access is recorded.
 void TFrm_Cad_Clientes::TSCadastroShow()
 {
     PageControl2->setCurrentWidget(TSDadosPessoais);
+    const ds::DataSet &d = *DtSrc->dataSet();
+    if (!d.isActive() || d.isEmpty()
+        || !AcessoClientes::Exigido(m_dm.cds_configuracoes.field(QStringLiteral("CF_SOLICITAMOTIVOACESSOCLIENTES")).asString(),
+                                    Direito("US_USUARIOECORRETOR"), estaNovo() || m_incluindo)) {
+        exibirDados(true);
+        return;
+    }
+    exibirDados(false);
+    const QString motivo = AcessoClientes::PedirJustificativa();
+    if (motivo.isNull())
+        return;
+    AcessoClientes::Registrar(m_dm.SQLConnect(), Direito("US_CODIGO").toInt(), Direito("US_USUARIO"), motivo,
+                              d.field(QStringLiteral("CL_CODIGO")).asInteger(), Relogio::Agora());
+    exibirDados(true);
+}
+
+void TFrm_Cad_Clientes::exibirDados(bool exibir)
+{
+    PageControl2->setVisible(exibir);
+    BtnGrupos->parentWidget()->setVisible(exibir);
+    PnRestrito->setVisible(!exibir);
 }
 
 void TFrm_Cad_Clientes::TSCadastroEnter()
@@ -995,7 +1027,12 @@ void TFrm_Cad_Clientes::btnIncluirClick()
     pnBuscandoRegistros->show();
     pnBuscandoRegistros->repaint();
     const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
-    TFrm_Cad_Pai::btnIncluirClick();
+    {
+        // The record tab shows before the row is begun: no access to justify.
+        m_incluindo = true;
+        const auto incluido = qScopeGuard([this] { m_incluindo = false; });
+        TFrm_Cad_Pai::btnIncluirClick();
+    }
     if (controle().emBranco() && !controle().somenteLeitura()) {
         SqlQuery q(m_dm.SQLConnect());
         q.setSql(QStringLiteral("select max(CL_CODIGO) FROM CLIENTES"));
@@ -1008,12 +1045,25 @@ void TFrm_Cad_Clientes::btnIncluirClick()
         m_dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).setAsLargeInt(nova);
         AtualizarBotoes();
     }
-    if (m_dm.cds_clientes.state() != DataSetState::Insert)
+    if (m_dm.cds_clientes.state() != DataSetState::Insert) {
+        // Refused: the record shown is an existing client's.
+        if (PageControl1->currentWidget() == TSCadastro)
+            TSCadastroShow();
         return;
+    }
     PageControl1->setTabVisible(PageControl1->indexOf(TSCadastro), true);
     PageControl1->setCurrentWidget(TSCadastro);
     PageControl2->setCurrentWidget(TSDadosPessoais);
     EdtNome->setFocus();
+}
+
+// A cancelled new record leaves an existing client on the record tab.
+void TFrm_Cad_Clientes::btnCancelarClick()
+{
+    const bool eraNovo = estaNovo();
+    TFrm_Cad_Pai::btnCancelarClick();
+    if (eraNovo && !estaNovo() && PageControl1->currentWidget() == TSCadastro)
+        TSCadastroShow();
 }
 
 void TFrm_Cad_Clientes::btnGravarClick()

@@ -39,6 +39,8 @@ public:
     ControleClientes &clientes() { return m_clientes; }
 
     QTabWidget *PageControl2;
+    // Shown in place of the record's tabs while a broker's access is not justified.
+    QLabel *PnRestrito;
     QWidget *TSDadosPessoais;
     QWidget *TSDadosProfissionais;
     QWidget *TSResponsaveis;
@@ -165,6 +167,7 @@ protected:
     // "&Excluir", F9: sends the client to the archive (never deletes it).
     void btnExcluirClick() override;
     void btnGravarClick() override;
+    void btnCancelarClick() override;
     void BtnClonarClick() override;
     void BtnExecutaPesquisaClick() override;
     void btnRemoverClick() override;
@@ -189,6 +192,8 @@ private:
     void CBTaxaClick(bool marcando);
     void CBInteressadoClick();
     void TSCadastroShow();
+    // The record's tabs, or the restricted panel in their place.
+    void exibirDados(bool exibir);
     void TSCadastroEnter();
     void abrirFones();
     void abrirEmails();
@@ -208,5 +213,6 @@ private:
     ds::DataSource *m_fonteRepresentantes;
     class VinculosCliente *m_vinculos;
     bool m_outrosRamos = false;
+    bool m_incluindo = false;
     std::unique_ptr<MarcacaoSelecao> m_selecao;
 };
