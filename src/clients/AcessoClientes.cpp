@@ -52,4 +52,44 @@ void Registrar(const QSqlDatabase &db, int usuario, const QString &nomeUsuario, 
     transacao.commit();
 }
 
+void PrepararPesquisa(SqlQuery &consulta, const QString &base, const FiltroAcessos &filtro)
+{
+    // The day after "Até" is excluded: its midnight rows belong to it.
+    QString sql = base + QStringLiteral(" where CA.IA_DATA >= :DE and CA.IA_DATA < :ATE");
+    if (!filtro.usuario.isEmpty())
+        sql += QStringLiteral(" and CA.IA_USUARIONOME = :NOME");
+    if (filtro.cliente != 0)
+        sql += QStringLiteral(" and CA.IA_CLIENTE = :CLIENTE");
+    consulta.close();
+    consulta.setSql(sql + QStringLiteral(" order by CA.IA_USUARIO, CA.IA_CLIENTE, CA.IA_DATA"));
+    consulta.setParam(QStringLiteral("DE"), QDateTime(filtro.de, QTime(0, 0)));
+    consulta.setParam(QStringLiteral("ATE"), QDateTime(filtro.ate.addDays(1), QTime(0, 0)));
+    if (!filtro.usuario.isEmpty())
+        consulta.setParam(QStringLiteral("NOME"), filtro.usuario);
+    if (filtro.cliente != 0)
+        consulta.setParam(QStringLiteral("CLIENTE"), filtro.cliente);
+}
+
+QStringList UsuariosRegistrados(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select distinct IA_USUARIONOME from CLIENTES_ACESSOS where IA_USUARIONOME is not null order by 1"));
+    q.open();
+    QStringList nomes;
+    for (; !q.eof(); q.next())
+        nomes << q.value(0).toString();
+    return nomes;
+}
+
+QList<int> ClientesRegistrados(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select distinct IA_CLIENTE from CLIENTES_ACESSOS where IA_CLIENTE is not null order by 1"));
+    q.open();
+    QList<int> codigos;
+    for (; !q.eof(); q.next())
+        codigos << q.value(0).toInt();
+    return codigos;
+}
+
 } // namespace AcessoClientes

@@ -2,6 +2,7 @@
 
 #include "clients/UCad_Clientes.h"
 #include "clients/UFiltroClientes.h"
+#include "clients/UFiltroClientesAcesso.h"
 #include "common/forms/RegistroJanelas.h"
 
 void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosClientes()> modulos)
@@ -13,5 +14,9 @@ void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosCl
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroClientes"), [modulos](QWidget *dono) -> QWidget * {
         const ModulosClientes m = modulos();
         return m.relatorios ? new TFrm_FiltroClientes(dono, *m.relatorios) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroClientesAcesso"), [modulos](QWidget *dono) -> QWidget * {
+        const ModulosClientes m = modulos();
+        return m.dm ? new TFrm_FiltroClientesAcesso(*m.dm, dono) : nullptr;
     });
 }

@@ -6,6 +6,7 @@
 #include "clients/URelClientesFicha.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMReport.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/library/FuncoesData.h"
 #include "platform/ui/Dialogos.h"
 
@@ -40,15 +41,6 @@ QGroupBox *Radios(QWidget *pai, const char *nome, const QString &titulo, const Q
     return caixa;
 }
 
-QLineEdit *EditData(QWidget *pai, const char *nome, const QString &valor)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/0000;_"));
-    e->setText(valor);
-    return e;
-}
-
 QDate LerData(const QLineEdit *caixa)
 {
     return QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));
@@ -74,8 +66,12 @@ TFrm_FiltroClientes::TFrm_FiltroClientes(QWidget *owner, TDMReport &dmReport)
     GBIntervalo = new QGroupBox(QStringLiteral(" Intervalo "), painel);
     GBIntervalo->setObjectName(QStringLiteral("GBIntervalo"));
     auto *datas = new QGridLayout(GBIntervalo);
-    EdtDataIni = EditData(GBIntervalo, "EdtDataIni", DataPadrao(QStringLiteral("P")));
-    EdtDataFim = EditData(GBIntervalo, "EdtDataFim", DataPadrao(QStringLiteral("U")));
+    EdtDataIni = EditData(GBIntervalo);
+    EdtDataIni->setObjectName(QStringLiteral("EdtDataIni"));
+    EdtDataIni->setText(DataPadrao(QStringLiteral("P")));
+    EdtDataFim = EditData(GBIntervalo);
+    EdtDataFim->setObjectName(QStringLiteral("EdtDataFim"));
+    EdtDataFim->setText(DataPadrao(QStringLiteral("U")));
     datas->addWidget(new QLabel(QStringLiteral("Data Inicial"), GBIntervalo), 0, 0);
     datas->addWidget(EdtDataIni, 0, 1);
     datas->addWidget(new QLabel(QStringLiteral("Data Final"), GBIntervalo), 1, 0);
