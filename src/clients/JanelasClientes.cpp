@@ -3,6 +3,7 @@
 #include "clients/UCad_Clientes.h"
 #include "clients/UFiltroClientes.h"
 #include "clients/UFiltroClientesAcesso.h"
+#include "clients/ufConsultaCPF.h"
 #include "common/forms/RegistroJanelas.h"
 
 void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosClientes()> modulos)
@@ -18,5 +19,9 @@ void RegistrarJanelasClientes(RegistroJanelas &registro, std::function<ModulosCl
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroClientesAcesso"), [modulos](QWidget *dono) -> QWidget * {
         const ModulosClientes m = modulos();
         return m.dm ? new TFrm_FiltroClientesAcesso(*m.dm, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ConsultaCPF"), [modulos](QWidget *dono) -> QWidget * {
+        const ModulosClientes m = modulos();
+        return m.dm ? new TFrm_ConsultaCPF(*m.dm, dono) : nullptr;
     });
 }

@@ -1,5 +1,6 @@
 #include "clients/UCad_Clientes.h"
 #include "clients/UFiltroClientes.h"
+#include "clients/ufConsultaCPF.h"
 #include "clients/UFiltroClientesEspecial.h"
 #include "common/data/MarcacaoSelecao.h"
 #include "common/forms/USelecao.h"
@@ -24,6 +25,7 @@
 #include "common/library/ExportacaoExcel.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/FuncoesDocumento.h"
+#include "common/library/FuncoesTexto.h"
 #include "common/library/Utilitarios.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -377,7 +379,13 @@ void TFrm_Cad_Clientes::montarDadosPessoais()
     DBEdit31 = edit("DBEdit31", "CL_EMAIL");
     g.par(QStringLiteral("e-Mail"), DBEdit31, true);
     EdtCPF = edit("EdtCPF", "CL_CPF");
-    g.par(QStringLiteral("CPF"), EdtCPF);
+    BtnConsultaCPF = Botao(a, "BtnConsultaCPF", QStringLiteral("?"));
+    BtnConsultaCPF->setToolTip(QStringLiteral("Consulta CPF on-line"));
+    auto *cpf = new QHBoxLayout;
+    cpf->addWidget(EdtCPF, 1);
+    cpf->addWidget(BtnConsultaCPF);
+    g.par(QStringLiteral("CPF"), cpf);
+    connect(BtnConsultaCPF, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnConsultaCPFClick(EdtCPF); }); });
     EdtCNPJ = edit("EdtCNPJ", "CL_CNPJ");
     LblCNPJ = g.par(QStringLiteral("CNPJ"), EdtCNPJ);
     g.par(QStringLiteral("Identidade (RG)"), edit("EdtRG", "CL_RG"));
@@ -598,6 +606,16 @@ void TFrm_Cad_Clientes::montarConjuge()
     };
     for (const auto &[campo, rotulo, inteira] : campos) {
         QLineEdit *e = EditDoCampo(a, DtSrc, campo);
+        if (QLatin1String(campo) == QLatin1String("CL_CPFCONJ")) {
+            BtnConsultaCPFConj = Botao(a, "BtnConsultaCPFConj", QStringLiteral("?"));
+            BtnConsultaCPFConj->setToolTip(QStringLiteral("Consulta CPF on-line"));
+            auto *cpf = new QHBoxLayout;
+            cpf->addWidget(e, 1);
+            cpf->addWidget(BtnConsultaCPFConj);
+            g.par(QString::fromUtf8(rotulo), cpf, inteira);
+            connect(BtnConsultaCPFConj, &QPushButton::clicked, this, [this, e] { executarSeguro([this, e] { BtnConsultaCPFClick(e); }); });
+            continue;
+        }
         g.par(QString::fromUtf8(rotulo), e, inteira);
         if (QLatin1String(campo) == QLatin1String("CL_CONJUGE_EMAIL"))
             DBEdit49 = e;
@@ -1430,6 +1448,18 @@ void TFrm_Cad_Clientes::BtnGruposClick()
 }
 
 // ---- linked records ----
+
+void TFrm_Cad_Clientes::BtnConsultaCPFClick(QLineEdit *caixa)
+{
+    if (!ValidaCPF(RemoveNaoNumericos(caixa->text()))) {
+        Dialogos::MessageDlg(QStringLiteral("CPF inválido! Informe um CPF válido para efetuar a Consulta CPF on-line."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    TFrm_ConsultaCPF consulta(m_dm, this);
+    consulta.DefinirCPF(caixa->text());
+    consulta.exec();
+}
 
 void TFrm_Cad_Clientes::BtnRelacaoClick()
 {

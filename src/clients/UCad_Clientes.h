@@ -58,6 +58,8 @@ public:
     QLineEdit *EdtDataCadastro;
     QLineEdit *EdtDataNasc;
     QLineEdit *EdtCPF;
+    QPushButton *BtnConsultaCPF;
+    QPushButton *BtnConsultaCPFConj;
     QLineEdit *EdtCNPJ;
     QLabel *LblCNPJ;
     QLineEdit *EdtResponsavel;
@@ -154,6 +156,8 @@ public:
     void BtnGruposClick();
     // "&Relação": the client report filter on this client's sheet.
     void BtnRelacaoClick();
+    // The CPF buttons: the on-line look-up of the box's CPF, when it is valid.
+    void BtnConsultaCPFClick(QLineEdit *caixa);
     void BtnImovelClick(bool daLocacao);
     void BtnLocacaoClick();
     void PesquisaCEPClick(bool comercial);

@@ -2,6 +2,7 @@
 // over a real database.
 #include "TelaClientesTeste.h"
 #include "clients/UFiltroClientes.h"
+#include "clients/ufConsultaCPF.h"
 #include "common/data/UDMReport.h"
 #include "common/forms/RegistroJanelas.h"
 
@@ -179,4 +180,46 @@ TEST_F(AcessoClientesTest, RelacaoAbreAFichaDoCliente)
     });
     relacao->click();
     EXPECT_TRUE(visto);
+}
+
+TEST_F(AcessoClientesTest, BotoesDeCpfAbremAConsultaComOCpfDoCadastro)
+{
+    abrir();
+    pesquisar12();
+    struct Caso
+    {
+        const char *botao;
+        const char *cpfConjuge;  // the spouse's CPF typed before the click
+        const char *esperado;    // the CPF the dialog gets; nullptr: refused
+    };
+    for (const Caso &c : {Caso{"BtnConsultaCPF", nullptr, "529.982.247-25"}, Caso{"BtnConsultaCPFConj", "12345678900", nullptr},
+                          Caso{"BtnConsultaCPFConj", "11144477735", "111.444.777-35"}}) {
+        SCOPED_TRACE(c.botao);
+        if (c.cpfConjuge) {
+            auto *conjuge = w<QLineEdit>("EdtCPFCONJ");
+            conjuge->clear();
+            Digitar(conjuge, QString::fromLatin1(c.cpfConjuge));
+        }
+        GravadorDialogos dialogos;
+        dialogos.aceitarTodos();
+        QString visto;
+        bool habilitado = true;
+        QTimer::singleShot(0, [&visto, &habilitado] {
+            if (auto *consulta = qobject_cast<TFrm_ConsultaCPF *>(QApplication::activeModalWidget())) {
+                visto = consulta->meCPF->text();
+                habilitado = consulta->meCPF->isEnabled();
+                consulta->reject();
+            }
+        });
+        w<QPushButton>(c.botao)->click();
+        if (c.esperado) {
+            EXPECT_FALSE(dialogos.textos().join(u' ').contains(QStringLiteral("CPF inválido")));
+            EXPECT_EQ(visto, QString::fromLatin1(c.esperado));
+            EXPECT_FALSE(habilitado);
+        } else {
+            EXPECT_TRUE(visto.isEmpty());
+            EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("CPF inválido! Informe um CPF válido para efetuar a Consulta CPF on-line.")});
+        }
+    }
+    clientes().cancel();
 }
