@@ -5,6 +5,7 @@
 #include "common/data/MarcacaoSelecao.h"
 #include "common/forms/USelecao.h"
 
+#include "clients/AbaAnexosCliente.h"
 #include "clients/AcessoClientes.h"
 #include "clients/ControlesCliente.h"
 #include "clients/EmailsCliente.h"
@@ -26,6 +27,7 @@
 #include "common/library/FuncoesData.h"
 #include "common/library/FuncoesDocumento.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -282,6 +284,10 @@ void TFrm_Cad_Clientes::montarCadastro()
     aba(TSImoveis, "TSImoveis", QStringLiteral("Imóveis do Cliente"));
     aba(TSEMail, "TSEMail", QStringLiteral("E-Mail Enviados"));
     aba(TSLocacoesRelacionadas, "TSLocacoesRelacionadas", QStringLiteral("Locações Relacionadas"));
+    TbAnexos = new AbaAnexosCliente(m_dm.Servidor + u':' + m_dm.CaminhoArquivos,
+                                    PastaTrabalhoUsuario(m_dm.cds_configuracoes.field(QStringLiteral("CF_NOMEIMOB")).asString(),
+                                                         Instalacao::LoginUsuarioLogado(), QString()));
+    PageControl2->addTab(TbAnexos, QStringLiteral("Anexos"));
     auto *corpo = new QHBoxLayout;
     corpo->addWidget(PageControl2, 1);
     PnRestrito = new QLabel(QStringLiteral("Informações restritas aguardando exibição"), TSCadastro);
@@ -324,6 +330,10 @@ void TFrm_Cad_Clientes::montarCadastro()
                 abrirVinculos(atual);
             else if (atual == TSResponsaveis && !estaNovo() && !DtSrc->dataSet()->field(QStringLiteral("CL_CODIGO")).isNull())
                 AbrirRepresentantes(m_dm);
+            if (atual == TbAnexos)
+                TbAnexos->TbAnexosShow();
+            else
+                TbAnexos->TbAnexosHide();
         });
     });
 }
@@ -919,6 +929,11 @@ void TFrm_Cad_Clientes::DtSrcDataChange()
     if (!EdtCorretorNome->hasFocus())
         EdtCorretorNome->setText(nome("CO_NOME"));
     LblNegativado->setVisible(nome("CL_NEGATIVADOSPC") == S);
+    if (!estaNovo() && aberto && !d.isEmpty() && d.field(QStringLiteral("CL_CODIGO")).asInteger() != TbAnexos->cliente()) {
+        TbAnexos->DefinirCliente(d.field(QStringLiteral("CL_CODIGO")).asInteger(), nome("CL_NOME"));
+        if (PageControl2->currentWidget() == TbAnexos)
+            TbAnexos->TbAnexosShow();
+    }
     const bool juridica = nome("CL_TIPOPESSOA") == QLatin1String("J");
     if (juridica != EdtCNPJ->isVisible() || !aberto)
         RGTipoChange();
@@ -948,6 +963,7 @@ void TFrm_Cad_Clientes::DtSrcStateChange()
         const bool oculto = (m_outrosRamos && aba != TSEMail) || aba->property("direito").toString() == QLatin1String("N");
         PageControl2->setTabVisible(PageControl2->indexOf(aba), !oculto && !novo && linhas);
     }
+    PageControl2->setTabVisible(PageControl2->indexOf(TbAnexos), !novo && linhas);
     GridRepresentantes->setVisible(!novo);
     BtnIncluiRepresentante->setVisible(!novo);
     LblAvisoRepresentantes->setStyleSheet(novo ? QStringLiteral("color: red; font-weight: bold; font-size: 12pt")
@@ -1151,6 +1167,8 @@ void TFrm_Cad_Clientes::FormShow()
     for (QLabel *l : pnAgenciaBottom->findChildren<QLabel *>())
         if (l->text().trimmed() == QLatin1String("Agência"))
             l->hide();
+    // The attachment list starts empty; the tab reads it when shown.
+    TbAnexos->TbAnexosHide();
     DtSrcStateChange();
 }
 

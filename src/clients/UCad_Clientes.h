@@ -51,6 +51,7 @@ public:
     QWidget *TSImoveis;
     QWidget *TSEMail;
     QWidget *TSLocacoesRelacionadas;
+    class AbaAnexosCliente *TbAnexos;
 
     QLabel *DBTCodigo;
     QLineEdit *EdtNome;
