@@ -7,6 +7,7 @@
 #include "common/forms/UAguarde.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
@@ -171,6 +172,9 @@ void TFrm_FiltroClientesAcesso::BtnAplicarClick()
         filtro.cliente = CbCliente->currentData().toInt();
     AcessoClientes::PrepararPesquisa(acessos.dst(), m_sqlBase, filtro);
     acessos.open();
+    // The justification shows below the grid.
+    acessos.field(QStringLiteral("IA_JUSTIFICATIVA")).setVisible(false);
+    DBGrid1->modelo()->recarregar();
     DBGrid1->resizeColumnsToContents();
 }
 

@@ -8,7 +8,7 @@ TFrm_RelClientes::TFrm_RelClientes(QObject *owner, TDM &dm)
 
 void TFrm_RelClientes::AdicionarColunasCliente(TFrm_RelPai &relatorio, const QString &tituloEstado)
 {
-    relatorio.Rep1.setOrientacao(QPageLayout::Landscape);
+    relatorio.SetPaisagem();
     relatorio.AdicionarColuna(QStringLiteral("Código"), QStringLiteral("CL_CODIGO"), 0, 50);
     relatorio.AdicionarColuna(QStringLiteral("Nome"), QStringLiteral("CL_NOME"), 55, 230);
     relatorio.AdicionarColuna(QStringLiteral("Fone Residencial"), QStringLiteral("CL_FONERES"), 290, 115);

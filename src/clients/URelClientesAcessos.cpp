@@ -7,6 +7,7 @@
 TFrm_RelClientesAcessos::TFrm_RelClientesAcessos(QObject *owner, TDM &dm)
     : TFrm_RelPaiSimples(owner, dm)
 {
+    SetPaisagem();
     SetTitulo(QStringLiteral("Acessos ao Cadastro de Clientes pelos Corretores"));
     LblDescr->setTexto(QString());
     rel::Grupo *grupo = Rep1.adicionarGrupo(QStringLiteral("IA_USUARIO"));
@@ -29,7 +30,7 @@ TFrm_RelClientesAcessos::TFrm_RelClientesAcessos(QObject *owner, TDM &dm)
     };
     const Coluna colunas[] = {{"Data", "IA_DATA", 0, 120},        {"Nome", "IA_USUARIONOME", 155, 150},
                               {"Usuário", "IA_USUARIO", 345, 40}, {"Cliente", "IA_CLIENTE", 430, 50},
-                              {"Nome", "CL_NOME", 515, 203}};
+                              {"Nome", "CL_NOME", 515, 400}};
     for (const Coluna &c : colunas) {
         const qreal rotulo = QFontMetricsF(negrito).horizontalAdvance(QString::fromUtf8(c.rotulo)) + 4;
         auto *r = RLGroup1->adicionar<rel::Rotulo>(QRectF(c.x, 3, rotulo, 14), QString::fromUtf8(c.rotulo));
@@ -39,7 +40,7 @@ TFrm_RelClientesAcessos::TFrm_RelClientesAcessos(QObject *owner, TDM &dm)
         t->setAjustarLargura(false);
     }
     RLDetailGrid1 = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 18);
-    auto *justificativa = RLDetailGrid1->adicionar<rel::Memo>(QRectF(20, 2, 698, 14));
+    auto *justificativa = RLDetailGrid1->adicionar<rel::Memo>(QRectF(20, 2, Rep1.larguraUtil() - 20, 14));
     justificativa->setCampo(QStringLiteral("IA_JUSTIFICATIVA"));
     justificativa->setQuebraAutomatica(true);
     justificativa->setExpandir(true);

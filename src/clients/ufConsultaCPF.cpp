@@ -6,6 +6,7 @@
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesTexto.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
@@ -59,6 +60,7 @@ QLabel *Resultado(QWidget *pai, const char *nome)
     l->setObjectName(QString::fromLatin1(nome));
     l->setFrameShape(QFrame::StyledPanel);
     l->setMinimumWidth(120);
+    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
@@ -220,6 +222,10 @@ void TFrm_ConsultaCPF::meCPFChange()
     historico.dst().setSql(m_sqlBase + QStringLiteral(" where CC_CPF = :CPF order by CC_CODIGO"));
     historico.dst().setParam(QStringLiteral("CPF"), cpf);
     historico.open();
+    // The grid shows the queries, not their key or the CPF typed above.
+    for (const char *campo : {"CC_CODIGO", "CC_CPF"})
+        historico.field(QString::fromLatin1(campo)).setVisible(false);
+    GridHistorico->modelo()->recarregar();
 }
 
 void TFrm_ConsultaCPF::ocultarFiguras()
