@@ -197,7 +197,12 @@ void FichaCliente::montarDadosPessoais(ds::DataSource *fonteFones)
     DBEdit31 = edit("DBEdit31", "CL_EMAIL");
     g.par(QStringLiteral("e-Mail"), DBEdit31, true);
     EdtCPF = edit("EdtCPF", "CL_CPF");
-    g.par(QStringLiteral("CPF"), EdtCPF);
+    BtnConsultaCPF = Botao(a, "BtnConsultaCPF", QStringLiteral("?"));
+    BtnConsultaCPF->setToolTip(QStringLiteral("Consulta CPF on-line"));
+    auto *cpf = new QHBoxLayout;
+    cpf->addWidget(EdtCPF, 1);
+    cpf->addWidget(BtnConsultaCPF);
+    g.par(QStringLiteral("CPF"), cpf);
     EdtCNPJ = edit("EdtCNPJ", "CL_CNPJ");
     LblCNPJ = g.par(QStringLiteral("CNPJ"), EdtCNPJ);
     g.par(QStringLiteral("Identidade (RG)"), edit("EdtRG", "CL_RG"));
@@ -396,6 +401,16 @@ void FichaCliente::montarConjuge()
     };
     for (const auto &[campo, rotulo, inteira] : campos) {
         QLineEdit *e = EditDoCampo(a, m_fonte, campo);
+        if (QLatin1String(campo) == QLatin1String("CL_CPFCONJ")) {
+            EdtCPFConj = e;
+            BtnConsultaCPFConj = Botao(a, "BtnConsultaCPFConj", QStringLiteral("?"));
+            BtnConsultaCPFConj->setToolTip(QStringLiteral("Consulta CPF on-line"));
+            auto *cpf = new QHBoxLayout;
+            cpf->addWidget(e, 1);
+            cpf->addWidget(BtnConsultaCPFConj);
+            g.par(QString::fromUtf8(rotulo), cpf, inteira);
+            continue;
+        }
         g.par(QString::fromUtf8(rotulo), e, inteira);
         if (QLatin1String(campo) == QLatin1String("CL_CONJUGE_EMAIL"))
             DBEdit49 = e;

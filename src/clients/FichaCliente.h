@@ -33,6 +33,9 @@ struct ControlesFicha
     QLineEdit *EdtDataCadastro = nullptr;
     QLineEdit *EdtDataNasc = nullptr;
     QLineEdit *EdtCPF = nullptr;
+    QPushButton *BtnConsultaCPF = nullptr;      // the on-line CPF look-ups
+    QPushButton *BtnConsultaCPFConj = nullptr;
+    QLineEdit *EdtCPFConj = nullptr;
     QLineEdit *EdtCNPJ = nullptr;
     QLabel *LblCNPJ = nullptr;
     QLineEdit *EdtResponsavel = nullptr;

@@ -1,5 +1,6 @@
 #include "clients/UArq_Clientes.h"
 
+#include "clients/AnexosCliente.h"
 #include "clients/ControleClientes.h"
 #include "clients/ControlesCliente.h"
 #include "clients/FichaCliente.h"
@@ -7,7 +8,10 @@
 #include "common/data/UDM.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/DataSource.h"
+#include "platform/filestore/ArmazemArquivos.h"
+#include "platform/filestore/ConexoesArmazem.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -114,7 +118,15 @@ QString TFrm_Arq_Clientes::MensagemRestaurado() const
     return QStringLiteral("Cliente restaurado com sucesso.");
 }
 
+// The client's attached files go with him: a new client given the code
+// later would find them.
 bool TFrm_Arq_Clientes::ExcluirDefinitivamente()
 {
-    return ExecutaSQL(QStringLiteral("DELETE FROM CLIENTES WHERE CL_CODIGO = :CL_CODIGO"), {{CodigoCliente, chaveAtual()}});
+    const QVariant codigo = chaveAtual();
+    if (!ExecutaSQL(QStringLiteral("DELETE FROM CLIENTES WHERE CL_CODIGO = :CL_CODIGO"), {{CodigoCliente, codigo}}))
+        return false;
+    if (!arquivos_Apagar(m_dm.Servidor + u':' + m_dm.CaminhoArquivos, codigo.toInt(), AnexosCliente::Tipo))
+        Dialogos::MessageDlg(QStringLiteral("O cliente foi excluído, mas não foi possível excluir os seus anexos: ") + armazem::UltimoErro(),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    return true;
 }

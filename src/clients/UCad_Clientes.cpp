@@ -1,10 +1,14 @@
 #include "clients/UCad_Clientes.h"
+#include "clients/UFiltroClientes.h"
+#include "clients/ufConsultaCPF.h"
 #include "clients/UFiltroClientesEspecial.h"
 #include "clients/ProgramacaoPagamento.h"
 #include "clients/UCliFormaPag.h"
 #include "clients/USimulacaoContas.h"
 #include "common/data/MarcacaoSelecao.h"
 
+#include "clients/AbaAnexosCliente.h"
+#include "clients/AcessoClientes.h"
 #include "clients/ControlesCliente.h"
 #include "clients/EmailsCliente.h"
 #include "clients/UCad_ClienteRepresentantes.h"
@@ -24,7 +28,10 @@
 #include "common/library/ExportacaoExcel.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/FuncoesDocumento.h"
+#include "common/library/FuncoesTexto.h"
+#include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
@@ -147,6 +154,17 @@ void TFrm_Cad_Clientes::montarCadastro()
     TSImoveis = AdicionarAba(PageControl2, "TSImoveis", QStringLiteral("Imóveis do Cliente"));
     TSEMail = AdicionarAba(PageControl2, "TSEMail", QStringLiteral("E-Mail Enviados"));
     TSLocacoesRelacionadas = AdicionarAba(PageControl2, "TSLocacoesRelacionadas", QStringLiteral("Locações Relacionadas"));
+    TbAnexos = new AbaAnexosCliente(m_dm.Servidor + u':' + m_dm.CaminhoArquivos,
+                                    PastaTrabalhoUsuario(m_dm.cds_configuracoes.field(QStringLiteral("CF_NOMEIMOB")).asString(),
+                                                         Instalacao::LoginUsuarioLogado(), QString()));
+    PageControl2->addTab(TbAnexos, QStringLiteral("Anexos"));
+    PnRestrito = new QLabel(QStringLiteral("Informações restritas aguardando exibição"), corpo);
+    PnRestrito->setObjectName(QStringLiteral("PnRestrito"));
+    PnRestrito->setAlignment(Qt::AlignCenter);
+    PnRestrito->setFrameShape(QFrame::StyledPanel);
+    PnRestrito->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold"));
+    PnRestrito->hide();
+    h->addWidget(PnRestrito, 1);
 
     montarPagamento();
     montarSite();
@@ -175,6 +193,10 @@ void TFrm_Cad_Clientes::montarCadastro()
                 TSDadosparaPagamentoShow();
             else if (atual == TSResponsaveis && !estaNovo() && !DtSrc->dataSet()->field(QStringLiteral("CL_CODIGO")).isNull())
                 AbrirRepresentantes(m_dm, DtSrc->dataSet()->field(QStringLiteral("CL_CODIGO")).value());
+            if (atual == TbAnexos)
+                TbAnexos->TbAnexosShow();
+            else
+                TbAnexos->TbAnexosHide();
         });
     });
 }
@@ -192,6 +214,8 @@ void TFrm_Cad_Clientes::ligarFicha()
     connect(BtnEnderecoCorrespondencia, &QPushButton::clicked, this,
             [this] { executarSeguro([this] { BtnEnderecoCorrespondenciaClick(); }); });
     connect(BtnIncluiRepresentante, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnIncluiRepresentanteClick(); }); });
+    connect(BtnConsultaCPF, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnConsultaCPFClick(EdtCPF); }); });
+    connect(BtnConsultaCPFConj, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnConsultaCPFClick(EdtCPFConj); }); });
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { executarSeguro([this] { btnAdicionarClick(); }); });
     connect(btnEditar, &QPushButton::clicked, this, [this] { executarSeguro([this] { btnEditarClick(); }); });
@@ -484,10 +508,13 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     BtnSituacaoCliente = Botao(lateral, "BtnSituacaoCliente", QStringLiteral("&Receber"));
     BtnSituacaoCliente->setToolTip(QStringLiteral("Abre a Manutenção de Contas a Receber"));
     BtnDocumentos = Botao(lateral, "BtnDocumentos", QStringLiteral("&Documentos"));
-    for (QPushButton *b : {BtnGrupos, BtnSituacaoCliente, BtnDocumentos})
+    BtnRelacao = Botao(lateral, "BtnRelacao", QStringLiteral("&Relação"));
+    BtnRelacao->setToolTip(QStringLiteral("Relação de Interesses"));
+    for (QPushButton *b : {BtnGrupos, BtnSituacaoCliente, BtnDocumentos, BtnRelacao})
         v->addWidget(b);
     v->addStretch();
     connect(BtnGrupos, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnGruposClick(); }); });
+    connect(BtnRelacao, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnRelacaoClick(); }); });
 
     btnFuncoes = Botao(BtnExcluir->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
     btnFuncoes->setFocusPolicy(Qt::NoFocus);
@@ -546,6 +573,7 @@ void TFrm_Cad_Clientes::FormCreate()
     BtnRelatorio->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
     BtnSituacaoCliente->setEnabled(false);
     BtnDocumentos->setEnabled(false);
+    BtnRelacao->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_FiltroClientes")));
     // The selection file beside the executable, and the list's mark column over it.
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Clientes, m_dm.cds_clientes, QStringLiteral("CL_CODIGO"),
                                                   QStringLiteral("CL_NOME"));
@@ -642,6 +670,11 @@ void TFrm_Cad_Clientes::DtSrcDataChange()
     PesquisaCEP2->setEnabled(ConsultaCEP::Registrada() && EdtCepCom->text().remove(u'-').trimmed().size() > 7);
     PageControl2->tabBar()->setTabTextColor(PageControl2->indexOf(TSObservacoes),
                                              !estaNovo() && !nome("CL_OBS").isEmpty() ? Qt::red : palette().color(QPalette::WindowText));
+    if (!estaNovo() && aberto && !d.isEmpty() && d.field(QStringLiteral("CL_CODIGO")).asInteger() != TbAnexos->cliente()) {
+        TbAnexos->DefinirCliente(d.field(QStringLiteral("CL_CODIGO")).asInteger(), nome("CL_NOME"));
+        if (PageControl2->currentWidget() == TbAnexos)
+            TbAnexos->TbAnexosShow();
+    }
 }
 
 void TFrm_Cad_Clientes::DtSrcStateChange()
@@ -653,6 +686,7 @@ void TFrm_Cad_Clientes::DtSrcStateChange()
         const bool oculto = (m_outrosRamos && aba != TSEMail) || aba->property("direito").toString() == QLatin1String("N");
         PageControl2->setTabVisible(PageControl2->indexOf(aba), !oculto && !novo && linhas);
     }
+    PageControl2->setTabVisible(PageControl2->indexOf(TbAnexos), !novo && linhas);
     GridRepresentantes->setVisible(!novo);
     BtnIncluiRepresentante->setVisible(!novo);
     LblAvisoRepresentantes->setStyleSheet(novo ? QStringLiteral("color: red; font-weight: bold; font-size: 12pt")
@@ -701,9 +735,32 @@ void TFrm_Cad_Clientes::CBInteressadoClick()
     EdtInteressado->setStyleSheet(marcado ? QStringLiteral("background: %1").arg(CorObrigatorio.name()) : QString());
 }
 
+// Every showing of a record to a broker asks for the reason again when the
+// agency wants it; the data show only once the access is recorded.
 void TFrm_Cad_Clientes::TSCadastroShow()
 {
     PageControl2->setCurrentWidget(TSDadosPessoais);
+    const ds::DataSet &d = *DtSrc->dataSet();
+    if (!d.isActive() || d.isEmpty()
+        || !AcessoClientes::Exigido(m_dm.cds_configuracoes.field(QStringLiteral("CF_SOLICITAMOTIVOACESSOCLIENTES")).asString(),
+                                    Direito("US_USUARIOECORRETOR"), estaNovo() || m_incluindo)) {
+        exibirDados(true);
+        return;
+    }
+    exibirDados(false);
+    const QString motivo = AcessoClientes::PedirJustificativa();
+    if (motivo.isNull())
+        return;
+    AcessoClientes::Registrar(m_dm.SQLConnect(), Direito("US_CODIGO").toInt(), Direito("US_USUARIO"), motivo,
+                              d.field(QStringLiteral("CL_CODIGO")).asInteger(), Relogio::Agora());
+    exibirDados(true);
+}
+
+void TFrm_Cad_Clientes::exibirDados(bool exibir)
+{
+    PageControl2->setVisible(exibir);
+    BtnGrupos->parentWidget()->setVisible(exibir);
+    PnRestrito->setVisible(!exibir);
 }
 
 void TFrm_Cad_Clientes::TSCadastroEnter()
@@ -720,7 +777,12 @@ void TFrm_Cad_Clientes::btnIncluirClick()
     pnBuscandoRegistros->show();
     pnBuscandoRegistros->repaint();
     const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
-    TFrm_Cad_Pai::btnIncluirClick();
+    {
+        // The record tab shows before the row is begun: no access to justify.
+        m_incluindo = true;
+        const auto incluido = qScopeGuard([this] { m_incluindo = false; });
+        TFrm_Cad_Pai::btnIncluirClick();
+    }
     if (controle().emBranco() && !controle().somenteLeitura()) {
         SqlQuery q(m_dm.SQLConnect());
         q.setSql(QStringLiteral("select max(CL_CODIGO) FROM CLIENTES"));
@@ -733,12 +795,25 @@ void TFrm_Cad_Clientes::btnIncluirClick()
         m_dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).setAsLargeInt(nova);
         AtualizarBotoes();
     }
-    if (m_dm.cds_clientes.state() != DataSetState::Insert)
+    if (m_dm.cds_clientes.state() != DataSetState::Insert) {
+        // Refused: the record shown is an existing client's.
+        if (PageControl1->currentWidget() == TSCadastro)
+            TSCadastroShow();
         return;
+    }
     PageControl1->setTabVisible(PageControl1->indexOf(TSCadastro), true);
     PageControl1->setCurrentWidget(TSCadastro);
     PageControl2->setCurrentWidget(TSDadosPessoais);
     EdtNome->setFocus();
+}
+
+// A cancelled new record leaves an existing client on the record tab.
+void TFrm_Cad_Clientes::btnCancelarClick()
+{
+    const bool eraNovo = estaNovo();
+    TFrm_Cad_Pai::btnCancelarClick();
+    if (eraNovo && !estaNovo() && PageControl1->currentWidget() == TSCadastro)
+        TSCadastroShow();
 }
 
 void TFrm_Cad_Clientes::btnGravarClick()
@@ -808,6 +883,8 @@ void TFrm_Cad_Clientes::FormShow()
     for (QLabel *l : pnAgenciaBottom->findChildren<QLabel *>())
         if (l->text().trimmed() == QLatin1String("Agência"))
             l->hide();
+    // The attachment list starts empty; the tab reads it when shown.
+    TbAnexos->TbAnexosHide();
     DtSrcStateChange();
 }
 
@@ -1109,6 +1186,29 @@ void TFrm_Cad_Clientes::BtnGruposClick()
 }
 
 // ---- linked records ----
+
+void TFrm_Cad_Clientes::BtnConsultaCPFClick(QLineEdit *caixa)
+{
+    if (!ValidaCPF(RemoveNaoNumericos(caixa->text()))) {
+        Dialogos::MessageDlg(QStringLiteral("CPF inválido! Informe um CPF válido para efetuar a Consulta CPF on-line."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    TFrm_ConsultaCPF consulta(m_dm, this);
+    consulta.DefinirCPF(caixa->text());
+    consulta.exec();
+}
+
+void TFrm_Cad_Clientes::BtnRelacaoClick()
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_FiltroClientes"));
+    std::unique_ptr<QWidget> janela(fabrica ? fabrica(this) : nullptr);
+    auto *filtro = qobject_cast<TFrm_FiltroClientes *>(janela.get());
+    if (!filtro)
+        return;
+    filtro->AbrirFicha(m_dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).asInteger());
+    filtro->exec();
+}
 
 void TFrm_Cad_Clientes::abrirVinculos(QWidget *aba)
 {

@@ -39,11 +39,14 @@ public:
 
     // The record's layout, shared with the archive.
     FichaCliente *Ficha;
+    // Shown in place of the record's tabs while a broker's access is not justified.
+    QLabel *PnRestrito;
 
     QWidget *TSSite;
     QWidget *TSImoveis;
     QWidget *TSEMail;
     QWidget *TSLocacoesRelacionadas;
+    class AbaAnexosCliente *TbAnexos;
 
     QLineEdit *EdtUsuarioSite;
     QLineEdit *EdtSenhaSite;
@@ -85,6 +88,7 @@ public:
     QPushButton *BtnGrupos;
     QPushButton *BtnSituacaoCliente;
     QPushButton *BtnDocumentos;
+    QPushButton *BtnRelacao;
     ds::DbGrid *GridImoveis;
     QLabel *LblRegistrosImoveis;
     QPushButton *BtnImovel2;
@@ -106,6 +110,10 @@ public:
     void BtnEnderecoCorrespondenciaClick();
     void BtnIncluiRepresentanteClick();
     void BtnGruposClick();
+    // "&Relação": the client report filter on this client's sheet.
+    void BtnRelacaoClick();
+    // The CPF buttons: the on-line look-up of the box's CPF, when it is valid.
+    void BtnConsultaCPFClick(QLineEdit *caixa);
     void BtnImovelClick(bool daLocacao);
     void BtnLocacaoClick();
     void PesquisaCEPClick(bool comercial);
@@ -121,6 +129,7 @@ protected:
     // "&Excluir", F9: sends the client to the archive (never deletes it).
     void btnExcluirClick() override;
     void btnGravarClick() override;
+    void btnCancelarClick() override;
     void BtnClonarClick() override;
     void BtnExecutaPesquisaClick() override;
     void btnRemoverClick() override;
@@ -142,6 +151,8 @@ private:
     void CBTaxaClick(bool marcando);
     void CBInteressadoClick();
     void TSCadastroShow();
+    // The record's tabs, or the restricted panel in their place.
+    void exibirDados(bool exibir);
     void TSCadastroEnter();
     void TSDadosparaPagamentoShow();
     void ds_CliFormaPagDataChange();
@@ -167,5 +178,6 @@ private:
     ds::DataSource *m_fonteContasRateio;
     class VinculosCliente *m_vinculos;
     bool m_outrosRamos = false;
+    bool m_incluindo = false;
     std::unique_ptr<MarcacaoSelecao> m_selecao;
 };

@@ -8,6 +8,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
+#include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
 #include "properties/UCad_Imoveis.h"
@@ -122,7 +123,7 @@ void InstalarMontagemPrincipal()
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {
-        return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
+        return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMReport};
     });
     RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [] {
         return ModulosLocacoes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};

@@ -1,6 +1,7 @@
 #include "shell/ULog.h"
 
 #include "common/data/UDM.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/forms/UAguarde.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -40,16 +41,6 @@ QStringList ValoresDistintos(const QSqlDatabase &db, const QString &coluna)
     for (; !q.eof(); q.next())
         valores.append(q.value(0).toString());
     return valores;
-}
-
-// A "Todos"/"Todas" box that disables its choice while ticked.
-QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai)
-{
-    auto *caixa = new QCheckBox(texto, pai);
-    QObject::connect(caixa, &QCheckBox::toggled, escolha, [escolha](bool marcada) { escolha->setEnabled(!marcada); });
-    caixa->setChecked(true);
-    escolha->setEnabled(false);
-    return caixa;
 }
 
 std::optional<QString> Escolha(const QCheckBox *todos, const QComboBox *escolha)

@@ -1,6 +1,7 @@
 // The archived clients' window on a real database: the quick search, restore,
 // deletion for good, consult-only mode, the lists of the current client and
 // the tutorial button.
+#include "ArquivoTeste.h"
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
@@ -9,6 +10,8 @@
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
+#include "platform/filestore/ArmazemArquivos.h"
+#include "platform/filestore/ConexoesArmazem.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,6 +187,15 @@ TEST_F(ArqClientesTest, RestaurarAteEsvaziar)
 
 TEST_F(ArqClientesTest, ExcluirDefinitivamente)
 {
+    // Attached files of two clients; those of the one deleted go with him.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("escritura.pdf"));
+    GravarArquivo(arquivo, "pdf");
+    const QString anexos = m.dm.Servidor + u':' + m.dm.CaminhoArquivos;
+    for (int cliente : {5, 8})
+        for (int numero : {1, 2})
+            ASSERT_TRUE(arquivo_Incluir(anexos, cliente, numero, QStringLiteral("C"), arquivo)) << qPrintable(armazem::UltimoErro());
+    ASSERT_TRUE(arquivo_Incluir(anexos, 8, 1, QStringLiteral("I"), arquivo));
     TFrm_Arq_Clientes &j = abrir();
     // A client whose representative still refers to it: the database refuses.
     escolher(5);
@@ -204,6 +217,11 @@ TEST_F(ArqClientesTest, ExcluirDefinitivamente)
     QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
     EXPECT_EQ(codigos(), (QList<int>{5, 7, 123}));
     EXPECT_FALSE(m.ler(QStringLiteral("select CL_CODIGO from CLIENTES where CL_CODIGO = 8")).isValid());
+    EXPECT_TRUE(arquivo_Salvar(anexos, 8, 1, QStringLiteral("C"), pasta.filePath(QStringLiteral("8"))).isEmpty());
+    EXPECT_TRUE(arquivo_Salvar(anexos, 8, 2, QStringLiteral("C"), pasta.filePath(QStringLiteral("8"))).isEmpty());
+    EXPECT_FALSE(arquivo_Salvar(anexos, 8, 1, QStringLiteral("I"), pasta.filePath(QStringLiteral("8"))).isEmpty()) << "another kind stays";
+    EXPECT_FALSE(arquivo_Salvar(anexos, 5, 2, QStringLiteral("C"), pasta.filePath(QStringLiteral("5"))).isEmpty())
+        << "a refused deletion keeps the files";
 }
 
 TEST_F(ArqClientesTest, SomenteConsulta)

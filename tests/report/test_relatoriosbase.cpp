@@ -1,6 +1,7 @@
 // The report frames, the report filter dialog and the cities report, on the
 // project's schema, read back from the PDF they print.
 #include "DataModuloTeste.h"
+#include "FiltroEmPdf.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelatorioExemplo.h"
@@ -41,28 +42,7 @@ private:
     std::function<QString()> m_anterior = TFrm_RelPai::AgenciaUsuarioLogado;
 };
 
-// The cities filter with its report written to a PDF instead of the screen
-// or the printer.
-class FiltroCidadesTeste : public TFrm_FiltroCidades
-{
-public:
-    using TFrm_FiltroCidades::TFrm_FiltroCidades;
-
-    QStringList pdfs;
-    QList<bool> previas;
-
-protected:
-    void EmitirRelatorio(TFrm_RelPaiSimples &relatorio) override
-    {
-        const QString caminho = m_pasta.filePath(QStringLiteral("r%1.pdf").arg(pdfs.size()));
-        ASSERT_TRUE(rel::SalvarPdf(relatorio.Gerar(), caminho));
-        pdfs << caminho;
-        previas << PreVisualizar;
-    }
-
-private:
-    QTemporaryDir m_pasta;
-};
+using FiltroCidadesTeste = FiltroEmPdf<TFrm_FiltroCidades>;
 
 class RelatoriosBaseTest : public ::testing::Test
 {
@@ -441,25 +421,7 @@ TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosJuntaAsContasAsSuasParcelas)
 
 namespace {
 
-// The phone book filter with its report written to a PDF.
-class FiltroAgendaTeste : public TFrm_FiltroAgendaTelefonica
-{
-public:
-    using TFrm_FiltroAgendaTelefonica::TFrm_FiltroAgendaTelefonica;
-
-    QStringList pdfs;
-
-protected:
-    void EmitirRelatorio(TFrm_RelPaiSimples &relatorio) override
-    {
-        const QString caminho = m_pasta.filePath(QStringLiteral("a%1.pdf").arg(pdfs.size()));
-        ASSERT_TRUE(rel::SalvarPdf(relatorio.Gerar(), caminho));
-        pdfs << caminho;
-    }
-
-private:
-    QTemporaryDir m_pasta;
-};
+using FiltroAgendaTeste = FiltroEmPdf<TFrm_FiltroAgendaTelefonica>;
 
 } // namespace
 

@@ -167,11 +167,11 @@ QString DescricaoSelecao(const QList<int> &codigos)
     return QStringLiteral("Código igual a ") + numeros.join(QStringLiteral(" e "));
 }
 
-QString CondicaoSelecionados(TipoSelecao tipo, const QString &coluna)
+QString CondicaoSelecionados(TipoSelecao tipo, const QString &coluna, unsigned icone)
 {
     const QList<int> codigos = CodigosSelecionados(tipo);
     if (codigos.isEmpty()) {
-        Dialogos::MessageBox(Definicao(tipo).aviso, TituloSelecao(tipo), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        Dialogos::MessageBox(Definicao(tipo).aviso, TituloSelecao(tipo), Dialogos::MB_OK | icone);
         return {};
     }
     return CondicaoSelecao(coluna, codigos);

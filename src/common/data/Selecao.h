@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/MemDataSet.h"
+#include "platform/ui/Dialogos.h"
 
 #include <QList>
 #include <QSet>
@@ -84,5 +85,6 @@ inline constexpr int LoteCondicao = 1500;
 QString DescricaoSelecao(const QList<int> &codigos);
 // The reader's step: the condition over `coluna` for the kind's selection;
 // with nothing selected, the kind's message ("Desculpe, mas não existem
-// clientes selecionados para aplicar. …") and an empty text.
-QString CondicaoSelecionados(TipoSelecao tipo, const QString &coluna);
+// clientes selecionados para aplicar. …") with `icone` (a MessageBox icon
+// flag) and an empty text.
+QString CondicaoSelecionados(TipoSelecao tipo, const QString &coluna, unsigned icone = Dialogos::MB_ICONINFORMATION);

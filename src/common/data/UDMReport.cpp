@@ -166,6 +166,14 @@ void camposContrato(Cadeia &c, bool comPercentual, int tamanhoFones)
 
 } // namespace
 
+TDMReport *DMReport = nullptr;
+
+TDMReport::~TDMReport()
+{
+    if (DMReport == this)
+        DMReport = nullptr;
+}
+
 TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &informar, QObject *parent)
     : ModuloDados(dm, parent)
     , cds_cidades(this, QStringLiteral("cds_cidades"), QStringLiteral("CIDADES"), QStringLiteral("select * from CIDADES"))
@@ -340,6 +348,7 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                          "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO"))
 {
     setObjectName(QStringLiteral("DMReport"));
+    DMReport = this;
     if (informar)
         informar(QStringLiteral("Carregando base de relatórios..."));
 

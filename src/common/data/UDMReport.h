@@ -18,6 +18,7 @@ class TDMReport : public ModuloDados
 public:
     // `informar` writes the splash window's step line.
     explicit TDMReport(TDM &dm, const std::function<void(const QString &)> &informar = {}, QObject *parent = nullptr);
+    ~TDMReport() override;
 
     // The cities list, by name.
     Cadeia cds_cidades;
@@ -113,3 +114,6 @@ private:
     // The fee percentage found by the last CalcularValorAPagar.
     Currency PercentualTaxaAdm;
 };
+
+// The program's report module while it exists.
+extern TDMReport *DMReport;

@@ -55,6 +55,9 @@ CadeiasClientes::CadeiasClientes(QObject *dono)
                                      "left outer join CORRETOR CO on CO.CO_CODIGO = CL.CL_CORRETOR "
                                      "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
                                      "where CL.CL_EXCLUIDO = 'S' order by CL.CL_NOME"))
+    , cds_clientesacessos(dono, QStringLiteral("cds_clientesacessos"), QStringLiteral("CLIENTES_ACESSOS"),
+                          QStringLiteral("select CA.*, CL.CL_NOME from CLIENTES_ACESSOS CA "
+                                         "left outer join CLIENTES CL on CL.CL_CODIGO = CA.IA_CLIENTE"))
 {
 }
 
@@ -468,6 +471,14 @@ void TDM::ligarClientes()
         {"BN_DESCRICAO", FieldType::String, 50, "Banco", Juntado},
     });
     LigarCadeia(cds_arqclientes);
+
+    cds_clientesacessos.declarar({
+        {"IA_DATA", FieldType::DateTime, 0, "Data"},
+        {"IA_USUARIO", FieldType::Integer, 0, "Usuário"},
+        {"IA_USUARIONOME", FieldType::String, 40, "Nome"},
+        {"IA_CLIENTE", FieldType::Integer, 0, "Cliente"},
+        {"CL_NOME", FieldType::String, 100, "Nome", Juntado},
+    });
 
     cds_cliresp.declarar({
         {"CR_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},

@@ -16,6 +16,9 @@ struct CadeiasClientes
     Cadeia cds_cliformapagconta;
     // The archived clients (CL_EXCLUIDO = 'S') with their cities', broker's and bank's names.
     Cadeia cds_arqclientes;
+    // The brokers' accesses to client records with the client's name; the
+    // log screen sets the query and opens it. Read only.
+    Cadeia cds_clientesacessos;
 };
 
 // The words the payout chains show for their codes: "Permanente" or

@@ -323,7 +323,16 @@ void TDM::ligarConfiguracoes()
     }
 
     // The CPF look-up log: the key before posting, no required fields.
-    cds_gravaconsulta.declarar({{"CC_CODIGO", FieldType::Integer, 0, "Código", Chave}});
+    cds_gravaconsulta.declarar({
+        {"CC_CODIGO", FieldType::Integer, 0, "Código", Chave},
+        {"CC_DATACONSULTA", FieldType::Date, 0, "Data Consulta"},
+        {"CC_NOME", FieldType::String, 51, "Nome"},
+        {"CC_NOMEMAE", FieldType::String, 51, "Nome da Mãe"},
+        {"CC_DATANASC", FieldType::Date, 0, "Data Nasc."},
+        {"CC_SITUACAODOCUMENTO", FieldType::String, 30, "Situação"},
+        {"CC_TOTALOCORRENCIAS", FieldType::String, 10, "Ocorrências"},
+        {"CC_MENSAGEM", FieldType::String, 30, "Mensagem"},
+    });
     cds_gravaconsulta.regras.chave = ChaveNova{QStringLiteral("CC_CODIGO"), {}, ChaveNova::Inicio::Nenhum};
     cds_gravaconsulta.regras.camposObrigatorios = false;
     LigarCadeia(cds_gravaconsulta);

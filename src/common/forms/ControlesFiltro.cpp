@@ -2,6 +2,8 @@
 
 #include "platform/ui/FieldBinding.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,4 +41,13 @@ QLabel *Titulo(QWidget *pai, const QString &texto)
     negrito.setPixelSize(17);
     titulo->setFont(negrito);
     return titulo;
+}
+
+QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai)
+{
+    auto *caixa = new QCheckBox(texto, pai);
+    QObject::connect(caixa, &QCheckBox::toggled, escolha, [escolha](bool marcada) { escolha->setEnabled(!marcada); });
+    caixa->setChecked(true);
+    escolha->setEnabled(false);
+    return caixa;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,3 +19,5 @@ QLineEdit *EditData(QWidget *pai, const QString &mascara = QStringLiteral("!99/9
 QPushButton *Botao(QWidget *pai, const QString &texto);
 // The bold heading at the top of a dialog.
 QLabel *Titulo(QWidget *pai, const QString &texto);
+// A "Todos"/"Todas" box, ticked, that disables its choice while ticked.
+QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai);

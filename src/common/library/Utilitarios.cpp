@@ -2,6 +2,7 @@
 
 #include "common/library/ArquivosIni.h"
 #include "common/data/BancoPrincipal.h"
+#include "common/library/FuncoesTexto.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/SqlQuery.h"
 
@@ -76,6 +77,16 @@ QString GravaSQLTemp(const QString &texto)
 QString PastaTemporaria()
 {
     return QDir::tempPath() + QStringLiteral("/Velq/Temp/");
+}
+
+QString PastaTrabalhoUsuario(const QString &agencia, const QString &usuario, const QString &subpasta)
+{
+    const auto seguro = [](const QString &nome) {
+        QString s = AjustaNomeArquivo(nome).trimmed();
+        s.replace(u'/', u'_').replace(u'\\', u'_');
+        return s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..") ? QStringLiteral("_") : s;
+    };
+    return PastaTemporaria() + seguro(agencia) + u'/' + seguro(usuario) + u'/' + subpasta;
 }
 
 QString IPLocal()

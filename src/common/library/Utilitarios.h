@@ -23,6 +23,9 @@ QString GravaSQLTemp(const QString &texto);
 // system's temporary folder, with a trailing "/"; screens build their working
 // folders below it.
 QString PastaTemporaria();
+// A user's working folder below it: the agency's name, the user's and the
+// sub-folder ("Anexos/"), each name a safe path part (no separator, no "..").
+QString PastaTrabalhoUsuario(const QString &agencia, const QString &usuario, const QString &subpasta);
 
 // The first IPv4 address of this machine's network interfaces that are up
 // (the loopback left out), "%d.%d.%d.%d"; empty when there is none.

@@ -3,7 +3,7 @@
 TFrm_RelAgendaTelefonica::TFrm_RelAgendaTelefonica(QObject *owner, TDM &dm)
     : TFrm_RelPai(owner, dm)
 {
-    Rep1.setOrientacao(QPageLayout::Landscape);
+    SetPaisagem();
     SetTitulo(QStringLiteral("Relatório da Agenda Telefônica"));
     const struct
     {

@@ -42,10 +42,10 @@ TFrm_RelPaiSimples::TFrm_RelPaiSimples(QObject *owner, TDM &dm)
                           DM.cds_configuracoes.field(QStringLiteral("CF_NOMEIMOB")).asString(), Arial(13, true));
     LblDescr = RotuloEm(RLBand1, QRectF(144, 54, 573, 16), QStringLiteral("Ordenado por Nome"), Arial(11, false, true));
     LblDescr->setAjustarLargura(false);
-    auto *data = RLBand1->adicionar<rel::TextoSistema>(QRectF(LarguraBandas - 220, 2, 220, 16),
-                                                       rel::TextoSistema::Info::DataExtenso);
-    data->setFonte(Arial(11, false, true));
-    data->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+    RLSystemInfoData = RLBand1->adicionar<rel::TextoSistema>(QRectF(LarguraBandas - 220, 2, 220, 16),
+                                                             rel::TextoSistema::Info::DataExtenso);
+    RLSystemInfoData->setFonte(Arial(11, false, true));
+    RLSystemInfoData->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
 
     RLBand3 = Rep1.adicionarBanda(rel::TipoBanda::Resumo, 24);
     RLBand3->setBordas(rel::Banda::Topo);
@@ -56,11 +56,11 @@ TFrm_RelPaiSimples::TFrm_RelPaiSimples(QObject *owner, TDM &dm)
     LblEmpresaRazao = RotuloEm(RLBand2, QRectF(0, 4, 240, 16),
                                DM.cds_configuracoes.field(QStringLiteral("CF_RAZAOIMOB")).asString(),
                                Arial(12, false, true));
-    auto *pagina = RLBand2->adicionar<rel::TextoSistema>(QRectF(LarguraBandas - 160, 4, 160, 16),
-                                                         rel::TextoSistema::Info::PaginaDeTotal,
-                                                         QStringLiteral("Página: "));
-    pagina->setFonte(Arial(12, false, true));
-    pagina->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+    RLSystemInfoPagina = RLBand2->adicionar<rel::TextoSistema>(QRectF(LarguraBandas - 160, 4, 160, 16),
+                                                               rel::TextoSistema::Info::PaginaDeTotal,
+                                                               QStringLiteral("Página: "));
+    RLSystemInfoPagina->setFonte(Arial(12, false, true));
+    RLSystemInfoPagina->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
 }
 
 TFrm_RelPaiSimples::~TFrm_RelPaiSimples() = default;
@@ -80,6 +80,14 @@ void TFrm_RelPaiSimples::SetTitulo(const QString &titulo)
 rel::Documento TFrm_RelPaiSimples::Gerar()
 {
     return Rep1.gerar();
+}
+
+void TFrm_RelPaiSimples::SetPaisagem()
+{
+    Rep1.setOrientacao(QPageLayout::Landscape);
+    const qreal largura = Rep1.larguraUtil();
+    RLSystemInfoData->setArea(QRectF(largura - 220, 2, 220, 16));
+    RLSystemInfoPagina->setArea(QRectF(largura - 160, 4, 160, 16));
 }
 
 bool TFrm_RelPaiSimples::Visualizar(QWidget *pai)
@@ -116,8 +124,16 @@ void TFrm_RelPai::AdicionarColuna(const QString &titulo, const QString &campo, q
                                   const QString &formato)
 {
     RotuloEm(RLBand4, QRectF(esquerda, 3, largura, 16), titulo, Arial(13, true));
+    if (campo.isEmpty())
+        return;
     auto *texto = RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(esquerda, 3, largura, 12), campo, formato);
     texto->setAjustarLargura(false);
+}
+
+void TFrm_RelPai::SetPaisagem()
+{
+    TFrm_RelPaiSimples::SetPaisagem();
+    rlAgenciaRel->setArea(QRectF(Rep1.larguraUtil() / 2 - 130, 4, 260, 16));
 }
 
 // One look-up per generation; a code that names no agency, or a failed

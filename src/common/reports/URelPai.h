@@ -31,6 +31,8 @@ public:
     void SetDados(ds::DataSet &dataSet);
     // Title label and the report's title together.
     void SetTitulo(const QString &titulo);
+    // A landscape page, the date and the page number at its right edge.
+    virtual void SetPaisagem();
 
     rel::Documento Gerar();
     // Modal preview; false when there is nothing to show.
@@ -47,6 +49,8 @@ public:
     rel::Rotulo *LblEmpresa;
     rel::Rotulo *LblDescr;
     rel::Rotulo *LblEmpresaRazao;
+    rel::TextoSistema *RLSystemInfoData;
+    rel::TextoSistema *RLSystemInfoPagina;
 
 protected:
     TDM &DM;
@@ -70,9 +74,11 @@ public:
     // no agency. The login sets its source; tests replace it.
     static std::function<QString()> AgenciaUsuarioLogado;
 
-    // A column: its heading on the column header and its field on the detail.
+    // A column: its heading on the column header and its field on the detail
+    // (none for an empty field: the descendant prints that column itself).
     void AdicionarColuna(const QString &titulo, const QString &campo, qreal esquerda, qreal largura,
                          const QString &formato = {});
+    void SetPaisagem() override;
 
     rel::Banda *RLBand4;        // column header
     rel::Banda *RLDetailGrid1;  // detail

@@ -365,6 +365,13 @@ bool arquivo_Apagar(const QString &banco, int codigo, int numero, const QString 
     });
 }
 
+bool arquivos_Apagar(const QString &banco, int codigo, const QString &tipo)
+{
+    return tipoValido(tipo) && armazem::Executar(banco, {Arquivos}, [&](QSqlDatabase &db) {
+        executar(db, "DELETE FROM ARQUIVOS WHERE AR_TIPO = :TIPO AND AR_CODIGO = :CODIGO", {{"TIPO", tipo}, {"CODIGO", codigo}});
+    });
+}
+
 bool arquivo_Clonar(const QString &banco, int codigoOrigem, int numeroOrigem, int codigoDestino, int numeroDestino,
                     const QString &tipoOrigem, const QString &tipoDestino)
 {

@@ -36,6 +36,8 @@ bool arquivo_Incluir(const QString &banco, int codigo, int numero, const QString
 QString arquivo_Salvar(const QString &banco, int codigo, int numero, const QString &tipo, const QString &pasta);
 // True when the file was there and is gone.
 bool arquivo_Apagar(const QString &banco, int codigo, int numero, const QString &tipo);
+// Every file of the code and kind goes (none there is no failure).
+bool arquivos_Apagar(const QString &banco, int codigo, const QString &tipo);
 // The target key gets a copy of the source's file (replacing its own).
 bool arquivo_Clonar(const QString &banco, int codigoOrigem, int numeroOrigem, int codigoDestino, int numeroDestino,
                     const QString &tipoOrigem, const QString &tipoDestino);

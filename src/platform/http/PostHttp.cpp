@@ -54,18 +54,27 @@ Resposta EnderecoInvalido(const QString &endereco)
 
 } // namespace
 
-Resposta Post(const QString &endereco, const QByteArray &corpo, const QString &token, int tempoLimiteMs)
+Resposta Post(const QString &endereco, const QByteArray &corpo, const QByteArray &tipoConteudo, const Cabecalhos &cabecalhos,
+              int tempoLimiteMs)
 {
     const QUrl url(endereco);
     if (!EsquemaWeb(url))
         return EnderecoInvalido(endereco);
     QNetworkRequest pedido(url);
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
-    if (!token.isEmpty())
-        pedido.setRawHeader("Authorization", token.toUtf8());
+    pedido.setHeader(QNetworkRequest::ContentTypeHeader, tipoConteudo);
+    for (const auto &[nome, valor] : cabecalhos)
+        pedido.setRawHeader(nome, valor);
     return Enviar(pedido, tempoLimiteMs, [&corpo](QNetworkAccessManager &rede, const QNetworkRequest &p) {
         return rede.post(p, corpo);
     });
+}
+
+Resposta Post(const QString &endereco, const QByteArray &corpo, const QString &token, int tempoLimiteMs)
+{
+    Cabecalhos cabecalhos;
+    if (!token.isEmpty())
+        cabecalhos.append({QByteArrayLiteral("Authorization"), token.toUtf8()});
+    return Post(endereco, corpo, QByteArrayLiteral("application/json; charset=utf-8"), cabecalhos, tempoLimiteMs);
 }
 
 Resposta Get(const QUrl &endereco, int tempoLimiteMs)

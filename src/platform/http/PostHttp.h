@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QUrl;
@@ -18,7 +20,13 @@ struct Resposta
     int status = 0;          // the HTTP status, 0 when no answer came
 };
 
-// `token`, when not empty, goes in the Authorization header.
+// Further request headers, name and value.
+using Cabecalhos = QList<QPair<QByteArray, QByteArray>>;
+
+// A POST of `corpo` with its content type and further headers.
+Resposta Post(const QString &endereco, const QByteArray &corpo, const QByteArray &tipoConteudo, const Cabecalhos &cabecalhos,
+              int tempoLimiteMs = 30000);
+// A JSON POST; `token`, when not empty, goes in the Authorization header.
 Resposta Post(const QString &endereco, const QByteArray &corpo, const QString &token = {},
               int tempoLimiteMs = 30000);
 Resposta Get(const QUrl &endereco, int tempoLimiteMs = 30000);

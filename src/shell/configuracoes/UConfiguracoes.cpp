@@ -1611,13 +1611,7 @@ QString TFrmConfiguracoes::referenciaDocumentos() const
 // Below the scratch folder whatever the agency's or user's name holds.
 QString TFrmConfiguracoes::pastaVistoria() const
 {
-    const auto seguro = [](const QString &nome) {
-        QString s = AjustaNomeArquivo(nome).trimmed();
-        s.replace(u'/', u'_').replace(u'\\', u'_');
-        return s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..") ? QStringLiteral("_") : s;
-    };
-    return PastaTemporaria() + seguro(texto("CF_NOMEIMOB")) + u'/' + seguro(Instalacao::LoginUsuarioLogado())
-           + QStringLiteral("/Vistoria/");
+    return PastaTrabalhoUsuario(texto("CF_NOMEIMOB"), Instalacao::LoginUsuarioLogado(), QStringLiteral("Vistoria/"));
 }
 
 void TFrmConfiguracoes::BtnLocModeloClick(bool saida)
