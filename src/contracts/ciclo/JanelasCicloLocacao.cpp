@@ -4,10 +4,25 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/Uprocessando.h"
 #include "contracts/ciclo/AjusteBonificacoes.h"
+#include "contracts/ciclo/uMultaRescisoria.h"
+
+namespace {
+
+// A dialog built on the data module, or none while there is no module.
+template<typename Dialogo>
+void registrar(RegistroJanelas &registro, const char *classe, const std::function<TDM *()> &modulo)
+{
+    registro.RegistrarJanela(QString::fromLatin1(classe), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new Dialogo(dono, *dm) : nullptr;
+    });
+}
+
+} // namespace
 
 void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *()> modulo)
 {
-    Q_UNUSED(registro);
+    registrar<TFrm_MultaRescisoria>(registro, "TFrm_MultaRescisoria", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
         if (TDM *dm = modulo())
             AjustarBonificacoes(dm->SQLConnect());

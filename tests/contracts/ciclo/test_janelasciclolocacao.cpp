@@ -1,0 +1,26 @@
+#include "contracts/ciclo/JanelasCicloLocacao.h"
+
+#include "DataModuloTeste.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/forms/Uprocessando.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+TEST(JanelasCicloLocacao, CriaCadaDialogoPelaClasseSobreOModuloDeDados)
+{
+    DataModuloTeste m;
+    RegistroJanelas registro;
+    TDM *modulo = nullptr;
+    RegistrarJanelasCicloLocacao(registro, [&modulo] { return modulo; });
+    EXPECT_TRUE(TarefasProcessando::Localizar(QStringLiteral("AJUSTABONIFICACOES")));
+    for (const char *classe : {"TFrm_MultaRescisoria"}) {
+        const auto fabrica = registro.FabricaDe(QString::fromLatin1(classe));
+        ASSERT_TRUE(fabrica) << classe;
+        EXPECT_EQ(fabrica(nullptr), nullptr) << "no data module, no dialog";
+        modulo = &m.dm;
+        std::unique_ptr<QWidget> janela(fabrica(nullptr));
+        EXPECT_TRUE(qobject_cast<QDialog *>(janela.get())) << classe;
+        modulo = nullptr;
+    }
+}
