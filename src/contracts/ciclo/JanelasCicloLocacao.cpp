@@ -4,6 +4,8 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/Uprocessando.h"
 #include "contracts/ciclo/AjusteBonificacoes.h"
+#include "contracts/ciclo/UCad_LocacoesGarantia.h"
+#include "contracts/ciclo/UCad_Locacoes_DataContrato.h"
 #include "contracts/ciclo/uMultaRescisoria.h"
 
 namespace {
@@ -23,6 +25,8 @@ void registrar(RegistroJanelas &registro, const char *classe, const std::functio
 void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *()> modulo)
 {
     registrar<TFrm_MultaRescisoria>(registro, "TFrm_MultaRescisoria", modulo);
+    registrar<TFrm_Cad_LocacoesGarantia>(registro, "TFrm_Cad_LocacoesGarantia", modulo);
+    registrar<TFrm_Cad_Locacao_CalculaData>(registro, "TFrm_Cad_Locacao_CalculaData", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
         if (TDM *dm = modulo())
             AjustarBonificacoes(dm->SQLConnect());

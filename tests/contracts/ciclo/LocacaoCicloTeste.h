@@ -4,6 +4,7 @@
 #include "GravadorDialogos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -56,6 +57,9 @@ public:
         edit->selectAll();
         QTest::keyClicks(edit, texto);
     }
+
+    // Clicks a check box on its box (its label may not reach the middle).
+    static void marcar(QCheckBox *caixa) { QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2)); }
 
     GravadorDialogos dialogos;
 

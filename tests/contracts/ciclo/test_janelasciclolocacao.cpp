@@ -14,7 +14,7 @@ TEST(JanelasCicloLocacao, CriaCadaDialogoPelaClasseSobreOModuloDeDados)
     TDM *modulo = nullptr;
     RegistrarJanelasCicloLocacao(registro, [&modulo] { return modulo; });
     EXPECT_TRUE(TarefasProcessando::Localizar(QStringLiteral("AJUSTABONIFICACOES")));
-    for (const char *classe : {"TFrm_MultaRescisoria"}) {
+    for (const char *classe : {"TFrm_MultaRescisoria", "TFrm_Cad_LocacoesGarantia", "TFrm_Cad_Locacao_CalculaData"}) {
         const auto fabrica = registro.FabricaDe(QString::fromLatin1(classe));
         ASSERT_TRUE(fabrica) << classe;
         EXPECT_EQ(fabrica(nullptr), nullptr) << "no data module, no dialog";

@@ -42,7 +42,7 @@ TEST_F(MultaRescisoria, DesmarcarApagaOPainelECancelarDesfaz)
 {
     inserirLocacao(QStringLiteral("LO_RESCISAO_MULTA, LO_RESCISAOVALOR"), QStringLiteral("'S', 2700"));
     auto f = abrir();
-    QTest::mouseClick(f->DBCheckBox1, Qt::LeftButton);
+    marcar(f->DBCheckBox1);
     EXPECT_FALSE(f->Painel->isEnabled());
     EXPECT_EQ(f->Painel->palette().color(QPalette::Window), QColor(248, 244, 192));
     EXPECT_EQ(f->BtnCancelar->text(), QStringLiteral("Cancelar"));
@@ -51,7 +51,7 @@ TEST_F(MultaRescisoria, DesmarcarApagaOPainelECancelarDesfaz)
     EXPECT_EQ(coluna("LO_RESCISAO_MULTA").toString(), QStringLiteral("S"));
 
     f = abrir();
-    QTest::mouseClick(f->DBCheckBox1, Qt::LeftButton);
+    marcar(f->DBCheckBox1);
     QTest::keyClick(f.get(), Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(dm.cds_locacoes.field(QStringLiteral("LO_RESCISAO_MULTA")).asString(), QStringLiteral("S"));
