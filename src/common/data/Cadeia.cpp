@@ -1,5 +1,9 @@
 #include "common/data/Cadeia.h"
 
+#include "platform/data/Conexao.h"
+
+#include <QScopeGuard>
+
 Cadeia::Cadeia(QObject *dono, const QString &nome, const QString &tabela, const QString &sql)
     : ds::ClientDataSet(dono)
     , m_dst(QSqlDatabase())
@@ -32,6 +36,47 @@ void Cadeia::declarar(std::span<const DefCampo> campos)
         else if (d.opcoes & DefCampo::Juntado)
             f.setProviderFlags({});
     }
+}
+
+ComandoLateral ComandoSql(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros, bool umaLinha)
+{
+    return [sql, parametros, umaLinha](const QSqlDatabase &db) {
+        SqlQuery q(db);
+        q.setSql(sql);
+        for (const auto &[nome, valor] : parametros)
+            q.setParam(nome, valor);
+        if (q.execSql() != 1 && umaLinha)
+            throw ds::DataSetError(QStringLiteral("Record not found or changed by another user"));
+    };
+}
+
+void Cadeia::executarComandosLaterais(const ds::Delta &delta)
+{
+    if (m_comandosLaterais.isEmpty() || delta.kind == ds::UpdateKind::Delete)
+        return;
+    for (const ds::Field *f : fields())
+        if (f->providerFlags().testFlag(ds::ProviderFlag::InKey) && delta.newValue(f->name()) != f->value())
+            return;
+    for (const ComandoLateral &comando : std::as_const(m_comandosLaterais))
+        comando(m_dst.database());
+}
+
+bool GravarComComandos(Cadeia &c, QList<ComandoLateral> comandos)
+{
+    c.m_comandosLaterais = std::move(comandos);
+    c.m_aplicada.reset();
+    const auto descarta = qScopeGuard([&c] { c.m_comandosLaterais.clear(); });
+    if (EmEdicao(c))
+        c.post();
+    if (EmEdicao(c) || c.changeCount() > 0)
+        return false;
+    if (c.m_aplicada)
+        return true;
+    Transacao t(c.dst().database());
+    for (const ComandoLateral &comando : std::as_const(c.m_comandosLaterais))
+        comando(c.dst().database());
+    t.commit();
+    return true;
 }
 
 void LigarCadeias(QObject &dono, const QSqlDatabase &db)

@@ -13,6 +13,15 @@
 class TDM;
 class Cadeia;
 
+// A write that goes with one post of a row (shares, property flags,
+// histories): run on the chain's connection inside the row's apply
+// transaction, after the row's own statement. Throwing refuses the row.
+using ComandoLateral = std::function<void(const QSqlDatabase &)>;
+
+// A statement with bound values as a side write; with `umaLinha` it refuses
+// the row unless it touched exactly one row.
+ComandoLateral ComandoSql(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros, bool umaLinha = false);
+
 // How a new row gets its key: the largest key of the table plus one (1 for
 // an empty table), among the rows that share the values of `grupo` (the day
 // of a book line, the parent of a child row).
@@ -120,8 +129,14 @@ public:
 
 private:
     friend class TDM;
+    friend bool GravarComComandos(Cadeia &c, QList<ComandoLateral> comandos);
+
+    // The side writes of the post under way, run with the current row's own
+    // statement (a retried key runs them again in the new apply).
+    void executarComandosLaterais(const ds::Delta &delta);
 
     SqlQuery m_dst;
+    QList<ComandoLateral> m_comandosLaterais;
     ds::Provider m_dsp;
     // The shared after-post step at work, and whether a refused duplicate key
     // may be chosen again.
@@ -131,6 +146,13 @@ private:
     // The kind of the last row the provider wrote.
     std::optional<ds::UpdateKind> m_aplicada;
 };
+
+// Posts the row being edited (the chain applies it at once) with `comandos`
+// as its one-shot side writes: they commit with the row or not at all, and
+// are dropped after this post whatever its outcome. When the row has no
+// change to apply they run alone in one transaction. False: the row was
+// refused (it stays in edit) and nothing was written.
+bool GravarComComandos(Cadeia &c, QList<ComandoLateral> comandos);
 
 // Points the queries of the chains directly under `dono` at `db`; their rows
 // stay in memory.

@@ -101,6 +101,7 @@ void TDM::LigarCadeia(Cadeia &c)
     c.dsp().afterUpdateRecord = [&c](const ds::Delta &delta) {
         if (c.regras.depoisDoRegistro)
             c.regras.depoisDoRegistro(delta);
+        c.executarComandosLaterais(delta);
         c.m_aplicada = delta.kind;
     };
     c.onReconcileError = [this, &c](ds::ClientDataSet &, const ds::UpdateError &e) { return ReconciliarErro(c, e); };

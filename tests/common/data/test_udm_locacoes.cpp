@@ -344,3 +344,56 @@ TEST_F(LocacoesTest, GroupsSecondaryTenantsAndIndexes)
     iv.post();
     EXPECT_EQ(m.ler(QStringLiteral("select IV_DATA from INDICEVALOR")).toDate(), QDate(2024, 5, 1));
 }
+
+TEST_F(LocacoesTest, SideWritesCommitWithTheContractsNextPostOrNotAtAll)
+{
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATALOCACAO, "
+                              "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATAINICIOLOCACAO, LO_DIAPGTOLOC, LO_DIAPGTOPROP) "
+                              "values (1, 1, 5, 'N', 1000, '2025-01-01', '2025-01-01', '2025-12-31', '2025-01-01', 5, 10)"));
+    const auto estado = [this] { return m.ler(QStringLiteral("select IM_ESTADO from IMOVEIS where IM_CODIGO = 1")).toString(); };
+    const auto valor = [this] { return m.ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 1")).toString(); };
+    const auto marcar = [](const char *letra, int imovel) {
+        return ComandoSql(QStringLiteral("update IMOVEIS set IM_ESTADO = :E where IM_CODIGO = :I"),
+                          {{QStringLiteral("E"), QString::fromLatin1(letra)}, {QStringLiteral("I"), imovel}}, true);
+    };
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    Cadeia &lo = dm().cds_locacoes;
+    lo.open();
+
+    // A side write that touches no row refuses the contract: neither is written.
+    lo.edit();
+    campo(lo, "LO_VALOR").setValue(1100);
+    EXPECT_FALSE(GravarComComandos(lo, {marcar("X", 1), marcar("L", 99)}));
+    EXPECT_TRUE(EmEdicao(lo));
+    EXPECT_EQ(valor(), "1000");
+    EXPECT_NE(estado(), "X");
+
+    // A refused contract row takes its side writes back.
+    m.executar(QStringLiteral("create exception E_LOC 'recusada'"));
+    m.executar(QStringLiteral("create trigger T_LOC for LOCACOES before update as begin exception E_LOC; end"));
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_FALSE(GravarComComandos(lo, {marcar("L", 1)}));
+    EXPECT_TRUE(EmEdicao(lo));
+    EXPECT_NE(estado(), "L");
+
+    m.executar(QStringLiteral("drop trigger T_LOC"));
+    EXPECT_TRUE(GravarComComandos(lo, {marcar("L", 1)}));
+    EXPECT_EQ(valor(), "1100");
+    EXPECT_EQ(estado(), "L");
+
+    // One post only: the next plain save writes nothing beside the row.
+    m.executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = 1"));
+    lo.edit();
+    campo(lo, "LO_VALOR").setValue(1200);
+    lo.post();
+    EXPECT_EQ(valor(), "1200");
+    EXPECT_EQ(estado(), "D");
+
+    // Nothing of the row to apply: the side writes go alone, still all or none.
+    lo.edit();
+    EXPECT_THROW(GravarComComandos(lo, {marcar("L", 1), marcar("L", 99)}), ds::DataSetError);
+    EXPECT_EQ(estado(), "D");
+    EXPECT_TRUE(GravarComComandos(lo, {marcar("L", 1)}));
+    EXPECT_EQ(estado(), "L");
+}
