@@ -1,6 +1,5 @@
 #include "contracts/ciclo/DialogoLocacao.h"
 
-#include "common/data/Cadeia.h"
 #include "platform/ui/TratamentoErro.h"
 
 #include <QFont>
@@ -27,16 +26,16 @@ QWidget *Cabecalho(const QString &titulo, const QString &produto)
     return painel;
 }
 
-bool GravarLocacao(ds::ClientDataSet &locacoes)
+bool GravarLocacao(Cadeia &locacoes, QList<ComandoLateral> comandos)
 {
-    if (!EmEdicao(locacoes))
+    if (!EmEdicao(locacoes) && comandos.isEmpty())
         return true;
     try {
-        locacoes.post();
+        return GravarComComandos(locacoes, std::move(comandos));
     } catch (...) {
         TratarErro(std::current_exception());
     }
-    return !EmEdicao(locacoes) && locacoes.changeCount() == 0;
+    return false;
 }
 
 } // namespace DialogoLocacao
