@@ -7,6 +7,7 @@
 #include "contracts/ciclo/UCad_LocacoesGarantia.h"
 #include "contracts/ciclo/UCad_Locacoes_DataContrato.h"
 #include "contracts/ciclo/uMultaRescisoria.h"
+#include "contracts/ciclo/uRescisaoLocacao.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *
     registrar<TFrm_MultaRescisoria>(registro, "TFrm_MultaRescisoria", modulo);
     registrar<TFrm_Cad_LocacoesGarantia>(registro, "TFrm_Cad_LocacoesGarantia", modulo);
     registrar<TFrm_Cad_Locacao_CalculaData>(registro, "TFrm_Cad_Locacao_CalculaData", modulo);
+    registrar<TFrm_RescisaoLocacao>(registro, "TFrm_RescisaoLocacao", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
         if (TDM *dm = modulo())
             AjustarBonificacoes(dm->SQLConnect());

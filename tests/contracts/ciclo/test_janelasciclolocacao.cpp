@@ -1,6 +1,6 @@
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 
-#include "DataModuloTeste.h"
+#include "LocacaoCicloTeste.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/Uprocessando.h"
 
@@ -9,12 +9,13 @@
 
 TEST(JanelasCicloLocacao, CriaCadaDialogoPelaClasseSobreOModuloDeDados)
 {
-    DataModuloTeste m;
+    LocacaoCicloTeste m;
+    m.inserirLocacao();
     RegistroJanelas registro;
     TDM *modulo = nullptr;
     RegistrarJanelasCicloLocacao(registro, [&modulo] { return modulo; });
     EXPECT_TRUE(TarefasProcessando::Localizar(QStringLiteral("AJUSTABONIFICACOES")));
-    for (const char *classe : {"TFrm_MultaRescisoria", "TFrm_Cad_LocacoesGarantia", "TFrm_Cad_Locacao_CalculaData"}) {
+    for (const char *classe : {"TFrm_MultaRescisoria", "TFrm_Cad_LocacoesGarantia", "TFrm_Cad_Locacao_CalculaData", "TFrm_RescisaoLocacao"}) {
         const auto fabrica = registro.FabricaDe(QString::fromLatin1(classe));
         ASSERT_TRUE(fabrica) << classe;
         EXPECT_EQ(fabrica(nullptr), nullptr) << "no data module, no dialog";
