@@ -6,6 +6,8 @@
 #include "contracts/ciclo/AjusteBonificacoes.h"
 #include "contracts/ciclo/UCad_LocacoesGarantia.h"
 #include "contracts/ciclo/UCad_Locacoes_DataContrato.h"
+#include "contracts/ciclo/UAvisoDesocupacao.h"
+#include "contracts/ciclo/UEncerraLocacao.h"
 #include "contracts/ciclo/uMultaRescisoria.h"
 #include "contracts/ciclo/uRescisaoLocacao.h"
 
@@ -29,6 +31,8 @@ void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *
     registrar<TFrm_Cad_LocacoesGarantia>(registro, "TFrm_Cad_LocacoesGarantia", modulo);
     registrar<TFrm_Cad_Locacao_CalculaData>(registro, "TFrm_Cad_Locacao_CalculaData", modulo);
     registrar<TFrm_RescisaoLocacao>(registro, "TFrm_RescisaoLocacao", modulo);
+    registrar<TFrm_AvisoDesocupacao>(registro, "TFrm_AvisoDesocupacao", modulo);
+    registrar<TFrm_EncerraLocacao>(registro, "TFrm_EncerraLocacao", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
         if (TDM *dm = modulo())
             AjustarBonificacoes(dm->SQLConnect());

@@ -3,10 +3,12 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <gtest/gtest.h>
 
 // A contract of property 1 (owner 10) let to client 20, with the columns a
 // test gives, and `cds_locacoes` positioned on it as the registry leaves it.
@@ -56,6 +58,22 @@ public:
         QApplication::processEvents();
         edit->selectAll();
         QTest::keyClicks(edit, texto);
+    }
+
+    // Types a value into a grid cell (F2 opens its editor) and confirms it with Enter.
+    static void editarCelula(QAbstractItemView *grade, int linha, int coluna, const QString &texto)
+    {
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(linha, coluna));
+        QTest::keyClick(grade, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : grade->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     // Clicks a check box on its box (its label may not reach the middle).

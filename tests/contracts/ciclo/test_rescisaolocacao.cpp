@@ -30,19 +30,6 @@ struct RescisaoLocacao : ::testing::Test, LocacaoCicloTeste
         QApplication::processEvents();
         return f;
     }
-
-    // Types into the value cell of a grid row and confirms with Enter.
-    static void editarValor(ds::DbGrid *grade, int linha, int coluna, const QString &texto)
-    {
-        grade->setFocus();
-        grade->setCurrentIndex(grade->model()->index(linha, coluna));
-        QTest::keyClick(grade, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_TRUE(qobject_cast<QLineEdit *>(editor));
-        static_cast<QLineEdit *>(editor)->selectAll();
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 };
 
 } // namespace
@@ -68,7 +55,7 @@ TEST_F(RescisaoLocacao, GeraEditaEAplicaOAcordo)
     ASSERT_EQ(f->cds_lancpro->recordCount(), 1);
 
     // 2.345,67 + 1.066,66 + 1.066,67 = 4.479 is off by 1.000: refused.
-    editarValor(f->GridLocatario, 0, 5, QStringLiteral("2.345,67"));
+    editarCelula(f->GridLocatario, 0, 5, QStringLiteral("2.345,67"));
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(f->BtnGravar, Qt::LeftButton);
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Valor total dos lançamentos locatários diferente do total esperado.")));
@@ -76,7 +63,7 @@ TEST_F(RescisaoLocacao, GeraEditaEAplicaOAcordo)
     EXPECT_EQ(ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 0);
 
     // 1.067,67 puts the sum 1,00 above 3.200: accepted.
-    editarValor(f->GridLocatario, 0, 5, QStringLiteral("1.067,67"));
+    editarCelula(f->GridLocatario, 0, 5, QStringLiteral("1.067,67"));
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(f->BtnGravar, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, Lancada);
