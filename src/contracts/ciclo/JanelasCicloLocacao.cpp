@@ -7,6 +7,7 @@
 #include "contracts/ciclo/UCad_LocacoesGarantia.h"
 #include "contracts/ciclo/UCad_Locacoes_DataContrato.h"
 #include "contracts/ciclo/UAvisoDesocupacao.h"
+#include "contracts/ciclo/UCad_LocacoesBonificacao.h"
 #include "contracts/ciclo/UEncerraLocacao.h"
 #include "contracts/ciclo/uMultaRescisoria.h"
 #include "contracts/ciclo/uRescisaoLocacao.h"
@@ -33,6 +34,7 @@ void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *
     registrar<TFrm_RescisaoLocacao>(registro, "TFrm_RescisaoLocacao", modulo);
     registrar<TFrm_AvisoDesocupacao>(registro, "TFrm_AvisoDesocupacao", modulo);
     registrar<TFrm_EncerraLocacao>(registro, "TFrm_EncerraLocacao", modulo);
+    registrar<TFrm_Cad_LocacoesBonificacao>(registro, "TFrm_Cad_LocacoesBonificacao", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
         if (TDM *dm = modulo())
             AjustarBonificacoes(dm->SQLConnect());

@@ -15,7 +15,8 @@ TEST(JanelasCicloLocacao, CriaCadaDialogoPelaClasseSobreOModuloDeDados)
     TDM *modulo = nullptr;
     RegistrarJanelasCicloLocacao(registro, [&modulo] { return modulo; });
     EXPECT_TRUE(TarefasProcessando::Localizar(QStringLiteral("AJUSTABONIFICACOES")));
-    for (const char *classe : {"TFrm_MultaRescisoria", "TFrm_Cad_LocacoesGarantia", "TFrm_Cad_Locacao_CalculaData", "TFrm_RescisaoLocacao", "TFrm_AvisoDesocupacao", "TFrm_EncerraLocacao"}) {
+    for (const char *classe : {"TFrm_MultaRescisoria", "TFrm_Cad_LocacoesGarantia", "TFrm_Cad_Locacao_CalculaData", "TFrm_RescisaoLocacao", "TFrm_AvisoDesocupacao", "TFrm_EncerraLocacao",
+                               "TFrm_Cad_LocacoesBonificacao"}) {
         const auto fabrica = registro.FabricaDe(QString::fromLatin1(classe));
         ASSERT_TRUE(fabrica) << classe;
         EXPECT_EQ(fabrica(nullptr), nullptr) << "no data module, no dialog";
