@@ -45,6 +45,11 @@ void EncerrarBonificacao(const QSqlDatabase &db, const SqlQuery &c, const QStrin
 
 } // namespace
 
+QString SelecaoBonificacoes()
+{
+    return Selecao;
+}
+
 QList<int> AjustarBonificacoes(const QSqlDatabase &db)
 {
     QList<int> ignorados;

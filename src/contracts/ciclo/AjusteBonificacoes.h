@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QString>
 
 // Ends the bonuses for a period whose last month has been charged: the bonus
 // is cleared, the fee recomputed on the full rent and the history row closed
@@ -9,3 +10,7 @@
 // month it was checked for, when that changed. A contract whose month texts
 // are unreadable is skipped; the codes skipped come back.
 QList<int> AjustarBonificacoes(const QSqlDatabase &db);
+
+// The contracts the task looks at: not archived, not terminated, with a
+// bonus period.
+QString SelecaoBonificacoes();
