@@ -145,6 +145,8 @@ TFrm_RescisaoLocacao::TFrm_RescisaoLocacao(QWidget *dono, TDM &dm)
     gbCritica = new QGroupBox(QStringLiteral("Criticas"));
     gbCritica->setStyleSheet(QStringLiteral("QGroupBox::title { background-color: red; color: white; }"));
     ListaCriticas = new QListWidget;
+    ListaCriticas->setWordWrap(true);
+    ListaCriticas->setMaximumHeight(80);
     (new QVBoxLayout(gbCritica))->addWidget(ListaCriticas);
 
     const CalculoRescisao::Contrato c = contratoAtual(lo);
@@ -266,6 +268,7 @@ TFrm_RescisaoLocacao::TFrm_RescisaoLocacao(QWidget *dono, TDM &dm)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(contrato);
     layout->addLayout(direita, 1);
+    resize(1100, 720);
 
     connect(BtnGerar, &QPushButton::clicked, this, &TFrm_RescisaoLocacao::BtnGerarClick);
     connect(BtnGravar, &QPushButton::clicked, this, &TFrm_RescisaoLocacao::BtnGravarClick);
@@ -358,6 +361,7 @@ void TFrm_RescisaoLocacao::GerarParcelasLocatario()
         cds_LancLoc->post();
     }
     cds_LancLoc->first();
+    GridLocatario->resizeColumnsToContents();
 }
 
 void TFrm_RescisaoLocacao::GerarParcelasProprietario()
@@ -397,6 +401,7 @@ void TFrm_RescisaoLocacao::GerarParcelasProprietario()
         cds_lancpro->post();
     }
     cds_lancpro->first();
+    GridProprietario->resizeColumnsToContents();
 }
 
 void TFrm_RescisaoLocacao::BtnGravarClick()
