@@ -29,6 +29,9 @@ using ds::FieldType;
 namespace {
 
 const QString Descricao = QStringLiteral("Multa Rescisória");
+// The critiques' height; entering the list enlarges it over the edits below.
+constexpr int AlturaCriticas = 80;
+constexpr int AlturaCriticasAberta = 400;
 
 CalculoRescisao::Contrato contratoAtual(const ds::DataSet &lo)
 {
@@ -146,7 +149,8 @@ TFrm_RescisaoLocacao::TFrm_RescisaoLocacao(QWidget *dono, TDM &dm)
     gbCritica->setStyleSheet(QStringLiteral("QGroupBox::title { background-color: red; color: white; }"));
     ListaCriticas = new QListWidget;
     ListaCriticas->setWordWrap(true);
-    ListaCriticas->setMaximumHeight(80);
+    ListaCriticas->setMaximumHeight(AlturaCriticas);
+    ListaCriticas->installEventFilter(this);
     (new QVBoxLayout(gbCritica))->addWidget(ListaCriticas);
 
     const CalculoRescisao::Contrato c = contratoAtual(lo);
@@ -282,6 +286,7 @@ void TFrm_RescisaoLocacao::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     gbCritica->setVisible(ListaCriticas->count() > 0);
+    EdtProporcional->setFocus();
 }
 
 void TFrm_RescisaoLocacao::CalcularValores()
@@ -304,6 +309,11 @@ void TFrm_RescisaoLocacao::CalcularValores()
 
 bool TFrm_RescisaoLocacao::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == ListaCriticas) {
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            ListaCriticas->setMaximumHeight(evento->type() == QEvent::FocusIn ? AlturaCriticasAberta : AlturaCriticas);
+        return QDialog::eventFilter(objeto, evento);
+    }
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == EdtDiaLoc || objeto == EdtDescricaoLoc || objeto == EdtDescricaoPro)
             ConferirDia(EdtDiaLoc, "LO_DIAPGTOLOC");

@@ -82,6 +82,14 @@ TEST_F(RescisaoLocacao, SemParcelasRecusaECancelarPergunta)
     EXPECT_TRUE(f->gbCritica->isVisible());
     EXPECT_EQ(f->ListaCriticas->item(0)->text(),
               QStringLiteral("Locação não esta selecionada para cobrar multa rescisória ou o valor da multa encontra-se em branco!"));
+    const int altura = f->ListaCriticas->maximumHeight();
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(f->ListaCriticas->viewport(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_GT(f->ListaCriticas->maximumHeight(), altura) << "entering the critiques enlarges them";
+    QTest::mouseClick(f->EdtMulta, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f->ListaCriticas->maximumHeight(), altura);
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(f->BtnGravar, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhuma parcela foi gerada. Gere as parcelas antes de aplicar o acordo."));
