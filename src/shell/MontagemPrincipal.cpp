@@ -1,6 +1,7 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -128,6 +129,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [] {
         return ModulosLocacoes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
     });
+    RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

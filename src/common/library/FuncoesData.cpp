@@ -238,6 +238,17 @@ QString DataParaReferencia(const QDate &data)
     return ZerosEsquerda(data.month(), 2) + Separador + ZerosEsquerda(data.year() % 100, 2);
 }
 
+QDate PrimeiroDiaReferencia(const QString &referencia)
+{
+    if (referencia.size() != 5 || referencia.at(2) != Separador)
+        return {};
+    const QString mes = referencia.left(2);
+    const QString ano = referencia.mid(3, 2);
+    if (!ehNumero(mes) || !ehNumero(ano))
+        return {};
+    return QDate(2000 + ano.toInt(), mes.toInt(), 1);
+}
+
 QString NormalizaReferencia(const QString &digitado)
 {
     const QString anoAtual = QString::number(Relogio::Hoje().year());

@@ -44,6 +44,9 @@ QString CompletaData(const QString &texto);
 
 // Reference months "MM/YY". The null date gives "0".
 QString DataParaReferencia(const QDate &data);
+// The first day of a reference month "MM/YY" (20YY); a null date when the
+// text is not one.
+QDate PrimeiroDiaReferencia(const QString &referencia);
 // What the user typed ("3", "0324", "03/", "3/2024") as a reference month;
 // today's month when it is not one.
 QString NormalizaReferencia(const QString &digitado);

@@ -211,6 +211,14 @@ Currency ProdutoDeValores(Currency a, Currency b)
     return ValorDoPercentual(a, Currency::fromUnits(b.units() * 100));
 }
 
+Currency ValorProporcional(Currency valor, int64_t numerador, int64_t denominador)
+{
+    if (denominador == 0)
+        return {};
+    const int64_t centavos = divRoundHalfAway(__int128(valor.units()) * numerador, __int128(denominador) * Centavo);
+    return Currency::fromUnits(centavos * Centavo);
+}
+
 std::optional<Currency> PercentualDoValor(Currency parte, Currency todo)
 {
     if (todo.isZero())

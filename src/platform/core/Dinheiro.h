@@ -11,6 +11,9 @@
 Currency ValorDoPercentual(Currency valor, Currency taxa);
 // a × b (a quantity times a unit value).
 Currency ProdutoDeValores(Currency a, Currency b);
+// valor × numerador / denominador (a rent for some days of a 30-day month,
+// a fine for the months left of a term); zero when denominador is zero.
+Currency ValorProporcional(Currency valor, int64_t numerador, int64_t denominador);
 // parte ÷ todo × 100; no value when todo is zero.
 std::optional<Currency> PercentualDoValor(Currency parte, Currency todo);
 

@@ -1,0 +1,78 @@
+#include "contracts/ciclo/AjusteBonificacoes.h"
+
+#include "contracts/ciclo/VencimentoBonificacao.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/SqlQuery.h"
+
+namespace {
+
+const QString Selecao = QStringLiteral(
+    "SELECT LO_CODIGO, LO_BONIFICACAO_CODIGO, LO_BONIFICACAO_ULTIMAVERIF, LO_TAXASIMOVEL, LO_COBRAALUGUELANTECIPADO, "
+    "LO_TAXAADMVALOR, LO_DESCONTO, LO_DESCONTOVALOR, LO_VALOR, LO_TAXAADM, LO_BONIFICACAO_PERIODO, LO_BONIFICACAO_MESINICIO "
+    "FROM LOCACOES"
+    " WHERE ((LO_EXCLUIDA <> 'S') OR (LO_EXCLUIDA IS NULL)) AND ((LO_CONTRATORESCINDIDO <> 'S') OR (LO_CONTRATORESCINDIDO IS NULL))"
+    " AND (NOT(LO_BONIFICACAO_MESINICIO IS NULL) AND NOT(LO_BONIFICACAO_PERIODO IS NULL))");
+
+void executar(const QSqlDatabase &db, const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> params)
+{
+    SqlQuery q(db);
+    q.setSql(sql);
+    for (const auto &[nome, valor] : params)
+        q.setParam(QString::fromLatin1(nome), valor);
+    q.execSql();
+}
+
+void EncerrarBonificacao(const QSqlDatabase &db, const SqlQuery &c, const QString &referencia)
+{
+    const QVariant codigo = c.value(QStringLiteral("LO_CODIGO"));
+    const Currency taxa = TaxaSobreAluguel(c.asCurrency(QStringLiteral("LO_VALOR")), Currency(), c.asCurrency(QStringLiteral("LO_TAXAADM")));
+    Transacao t(db);
+    executar(db,
+             QStringLiteral("UPDATE LOCACOES SET LO_BONIFICACAO_MESINICIO = NULL, LO_BONIFICACAO_PERIODO = NULL, "
+                            "LO_TAXAADMVALOR = :lo_taxaadmvalor, LO_DESCONTO = 0, LO_DESCONTOVALOR = 0, "
+                            "LO_BONIFICACAO_CODIGO = '-1', LO_BONIFICACAO_ULTIMAVERIF = :lo_info WHERE LO_CODIGO = :lo_codigo"),
+             {{"lo_taxaadmvalor", taxa.toVariant()}, {"lo_info", referencia}, {"lo_codigo", codigo}});
+    const QString historico = c.asString(QStringLiteral("LO_BONIFICACAO_CODIGO")).trimmed();
+    bool numero = false;
+    const int bh = historico.toInt(&numero);
+    if (numero)
+        executar(db, QStringLiteral("UPDATE BONIFICACAO_HISTORICO SET BH_DATAFIM = :hoje WHERE BH_CODIGO = :bh_codigo"),
+                 {{"hoje", Relogio::Hoje()}, {"bh_codigo", bh}});
+    t.commit();
+}
+
+} // namespace
+
+QString SelecaoBonificacoes()
+{
+    return Selecao;
+}
+
+QList<int> AjustarBonificacoes(const QSqlDatabase &db)
+{
+    QList<int> ignorados;
+    const QDate hoje = Relogio::Hoje();
+    SqlQuery c(db);
+    c.setSql(Selecao);
+    for (c.open(); !c.eof(); c.next()) {
+        VencimentoBonificacao::Bonificacao b;
+        b.ultimaVerificacao = c.asString(QStringLiteral("LO_BONIFICACAO_ULTIMAVERIF"));
+        b.cobraAntecipado = c.asString(QStringLiteral("LO_COBRAALUGUELANTECIPADO")) == u"S";
+        b.mesInicio = c.asString(QStringLiteral("LO_BONIFICACAO_MESINICIO"));
+        b.periodo = c.asInteger(QStringLiteral("LO_BONIFICACAO_PERIODO"));
+        bool ilegivel = false;
+        const auto decisao = VencimentoBonificacao::Decidir(b, hoje, ilegivel);
+        if (ilegivel)
+            ignorados << c.asInteger(QStringLiteral("LO_CODIGO"));
+        if (!decisao || !decisao->gravarVerificacao)
+            continue;
+        if (decisao->expirou)
+            EncerrarBonificacao(db, c, decisao->referencia);
+        else
+            executar(db, QStringLiteral("UPDATE LOCACOES SET LO_BONIFICACAO_ULTIMAVERIF = :lo_info WHERE LO_CODIGO = :lo_codigo"),
+                     {{"lo_info", decisao->referencia}, {"lo_codigo", c.value(QStringLiteral("LO_CODIGO"))}});
+    }
+    return ignorados;
+}
