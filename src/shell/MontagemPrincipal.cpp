@@ -1,6 +1,7 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "contracts/reajustes/JanelasReajustes.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -123,6 +124,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {
         return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
     });
+    RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
