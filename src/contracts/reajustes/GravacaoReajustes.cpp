@@ -15,6 +15,7 @@ QVariant Data(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMet
 
 struct TaxasContrato
 {
+    Currency valor;
     QDate ultimoReajuste;
     QDate inicio;
     Currency desconto;
@@ -24,13 +25,13 @@ struct TaxasContrato
 TaxasContrato LerTaxas(const QSqlDatabase &db, int locacao)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select LO_ULTIMOREAJUSTE, LO_DATAINICIOCONTR, LO_DESCONTO, LO_TAXAADM FROM LOCACOES "
+    q.setSql(QStringLiteral("select LO_VALOR, LO_ULTIMOREAJUSTE, LO_DATAINICIOCONTR, LO_DESCONTO, LO_TAXAADM FROM LOCACOES "
                             "where LO_CODIGO = :LOCACAO"));
     q.setParam(QStringLiteral("LOCACAO"), locacao);
     q.open();
     if (q.eof())
         throw ErroBanco(QStringLiteral("Locação %1 não encontrada.").arg(locacao), 0, q.sql());
-    return {q.asDate(QStringLiteral("LO_ULTIMOREAJUSTE")), q.asDate(QStringLiteral("LO_DATAINICIOCONTR")),
+    return {q.asCurrency(QStringLiteral("LO_VALOR")), q.asDate(QStringLiteral("LO_ULTIMOREAJUSTE")), q.asDate(QStringLiteral("LO_DATAINICIOCONTR")),
             q.asCurrency(QStringLiteral("LO_DESCONTO")), q.asCurrency(QStringLiteral("LO_TAXAADM"))};
 }
 
@@ -210,15 +211,10 @@ DecimalExato PercentualManual(Currency atual, Currency novo)
 int GravarReajusteManual(const QSqlDatabase &db, const ReajusteManual &m, const QDate &hoje)
 {
     return ComChavesNovas(db, [&] {
-        SqlQuery v(db);
-        v.setSql(QStringLiteral("select LO_VALOR FROM LOCACOES where LO_CODIGO = :LOCACAO"));
-        v.setParam(QStringLiteral("LOCACAO"), m.locacao);
-        v.open();
-        const Currency atual = v.asCurrency(QStringLiteral("LO_VALOR"));
         const TaxasContrato taxas = LerTaxas(db, m.locacao);
         const int codigo = MaiorCodigo(db) + 1;
-        InserirRegistro(db, {codigo, m.locacao, hoje, m.data, taxas.ultimoReajuste, atual,
-                             PercentualManual(atual, m.novoValor).emCentavos(), m.novoValor, std::nullopt, {}, m.motivo});
+        InserirRegistro(db, {codigo, m.locacao, hoje, m.data, taxas.ultimoReajuste, taxas.valor,
+                             PercentualManual(taxas.valor, m.novoValor).emCentavos(), m.novoValor, std::nullopt, {}, m.motivo});
         ExigirUmaLinha(AtualizarContrato(db, m.locacao, m.data, m.novoValor, taxas), m.locacao);
         return codigo;
     });
