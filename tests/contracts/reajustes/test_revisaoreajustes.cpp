@@ -2,6 +2,7 @@
 // applying the marked or all rows, a failed apply leaving every row pending,
 // the reversal of an applied row and the alteration of a row.
 #include "DataModuloTeste.h"
+#include "ContratosReajusteTeste.h"
 #include "RelogioTeste.h"
 #include "common/data/Cadeia.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
@@ -17,28 +18,7 @@ class RevisaoReajustesTest : public ::testing::Test
 protected:
     RevisaoReajustesTest()
     {
-        for (const char *sql : {
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'INQUILINO')",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (2, 'RUA SEM CONTRATO', 10)",
-                 "insert into INDICES (ID_CODIGO, ID_INDICE, ID_TIPO) values (1, 'IGP-M', 'P')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DESCONTO, LO_TAXAADM, "
-                 "LO_DATAINICIOCONTR, LO_ULTIMOREAJUSTE, LO_PERIODO, LO_INDICE) "
-                 "values (1, 1, 20, 'N', 1000, 5, 10, '2023-03-15', '2024-03-15', 12, 1)",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOCONTR, LO_PERIODO) "
-                 "values (2, 1, 20, 'N', 2000, '2024-03-10', 12)",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOCONTR, LO_PERIODO, "
-                 "LO_DATAFIMLOCACAO) values (3, 1, 20, 'N', 900, '2024-01-10', 12, '2024-12-01')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOCONTR, LO_PERIODO) "
-                 "values (4, 1, 20, 'S', 900, '2024-01-10', 12)",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOCONTR, LO_PERIODO) "
-                 "values (5, 1, 20, 'N', 1500, '2024-06-10', 12)",
-             })
-            m.executar(QString::fromUtf8(sql));
-        for (QDate mes(2024, 3, 1); mes < QDate(2025, 3, 1); mes = mes.addMonths(1))
-            m.executar(QStringLiteral("insert into INDICEVALOR (IV_CODIGOINDICE, IV_MES, IV_VALOR) values (1, '%1', 0.5)")
-                           .arg(mes.toString(QStringLiteral("MM/yy"))));
+        ContratosReajusteTeste::Inserir(m);
         lista.dst().setDatabase(m.db());
         lista.dst().setSql(SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO"));
         lista.open();

@@ -1,0 +1,170 @@
+// The adjustment run and its review as a user drives them: a typed code,
+// the modes, the review's marks by double click, "Reajustar &Marcados", the
+// reversal of an applied row, the headless run of the registry and the print.
+#include "ContratosReajusteTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
+#include "contracts/reajustes/RevisaoReajustes.h"
+#include "contracts/reajustes/UFiltroReajuste.h"
+#include "contracts/reajustes/UReajusteAlugueis.h"
+#include "contracts/reajustes/URelReajuste.h"
+#include "platform/report/Saidas.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+class FiltroReajusteTest : public ::testing::Test
+{
+protected:
+    FiltroReajusteTest()
+    {
+        ContratosReajusteTeste::Inserir(m);
+        janela.show();
+        QApplication::processEvents();
+    }
+
+    // Clicks "&Gerar" and hands the review it opens to `passos`.
+    void gerar(const std::function<void(TFrm_ReajusteAlugueis &)> &passos)
+    {
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto *r = qobject_cast<TFrm_ReajusteAlugueis *>(QApplication::activeModalWidget());
+            ASSERT_NE(r, nullptr);
+            visto = true;
+            passos(*r);
+            if (r->isVisible())
+                r->reject();
+        });
+        QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+        EXPECT_TRUE(visto);
+    }
+
+    static void duploClique(ds::DbGrid *grade, int linha)
+    {
+        QCoreApplication::processEvents();
+        const QRect celula = grade->visualRect(grade->model()->index(linha, 2));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    }
+
+    QVariant ler(const QString &sql) const { return m.ler(sql); }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    RelogioTeste relogio{QDate(2025, 3, 20)};
+    GravadorDialogos dialogos;
+    TFrm_FiltroReajuste janela{nullptr, m.dm};
+};
+
+TEST_F(FiltroReajusteTest, RunReviewMarkAndApplyTheMarkedRow)
+{
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    EXPECT_EQ(janela.lbInfo->text(), "4 Registros Listados...");
+    gerar([&](TFrm_ReajusteAlugueis &r) {
+        ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
+        ASSERT_EQ(linhas.recordCount(), 2);
+        duploClique(r.GridLocacoes, 1);
+        linhas.first();
+        linhas.next();
+        EXPECT_EQ(linhas.field(QStringLiteral("MARCADO")).asString(), "S");
+        EXPECT_EQ(linhas.field(QStringLiteral("RJ_LOCACAO")).asInteger(), 2);
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(r.BtnQuitarMarcados, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Tem certeza de que deseja reajustar todas as locações marcadas?");
+        EXPECT_FALSE(r.isVisible());
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 1);
+    EXPECT_EQ(ler(QStringLiteral("select RJ_LOCACAO from REAJUSTE")).toInt(), 2);
+    EXPECT_EQ(ler(QStringLiteral("select LO_ULTIMOREAJUSTE from LOCACOES where LO_CODIGO = 2")).toDate(), QDate(2025, 3, 10));
+    EXPECT_FALSE(janela.isVisible());
+}
+
+TEST_F(FiltroReajusteTest, TypedCodeAndRefusals)
+{
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, "Por favor, selecione a(s) locação(ões) antes de receber.");
+
+    for (const char *invalido : {"4", "77", "x1"}) {
+        janela.EdtLocacao->setText(QString::fromLatin1(invalido));
+        dialogos.responder(Dialogos::Ok);
+        janela.EdtLocacaoExit();
+        EXPECT_EQ(dialogos.ultimo().texto, "Código de locação inválido. Por favor, informe um código válido.") << invalido;
+        EXPECT_FALSE(janela.lista().isActive()) << invalido;
+    }
+
+    janela.EdtLocacao->setText(QStringLiteral("5"));
+    janela.EdtLocacaoExit();
+    EXPECT_EQ(janela.EdtLocacao->text(), "0005");
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("A locação selecionada não está no período de reajuste.")));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.BtnOK->isEnabled());
+}
+
+TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndTheReviewReversesAnAppliedRow)
+{
+    janela.hide();
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto *r = qobject_cast<TFrm_ReajusteAlugueis *>(QApplication::activeModalWidget());
+        ASSERT_NE(r, nullptr);
+        visto = true;
+        EXPECT_TRUE(r->BtnEstornar->isHidden());
+        QTest::mouseClick(r->BtnQuitarSelecionado, Qt::LeftButton);
+        EXPECT_FALSE(r->isVisible());
+    });
+    QMetaObject::invokeMethod(&janela, "ReajustarLocacao", Q_ARG(int, 1));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 1"))),
+              Currency::fromCents(106168));
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_TAXAADMVALOR from LOCACOES where LO_CODIGO = 1"))),
+              Currency::fromCents(10086));
+}
+
+TEST(RelReajuste, PrintsOneBandPerRowWithTheLimitDate)
+{
+    DataModuloTeste m;
+    for (const char *sql : {
+             "insert into LOCACOES (LO_CODIGO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOCONTR, LO_PERIODO) values (7, 'N', 800, '2024-02-01', 12)",
+         })
+        m.executar(QString::fromUtf8(sql));
+    RevisaoReajustes revisao(m.db());
+    for (int l : {7, 8}) {
+        revisao.CdsRecLocTemp.append();
+        revisao.CdsRecLocTemp.field(QStringLiteral("RJ_LOCACAO")).setAsInteger(l);
+        revisao.CdsRecLocTemp.field(QStringLiteral("RJ_VALORANTERIOR")).setAsCurrency(Currency::fromInt(800 + l));
+        revisao.CdsRecLocTemp.post();
+    }
+    TFrm_RelReajuste relatorio(nullptr, m.dm, QStringLiteral("20/03/2025"));
+    relatorio.SetDados(revisao.CdsRecLocTemp);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("reajuste.pdf"));
+    ASSERT_TRUE(rel::SalvarPdf(relatorio.Gerar(), pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(QStringLiteral("Contratos de Locação a Reajustar"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Até 20/03/2025")));
+    EXPECT_EQ(saida.count(QStringLiteral("Valor Reajustado:")), 2);
+    EXPECT_TRUE(saida.contains(QStringLiteral("0007")));
+    EXPECT_TRUE(saida.contains(QStringLiteral("808,00")));
+}
+
+} // namespace
