@@ -3,15 +3,26 @@
 #include "common/forms/RegistroJanelas.h"
 #include "contracts/reajustes/UCad_Indices.h"
 #include "contracts/reajustes/UFiltroReajuste.h"
+#include "contracts/reajustes/UHistoricoReajuste.h"
+#include "contracts/reajustes/UReajusteManual.h"
+
+namespace {
+
+template<class Janela>
+void registrar(RegistroJanelas &registro, const char *classe, const std::function<TDM *()> &dm)
+{
+    registro.RegistrarJanela(QString::fromLatin1(classe), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new Janela(dono, *m) : nullptr;
+    });
+}
+
+} // namespace
 
 void RegistrarJanelasReajustes(RegistroJanelas &registro, std::function<TDM *()> dm)
 {
-    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Indices"), [dm](QWidget *dono) -> QWidget * {
-        TDM *m = dm();
-        return m ? new TFrm_Cad_Indices(dono, *m) : nullptr;
-    });
-    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroReajuste"), [dm](QWidget *dono) -> QWidget * {
-        TDM *m = dm();
-        return m ? new TFrm_FiltroReajuste(dono, *m) : nullptr;
-    });
+    registrar<TFrm_Cad_Indices>(registro, "TFrm_Cad_Indices", dm);
+    registrar<TFrm_FiltroReajuste>(registro, "TFrm_FiltroReajuste", dm);
+    registrar<TFrm_ReajusteHistorico>(registro, "TFrm_ReajusteHistorico", dm);
+    registrar<TFrm_ReajusteManual>(registro, "TFrm_ReajusteManual", dm);
 }

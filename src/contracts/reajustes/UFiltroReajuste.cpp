@@ -4,13 +4,14 @@
 #include "common/data/Selecao.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
-#include "common/forms/CadastroPai.h"
 #include "common/forms/ControlesFiltro.h"
 #include "common/forms/UCon_Pai.h"
-#include "common/forms/uFiltroDados.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesTexto.h"
+#include "contracts/reajustes/ListaFiltrada.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
+#include "contracts/reajustes/SelecaoLocacao.h"
+#include "clients/ControlesCliente.h"
 #include "contracts/reajustes/UReajusteAlugueis.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -28,13 +29,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
 
-enum { Selecionada, Filtradas, Todas };
 const QString TituloJanela = QStringLiteral("Reajuste de Aluguéis");
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
@@ -44,54 +43,36 @@ QDate LerData(const QLineEdit *edit) { return QDate::fromString(edit->text(), Fo
 
 TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     : QDialog(dono)
+    , m_selecao(new SelecaoLocacao(this))
+    , EdtLocacao(m_selecao->EdtLocacao)
+    , BtnLocacao(m_selecao->BtnLocacao)
+    , RGSelecao(m_selecao->RGSelecao)
+    , pnFiltro(m_selecao->pnFiltro)
+    , lblFiltro(m_selecao->lblFiltro)
+    , btnRemover(m_selecao->btnRemover)
+    , btnFiltrar(m_selecao->btnFiltrar)
     , m_dm(dm)
-    , m_lista(std::make_unique<Cadeia>(nullptr, QStringLiteral("cds_reclocacoes"), QStringLiteral("LOCACOES"),
-                                       SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO")))
-    , m_fonte(new ds::DataSource(m_lista.get(), this))
+    , m_lista(std::make_unique<ListaFiltrada>(QStringLiteral("cds_reclocacoes"), QStringLiteral("LOCACOES"),
+                                              SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO"), dm.SQLConnect()))
+    , m_fonte(new ds::DataSource(&m_lista->cadeia(), this))
 {
     setObjectName(QStringLiteral("Frm_FiltroReajuste"));
     setWindowTitle(QStringLiteral("ALUGUÉIS - Reajuste"));
-    m_lista->dst().setDatabase(dm.SQLConnect());
-    m_sqlBase = m_lista->dst().sql();
 
     auto *titulo = Titulo(this, TituloJanela);
-    EdtLocacao = new QLineEdit(this);
-    EdtLocacao->setObjectName(QStringLiteral("EdtLocacao"));
     QFont negrito = EdtLocacao->font();
     negrito.setBold(true);
     EdtLocacao->setFont(negrito);
-    BtnLocacao = Botao(this, QStringLiteral("..."));
-    BtnLocacao->setObjectName(QStringLiteral("BtnLocacao"));
     edtDataDe = EditData(this, QStringLiteral("!99/99/9900;1;_"));
     edtDataDe->setObjectName(QStringLiteral("edtDataDe"));
     EdtData = EditData(this, QStringLiteral("!99/99/9900;1;_"));
     EdtData->setObjectName(QStringLiteral("EdtData"));
     EdtData->setText(Relogio::Hoje().toString(FormatoData));
 
-    auto *caixa = new QGroupBox(QStringLiteral("Locação"), this);
-    RGSelecao = new QButtonGroup(caixa);
-    auto *opcoes = new QHBoxLayout(caixa);
-    for (const QString &t : {QStringLiteral("Selecionada"), QStringLiteral("Filtradas"), QStringLiteral("Todas")}) {
-        auto *r = new QRadioButton(t, caixa);
-        RGSelecao->addButton(r, RGSelecao->buttons().size());
-        opcoes->addWidget(r);
-    }
-    RGSelecao->button(Selecionada)->setChecked(true);
-
     DBGridLista = new ds::DbGrid(this);
     DBGridLista->setObjectName(QStringLiteral("DBGridLista"));
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setDataSource(m_fonte);
-    pnFiltro = new QWidget(this);
-    lblFiltro = new QLabel(pnFiltro);
-    btnRemover = Botao(pnFiltro, QStringLiteral("Retira Filtro"));
-    auto *filtro = new QHBoxLayout(pnFiltro);
-    filtro->addWidget(new QLabel(QStringLiteral("Filtro Ativo:"), pnFiltro));
-    filtro->addWidget(lblFiltro, 1);
-    filtro->addWidget(btnRemover);
-    pnFiltro->hide();
-    btnFiltrar = Botao(this, QStringLiteral("Fi&ltrar"));
-    btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
     BtnMarcados = Botao(this, QStringLiteral("\u2713"));
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
     BtnMarcados->setToolTip(QStringLiteral("Aplica as locações selecionadas"));
@@ -114,7 +95,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     codigo->addWidget(EdtData);
     codigo->addStretch();
     auto *selecao = new QHBoxLayout;
-    selecao->addWidget(caixa);
+    selecao->addWidget(m_selecao->caixa);
     selecao->addWidget(btnFiltrar);
     selecao->addWidget(BtnMarcados);
     selecao->addStretch();
@@ -138,15 +119,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
 
     const QString tutorial = LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_Frm_FiltroReajuste"));
     btnTutorial->setVisible(!tutorial.trimmed().isEmpty());
-    const auto seguro = [this](void (TFrm_FiltroReajuste::*passo)()) {
-        return [this, passo] {
-            try {
-                (this->*passo)();
-            } catch (...) {
-                TratarErro(std::current_exception());
-            }
-        };
-    };
+    const auto seguro = [this](void (TFrm_FiltroReajuste::*passo)()) { return Seguro([this, passo] { (this->*passo)(); }); };
     connect(EdtLocacao, &QLineEdit::editingFinished, this, seguro(&TFrm_FiltroReajuste::EdtLocacaoExit));
     connect(BtnLocacao, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::BtnLocacaoClick));
     connect(RGSelecao, &QButtonGroup::idClicked, this, seguro(&TFrm_FiltroReajuste::RGSelecaoClick));
@@ -158,9 +131,8 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     connect(btnTutorial, &QPushButton::clicked, this, [tutorial] { AreaTrabalho::Abrir(tutorial); });
     connect(DBGridLista, &ds::DbGrid::titleClicked, this, [this](ds::Field *campo) {
         if (campo)
-            m_lista->setIndexFieldNames(campo->name());
+            lista().setIndexFieldNames(campo->name());
     });
-    EdtLocacao->installEventFilter(this);
     EdtLocacao->setFocus();
 }
 
@@ -171,43 +143,13 @@ TFrm_FiltroReajuste::~TFrm_FiltroReajuste()
     delete m_fonte;
 }
 
-bool TFrm_FiltroReajuste::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto == EdtLocacao && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_F3) {
-            BtnLocacao->click();
-            return true;
-        }
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !EdtLocacao->text().trimmed().isEmpty()) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
-}
+Cadeia &TFrm_FiltroReajuste::lista() { return m_lista->cadeia(); }
 
-void TFrm_FiltroReajuste::reabrir(const QString &sql)
-{
-    m_lista->close();
-    m_lista->dst().close();
-    m_lista->dst().setSql(sql);
-    m_lista->open();
-    atualizarInfo();
-}
-
-void TFrm_FiltroReajuste::restaurarBase()
-{
-    m_lista->close();
-    m_lista->dst().close();
-    m_lista->dst().setSql(m_sqlBase);
-}
-
-int TFrm_FiltroReajuste::selecao() const { return RGSelecao->checkedId(); }
+int TFrm_FiltroReajuste::selecao() const { return m_selecao->modo(); }
 
 void TFrm_FiltroReajuste::atualizarInfo()
 {
-    lbInfo->setText(m_lista->isActive() ? QString::number(m_lista->recordCount()) + QStringLiteral(" Registros Listados...")
+    lbInfo->setText(lista().isActive() ? QString::number(lista().recordCount()) + QStringLiteral(" Registros Listados...")
                                         : QString());
     pnFiltro->setVisible(!lblFiltro->text().isEmpty());
 }
@@ -216,17 +158,11 @@ void TFrm_FiltroReajuste::EdtLocacaoExit()
 {
     if (EdtLocacao->text().trimmed().isEmpty())
         return;
-    EdtLocacao->setText(AjustaTamanho(EdtLocacao->text().trimmed(), 4, QStringLiteral("E"), QStringLiteral("0"), false));
-    bool numero = false;
-    const int codigo = EdtLocacao->text().toInt(&numero);
-    if (numero) {
-        restaurarBase();
-        m_lista->dst().setSql(ControleCadastro::ComCondicao(m_sqlBase, QStringLiteral(" LO.LO_CODIGO = :PCODIGO")));
-        m_lista->dst().setParam(QStringLiteral("PCODIGO"), codigo);
-        m_lista->open();
+    if (const auto codigo = m_selecao->CodigoDigitado()) {
+        m_lista->reabrir(QStringLiteral("LO.LO_CODIGO = :PCODIGO"), *codigo);
         atualizarInfo();
-        if (!m_lista->isEmpty()) {
-            RGSelecao->button(Selecionada)->setChecked(true);
+        if (!lista().isEmpty()) {
+            m_selecao->escolher(SelecaoLocacao::Selecionada);
             return;
         }
     }
@@ -234,7 +170,7 @@ void TFrm_FiltroReajuste::EdtLocacaoExit()
                          QStringLiteral("Erro (Código da Locação)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
     if (isVisible())
         EdtLocacao->setFocus();
-    restaurarBase();
+    m_lista->restaurarBase();
     atualizarInfo();
 }
 
@@ -253,62 +189,51 @@ void TFrm_FiltroReajuste::BtnLocacaoClick()
 
 void TFrm_FiltroReajuste::RGSelecaoClick()
 {
-    const bool selecionada = selecao() == Selecionada;
-    EdtLocacao->setEnabled(selecionada);
-    BtnLocacao->setEnabled(selecionada);
-    if (selecao() == Todas) {
+    m_selecao->habilitarCodigo();
+    if (selecao() == SelecaoLocacao::Todas) {
         EdtLocacao->clear();
         lblFiltro->clear();
-        reabrir(m_sqlBase);
+        m_lista->reabrirBase();
     } else {
-        m_lista->close();
+        lista().close();
     }
     atualizarInfo();
 }
 
 void TFrm_FiltroReajuste::btnFiltrarClick()
 {
-    if (selecao() == Todas)
-        RGSelecao->button(Filtradas)->setChecked(true);
-    TfrmFiltroDados filtro(this);
-    filtro.DefinirDataSet(m_lista.get(), m_lista->dst().sql());
-    filtro.LblTitulo->setText(QStringLiteral("Filtro ao ") + TituloJanela);
-    filtro.exec();
-    if (filtro.GetCancelado())
+    if (selecao() == SelecaoLocacao::Todas)
+        m_selecao->escolher(SelecaoLocacao::Filtradas);
+    const auto descricao = m_lista->filtrar(this, TituloJanela);
+    if (!descricao)
         return;
-    const QString condicao = filtro.GetFiltroSQL().trimmed();
-    try {
-        reabrir(condicao.isEmpty() ? m_sqlBase : ControleCadastro::ComCondicao(m_sqlBase, QLatin1Char(' ') + condicao));
-        lblFiltro->setText(filtro.GetDescricaoFiltro());
-    } catch (const std::exception &erro) {
-        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
-                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-        reabrir(m_sqlBase);
-    }
+    lblFiltro->setText(*descricao);
     atualizarInfo();
-    m_lista->first();
-    EdtLocacao->setText(m_lista->isEmpty() ? QString() : m_lista->field(QStringLiteral("LO_CODIGO")).displayText());
+    lista().first();
+    EdtLocacao->setText(lista().isEmpty() ? QString() : lista().field(QStringLiteral("LO_CODIGO")).displayText());
 }
 
 void TFrm_FiltroReajuste::btnRemoverClick()
 {
     lblFiltro->clear();
-    reabrir(m_sqlBase);
+    m_lista->reabrirBase();
+    atualizarInfo();
 }
 
 void TFrm_FiltroReajuste::BtnMarcadosClick()
 {
     EdtLocacao->clear();
     lblFiltro->clear();
-    restaurarBase();
+    m_lista->restaurarBase();
     const QString condicao = CondicaoSelecionados(TipoSelecao::Locacoes, QStringLiteral("LO.LO_CODIGO"));
     if (condicao.isEmpty()) {
         atualizarInfo();
         return;
     }
     lblFiltro->setText(QStringLiteral("Locações Selecionadas"));
-    RGSelecao->button(Filtradas)->setChecked(true);
-    reabrir(ControleCadastro::ComCondicao(m_sqlBase, condicao));
+    m_selecao->escolher(SelecaoLocacao::Filtradas);
+    m_lista->reabrir(condicao);
+    atualizarInfo();
 }
 
 void TFrm_FiltroReajuste::habilitar(bool sim)
@@ -320,7 +245,7 @@ void TFrm_FiltroReajuste::habilitar(bool sim)
 
 void TFrm_FiltroReajuste::BtnOKClick()
 {
-    if (!m_lista->isActive() || m_lista->isEmpty()) {
+    if (!lista().isActive() || lista().isEmpty()) {
         Dialogos::MessageBox(QStringLiteral("Por favor, selecione a(s) locação(ões) antes de receber."),
                              QStringLiteral("Atenção (Locação)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;
@@ -334,8 +259,8 @@ void TFrm_FiltroReajuste::BtnOKClick()
     ProgressBar2->setValue(0);
     ProgressBar2->show();
     using Sel = RevisaoReajustes::Selecao;
-    const Sel modo = selecao() == Selecionada ? Sel::Selecionada : selecao() == Filtradas ? Sel::Filtradas : Sel::Todas;
-    revisao.Gerar(*m_lista, modo, {LerData(EdtData), LerData(edtDataDe)}, [this](int p) { ProgressBar2->setValue(p); });
+    const Sel modo = selecao() == SelecaoLocacao::Selecionada ? Sel::Selecionada : selecao() == SelecaoLocacao::Filtradas ? Sel::Filtradas : Sel::Todas;
+    revisao.Gerar(lista(), modo, {LerData(EdtData), LerData(edtDataDe)}, [this](int p) { ProgressBar2->setValue(p); });
     ProgressBar2->hide();
     if (revisao.CdsRecLocTemp.isEmpty()) {
         Dialogos::MessageBox(
@@ -357,7 +282,7 @@ void TFrm_FiltroReajuste::ReajustarLocacao(int locacao)
 {
     EdtLocacao->setText(QString::number(locacao));
     EdtData->setText(Relogio::Hoje().toString(FormatoData));
-    RGSelecao->button(Selecionada)->setChecked(true);
+    m_selecao->escolher(SelecaoLocacao::Selecionada);
     try {
         EdtLocacaoExit();
         BtnOKClick();

@@ -4,6 +4,8 @@
 #include <memory>
 
 class Cadeia;
+class ListaFiltrada;
+class SelecaoLocacao;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -29,6 +31,10 @@ public:
     // The registry's "Automatizado": one contract up to today, not shown.
     Q_INVOKABLE void ReajustarLocacao(int locacao);
 
+private:
+    SelecaoLocacao *m_selecao;
+
+public:
     QLineEdit *EdtLocacao;
     QPushButton *BtnLocacao;
     QLineEdit *edtDataDe;
@@ -46,7 +52,7 @@ public:
     QPushButton *BtnOK;
     QPushButton *BtnCancelar;
 
-    Cadeia &lista() { return *m_lista; }
+    Cadeia &lista();
 
     void EdtLocacaoExit();
     void BtnLocacaoClick();
@@ -56,19 +62,12 @@ public:
     void BtnMarcadosClick();
     void BtnOKClick();
 
-protected:
-    // F3 in the code edit opens the look-up; Enter moves on from a typed code.
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
-    void reabrir(const QString &sql);
-    void restaurarBase();
     int selecao() const;
     void atualizarInfo();
     void habilitar(bool sim);
 
     TDM &m_dm;
-    std::unique_ptr<Cadeia> m_lista;
+    std::unique_ptr<ListaFiltrada> m_lista;
     ds::DataSource *m_fonte;
-    QString m_sqlBase;
 };
