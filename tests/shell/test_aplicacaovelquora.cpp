@@ -4,6 +4,7 @@
 #include "shell/AplicacaoVelquora.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ TEST(AplicacaoVelquora, ErrorsEscapingAHandlerReachTheHandlerAndTheSilentAbortDo
     auto *app = qobject_cast<AplicacaoVelquora *>(qApp);
     ASSERT_NE(app, nullptr);
     QStringList recebidos;
+    // Later tests expect the default handler, which shows the error.
+    const auto restaurar = qScopeGuard([app] {
+        app->DefinirTratadorErros({});
+        DefinirTratadorErro({});
+    });
     app->DefinirTratadorErros([&recebidos](const std::exception &e) {
         const auto *banco = dynamic_cast<const ErroBanco *>(&e);
         recebidos << (banco ? QStringLiteral("%1 %2").arg(banco->codigo()).arg(banco->mensagem()) : QString::fromUtf8(e.what()));
@@ -50,5 +56,4 @@ TEST(AplicacaoVelquora, ErrorsEscapingAHandlerReachTheHandlerAndTheSilentAbortDo
     EXPECT_EQ(recebidos, QStringList({QStringLiteral("-530 violation of FOREIGN KEY constraint"),
                                       QStringLiteral("List index out of bounds (3)"),
                                       QStringLiteral("'31/02/2024' is not a valid date")}));
-    app->DefinirTratadorErros({});
 }
