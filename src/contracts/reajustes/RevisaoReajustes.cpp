@@ -112,25 +112,14 @@ void RevisaoReajustes::adicionar(const ds::DataSet &lista, const ContratoAReajus
     Campo(CdsRecLocTemp, "RJ_PERCENTUALREAJ").setAsCurrency(r.percentual.emCentavos());
     Campo(CdsRecLocTemp, "RJ_VALORREAJUSTADO").setAsCurrency(r.valorReajustado);
     Campo(CdsRecLocTemp, "RJ_OBS").setValue(r.obs);
-    preencherNomes(locacao);
+    // The names come with the list's row.
+    for (const auto &[de, para] : {std::pair{"IM_ENDERECO", "IM_ENDERECO"}, std::pair{"CL_NOME", "CL_NOME"},
+                                   std::pair{"CL_NOME_1", "CL_NOMEPROP"}, std::pair{"ID_INDICE", "ID_INDICE"}}) {
+        ds::Field &campo = Campo(CdsRecLocTemp, para);
+        campo.setValue(lista.field(QString::fromLatin1(de)).asString().left(campo.size()));
+    }
     CdsRecLocTemp.post();
     m_percentuais.insert(locacao, r.percentual);
-}
-
-void RevisaoReajustes::preencherNomes(int locacao)
-{
-    SqlQuery q(m_db);
-    q.setSql(QStringLiteral("select IM.IM_ENDERECO, CL.CL_NOME, CL2.CL_NOME as CL_NOMEPROP, ID.ID_INDICE from LOCACOES LO "
-                            "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
-                            "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
-                            "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
-                            "left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE where LO.LO_CODIGO = :LOCACAO"));
-    q.setParam(QStringLiteral("LOCACAO"), locacao);
-    q.open();
-    if (q.eof())
-        return;
-    for (const char *c : {"IM_ENDERECO", "CL_NOME", "CL_NOMEPROP", "ID_INDICE"})
-        Campo(CdsRecLocTemp, c).setValue(q.asString(QString::fromLatin1(c)).left(Campo(CdsRecLocTemp, c).size()));
 }
 
 DecimalExato RevisaoReajustes::Percentual() const

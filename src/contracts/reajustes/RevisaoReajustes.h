@@ -50,7 +50,6 @@ public:
 
 private:
     void adicionar(const ds::DataSet &lista, const ContratoAReajustar &contrato, const ResultadoReajuste &r);
-    void preencherNomes(int locacao);
 
     QSqlDatabase m_db;
     QHash<int, DecimalExato> m_percentuais;  // by RJ_LOCACAO
