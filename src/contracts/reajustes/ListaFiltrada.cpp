@@ -3,18 +3,48 @@
 #include "common/data/Cadeia.h"
 #include "common/forms/CadastroPai.h"
 #include "common/forms/uFiltroDados.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QLabel>
 
-ListaFiltrada::ListaFiltrada(const QString &nome, const QString &tabela, const QString &sqlBase, const QSqlDatabase &db)
+ListaFiltrada::ListaFiltrada(const QString &nome, const QString &tabela, const QString &sqlBase, const QSqlDatabase &db,
+                             QList<Coluna> colunas)
     : m_cadeia(std::make_unique<Cadeia>(nullptr, nome, tabela, sqlBase))
     , m_sqlBase(sqlBase)
+    , m_colunas(std::move(colunas))
 {
     m_cadeia->dst().setDatabase(db);
 }
 
 ListaFiltrada::~ListaFiltrada() = default;
+
+QStringList ListaFiltrada::campos() const
+{
+    QStringList nomes;
+    for (const Coluna &c : m_colunas)
+        nomes << QString::fromLatin1(c.campo);
+    return nomes;
+}
+
+void MostrarSoCampos(ds::DbGrid *grade, const QStringList &campos)
+{
+    const auto aplicar = [grade, campos] {
+        for (int i = 0; grade->fieldAt(i); ++i)
+            grade->setColumnHidden(i, !campos.contains(grade->fieldAt(i)->name()));
+    };
+    QObject::connect(grade->dataSource(), &ds::DataSource::dataSetChanged, grade, aplicar);
+    aplicar();
+}
+
+void ListaFiltrada::abrir()
+{
+    m_cadeia->open();
+    for (const Coluna &c : m_colunas)
+        if (ds::Field *f = m_cadeia->findField(QString::fromLatin1(c.campo)))
+            f->setDisplayLabel(QString::fromUtf8(c.titulo));
+}
 
 void ListaFiltrada::restaurarBase()
 {
@@ -26,7 +56,7 @@ void ListaFiltrada::restaurarBase()
 void ListaFiltrada::reabrirBase()
 {
     restaurarBase();
-    m_cadeia->open();
+    abrir();
 }
 
 void ListaFiltrada::reabrir(const QString &condicao, std::optional<int> codigo)
@@ -35,7 +65,7 @@ void ListaFiltrada::reabrir(const QString &condicao, std::optional<int> codigo)
     m_cadeia->dst().setSql(ControleCadastro::ComCondicao(m_sqlBase, QLatin1Char(' ') + condicao));
     if (codigo)
         m_cadeia->dst().setParam(QStringLiteral("PCODIGO"), *codigo);
-    m_cadeia->open();
+    abrir();
 }
 
 std::optional<QString> ListaFiltrada::filtrar(QWidget *dono, const QString &titulo)

@@ -18,7 +18,7 @@ ds::Field &Campo(ds::DataSet &d, const char *campo) { return d.field(QString::fr
 QString SqlListaReajuste()
 {
     return QStringLiteral(
-        "select distinct IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, IM.IM_TAXASPROPRIETARIO, IM.IM_EXCLUIDO, LO.*, "
+        "select distinct LO.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, IM.IM_TAXASPROPRIETARIO, IM.IM_EXCLUIDO, "
         "CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, CL2.CL_TAXASCONFIGURACOES, ID.ID_INDICE "
         "from IMOVEIS IM inner join LOCACOES LO on LO.LO_IMOVEL = IM.IM_CODIGO "
         "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "

@@ -4,6 +4,7 @@
 #include "common/forms/PassosCadastro.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
+#include "contracts/reajustes/ListaFiltrada.h"
 #include "contracts/reajustes/U_ValorIndice.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/AreaTrabalho.h"
@@ -44,6 +45,7 @@ ds::DbGrid *GradeValores(QWidget *pai, const char *nome, ds::DataSource *fonte)
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setDataSource(fonte);
     PintarValores(grade);
+    MostrarSoCampos(grade, {QStringLiteral("IV_MES"), QStringLiteral("IV_VALOR")});
     return grade;
 }
 

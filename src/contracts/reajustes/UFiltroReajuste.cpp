@@ -53,7 +53,9 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     , btnFiltrar(m_selecao->btnFiltrar)
     , m_dm(dm)
     , m_lista(std::make_unique<ListaFiltrada>(QStringLiteral("cds_reclocacoes"), QStringLiteral("LOCACOES"),
-                                              SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO"), dm.SQLConnect()))
+                                              SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO"), dm.SQLConnect(),
+                                              QList<ListaFiltrada::Coluna>{{"LO_CODIGO", "Locação"}, {"IM_ENDERECO", "Endereço Imóvel"},
+                                               {"CL_NOME", "Nome Locatário"}, {"CL_NOME_1", "Nome Proprietário"}}))
     , m_fonte(new ds::DataSource(&m_lista->cadeia(), this))
 {
     setObjectName(QStringLiteral("Frm_FiltroReajuste"));
@@ -73,6 +75,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     DBGridLista->setObjectName(QStringLiteral("DBGridLista"));
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setDataSource(m_fonte);
+    MostrarSoCampos(DBGridLista, m_lista->campos());
     BtnMarcados = Botao(this, QStringLiteral("\u2713"));
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
     BtnMarcados->setToolTip(QStringLiteral("Aplica as locações selecionadas"));

@@ -32,7 +32,9 @@ const QString TituloJanela = QStringLiteral("Histórico de Reajustes de Aluguéi
 
 QString SqlHistorico()
 {
-    return QStringLiteral("select RJ.*, LO.LO_CODIGO, IM.IM_ENDERECO, CL.CL_NOME, CL2.CL_NOME, ID.ID_INDICE from REAJUSTE RJ "
+    return QStringLiteral("select RJ.RJ_LOCACAO, RJ.RJ_DATA, RJ.RJ_DATAREAJUSTE, RJ.RJ_VALORANTERIOR, RJ.RJ_PERCENTUALREAJ, "
+                          "RJ.RJ_VALORREAJUSTADO, ID.ID_INDICE, RJ.RJ_MOTIVO, CL.CL_NOME, CL2.CL_NOME, IM.IM_ENDERECO, RJ.RJ_OBS, "
+                          "RJ.RJ_CODIGO, RJ.RJ_DATAREAJUSTEANTERIOR, RJ.RJ_INDICE, LO.LO_CODIGO from REAJUSTE RJ "
                           "left outer join LOCACOES LO on LO.LO_CODIGO = RJ.RJ_LOCACAO "
                           "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
                           "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
@@ -54,7 +56,12 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
     , btnFiltrar(m_selecao->btnFiltrar)
     , m_dm(dm)
     , m_lista(std::make_unique<ListaFiltrada>(QStringLiteral("cds_reajuste"), QStringLiteral("REAJUSTE"), SqlHistorico(),
-                                              dm.SQLConnect()))
+                                              dm.SQLConnect(),
+                                              QList<ListaFiltrada::Coluna>{{"RJ_LOCACAO", "Locação"}, {"RJ_DATA", "Data"}, {"RJ_DATAREAJUSTE", "Data Reajuste"},
+                                               {"RJ_VALORANTERIOR", "Valor Anterior"}, {"RJ_PERCENTUALREAJ", "% Reajuste"},
+                                               {"RJ_VALORREAJUSTADO", "Valor Reajustado"}, {"ID_INDICE", "Índice"},
+                                               {"RJ_MOTIVO", "Motivo"}, {"CL_NOME", "Locatário"}, {"CL_NOME_1", "Proprietário"},
+                                               {"IM_ENDERECO", "Endereço"}, {"RJ_OBS", "Observações"}}))
     , DtSrc(new ds::DataSource(&m_lista->cadeia(), this))
 {
     setObjectName(QStringLiteral("Frm_ReajusteHistorico"));
@@ -62,17 +69,9 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
     Cadeia &lista = m_lista->cadeia();
     lista.declarar({
         {"RJ_LOCACAO", ds::FieldType::Integer, 0, "Locação", 0, "0000"},
-        {"RJ_DATA", ds::FieldType::Date, 0, "Data"},
-        {"RJ_DATAREAJUSTE", ds::FieldType::Date, 0, "Data Reajuste"},
         {"RJ_VALORANTERIOR", ds::FieldType::Currency, 0, "Valor Anterior", 0, "###,###,##0.00"},
         {"RJ_PERCENTUALREAJ", ds::FieldType::Currency, 0, "% Reajuste", 0, "###,###,##0.00"},
         {"RJ_VALORREAJUSTADO", ds::FieldType::Currency, 0, "Valor Reajustado", 0, "###,###,##0.00"},
-        {"ID_INDICE", ds::FieldType::String, 30, "Índice"},
-        {"RJ_MOTIVO", ds::FieldType::String, 100, "Motivo"},
-        {"CL_NOME", ds::FieldType::String, 50, "Locatário"},
-        {"CL_NOME_1", ds::FieldType::String, 50, "Proprietário"},
-        {"IM_ENDERECO", ds::FieldType::String, 100, "Endereço"},
-        {"RJ_OBS", ds::FieldType::String, 250, "Observações"},
     });
 
     EdtLocacao->setToolTip(QStringLiteral("Informe o código da locação"));
@@ -80,6 +79,7 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
     GridReajustes->setObjectName(QStringLiteral("GridReajustes"));
     GridReajustes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridReajustes->setDataSource(DtSrc);
+    MostrarSoCampos(GridReajustes, m_lista->campos());
     BtnEstornaRecibo = Botao(this, QStringLiteral("&Estornar Reajuste"));
     BtnEstornaRecibo->setObjectName(QStringLiteral("BtnEstornaRecibo"));
     BtnCancelar = Botao(this, QStringLiteral("&Fechar"));

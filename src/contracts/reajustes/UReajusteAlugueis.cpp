@@ -10,6 +10,7 @@
 #include "platform/ui/TratamentoErro.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +56,9 @@ TFrm_ReajusteAlugueis::TFrm_ReajusteAlugueis(QWidget *dono, TDM &dm, RevisaoReaj
         else
             estilo.texto = Qt::black;
     };
+    GridLocacoes->setMarkField(QStringLiteral("MARCADO"), S);
+    GridLocacoes->horizontalHeader()->resizeSection(0, 28);
+    GridLocacoes->horizontalHeader()->resizeSection(1, 28);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->hide();
 
