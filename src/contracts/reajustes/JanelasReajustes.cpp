@@ -4,6 +4,7 @@
 #include "contracts/reajustes/UCad_Indices.h"
 #include "contracts/reajustes/UFiltroReajuste.h"
 #include "contracts/reajustes/UHistoricoReajuste.h"
+#include "contracts/reajustes/UMostraTaxas.h"
 #include "contracts/reajustes/UReajusteManual.h"
 
 namespace {
@@ -25,4 +26,5 @@ void RegistrarJanelasReajustes(RegistroJanelas &registro, std::function<TDM *()>
     registrar<TFrm_FiltroReajuste>(registro, "TFrm_FiltroReajuste", dm);
     registrar<TFrm_ReajusteHistorico>(registro, "TFrm_ReajusteHistorico", dm);
     registrar<TFrm_ReajusteManual>(registro, "TFrm_ReajusteManual", dm);
+    registrar<TFrm_MostraTaxas>(registro, "TFrm_MostraTaxas", dm);
 }
