@@ -5,6 +5,7 @@
 #include "contracts/reajustes/UFiltroReajuste.h"
 #include "contracts/reajustes/UHistoricoReajuste.h"
 #include "contracts/reajustes/UMostraTaxas.h"
+#include "contracts/reajustes/URenovacaoSeguros.h"
 #include "contracts/reajustes/UReajusteManual.h"
 
 namespace {
@@ -27,4 +28,5 @@ void RegistrarJanelasReajustes(RegistroJanelas &registro, std::function<TDM *()>
     registrar<TFrm_ReajusteHistorico>(registro, "TFrm_ReajusteHistorico", dm);
     registrar<TFrm_ReajusteManual>(registro, "TFrm_ReajusteManual", dm);
     registrar<TFrm_MostraTaxas>(registro, "TFrm_MostraTaxas", dm);
+    registrar<TFrm_RenovacaoSeguros>(registro, "TFrm_RenovacaoSeguros", dm);
 }

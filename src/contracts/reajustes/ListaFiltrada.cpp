@@ -59,12 +59,12 @@ void ListaFiltrada::reabrirBase()
     abrir();
 }
 
-void ListaFiltrada::reabrir(const QString &condicao, std::optional<int> codigo)
+void ListaFiltrada::reabrir(const QString &condicao, const QList<std::pair<QString, QVariant>> &valores)
 {
     restaurarBase();
     m_cadeia->dst().setSql(ControleCadastro::ComCondicao(m_sqlBase, QLatin1Char(' ') + condicao));
-    if (codigo)
-        m_cadeia->dst().setParam(QStringLiteral("PCODIGO"), *codigo);
+    for (const auto &[nome, valor] : valores)
+        m_cadeia->dst().setParam(nome, valor);
     abrir();
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -39,8 +40,8 @@ public:
     void restaurarBase();
     // The base statement and the list open on it.
     void reabrirBase();
-    // The base with `condicao` (bound parameter :PCODIGO = `codigo` when given), the list open.
-    void reabrir(const QString &condicao, std::optional<int> codigo = std::nullopt);
+    // The base with `condicao` and its bound values, the list open.
+    void reabrir(const QString &condicao, const QList<std::pair<QString, QVariant>> &valores = {});
     // The filter builder titled "Filtro ao " + `titulo`; its description, or
     // nothing when cancelled. A refused condition shows its error and lists
     // everything.

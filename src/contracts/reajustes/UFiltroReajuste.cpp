@@ -162,7 +162,7 @@ void TFrm_FiltroReajuste::EdtLocacaoExit()
     if (EdtLocacao->text().trimmed().isEmpty())
         return;
     if (const auto codigo = m_selecao->CodigoDigitado()) {
-        m_lista->reabrir(QStringLiteral("LO.LO_CODIGO = :PCODIGO"), *codigo);
+        m_lista->reabrir(QStringLiteral("LO.LO_CODIGO = :PCODIGO"), {{QStringLiteral("PCODIGO"), *codigo}});
         atualizarInfo();
         if (!lista().isEmpty()) {
             m_selecao->escolher(SelecaoLocacao::Selecionada);

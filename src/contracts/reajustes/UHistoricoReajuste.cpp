@@ -171,7 +171,7 @@ void TFrm_ReajusteHistorico::EdtLocacaoExit()
         DtSrcDataChange();
         return;
     }
-    m_lista->reabrir(QStringLiteral("RJ.RJ_LOCACAO = :PCODIGO"), *codigo);
+    m_lista->reabrir(QStringLiteral("RJ.RJ_LOCACAO = :PCODIGO"), {{QStringLiteral("PCODIGO"), *codigo}});
     if (m_lista->cadeia().isEmpty()) {
         m_lista->restaurarBase();
         Dialogos::MessageBox(QStringLiteral("Locação informada não possui nenhum reajuste para exibir."),
