@@ -2,6 +2,7 @@
 // month, a duplicate month, a negative variation typed by keys, the red
 // values, the quick search, the consult-only right and the IGP-M link.
 #include "DataModuloTeste.h"
+#include "DialogoModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -65,20 +66,9 @@ protected:
         QApplication::processEvents();
     }
 
-    // Clicks `botao` and hands the value dialog it opens to `passos`.
     void noDialogo(QPushButton *botao, const std::function<void(TFrm_ValorIndice &)> &passos)
     {
-        bool visto = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFrm_ValorIndice *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            visto = true;
-            passos(*d);
-            if (d->isVisible())
-                d->reject();
-        });
-        QTest::mouseClick(botao, Qt::LeftButton);
-        EXPECT_TRUE(visto);
+        NoDialogoModal<TFrm_ValorIndice>(botao, passos);
     }
 
     QVariant valor(int indice, const char *mes)

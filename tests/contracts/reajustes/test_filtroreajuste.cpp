@@ -2,6 +2,7 @@
 // the modes, the review's marks by double click, "Reajustar &Marcados", the
 // reversal of an applied row, the headless run of the registry and the print.
 #include "ContratosReajusteTeste.h"
+#include "DialogoModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/data/Cadeia.h"
@@ -40,17 +41,7 @@ protected:
     // Clicks "&Gerar" and hands the review it opens to `passos`.
     void gerar(const std::function<void(TFrm_ReajusteAlugueis &)> &passos)
     {
-        bool visto = false;
-        QTimer::singleShot(0, [&] {
-            auto *r = qobject_cast<TFrm_ReajusteAlugueis *>(QApplication::activeModalWidget());
-            ASSERT_NE(r, nullptr);
-            visto = true;
-            passos(*r);
-            if (r->isVisible())
-                r->reject();
-        });
-        QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
-        EXPECT_TRUE(visto);
+        NoDialogoModal<TFrm_ReajusteAlugueis>(janela.BtnOK, passos);
     }
 
     static void duploClique(ds::DbGrid *grade, int linha)
@@ -120,17 +111,12 @@ TEST_F(FiltroReajusteTest, TypedCodeAndRefusals)
 TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndTheReviewReversesAnAppliedRow)
 {
     janela.hide();
-    bool visto = false;
-    QTimer::singleShot(0, [&] {
-        auto *r = qobject_cast<TFrm_ReajusteAlugueis *>(QApplication::activeModalWidget());
-        ASSERT_NE(r, nullptr);
-        visto = true;
-        EXPECT_TRUE(r->BtnEstornar->isHidden());
-        QTest::mouseClick(r->BtnQuitarSelecionado, Qt::LeftButton);
-        EXPECT_FALSE(r->isVisible());
-    });
-    QMetaObject::invokeMethod(&janela, "ReajustarLocacao", Q_ARG(int, 1));
-    EXPECT_TRUE(visto);
+    NoDialogoModal<TFrm_ReajusteAlugueis>([&] { QMetaObject::invokeMethod(&janela, "ReajustarLocacao", Q_ARG(int, 1)); },
+                                          [](TFrm_ReajusteAlugueis &r) {
+                                              EXPECT_TRUE(r.BtnEstornar->isHidden());
+                                              QTest::mouseClick(r.BtnQuitarSelecionado, Qt::LeftButton);
+                                              EXPECT_FALSE(r.isVisible());
+                                          });
     EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 1"))),
               Currency::fromCents(106168));
     EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_TAXAADMVALOR from LOCACOES where LO_CODIGO = 1"))),

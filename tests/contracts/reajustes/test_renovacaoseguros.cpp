@@ -2,6 +2,7 @@
 // renewal's single refusal, the messages after the last renewal and the
 // consult-only right.
 #include "DataModuloTeste.h"
+#include "DialogoModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/library/DireitosUsuario.h"
@@ -52,17 +53,7 @@ protected:
     }
     void renovar(QPushButton *botao, const std::function<void(TFrm_RenovacaoSeguro &)> &passos)
     {
-        bool visto = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFrm_RenovacaoSeguro *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            visto = true;
-            passos(*d);
-            if (d->isVisible())
-                d->reject();
-        });
-        QTest::mouseClick(botao, Qt::LeftButton);
-        EXPECT_TRUE(visto);
+        NoDialogoModal<TFrm_RenovacaoSeguro>(botao, passos);
     }
 
     DataModuloTeste m;
