@@ -1,6 +1,6 @@
 // The adjustment run and its review as a user drives them: a typed code,
 // the modes, the review's marks by double click, "Reajustar &Marcados", the
-// reversal of an applied row, the headless run of the registry and the print.
+// alteration, marks and "Reajustar &Todos", the headless run of the registry and the print.
 #include "ContratosReajusteTeste.h"
 #include "DialogoModal.h"
 #include "GravadorDialogos.h"
@@ -9,6 +9,7 @@
 #include "common/data/UDMSearch.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
 #include "contracts/reajustes/UFiltroReajuste.h"
+#include "contracts/reajustes/UReajusteAlteracao.h"
 #include "contracts/reajustes/UReajusteAlugueis.h"
 #include "contracts/reajustes/URelReajuste.h"
 #include "platform/report/Saidas.h"
@@ -108,7 +109,7 @@ TEST_F(FiltroReajusteTest, TypedCodeAndRefusals)
     EXPECT_TRUE(janela.BtnOK->isEnabled());
 }
 
-TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndTheReviewReversesAnAppliedRow)
+TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndAppliesTheSelectedRow)
 {
     janela.hide();
     NoDialogoModal<TFrm_ReajusteAlugueis>([&] { QMetaObject::invokeMethod(&janela, "ReajustarLocacao", Q_ARG(int, 1)); },
@@ -121,6 +122,50 @@ TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndTheReviewReverse
               Currency::fromCents(106168));
     EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_TAXAADMVALOR from LOCACOES where LO_CODIGO = 1"))),
               Currency::fromCents(10086));
+}
+
+TEST_F(FiltroReajusteTest, ReviewMarksAllAltersARowAndAppliesAll)
+{
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    gerar([&](TFrm_ReajusteAlugueis &r) {
+        ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
+        QTest::mouseClick(r.BtnMarca, Qt::LeftButton);
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            EXPECT_EQ(linhas.field(QStringLiteral("MARCADO")).asString(), "S");
+        QTest::mouseClick(r.BtnDesmarca, Qt::LeftButton);
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            EXPECT_TRUE(linhas.field(QStringLiteral("MARCADO")).asString().isEmpty());
+
+        linhas.first();
+        linhas.next();  // contract 2, 2000.00
+        NoDialogoModal<TFrm_ReajusteAlteracao>(r.BtnAlterar, [](TFrm_ReajusteAlteracao &a) {
+            a.DBEdtPercentual->setText(QStringLiteral("5,00"));
+            emit a.DBEdtPercentual->editingFinished();
+            EXPECT_EQ(a.DBEdtValor->text(), "2.100,00");
+            a.DBEdtValor->setText(QStringLiteral("2.200,00"));
+            QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
+        });
+        EXPECT_EQ(linhas.field(QStringLiteral("RJ_PERCENTUALREAJ")).asCurrency(), Currency::fromInt(10));
+
+        dialogos.responder(Dialogos::Nao);
+        QTest::mouseClick(r.BtnQuitarTodos, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Tem certeza de que deseja reajustar todas as locações?");
+        EXPECT_TRUE(r.isVisible());
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(r.BtnQuitarTodos, Qt::LeftButton);
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 2);
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 2"))), Currency::fromInt(2200));
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select RJ_PERCENTUALREAJ from REAJUSTE where RJ_LOCACAO = 2"))),
+              Currency::fromInt(10));
+}
+
+TEST_F(FiltroReajusteTest, MarkedContractsWithNothingMarked)
+{
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnMarcados, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe, mas não existem locações selecionadas para aplicar.")));
+    EXPECT_FALSE(janela.lista().isActive());
 }
 
 TEST(RelReajuste, PrintsOneBandPerRowWithTheLimitDate)
