@@ -2,6 +2,7 @@
 
 #include "clients/JanelasClientes.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
+#include "contracts/reajustes/JanelasReajustes.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -130,6 +131,7 @@ void InstalarMontagemPrincipal()
         return ModulosLocacoes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
     });
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

@@ -2,7 +2,6 @@
 
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
-#include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
@@ -271,44 +270,6 @@ void TFrm_Cad_Basico::BtnExecutaPesquisaClick()
     AplicarPesquisaRapida(*this, m_cadeia, SQLPesquisa, pesquisa, m_def.buscaPropria);
 }
 
-void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
-                           bool calarConexaoPerdida)
-{
-    ControleCadastro &c = tela.controle();
-    cadeia.close();
-    SqlQuery &query = cadeia.dst();
-    try {
-        query.close();
-        const QString condicao = pesquisa.condicao.trimmed();
-        query.setSql(condicao.isEmpty() ? sqlPesquisa : ControleCadastro::ComCondicao(sqlPesquisa, condicao));
-        for (const auto &[nome, valor] : pesquisa.parametros)
-            query.setParam(nome, valor);
-        cadeia.open();
-        c.lblFiltro = pesquisa.descricao;
-        c.filtroAtivo = true;
-    } catch (const std::exception &erro) {
-        if (calarConexaoPerdida && ConexaoPerdida(erro)) {
-            cadeia.close();
-            query.close();
-            query.setSql(sqlPesquisa);
-            return;
-        }
-        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
-                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-        c.lblFiltro.clear();
-        c.filtroAtivo = false;
-        cadeia.close();
-        query.close();
-        query.setSql(sqlPesquisa);
-        cadeia.open();
-    }
-    if (c.filtroMudou)
-        c.filtroMudou();
-    tela.EdtPesquisa->setFocus();
-    tela.EdtPesquisa->selectAll();
-    tela.StsBr1->setText(c.TotalRegistros());
-}
-
 void TFrm_Cad_Basico::mostrarRegistro()
 {
     PageControl1->setTabVisible(PageControl1->indexOf(TSCadastro), true);
@@ -320,21 +281,14 @@ void TFrm_Cad_Basico::btnIncluirClick()
 {
     TFrm_Cad_Pai::btnIncluirClick();
     if (controle().emBranco()) {
-        const QString chave = QString::fromLatin1(m_def.chave);
-        qint64 nova = 0;
-        if (!m_def.chaveDigitada) {
-            SqlQuery q(BancoPrincipal());
-            q.setSql(QStringLiteral("select max(%1) FROM %2").arg(chave, m_cadeia.tabela()));
-            q.open();
-            nova = q.value(0).toLongLong() + 1;
-            AplicarFiltroQuery(m_cadeia.dst(), chave, QString::number(nova));
+        if (m_def.chaveDigitada) {
+            if (!m_cadeia.isActive())
+                m_cadeia.open();
+            m_cadeia.append();
+            AtualizarBotoes();
+        } else {
+            IncluirComChaveNova(*this, m_cadeia, QString::fromLatin1(m_def.chave));
         }
-        if (!m_cadeia.isActive())
-            m_cadeia.open();
-        m_cadeia.append();
-        if (nova)
-            m_cadeia.field(chave).setAsLargeInt(nova);
-        AtualizarBotoes();
     }
     mostrarRegistro();
 }
@@ -351,10 +305,8 @@ void TFrm_Cad_Basico::btnGravarClick()
         }
     }
     TFrm_Cad_Pai::btnGravarClick();
-    if (m_def.gravaEmBranco && controle().emBranco() && m_cadeia.state() == DataSetState::Browse && !m_cadeia.isEmpty()) {
-        const QString chave = QString::fromLatin1(m_def.chave);
-        AplicarFiltroQuery(m_cadeia.dst(), chave, m_cadeia.field(chave).asString());
-    }
+    if (m_def.gravaEmBranco)
+        MostrarSoGravado(*this, m_cadeia, QString::fromLatin1(m_def.chave));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/PassosCadastro.h"
 #include "common/forms/UCad_Pai.h"
 #include "shell/RegistrosBasicos.h"
 
@@ -54,13 +55,6 @@ private:
     const DefRegistro &m_def;
     QFormLayout *m_formulario = nullptr;
 };
-
-// Runs a quick search on the chain's source query, rebuilt from
-// `sqlPesquisa`; a failing statement shows its error and brings the whole
-// list back, unless `calarConexaoPerdida` and the connection is gone: the
-// list then stays closed and nothing is said.
-void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
-                           bool calarConexaoPerdida = false);
 
 // Registers the screens of RegistrosBasicos() on the main data module's chains.
 class RegistroJanelas;

@@ -1,0 +1,68 @@
+#include "common/forms/PassosCadastro.h"
+
+#include "common/data/Cadeia.h"
+#include "common/forms/UCad_Pai.h"
+#include "common/library/ConexaoPerdida.h"
+#include "common/data/BancoPrincipal.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
+                           bool calarConexaoPerdida)
+{
+    ControleCadastro &c = tela.controle();
+    cadeia.close();
+    SqlQuery &query = cadeia.dst();
+    try {
+        query.close();
+        const QString condicao = pesquisa.condicao.trimmed();
+        query.setSql(condicao.isEmpty() ? sqlPesquisa : ControleCadastro::ComCondicao(sqlPesquisa, condicao));
+        for (const auto &[nome, valor] : pesquisa.parametros)
+            query.setParam(nome, valor);
+        cadeia.open();
+        c.lblFiltro = pesquisa.descricao;
+        c.filtroAtivo = true;
+    } catch (const std::exception &erro) {
+        if (calarConexaoPerdida && ConexaoPerdida(erro)) {
+            cadeia.close();
+            query.close();
+            query.setSql(sqlPesquisa);
+            return;
+        }
+        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        c.lblFiltro.clear();
+        c.filtroAtivo = false;
+        cadeia.close();
+        query.close();
+        query.setSql(sqlPesquisa);
+        cadeia.open();
+    }
+    if (c.filtroMudou)
+        c.filtroMudou();
+    tela.EdtPesquisa->setFocus();
+    tela.EdtPesquisa->selectAll();
+    tela.StsBr1->setText(c.TotalRegistros());
+}
+
+void IncluirComChaveNova(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave)
+{
+    SqlQuery q(BancoPrincipal());
+    q.setSql(QStringLiteral("select max(%1) FROM %2").arg(chave, cadeia.tabela()));
+    q.open();
+    const qint64 nova = q.value(0).toLongLong() + 1;
+    tela.AplicarFiltroQuery(cadeia.dst(), chave, QString::number(nova));
+    if (!cadeia.isActive())
+        cadeia.open();
+    cadeia.append();
+    cadeia.field(chave).setAsLargeInt(nova);
+    tela.AtualizarBotoes();
+}
+
+void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave)
+{
+    if (tela.controle().emBranco() && cadeia.state() == ds::DataSetState::Browse && !cadeia.isEmpty())
+        tela.AplicarFiltroQuery(cadeia.dst(), chave, cadeia.field(chave).asString());
+}

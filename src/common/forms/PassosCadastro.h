@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/forms/PesquisaRapida.h"
+
+class Cadeia;
+class TFrm_Cad_Pai;
+
+// Steps the registries over TFrm_Cad_Pai share.
+
+// Runs a quick search on the chain's source query, rebuilt from
+// `sqlPesquisa`; a failing statement shows its error and brings the whole
+// list back, unless `calarConexaoPerdida` and the connection is gone: the
+// list then stays closed and nothing is said.
+void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
+                           bool calarConexaoPerdida = false);
+
+// Blank mode's include: the table's largest key + 1 (1 when empty), the list
+// restricted to it and a new row appended with it.
+void IncluirComChaveNova(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);
+// Blank mode after a save: the list shows the saved record alone.
+void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);

@@ -1,0 +1,201 @@
+// The adjustment run and its review as a user drives them: a typed code,
+// the modes, the review's marks by double click, "Reajustar &Marcados", the
+// alteration, marks and "Reajustar &Todos", the headless run of the registry and the print.
+#include "ContratosReajusteTeste.h"
+#include "DialogoModal.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
+#include "contracts/reajustes/RevisaoReajustes.h"
+#include "contracts/reajustes/UFiltroReajuste.h"
+#include "contracts/reajustes/UReajusteAlteracao.h"
+#include "contracts/reajustes/UReajusteAlugueis.h"
+#include "contracts/reajustes/URelReajuste.h"
+#include "platform/report/Saidas.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+class FiltroReajusteTest : public ::testing::Test
+{
+protected:
+    FiltroReajusteTest()
+    {
+        ContratosReajusteTeste::Inserir(m);
+        janela.show();
+        QApplication::processEvents();
+    }
+
+    // Clicks "&Gerar" and hands the review it opens to `passos`.
+    void gerar(const std::function<void(TFrm_ReajusteAlugueis &)> &passos)
+    {
+        NoDialogoModal<TFrm_ReajusteAlugueis>(janela.BtnOK, passos);
+    }
+
+    static void duploClique(ds::DbGrid *grade, int linha)
+    {
+        QCoreApplication::processEvents();
+        const QRect celula = grade->visualRect(grade->model()->index(linha, 2));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    }
+
+    QVariant ler(const QString &sql) const { return m.ler(sql); }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    RelogioTeste relogio{QDate(2025, 3, 20)};
+    GravadorDialogos dialogos;
+    TFrm_FiltroReajuste janela{nullptr, m.dm};
+};
+
+TEST_F(FiltroReajusteTest, RunReviewMarkAndApplyTheMarkedRow)
+{
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    EXPECT_EQ(janela.lbInfo->text(), "4 Registros Listados...");
+    gerar([&](TFrm_ReajusteAlugueis &r) {
+        ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
+        ASSERT_EQ(linhas.recordCount(), 2);
+        duploClique(r.GridLocacoes, 1);
+        linhas.first();
+        linhas.next();
+        EXPECT_EQ(linhas.field(QStringLiteral("MARCADO")).asString(), "S");
+        EXPECT_EQ(linhas.field(QStringLiteral("RJ_LOCACAO")).asInteger(), 2);
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(r.BtnQuitarMarcados, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Tem certeza de que deseja reajustar todas as locações marcadas?");
+        EXPECT_FALSE(r.isVisible());
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 1);
+    EXPECT_EQ(ler(QStringLiteral("select RJ_LOCACAO from REAJUSTE")).toInt(), 2);
+    EXPECT_EQ(ler(QStringLiteral("select LO_ULTIMOREAJUSTE from LOCACOES where LO_CODIGO = 2")).toDate(), QDate(2025, 3, 10));
+    EXPECT_FALSE(janela.isVisible());
+}
+
+TEST_F(FiltroReajusteTest, TypedCodeAndRefusals)
+{
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, "Por favor, selecione a(s) locação(ões) antes de receber.");
+
+    for (const char *invalido : {"4", "77", "x1"}) {
+        janela.EdtLocacao->setText(QString::fromLatin1(invalido));
+        dialogos.responder(Dialogos::Ok);
+        janela.EdtLocacaoExit();
+        EXPECT_EQ(dialogos.ultimo().texto, "Código de locação inválido. Por favor, informe um código válido.") << invalido;
+        EXPECT_FALSE(janela.lista().isActive()) << invalido;
+    }
+
+    janela.EdtLocacao->setText(QStringLiteral("5"));
+    janela.EdtLocacaoExit();
+    EXPECT_EQ(janela.EdtLocacao->text(), "0005");
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("A locação selecionada não está no período de reajuste.")));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_TRUE(janela.BtnOK->isEnabled());
+}
+
+TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndAppliesTheSelectedRow)
+{
+    janela.hide();
+    NoDialogoModal<TFrm_ReajusteAlugueis>([&] { QMetaObject::invokeMethod(&janela, "ReajustarLocacao", Q_ARG(int, 1)); },
+                                          [](TFrm_ReajusteAlugueis &r) {
+                                              EXPECT_TRUE(r.BtnEstornar->isHidden());
+                                              QTest::mouseClick(r.BtnQuitarSelecionado, Qt::LeftButton);
+                                              EXPECT_FALSE(r.isVisible());
+                                          });
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 1"))),
+              Currency::fromCents(106168));
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_TAXAADMVALOR from LOCACOES where LO_CODIGO = 1"))),
+              Currency::fromCents(10086));
+}
+
+TEST_F(FiltroReajusteTest, ReviewMarksAllAltersARowAndAppliesAll)
+{
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    gerar([&](TFrm_ReajusteAlugueis &r) {
+        ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
+        QTest::mouseClick(r.BtnMarca, Qt::LeftButton);
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            EXPECT_EQ(linhas.field(QStringLiteral("MARCADO")).asString(), "S");
+        QTest::mouseClick(r.BtnDesmarca, Qt::LeftButton);
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            EXPECT_TRUE(linhas.field(QStringLiteral("MARCADO")).asString().isEmpty());
+
+        linhas.first();
+        linhas.next();  // contract 2, 2000.00
+        NoDialogoModal<TFrm_ReajusteAlteracao>(r.BtnAlterar, [](TFrm_ReajusteAlteracao &a) {
+            a.DBEdtPercentual->setText(QStringLiteral("5,00"));
+            emit a.DBEdtPercentual->editingFinished();
+            EXPECT_EQ(a.DBEdtValor->text(), "2.100,00");
+            a.DBEdtValor->setText(QStringLiteral("2.200,00"));
+            QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
+        });
+        EXPECT_EQ(linhas.field(QStringLiteral("RJ_PERCENTUALREAJ")).asCurrency(), Currency::fromInt(10));
+
+        dialogos.responder(Dialogos::Nao);
+        QTest::mouseClick(r.BtnQuitarTodos, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Tem certeza de que deseja reajustar todas as locações?");
+        EXPECT_TRUE(r.isVisible());
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(r.BtnQuitarTodos, Qt::LeftButton);
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 2);
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 2"))), Currency::fromInt(2200));
+    EXPECT_EQ(Currency::fromVariant(ler(QStringLiteral("select RJ_PERCENTUALREAJ from REAJUSTE where RJ_LOCACAO = 2"))),
+              Currency::fromInt(10));
+}
+
+TEST_F(FiltroReajusteTest, MarkedContractsWithNothingMarked)
+{
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnMarcados, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe, mas não existem locações selecionadas para aplicar.")));
+    EXPECT_FALSE(janela.lista().isActive());
+}
+
+TEST(RelReajuste, PrintsOneBandPerRowWithTheLimitDate)
+{
+    DataModuloTeste m;
+    for (const char *sql : {
+             "insert into LOCACOES (LO_CODIGO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOCONTR, LO_PERIODO) values (7, 'N', 800, '2024-02-01', 12)",
+         })
+        m.executar(QString::fromUtf8(sql));
+    RevisaoReajustes revisao(m.db());
+    for (int l : {7, 8}) {
+        revisao.CdsRecLocTemp.append();
+        revisao.CdsRecLocTemp.field(QStringLiteral("RJ_LOCACAO")).setAsInteger(l);
+        revisao.CdsRecLocTemp.field(QStringLiteral("RJ_VALORANTERIOR")).setAsCurrency(Currency::fromInt(800 + l));
+        revisao.CdsRecLocTemp.post();
+    }
+    TFrm_RelReajuste relatorio(nullptr, m.dm, QStringLiteral("20/03/2025"));
+    relatorio.SetDados(revisao.CdsRecLocTemp);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("reajuste.pdf"));
+    ASSERT_TRUE(rel::SalvarPdf(relatorio.Gerar(), pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(QStringLiteral("Contratos de Locação a Reajustar"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Até 20/03/2025")));
+    EXPECT_EQ(saida.count(QStringLiteral("Valor Reajustado:")), 2);
+    EXPECT_TRUE(saida.contains(QStringLiteral("0007")));
+    EXPECT_TRUE(saida.contains(QStringLiteral("808,00")));
+}
+
+} // namespace

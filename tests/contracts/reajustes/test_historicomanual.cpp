@@ -1,0 +1,135 @@
+// The history's reversal and the manual adjustment as a user drives them.
+#include "ContratosReajusteTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "common/data/UDMSearch.h"
+#include "common/library/DireitosUsuario.h"
+#include "contracts/reajustes/GravacaoReajustes.h"
+#include "contracts/reajustes/UHistoricoReajuste.h"
+#include "contracts/reajustes/UReajusteManual.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
+
+class HistoricoManualTest : public ::testing::Test
+{
+protected:
+    HistoricoManualTest() { ContratosReajusteTeste::Inserir(m); }
+    ~HistoricoManualTest() override { DireitosUsuario::DefinirFonte({}); }
+
+    Currency aluguel(int locacao) const
+    {
+        return Currency::fromVariant(m.ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = %1").arg(locacao)));
+    }
+    int registros() const { return m.ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(); }
+    void irParaContrato(int locacao)
+    {
+        ds::ClientDataSet &l = m.dm.cds_locacoes;
+        if (!l.isActive())
+            l.open();
+        for (l.first(); !l.eof() && l.field(QStringLiteral("LO_CODIGO")).asInteger() != locacao; l.next()) {
+        }
+    }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    RelogioTeste relogio{QDate(2025, 3, 20)};
+    GravadorDialogos dialogos;
+};
+
+TEST_F(HistoricoManualTest, HistoryReversesTheLatestAdjustmentAfterTheQuestion)
+{
+    const int automatico = AplicarReajustes(m.db(), {{1, QDate(2025, 3, 15), V("1000.00"), {}, V("1061.68"), 1, {}}},
+                                            QDate(2025, 3, 20)).first();
+    GravarReajusteManual(m.db(), {1, QDate(2025, 6, 1), V("1100.00"), QStringLiteral("ACORDO")}, QDate(2025, 6, 1));
+    TFrm_ReajusteHistorico janela(nullptr, m.dm);
+    janela.show();
+    janela.setProperty("locacao", 1);
+    ds::DataSet &linhas = *janela.GridReajustes->dataSource()->dataSet();
+    ASSERT_EQ(linhas.recordCount(), 2);
+    EXPECT_TRUE(janela.BtnEstornaRecibo->isEnabled());
+
+    linhas.first();
+    ASSERT_EQ(linhas.field(QStringLiteral("RJ_CODIGO")).asInteger(), automatico);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnEstornaRecibo, Qt::LeftButton);
+    EXPECT_EQ(dialogos.pedidos().at(0).texto, "Tem certeza de que deseja estornar o reajuste desta locação?");
+    EXPECT_EQ(dialogos.ultimo().titulo, "Erro (Estornar Reajuste)");
+    EXPECT_EQ(aluguel(1), V("1100.00"));
+
+    dialogos.responder(Dialogos::Nao);
+    linhas.last();
+    QTest::mouseClick(janela.BtnEstornaRecibo, Qt::LeftButton);
+    EXPECT_EQ(registros(), 2);
+
+    dialogos.responder(Dialogos::Sim);
+    linhas.last();
+    QTest::mouseClick(janela.BtnEstornaRecibo, Qt::LeftButton);
+    EXPECT_EQ(registros(), 1);
+    EXPECT_EQ(aluguel(1), V("1061.68"));
+    EXPECT_EQ(linhas.recordCount(), 1);
+
+    dialogos.responder(Dialogos::Ok);
+    janela.setProperty("locacao", 2);
+    EXPECT_EQ(dialogos.ultimo().texto, "Locação informada não possui nenhum reajuste para exibir.");
+    EXPECT_TRUE(janela.EdtLocacao->text().isEmpty());
+    EXPECT_FALSE(janela.BtnEstornaRecibo->isEnabled());
+}
+
+TEST_F(HistoricoManualTest, ConsultOnlyHistoryHasNoReverseButton)
+{
+    DireitosUsuario::DefinirFonte([](const QString &c) { return c == QLatin1String("US_OPHISTREAJUSTES") ? QStringLiteral("C") : QString(); });
+    TFrm_ReajusteHistorico janela(nullptr, m.dm);
+    EXPECT_TRUE(janela.BtnEstornaRecibo->isHidden());
+}
+
+TEST_F(HistoricoManualTest, ManualRefusalsKeepTheDialogOpenAndAnAcceptedAdjustmentIsWritten)
+{
+    m.executar(QStringLiteral("update LOCACOES set LO_ULTIMOREAJUSTE = '2025-03-10', LO_TAXAADM = 8, LO_DESCONTO = 0 "
+                              "where LO_CODIGO = 1"));
+    irParaContrato(1);
+    TFrm_ReajusteManual janela(nullptr, m.dm);
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(janela.EdtData->text(), "20/03/2025");
+    QTest::keyClicks(janela.EdtValorNovo, QStringLiteral("1100,00"));
+    EXPECT_EQ(janela.EdtPercentual->text(), "10,00%");
+
+    struct Caso { const char *motivo, *data, *mensagem; };
+    const Caso casos[] = {
+        {"ABC", "01/04/2025", "Por favor, informe um motivo válido com no mínimo 4 caracteres antes de confirmar o reajuste!"},
+        {"ACORDO", "10/03/2025", "A data do reajuste não pode ser anterior ao último reajuste. \rPor favor, informe uma data válida "
+                                 "antes de confirmar o reajuste!"},
+        {"ACORDO", "25/03/2025", "Locação já possui um reajuste no mês informado.\rNão é permitido mais que um reajuste no mesmo "
+                                 "mês.\rPor favor, informe uma data válida antes de confirmar o reajuste!"},
+    };
+    for (const Caso &c : casos) {
+        janela.EdtMotivo->setText(QString::fromUtf8(c.motivo));
+        janela.EdtData->setText(QString::fromLatin1(c.data));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem)) << c.data;
+        EXPECT_TRUE(janela.isVisible());
+    }
+    EXPECT_EQ(registros(), 0);
+
+    janela.EdtData->setText(QStringLiteral("01/04/2025"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, "Locação reajustada com sucesso!");
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(aluguel(1), V("1100.00"));
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LO_TAXAADMVALOR from LOCACOES where LO_CODIGO = 1"))), V("88.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select RJ_MOTIVO from REAJUSTE")).toString(), "ACORDO");
+}
+
+} // namespace

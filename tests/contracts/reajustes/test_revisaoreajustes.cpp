@@ -1,0 +1,133 @@
+// The review rows of a run on a real database: which contracts are listed,
+// applying the marked or all rows, a failed apply leaving every row pending,
+// the reversal of an applied row and the alteration of a row.
+#include "DataModuloTeste.h"
+#include "ContratosReajusteTeste.h"
+#include "RelogioTeste.h"
+#include "common/data/Cadeia.h"
+#include "contracts/reajustes/RevisaoReajustes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
+
+class RevisaoReajustesTest : public ::testing::Test
+{
+protected:
+    RevisaoReajustesTest()
+    {
+        ContratosReajusteTeste::Inserir(m);
+        lista.dst().setDatabase(m.db());
+        lista.dst().setSql(SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO"));
+        lista.open();
+    }
+
+    QList<int> locacoes()
+    {
+        QList<int> r;
+        for (revisao.CdsRecLocTemp.first(); !revisao.CdsRecLocTemp.eof(); revisao.CdsRecLocTemp.next())
+            r << revisao.CdsRecLocTemp.field(QStringLiteral("RJ_LOCACAO")).asInteger();
+        revisao.CdsRecLocTemp.first();
+        return r;
+    }
+    void irPara(int locacao)
+    {
+        ds::DataSet &d = revisao.CdsRecLocTemp;
+        for (d.first(); !d.eof() && d.field(QStringLiteral("RJ_LOCACAO")).asInteger() != locacao; d.next()) {
+        }
+    }
+    QString campo(const char *nome) const { return revisao.CdsRecLocTemp.field(QString::fromLatin1(nome)).asString(); }
+
+    DataModuloTeste m;
+    RelogioTeste relogio{QDateTime(QDate(2025, 3, 20), QTime(10, 0))};
+    QObject dono;
+    Cadeia lista{&dono, QStringLiteral("cds_lista"), QStringLiteral("LOCACOES"), QString()};
+    RevisaoReajustes revisao{m.db()};
+};
+
+TEST_F(RevisaoReajustesTest, ListsDueRunningContractsWithTheirComputation)
+{
+    QList<int> progresso;
+    revisao.Gerar(lista, RevisaoReajustes::Selecao::Todas, {QDate(2025, 3, 20), {}}, [&](int p) { progresso << p; });
+    EXPECT_EQ(locacoes(), (QList<int>{1, 2}));
+    EXPECT_FALSE(progresso.isEmpty());
+    irPara(1);
+    EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("RJ_VALORREAJUSTADO")).asCurrency(), V("1061.68"));
+    EXPECT_EQ(revisao.Percentual().texto(), "6.167781186600");
+    EXPECT_EQ(campo("IM_ENDERECO"), "RUA A");
+    EXPECT_EQ(campo("CL_NOME"), "INQUILINO");
+    EXPECT_EQ(campo("CL_NOMEPROP"), "DONO");
+    EXPECT_EQ(campo("ID_INDICE"), "IGP-M");
+    irPara(2);
+    EXPECT_EQ(campo("RJ_OBS"), QStringLiteral("Índice não informado para esta locação."));
+
+    // "Selecionada" stops after the first running contract, due or not.
+    RevisaoReajustes so(m.db());
+    lista.dst().setSql(SqlListaReajuste() + QStringLiteral(" and LO.LO_CODIGO in (3, 5) order by LO.LO_CODIGO"));
+    lista.close();
+    lista.open();
+    so.Gerar(lista, RevisaoReajustes::Selecao::Selecionada, {QDate(2025, 3, 20), {}});
+    EXPECT_TRUE(so.CdsRecLocTemp.isEmpty());
+}
+
+TEST_F(RevisaoReajustesTest, AppliesMarkedRowsThenTheRestAndSkipsRowsAlreadyApplied)
+{
+    revisao.Gerar(lista, RevisaoReajustes::Selecao::Todas, {QDate(2025, 3, 20), {}});
+    EXPECT_EQ(revisao.Aplicar(RevisaoReajustes::Modo::Marcados), 0);
+    irPara(2);
+    revisao.CdsRecLocTemp.edit();
+    revisao.CdsRecLocTemp.field(QStringLiteral("MARCADO")).setValue(QStringLiteral("S"));
+    revisao.CdsRecLocTemp.post();
+    EXPECT_EQ(revisao.Aplicar(RevisaoReajustes::Modo::Marcados), 1);
+    EXPECT_EQ(revisao.Aplicar(RevisaoReajustes::Modo::Todos), 1);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 2);
+    irPara(1);
+    EXPECT_EQ(campo("REAJUSTADO"), "S");
+    EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("RJ_DATA")).asDate(), QDate(2025, 3, 15));
+    EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("CODIGOREAJUSTE")).asInteger(), 2);
+
+    // Reversing in the review leaves a first adjustment without a date.
+    irPara(2);
+    EXPECT_TRUE(revisao.Estornar());
+    EXPECT_TRUE(campo("REAJUSTADO").isEmpty());
+    EXPECT_TRUE(m.ler(QStringLiteral("select LO_ULTIMOREAJUSTE from LOCACOES where LO_CODIGO = 2")).isNull());
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 2"))), V("2000.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 1);
+}
+
+TEST_F(RevisaoReajustesTest, AFailedApplyLeavesEveryRowPending)
+{
+    revisao.Gerar(lista, RevisaoReajustes::Selecao::Todas, {QDate(2025, 3, 20), {}});
+    m.executar(QStringLiteral("create exception E_TESTE 'recusada'"));
+    m.executar(QStringLiteral("create trigger T_TESTE for LOCACOES before update as begin "
+                              "if (new.LO_CODIGO = 2) then exception E_TESTE; end"));
+    EXPECT_ANY_THROW(revisao.Aplicar(RevisaoReajustes::Modo::Todos));
+    for (int l : {1, 2}) {
+        irPara(l);
+        EXPECT_TRUE(campo("REAJUSTADO").isEmpty()) << l;
+        EXPECT_TRUE(campo("CODIGOREAJUSTE").isEmpty()) << l;
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 0);
+    EXPECT_FALSE(revisao.Estornar());
+}
+
+TEST_F(RevisaoReajustesTest, AlteringThePercentageOrTheNewRent)
+{
+    revisao.Gerar(lista, RevisaoReajustes::Selecao::Todas, {QDate(2025, 3, 20), {}});
+    irPara(2);
+    revisao.CdsRecLocTemp.edit();
+    revisao.CdsRecLocTemp.field(QStringLiteral("RJ_VALORANTERIOR")).setAsCurrency(V("1000.00"));
+    revisao.AlterarPercentual(V("5"));
+    EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("RJ_VALORREAJUSTADO")).asCurrency(), V("1050.00"));
+    revisao.AlterarValor(V("1100.00"));
+    EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("RJ_PERCENTUALREAJ")).asCurrency(), V("10.00"));
+    EXPECT_EQ(revisao.Percentual().texto(), "10.000000000000");
+    revisao.CdsRecLocTemp.field(QStringLiteral("RJ_VALORANTERIOR")).setAsCurrency(V("0.00"));
+    revisao.AlterarValor(V("50.00"));
+    EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("RJ_PERCENTUALREAJ")).asCurrency(), V("10.00"));
+    revisao.CdsRecLocTemp.post();
+}
+
+} // namespace
