@@ -4,7 +4,7 @@
 // May (examined, nothing written): a run that changes nothing, against a bare
 // read of the task's selection (target at most 2×). "PrimeiraExecucao" runs
 // with 1 000 of them expiring (each cleared in a transaction of its own).
-#include "../../ModuloBenchmark.h"
+#include "../ModuloBenchmark.h"
 #include "RelogioTeste.h"
 #include "contracts/ciclo/AjusteBonificacoes.h"
 
