@@ -14,6 +14,10 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QFrame>
+#include <algorithm>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -69,11 +73,29 @@ TFrm_Arq_Clientes::TFrm_Arq_Clientes(TDM &dm, QWidget *owner)
     rolagem->setFrameShape(QFrame::NoFrame);
     (new QVBoxLayout(TSCadastro))->addWidget(rolagem);
     Ficha = new FichaCliente(rolagem, DtSrc, nullptr, new ds::DataSource(&dm.cds_cliresp, this));
+    Ficha->PageControl2->setTabText(Ficha->PageControl2->indexOf(Ficha->TSConjuge), QStringLiteral("Conjuge/Filiação"));
+    // The registry keeps the bank on its payout tab; the archive shows it
+    // with the complementary data.
+    auto *banco = new QHBoxLayout;
+    banco->addWidget(EditLigado(Ficha->TSComplementares, "EdtBanco", DtSrc, "CL_BANCO"));
+    EdtBancoNome = new QLineEdit(Ficha->TSComplementares);
+    EdtBancoNome->setObjectName(QStringLiteral("EdtBancoNome"));
+    banco->addWidget(EdtBancoNome, 1);
+    if (auto *grade = qobject_cast<QGridLayout *>(Ficha->TSComplementares->layout())) {
+        const int linha = grade->rowCount();
+        grade->addWidget(new QLabel(QStringLiteral("Banco"), Ficha->TSComplementares), linha, 0);
+        grade->addLayout(banco, linha, 1, 1, std::max(1, grade->columnCount() - 1));
+    }
     Ficha->SoCamposDoRegistro();
     rolagem->setWidget(Ficha);
-    connect(DtSrc, &ds::DataSource::dataChanged, Ficha, &FichaCliente::MostrarDados);
+    const auto mostrar = [this] {
+        Ficha->MostrarDados();
+        const ds::DataSet &d = *DtSrc->dataSet();
+        EdtBancoNome->setText(d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("BN_DESCRICAO")).asString() : QString());
+    };
+    connect(DtSrc, &ds::DataSource::dataChanged, Ficha, mostrar);
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
-        connect(DtSrc, sinal, Ficha, &FichaCliente::MostrarDados);
+        connect(DtSrc, sinal, Ficha, mostrar);
     connect(Ficha->PageControl2, &QTabWidget::currentChanged, this, [this] {
         const QVariant cliente = chaveAtual();
         if (Ficha->PageControl2->currentWidget() == Ficha->TSResponsaveis && !cliente.isNull())

@@ -4,6 +4,7 @@
 #include "common/forms/UArq_Pai.h"
 
 class FichaCliente;
+class QLineEdit;
 class TDM;
 
 // The archived clients (CL_EXCLUIDO = 'S') over the main data module's
@@ -26,6 +27,7 @@ public:
     QWidget *TSEmails;
     // "Cadastro": the client's record as the registry lays it out.
     FichaCliente *Ficha;
+    QLineEdit *EdtBancoNome;  // the bank's name beside its code
 
 protected:
     QList<PesquisaRapida> Pesquisas(const QString &texto) const override;

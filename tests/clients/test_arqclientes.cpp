@@ -299,7 +299,8 @@ TEST_F(ArqClientesTest, VerTutorial)
 TEST_F(ArqClientesTest, CadastroMostraOClienteSomenteConsulta)
 {
     m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
-    m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 1, CL_LOCATARIO = 'S', CL_TIPOPESSOA = 'J' where CL_CODIGO = 5"));
+    m.executar(QStringLiteral("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (341, 'Banco Itaú')"));
+    m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 1, CL_LOCATARIO = 'S', CL_TIPOPESSOA = 'J', CL_BANCO = 341 where CL_CODIGO = 5"));
     direito = QStringLiteral("C");
     TFrm_Arq_Clientes &j = abrir();
     escolher(5);
@@ -313,6 +314,8 @@ TEST_F(ArqClientesTest, CadastroMostraOClienteSomenteConsulta)
     EXPECT_FALSE(f.EdtCNPJ->isHidden());
     EXPECT_TRUE(f.findChild<QCheckBox *>(QStringLiteral("CBLOCATARIO"))->isChecked());
     EXPECT_EQ(f.GBFones, nullptr) << "no phones in the archive";
+    EXPECT_EQ(j.EdtBancoNome->text(), QStringLiteral("Banco Itaú"));
+    EXPECT_EQ(f.PageControl2->tabText(f.PageControl2->indexOf(f.TSConjuge)), QStringLiteral("Conjuge/Filiação"));
 
     f.EdtNome->setFocus();
     QTest::keyClicks(f.EdtNome, QStringLiteral("xyz"));
