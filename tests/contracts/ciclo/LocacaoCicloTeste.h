@@ -51,6 +51,17 @@ public:
         return ler(QStringLiteral("select %1 from LOCACOES where LO_CODIGO = %2").arg(QString::fromLatin1(nome)).arg(codigo));
     }
 
+    // The first column of every row a query gives, as text.
+    QStringList primeiraColuna(const QString &sql) const
+    {
+        SqlQuery q(db());
+        q.setSql(sql);
+        QStringList r;
+        for (q.open(); !q.eof(); q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
     // Types a text into an edit as a user does: focus, select all, type.
     static void digitar(QLineEdit *edit, const QString &texto)
     {

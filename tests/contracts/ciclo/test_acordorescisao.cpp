@@ -45,9 +45,9 @@ QStringList linhas(const DataModuloTeste &m, const QString &sql)
     return r;
 }
 
-struct AcordoRescisaoBanco : ::testing::Test, LocacaoCicloTeste
+struct BancoAcordo : LocacaoCicloTeste
 {
-    AcordoRescisaoBanco()
+    BancoAcordo()
     {
         inserirLocacao();
         executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (21, 'CO UM')"));
@@ -55,6 +55,23 @@ struct AcordoRescisaoBanco : ::testing::Test, LocacaoCicloTeste
         // An entry already there: the keys go on from it.
         executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO) values (40, 1)"));
     }
+
+    // Another station takes the key of the first tenant entry in each of the
+    // first `vezes` attempts (a sequence counts the attempts: it survives
+    // their rollback).
+    void colidirNasPrimeiras(int vezes)
+    {
+        executar(QStringLiteral("create sequence G_TENTATIVAS"));
+        executar(QStringLiteral("create trigger T_COLIDE for LANCLOC before insert as begin "
+                                "if (new.LL_DESCRICAO like '%P.1/3') then "
+                                "if (gen_id(G_TENTATIVAS, 1) <= %1) then "
+                                "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO) values (new.LL_CODIGO, 1, 'OUTRA'); end")
+                     .arg(vezes));
+    }
+};
+
+struct AcordoRescisaoBanco : ::testing::Test, BancoAcordo
+{
 };
 
 } // namespace
@@ -101,6 +118,37 @@ TEST_F(AcordoRescisaoBanco, RecusaDaUltimaLinhaNaoDeixaNenhuma)
     EXPECT_THROW(AcordoRescisao::Gravar(db(), 1, l.locatario, l.proprietario, true), ErroBanco);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 1);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from LANCPRO")).toInt(), 0);
+}
+
+TEST(AcordoRescisao, ChaveTomadaPorOutroTentaDeNovoAteTresVezes)
+{
+    struct Caso
+    {
+        int colisoes;
+        bool grava;
+    };
+    for (const Caso &c : {Caso{2, true}, Caso{3, false}}) {
+        BancoAcordo m;
+        m.colidirNasPrimeiras(c.colisoes);
+        const Listas l = gerar();
+        if (c.grava) {
+            AcordoRescisao::Gravar(m.db(), 1, l.locatario, l.proprietario, false);
+            EXPECT_EQ(linhas(m, QStringLiteral("select LL_CODIGO, LL_VALOR from LANCLOC where LL_CODIGO > 40 order by LL_CODIGO")),
+                      (QStringList{QStringLiteral("41|333.33"), QStringLiteral("42|333.33"), QStringLiteral("43|333.34")}));
+            EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCPRO")).toInt(), 9);
+        } else {
+            try {
+                AcordoRescisao::Gravar(m.db(), 1, l.locatario, l.proprietario, false);
+                ADD_FAILURE() << "a key taken three times is an error";
+            } catch (const ErroBanco &e) {
+                EXPECT_EQ(e.codigo(), -803);
+            }
+            EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 1);
+            EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCPRO")).toInt(), 0);
+        }
+        EXPECT_EQ(m.ler(QStringLiteral("select gen_id(G_TENTATIVAS, 0) from RDB$DATABASE")).toInt(), c.grava ? c.colisoes + 1 : 3)
+            << "attempts of case " << c.colisoes;
+    }
 }
 
 TEST(AcordoRescisao, TotaisConferidosComToleranciaDeUm)

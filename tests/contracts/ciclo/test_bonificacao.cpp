@@ -36,13 +36,8 @@ struct Bonificacao : ::testing::Test, LocacaoCicloTeste
     }
     QStringList historico()
     {
-        SqlQuery q(db());
-        q.setSql(QStringLiteral("select BH_CODIGO || '|' || BH_MESINICIAL || '|' || BH_QTDEMESES || '|' || BH_BONIFICACAO_VALOR || '|' || "
-                                "BH_DESCRICAO from BONIFICACAO_HISTORICO order by BH_CODIGO"));
-        QStringList r;
-        for (q.open(); !q.eof(); q.next())
-            r << q.value(0).toString();
-        return r;
+        return primeiraColuna(QStringLiteral("select BH_CODIGO || '|' || BH_MESINICIAL || '|' || BH_QTDEMESES || '|' || BH_BONIFICACAO_VALOR "
+                                             "|| '|' || BH_DESCRICAO from BONIFICACAO_HISTORICO order by BH_CODIGO"));
     }
 };
 

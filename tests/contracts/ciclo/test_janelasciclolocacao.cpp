@@ -25,4 +25,7 @@ TEST(JanelasCicloLocacao, CriaCadaDialogoPelaClasseSobreOModuloDeDados)
         EXPECT_TRUE(qobject_cast<QDialog *>(janela.get())) << classe;
         modulo = nullptr;
     }
+    // The task captured this test's module pointer: the registry opened by a
+    // later test would run it.
+    TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), {});
 }
