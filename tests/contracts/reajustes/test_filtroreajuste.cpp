@@ -2,16 +2,21 @@
 // the modes, the review's marks by double click, "Reajustar &Marcados", the
 // alteration, marks and "Reajustar &Todos", the headless run of the registry and the print.
 #include "ContratosReajusteTeste.h"
+#include "ConsultaEFiltro.h"
 #include "DialogoModal.h"
+#include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
+#include "common/library/ArquivosIni.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
+#include "contracts/reajustes/SelecaoLocacao.h"
 #include "contracts/reajustes/UFiltroReajuste.h"
 #include "contracts/reajustes/UReajusteAlteracao.h"
 #include "contracts/reajustes/UReajusteAlugueis.h"
 #include "contracts/reajustes/URelReajuste.h"
+#include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Saidas.h"
 #include "platform/ui/DbGrid.h"
 
@@ -54,6 +59,15 @@ protected:
     }
 
     QVariant ler(const QString &sql) const { return m.ler(sql); }
+
+    // The text of a PDF file.
+    static QString textoPdf(const QString &pdf)
+    {
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        texto.waitForFinished();
+        return QString::fromUtf8(texto.readAllStandardOutput());
+    }
 
     DataModuloTeste m;
     TDMSearch busca{m.dm};
@@ -166,6 +180,70 @@ TEST_F(FiltroReajusteTest, MarkedContractsWithNothingMarked)
     QTest::mouseClick(janela.BtnMarcados, Qt::LeftButton);
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe, mas não existem locações selecionadas para aplicar.")));
     EXPECT_FALSE(janela.lista().isActive());
+}
+
+// The look-up puts the chosen contract in the code edit and lists it alone;
+// "Fi&ltrar" lists what the filter keeps and shows it; "Retira Filtro"
+// lists every contract again.
+TEST_F(FiltroReajusteTest, LookUpFilterAndRemoveFilter)
+{
+    EscolherNaConsulta(janela.BtnLocacao, QStringLiteral("LOCAÇÕES - Consulta"), QStringLiteral("LO_CODIGO"), 2);
+    EXPECT_EQ(janela.EdtLocacao->text(), "0002");
+    EXPECT_EQ(janela.RGSelecao->checkedId(), SelecaoLocacao::Selecionada);
+    EXPECT_EQ(janela.lbInfo->text(), "1 Registros Listados...");
+    EXPECT_FALSE(busca.cds_procura_locacao->isActive());
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    FiltrarPor(janela.btnFiltrar, QStringLiteral("Locação"), QStringLiteral("maior que"), QStringLiteral("2"));
+    EXPECT_EQ(janela.RGSelecao->checkedId(), SelecaoLocacao::Filtradas);
+    EXPECT_EQ(janela.lbInfo->text(), "3 Registros Listados...");
+    EXPECT_EQ(janela.EdtLocacao->text().toInt(), 2);
+    EXPECT_FALSE(janela.lblFiltro->text().isEmpty());
+    EXPECT_FALSE(janela.pnFiltro->isHidden());
+
+    QTest::mouseClick(janela.btnRemover, Qt::LeftButton);
+    EXPECT_TRUE(janela.lblFiltro->text().isEmpty());
+    EXPECT_TRUE(janela.pnFiltro->isHidden());
+    EXPECT_EQ(janela.lbInfo->text(), "4 Registros Listados...");
+}
+
+TEST_F(FiltroReajusteTest, VerTutorialOpensTheConfiguredAddress)
+{
+    EXPECT_TRUE(janela.btnTutorial->isHidden());
+    const QString endereco = QStringLiteral("https://www.velquora.com.br/tutoriais/reajuste");
+    QString ignorado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_Frm_FiltroReajuste"), endereco,
+                        ignorado);
+    GravadorAreaTrabalho area;
+    TFrm_FiltroReajuste comTutorial(nullptr, m.dm);
+    comTutorial.show();
+    ASSERT_FALSE(comTutorial.btnTutorial->isHidden());
+    QTest::mouseClick(comTutorial.btnTutorial, Qt::LeftButton);
+    EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(endereco)});
+}
+
+// "&Imprimir" previews every row of the review and leaves the current row.
+TEST_F(FiltroReajusteTest, ReviewPrintPreviewsEveryRow)
+{
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("previa.pdf"));
+    gerar([&](TFrm_ReajusteAlugueis &r) {
+        ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
+        linhas.first();
+        linhas.next();
+        NoDialogoModal<rel::JanelaVisualizacao>(r.BtnImprimir, [&](rel::JanelaVisualizacao &previa) {
+            EXPECT_TRUE(previa.salvarComo(pdf));
+        });
+        EXPECT_EQ(linhas.field(QStringLiteral("RJ_LOCACAO")).asInteger(), 2);
+        EXPECT_TRUE(r.isVisible());
+    });
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Contratos de Locação a Reajustar"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Até 20/03/2025")));
+    EXPECT_EQ(texto.count(QStringLiteral("Valor Reajustado:")), 2);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 0);
 }
 
 TEST(RelReajuste, PrintsOneBandPerRowWithTheLimitDate)

@@ -4,6 +4,7 @@
 // adjustment's checks and write.
 #include "DataModuloTeste.h"
 #include "contracts/reajustes/GravacaoReajustes.h"
+#include "platform/data/ErroBanco.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,55 @@ TEST_F(GravacaoReajustesTest, ARefusedContractUpdateLeavesNoRecordAndNoContractC
     EXPECT_EQ(registros(), 1);
     EXPECT_EQ(contrato(1), antes1);
     EXPECT_EQ(contrato(3), antes3);
+}
+
+// Another workstation takes the key being written (a committed record of
+// its own just before ours) on the first `vezes` attempts: the whole apply
+// starts again with keys after it, at most three times; then the duplicate
+// reaches the caller and nothing of ours is written.
+class ChaveTomadaTest : public GravacaoReajustesTest
+{
+protected:
+    void tomarChaves(int vezes)
+    {
+        m.executar(QStringLiteral("create generator G_TESTE"));
+        m.executar(QStringLiteral("create trigger T_TESTE for REAJUSTE before insert as begin "
+                                  "if (new.RJ_LOCACAO <> 98 and gen_id(G_TESTE, 1) <= %1) then "
+                                  "in autonomous transaction do "
+                                  "insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO) values (new.RJ_CODIGO, 98); end")
+                       .arg(vezes));
+    }
+    QList<int> aplicar()
+    {
+        return AplicarReajustes(m.db(), {Pendente(1, "15/03/2025", "1000.00", "1061.68"), Pendente(2, "10/03/2025", "2000.00", "2100.00")},
+                                D("20/03/2025"));
+    }
+    int tomadas() const { return m.ler(QStringLiteral("select count(*) from REAJUSTE where RJ_LOCACAO = 98")).toInt(); }
+};
+
+TEST_F(ChaveTomadaTest, TwiceTakenTheThirdAttemptWritesAfterTheirKeys)
+{
+    tomarChaves(2);
+    EXPECT_EQ(aplicar(), (QList<int>{10, 11}));
+    EXPECT_EQ(tomadas(), 2);
+    EXPECT_EQ(contrato(1).valor, "1061.68");
+    EXPECT_EQ(contrato(2).valor, "2100.00");
+}
+
+TEST_F(ChaveTomadaTest, ThreeTimesTakenTheDuplicateIsReportedAndNothingWritten)
+{
+    tomarChaves(3);
+    const Contrato antes1 = contrato(1), antes2 = contrato(2);
+    try {
+        aplicar();
+        ADD_FAILURE() << "no error after three keys taken";
+    } catch (const ErroBanco &e) {
+        EXPECT_EQ(e.codigo(), -803);
+    }
+    EXPECT_EQ(tomadas(), 3);
+    EXPECT_EQ(registros(), 4);
+    EXPECT_EQ(contrato(1), antes1);
+    EXPECT_EQ(contrato(2), antes2);
 }
 
 TEST_F(GravacaoReajustesTest, ReversalRestoresTheContractAndTakesTheLatestFirst)

@@ -1,5 +1,7 @@
 // The history's reversal and the manual adjustment as a user drives them.
 #include "ContratosReajusteTeste.h"
+#include "ConsultaEFiltro.h"
+#include "DialogoModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMSearch.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +87,39 @@ TEST_F(HistoricoManualTest, HistoryReversesTheLatestAdjustmentAfterTheQuestion)
     EXPECT_EQ(dialogos.ultimo().texto, "Locação informada não possui nenhum reajuste para exibir.");
     EXPECT_TRUE(janela.EdtLocacao->text().isEmpty());
     EXPECT_FALSE(janela.BtnEstornaRecibo->isEnabled());
+}
+
+// The look-up lists the adjusted contracts and shows the chosen one's
+// records; "Fi&ltrar" and "Retira Filtro" narrow and restore the list.
+TEST_F(HistoricoManualTest, HistoryLookUpFilterAndRemoveFilter)
+{
+    AplicarReajustes(m.db(), {{1, QDate(2025, 3, 15), V("1000.00"), {}, V("1061.68"), 1, {}}}, QDate(2025, 3, 20));
+    GravarReajusteManual(m.db(), {2, QDate(2025, 3, 10), V("2000.00"), QStringLiteral("ACORDO")}, QDate(2025, 3, 20));
+    GravarReajusteManual(m.db(), {2, QDate(2025, 4, 10), V("2100.00"), QStringLiteral("ACORDO")}, QDate(2025, 4, 10));
+    TFrm_ReajusteHistorico janela(nullptr, m.dm);
+    janela.show();
+    ds::DataSet &linhas = *janela.GridReajustes->dataSource()->dataSet();
+
+    EscolherNaConsulta(janela.BtnLocacao, QStringLiteral("LOCAÇÕES COM REAJUSTES A ESTORNAR - Consulta"), QStringLiteral("RJ_LOCACAO"), 2);
+    EXPECT_EQ(janela.EdtLocacao->text(), "0002");
+    EXPECT_EQ(linhas.recordCount(), 2);
+    EXPECT_TRUE(janela.BtnEstornaRecibo->isEnabled());
+    EXPECT_FALSE(busca.cds_procura_locacao_reajuste->isActive());
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+
+    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    EXPECT_EQ(linhas.recordCount(), 3);
+    FiltrarPor(janela.btnFiltrar, QStringLiteral("Locação"), QStringLiteral("igual"), QStringLiteral("1"));
+    EXPECT_EQ(janela.RGSelecao->checkedId(), 1);
+    EXPECT_EQ(linhas.recordCount(), 1);
+    EXPECT_EQ(janela.EdtLocacao->text(), "0001");
+    EXPECT_FALSE(janela.lblFiltro->text().isEmpty());
+    EXPECT_FALSE(janela.pnFiltro->isHidden());
+
+    QTest::mouseClick(janela.btnRemover, Qt::LeftButton);
+    EXPECT_TRUE(janela.lblFiltro->text().isEmpty());
+    EXPECT_TRUE(janela.pnFiltro->isHidden());
+    EXPECT_EQ(linhas.recordCount(), 3);
 }
 
 TEST_F(HistoricoManualTest, ConsultOnlyHistoryHasNoReverseButton)

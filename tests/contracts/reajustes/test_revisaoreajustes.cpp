@@ -3,9 +3,14 @@
 // the reversal of an applied row and the alteration of a row.
 #include "DataModuloTeste.h"
 #include "ContratosReajusteTeste.h"
+#include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/data/Cadeia.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
+#include "contracts/reajustes/UReajusteAlugueis.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,36 @@ TEST_F(RevisaoReajustesTest, AlteringThePercentageOrTheNewRent)
     revisao.AlterarValor(V("50.00"));
     EXPECT_EQ(revisao.CdsRecLocTemp.field(QStringLiteral("RJ_PERCENTUALREAJ")).asCurrency(), V("10.00"));
     revisao.CdsRecLocTemp.post();
+}
+
+// The review's reversal button: shown on an applied row, it reverses that
+// row; a contract changed since is refused with the message.
+TEST_F(RevisaoReajustesTest, ReviewReversalButton)
+{
+    revisao.Gerar(lista, RevisaoReajustes::Selecao::Todas, {QDate(2025, 3, 20), {}});
+    ASSERT_EQ(revisao.Aplicar(RevisaoReajustes::Modo::Todos), 2);
+    m.executar(QStringLiteral("update LOCACOES set LO_VALOR = 2500 where LO_CODIGO = 2"));
+    GravadorDialogos dialogos;
+    TFrm_ReajusteAlugueis janela(nullptr, m.dm, revisao, QStringLiteral("20/03/2025"));
+    janela.show();
+    irPara(1);
+    ASSERT_FALSE(janela.BtnEstornar->isHidden());
+    EXPECT_EQ(janela.BtnEstornar->text(), "Estornar Reajuste Loc. 0001");
+    QTest::mouseClick(janela.BtnEstornar, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(janela.BtnEstornar->isHidden());
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 1"))), V("1000.00"));
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LO_TAXAADMVALOR from LOCACOES where LO_CODIGO = 1"))), V("95.00"));
+
+    irPara(2);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnEstornar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().titulo, "Erro (Estornar Reajuste)");
+    EXPECT_EQ(dialogos.ultimo().texto, "Desculpe mas não será possível estornar este reajuste.\rA data de reajuste ou o valor da "
+                                       "locação foram alterados manualmente.");
+    EXPECT_FALSE(janela.BtnEstornar->isHidden());
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LO_VALOR from LOCACOES where LO_CODIGO = 2"))), V("2500.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 1);
 }
 
 } // namespace
