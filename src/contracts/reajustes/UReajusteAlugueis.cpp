@@ -1,6 +1,8 @@
 #include "contracts/reajustes/UReajusteAlugueis.h"
 
+#include "common/data/UDM.h"
 #include "common/library/DireitosUsuario.h"
+#include "contracts/UCad_Locacoes.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
 #include "contracts/reajustes/UReajusteAlteracao.h"
 #include "contracts/reajustes/URelReajuste.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/TratamentoErro.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -191,4 +194,38 @@ void TFrm_ReajusteAlugueis::BtnImprimirClick()
     relatorio.SetDados(m_revisao.CdsRecLocTemp);
     relatorio.Visualizar(this);
     m_revisao.CdsRecLocTemp.gotoBookmark(atual);
+}
+
+void TFrm_ReajusteAlugueis::done(int resultado)
+{
+    try {
+        AtualizarRegistroLocacoes();
+    } catch (const std::exception &) {
+    }
+    QDialog::done(resultado);
+}
+
+void TFrm_ReajusteAlugueis::AtualizarRegistroLocacoes()
+{
+    // The registry that ran the adjustment, else the one open in this
+    // window's main window.
+    TFrm_Cad_Locacoes *registro = nullptr;
+    for (QWidget *w = parentWidget(); w && !registro; w = w->parentWidget())
+        registro = qobject_cast<TFrm_Cad_Locacoes *>(w);
+    if (!registro && parentWidget())
+        registro = parentWidget()->window()->findChild<TFrm_Cad_Locacoes *>();
+    ds::ClientDataSet &locacoes = m_dm.cds_locacoes;
+    if (!registro || !locacoes.isActive())
+        return;
+    QString codigo;
+    try {
+        locacoes.refresh();
+        codigo = locacoes.field(QStringLiteral("LO_CODIGO")).asString();
+    } catch (const std::exception &) {
+        locacoes.close();
+        locacoes.open();
+        return;
+    }
+    registro->EdtPesquisa->setText(codigo);
+    registro->BtnExecutaPesquisa->click();
 }

@@ -38,8 +38,12 @@ public:
     void BtnAlterarClick();
     void BtnImprimirClick();
     void marcarTodos(bool marcar);
+    // Leaving the review runs the contract registry's search again on its
+    // current contract, so it shows the new rents; errors are ignored.
+    void done(int resultado) override;
 
 private:
+    void AtualizarRegistroLocacoes();
     void DSRecLocTempDataChange();
     void GridLocacoesDblClick();
 

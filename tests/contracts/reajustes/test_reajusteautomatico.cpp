@@ -16,6 +16,7 @@
 #include "platform/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +82,12 @@ TEST_F(ReajusteAutomaticoTest, TheChosenContractIsReviewedAndApplied)
     EXPECT_TRUE(revisao.executou());
     EXPECT_EQ(aluguel(1), Currency::fromCents(106168));
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    // Back in the registry, its list is searched again on the contract and shows the new rent.
+    EXPECT_EQ(tela->EdtPesquisa->text(), QStringLiteral("1"));
+    ds::ClientDataSet &lista = tela->controle().dados();
+    ASSERT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(lista.field(QStringLiteral("LO_CODIGO")).asInteger(), 1);
+    EXPECT_EQ(Currency::fromVariant(lista.field(QStringLiteral("LO_VALOR")).value()), Currency::fromCents(106168));
 }
 
 TEST_F(ReajusteAutomaticoTest, AContractNotYetDueGetsTheRunsMessage)
