@@ -1,5 +1,7 @@
 #include "contracts/reajustes/ListaFiltrada.h"
 
+#include "common/forms/FuncoesDataSet.h"
+
 #include "common/data/Cadeia.h"
 #include "common/forms/CadastroPai.h"
 #include "common/forms/uFiltroDados.h"
@@ -30,10 +32,7 @@ QStringList ListaFiltrada::campos() const
 
 void MostrarSoCampos(ds::DbGrid *grade, const QStringList &campos)
 {
-    const auto aplicar = [grade, campos] {
-        for (int i = 0; grade->fieldAt(i); ++i)
-            grade->setColumnHidden(i, !campos.contains(grade->fieldAt(i)->name()));
-    };
+    const auto aplicar = [grade, campos] { MostrarSoColunas(*grade, campos); };
     QObject::connect(grade->dataSource(), &ds::DataSource::dataSetChanged, grade, aplicar);
     aplicar();
 }

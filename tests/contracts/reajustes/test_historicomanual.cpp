@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +61,15 @@ TEST_F(HistoricoManualTest, HistoryReversesTheLatestAdjustmentAfterTheQuestion)
     ds::DataSet &linhas = *janela.GridReajustes->dataSource()->dataSet();
     ASSERT_EQ(linhas.recordCount(), 2);
     EXPECT_TRUE(janela.BtnEstornaRecibo->isEnabled());
+    // The visible columns in the history's own order.
+    QStringList visiveis;
+    QHeaderView *cabecalho = janela.GridReajustes->horizontalHeader();
+    for (int v = 0; v < cabecalho->count(); ++v)
+        if (const int i = cabecalho->logicalIndex(v); !janela.GridReajustes->isColumnHidden(i))
+            visiveis << janela.GridReajustes->fieldAt(i)->name();
+    EXPECT_EQ(visiveis, QStringList({"RJ_LOCACAO", "RJ_DATA", "RJ_DATAREAJUSTE", "RJ_VALORANTERIOR", "RJ_PERCENTUALREAJ",
+                                     "RJ_VALORREAJUSTADO", "ID_INDICE", "RJ_MOTIVO", "CL_NOME", "CL_NOME_1", "IM_ENDERECO",
+                                     "RJ_OBS"}));
 
     linhas.first();
     ASSERT_EQ(linhas.field(QStringLiteral("RJ_CODIGO")).asInteger(), automatico);
