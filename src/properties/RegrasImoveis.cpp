@@ -344,3 +344,35 @@ void MarcarPendenteSincronizacaoSite(const QSqlDatabase &db, const QString &imov
                               + QString::fromUtf8(erro.what()));
     }
 }
+
+bool SitePublicadoDisponivel(const QString &situacaoSite, const QString &siteFtp)
+{
+    return situacaoSite.trimmed() != QLatin1String("N") && !siteFtp.trimmed().isEmpty();
+}
+
+QString EnderecoImovelNoSite(const QString &siteUrl, const QString &codigoExibido)
+{
+    const QString base = siteUrl.trimmed();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/list.php?codigo=") + codigoExibido.trimmed();
+}
+
+ResultadoParcelas LerParcelasDaVenda(const std::function<void(LeituraParcelas)> &ler, const std::function<void()> &reabrir, bool temConta)
+{
+    const auto tentar = [](const std::function<void()> &passo) {
+        try {
+            passo();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    if (tentar([&] { ler(LeituraParcelas::PelaVenda); }))
+        return ResultadoParcelas::Lidas;
+    if (tentar(reabrir))
+        return ResultadoParcelas::Reaberta;
+    if (!temConta)
+        return ResultadoParcelas::Falhou;
+    if (tentar([&] { ler(LeituraParcelas::PelaConta); }))
+        return ResultadoParcelas::LidasPelaConta;
+    return tentar(reabrir) ? ResultadoParcelas::ReabertaAposConta : ResultadoParcelas::Falhou;
+}

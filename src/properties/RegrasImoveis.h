@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -133,6 +134,28 @@ struct PerfilImovel
     std::optional<int> quartos;
 };
 ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel);
+
+// ---- the publication page's "Visualiza imóvel publicado no site" ----
+// Enabled for a property the site knows (state other than "N") when the
+// agency has a site (CF_SITEFTP not blank).
+bool SitePublicadoDisponivel(const QString &situacaoSite, const QString &siteFtp);
+// The property's page on the agency's site: CF_SITEURL + "/list.php?codigo="
+// + the code as shown; empty when the agency set no address (there is no
+// default).
+QString EnderecoImovelNoSite(const QString &siteUrl, const QString &codigoExibido);
+
+// ---- a sale's instalments on the sales page ----
+// How the instalment list is read: by the sale (CR_VENDA) or, on the retry,
+// by the sale's receivable account (CR_CONTA).
+enum class LeituraParcelas { PelaVenda, PelaConta };
+// What became of one reading.
+enum class ResultadoParcelas { Lidas, Reaberta, LidasPelaConta, ReabertaAposConta, Falhou };
+// Reads the instalments with `ler` (select, drop a stale link, buttons) by
+// the sale; when that fails the list is read again as it stands
+// (`reabrir`); when that fails too, `ler` is tried once more by the account
+// (only when the sale has one), and a failure there reads the list again.
+// No failure leaves this routine.
+ResultadoParcelas LerParcelasDaVenda(const std::function<void(LeituraParcelas)> &ler, const std::function<void()> &reabrir, bool temConta);
 
 // Puts the property's site and CRECI/SP states that are none of "N", "A"
 // and "I" to "A" (to be updated by the site's robot). A failure is shown

@@ -1,4 +1,6 @@
 #include "properties/UCad_Imoveis.h"
+#include "properties/UAlteraProprietarioImovel.h"
+#include "properties/UImoveisAltProprietario.h"
 #include "properties/UIncluiParticipante.h"
 
 #include "common/data/MarcacaoSelecao.h"
@@ -6,12 +8,17 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
+#include "common/forms/AbrirRegistro.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/forms/UFiltroEspecial.h"
 #include "common/forms/UAguarde.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "common/library/ExportacaoExcel.h"
 #include "common/library/FuncoesSql.h"
 #include "common/library/FuncoesTexto.h"
@@ -23,6 +30,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FormatoDelphi.h"
 #include "platform/data/DataSource.h"
+#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -43,6 +51,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -344,17 +353,67 @@ struct PainelSituacao
     const char *direito;
     const char *oferta;  // the offer the button needs besides "DISPONÍVEL", or none
     bool disponivel;     // the button needs the status "DISPONÍVEL"
+    // The registry the page's buttons open: its action, its window, the
+    // consult button (the key is the panel's code, or the property's when
+    // `chaveImovel`), the question before a new record and the new record's
+    // link to the property; the "another one" button, when the page has one.
+    const char *acaoRegistro;
+    const char *classe;
+    const char *consulta;
+    const char *tituloConsulta;
+    bool chaveImovel;
+    const char *pergunta;
+    const char *campoImovel;
+    const char *outro;
+    const char *tituloOutro;
 };
 const PainelSituacao PaineisSituacao[] = {
     {"TSLocacoes", "LISTANDO LOCAÇÕES...",
      "select LO_CODIGO from LOCACOES where LO_IMOVEL = :PIMOVEL and COALESCE(LO_EXCLUIDA, 'N') <> 'S' and LO_DATAFIMLOCACAO IS NULL",
-     "IMÓVEL LOCADO", "Locação Código:", "NÃO ESTÁ LOCADO", "BtnCadLocacao", "Locar", "US_CADLOCACOES", "IM_OFERTA_LOCACAO", true},
+     "IMÓVEL LOCADO", "Locação Código:", "NÃO ESTÁ LOCADO", "BtnCadLocacao", "Locar", "US_CADLOCACOES", "IM_OFERTA_LOCACAO", true,
+     "Cad_Locacoes", "TFrm_Cad_Locacoes", "BtnLocacao", "Consultar locação", false, "Deseja realmente locar este ", "LO_IMOVEL", nullptr,
+     nullptr},
     {"TSVendas", "LISTANDO VENDAS...", "select VE_CODIGO from VENDAS where VE_IMOVEL = :PIMOVEL", "IMÓVEL VENDIDO", "Venda Código:",
-     "NÃO ESTÁ VENDIDO", "BtnCadVendas", "Vender", "US_CADVENDAS", "IM_OFERTA_VENDA", true},
+     "NÃO ESTÁ VENDIDO", "BtnCadVendas", "Vender", "US_CADVENDAS", "IM_OFERTA_VENDA", true, "Cad_Vendas", "TFrm_Cad_Vendas", "BtnVenda",
+     "Consultar venda", false, "Deseja realmente vender este ", "VE_IMOVEL", nullptr, nullptr},
     {"TSReservas", nullptr, "SELECT RE_CODIGO FROM RESERVAS WHERE RE_IMOVEL = :PIMOVEL AND RE_STATUS = 'A'", "IMÓVEL RESERVADO",
-     "Reserva Número:", "SEM RESERVA ATIVA", "BtnCadReserva", "Reservar", "US_CADRESERVAS", nullptr, true},
+     "Reserva Número:", "SEM RESERVA ATIVA", "BtnCadReserva", "Reservar", "US_CADRESERVAS", nullptr, true, "Cad_Reservas",
+     "TFrm_Cad_Reservas", "BtnReserva", "Consultar reserva", true, "Deseja realmente efetuar reserva deste ", "RE_IMOVEL", "SpeedButton2",
+     "Efetuar outra reserva"},
     {"TSVisitas", nullptr, "SELECT VS_CODIGO FROM VISITAS WHERE VS_IMOVEL = :PIMOVEL AND VS_STATUS = 'A'", "IMÓVEL EM VISITA",
-     "Visita Número:", "NÃO ESTÁ EM VISITA", "BtnCadVisita", "Visitar", "US_CADVISITAS", nullptr, false},
+     "Visita Número:", "NÃO ESTÁ EM VISITA", "BtnCadVisita", "Visitar", "US_CADVISITAS", nullptr, false, "Cad_Visitas", "TFrm_Cad_Visitas",
+     "BtnVisita", "Consultar visita", true, "Deseja realmente registrar visita a este ", "VS_IMOVEL", "SpeedButton3",
+     "Efetuar outra visita"},
+};
+
+// The buttons that open another part's window, by the window's class (the
+// window of the action they run, for those run by an action): each waits
+// disabled until its window is registered.
+const std::pair<const char *, const char *> BotoesJanelas[] = {
+    {"BtnFiltrarEspecial", "TFrm_FiltroImoveisEspecial"},
+    {"BtnGrupos", "TFrm_Grupos_Imoveis"},
+    {"BtnMapas", "TFrmMapas"},
+    {"BtnReajustes", "TFrm_ReajusteHistorico"},
+    {"BtnRecebimentos", "TFrm_EstornaQuitacaoLocatario"},
+    {"BtnPagamentos", "TFrm_EstornaQuitacaoProprietario"},
+    {"SpeedButton10", "TFrm_IntegracaoSiteTodos"},
+    {"BtnRelacao", "TFrm_FiltroImoveis"},
+    {"BtnProposta", "TFrm_Proposta"},
+    {"BtnPagamentos1", "TFrm_EstornaQuitacaoImovel"},
+    {"BtnTaxa", "TFrm_MostraTaxas"},
+    {"BtnHistorico", "TFrmImoveisAltValor"},
+    {"SpeedButton1", "TFrmImoveisAltValor"},
+    {"BtnAbrir", "TFrm_Cad_ContasReceber"},
+    {"BtnLocacao", "TFrm_Cad_Locacoes"},
+    {"BtnCadLocacao", "TFrm_Cad_Locacoes"},
+    {"BtnVenda", "TFrm_Cad_Vendas"},
+    {"BtnCadVendas", "TFrm_Cad_Vendas"},
+    {"BtnReserva", "TFrm_Cad_Reservas"},
+    {"BtnCadReserva", "TFrm_Cad_Reservas"},
+    {"SpeedButton2", "TFrm_Cad_Reservas"},
+    {"BtnVisita", "TFrm_Cad_Visitas"},
+    {"BtnCadVisita", "TFrm_Cad_Visitas"},
+    {"SpeedButton3", "TFrm_Cad_Visitas"},
 };
 
 // A side list on the property: read again when it already holds it, else
@@ -508,10 +567,31 @@ void TFrm_Cad_Imoveis::montarBarra()
     BtnFiltrarEspecial = botao(EdtPesquisa->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
     BtnGrupos = botao(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
     btnFuncoes = botao(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
-    // Their windows come with other parts of the system.
-    for (QPushButton *b : {BtnFiltrarEspecial, BtnGrupos})
-        b->setProperty("semJanela", true);
+    BtnMapas = botao(EdtPesquisa->parentWidget(), "BtnMapas", QStringLiteral("&Mapa do Imóvel"), QStringLiteral("Exibe mapa do imóvel"));
+    BtnReajustes = botao(EdtPesquisa->parentWidget(), "BtnReajustes", QStringLiteral("&Reajustes"),
+                         QStringLiteral("Histórico de reajustes da locação do imóvel"));
+    BtnRecebimentos = botao(EdtPesquisa->parentWidget(), "BtnRecebimentos", QStringLiteral("Rece&bimentos"),
+                            QStringLiteral("Histórico de quitações do locatário"));
+    BtnPagamentos = botao(EdtPesquisa->parentWidget(), "BtnPagamentos", QStringLiteral("&Pagamentos"),
+                          QStringLiteral("Histórico de quitações do proprietário"));
+    SpeedButton10 = botao(EdtPesquisa->parentWidget(), "SpeedButton10", QStringLiteral("Integração"),
+                          QStringLiteral("Integração Rápida dos Imóveis Selecionados"));
+    BtnRelacao = botao(EdtPesquisa->parentWidget(), "BtnRelacao", QStringLiteral("&Relação"), QStringLiteral("Relação de Interesses"));
     connect(BtnMarcados, &QPushButton::clicked, this, [this] { protegido([this] { BtnMarcadosClick(); }); });
+    connect(BtnFiltrarEspecial, &QPushButton::clicked, this, [this] { protegido([this] { BtnFiltrarEspecialClick(); }); });
+    connect(BtnGrupos, &QPushButton::clicked, this, [this] { protegido([this] { BtnGruposClick(); }); });
+    connect(BtnMapas, &QPushButton::clicked, this, [this] { protegido([this] { BtnMapasClick(); }); });
+    connect(SpeedButton10, &QPushButton::clicked, this, [this] { protegido([this] { SpeedButton10Click(); }); });
+    connect(BtnRelacao, &QPushButton::clicked, this, [this] { protegido([this] { BtnRelacaoClick(); }); });
+    const std::tuple<QPushButton *, const char *, const char *, const char *> historicos[] = {
+        {BtnReajustes, "Op_ReajusteHistorico", "TFrm_ReajusteHistorico", "GridReajustes"},
+        {BtnRecebimentos, "EstornaQuitacaoLocatario", "TFrm_EstornaQuitacaoLocatario", "GridRecibos"},
+        {BtnPagamentos, "EstornaQuitacaoProprietario", "TFrm_EstornaQuitacaoProprietario", "GridRecibos"},
+    };
+    for (const auto &[b, acao, classe, grade] : historicos)
+        connect(b, &QPushButton::clicked, this, [this, acao = acao, classe = classe, grade = grade] {
+            protegido([&] { abrirHistoricoLocacao(QString::fromLatin1(acao), QString::fromLatin1(classe), grade); });
+        });
     PopupMenu1 = new QMenu(this);
     Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
     Exportaremailsparamaladireta1->setObjectName(QStringLiteral("Exportaremailsparamaladireta1"));
@@ -520,7 +600,8 @@ void TFrm_Cad_Imoveis::montarBarra()
         protegido([&] { Exportaremailsparamaladireta1Click(); });
     });
     BtnDocumentos = botao(EdtPesquisa->parentWidget(), "BtnDocumentos", QStringLiteral("&Documentos"));
-    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, BtnDocumentos, btnFuncoes})
+    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, BtnMapas, BtnDocumentos, BtnRelacao, BtnReajustes, BtnRecebimentos,
+                           BtnPagamentos, SpeedButton10, btnFuncoes})
         rodape->addWidget(b);
     BtnRelatorio->show();
     connect(BtnRelatorio, &QPushButton::clicked, this, [this] { protegido([this] { BtnRelatorioClick(); }); });
@@ -610,10 +691,9 @@ void TFrm_Cad_Imoveis::montarCadastro()
     diferenciada->addRow(LblAndar, campo(PnlAtividadeDiferenciada, "EdtAndar", "IM_ENDERECOCOMPL"));
     auto *aluguel = new QHBoxLayout;
     aluguel->addWidget(campo(PnlAtividadeDiferenciada, "EdtValorLocacaoDiferenciada", "IM_VALORESPLOCACAO"));
-    // The value history belongs to another part of the system: the button waits disabled.
-    auto *historico = botao(PnlAtividadeDiferenciada, "SpeedButton1", QStringLiteral("Ver Histórico"));
-    historico->setEnabled(false);
-    aluguel->addWidget(historico);
+    SpeedButton1 = botao(PnlAtividadeDiferenciada, "SpeedButton1", QStringLiteral("Ver Histórico"));
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoClick(); }); });
+    aluguel->addWidget(SpeedButton1);
     aluguel->addStretch();
     diferenciada->addRow(QStringLiteral("Valor Locação"), aluguel);
     LblDescricao = new QLabel(QStringLiteral("Descrição"), PnlAtividadeDiferenciada);
@@ -752,7 +832,7 @@ void TFrm_Cad_Imoveis::montarGeral()
             *c.label = l;
     }
     BtnHistoricoProprietario = botao(corpo, "BtnHistoricoProprietario", QStringLiteral("Ver Histórico"));
-    BtnHistoricoProprietario->setEnabled(false);
+    connect(BtnHistoricoProprietario, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoProprietarioClick(); }); });
     g->addWidget(BtnHistoricoProprietario, linha++, 2, Qt::AlignLeft);
 
     auto *ofertas = new QHBoxLayout;
@@ -959,7 +1039,7 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     BtnMarcarparaalterar = botao(TabSheet1, "BtnMarcarparaalterar", QStringLiteral("Marcar PARA ALTERAR no site"),
                                  QStringLiteral("Marcar PARA ALTERAR no site"));
     BtnAbreSite = botao(TabSheet1, "BtnAbreSite", QStringLiteral("Visualiza imóvel publicado no site"));
-    BtnAbreSite->setEnabled(false);
+    connect(BtnAbreSite, &QPushButton::clicked, this, [this] { protegido([this] { BtnAbreSiteClick(); }); });
     botoes->addWidget(BtnMarcarparaalterar);
     botoes->addWidget(BtnAbreSite);
     botoes->addStretch();
@@ -981,7 +1061,7 @@ void TFrm_Cad_Imoveis::montarValores()
     f->addRow(QStringLiteral("Condomínio"), campo(TSValores, "EdtValorCondominio", "IM_VALORAPROXCONDOMINIO"));
     f->addRow(QStringLiteral("IPTU"), campo(TSValores, "EdtValorIPTU", "IM_VALORAPROXIPTU"));
     BtnHistorico = botao(TSValores, "BtnHistorico", QStringLiteral("Ver Histórico"));
-    BtnHistorico->setEnabled(false);
+    connect(BtnHistorico, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoClick(); }); });
     f->addRow(BtnHistorico);
     CBTaxa = caixa(TSValores, "CBTaxa", QStringLiteral("Utilizar taxas do cadastro do Proprietário"), "IM_TAXASPROPRIETARIO");
     BtnTaxa = botao(TSValores, "BtnTaxa", QStringLiteral("Taxas"));
@@ -1396,6 +1476,9 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     linha->addStretch();
     BtnIncluiParticipante = botao(participantes, "BtnIncluiParticipante", QStringLiteral("&Cadastrar Participante"));
     linha->addWidget(BtnIncluiParticipante);
+    BtnHistoricoProprietario2 = botao(participantes, "BtnHistoricoProprietario2", QStringLiteral("Ver Histórico"));
+    linha->addWidget(BtnHistoricoProprietario2);
+    connect(BtnHistoricoProprietario2, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoProprietarioClick(); }); });
     connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncluiParticipanteClick(); }); });
     static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
 
@@ -1417,18 +1500,57 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
         codigo->setObjectName(QStringLiteral("LblCodigoSituacao"));
         codigo->setFont(negrito);
         linhaPainel->addWidget(codigo);
+        auto *consulta = botao(painel, p.consulta, QString::fromUtf8(p.tituloConsulta));
+        linhaPainel->addWidget(consulta);
         auto *sem = new QLabel(QString::fromUtf8(p.semRegistro), pagina);
         sem->setObjectName(QStringLiteral("LblSemSituacao"));
         sem->setFont(negrito);
-        // Its registry belongs to another part of the system: the button waits disabled.
         auto *acao = botao(pagina, p.nomeAcao, QString::fromUtf8(p.acao));
-        acao->setEnabled(false);
         topo->addWidget(painel);
         topo->addWidget(sem);
         topo->addStretch();
+        if (p.outro) {
+            auto *outro = botao(pagina, p.outro, QString::fromUtf8(p.tituloOutro));
+            topo->addWidget(outro);
+            connect(outro, &QPushButton::clicked, acao, &QPushButton::click);
+        }
         topo->addWidget(acao);
         static_cast<QVBoxLayout *>(pagina->layout())->insertLayout(0, topo);
+        const QString acaoRegistro = QString::fromLatin1(p.acaoRegistro);
+        const QString classe = QString::fromLatin1(p.classe);
+        connect(consulta, &QPushButton::clicked, this, [this, acaoRegistro, classe, codigo, chaveImovel = p.chaveImovel] {
+            protegido([&] {
+                const ds::ClientDataSet &d = controle().dados();
+                const QString chave = chaveImovel ? (d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).asString() : QString())
+                                                  : codigo->text();
+                consultarRegistro(acaoRegistro, classe, chave);
+            });
+        });
+        connect(acao, &QPushButton::clicked, this, [this, acaoRegistro, classe, pergunta = QString::fromUtf8(p.pergunta),
+                                                    campoImovel = QString::fromLatin1(p.campoImovel)] {
+            protegido([&] { iniciarRegistro(acaoRegistro, classe, pergunta, campoImovel); });
+        });
     }
+    BtnLocacao = findChild<QPushButton *>(QStringLiteral("BtnLocacao"));
+    BtnVenda = findChild<QPushButton *>(QStringLiteral("BtnVenda"));
+    BtnReserva = findChild<QPushButton *>(QStringLiteral("BtnReserva"));
+    BtnVisita = findChild<QPushButton *>(QStringLiteral("BtnVisita"));
+    BtnCadLocacao = findChild<QPushButton *>(QStringLiteral("BtnCadLocacao"));
+    BtnCadVendas = findChild<QPushButton *>(QStringLiteral("BtnCadVendas"));
+    BtnCadReserva = findChild<QPushButton *>(QStringLiteral("BtnCadReserva"));
+    BtnCadVisita = findChild<QPushButton *>(QStringLiteral("BtnCadVisita"));
+    SpeedButton2 = findChild<QPushButton *>(QStringLiteral("SpeedButton2"));
+    SpeedButton3 = findChild<QPushButton *>(QStringLiteral("SpeedButton3"));
+
+    QWidget *propostas = PaginasRelacionadas.value(QStringLiteral("TsPropostas"));
+    BtnProposta = botao(propostas, "BtnProposta", QStringLiteral("Propostas"), QStringLiteral("Efetuar proposta"));
+    static_cast<QVBoxLayout *>(propostas->layout())->addWidget(BtnProposta, 0, Qt::AlignLeft);
+    connect(BtnProposta, &QPushButton::clicked, this, [this] { protegido([this] { BtnPropostaClick(); }); });
+    QWidget *recibos = PaginasRelacionadas.value(QStringLiteral("TbRecibos"));
+    BtnPagamentos1 = botao(recibos, "BtnPagamentos1", QStringLiteral("Histórico"), QStringLiteral("Quitações dos recibos do imóvel"));
+    static_cast<QVBoxLayout *>(recibos->layout())->addWidget(BtnPagamentos1, 0, Qt::AlignLeft);
+    connect(BtnPagamentos1, &QPushButton::clicked, this, [this] { protegido([this] { BtnPagamentos1Click(); }); });
+    connect(&RegistroJanelas::Principal(), &RegistroJanelas::registrado, this, [this] { atualizarBotoesJanelas(); });
 }
 
 // The receipts page's items and counts, the sales page's instalments and the
@@ -1459,9 +1581,8 @@ void TFrm_Cad_Imoveis::montarRecibosEParcelas()
     GridParcelas->setObjectName(QStringLiteral("GridParcelas"));
     GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parcelas->addWidget(GridParcelas);
-    // The receivables registry belongs to another part of the system: the button waits disabled.
     BtnAbrir = botao(PnlParcelas, "BtnAbrir", QStringLiteral("&Abrir Parcelas"), QStringLiteral("Gera parcelas"));
-    BtnAbrir->setEnabled(false);
+    connect(BtnAbrir, &QPushButton::clicked, this, [this] { protegido([this] { BtnAbrirClick(); }); });
     parcelas->addWidget(BtnAbrir, 0, Qt::AlignLeft);
     PnlParcelas->hide();
     static_cast<QVBoxLayout *>(vendas->layout())->insertWidget(1, PnlParcelas);
@@ -1520,27 +1641,48 @@ void TFrm_Cad_Imoveis::dsVendasDataChange()
     m_lendoParcelas = true;
     const auto fim = qScopeGuard([this] { m_lendoParcelas = false; });
     Cadeia &parcelas = *DM_2->cds_VendascontasreceberParc;
-    parcelas.close();
-    parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
-                                         "ON CR.CR_CONTA = CP.CP_CONTA where CR.CR_VENDA = :PVENDA"));
-    parcelas.setParam(QStringLiteral("PVENDA"), vendas.field(QStringLiteral("VE_CODIGO")).value());
-    parcelas.open();
-    const ds::Field &conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
-    if (parcelas.isEmpty() && !conta.isNull()) {
-        SqlQuery existe(m_dm.SQLConnect());
-        existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
-        existe.setParam(QStringLiteral("PCONTA"), conta.value());
-        existe.open();
-        if (existe.value(0).toInt() == 0) {
-            vendas.edit();
-            vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
-            vendas.post();
-            m_dm.AplicarAlteracoes(vendas);
+    const QVariant venda = vendas.field(QStringLiteral("VE_CODIGO")).value();
+    const QVariant conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER")).value();
+    const auto ler = [&](LeituraParcelas por) {
+        const bool pelaConta = por == LeituraParcelas::PelaConta;
+        parcelas.close();
+        parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
+                                             "ON CR.CR_CONTA = CP.CP_CONTA where ")
+                              + (pelaConta ? QStringLiteral("CR.CR_CONTA = :PCONTA") : QStringLiteral("CR.CR_VENDA = :PVENDA")));
+        parcelas.setParam(pelaConta ? QStringLiteral("PCONTA") : QStringLiteral("PVENDA"), pelaConta ? conta : venda);
+        parcelas.open();
+        const ds::Field &link = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
+        if (parcelas.isEmpty() && !link.isNull()) {
+            SqlQuery existe(m_dm.SQLConnect());
+            existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
+            existe.setParam(QStringLiteral("PCONTA"), link.value());
+            existe.open();
+            if (existe.value(0).toInt() == 0) {
+                vendas.edit();
+                vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
+                vendas.post();
+                try {
+                    m_dm.AplicarAlteracoes(vendas);
+                } catch (...) {
+                    // a refused apply leaves the stale link as the database holds it
+                    vendas.cancelUpdates();
+                    throw;
+                }
+                if (vendas.changeCount() > 0) {
+                    vendas.cancelUpdates();
+                    throw std::runtime_error("VE_CODCONTARECEBER");
+                }
+            }
         }
-    }
-    const bool comParcelas = !parcelas.isEmpty();
+    };
+    const auto reabrir = [&parcelas] {
+        parcelas.close();
+        parcelas.open();
+    };
+    LerParcelasDaVenda(ler, reabrir, !conta.isNull() && !conta.toString().trimmed().isEmpty());
+    const bool comParcelas = parcelas.isActive() && !parcelas.isEmpty();
     PnlParcelas->setVisible(comParcelas);
-    BtnAbrir->setEnabled(comParcelas && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Cad_ContasReceber")));
+    BtnAbrir->setEnabled(comParcelas && janelaRegistrada(QStringLiteral("TFrm_Cad_ContasReceber")));
 }
 
 // The novelties page: a dated note per row, written by the logged user.
@@ -1609,6 +1751,7 @@ void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
         painel->setVisible(!q.eof());
         pagina->findChild<QLabel *>(QStringLiteral("LblSemSituacao"))->setVisible(q.eof());
         painel->findChild<QLabel *>(QStringLiteral("LblCodigoSituacao"))->setText(q.eof() ? QString() : q.value(0).toString());
+        painel->findChild<QPushButton *>(QString::fromLatin1(p.consulta))->setVisible(direito(p.direito) != N);
         const bool disponivel = d.field(QStringLiteral("STATUS")).asString() == QStringLiteral("DISPONÍVEL");
         pagina->findChild<QPushButton *>(QString::fromLatin1(p.nomeAcao))
             ->setVisible(direito(p.direito) != N && (!p.disponivel || disponivel)
@@ -1664,7 +1807,8 @@ void TFrm_Cad_Imoveis::BtnIncluiParticipanteClick()
 {
     ds::ClientDataSet &d = controle().dados();
     const bool comImovel = d.isActive() && !d.isEmpty();
-    if (comImovel && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger())) {
+    const bool consulta = controle().somenteLeitura() || direito("US_CADIMOVEIS") == QLatin1String("C");
+    if (comImovel && !consulta && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger())) {
         perguntarAlteracaoProprietarios();
         return;
     }
@@ -1679,7 +1823,7 @@ void TFrm_Cad_Imoveis::BtnIncluiParticipanteClick()
         return;
     }
     {
-        TFrm_IncluiParticipante dialogo(this, m_dm, controle().somenteLeitura() || direito("US_CADIMOVEISPARTICIPANTES") == QLatin1String("C"));
+        TFrm_IncluiParticipante dialogo(this, m_dm, consulta || direito("US_CADIMOVEISPARTICIPANTES") == QLatin1String("C"));
         if (outrosRamos())
             dialogo.setWindowTitle(QStringLiteral("PARTICIPANTES DO ") + NomeImovel());
         dialogo.LblLocacao->setText(d.field(QStringLiteral("IM_CODIGO")).displayText());
@@ -1735,9 +1879,22 @@ void TFrm_Cad_Imoveis::BtnDocumentosClick()
 
 void TFrm_Cad_Imoveis::BtnTaxaClick()
 {
-    if (editando(controle().dados()))
+    ds::ClientDataSet &d = controle().dados();
+    if (editando(d)) {
         Dialogos::MessageDlg(QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."),
                              Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_MostraTaxas"));
+    if (!fabrica || !d.isActive() || d.isEmpty())
+        return;
+    QPointer<QWidget> taxas = fabrica(this);
+    if (!taxas)
+        return;
+    const auto libera = qScopeGuard([&taxas] { delete taxas.data(); });
+    taxas->setProperty("tipo", QStringLiteral("IMÓVEIS"));
+    taxas->setProperty("codigo", d.field(QStringLiteral("IM_CODIGO")).asInteger());
+    ExibirModal(taxas, true);
 }
 
 void TFrm_Cad_Imoveis::BtnAtualizaClick()
@@ -1767,6 +1924,326 @@ void TFrm_Cad_Imoveis::BtnAtualizaClick()
     }
     Dialogos::MessageBox(QStringLiteral("Não foi necessário alterar o \"status\" pois está de acordo com a posição atual."), titulo,
                          Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+}
+
+// ---------------------------------------------------------------- windows of other parts
+
+bool TFrm_Cad_Imoveis::janelaRegistrada(const QString &classe) const
+{
+    return RegistroJanelas::Principal().TemJanela(classe);
+}
+
+// A button that opens another part's window is enabled while that window is
+// registered and, for those on the current property, while one is shown.
+void TFrm_Cad_Imoveis::atualizarBotoesJanelas()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const bool consulta = d.isActive() && d.state() == DataSetState::Browse;
+    const bool comRegistro = consulta && !d.isEmpty();
+    for (const auto &[nome, classe] : BotoesJanelas) {
+        auto *b = findChild<QPushButton *>(QString::fromLatin1(nome));
+        if (!b)
+            continue;
+        bool habilitado = janelaRegistrada(QString::fromLatin1(classe));
+        const QLatin1String n(nome);
+        if (n == QLatin1String("BtnFiltrarEspecial"))
+            habilitado = habilitado && consulta;
+        else if (n == QLatin1String("BtnGrupos") || n == QLatin1String("BtnMapas"))
+            habilitado = habilitado && comRegistro;
+        else if (n == QLatin1String("BtnReajustes") || n == QLatin1String("BtnRecebimentos") || n == QLatin1String("BtnPagamentos"))
+            habilitado = habilitado && comRegistro && !m_semLocacoes;
+        else if (n == QLatin1String("BtnHistorico") || n == QLatin1String("SpeedButton1"))
+            habilitado = habilitado && comRegistro
+                         && (!d.field(QStringLiteral("IM_VALORVENDAALTDATA")).isNull() || !d.field(QStringLiteral("IM_VALORLOCACAOALTDATA")).isNull());
+        else if (n == QLatin1String("BtnAbrir"))
+            habilitado = habilitado && DM_2 && DM_2->cds_VendascontasreceberParc->isActive() && !DM_2->cds_VendascontasreceberParc->isEmpty();
+        b->setEnabled(habilitado);
+    }
+    BtnMarcados->setEnabled(consulta);
+}
+
+QWidget *TFrm_Cad_Imoveis::janelaAberta(const QString &classe) const
+{
+    // The one shown, else any (a window the action has just created may not
+    // be shown yet).
+    QWidget *qualquer = nullptr;
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (!w->inherits(classe.toLatin1().constData()))
+            continue;
+        if (w->isVisible())
+            return w;
+        qualquer = w;
+    }
+    return qualquer;
+}
+
+// The contract on the property's rentals page (read on the property when
+// the page was not).
+int TFrm_Cad_Imoveis::locacaoAtual()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!DMSearch || !d.isActive() || d.isEmpty())
+        return 0;
+    Cadeia &locacoes = *DMSearch->cds_locacoes;
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    if (!locacoes.isActive() || locacoes.param(QStringLiteral("lo_imovel")) != codigo)
+        apontarLista(locacoes, QStringLiteral("lo_imovel"), codigo);
+    return locacoes.isEmpty() ? 0 : locacoes.field(QStringLiteral("LO_CODIGO")).asInteger();
+}
+
+// A contract history: the main window's action opens the window (or brings
+// it forward); it then shows the contract, its grid focused.
+void TFrm_Cad_Imoveis::abrirHistoricoLocacao(const QString &acao, const QString &classe, const char *grade)
+{
+    const int locacao = locacaoAtual();
+    ExecucaoAcoes::ExecutarAcao(acao);
+    QWidget *janela = janelaAberta(classe);
+    if (!janela)
+        return;
+    janela->setProperty("locacao", locacao);
+    if (auto *g = janela->findChild<QWidget *>(QString::fromLatin1(grade)))
+        g->setFocus();
+}
+
+// Jumps to a registry on a record: its action opens it (or brings it
+// forward), the key goes into its search and the search runs.
+void TFrm_Cad_Imoveis::consultarRegistro(const QString &acao, const QString &classe, const QString &chave)
+{
+    ExecucaoAcoes::ExecutarAcao(acao);
+    auto *registro = qobject_cast<TFrm_Cad_Pai *>(janelaAberta(classe));
+    if (!registro)
+        return;
+    registro->EdtPesquisa->setText(chave.trimmed());
+    registro->BtnExecutaPesquisa->click();
+}
+
+// A rental, sale, reservation or visit of the property begins in its own
+// registry: after the user's yes the registry opens, a new record is begun
+// and linked to the property, whose code then runs through the link field's
+// own rules (the values it brings).
+void TFrm_Cad_Imoveis::iniciarRegistro(const QString &acao, const QString &classe, const QString &pergunta, const QString &campoImovel)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    if (Dialogos::MessageDlg(pergunta + NomeImovel() + u'?', Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    const QVariant endereco = d.field(QStringLiteral("IM_ENDERECO")).value();
+    ExecucaoAcoes::ExecutarAcao(acao);
+    auto *registro = qobject_cast<TFrm_Cad_Pai *>(janelaAberta(classe));
+    if (!registro)
+        return;
+    registro->BtnIncluir->click();
+    ds::DataSet *novo = registro->DtSrc->dataSet();
+    if (!novo || novo->state() != DataSetState::Insert)
+        return;
+    novo->field(campoImovel).setValue(codigo);
+    if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
+        e->setValue(endereco);
+    novo->field(campoImovel).setText(codigo.toString());
+}
+
+// Another part's window on the current property, shown modally and freed
+// (`titulo` and the labels it has are set first).
+namespace {
+void exibirJanela(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
+    if (!fabrica)
+        return;
+    QPointer<QWidget> janela = fabrica(dono);
+    if (!janela)
+        return;
+    const auto libera = qScopeGuard([&janela] { delete janela.data(); });
+    if (preparar)
+        preparar(*janela);
+    ExibirModal(janela, true);
+}
+} // namespace
+
+void TFrm_Cad_Imoveis::BtnGruposClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    const QString endereco = d.field(QStringLiteral("IM_ENDERECO")).asString();
+    exibirJanela(this, QStringLiteral("TFrm_Grupos_Imoveis"), [this, &endereco](QWidget &grupos) {
+        if (auto *l = grupos.findChild<QLabel *>(QStringLiteral("LblTitulo")))
+            l->setText(QStringLiteral("Cadastro de Grupos dos ") + NomeImoveis());
+        grupos.setWindowTitle(QStringLiteral("Grupos de ") + NomeImoveis() + QStringLiteral(" - Cadastro "));
+        if (auto *l = grupos.findChild<QLabel *>(QStringLiteral("LblLocacao")))
+            l->setText(endereco);
+    });
+}
+
+void TFrm_Cad_Imoveis::BtnMapasClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    QString endereco;
+    for (const char *c : {"IM_ENDERECO", "CI_NOME", "CI_ESTADO"})
+        if (const QString parte = d.field(QString::fromLatin1(c)).asString().trimmed(); !parte.isEmpty())
+            endereco += parte + u',';
+    endereco += d.field(QStringLiteral("IM_CEP")).asString().trimmed();
+    exibirJanela(this, QStringLiteral("TFrmMapas"), [&endereco](QWidget &mapa) {
+        mapa.setWindowTitle(QStringLiteral("Visualizador de Mapas (") + endereco + u')');
+        mapa.setProperty("endereco", endereco);
+    });
+}
+
+void TFrm_Cad_Imoveis::BtnFiltrarEspecialClick()
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_FiltroImoveisEspecial"));
+    if (!fabrica)
+        return;
+    std::unique_ptr<QWidget> janela(fabrica(this));
+    if (auto *filtro = qobject_cast<TFrm_FiltroEspecial *>(janela.get()))
+        AplicarFiltroEspecial(*filtro);
+}
+
+// "Integração": the website marking screen, one at a time, behind the busy
+// panel's own text.
+void TFrm_Cad_Imoveis::SpeedButton10Click()
+{
+    const QString antes = pnBuscandoRegistrosInterior->text();
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("ABRINDO INTEGRAÇÃO"));
+    pnBuscandoRegistros->show();
+    const auto volta = qScopeGuard([this, antes] {
+        pnBuscandoRegistrosInterior->setText(antes);
+        pnBuscandoRegistros->hide();
+    });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ExecucaoAcoes::ExecutarAcao(QStringLiteral("Op_ImoveisPublicacao"));
+}
+
+// "&Relação": the property report filter on the current property, as the
+// interest list.
+void TFrm_Cad_Imoveis::BtnRelacaoClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    const QVariant codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).value() : QVariant();
+    exibirJanela(this, QStringLiteral("TFrm_FiltroImoveis"), [&codigo](QWidget &filtro) {
+        filtro.setProperty("tipoRelatorio", 1);
+        filtro.setProperty("ordem", 0);
+        filtro.setProperty("codigoInicial", codigo);
+        filtro.setProperty("codigoFinal", codigo);
+    });
+}
+
+void TFrm_Cad_Imoveis::BtnPropostaClick()
+{
+    exibirJanela(this, QStringLiteral("TFrm_Proposta"), [](QWidget &proposta) { proposta.setProperty("Origem", QStringLiteral("IMOVEL")); });
+    if (DMSearch && DMSearch->cds_ImovelPropostas->isActive())
+        DMSearch->cds_ImovelPropostas->refresh();
+    mostrarPaginaRelacionada(PaginasRelacionadas.value(QStringLiteral("TsPropostas")));
+}
+
+// The owner receipts of the property: one window, brought forward when open.
+void TFrm_Cad_Imoveis::BtnPagamentos1Click()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    QWidget *janela = janelaAberta(QStringLiteral("TFrm_EstornaQuitacaoImovel"));
+    if (!janela) {
+        const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EstornaQuitacaoImovel"));
+        if (!fabrica)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        janela = fabrica(this);
+        if (!janela)
+            return;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->setProperty("imovel", d.field(QStringLiteral("IM_CODIGO")).asInteger());
+    }
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+    try {
+        if (DM_2 && DM_2->cds_recibproFiltro->isActive())
+            DM_2->cds_recibproFiltro->refresh();
+    } catch (const std::exception &) {
+        // the page keeps what it showed
+    }
+}
+
+void TFrm_Cad_Imoveis::BtnHistoricoClick()
+{
+    exibirJanela(this, QStringLiteral("TFrmImoveisAltValor"), {});
+}
+
+void TFrm_Cad_Imoveis::BtnHistoricoProprietarioClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    TFrmImoveisAltProprietario historico(this, m_dm, d.field(QStringLiteral("IM_CODIGO")).asInteger());
+    historico.exec();
+}
+
+// "&Abrir Parcelas": the receivables registry on the sale's account.
+void TFrm_Cad_Imoveis::BtnAbrirClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("VE_CODIGO")).isNull())
+        return;
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("Select CR_CONTA FROM CONTASRECEBER WHERE CR_VENDA = :PVENDA"));
+    q.setParam(QStringLiteral("PVENDA"), d.field(QStringLiteral("VE_CODIGO")).value());
+    q.open();
+    AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_ContasReceber"), q.eof() ? QString() : q.value(0).toString());
+    if (DM_2 && DM_2->cds_VendascontasreceberParc->isActive())
+        DM_2->cds_VendascontasreceberParc->refresh();
+}
+
+// "Visualiza imóvel publicado no site": the property's page on the agency's
+// site, in the desktop's browser.
+void TFrm_Cad_Imoveis::BtnAbreSiteClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    const QString endereco = EnderecoImovelNoSite(configuracao("CF_SITEURL"), d.field(QStringLiteral("IM_CODIGO")).displayText());
+    if (endereco.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("O endereço do site da imobiliária não está configurado."), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    AreaTrabalho::Abrir(endereco);
+}
+
+// The owner-change wizard: whatever it posted stays; the registry shows the
+// property and its lists as they now are.
+void TFrm_Cad_Imoveis::AbrirAlteracaoProprietario()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    {
+        TFrm_AlteraProprietarioImovel assistente(this, m_dm);
+        assistente.exec();
+    }
+    if (d.state() == DataSetState::Browse && d.changeCount() == 0) {
+        try {
+            d.refresh();
+        } catch (const std::exception &) {
+            // the next search reads it again
+        }
+    }
+    DtSrcDataChange();
+    QWidget *atual = PageControl1->currentWidget();
+    if (atual != TSConsulta && atual != TSCadastro)
+        mostrarPaginaRelacionada(atual);
+}
+
+QString TFrm_Cad_Imoveis::NomeImoveis() const
+{
+    const QString nome = configuracao("CF_OUTROSRAMOS_NOMEPLURAL");
+    return outrosRamos() && !nome.isEmpty() ? nome : QStringLiteral("Imóveis");
 }
 
 // ---------------------------------------------------------------- creation
@@ -1989,6 +2466,12 @@ void TFrm_Cad_Imoveis::DtSrcDataChange()
     EdtPlacaAlugaNumero->setEnabled(CkPlacaAluga->isChecked());
     EdtDataExclusividade->setEnabled(CBExclusividade->isChecked());
     EdtPermutaTipo->setEnabled(CBPermuta->isChecked());
+    BtnAbreSite->setEnabled(!vazio && SitePublicadoDisponivel(nome("IM_SITESITUACAO"), configuracao("CF_SITEFTP")));
+    const bool valores = !nome("IM_VALORVENDAALTDATA").isEmpty() || !nome("IM_VALORLOCACAOALTDATA").isEmpty();
+    for (QPushButton *b : {BtnHistorico, SpeedButton1})
+        b->setEnabled(valores && janelaRegistrada(QStringLiteral("TFrmImoveisAltValor")));
+    for (QPushButton *b : {BtnHistoricoProprietario, BtnHistoricoProprietario2})
+        b->setEnabled(!nome("IM_PROPRIETARIOALTDATA").isEmpty());
     const FaixaImovel f = FaixaDoImovel(nome("IM_ESTADO"), nome("STATUS"), NomeImovel());
     PnlEstado->setVisible(f.visivel && !vazio);
     LblEstado->setText(f.texto);
@@ -2014,11 +2497,10 @@ void TFrm_Cad_Imoveis::DtSrcStateChange()
     ds::ClientDataSet &d = controle().dados();
     if (!d.isActive())
         return;
-    const bool consulta = d.state() == DataSetState::Browse;
-    const bool comRegistro = consulta && !d.isEmpty();
+    const bool comRegistro = d.state() == DataSetState::Browse && !d.isEmpty();
     BtnExcluirImoveis->setEnabled(comRegistro);
-    for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos})
-        b->setEnabled(!b->property("semJanela").toBool() && consulta);
+    m_semLocacoes = false;
+    atualizarBotoesJanelas();
     const bool visiveis = d.state() != DataSetState::Insert && !d.isEmpty();
     const std::pair<const char *, const char *> paginas[] = {
         {"TSParticipantes", "US_CADIMOVEISPARTICIPANTES"}, {"TSVistoria", "US_CADIMOVEISVISTORIA"},
@@ -2342,14 +2824,19 @@ bool TFrm_Cad_Imoveis::guardaProprietario()
 }
 
 // The owners of a property under a running contract change only through
-// the owner-change wizard, which comes with another part of the system:
-// either answer keeps them.
+// the owner-change wizard, which also ends the contract and clones it: Yes
+// opens it. A consult-only user is not offered it. True when it was opened.
 bool TFrm_Cad_Imoveis::perguntarAlteracaoProprietarios()
 {
-    return Dialogos::MessageDlg(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo. Deseja continuar para alterar os "
-                                               "proprietários do imóvel selecionado?"),
-                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
-           == Dialogos::Sim;
+    if (controle().somenteLeitura() || direito("US_CADIMOVEIS") == QLatin1String("C"))
+        return false;
+    if (Dialogos::MessageDlg(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo. Deseja continuar para alterar os "
+                                            "proprietários do imóvel selecionado?"),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return false;
+    AbrirAlteracaoProprietario();
+    return true;
 }
 
 // The address from the postal code: the code, the street after the user's
@@ -2743,6 +3230,11 @@ void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
         lista->dst().setSql(ControleCadastro::ComCondicao(lista->dst().sql(), QStringLiteral("IR.IR_IMOVEL = :PIR_IMOVEL")));
     }
     apontarLista(*lista, parametro, codigo);
+    if (pagina == PaginasRelacionadas.value(QStringLiteral("TSLocacoes"))) {
+        // No contract: the contract histories have nothing to show.
+        m_semLocacoes = lista->isEmpty();
+        atualizarBotoesJanelas();
+    }
     if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
         mostrarPercentualProprietario();
     mostrarSituacao(pagina);

@@ -107,6 +107,8 @@ public:
     QLabel *LblPrev;
     QLineEdit *EdtEntrega;
     QPushButton *BtnHistoricoProprietario;
+    QPushButton *BtnHistoricoProprietario2;
+    QPushButton *SpeedButton1;
 
     QCheckBox *CBPossueGaragem;
     QCheckBox *CBGaragemTrancada;
@@ -156,6 +158,12 @@ public:
     QPushButton *BtnGrupos;
     QPushButton *BtnDocumentos;
     QPushButton *btnFuncoes;
+    QPushButton *BtnMapas;
+    QPushButton *BtnReajustes;
+    QPushButton *BtnRecebimentos;
+    QPushButton *BtnPagamentos;
+    QPushButton *SpeedButton10;
+    QPushButton *BtnRelacao;
     QMenu *PopupMenu1;
     QAction *Exportaremailsparamaladireta1;
 
@@ -188,6 +196,25 @@ public:
     QWidget *PnlParcelas;
     ds::DbGrid *GridParcelas;
     QPushButton *BtnAbrir;
+    QPushButton *BtnProposta;
+    QPushButton *BtnPagamentos1;
+    // The pages' consult buttons (open the registry on the current record)
+    // and action buttons (begin a new record for the property).
+    QPushButton *BtnLocacao;
+    QPushButton *BtnVenda;
+    QPushButton *BtnReserva;
+    QPushButton *BtnVisita;
+    QPushButton *BtnCadLocacao;
+    QPushButton *BtnCadVendas;
+    QPushButton *BtnCadReserva;
+    QPushButton *BtnCadVisita;
+    QPushButton *SpeedButton2;
+    QPushButton *SpeedButton3;
+
+    // The owner-change wizard of a property under a running contract, on the
+    // current property (offered only to users who may change it).
+    void AbrirAlteracaoProprietario();
+    QString NomeImoveis() const;
 
 protected:
     void FormCreate() override;
@@ -254,6 +281,24 @@ private:
     void BtnRelatorioClick();
     void BtnDocumentosClick();
     void BtnTaxaClick();
+    void BtnAbreSiteClick();
+    void BtnGruposClick();
+    void BtnMapasClick();
+    void BtnFiltrarEspecialClick();
+    void SpeedButton10Click();
+    void BtnRelacaoClick();
+    void BtnPropostaClick();
+    void BtnPagamentos1Click();
+    void BtnHistoricoClick();
+    void BtnHistoricoProprietarioClick();
+    void BtnAbrirClick();
+    void abrirHistoricoLocacao(const QString &acao, const QString &classe, const char *grade);
+    void consultarRegistro(const QString &acao, const QString &classe, const QString &chave);
+    void iniciarRegistro(const QString &acao, const QString &classe, const QString &pergunta, const QString &campoImovel);
+    QWidget *janelaAberta(const QString &classe) const;
+    bool janelaRegistrada(const QString &classe) const;
+    void atualizarBotoesJanelas();
+    int locacaoAtual();
     void sairCaracteristica(int pagina);
     bool gravarDetalhesPendentes(bool ignorarApartamento);
 
@@ -292,4 +337,6 @@ private:
     bool m_lendoParcelas = false;
     bool m_avisoItens = false;
     bool m_avisoCaracteres = false;
+    // The rentals page found no contract: the contract histories wait.
+    bool m_semLocacoes = false;
 };

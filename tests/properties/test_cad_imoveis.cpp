@@ -21,6 +21,7 @@
 #include "platform/ui/DbGrid.h"
 #include "properties/UCad_Imoveis.h"
 #include "properties/UIncluiParticipante.h"
+#include "contracts/reajustes/UMostraTaxas.h"
 #include "common/forms/UCon_Pai.h"
 
 #include <QCheckBox>
@@ -734,6 +735,10 @@ TEST_F(CadastroImoveis, AbaDeLocacoesDizSeEstaLocado)
 TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
 {
     imovel(1, QStringLiteral("AP"));
+    // The fee window is the contract subsystem's; without it the button waits disabled.
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_MostraTaxas"),
+                                                 [this](QWidget *dono) -> QWidget * { return new TFrm_MostraTaxas(dono, m.dm); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_MostraTaxas")); });
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
         dialogos.responder(Dialogos::Ok);
@@ -748,6 +753,16 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
         t.BtnTaxa->click();
         EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."));
         EXPECT_EQ(dialogos.pedidos().size(), 3);
+        // Saved, the button shows the property's fees.
+        t.BtnGravar->click();
+        ASSERT_EQ(t.DtSrc->dataSet()->state(), DataSetState::Browse);
+        EsperaModal<TFrm_MostraTaxas> taxas([](TFrm_MostraTaxas &j) {
+            EXPECT_EQ(j.tipo(), QStringLiteral("IMÓVEIS"));
+            EXPECT_EQ(j.codigo(), 1);
+            j.BtnOK->click();
+        });
+        t.BtnTaxa->click();
+        EXPECT_TRUE(taxas.executou());
         QTest::keyClick(&t, Qt::Key_Escape);
     });
 }
@@ -953,7 +968,7 @@ TEST_F(CadastroImoveis, CoproprietariosPeloDialogoComSuasParticipacoes)
         EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, grave o registro da locação antes de incluir os participantes!"));
         t.BtnCancelar->click();
         m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (7, 1, 'N')"));
-        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Nao);
         t.BtnIncluiParticipante->click();
         EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Atenção, este imóvel esta locado em um contrato ativo.")));
     });

@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "properties/RegrasImoveis.h"
+#include "properties/UAlteraProprietarioImovel.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +243,82 @@ TEST_F(RegrasImoveis, CorDaPropostaPorExclusaoEValidades)
     for (const Caso &c : casos)
         EXPECT_EQ(CorDaProposta(QString::fromLatin1(c.excluido), c.validade, c.contraproposta, hoje), c.cor)
             << c.excluido << c.validade.toString().toStdString() << c.contraproposta.toString().toStdString();
+}
+
+// The sales instalments' reading and its retries, by which steps fail.
+TEST(RegrasImoveisSemBanco, ParcelasDaVendaComSuasNovasTentativas)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool falhaVenda, falhaReabrir, falhaConta, falhaReabrirDepois, temConta;
+        ResultadoParcelas resultado;
+        QStringList passos;
+    };
+    const Caso casos[] = {
+        {"lidas pela venda", false, false, false, false, true, ResultadoParcelas::Lidas, {"venda"}},
+        {"venda falha, lista reaberta", true, false, false, false, true, ResultadoParcelas::Reaberta, {"venda", "reabrir"}},
+        {"reabrir falha, lidas pela conta", true, true, false, false, true, ResultadoParcelas::LidasPelaConta,
+         {"venda", "reabrir", "conta"}},
+        {"conta falha, lista reaberta", true, true, true, false, true, ResultadoParcelas::ReabertaAposConta,
+         {"venda", "reabrir", "conta", "reabrir"}},
+        {"tudo falha", true, true, true, true, true, ResultadoParcelas::Falhou, {"venda", "reabrir", "conta", "reabrir"}},
+        {"sem conta não tenta por ela", true, true, false, false, false, ResultadoParcelas::Falhou, {"venda", "reabrir"}},
+    };
+    for (const Caso &c : casos) {
+        QStringList passos;
+        int reaberturas = 0;
+        const ResultadoParcelas r = LerParcelasDaVenda(
+            [&](LeituraParcelas por) {
+                const bool conta = por == LeituraParcelas::PelaConta;
+                passos << (conta ? QStringLiteral("conta") : QStringLiteral("venda"));
+                if (conta ? c.falhaConta : c.falhaVenda)
+                    throw std::runtime_error("falhou");
+            },
+            [&] {
+                passos << QStringLiteral("reabrir");
+                if (reaberturas++ == 0 ? c.falhaReabrir : c.falhaReabrirDepois)
+                    throw std::runtime_error("falhou");
+            },
+            c.temConta);
+        EXPECT_EQ(r, c.resultado) << c.nome;
+        EXPECT_EQ(passos, c.passos) << c.nome;
+    }
+}
+
+TEST(RegrasImoveisSemBanco, SiteDoImovelPorSituacaoEConfiguracao)
+{
+    EXPECT_TRUE(SitePublicadoDisponivel(QStringLiteral("P"), QStringLiteral("ftp.x")));
+    EXPECT_TRUE(SitePublicadoDisponivel(QStringLiteral("A"), QStringLiteral("ftp.x")));
+    EXPECT_TRUE(SitePublicadoDisponivel(QString(), QStringLiteral("ftp.x")));
+    EXPECT_FALSE(SitePublicadoDisponivel(QStringLiteral("N"), QStringLiteral("ftp.x")));
+    EXPECT_FALSE(SitePublicadoDisponivel(QStringLiteral("P"), QStringLiteral("   ")));
+    EXPECT_EQ(EnderecoImovelNoSite(QStringLiteral(" https://a.com.br "), QStringLiteral("0042")),
+              QStringLiteral("https://a.com.br/list.php?codigo=0042"));
+    EXPECT_EQ(EnderecoImovelNoSite(QStringLiteral("  "), QStringLiteral("0042")), QString());
+}
+
+// What each step of the owner-change wizard shows.
+TEST(RegrasImoveisSemBanco, PassosDaAlteracaoDeProprietario)
+{
+    using P = PassoAlteracaoProprietario;
+    struct Caso
+    {
+        P passo;
+        bool p1, p2, p3, p4, painel, retorno, encerrar, clonar;
+        const char *legenda;
+    };
+    const Caso casos[] = {
+        {P::Encerrar, true, false, false, false, false, false, true, false, "PASSO 2"},
+        {P::Proprietarios, false, true, false, false, true, false, true, false, "PASSO 2"},
+        {P::Clonar, false, false, true, false, false, true, false, true, "PASSO 2 CONCLUÍDO"},
+        {P::Concluido, false, false, false, true, false, false, false, false, "PASSO 2 CONCLUÍDO"},
+    };
+    for (const Caso &c : casos) {
+        const AparenciaPasso a = AparenciaDoPasso(c.passo);
+        EXPECT_EQ(std::tuple(a.passo1Atual, a.passo2Atual, a.passo3Atual, a.passo4Atual, a.painelPasso2, a.retorno, a.encerrar, a.clonar),
+                  std::tuple(c.p1, c.p2, c.p3, c.p4, c.painel, c.retorno, c.encerrar, c.clonar))
+            << static_cast<int>(c.passo);
+        EXPECT_STREQ(a.legendaPasso2, c.legenda);
+    }
 }

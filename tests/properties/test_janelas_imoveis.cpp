@@ -1,0 +1,368 @@
+// The property registry's buttons that open other parts' windows, driven by
+// clicks: each is there with its caption and waits disabled until its window
+// is registered; those whose windows exist (the contract registry, the
+// adjustment history, the fee window) open them on the property or its
+// contract. Also the site button and the sales instalments' retry.
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
+#include "GravadorDialogos.h"
+#include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "common/library/Instalacao.h"
+#include "contracts/JanelasLocacoes.h"
+#include "contracts/UCad_Locacoes.h"
+#include "contracts/reajustes/UHistoricoReajuste.h"
+#include "platform/ui/DbGrid.h"
+#include "properties/UCad_Imoveis.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ds::DataSetState;
+
+namespace {
+
+// A window of another part as its registration would give it: a dialog
+// with the labels the registry fills, closed at once when shown.
+class JanelaSubstituta : public QDialog
+{
+public:
+    explicit JanelaSubstituta(QWidget *dono)
+        : QDialog(dono)
+    {
+        (new QLabel(this))->setObjectName(QStringLiteral("LblTitulo"));
+        (new QLabel(this))->setObjectName(QStringLiteral("LblLocacao"));
+    }
+    static inline QStringList vistas;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        vistas << windowTitle() + QStringLiteral(" | ") + findChild<QLabel *>(QStringLiteral("LblTitulo"))->text() + QStringLiteral(" | ")
+                      + findChild<QLabel *>(QStringLiteral("LblLocacao"))->text() + QStringLiteral(" | ") + property("endereco").toString();
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+};
+
+class JanelasImoveis : public ::testing::Test
+{
+protected:
+    JanelasImoveis()
+    {
+        for (const char *sql : {
+                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
+                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (20, 'Inquilino', 'N')",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
+                 "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_SITESITUACAO, IM_VALORVENDAALTDATA, IM_ATIVO) "
+                 "values (1, 'Rua das Flores, 10', 1, 1, '80000000', 'AP', 1, 'N', 'S', 'L', 'D', '2026-01-01', 1500, 'P', '2026-02-01', 'S')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
+                 "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_SITESITUACAO, IM_ATIVO) "
+                 "values (2, 'Rua Dois, 20', 1, 1, '80000000', 'AP', 1, 'N', 'S', 'D', 'D', '2026-01-01', 900, 'N', 'S')",
+                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_ATIVA, LO_VALOR, LO_DATAINICIOLOCACAO, "
+                 "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATALOCACAO) values (7, 1, 20, 'N', 'S', 1500, '2025-01-10', '2025-01-10', "
+                 "'2026-01-09', '2025-01-10')",
+             })
+            m.executar(QString::fromUtf8(sql));
+        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &c) { return c == QLatin1String("US_USUARIO") ? QStringLiteral("ana") : QString(); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+        // The main window's executor: the action's window, one per class, shown.
+        ExecucaoAcoes::DefinirExecutor([this](const QString &acao, bool) {
+            acoes << acao;
+            const QString classe = classes.value(acao);
+            for (QWidget *w : std::as_const(abertas))
+                if (w && w->inherits(classe.toLatin1().constData())) {
+                    w->raise();
+                    return;
+                }
+            const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
+            if (!fabrica)
+                return;
+            QWidget *w = fabrica(nullptr);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+            abertas << w;
+        });
+    }
+
+    ~JanelasImoveis() override
+    {
+        for (const QPointer<QWidget> &w : std::as_const(abertas))
+            if (w)
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString &c : std::as_const(registradas))
+            RegistroJanelas::Principal().RemoverJanela(c);
+        ExecucaoAcoes::DefinirExecutor({});
+        DireitosUsuario::DefinirFonte({});
+        Instalacao::DefinirFonteUsuarioLogado({});
+        Ambiente() = {};
+    }
+
+    void registrar(const QString &classe, RegistroJanelas::Fabrica fabrica)
+    {
+        registradas << classe;
+        RegistroJanelas::Principal().RegistrarJanela(classe, std::move(fabrica));
+    }
+
+    void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
+    {
+        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
+        tela->show();
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
+        cenario(*tela);
+        if (tela)
+            tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void pesquisar(TFrm_Cad_Imoveis &t, const QString &codigo)
+    {
+        t.EdtPesquisa->setText(codigo);
+        t.BtnExecutaPesquisa->click();
+    }
+
+    QWidget *aberta(const char *classe) const
+    {
+        for (const QPointer<QWidget> &w : abertas)
+            if (w && w->inherits(classe))
+                return w;
+        return nullptr;
+    }
+
+    QVariant ler(const QString &sql) const { return m.ler(sql); }
+
+    DataModuloTeste m;
+    TDM_2 dm2{m.dm};
+    TDMSearch busca{m.dm};
+    QHash<QString, QString> direitos;
+    QStringList acoes;
+    QList<QPointer<QWidget>> abertas;
+    QStringList registradas;
+    const QHash<QString, QString> classes{{QStringLiteral("Cad_Locacoes"), QStringLiteral("TFrm_Cad_Locacoes")},
+                                          {QStringLiteral("Op_ReajusteHistorico"), QStringLiteral("TFrm_ReajusteHistorico")},
+                                          {QStringLiteral("Op_ImoveisPublicacao"), QStringLiteral("TFrm_IntegracaoSiteTodos")}};
+};
+
+} // namespace
+
+// Every button of another part's window is there with its caption, and
+// waits disabled until that window is registered.
+TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
+{
+    struct Caso
+    {
+        const char *botao, *titulo, *classe;
+    };
+    const Caso casos[] = {
+        {"BtnFiltrarEspecial", "Fi&ltrar", "TFrm_FiltroImoveisEspecial"},
+        {"BtnGrupos", "&Grupos", "TFrm_Grupos_Imoveis"},
+        {"BtnMapas", "&Mapa do Imóvel", "TFrmMapas"},
+        {"BtnReajustes", "&Reajustes", "TFrm_ReajusteHistorico"},
+        {"BtnRecebimentos", "Rece&bimentos", "TFrm_EstornaQuitacaoLocatario"},
+        {"BtnPagamentos", "&Pagamentos", "TFrm_EstornaQuitacaoProprietario"},
+        {"SpeedButton10", "Integração", "TFrm_IntegracaoSiteTodos"},
+        {"BtnRelacao", "&Relação", "TFrm_FiltroImoveis"},
+        {"BtnProposta", "Propostas", "TFrm_Proposta"},
+        {"BtnPagamentos1", "Histórico", "TFrm_EstornaQuitacaoImovel"},
+        {"BtnTaxa", "Taxas", "TFrm_MostraTaxas"},
+        {"BtnHistorico", "Ver Histórico", "TFrmImoveisAltValor"},
+        {"SpeedButton1", "Ver Histórico", "TFrmImoveisAltValor"},
+        {"BtnLocacao", "Consultar locação", "TFrm_Cad_Locacoes"},
+        {"BtnCadLocacao", "Locar", "TFrm_Cad_Locacoes"},
+        {"BtnVenda", "Consultar venda", "TFrm_Cad_Vendas"},
+        {"BtnCadVendas", "Vender", "TFrm_Cad_Vendas"},
+        {"BtnReserva", "Consultar reserva", "TFrm_Cad_Reservas"},
+        {"BtnCadReserva", "Reservar", "TFrm_Cad_Reservas"},
+        {"SpeedButton2", "Efetuar outra reserva", "TFrm_Cad_Reservas"},
+        {"BtnVisita", "Consultar visita", "TFrm_Cad_Visitas"},
+        {"BtnCadVisita", "Visitar", "TFrm_Cad_Visitas"},
+        {"SpeedButton3", "Efetuar outra visita", "TFrm_Cad_Visitas"},
+    };
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.botao);
+            auto *b = t.findChild<QPushButton *>(QString::fromLatin1(c.botao));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->text(), QString::fromUtf8(c.titulo));
+            EXPECT_FALSE(b->isEnabled());
+        }
+        for (const Caso &c : casos)
+            registrar(QString::fromLatin1(c.classe), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.botao);
+            EXPECT_TRUE(t.findChild<QPushButton *>(QString::fromLatin1(c.botao))->isEnabled());
+        }
+        // A property without contracts has no contract history to show.
+        pesquisar(t, QStringLiteral("2"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
+        for (QPushButton *b : {t.BtnReajustes, t.BtnRecebimentos, t.BtnPagamentos})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_FALSE(t.BtnHistorico->isEnabled()) << "no value change recorded";
+    });
+}
+
+// Groups and map open the windows registered under their classes, on the
+// property: titles, labels and the map's address.
+TEST_F(JanelasImoveis, GruposEMapaAbremAsJanelasRegistradas)
+{
+    JanelaSubstituta::vistas.clear();
+    for (const char *classe : {"TFrm_Grupos_Imoveis", "TFrmMapas"})
+        registrar(QString::fromLatin1(classe), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        QTest::mouseClick(t.BtnGrupos, Qt::LeftButton);
+        QTest::mouseClick(t.BtnMapas, Qt::LeftButton);
+    });
+    EXPECT_EQ(JanelaSubstituta::vistas,
+              (QStringList{QStringLiteral("Grupos de Imóveis - Cadastro  | Cadastro de Grupos dos Imóveis | Rua das Flores, 10 | "),
+                           QStringLiteral("Visualizador de Mapas (Rua das Flores, 10,Curitiba,PR,80000000) |  |  | "
+                                          "Rua das Flores, 10,Curitiba,PR,80000000")}));
+}
+
+// "Consultar locação" opens the contract registry on the property's running
+// contract; "&Reajustes" the adjustment history on it.
+TEST_F(JanelasImoveis, LocacaoEReajustesAbremNoContratoDoImovel)
+{
+    RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [this] { return ModulosLocacoes{&m.dm, nullptr}; });
+    registrar(QStringLiteral("TFrm_ReajusteHistorico"), [this](QWidget *dono) -> QWidget * { return new TFrm_ReajusteHistorico(dono, m.dm); });
+    m.executar(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO) values (1, 7)"));
+    registradas << QStringLiteral("TFrm_Cad_Locacoes") << QStringLiteral("TFrm_DadosLocacao");
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
+        ASSERT_TRUE(t.BtnLocacao->isVisible());
+        ASSERT_TRUE(t.BtnLocacao->isEnabled());
+        QTest::mouseClick(t.BtnLocacao, Qt::LeftButton);
+        EXPECT_EQ(acoes, QStringList{QStringLiteral("Cad_Locacoes")});
+        auto *locacoes = qobject_cast<TFrm_Cad_Locacoes *>(aberta("TFrm_Cad_Locacoes"));
+        ASSERT_NE(locacoes, nullptr);
+        EXPECT_EQ(locacoes->EdtPesquisa->text(), QStringLiteral("7"));
+        ASSERT_EQ(m.dm.cds_locacoes.recordCount(), 1);
+        EXPECT_EQ(m.dm.cds_locacoes.field(QStringLiteral("LO_CODIGO")).asInteger(), 7);
+
+        t.activateWindow();
+        ASSERT_TRUE(t.BtnReajustes->isEnabled());
+        QTest::mouseClick(t.BtnReajustes, Qt::LeftButton);
+        EXPECT_EQ(acoes.last(), QStringLiteral("Op_ReajusteHistorico"));
+        auto *historico = qobject_cast<TFrm_ReajusteHistorico *>(aberta("TFrm_ReajusteHistorico"));
+        ASSERT_NE(historico, nullptr);
+        EXPECT_EQ(historico->locacao(), 7);
+    });
+}
+
+// "Locar" on a free property offered for rent: after the yes a new contract
+// begins in the contract registry, on the property, with its rent.
+TEST_F(JanelasImoveis, LocarComecaUmContratoNoImovel)
+{
+    RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [this] { return ModulosLocacoes{&m.dm, nullptr}; });
+    registradas << QStringLiteral("TFrm_Cad_Locacoes") << QStringLiteral("TFrm_DadosLocacao");
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
+        ASSERT_TRUE(t.BtnCadLocacao->isVisible());
+        dialogos.responder(Dialogos::Nao);
+        QTest::mouseClick(t.BtnCadLocacao, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente locar este Imóvel?"));
+        EXPECT_TRUE(acoes.isEmpty());
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(t.BtnCadLocacao, Qt::LeftButton);
+        ASSERT_EQ(acoes, QStringList{QStringLiteral("Cad_Locacoes")});
+        ds::ClientDataSet &lo = m.dm.cds_locacoes;
+        ASSERT_EQ(lo.state(), DataSetState::Insert);
+        EXPECT_EQ(lo.field(QStringLiteral("LO_IMOVEL")).asInteger(), 2);
+        EXPECT_EQ(lo.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Rua Dois, 20"));
+        EXPECT_EQ(lo.field(QStringLiteral("LO_VALOR")).asCurrency(), Currency::fromInt(900)) << "the property's values came with it";
+        lo.cancel();
+    });
+}
+
+// "Visualiza imóvel publicado no site": only for a property the site knows,
+// when the agency has a site; it opens the property's page.
+TEST_F(JanelasImoveis, VisualizaImovelPublicadoNoSite)
+{
+    GravadorAreaTrabalho area;
+    GravadorDialogos dialogos;
+    const auto configurar = [this](const char *ftp, const char *url) {
+        m.dm.cds_configuracoes.edit();
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_SITEFTP")).setValue(QString::fromLatin1(ftp));
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_SITEURL")).setValue(QString::fromLatin1(url));
+        m.dm.cds_configuracoes.post();
+        m.dm.AplicarAlteracoes(m.dm.cds_configuracoes);
+    };
+    struct Caso
+    {
+        const char *imovel, *ftp, *url;
+        bool habilitado;
+    };
+    const Caso casos[] = {
+        {"1", "ftp.imobiliaria.com.br", "https://www.imobiliaria.com.br", true},
+        {"1", "  ", "https://www.imobiliaria.com.br", false},
+        {"2", "ftp.imobiliaria.com.br", "https://www.imobiliaria.com.br", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.imovel) + c.ftp);
+        configurar(c.ftp, c.url);
+        usar([&](TFrm_Cad_Imoveis &t) {
+            pesquisar(t, QString::fromLatin1(c.imovel));
+            t.pageControl2->setCurrentWidget(t.TabSheet1);
+            EXPECT_EQ(t.BtnAbreSite->isEnabled(), c.habilitado);
+            if (c.habilitado)
+                QTest::mouseClick(t.BtnAbreSite, Qt::LeftButton);
+        });
+    }
+    ASSERT_EQ(area.abertos.size(), 1);
+    EXPECT_EQ(area.abertos.first().toString(), QStringLiteral("https://www.imobiliaria.com.br/list.php?codigo=0001"));
+    // No address set: the agency is told, nothing opens.
+    configurar("ftp.imobiliaria.com.br", "");
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(t.BtnAbreSite, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O endereço do site da imobiliária não está configurado."));
+    });
+    EXPECT_EQ(area.abertos.size(), 1);
+}
+
+// A sale whose stale receivable link cannot be cleared (the database
+// refuses the update): the instalment list is read again, nothing is shown,
+// the page stays usable and the link stays as the database holds it.
+TEST_F(JanelasImoveis, ParcelasDaVendaLidasDeNovoQuandoALimpezaFalha)
+{
+    for (const char *sql : {
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) values (5, 2, 'S', 99)",
+             "create exception E_VENDA_TRAVADA 'venda travada'",
+             "create trigger T_VENDA_TRAVADA for VENDAS before update as begin exception E_VENDA_TRAVADA; end",
+         })
+        m.executar(QString::fromUtf8(sql));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSVendas")));
+        EXPECT_TRUE(dialogos.pedidos().isEmpty());
+        EXPECT_TRUE(dm2.cds_VendascontasreceberParc->isActive()) << "read again after the failure";
+        EXPECT_FALSE(t.PnlParcelas->isVisible());
+    });
+    EXPECT_EQ(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 5")).toInt(), 99);
+}
