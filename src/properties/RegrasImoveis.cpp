@@ -376,3 +376,12 @@ ResultadoParcelas LerParcelasDaVenda(const std::function<void(LeituraParcelas)> 
         return ResultadoParcelas::LidasPelaConta;
     return tentar(reabrir) ? ResultadoParcelas::ReabertaAposConta : ResultadoParcelas::Falhou;
 }
+
+QString ComplementoTexto(const QString &valor, const QString &rotulo)
+{
+    if (valor.trimmed().isEmpty())
+        return {};
+    if (rotulo == QLatin1String("/"))
+        return QStringLiteral("/") + valor;
+    return QStringLiteral(", ") + rotulo + u' ' + valor;
+}

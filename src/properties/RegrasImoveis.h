@@ -135,6 +135,10 @@ struct PerfilImovel
 };
 ConsultaMontada MontarInteressadosCompativeis(const PerfilImovel &imovel);
 
+// The inspection document's text pieces: empty for a blank value; "/" +
+// value for the label "/"; else ", " + label + " " + value.
+QString ComplementoTexto(const QString &valor, const QString &rotulo);
+
 // ---- the publication page's "Visualiza imóvel publicado no site" ----
 // Enabled for a property the site knows (state other than "N") when the
 // agency has a site (CF_SITEFTP not blank).

@@ -391,6 +391,8 @@ const PainelSituacao PaineisSituacao[] = {
 // disabled until its window is registered.
 const std::pair<const char *, const char *> BotoesJanelas[] = {
     {"BtnFiltrarEspecial", "TFrm_FiltroImoveisEspecial"},
+    {"BtnRelatorio", "TFrm_GeradorRelatorios"},
+    {"BtnDocumentos", "TFrm_Documentos"},
     {"BtnGrupos", "TFrm_Grupos_Imoveis"},
     {"BtnMapas", "TFrmMapas"},
     {"BtnReajustes", "TFrm_ReajusteHistorico"},
@@ -415,6 +417,22 @@ const std::pair<const char *, const char *> BotoesJanelas[] = {
     {"BtnCadVisita", "TFrm_Cad_Visitas"},
     {"SpeedButton3", "TFrm_Cad_Visitas"},
 };
+
+// Another part's window on the current property, shown modally and freed
+// (`preparar` sets its title and what it is given first).
+void exibirJanela(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
+    if (!fabrica)
+        return;
+    QPointer<QWidget> janela = fabrica(dono);
+    if (!janela)
+        return;
+    const auto libera = qScopeGuard([&janela] { delete janela.data(); });
+    if (preparar)
+        preparar(*janela);
+    ExibirModal(janela, true);
+}
 
 // A side list on the property: read again when it already holds it, else
 // opened on it.
@@ -1017,6 +1035,16 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     cbSiteMenuLocacao->setObjectName(QStringLiteral("cbSiteMenuLocacao"));
     for (QComboBox *c : {cbSiteMenu, cbSiteMenuLocacao})
         c->setEnabled(false);
+    auto *titulo = new QHBoxLayout;
+    EdtTitulo = campo(TabSheet1, "EdtTitulo", "IM_TITULO");
+    BtnCopia = botao(TabSheet1, "BtnCopia", QStringLiteral("Bairro"), QStringLiteral("Insere a mesma descrição do campo bairro"));
+    BtnCopia2 = botao(TabSheet1, "BtnCopia2", QStringLiteral("Condomínio"), QStringLiteral("Insere a mesma descrição do campo condomínio"));
+    titulo->addWidget(EdtTitulo, 1);
+    titulo->addWidget(BtnCopia);
+    titulo->addWidget(BtnCopia2);
+    f->addRow(QStringLiteral("Título"), titulo);
+    connect(BtnCopia, &QPushButton::clicked, this, [this] { protegido([this] { BtnCopiaClick(); }); });
+    connect(BtnCopia2, &QPushButton::clicked, this, [this] { protegido([this] { BtnCopia2Click(); }); });
     f->addRow(QStringLiteral("Menu Venda"), cbSiteMenu);
     f->addRow(QStringLiteral("Menu Locação"), cbSiteMenuLocacao);
     v->addLayout(f);
@@ -1848,17 +1876,28 @@ void TFrm_Cad_Imoveis::BtnEnviaEmailAgenciadorClick()
                          Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
 }
 
-// What comes before the user reports, the documents and the fee structure:
-// their windows come with other parts of the system, so the registry stops
-// after its own checks.
+// The user reports of the group "IMOVEIS" over the listed properties; the
+// generator (another part's window, registered when it exists) opens only
+// when the group has a template.
 void TFrm_Cad_Imoveis::BtnRelatorioClick()
 {
+    if (!BtnRelatorio->isEnabled())
+        return;
     SqlQuery q(m_dm.SQLConnect());
     q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = 'IMOVEIS'"));
     q.open();
-    if (q.value(0).toInt() == 0)
+    if (q.value(0).toInt() == 0) {
         Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
                              QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    const QString sql = m_dm.cds_imoveis.dst().sql();
+    const QString indice = controle().dados().indexFieldNames();
+    exibirJanela(this, QStringLiteral("TFrm_GeradorRelatorios"), [&](QWidget &gerador) {
+        gerador.setProperty("grupo", QStringLiteral("IMOVEIS"));
+        gerador.setProperty("sqlLista", sql);
+        gerador.setProperty("indice", indice);
+    });
 }
 
 void TFrm_Cad_Imoveis::BtnDocumentosClick()
@@ -1872,9 +1911,23 @@ void TFrm_Cad_Imoveis::BtnDocumentosClick()
     SqlQuery q(m_dm.SQLConnect());
     q.setSql(QStringLiteral("select count(*) from DOCUMENT WHERE DC_TIPO = 'I'"));
     q.open();
-    if (q.value(0).toInt() == 0)
+    if (q.value(0).toInt() == 0) {
         Dialogos::MessageDlg(QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"),
                              Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    // The property's documents already generated, when it has any and their
+    // list is registered; else the generator on the property.
+    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
+    SqlQuery gerados(m_dm.SQLConnect());
+    gerados.setSql(QStringLiteral("select count(*) from IMOVEISDOCS WHERE ID_IMOVEL = :PIMOVEL"));
+    gerados.setParam(QStringLiteral("PIMOVEL"), codigo);
+    gerados.open();
+    const bool lista = gerados.value(0).toInt() > 0 && janelaRegistrada(QStringLiteral("TFrm_DocumentosGerados"));
+    exibirJanela(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
+        janela.setProperty("tipo", QStringLiteral("IMOVEL"));
+        janela.setProperty("codigo", codigo);
+    });
 }
 
 void TFrm_Cad_Imoveis::BtnTaxaClick()
@@ -1946,8 +1999,10 @@ void TFrm_Cad_Imoveis::atualizarBotoesJanelas()
             continue;
         bool habilitado = janelaRegistrada(QString::fromLatin1(classe));
         const QLatin1String n(nome);
-        if (n == QLatin1String("BtnFiltrarEspecial"))
+        if (n == QLatin1String("BtnFiltrarEspecial") || n == QLatin1String("BtnRelatorio"))
             habilitado = habilitado && consulta;
+        else if (n == QLatin1String("BtnDocumentos"))
+            habilitado = habilitado && comRegistro;
         else if (n == QLatin1String("BtnGrupos") || n == QLatin1String("BtnMapas"))
             habilitado = habilitado && comRegistro;
         else if (n == QLatin1String("BtnReajustes") || n == QLatin1String("BtnRecebimentos") || n == QLatin1String("BtnPagamentos"))
@@ -2045,23 +2100,6 @@ void TFrm_Cad_Imoveis::iniciarRegistro(const QString &acao, const QString &class
     novo->field(campoImovel).setText(codigo.toString());
 }
 
-// Another part's window on the current property, shown modally and freed
-// (`titulo` and the labels it has are set first).
-namespace {
-void exibirJanela(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
-{
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
-    if (!fabrica)
-        return;
-    QPointer<QWidget> janela = fabrica(dono);
-    if (!janela)
-        return;
-    const auto libera = qScopeGuard([&janela] { delete janela.data(); });
-    if (preparar)
-        preparar(*janela);
-    ExibirModal(janela, true);
-}
-} // namespace
 
 void TFrm_Cad_Imoveis::BtnGruposClick()
 {
@@ -2198,6 +2236,38 @@ void TFrm_Cad_Imoveis::BtnAbrirClick()
     AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_ContasReceber"), q.eof() ? QString() : q.value(0).toString());
     if (DM_2 && DM_2->cds_VendascontasreceberParc->isActive())
         DM_2->cds_VendascontasreceberParc->refresh();
+}
+
+// The title buttons append the district's name, or the condominium's (the
+// development's when there is no condominium), to the site title.
+void TFrm_Cad_Imoveis::acrescentarAoTitulo(const QString &texto)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || (d.isEmpty() && !editando(d)) || !controle().podeAlterar())
+        return;
+    if (!editando(d))
+        d.edit();
+    ds::Field &titulo = d.field(QStringLiteral("IM_TITULO"));
+    titulo.setValue(titulo.asString() + texto);
+}
+
+void TFrm_Cad_Imoveis::BtnCopiaClick()
+{
+    acrescentarAoTitulo(EdtBairro->text());
+}
+
+void TFrm_Cad_Imoveis::BtnCopia2Click()
+{
+    if (EdtCondominio->text().trimmed().isEmpty() && EdtEmpreendimento->text().trimmed().isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Imóvel não está vinculado a um condomínio!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    acrescentarAoTitulo(EdtCondominio->text().trimmed().isEmpty() ? EdtEmpreendimento->text() : EdtCondominio->text());
+}
+
+QString TFrm_Cad_Imoveis::ComplementoTexto(const QString &valor, const QString &rotulo)
+{
+    return ::ComplementoTexto(valor, rotulo);
 }
 
 // "Visualiza imóvel publicado no site": the property's page on the agency's
@@ -2903,8 +2973,10 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         return;
     }
     if (!novo) {
+        // The code edit shows the owner in its display format ("00001"): codes compare as numbers.
         const QString dono = d.field(QStringLiteral("IM_PROPIETARIO")).asString();
-        if ((dono != ProprietarioCarregado || DBEdit1->text().trimmed() != ProprietarioCarregado)
+        const auto codigo = [](const QString &texto) { return texto.trimmed().isEmpty() ? -1 : texto.trimmed().toInt(); };
+        if ((dono != ProprietarioCarregado || codigo(DBEdit1->text()) != codigo(ProprietarioCarregado))
             && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger()) && guardaProprietario())
             return;
     }

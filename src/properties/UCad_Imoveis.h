@@ -45,6 +45,7 @@ public:
     void CarregarSubtipos();
     QString NomeImovel() const;
     void CarregarInteressadosCompativeis();
+    static QString ComplementoTexto(const QString &valor, const QString &rotulo);
 
     // ---- record tab ----
     QLabel *LblCodigo;
@@ -123,6 +124,9 @@ public:
     QHash<QString, QCheckBox *> CaixasPortais;
     QPushButton *BtnMarcarparaalterar;
     QPushButton *BtnAbreSite;
+    QLineEdit *EdtTitulo;
+    QPushButton *BtnCopia;
+    QPushButton *BtnCopia2;
     QComboBox *cbSiteMenu;
     QComboBox *cbSiteMenuLocacao;
 
@@ -282,6 +286,9 @@ private:
     void BtnDocumentosClick();
     void BtnTaxaClick();
     void BtnAbreSiteClick();
+    void BtnCopiaClick();
+    void BtnCopia2Click();
+    void acrescentarAoTitulo(const QString &texto);
     void BtnGruposClick();
     void BtnMapasClick();
     void BtnFiltrarEspecialClick();

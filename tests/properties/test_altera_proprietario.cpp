@@ -416,3 +416,15 @@ TEST_F(AlteraProprietario, HistoricoVazio)
     EXPECT_TRUE(h.QrHistorico->isEmpty());
     EXPECT_EQ(h.DBGrid1->modelo()->columnCount(), 10);
 }
+
+// Without a closing screen registered, "Encerrar Locação" waits disabled
+// and one line says why.
+TEST_F(AlteraProprietario, SemTelaDeEncerramentoOBotaoEspera)
+{
+    RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EncerraLocacao"));
+    assistente([&](TFrm_AlteraProprietarioImovel &w) {
+        EXPECT_FALSE(w.BtnEncerra->isEnabled());
+        EXPECT_TRUE(w.LblEncerramentoIndisponivel->isVisible());
+        EXPECT_EQ(w.LblEncerramentoIndisponivel->text(), QStringLiteral("O encerramento de locações não está disponível nesta versão do sistema."));
+    });
+}

@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -739,6 +740,22 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_MostraTaxas"),
                                                  [this](QWidget *dono) -> QWidget * { return new TFrm_MostraTaxas(dono, m.dm); });
     const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_MostraTaxas")); });
+    // The report generator and the documents are other parts' windows: stand-ins record what they are given.
+    QStringList abertas;
+    for (const char *classe : {"TFrm_GeradorRelatorios", "TFrm_Documentos", "TFrm_DocumentosGerados"})
+        RegistroJanelas::Principal().RegistrarJanela(QString::fromLatin1(classe), [&abertas, classe](QWidget *dono) -> QWidget * {
+            auto *j = new QDialog(dono);
+            QTimer::singleShot(0, j, [j, &abertas, classe] {
+                abertas << QString::fromLatin1(classe) + u' ' + j->property("grupo").toString() + j->property("codigo").toString()
+                               + j->property("tipo").toString();
+                j->accept();
+            });
+            return j;
+        });
+    const auto removerOutras = qScopeGuard([] {
+        for (const char *classe : {"TFrm_GeradorRelatorios", "TFrm_Documentos", "TFrm_DocumentosGerados"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+    });
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Imoveis &t) {
         dialogos.responder(Dialogos::Ok);
@@ -763,6 +780,21 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
         });
         t.BtnTaxa->click();
         EXPECT_TRUE(taxas.executou());
+
+        // With templates, the generator and the documents open on the property;
+        // once documents were generated, their list.
+        m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'IMOVEIS')"));
+        m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_SIGLA, DC_TIPO) values (1, 'CT', 'I')"));
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::keyClick(&t, Qt::Key_F8);
+        t.BtnDocumentos->click();
+        m.executar(QStringLiteral("insert into IMOVEISDOCS (ID_CODIGO, ID_IMOVEL) values (1, 1)"));
+        t.BtnDocumentos->click();
+        EXPECT_EQ(abertas, (QStringList{QStringLiteral("TFrm_GeradorRelatorios IMOVEIS"), QStringLiteral("TFrm_Documentos 1IMOVEL"),
+                                        QStringLiteral("TFrm_DocumentosGerados 1IMOVEL")}));
+        EXPECT_EQ(dialogos.pedidos().size(), 3);
         QTest::keyClick(&t, Qt::Key_Escape);
     });
 }

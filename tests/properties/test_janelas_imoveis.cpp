@@ -174,6 +174,8 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
     };
     const Caso casos[] = {
         {"BtnFiltrarEspecial", "Fi&ltrar", "TFrm_FiltroImoveisEspecial"},
+        {"BtnRelatorio", nullptr, "TFrm_GeradorRelatorios"},
+        {"BtnDocumentos", "&Documentos", "TFrm_Documentos"},
         {"BtnGrupos", "&Grupos", "TFrm_Grupos_Imoveis"},
         {"BtnMapas", "&Mapa do Imóvel", "TFrmMapas"},
         {"BtnReajustes", "&Reajustes", "TFrm_ReajusteHistorico"},
@@ -204,7 +206,8 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
             SCOPED_TRACE(c.botao);
             auto *b = t.findChild<QPushButton *>(QString::fromLatin1(c.botao));
             ASSERT_NE(b, nullptr);
-            EXPECT_EQ(b->text(), QString::fromUtf8(c.titulo));
+            if (c.titulo)
+                EXPECT_EQ(b->text(), QString::fromUtf8(c.titulo));
             EXPECT_FALSE(b->isEnabled());
         }
         for (const Caso &c : casos)
@@ -365,4 +368,44 @@ TEST_F(JanelasImoveis, ParcelasDaVendaLidasDeNovoQuandoALimpezaFalha)
         EXPECT_FALSE(t.PnlParcelas->isVisible());
     });
     EXPECT_EQ(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 5")).toInt(), 99);
+}
+
+// The title buttons append the district's name, or the condominium's (the
+// development's without one); a consult-only user changes nothing.
+TEST_F(JanelasImoveis, BotoesDoTituloAcrescentamBairroOuCondominio)
+{
+    m.executar(QStringLiteral("insert into EMPREEND (EM_CODIGO, EM_NOME) values (4, 'Parque Verde')"));
+    m.executar(QStringLiteral("update IMOVEIS set IM_TITULO = 'Apto ', IM_EMPREENDIMENTO = 4 where IM_CODIGO = 1"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(t.BtnCopia2, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Imóvel não está vinculado a um condomínio!"));
+        EXPECT_EQ(t.DtSrc->dataSet()->state(), DataSetState::Browse);
+        pesquisar(t, QStringLiteral("1"));
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        QTest::mouseClick(t.BtnCopia, Qt::LeftButton);
+        QTest::mouseClick(t.BtnCopia2, Qt::LeftButton);
+        EXPECT_EQ(t.EdtTitulo->text(), QStringLiteral("Apto CentroParque Verde"));
+        t.BtnGravar->click();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select IM_TITULO from IMOVEIS where IM_CODIGO = 1")).toString(), QStringLiteral("Apto CentroParque Verde"));
+    direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("C"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(t.BtnCopia, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Seu acesso a este cadastro é somente para consulta."));
+        EXPECT_EQ(t.DtSrc->dataSet()->state(), DataSetState::Browse);
+    });
+}
+
+TEST(ComplementoTexto, PartesDoTextoDaVistoria)
+{
+    EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("  "), QStringLiteral("Bloco")), QString());
+    EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("12"), QStringLiteral("/")), QStringLiteral("/12"));
+    EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("B"), QStringLiteral("Bloco")), QStringLiteral(", Bloco B"));
+    EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("3"), QString()), QStringLiteral(",  3"));
 }
