@@ -221,6 +221,14 @@ TFrm_AlteraProprietarioImovel::TFrm_AlteraProprietarioImovel(QWidget *dono, TDM 
     GridLocacoes->setObjectName(QStringLiteral("GridLocacoes"));
     GridLocacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridLocacoes->setDataSource(m_fonteLocacoes);
+    GridLocacoes->modelo()->definirColunas({{QStringLiteral("COD"), QStringLiteral("Código")},
+                                            {QStringLiteral("SITUACAO"), QStringLiteral("Situação")},
+                                            {QStringLiteral("CL_NOME"), QStringLiteral("Locatário")},
+                                            {QStringLiteral("PropTemp"), QStringLiteral("Proprietário")},
+                                            {QStringLiteral("LO_DATAINICIOLOCACAO"), QStringLiteral("Início")},
+                                            {QStringLiteral("LO_DATAFIMLOCACAO"), QStringLiteral("Encerramento")},
+                                            {QStringLiteral("LO_VALOR"), QStringLiteral("Valor")},
+                                            {QStringLiteral("IM_ENDERECO"), QStringLiteral("Endereço")}});
 
     BtnEncerra = new QPushButton(Encerrar, this);
     BtnEncerra->setObjectName(QStringLiteral("BtnEncerra"));
@@ -268,6 +276,9 @@ TFrm_AlteraProprietarioImovel::TFrm_AlteraProprietarioImovel(QWidget *dono, TDM 
     GridParticipantes->setObjectName(QStringLiteral("GridParticipantes"));
     GridParticipantes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridParticipantes->setDataSource(m_fonteParticipantes);
+    GridParticipantes->modelo()->definirColunas({{QStringLiteral("IP_CLIENTE"), QStringLiteral("Código")},
+                                                 {QStringLiteral("CL_NOME"), QStringLiteral("Participante")},
+                                                 {QStringLiteral("IP_PERCENTUAL"), QStringLiteral("%")}});
     BtnIncluiParticipante = new QPushButton(QStringLiteral("Cadastrar Participante"), PnPasso2);
     BtnIncluiParticipante->setObjectName(QStringLiteral("BtnIncluiParticipante"));
     BtnIncluiParticipante->setAutoDefault(false);
@@ -387,6 +398,7 @@ void TFrm_AlteraProprietarioImovel::recarregar(const std::optional<QDate> &fimDe
     Locacoes->setParam(QStringLiteral("PIMOVEL"), m_imovel);
     Locacoes->setParam(QStringLiteral("PDATAFIM"), fimDesde ? QVariant(*fimDesde) : QVariant(QMetaType::fromType<QDate>()));
     Locacoes->open();
+    Locacoes->field(QStringLiteral("LO_VALOR")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
     if (selecionar)
         Locacoes->locate(QStringLiteral("LO_CODIGO"), selecionar);
     DsLocacaoDataChange();
@@ -406,6 +418,7 @@ void TFrm_AlteraProprietarioImovel::irPara(PassoAlteracaoProprietario passo)
     PnPasso2->setVisible(a.painelPasso2);
     LbRetorno->setVisible(a.retorno);
     Pn2passo->setText(QString::fromUtf8(a.legendaPasso2));
+    Pn2passo->setVisible(passo != PassoAlteracaoProprietario::Encerrar);
     BtnClonar->setEnabled(a.clonar);
     // Entering step 2 puts the property into edit, so the owner can be typed.
     ds::ClientDataSet &imovel = m_dm.cds_imoveis;

@@ -61,6 +61,17 @@ void digitar(QLineEdit *e, const QString &texto)
     QTest::keyClicks(e, texto);
 }
 
+// With VELQ_CAPTURAS naming a folder (a run under Xvfb), the window as it
+// looks at this step is saved there.
+void capturar(QWidget &w, const char *nome)
+{
+    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QApplication::processEvents();
+    w.grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
+}
+
 void ativar(QWidget &w)
 {
     w.activateWindow();
@@ -204,6 +215,7 @@ TEST_F(AlteraProprietario, DoCadastroAteAClonagemDesfeita)
             EXPECT_TRUE(w.Pn_P1->property("atual").toBool());
             EXPECT_FALSE(w.PnPasso2->isVisible());
             EXPECT_FALSE(w.LblEncerramentoIndisponivel->isVisible());
+            capturar(w, "assistente-passo1");
 
             encerrar(w, QStringLiteral("31/05/2024"));
             ASSERT_EQ(w.passo(), PassoAlteracaoProprietario::Proprietarios);
@@ -231,6 +243,7 @@ TEST_F(AlteraProprietario, DoCadastroAteAClonagemDesfeita)
             w.BtnIncluiParticipante->click();
             EXPECT_TRUE(coproprietario.executou());
             EXPECT_EQ(w.LblPercentual->text(), QStringLiteral("70,00%"));
+            capturar(w, "assistente-passo2");
             ativar(w);
             w.SpeedButton1->click();
             ASSERT_EQ(w.passo(), PassoAlteracaoProprietario::Clonar);
@@ -245,6 +258,7 @@ TEST_F(AlteraProprietario, DoCadastroAteAClonagemDesfeita)
             EXPECT_FALSE(w.BtnEncerra->isEnabled());
             EXPECT_TRUE(w.LbRetorno->isVisible());
             EXPECT_EQ(w.Pn2passo->text(), QStringLiteral("PASSO 2 CONCLUÍDO"));
+            capturar(w, "assistente-passo3");
 
             // While the wizard holds the ended contract, the chain shows its former owner.
             EXPECT_EQ(propTemp(7), QStringLiteral("Dono Um / Dono Dois"));
@@ -285,6 +299,7 @@ TEST_F(AlteraProprietario, DoCadastroAteAClonagemDesfeita)
                 << "the ended contract keeps its owner";
             EXPECT_EQ(situacoes(w), (QStringList{QStringLiteral("7 ENCERRADA"), QStringLiteral("8 NORMAL")}));
             EXPECT_TRUE(w.Pn_p4->property("atual").toBool());
+            capturar(w, "assistente-concluido");
 
             // Undo: on the ended contract nothing; on the clone, only the clone goes.
             w.Locacoes->locate(QStringLiteral("LO_CODIGO"), 7);
@@ -316,6 +331,7 @@ TEST_F(AlteraProprietario, DoCadastroAteAClonagemDesfeita)
             EXPECT_EQ(h.QrHistorico->recNo(), 2) << "the latest change is current";
             EXPECT_EQ(h.DBGrid1->fieldAt(0)->name(), QStringLiteral("IAP_DATA"));
             EXPECT_EQ(h.DBGrid1->fieldAt(9)->name(), QStringLiteral("IAP_PARTADICIONADONOME"));
+            capturar(h, "historico-proprietarios");
             QTest::keyClick(&h, Qt::Key_Escape);
         });
         t.BtnHistoricoProprietario->click();
