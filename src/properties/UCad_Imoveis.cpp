@@ -56,6 +56,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -325,6 +326,29 @@ protected:
         }
         return QObject::eventFilter(objeto, evento);
     }
+};
+
+// Sees every key pressed in the application before its widget does, and
+// hands it to `aoTeclar` (the form keeps what concerns it).
+class FiltroTeclas : public QObject
+{
+public:
+    FiltroTeclas(QObject *dono, std::function<void(QObject *, QKeyEvent *)> aoTeclar)
+        : QObject(dono)
+        , m_aoTeclar(std::move(aoTeclar))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress && objeto->isWidgetType())
+            m_aoTeclar(objeto, static_cast<QKeyEvent *>(evento));
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void(QObject *, QKeyEvent *)> m_aoTeclar;
 };
 
 // A handler's failure goes to the application's error handler.
@@ -1017,7 +1041,17 @@ void TFrm_Cad_Imoveis::montarComplementares()
 
 void TFrm_Cad_Imoveis::montarPublicacao()
 {
-    auto *v = new QVBoxLayout(TabSheet1);
+    auto *externo = new QVBoxLayout(TabSheet1);
+    externo->setContentsMargins(0, 0, 0, 0);
+    sbPublicacaoSite = new QScrollArea(TabSheet1);
+    sbPublicacaoSite->setObjectName(QStringLiteral("sbPublicacaoSite"));
+    sbPublicacaoSite->setWidgetResizable(true);
+    for (QScrollBar *b : {sbPublicacaoSite->verticalScrollBar(), sbPublicacaoSite->horizontalScrollBar()})
+        b->setSingleStep(15);
+    externo->addWidget(sbPublicacaoSite);
+    auto *conteudo = new QWidget;
+    conteudo->setMinimumSize(720, 640);
+    auto *v = new QVBoxLayout(conteudo);
     auto *aviso = new QLabel(QStringLiteral("Os dados de publicação no site são exibidos somente para consulta nesta versão."), TabSheet1);
     aviso->setObjectName(QStringLiteral("LblPublicacaoIndisponivel"));
     v->addWidget(aviso);
@@ -1074,6 +1108,38 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     v->addLayout(botoes);
     montarPontosFortes(v);
     v->addStretch();
+    sbPublicacaoSite->setWidget(conteudo);
+    // On the publication page the arrow keys scroll it by 15 pixels, wherever
+    // the focus is (the focused control still gets the key).
+    auto *setas = new FiltroTeclas(this, [this](QObject *objeto, QKeyEvent *tecla) {
+        // A key goes up to each parent that leaves it: only its first receiver counts.
+        auto *w = qobject_cast<QWidget *>(objeto);
+        QWidget *alvo = QApplication::focusWidget();
+        if (!w || w != (alvo ? alvo : window()) || !(w == this || isAncestorOf(w)) || PageControl1->currentWidget() != TSCadastro
+            || pageControl2->currentWidget() != TabSheet1)
+            return;
+        QScrollBar *vertical = sbPublicacaoSite->verticalScrollBar();
+        QScrollBar *horizontal = sbPublicacaoSite->horizontalScrollBar();
+        switch (tecla->key()) {
+        case Qt::Key_Down:
+            vertical->setValue(vertical->value() + 15);
+            break;
+        case Qt::Key_Up:
+            vertical->setValue(vertical->value() - 15);
+            break;
+        case Qt::Key_Right:
+            horizontal->setValue(horizontal->value() + 15);
+            break;
+        case Qt::Key_Left:
+            horizontal->setValue(horizontal->value() - 15);
+            break;
+        default:
+            break;
+        }
+    });
+    qApp->installEventFilter(setas);
+    // The scroll area's own arrow keys would scroll a second time.
+    sbPublicacaoSite->installEventFilter(this);
     connect(BtnMarcarparaalterar, &QPushButton::clicked, this, [this] {
         protegido([&] { BtnMarcarparaalterarClick(); });
         AtualizarBotoes();
@@ -1631,6 +1697,18 @@ void TFrm_Cad_Imoveis::montarRecibosEParcelas()
         connect(fonteVendas, &ds::DataSource::scrolled, this, [this] { protegido([this] { dsVendasDataChange(); }); });
         connect(fonteVendas, &ds::DataSource::dataSetChanged, this, [this] { protegido([this] { dsVendasDataChange(); }); });
         auto *propostas = PaginasRelacionadas.value(QStringLiteral("TsPropostas"))->findChild<ds::DbGrid *>(QStringLiteral("GradeTsPropostas"));
+        // A double click opens the proposal form on the proposal, when it is registered.
+        connect(propostas, &ds::DbGrid::cellDoubleClicked, this, [this] {
+            protegido([this] {
+                Cadeia &lista = *DMSearch->cds_ImovelPropostas;
+                if (!janelaRegistrada(QStringLiteral("TFrm_Proposta")) || !lista.isActive() || lista.isEmpty())
+                    return;
+                const QVariant proposta = lista.field(QStringLiteral("IR_CODIGO")).value();
+                exibirJanela(this, QStringLiteral("TFrm_Proposta"), [&proposta](QWidget &j) { j.setProperty("proposta", proposta); });
+                lista.refresh();
+                mostrarPaginaRelacionada(PaginasRelacionadas.value(QStringLiteral("TsPropostas")));
+            });
+        });
         propostas->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
             estilo.texto = CorDaProposta(d.field(QStringLiteral("IR_EXCLUIDO")).asString(), d.field(QStringLiteral("IR_VALIDADEPROPOSTADATA")).asDate(),
                                          d.field(QStringLiteral("IR_VALIDADECONTRAPROPOSTADATA")).asDate(), Relogio::Hoje());
@@ -1835,7 +1913,10 @@ void TFrm_Cad_Imoveis::BtnIncluiParticipanteClick()
 {
     ds::ClientDataSet &d = controle().dados();
     const bool comImovel = d.isActive() && !d.isEmpty();
-    const bool consulta = controle().somenteLeitura() || direito("US_CADIMOVEIS") == QLatin1String("C");
+    // A consult-only user (of the registry or of this page) only looks: the
+    // owner-change wizard is not offered.
+    const bool consulta = controle().somenteLeitura() || direito("US_CADIMOVEIS") == QLatin1String("C")
+                          || direito("US_CADIMOVEISPARTICIPANTES") == QLatin1String("C");
     if (comImovel && !consulta && PossuiLocacaoAtiva(m_dm.SQLConnect(), d.field(QStringLiteral("IM_CODIGO")).asInteger())) {
         perguntarAlteracaoProprietarios();
         return;
@@ -1851,7 +1932,7 @@ void TFrm_Cad_Imoveis::BtnIncluiParticipanteClick()
         return;
     }
     {
-        TFrm_IncluiParticipante dialogo(this, m_dm, consulta || direito("US_CADIMOVEISPARTICIPANTES") == QLatin1String("C"));
+        TFrm_IncluiParticipante dialogo(this, m_dm, consulta);
         if (outrosRamos())
             dialogo.setWindowTitle(QStringLiteral("PARTICIPANTES DO ") + NomeImovel());
         dialogo.LblLocacao->setText(d.field(QStringLiteral("IM_CODIGO")).displayText());
@@ -3358,6 +3439,11 @@ void TFrm_Cad_Imoveis::Exportaremailsparamaladireta1Click()
 
 bool TFrm_Cad_Imoveis::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == sbPublicacaoSite && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_Left || tecla == Qt::Key_Right)
+            return true;
+    }
     if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) && qobject_cast<QLineEdit *>(objeto)) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         const bool f3 = tecla->key() == Qt::Key_F3;

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QButtonGroup;
 class QVBoxLayout;
+class QScrollArea;
 class MarcacaoSelecao;
 // The property registry: the list of the agency's properties, the record
 // with its type details, publication flags and related lists. Rules live in
@@ -124,6 +125,7 @@ public:
     QHash<QString, QCheckBox *> CaixasPortais;
     QPushButton *BtnMarcarparaalterar;
     QPushButton *BtnAbreSite;
+    QScrollArea *sbPublicacaoSite;
     QLineEdit *EdtTitulo;
     QPushButton *BtnCopia;
     QPushButton *BtnCopia2;

@@ -420,6 +420,18 @@ TEST_F(AlteraProprietario, UsuarioDeConsultaNaoRecebeOAssistente)
         t.BtnIncluiParticipante->click();
         EXPECT_TRUE(somenteVe.executou()) << "the co-owners are only shown";
     });
+    // Consult-only on the co-owners page alone: the same for its button.
+    direitos.clear();
+    direitos.insert(QStringLiteral("US_CADIMOVEISPARTICIPANTES"), QStringLiteral("C"));
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
+        EsperaModal<TFrm_IncluiParticipante> somenteVe([](TFrm_IncluiParticipante &p) {
+            EXPECT_FALSE(p.BtnIncluiParticipante->isVisible() && p.BtnIncluiParticipante->isEnabled());
+            p.BtnFechar->click();
+        });
+        t.BtnIncluiParticipante->click();
+        EXPECT_TRUE(somenteVe.executou());
+    });
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
     EXPECT_TRUE(ler(QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = 7")).isNull());
 }

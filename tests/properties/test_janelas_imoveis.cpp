@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -408,4 +410,27 @@ TEST(ComplementoTexto, PartesDoTextoDaVistoria)
     EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("12"), QStringLiteral("/")), QStringLiteral("/12"));
     EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("B"), QStringLiteral("Bloco")), QStringLiteral(", Bloco B"));
     EXPECT_EQ(TFrm_Cad_Imoveis::ComplementoTexto(QStringLiteral("3"), QString()), QStringLiteral(",  3"));
+}
+
+// On the publication page the arrow keys scroll it by 15 pixels, wherever
+// the focus is; on another page they do not.
+TEST_F(JanelasImoveis, SetasRolamAPaginaDePublicacao)
+{
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.resize(800, 460);
+        pesquisar(t, QStringLiteral("1"));
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        QApplication::processEvents();
+        QScrollBar *vertical = t.sbPublicacaoSite->verticalScrollBar();
+        ASSERT_GT(vertical->maximum(), 30);
+        t.EdtTitulo->setFocus();
+        QTest::keyClick(t.EdtTitulo, Qt::Key_Down);
+        QTest::keyClick(t.EdtTitulo, Qt::Key_Down);
+        EXPECT_EQ(vertical->value(), 30);
+        QTest::keyClick(t.EdtTitulo, Qt::Key_Up);
+        EXPECT_EQ(vertical->value(), 15);
+        t.pageControl2->setCurrentWidget(t.TSGeral);
+        QTest::keyClick(t.EdtEndereco, Qt::Key_Down);
+        EXPECT_EQ(vertical->value(), 15);
+    });
 }
