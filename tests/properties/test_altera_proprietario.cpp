@@ -424,13 +424,9 @@ TEST_F(AlteraProprietario, UsuarioDeConsultaNaoRecebeOAssistente)
     direitos.clear();
     direitos.insert(QStringLiteral("US_CADIMOVEISPARTICIPANTES"), QStringLiteral("C"));
     usar([&](TFrm_Cad_Imoveis &t) {
-        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSParticipantes")));
-        EsperaModal<TFrm_IncluiParticipante> somenteVe([](TFrm_IncluiParticipante &p) {
-            EXPECT_FALSE(p.BtnIncluiParticipante->isVisible() && p.BtnIncluiParticipante->isEnabled());
-            p.BtnFechar->click();
-        });
-        t.BtnIncluiParticipante->click();
-        EXPECT_TRUE(somenteVe.executou());
+        // The page is shown disabled: its button cannot be clicked.
+        EXPECT_FALSE(t.BtnIncluiParticipante->isEnabled());
+        QTest::mouseClick(t.BtnIncluiParticipante, Qt::LeftButton);
     });
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
     EXPECT_TRUE(ler(QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = 7")).isNull());
