@@ -1625,6 +1625,17 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
             protegido([&] { iniciarRegistro(acaoRegistro, classe, pergunta, campoImovel); });
         });
     }
+    // The property's contracts, the archived ones with their mark.
+    PaginasRelacionadas.value(QStringLiteral("TSLocacoes"))
+        ->findChild<ds::DbGrid *>(QStringLiteral("GradeTSLocacoes"))
+        ->modelo()
+        ->definirColunas({{QStringLiteral("LO_CODIGO"), QStringLiteral("Código")},
+                          {QStringLiteral("CL_NOME"), QStringLiteral("Locatário")},
+                          {QStringLiteral("CL_NOME_1"), QStringLiteral("Proprietário")},
+                          {QStringLiteral("LO_DATAINICIOLOCACAO"), QStringLiteral("Início")},
+                          {QStringLiteral("LO_DATAFIMLOCACAO"), QStringLiteral("Encerramento")},
+                          {QStringLiteral("LO_VALOR"), QStringLiteral("Valor")},
+                          {QStringLiteral("LO_EXCLUIDA"), QStringLiteral("Excluído")}});
     BtnLocacao = findChild<QPushButton *>(QStringLiteral("BtnLocacao"));
     BtnVenda = findChild<QPushButton *>(QStringLiteral("BtnVenda"));
     BtnReserva = findChild<QPushButton *>(QStringLiteral("BtnReserva"));

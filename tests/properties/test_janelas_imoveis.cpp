@@ -60,6 +60,17 @@ protected:
     }
 };
 
+// With VELQ_CAPTURAS naming a folder (a run under Xvfb), the window as it
+// looks now is saved there.
+void capturar(QWidget &w, const char *nome)
+{
+    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QApplication::processEvents();
+    w.grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
+}
+
 class JanelasImoveis : public ::testing::Test
 {
 protected:
@@ -218,6 +229,12 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
             SCOPED_TRACE(c.botao);
             EXPECT_TRUE(t.findChild<QPushButton *>(QString::fromLatin1(c.botao))->isEnabled());
         }
+        capturar(t, "cadastro-lista-botoes");
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
+        capturar(t, "cadastro-locacoes");
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.pageControl2->setCurrentWidget(t.TabSheet1);
+        capturar(t, "cadastro-publicacao");
         // A property without contracts has no contract history to show.
         pesquisar(t, QStringLiteral("2"));
         t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
