@@ -375,9 +375,9 @@ private:
     void programados(const QString &m, const QDate &m1)
     {
         const bool comercial = m_cfg.mesComercial;
-        for (const LancamentoProgramado &l : m_d.programados.value(m_c.codigo)) {
-            const QDate a = PrimeiroDiaReferencia(l.mesAnoIni);
-            if (!a.isValid() || m1 < a || m1 > a.addMonths(l.quantParc - 1))
+        for (const ProgramadoDoContrato &l : m_d.programados.value(m_c.codigo)) {
+            const auto parcela = ParcelaProgramada(l.parcelas, m);
+            if (!parcela)
                 continue;
             const auto cobrado = m_d.parcelasQuitadas.constFind(Chave(l.codigo, m));
             if (cobrado != m_d.parcelasQuitadas.cend() && (m_p.mesAMes || *cobrado))
@@ -391,10 +391,9 @@ private:
             it.proprietario = m_c.locatario;
             it.tipo = QStringLiteral("L");
             it.grupo = l.grupo;
-            it.descricao = l.descricao;
             // An owner's schedule passed on reaches the tenant in the opposite direction.
-            const bool credito = l.locProp == QStringLiteral("P") ? l.debCred == QStringLiteral("D") : l.debCred == QStringLiteral("C");
-            it.valor = it.valorPago = credito ? -l.valor : l.valor;
+            const bool credito = l.locProp == u"P" ? l.debCred == u"D" : l.debCred == u"C";
+            it.valor = it.valorPago = credito ? -parcela->valor : parcela->valor;
             if (!l.taxaAdmOpcao.isEmpty()) {
                 it.taxaAdmPorcentagem = l.taxaAdmPorcentagem;
                 it.taxaAdmOpcao = l.taxaAdmOpcao;
@@ -403,10 +402,8 @@ private:
             it.fornecedor = l.fornecedor;
             it.bonificacao = m_c.descontoValor;
             it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
-            const int i = (m1.year() - a.year()) * 12 + m1.month() - a.month();
-            it.vencimento = l.vencimento.addMonths(i);
-            if (l.contrParc == S)
-                it.descricao += QStringLiteral(" - Parcela ") + QString::number(i + 1) + u'/' + QString::number(l.quantParc);
+            it.vencimento = parcela->vencimento;
+            it.descricao = parcela->descricao;
             it.mesRef = m;
             it.codLanc = it.lancPrg = l.codigo;
             if (diaBase() == 1) {
@@ -447,7 +444,7 @@ private:
             multaJuros(it);
             ++m_contador;
             postar(it);
-            descricoesMultaJuros(it, l.descricao, m);
+            descricoesMultaJuros(it, l.parcelas.descricao, m);
         }
     }
 
@@ -749,17 +746,17 @@ DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contrat
                     const int c = q.value(1).toInt();
                     if (!doLote.contains(c))
                         return;
-                    LancamentoProgramado l;
+                    ProgramadoDoContrato l;
                     l.codigo = q.value(0).toInt();
                     l.locProp = Aparado(q.value(2));
                     l.debCred = Aparado(q.value(3));
                     l.grupo = q.value(4);
-                    l.descricao = q.value(5).toString();
-                    l.valor = Currency::fromVariant(q.value(6));
-                    l.mesAnoIni = Aparado(q.value(7));
-                    l.quantParc = q.value(8).toInt();
-                    l.vencimento = q.value(9).toDate();
-                    l.contrParc = Aparado(q.value(10));
+                    l.parcelas.descricao = q.value(5).toString();
+                    l.parcelas.valor = Currency::fromVariant(q.value(6));
+                    l.parcelas.mesAnoIni = Aparado(q.value(7));
+                    l.parcelas.quantParc = q.value(8).toInt();
+                    l.parcelas.vencimento = q.value(9).toDate();
+                    l.parcelas.controleParcelas = Aparado(q.value(10)) == S;
                     l.taxaAdmPorcentagem = q.value(11).isNull() ? QVariant() : QVariant(Currency::fromVariant(q.value(11)).toDouble());
                     l.taxaAdmOpcao = Aparado(q.value(12));
                     l.contaPagar = q.value(13);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/RegrasLancamentos.h"
 #include "receipt_run/MultaJuros.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipt_run/RegrasRecibo.h"
@@ -90,18 +91,15 @@ struct LancamentoLocatario
     QVariant fornecedor;
     QVariant codLancRepasse;
 };
-struct LancamentoProgramado
+// A scheduled entry of a contract: its instalments by the entry rules, and
+// what the receipt line carries of it.
+struct ProgramadoDoContrato
 {
+    LancamentoProgramado parcelas;
     int codigo = 0;
     QString locProp;
     QString debCred;
     QVariant grupo;
-    QString descricao;
-    Currency valor;
-    QString mesAnoIni;
-    int quantParc = 0;
-    QDate vencimento;
-    QString contrParc;
     QVariant taxaAdmPorcentagem;
     QString taxaAdmOpcao;
     QVariant contaPagar;
@@ -119,7 +117,7 @@ struct DadosExecucao
     QHash<QString, bool> parcelasQuitadas;    // "programado/MM/YY" → a line with a receipt number
     QHash<int, QList<ReajusteContrato>> reajustes;  // newest first
     QHash<QString, QList<LancamentoLocatario>> lancamentos;  // "contrato/MM/YY", in code order
-    QHash<int, QList<LancamentoProgramado>> programados;     // in code order
+    QHash<int, QList<ProgramadoDoContrato>> programados;     // in code order
     QHash<int, QVariant> contasDaCobranca;    // CC_CODIGO → CC_CONTABANCARIA
 };
 // `meses` are the reference months the run may reach.

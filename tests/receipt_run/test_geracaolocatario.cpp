@@ -322,16 +322,16 @@ TEST(ParcelasProgramadas, AnInstalmentIsNumberedAndDueInItsMonthOnly)
 {
     Execucao e;
     e.p.pagamento = Dia(1, 1, 2024);
-    LancamentoProgramado l;
+    ProgramadoDoContrato l;
     l.codigo = 4;
     l.locProp = QStringLiteral("L");
     l.debCred = QStringLiteral("D");
-    l.descricao = QStringLiteral("IPTU");
-    l.valor = Reais("80,00");
-    l.mesAnoIni = QStringLiteral("03/24");
-    l.quantParc = 6;
-    l.vencimento = Dia(10, 3, 2024);
-    l.contrParc = QStringLiteral("S");
+    l.parcelas.descricao = QStringLiteral("IPTU");
+    l.parcelas.valor = Reais("80,00");
+    l.parcelas.mesAnoIni = QStringLiteral("03/24");
+    l.parcelas.quantParc = 6;
+    l.parcelas.vencimento = Dia(10, 3, 2024);
+    l.parcelas.controleParcelas = true;
     e.dados.programados[1] = {l};
     const ItemRecibo *parcela = Primeiro(e.gerar().recibos.at(0), "L");
     ASSERT_TRUE(parcela);
