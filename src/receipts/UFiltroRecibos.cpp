@@ -834,7 +834,8 @@ TFrm_ReciboInformativo::TFrm_ReciboInformativo(QWidget *dono, const QString &tex
 {
     setObjectName(QStringLiteral("Frm_ReciboInformativo"));
     setWindowTitle(QStringLiteral("Recibos - Informativo"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *cabecalho = new QLabel(QStringLiteral("Informativo de Recibos não Gerados"), this);
     cabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
     Memo = new QPlainTextEdit(texto, this);
