@@ -150,7 +150,10 @@ void TFrm_RecibosLocacoes::GridItensDblClick()
                              QStringLiteral("Atenção (Alteração)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
         return;
     }
-    if (m_itens.field(QStringLiteral("DRL_TIPO")).asString() == u"D")
+    // Description lines are not changed; an adjustment line of kind "D"
+    // (discount or surcharge) is.
+    if (m_itens.field(QStringLiteral("DRL_TIPO")).asString() == u"D" &&
+        m_itens.field(QStringLiteral("LANC_AJUSTADO")).asString() != u"S")
         return;
     TFrm_AlteraItens dialogo(this, *this);
     dialogo.exec();
