@@ -33,8 +33,8 @@ const DefCampo CamposCabecalho[] = {
     {"RL_DATAPGTO", FieldType::Date, 0, "Data Pgto", nullptr, false},
     {"MARCADO", FieldType::String, 1, nullptr, nullptr, false},
     {"QUITADO", FieldType::String, 1, nullptr, nullptr, false},
-    {"RL_VALOR", FieldType::Currency, 0, nullptr, "###,###,###,##0.00", false},
-    {"RL_VALORPAGO", FieldType::Currency, 0, nullptr, "###,###,###,##0.00", false},
+    {"RL_VALOR", FieldType::Currency, 0, "Valor", "###,###,###,##0.00", false},
+    {"RL_VALORPAGO", FieldType::Currency, 0, "Valor Pago", "###,###,###,##0.00", false},
     {"LO_PROCESSOEXECUSSAO", FieldType::String, 1, nullptr, nullptr, false},
     {"LO_PROCESSOSINISTRO", FieldType::String, 1, nullptr, nullptr, false},
     {"RL_LOCACAO2", FieldType::String, 20, nullptr, nullptr, false},
@@ -57,7 +57,7 @@ const DefCampo CamposCabecalho[] = {
 
 const DefCampo CamposItens[] = {
     {"DRL_RECIBO", FieldType::Integer, 0, nullptr, nullptr, true},
-    {"DRL_ITEM", FieldType::Integer, 0, nullptr, nullptr, false},
+    {"DRL_ITEM", FieldType::Integer, 0, "Item", nullptr, false},
     {"DRL_LOCACAO", FieldType::Integer, 0, nullptr, nullptr, true},
     {"DRL_GRUPO", FieldType::Integer, 0, nullptr, "000", true},
     {"DRL_TIPO", FieldType::String, 1, nullptr, nullptr, true},

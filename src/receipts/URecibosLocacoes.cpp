@@ -1,6 +1,7 @@
 #include "receipts/URecibosLocacoes.h"
 
 #include "clients/ControlesCliente.h"
+#include "contracts/reajustes/ListaFiltrada.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/UAlteraItens.h"
 #include "receipts/ULancarItemRecibo.h"
@@ -34,6 +35,11 @@ TFrm_RecibosLocacoes::TFrm_RecibosLocacoes(QWidget *dono, const QSqlDatabase &db
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridItens->setDataSource(DsDRecLocTemp);
+    MostrarSoCampos(GridLocacoes, {QStringLiteral("RL_LOCACAO"), QStringLiteral("CL_NOME"), QStringLiteral("CL_NOME_1"),
+                                   QStringLiteral("IM_ENDERECO"), QStringLiteral("RL_MESREF"), QStringLiteral("RL_DATAPGTO"),
+                                   QStringLiteral("RL_VALOR"), QStringLiteral("RL_VALORPAGO")});
+    MostrarSoCampos(GridItens, {QStringLiteral("DRL_ITEM"), QStringLiteral("DRL_DESCRICAO"), QStringLiteral("DRL_MESREF"),
+                                QStringLiteral("DRL_VENCIMENTO"), QStringLiteral("DRL_VALOR"), QStringLiteral("DRL_VALORPAGO")});
     BtnLanca = new QPushButton(QStringLiteral("&Lançar Item..."), this);
     BtnLanca->setObjectName(QStringLiteral("BtnLanca"));
     BtnAlterar = new QPushButton(QStringLiteral("&Alterar Item..."), this);
