@@ -6,6 +6,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/filestore/ArmazemArquivos.h"
@@ -35,19 +36,18 @@ const QString CodigoImovel = QStringLiteral("IM_CODIGO");
 const QString S = QStringLiteral("S");
 const QString Indisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão do sistema.");
 
-// The list's columns, in order, with the titles of those the chain leaves
-// under their column names.
+// The list's columns, in order, with their titles.
 const std::pair<const char *, const char *> ColunasLista[] = {
-    {"IM_CODIGO", nullptr},         {"IM_ENDERECO", nullptr},        {"IM_ENDERECOCOMPL", "Compl"},
-    {"BA_NOME", "Bairro"},          {"IM_TIPO", nullptr},            {"IM_QUANTQUARTOS", nullptr},
+    {"IM_CODIGO", nullptr},         {"IM_ENDERECO", "Endereço"},     {"IM_ENDERECOCOMPL", "Compl"},
+    {"BA_NOME", "Bairro"},          {"IM_TIPO", "Tipo"},             {"IM_QUANTQUARTOS", "Dormitórios"},
     {"CL_NOME", "Proprietário"},    {"IM_OFERTA_VENDA", "Venda"},    {"IM_OFERTA_LOCACAO", "Locação"},
-    {"IM_VALORESPLOCACAO", "Vlr Locação"}, {"IM_VALORESPVENDA", "Valor Venda"}, {"IM_REFERENCIA", nullptr},
-    {"IM_DESCRICAO", nullptr},      {"IM_DATACADASTRO", nullptr},    {"IM_INSCRIMOB1", nullptr},
-    {"IM_INSCRIMOB2", nullptr},     {"IM_INSCRIMOB3", nullptr},      {"IM_OBSERVACAO", nullptr},
-    {"EM_NOME", nullptr},           {"IM_EXCLUSIVIDADE", nullptr},   {"IM_DATAEXCLUSIVIDADE", nullptr},
-    {"IM_QUANTCHAVES", nullptr},    {"IM_COMISSAOLOCACAO", nullptr}, {"IM_COMISSAOVENDA", nullptr},
-    {"CO_NOME", nullptr},           {"IM_VALORAPROXCONDOMINIO", nullptr}, {"IM_VALORAPROXIPTU", nullptr},
-    {"IM_GARAGEM", nullptr},
+    {"IM_VALORESPLOCACAO", "Vlr Locação"}, {"IM_VALORESPVENDA", "Valor Venda"}, {"IM_REFERENCIA", "Referência"},
+    {"IM_DESCRICAO", "Descrição"},  {"IM_DATACADASTRO", "Data Cadastro"}, {"IM_INSCRIMOB1", "Inscrição Municipal 1"},
+    {"IM_INSCRIMOB2", "Inscrição Municipal 2"}, {"IM_INSCRIMOB3", "Inscrição Municipal 3"}, {"IM_OBSERVACAO", "Observação"},
+    {"EM_NOME", "Empreendimento"},  {"IM_EXCLUSIVIDADE", "Exclusividade"}, {"IM_DATAEXCLUSIVIDADE", "Data Exclusividade"},
+    {"IM_QUANTCHAVES", "Chaves"},   {"IM_COMISSAOLOCACAO", "Comissão Locação"}, {"IM_COMISSAOVENDA", "Comissão Venda"},
+    {"CO_NOME", "Agenciador"},      {"IM_VALORAPROXCONDOMINIO", "Condomínio Aprox."}, {"IM_VALORAPROXIPTU", "IPTU Aprox."},
+    {"IM_GARAGEM", "Garagem"},
 };
 
 QString configuracao(const char *coluna)
@@ -110,6 +110,20 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     dados->addRow(QStringLiteral("Usuário"), LblExclusaoUsuario);
     dados->addRow(QStringLiteral("Motivo"), LblExclusaoMotivo);
     cadastro->addWidget(arquivamento);
+    // The names the list joins to the property's codes.
+    auto *nomes = new QGroupBox(QStringLiteral("Dados Gerais"), TSCadastro);
+    auto *linhasNomes = new QFormLayout(nomes);
+    const std::pair<const char *, const char *> juntados[] = {
+        {"Código", "IM_CODIGO"},       {"Endereço", "IM_ENDERECO"}, {"Bairro", "BA_NOME"},     {"Proprietário", "CL_NOME"},
+        {"Corretor", "CO_NOME"},       {"Agência", "AC_NOME"},      {"Empreendimento", "EM_NOME"}, {"Condomínio", "CD_NOME"},
+    };
+    for (const auto &[rotulo, campo] : juntados) {
+        auto *valor = new QLabel(nomes);
+        valor->setObjectName(QStringLiteral("DBT") + QString::fromLatin1(campo));
+        ds::FieldBinding::ligar(valor, DtSrc, QString::fromLatin1(campo));
+        linhasNomes->addRow(QString::fromUtf8(rotulo), valor);
+    }
+    cadastro->addWidget(nomes);
     auto *site = new QGroupBox(QStringLiteral("Situação Site"), TSCadastro);
     auto *linhaSite = new QHBoxLayout(site);
     DBTSituacaoSite = rotuloLigado(site, "DBTSituacaoSite", DtSrc, "SITE_SITUACAO");
@@ -138,6 +152,9 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     };
     TSParticipantes = AdicionarAbaLista(QStringLiteral("Participantes"), *lista(&dm.cds_imovelparticipantes), QStringLiteral("PIP_IMOVEL"),
                                         {"IP_CLIENTE", "CL_NOME", "IP_PERCENTUAL"});
+    TSParticipantes->findChild<ds::DbGrid *>()->modelo()->definirColunas({{QStringLiteral("IP_CLIENTE"), QStringLiteral("Cliente")},
+                                                                          {QStringLiteral("CL_NOME"), QStringLiteral("Nome")},
+                                                                          {QStringLiteral("IP_PERCENTUAL"), QStringLiteral("Percentual")}});
     auto *percentual = new QHBoxLayout;
     percentual->addWidget(new QLabel(QStringLiteral("Percentual para o proprietário principal:"), TSParticipantes));
     LblPercentual = new QLabel(TSParticipantes);
@@ -199,6 +216,9 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
                 f->setDisplayLabel(QStringLiteral("Localização"));
         }
         MostrarSoColunas(nomes);
+        for (int i = 0; DBGridLista->fieldAt(i); ++i)
+            if (const QString nome = DBGridLista->fieldAt(i)->name(); nome == QLatin1String("IM_ENDERECO") || nome == QLatin1String("CL_NOME"))
+                DBGridLista->setColumnWidth(i, 260);
     };
     connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
     resize(1000, 680);

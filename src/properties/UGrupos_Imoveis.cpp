@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +83,7 @@ TFrm_Grupos_Imoveis::TFrm_Grupos_Imoveis(QWidget *owner, TDM &dm, bool somenteLe
     DBGrid1->setDataSource(DsGruposImoveis);
     DBGrid1->modelo()->definirColunas({{QStringLiteral("IG_GRUPO"), QStringLiteral("Grupo")},
                                        {QStringLiteral("GI_DESCRICAO"), QStringLiteral("Descrição")}});
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     m_ligacaoGrupo = ds::FieldBinding::ligar(EdtCodLocatario, DsGruposImoveis, QStringLiteral("IG_GRUPO"));
     if (somenteLeitura) {
         for (QWidget *w : std::initializer_list<QWidget *>{BtnIncluir, BtnGravar, BtnExcluir, BtnProprietario})

@@ -346,6 +346,8 @@ TEST_F(ArqImoveisTest, ConsultaSoMarcaParaRetirarDoSite)
     escolher(123);
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_EQ(j.LblExclusaoMotivo->text(), QStringLiteral("Vendido pelo dono"));
+    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTBA_NOME"))->text(), QStringLiteral("Centro"));
+    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTCL_NOME"))->text(), QStringLiteral("João Proprietário"));
     EXPECT_EQ(j.DBTSituacaoSite->text(), QStringLiteral("PUBLICADO"));
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.BrnRetirarSite, Qt::LeftButton);
