@@ -412,3 +412,18 @@ TEST_F(ArqImoveisTest, VerTutorial)
     QTest::mouseClick(j.BtnTutorial, Qt::LeftButton);
     EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(endereco)});
 }
+
+// The photo store out of reach: the property is gone all the same, and the
+// user is told its photos stayed.
+TEST_F(ArqImoveisTest, FotosQueNaoSaemSaoAvisadas)
+{
+    m.dm.CaminhoFotos = pasta.filePath(QStringLiteral("SEM_FOTOS.FDB"));
+    TFrm_Arq_Imoveis &j = abrir();
+    escolher(123);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 0);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("O imóvel foi excluído, mas não foi possível excluir as suas fotos: ")));
+    EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
+}

@@ -8,6 +8,9 @@
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/UCon_Pai.h"
 #include "platform/data/MemDataSet.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "properties/JanelasImoveisComplementares.h"
 #include "properties/MapaImovel.h"
 #include "properties/UGrupos_Imoveis.h"
 
@@ -20,6 +23,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using ds::DataSetState;
 
@@ -154,6 +159,24 @@ TEST_F(GruposImoveisTest, SomenteConsulta)
     }
     EXPECT_EQ(gruposNoBanco(), QList<int>{1});
     EXPECT_FALSE(m.dm.cds_imoveis_grupos.readOnly());
+}
+
+// The registered dialog reads the registry's right: "C" only looks.
+TEST_F(GruposImoveisTest, RegistradoPeloDireitoDoCadastro)
+{
+    RegistroJanelas registro;
+    RegistrarJanelasImoveisComplementares(registro, [this] { return &m.dm; });
+    ASSERT_TRUE(registro.TemJanela(QStringLiteral("TFrm_Arq_Imoveis")));
+    for (const char *direito : {"S", "C"}) {
+        DireitosUsuario::DefinirFonte([direito](const QString &c) {
+            return c == QLatin1String("US_CADIMOVEIS") ? QString::fromLatin1(direito) : QString();
+        });
+        std::unique_ptr<QWidget> janela(registro.FabricaDe(QStringLiteral("TFrm_Grupos_Imoveis"))(nullptr));
+        auto *g = qobject_cast<TFrm_Grupos_Imoveis *>(janela.get());
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->BtnIncluir->isHidden(), *direito == 'C') << direito;
+    }
+    DireitosUsuario::DefinirFonte({});
 }
 
 TEST(MapaImovel, EnderecoDoImovelNaPesquisaDoMapa)
