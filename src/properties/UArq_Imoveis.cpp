@@ -176,6 +176,7 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
         grade->setSelectionBehavior(QAbstractItemView::SelectRows);
         grade->setDataSource(new ds::DataSource(lista(DMSearch->cds_intimoveis), TSInteressados));
         DMSearch->cds_intimoveis->setReadOnly(true);
+        m_sqlInteressados = DMSearch->cds_intimoveis->dst().sql();
         interessados->addWidget(grade);
     }
     PageControl1->addTab(TSInteressados, QStringLiteral("Interessados"));
@@ -228,6 +229,11 @@ TFrm_Arq_Imoveis::~TFrm_Arq_Imoveis()
 {
     for (const auto &[lista, antes] : m_listas)
         lista->setReadOnly(antes);
+    // The prospects list leaves with its own text.
+    if (DMSearch && !m_sqlInteressados.isEmpty()) {
+        DMSearch->cds_intimoveis->close();
+        DMSearch->cds_intimoveis->dst().setSql(m_sqlInteressados);
+    }
 }
 
 // The archive only shows its rows, whatever the user's right; the final
@@ -255,7 +261,7 @@ void TFrm_Arq_Imoveis::FormShow()
     }
 }
 
-ConsultaMontada TFrm_Arq_Imoveis::montarPesquisa(const QString &texto) const
+ConsultaMontada TFrm_Arq_Imoveis::montarPesquisa(const QString &texto)
 {
     const int item = cbAgenciaNome->currentIndex();
     const auto numero = NumeroInteiro(texto.trimmed());
@@ -263,7 +269,7 @@ ConsultaMontada TFrm_Arq_Imoveis::montarPesquisa(const QString &texto) const
     // The registry's search, but a whole number is the code alone here:
     // archived properties keep no boards. The builder appends its conditions
     // at the end: the list's own order goes back after them.
-    const auto [corpo, ordem] = semOrdem(const_cast<TFrm_Arq_Imoveis *>(this)->controle().SQLOriginal);
+    const auto [corpo, ordem] = semOrdem(controle().SQLOriginal);
     ConsultaMontada m = MontarPesquisaImoveis(corpo, item == 1 ? 1 : 0, cbAgenciaNome->currentText(), codigo ? QString() : texto);
     m.sql = semOrdem(m.sql).first + ordem;
     if (item > 1) {
@@ -456,8 +462,9 @@ bool TFrm_Arq_Imoveis::ExcluirDefinitivamente()
     const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
     // A property on the website (or flagged for it) waits until the site
     // integration has taken it off.
-    ExecutaSQL(QStringLiteral("UPDATE IMOVEIS SET IM_SITENORMAL = 'N', IM_SITESITUACAO = 'E' WHERE IM_CODIGO = :IM_CODIGO AND IM_SITENORMAL = 'S'"),
-               {{CodigoImovel, imovel}});
+    if (!ExecutaSQL(QStringLiteral("UPDATE IMOVEIS SET IM_SITENORMAL = 'N', IM_SITESITUACAO = 'E' WHERE IM_CODIGO = :IM_CODIGO AND IM_SITENORMAL = 'S'"),
+                    {{CodigoImovel, imovel}}))
+        return false;
     SqlQuery situacao(m_dm.SQLConnect());
     situacao.setSql(QStringLiteral("select IM_SITESITUACAO from IMOVEIS where IM_CODIGO = :IM_CODIGO"));
     situacao.setParam(CodigoImovel, imovel);

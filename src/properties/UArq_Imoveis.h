@@ -54,7 +54,7 @@ protected:
     bool ExcluirDefinitivamente() override;
 
 private:
-    ConsultaMontada montarPesquisa(const QString &texto) const;
+    ConsultaMontada montarPesquisa(const QString &texto);
     void mostrarParticipantes();
     void mostrarInteressados();
     // Deletes the archived property and its own rows in one transaction;
@@ -65,4 +65,5 @@ private:
     TDM &m_dm;
     // The shared lists the tabs make read-only, with what they were before.
     QList<std::pair<ds::ClientDataSet *, bool>> m_listas;
+    QString m_sqlInteressados;
 };

@@ -375,6 +375,7 @@ TEST_F(ArqImoveisTest, AbasDoImovel)
              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (70, 123, 3, 'S')",
          })
         m.executar(QString::fromUtf8(sql));
+    const QString sqlInteressados = busca.cds_intimoveis->dst().sql();
     TFrm_Arq_Imoveis &j = abrir();
     escolher(123);
     j.PageControl1->setCurrentWidget(j.TSParticipantes);
@@ -399,6 +400,9 @@ TEST_F(ArqImoveisTest, AbasDoImovel)
         ASSERT_TRUE(aba) << titulo;
         EXPECT_TRUE(aba->findChild<QLabel *>(QStringLiteral("LblIndisponivel"))) << titulo;
     }
+    delete janela.data();
+    EXPECT_EQ(busca.cds_intimoveis->dst().sql(), sqlInteressados) << "the prospects list leaves with its own text";
+    EXPECT_FALSE(busca.cds_intimoveis->readOnly());
 }
 
 TEST_F(ArqImoveisTest, VerTutorial)
