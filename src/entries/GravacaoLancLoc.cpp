@@ -97,4 +97,35 @@ Gravado Gravar(const QSqlDatabase &db, const Novo &novo)
     return gravado;
 }
 
+MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado)
+{
+    MesDoLancamento r;
+    r.mesRef = NormalizaReferencia(digitado);
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select LO.LO_DIAPGTOLOC, LO.LO_COBRAALUGUELANTECIPADO, LO.LO_DATAINICIOLOCACAO, "
+                            "(select first 1 CF_DIAPGTOLOC from CONFIGURACOES) from LOCACOES LO where LO.LO_CODIGO = :P"));
+    q.setParam(QStringLiteral("P"), locacao);
+    q.open();
+    if (q.eof())
+        return r;
+    int dia = 5;
+    if (q.value(3).toInt() > 0)
+        dia = q.value(3).toInt();
+    if (q.value(0).toInt() > 0)
+        dia = q.value(0).toInt();
+    const QDate inicio = q.value(2).toDate();
+    QDate mes = PrimeiroDiaReferencia(r.mesRef);
+    if (inicio.isValid() && mes.isValid() && inicio > mes.addMonths(1).addDays(-1)) {
+        r.substituido = true;
+        r.mesRef = DataParaReferencia(inicio);
+        mes = PrimeiroDiaReferencia(r.mesRef);
+    }
+    if (!mes.isValid())
+        return r;
+    if (q.value(1).toString() != u"S")
+        mes = mes.addMonths(1);
+    r.vencimento = QDate(mes.year(), mes.month(), dia);
+    return r;
+}
+
 } // namespace GravacaoLancLoc

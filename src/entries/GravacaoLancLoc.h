@@ -31,4 +31,18 @@ struct Gravado
 
 Gravado Gravar(const QSqlDatabase &db, const Novo &novo);
 
+// The reference month typed for an entry of rental `locacao` and the due
+// date it gives: the pay day (the rental's, else the settings', else 5) in
+// that month when the rental charges rent in advance, else in the next one.
+// A month whose last day falls before the rental's start becomes the
+// start's month (`substituido`). A pay day the month does not have gives no
+// due date.
+struct MesDoLancamento
+{
+    QString mesRef;
+    bool substituido = false;
+    QDate vencimento;
+};
+MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado);
+
 } // namespace GravacaoLancLoc

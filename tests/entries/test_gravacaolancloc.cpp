@@ -92,3 +92,23 @@ TEST_F(GravacaoTest, ARefusalOnTheThirdInstalmentLeavesNothingOfTheSave)
     EXPECT_EQ(m.ler(QStringLiteral("select (select count(*) from LANCLOC) + (select count(*) from LANCPRO) + "
                                    "coalesce((select CF_CODLANCREPASSE from CONFIGURACOES), 0) from RDB$DATABASE")).toInt(), 0);
 }
+
+TEST_F(GravacaoTest, DueDateFromThePayDayAndTheStartOfTheRental)
+{
+    struct Caso { const char *nome; const char *sql; const char *digitado; const char *mes; bool substituido; QDate vencimento; };
+    const Caso casos[] = {
+        {"day 5 in the next month", "update LOCACOES set LO_DIAPGTOLOC = null", "3/25", "03/25", false, {2025, 4, 5}},
+        {"the settings' day", "update CONFIGURACOES set CF_DIAPGTOLOC = 12", "03/25", "03/25", false, {2025, 4, 12}},
+        {"the rental's day", "update LOCACOES set LO_DIAPGTOLOC = 20", "03/25", "03/25", false, {2025, 4, 20}},
+        {"in advance: the month itself", "update LOCACOES set LO_COBRAALUGUELANTECIPADO = 'S'", "03/25", "03/25", false, {2025, 3, 20}},
+        {"before the start", "update LOCACOES set LO_DATAINICIOLOCACAO = '2025-04-30'", "03/25", "04/25", true, {2025, 4, 20}},
+        {"the start's own month", "update LOCACOES set LO_DIAPGTOLOC = 31", "04/25", "04/25", false, {}},
+    };
+    for (const Caso &c : casos) {
+        m.executar(QString::fromLatin1(c.sql));
+        const MesDoLancamento r = VencimentoDoMes(m.db(), 5, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(r.mesRef, QString::fromLatin1(c.mes)) << c.nome;
+        EXPECT_EQ(r.substituido, c.substituido) << c.nome;
+        EXPECT_EQ(r.vencimento, c.vencimento) << c.nome;
+    }
+}
