@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QScopeGuard>
 
@@ -76,6 +77,15 @@ QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
     auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
+}
+
+// The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
+// a web address only.
+QString EnderecoTutorial()
+{
+    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed());
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
 }
 
 // Radio buttons side by side in a box, numbered in order.
@@ -131,7 +141,7 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
     rodape->addWidget(btnTutorial);
     static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
     connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
-    connect(btnTutorial, &QPushButton::clicked, this, [] { AreaTrabalho::Abrir(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"))); });
+    connect(btnTutorial, &QPushButton::clicked, this, [] { AreaTrabalho::Abrir(EnderecoTutorial()); });
 
     connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
@@ -338,7 +348,7 @@ void TFrm_Cad_LancLoc::FormCreate()
         BtnLocacao->hide();
         BtnGrupo->hide();
     }
-    btnTutorial->setVisible(!LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed().isEmpty());
+    btnTutorial->setVisible(!EnderecoTutorial().isEmpty());
     limparCaixas();
     AtualizarBotoes();
 }

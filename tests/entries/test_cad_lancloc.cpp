@@ -1,7 +1,13 @@
 // The tenant entries registry used by keys and clicks on a real database.
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/ArquivosIni.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 #include "RelogioTeste.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
@@ -274,4 +280,67 @@ TEST_F(CadLancLocTest, TheReceiptOfADebitIsIssuedByTheTenantToTheAgency)
     j.BtnRecibo->click();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
     EXPECT_TRUE(previa);
+}
+
+TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChosenRental)
+{
+    TDMSearch busca{m.dm};
+    m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-04-30' where LO_CODIGO = 6"));
+    m.executar(QStringLiteral("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (4, 'Manutenção')"));
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (1, 6, 'B', 1, '2024-05-05', '04/24')"));
+    TFrm_Cad_LancLoc &j = abrir();
+    const auto escolher = [](const char *coluna, int codigo) {
+        return [coluna, codigo](TFrm_Con_Pai &c) {
+            ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
+            if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
+                c.BtnExecutaPesquisa->click();
+            ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
+            c.BtnSelecionar->click();
+        };
+    };
+
+    QTest::keyClick(&j, Qt::Key_F2);
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
+        dialogos.responder(Dialogos::Ok);
+        j.BtnLocacao->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_LOCACAO")).asInteger(), 6);
+    EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher("GL_CODIGO", 4));
+        j.EdtGrupo->setFocus();
+        QTest::keyClick(j.EdtGrupo, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.EdtDescricao->text(), QStringLiteral("Manutenção"));
+    j.BtnCancelar->click();
+
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
+    j.btnProcuraLocacao->click();
+    EXPECT_EQ(j.EdtPesquisa->text(), QStringLiteral("6"));
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação igual a 6"));
+    EXPECT_EQ(m.dm.cds_LancLoc.recordCount(), 1);
+}
+
+TEST_F(CadLancLocTest, TheTutorialButtonOpensTheConfiguredWebPageOnly)
+{
+    QString ignorado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"),
+                        QStringLiteral("https://videos.exemplo.com.br/lancamentos"), ignorado);
+    GravadorAreaTrabalho area;
+    {
+        TFrm_Cad_LancLoc &j = abrir();
+        ASSERT_TRUE(j.btnTutorial->isVisible());
+        j.btnTutorial->click();
+        EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(QStringLiteral("https://videos.exemplo.com.br/lancamentos"))});
+        delete janela.data();
+    }
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"), QStringLiteral("C:\\x.exe"),
+                        ignorado);
+    EXPECT_FALSE(abrir().btnTutorial->isVisible());
 }
