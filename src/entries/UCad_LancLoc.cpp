@@ -221,6 +221,13 @@ void TFrm_Cad_LancLoc::montarCadastro()
     auto *opcao = Nomeado(new QGroupBox(GbProprietario), "DBRadioGroup1");
     DBRadioGroup1 = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
     ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LL_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
+    // "Configurações" takes the settings' fee, "Personalizado" lets it be typed.
+    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int opcao) {
+        const bool configuracoes = opcao == 1;
+        EdtTaxaPercentual->setReadOnly(configuracoes);
+        if (configuracoes && dados().state() != ds::DataSetState::Browse)
+            dados().field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
     CbApenasAdm = Caixa(GbProprietario, "CbApenasAdm", "Cobrar APENAS Taxa de Administração");
     CbGarantia = Caixa(GbProprietario, "CbGarantia", "Lançamento Proprietário com Garantia");
     CBDividir = Caixa(GbProprietario, "CBDividir", "Dividir com Participantes");
@@ -589,6 +596,11 @@ void TFrm_Cad_LancLoc::btnGravarClick()
     }
     if (!novo) {
         TFrm_Cad_Pai::btnGravarClick();
+        // A mark left by a payable given up before: the payable step again.
+        if (d.state() == ds::DataSetState::Browse && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() == -1) {
+            gerarContaPagar({d.field(QStringLiteral("LL_CODIGO")).asInteger()}, qMax(EdtQtdeParcelasPagar->value(), 1));
+            return;
+        }
         if (d.state() == ds::DataSetState::Browse && d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR"
             && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0)
             Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
@@ -610,7 +622,7 @@ bool TFrm_Cad_LancLoc::gravarNovo()
     GravacaoLancLoc::Novo novo;
     for (const ds::Field *f : d.fields())
         if (f->name().startsWith(QStringLiteral("LL_")) && f->name() != u"LL_CODIGO" && !f->isNull())
-            novo.colunas.insert(f->name(), f->name() == u"LL_VALOR" ? f->asCurrency().toVariant() : f->value());
+            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
     novo.parcelas = qMax(EdtQtdeParcelas->value(), 1);
     if (novo.parcelas > 12
         && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "

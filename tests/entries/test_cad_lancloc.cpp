@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -343,4 +345,29 @@ TEST_F(CadLancLocTest, TheTutorialButtonOpensTheConfiguredWebPageOnly)
     LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"), QStringLiteral("C:\\x.exe"),
                         ignorado);
     EXPECT_FALSE(abrir().btnTutorial->isVisible());
+}
+
+TEST_F(CadLancLocTest, PassedOnToTheOwnerWithTheSettingsFeeAndListedInTheNote)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_TAXAADM = 8"));
+    m.dm.cds_configuracoes.refresh();
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    ASSERT_TRUE(j.GbProprietario->isVisible());
+    j.ckRepassar->click();
+    j.ckTaxaAdm->click();
+    EXPECT_FALSE(j.CbApenasAdm->isEnabled());
+    j.DBRadioGroup1->button(1)->click();
+    EXPECT_EQ(j.EdtTaxaPercentual->text(), QStringLiteral("8"));
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(m.ler(QStringLiteral("select LL_REPASSARPARA || ' ' || LL_CODLANCREPASSE || ' ' || LL_TAXAADMOPCAO from LANCLOC")).toString(),
+              QStringLiteral("PROPRIETARIO 1 L"));
+    EXPECT_EQ(m.ler(QStringLiteral("select LP_CODLANCREPASSE || ' ' || LP_VALOR || ' ' || LP_DEBCRED || ' ' || LP_TAXAADM || ' ' || "
+                                   "LP_TAXAADMPORCENTAGEM from LANCPRO")).toString(),
+              QStringLiteral("1 150.00 C S 8.00"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_TRUE(j.pnNota->isVisible());
+    EXPECT_EQ(j.LblNotaCodigos->text(), QStringLiteral("1"));
 }
