@@ -4,6 +4,7 @@
 #include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
+#include "entries/JanelasLancamentos.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -134,6 +135,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
