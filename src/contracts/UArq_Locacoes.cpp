@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,7 @@ TFrm_Arq_Locacoes::TFrm_Arq_Locacoes(TDM &dm, QWidget *owner)
 {
     setWindowTitle(QStringLiteral("LOCAÇÕES - Arquivo Morto"));
     LblTitulo->setText(QStringLiteral("Cadastro de Locações - Arquivo Morto"));
+    lbSubTitulo->setText(QStringLiteral("Velquora"));
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
     montarCadastro();
     cds_fiad_loc = new Cadeia(this, QStringLiteral("cds_fiad_loc"), QStringLiteral("FIADLOC"),
@@ -126,7 +128,13 @@ TFrm_Arq_Locacoes::TFrm_Arq_Locacoes(TDM &dm, QWidget *owner)
     cds_fiad_loc->dst().setDatabase(dm.SQLConnect());
     cds_fiad_loc->setReadOnly(true);
     auto *fiadores = new QVBoxLayout(TSFiadores);
-    fiadores->addWidget(GradeColunas(TSFiadores, new ds::DataSource(cds_fiad_loc, TSFiadores), {"FL_FIADOR", "CL_NOME"}));
+    auto *grade = new ds::DbGrid(TSFiadores);
+    grade->setObjectName(QStringLiteral("DBGridFiadores"));
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setDataSource(new ds::DataSource(cds_fiad_loc, TSFiadores));
+    grade->modelo()->definirColunas({{QStringLiteral("FL_FIADOR"), QStringLiteral("Código")}, {QStringLiteral("CL_NOME"), QStringLiteral("Nome")}});
+    grade->horizontalHeader()->setStretchLastSection(true);
+    fiadores->addWidget(grade);
     connect(BtnGrupos, &QPushButton::clicked, this, Seguro([this] { BtnGruposClick(); }));
     connect(&RegistroJanelas::Principal(), &RegistroJanelas::registrado, this, [this] { AtualizarBotoes(); });
     for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
@@ -259,6 +267,7 @@ void TFrm_Arq_Locacoes::montarCadastro()
 
     auto *obs = new QPlainTextEdit(TSObservacoes);
     obs->setObjectName(QStringLiteral("MemoObs"));
+    obs->setMaximumHeight(110);
     ds::FieldBinding::ligar(obs, DtSrc, QStringLiteral("LO_OBS"));
     GradeCampos observacoes(TSObservacoes);
     observacoes.par(QStringLiteral("Observações"), obs, true);

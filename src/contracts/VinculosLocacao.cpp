@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,7 @@ VinculosLocacao::VinculosLocacao(QWidget *owner, TDM &dm, Cadeia &vinculos, cons
     LblLocacao->setObjectName(QStringLiteral("LblLocacao"));
     DBGrid1 = lista.grade;
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->modelo()->definirColunas({{campo(def.campoCodigo), QString::fromUtf8(def.tituloCodigoGrade)},
                                        {campo(def.campoNome), QString::fromUtf8(def.tituloNomeGrade)}});
 

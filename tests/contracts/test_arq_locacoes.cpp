@@ -5,6 +5,7 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/AbrirRegistro.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
@@ -310,4 +311,19 @@ TEST_F(ArqLocacoesTest, ConsultOnlyArchiveRight)
     RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Grupos_Locacoes"));
     j.AtualizarBotoes();
     EXPECT_FALSE(j.BtnGrupos->isEnabled());
+}
+
+TEST_F(ArqLocacoesTest, OpensOneArchivedContractForTheClientRegistry)
+{
+    RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    QString proprietario;
+    EsperaModal<TFrm_Arq_Locacoes> passo([&](TFrm_Arq_Locacoes &j) {
+        EXPECT_EQ(codigos(), QList<int>{126});
+        EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+        proprietario = j.findChild<QLineEdit *>(QStringLiteral("EdtCL_NOME_2"))->text();
+        j.close();
+    });
+    ASSERT_TRUE(AbrirRegistroModal(nullptr, QStringLiteral("TFrm_Arq_Locacoes"), QStringLiteral("126")));
+    EXPECT_TRUE(passo.executou());
+    EXPECT_EQ(proprietario, QStringLiteral("PEDRO ANTIGO"));
 }

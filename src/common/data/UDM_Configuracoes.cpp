@@ -263,10 +263,20 @@ void TDM::ligarConfiguracoes()
     cds_arqlocacoes.declarar({
         {"LO_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
         {"LO_PROPRIETARIO", FieldType::Integer, 0, "Proprietário"},
+        {"LO_VALOR", FieldType::Currency, 0, "Valor"},
+        {"LO_DESCONTO", FieldType::Currency, 0, "Bonificação (%)"},
+        {"LO_DESCONTOVALOR", FieldType::Currency, 0, "Bonificação"},
+        {"LO_TAXAADM", FieldType::Currency, 0, "Taxa (%)"},
+        {"LO_TAXAADMVALOR", FieldType::Currency, 0, "Taxa"},
+        {"LO_SEGUROINCENDIOVALORCOBERTURA", FieldType::Currency, 0, "Cobertura"},
+        {"LO_SEGUROINCENDIOVALORAPOLICE", FieldType::Currency, 0, "Prêmio"},
     });
     CDS_ArqVendas.declarar({{"VE_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"}});
     for (Cadeia *c : {&cds_arqimoveis, &cds_arqinteressados, &cds_arqlocacoes, &CDS_ArqVendas})
         LigarCadeia(*c);
+    CamposDinheiro(cds_arqlocacoes, {QStringLiteral("LO_VALOR"), QStringLiteral("LO_DESCONTO"), QStringLiteral("LO_DESCONTOVALOR"),
+                                     QStringLiteral("LO_TAXAADM"), QStringLiteral("LO_TAXAADMVALOR"),
+                                     QStringLiteral("LO_SEGUROINCENDIOVALORCOBERTURA"), QStringLiteral("LO_SEGUROINCENDIOVALORAPOLICE")});
     // Typing into the owner re-reads the contract's stored owner.
     cds_arqlocacoes.field(QStringLiteral("LO_PROPRIETARIO")).onSetText = [this](ds::Field &f, const QString &) {
         SqlQuery q(SQLConnect());
