@@ -54,6 +54,7 @@ protected:
                  "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (1250, 4, 2, 'S')",
                  "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (20, 3, 1, 'N')",
                  "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (1, 'CENTRO')",
+                 "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (2, 'PRAIA')",
                  "insert into LOCACOESGRUPOS (LG_LOCACAO, LG_GRUPO) values (128, 1)",
                  "insert into FIADLOC (FL_LOCACAO, FL_FIADOR) values (128, 5)",
                  "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO) values (1, 1250)",
@@ -286,11 +287,16 @@ TEST_F(ArqLocacoesTest, RecordWithGuarantorsAndGroups)
         EXPECT_EQ(d.locacao(), 128);
         EXPECT_EQ(m.dm.cds_locacoesgrupos.recordCount(), 1);
         gravavel = d.BtnIncluir->isVisible();
+        // The contract registry's list is not open: the new row is the archived contract's.
+        QTest::mouseClick(d.BtnIncluir, Qt::LeftButton);
+        QTest::keyClicks(d.EdtCodigo, QStringLiteral("2"));
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
         d.BtnFechar->click();
     });
     QTest::mouseClick(j.BtnGrupos, Qt::LeftButton);
     EXPECT_TRUE(grupos.executou());
     EXPECT_TRUE(gravavel);
+    EXPECT_EQ(ler("select count(*) from LOCACOESGRUPOS where LG_LOCACAO = 128 and LG_GRUPO in (1, 2)"), QStringLiteral("2"));
 }
 
 TEST_F(ArqLocacoesTest, ConsultOnlyArchiveRight)
