@@ -113,7 +113,7 @@ void avisar(const ArquivoLocacoes::Impedimento &impedimento, int imovel)
 TFrm_Arq_Locacoes::TFrm_Arq_Locacoes(TDM &dm, QWidget *owner)
     : TFrm_Arq_Pai(owner, CreateDataSet(dm.cds_arqlocacoes.dst()), dm.cds_arqlocacoes, QStringLiteral("Frm_Arq_Locacoes"), CodigoLocacao,
                    QStringLiteral("US_OPARQMORTOLOCACOES"))
-    , BtnGrupos(AdicionarBotao("BtnGrupos", QStringLiteral("&Grupos"), QStringLiteral("Grupos da locação atual")))
+    , BtnGrupos(AdicionarBotao("BtnGrupos", QStringLiteral("&Grupos"), QString()))
     , m_dm(dm)
 {
     setWindowTitle(QStringLiteral("LOCAÇÕES - Arquivo Morto"));
