@@ -338,6 +338,7 @@ void TDM::ligarLancamentos()
         {"LL_VALOR", FieldType::Currency, 0, "Valor", Obrigatorio, FormatoImovel},
         {"LL_MULTA", FieldType::Currency, 0, "Multa", 0, FormatoImovel},
         {"LL_GRUPO", FieldType::Integer, 0, "Grupo", 0, "000"},
+        {"MARCADO", FieldType::String, 1, "a", DefCampo::Local},
     });
     CamposDinheiro(ll, {QStringLiteral("LL_VALOR"), QStringLiteral("LL_MULTA")});
     CampoCalculado(ll, "Imovel", FieldType::Integer);
