@@ -2,6 +2,7 @@
 
 #include "common/data/RegrasLancamentos.h"
 #include "common/library/FuncoesData.h"
+#include "entries/RepasseProprietarios.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 
@@ -165,7 +166,7 @@ Resultado Divisao(const QVariantMap &atual, const Cotas &cotas, const Pedido &pe
             if (!vazio(mantidos.fornecedor))
                 cota.insert(QStringLiteral("LP_FORNECEDOR"), mantidos.fornecedor);
         }
-        cota.insert(QStringLiteral("LP_DESCRICAO"), descricao + QStringLiteral(" (") + TextoPercentual(c.percentual) + QStringLiteral("%)"));
+        cota.insert(QStringLiteral("LP_DESCRICAO"), descricao + QStringLiteral(" (") + RepasseProprietarios::PercentualGeral(c.percentual) + QStringLiteral("%)"));
         cota.insert(QStringLiteral("LP_VALOR"), QVariant::fromValue(total.percent(c.percentual.toSql(4))));
         const Resultado daCota = Parcelas(cota, pedido, mantidos);
         r.novas.append(daCota.atual);
@@ -203,14 +204,5 @@ int InserirLancPro(const QSqlDatabase &db, QVariantMap linha)
     return codigo;
 }
 
-QString TextoPercentual(Currency percentual)
-{
-    QString t = percentual.toSql(4);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t.replace(u'.', u',');
-}
 
 } // namespace ParcelasProprietario

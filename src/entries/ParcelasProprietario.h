@@ -72,7 +72,4 @@ Resultado Divisao(const QVariantMap &atual, const Cotas &cotas, const Pedido &pe
 // and key by the entry rules, the value absolute and rounded to cents. The key.
 int InserirLancPro(const QSqlDatabase &db, QVariantMap linha);
 
-// The percentage as the share descriptions write it: "25", "33,33".
-QString TextoPercentual(Currency percentual);
-
 } // namespace ParcelasProprietario

@@ -2,8 +2,8 @@
 
 #include "common/library/FuncoesData.h"
 #include "platform/core/Dinheiro.h"
-#include "platform/data/Conexao.h"
-#include "platform/data/ErroBanco.h"
+#include "common/data/RegrasLancamentos.h"
+#include "entries/RepasseProprietarios.h"
 #include "platform/data/SqlQuery.h"
 
 #include <QDate>
@@ -12,7 +12,6 @@ namespace TaxaContrato {
 
 namespace {
 
-constexpr int Tentativas = 3;
 const QString S = QStringLiteral("S");
 
 QVariantMap linhaDaTaxa(const Pedido &p, const QString &descricao, Currency valor, const QDate &vencimento, const QString &mes)
@@ -77,7 +76,7 @@ QList<QVariantMap> Linhas(const Pedido &pedido, const QList<ParcelasProprietario
     if (pedido.todos) {
         for (const ParcelasProprietario::Coproprietario &c : cotas) {
             const Currency parte = pedido.valor.percent(c.percentual.toSql(4));
-            const QString descricao = pedido.descricao + QStringLiteral(" (") + ParcelasProprietario::TextoPercentual(c.percentual)
+            const QString descricao = pedido.descricao + QStringLiteral(" (") + RepasseProprietarios::PercentualGeral(c.percentual)
                                       + QStringLiteral("%)");
             for (QVariantMap linha : parcelas(pedido, descricao, QStringLiteral("  - Parcela "), parte)) {
                 linha.insert(QStringLiteral("LP_DIVIDIRPART"), S);
@@ -93,27 +92,16 @@ QList<QVariantMap> Linhas(const Pedido &pedido, const QList<ParcelasProprietario
 
 void Gravar(const QSqlDatabase &db, const Pedido &pedido)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        Transacao t(db);
-        try {
-            int imovel = 0;
-            SqlQuery q(db);
-            q.setSql(QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :PCODIGO"));
-            q.setParam(QStringLiteral("PCODIGO"), pedido.locacao);
-            q.open();
-            if (!q.eof())
-                imovel = q.value(0).toInt();
-            const auto cotas = pedido.todos ? ParcelasProprietario::CotasDoImovel(db, imovel).lista : QList<ParcelasProprietario::Coproprietario>{};
-            for (const QVariantMap &linha : Linhas(pedido, cotas))
-                ParcelasProprietario::InserirLancPro(db, linha);
-            t.commit();
-            return;
-        } catch (const ErroBanco &e) {
-            t.rollback();
-            if (e.codigo() != -803 || tentativa == Tentativas)
-                throw;
-        }
-    }
+    GravarComChaves(db, [&] {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :PCODIGO"));
+        q.setParam(QStringLiteral("PCODIGO"), pedido.locacao);
+        q.open();
+        const int imovel = q.eof() ? 0 : q.value(0).toInt();
+        const auto cotas = pedido.todos ? ParcelasProprietario::CotasDoImovel(db, imovel).lista : QList<ParcelasProprietario::Coproprietario>{};
+        for (const QVariantMap &linha : Linhas(pedido, cotas))
+            ParcelasProprietario::InserirLancPro(db, linha);
+    });
 }
 
 } // namespace TaxaContrato
