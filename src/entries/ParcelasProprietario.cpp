@@ -175,7 +175,7 @@ Resultado Divisao(const QVariantMap &atual, const Cotas &cotas, const Pedido &pe
     return r;
 }
 
-int InserirLancPro(const QSqlDatabase &db, QVariantMap linha)
+void PrepararLancPro(QVariantMap &linha)
 {
     // The owner-entry chain's new-row defaults.
     for (const auto &[coluna, padrao] : {std::pair{"LP_TIPO", "L"}, {"LP_DEBCRED", "D"}, {"LP_REPASSARPARA", "IMOBILIARIA"},
@@ -186,6 +186,11 @@ int InserirLancPro(const QSqlDatabase &db, QVariantMap linha)
     if (vazio(linha.value(QStringLiteral("LP_MESREF"))))
         linha.insert(QStringLiteral("LP_MESREF"), DataParaReferencia(Relogio::Hoje()));
     DerivarNovoLancPro(linha);
+}
+
+int InserirLancPro(const QSqlDatabase &db, QVariantMap linha)
+{
+    PrepararLancPro(linha);
     const Currency v = valor(linha);
     linha.insert(QStringLiteral("LP_VALOR"), (v < Currency() ? -v : v).rounded2().toVariant());
     linha.insert(QStringLiteral("LP_DESCRICAO"), linha.value(QStringLiteral("LP_DESCRICAO")).toString().left(TamanhoDescricao));
@@ -203,6 +208,5 @@ int InserirLancPro(const QSqlDatabase &db, QVariantMap linha)
     q.execSql();
     return codigo;
 }
-
 
 } // namespace ParcelasProprietario

@@ -68,6 +68,10 @@ Resultado Parcelas(const QVariantMap &atual, const Pedido &pedido, const Mantido
 // row followed by its N instalments. No shares: the saved row as it is.
 Resultado Divisao(const QVariantMap &atual, const Cotas &cotas, const Pedido &pedido, const Mantidos &mantidos);
 
+// A new owner entry's defaults (those of the owner-entry chain) and derived
+// columns, as it is stored.
+void PrepararLancPro(QVariantMap &linha);
+
 // Stores one new owner entry in the caller's transaction: its derived columns
 // and key by the entry rules, the value absolute and rounded to cents. The key.
 int InserirLancPro(const QSqlDatabase &db, QVariantMap linha);
