@@ -27,18 +27,21 @@ struct Gravado
 // all in one transaction with key retries; a refusal anywhere leaves none.
 Gravado Gravar(const QSqlDatabase &db, const Novo &novo);
 
-// The due date proposed for a month: the owner pay day (the rental's
-// LO_DIAPGTOPROP, else `diaConfiguracao`, else 10) of the month after the
-// reference month, or of the month itself when the rental charges rent in
-// advance. A month before the rental's start month becomes the start month
-// (`mesRef` changed, `substituido` set). A pay day the month lacks: no date.
+// The due date proposed for a month of an owner entry or of a schedule's
+// first instalment: the pay day (the rental's LO_DIAPGTOPROP for an owner
+// entry, LO_DIAPGTOLOC for a schedule; else `diaConfiguracao`, else 10) of
+// the month after the reference month, or, for an owner entry of a rental
+// that charges rent in advance, of the month itself. A month before the
+// rental's start month becomes the start month (`mesRef` changed,
+// `substituido` set). A pay day the month lacks: no date.
 struct Vencimento
 {
     QString mesRef;
     std::optional<QDate> data;
     bool substituido = false;
 };
-Vencimento VencimentoProprietario(const QSqlDatabase &db, int locacao, const QString &mesRef, const QString &diaConfiguracao);
+enum class Lado { Proprietario, Programado };
+Vencimento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &mesRef, const QString &diaConfiguracao, Lado lado);
 
 // The message of a property that cannot take an entry (archived, sold,
 // unknown, with a running rental), or, for a property whose latest rental

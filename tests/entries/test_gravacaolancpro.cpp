@@ -74,13 +74,23 @@ TEST_F(GravacaoDoLancamento, DueDateFromTheOwnerPayDay)
         executar(QStringLiteral("update LOCACOES set LO_COBRAALUGUELANTECIPADO = '%1', %2")
                      .arg(QString::fromLatin1(c.nome).startsWith(u"rent in advance") ? QStringLiteral("S") : QStringLiteral("N"))
                      .arg(QLatin1String(c.locacao)));
-        const auto v = GravacaoLancPro::VencimentoProprietario(db(), 1, QLatin1String(c.mes), QLatin1String(c.diaConfiguracao));
+        const auto v = GravacaoLancPro::VencimentoDoMes(db(), 1, QLatin1String(c.mes), QLatin1String(c.diaConfiguracao),
+                                                        GravacaoLancPro::Lado::Proprietario);
         EXPECT_EQ(v.mesRef, QLatin1String(c.mesEsperado)) << c.nome;
         EXPECT_EQ(v.substituido, v.mesRef != NormalizaReferencia(QLatin1String(c.mes))) << c.nome;
         EXPECT_EQ(v.data.value_or(QDate()), c.esperado) << c.nome;
     }
-    EXPECT_EQ(GravacaoLancPro::VencimentoProprietario(db(), 0, QStringLiteral("12/24"), QStringLiteral("5")).data, QDate(2025, 1, 5))
+    EXPECT_EQ(GravacaoLancPro::VencimentoDoMes(db(), 0, QStringLiteral("12/24"), QStringLiteral("5"), GravacaoLancPro::Lado::Proprietario).data,
+              QDate(2025, 1, 5))
         << "a property entry: the agency's day";
+
+    // A schedule's first instalment: the tenant pay day, never in advance.
+    executar(QStringLiteral("update LOCACOES set LO_COBRAALUGUELANTECIPADO = 'S', LO_DIAPGTOPROP = 20, LO_DIAPGTOLOC = 5"));
+    const auto programado = GravacaoLancPro::VencimentoDoMes(db(), 1, QStringLiteral("12/24"), QStringLiteral("10"), GravacaoLancPro::Lado::Programado);
+    EXPECT_EQ(programado.data, QDate(2025, 1, 5));
+    const auto antes = GravacaoLancPro::VencimentoDoMes(db(), 1, QStringLiteral("01/24"), QStringLiteral("10"), GravacaoLancPro::Lado::Programado);
+    EXPECT_EQ(antes.mesRef, QStringLiteral("03/24"));
+    EXPECT_TRUE(antes.substituido);
 }
 
 TEST_F(GravacaoDoLancamento, PropertyChecksWithTheirTexts)
