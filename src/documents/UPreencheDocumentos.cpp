@@ -135,7 +135,7 @@ rel::Documento TFrm_PreencheDocumentos::GerarRecibo() const
     r.setTitulo(QStringLiteral("Recibo"));
     rel::Banda *banda = r.adicionarBanda(rel::TipoBanda::Titulo, 360);
     QFont titulo = r.fonte();
-    titulo.setPointSize(16);
+    titulo.setPixelSize(22);
     titulo.setBold(true);
     banda->adicionar<rel::Rotulo>(QRectF(0, 0, 400, 30), QStringLiteral("RECIBO"))->setFonte(titulo);
     banda->adicionar<rel::Rotulo>(QRectF(480, 0, 230, 30), QStringLiteral("R$ ") + valor.toBr())->setFonte(titulo);

@@ -191,13 +191,13 @@ void TFrm_Cad_LancLoc::montarCadastro()
     ckControleParc = Caixa(GbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
     EdtParcelaInicial = Nomeado(new QSpinBox(GbParcelas), "EdtParcelaInicial");
     EdtParcelaInicial->setRange(1, 999);
-    EdtParcelaInicial->hide();
     auto *fp = new QFormLayout(GbParcelas);
     fp->addRow(QStringLiteral("Quantidade de Parcelas"), EdtQtdeParcelas);
     fp->addRow(ckControleParc);
     fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
-    connect(ckControleParc, &QCheckBox::toggled, this, [this](bool marcado) {
-        EdtParcelaInicial->setVisible(marcado);
+    fp->setRowVisible(EdtParcelaInicial, false);
+    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
+        fp->setRowVisible(EdtParcelaInicial, marcado);
         EdtParcelaInicial->setValue(1);
     });
 
@@ -329,6 +329,10 @@ void TFrm_Cad_LancLoc::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
     m_sqlBase = m_dm.cds_LancLoc.dst().sql();
+    MostrarSoColunas({QStringLiteral("LL_REPASSARPARA"), QStringLiteral("LL_LOCACAO"), QStringLiteral("CL_NOME"), QStringLiteral("LL_MESREF"),
+                      QStringLiteral("LL_DESCRICAO"), QStringLiteral("LL_VALOR"), QStringLiteral("LL_DEBCRED"), QStringLiteral("LL_VENCIMENTO"),
+                      QStringLiteral("IM_ENDERECO"), QStringLiteral("CL_NOME_1"), QStringLiteral("GL_DESCRICAO"), QStringLiteral("LL_MULTA"),
+                      QStringLiteral("LL_OBS")});
     if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"C") {
         SomenteLeitura();
         BtnLocacao->hide();
