@@ -1,7 +1,6 @@
 #include "entries/GravacaoLancPro.h"
 
 #include "common/data/RegrasLancamentos.h"
-#include "common/library/FuncoesData.h"
 #include "platform/data/SqlQuery.h"
 
 namespace GravacaoLancPro {
@@ -34,33 +33,6 @@ Gravado Gravar(const QSqlDatabase &db, const Novo &novo)
         }
     });
     return gravado;
-}
-
-Vencimento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &mesRef, const QString &diaConfiguracao, Lado lado)
-{
-    Vencimento v{NormalizaReferencia(mesRef), std::nullopt, false};
-    int dia = diaConfiguracao.trimmed().isEmpty() ? 10 : diaConfiguracao.toInt();
-    bool antecipado = false;
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select LO_DATAINICIOLOCACAO, %1 as DIA, LO_COBRAALUGUELANTECIPADO from LOCACOES where LO_CODIGO = :PCODIGO")
-                 .arg(lado == Lado::Proprietario ? QStringLiteral("LO_DIAPGTOPROP") : QStringLiteral("LO_DIAPGTOLOC")));
-    q.setParam(QStringLiteral("PCODIGO"), locacao);
-    q.open();
-    if (!q.eof()) {
-        antecipado = lado == Lado::Proprietario && q.asString(QStringLiteral("LO_COBRAALUGUELANTECIPADO")).trimmed() == u"S";
-        const QDate inicio = q.asDate(QStringLiteral("LO_DATAINICIOLOCACAO"));
-        if (inicio.isValid() && inicio > UltimoDiaMes(PrimeiroDiaReferencia(v.mesRef))) {
-            v.mesRef = DataParaReferencia(inicio);
-            v.substituido = true;
-        }
-        if (!q.value(QStringLiteral("DIA")).isNull())
-            dia = q.asInteger(QStringLiteral("DIA"));
-    }
-    const QDate mes = PrimeiroDiaReferencia(antecipado ? v.mesRef : ProximaReferencia(v.mesRef));
-    const QDate data(mes.year(), mes.month(), dia);
-    if (data.isValid())
-        v.data = data;
-    return v;
 }
 
 ConferenciaImovel ConferirImovel(const QSqlDatabase &db, int imovel)

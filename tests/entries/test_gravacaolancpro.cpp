@@ -1,3 +1,4 @@
+#include "entries/GravacaoLancLoc.h"
 #include "entries/GravacaoLancPro.h"
 
 #include "LancamentosProprietarioTeste.h"
@@ -50,47 +51,44 @@ TEST_F(GravacaoDoLancamento, ARefusedShareRowLeavesNothingOfTheSave)
     EXPECT_TRUE(lancamentos().isEmpty());
 }
 
-TEST_F(GravacaoDoLancamento, DueDateFromTheOwnerPayDay)
+TEST_F(GravacaoDoLancamento, DueDatesOfOwnerEntriesAndSchedules)
 {
+    using GravacaoLancLoc::Pagamento;
     struct Caso
     {
         const char *nome;
         const char *locacao;  // columns of rental 1
+        int codigo;
         const char *mes;
-        const char *diaConfiguracao;
+        QVariant diaConfiguracao;
+        Pagamento pagamento;
         const char *mesEsperado;
         QDate esperado;
     };
     const Caso casos[] = {
-        {"the rental's pay day, next month", "LO_DIAPGTOPROP = 5", "12/24", "", "12/24", QDate(2025, 1, 5)},
-        {"rent in advance: the month itself", "LO_DIAPGTOPROP = 5, LO_DIAPGTOLOC = 5", "12/24", "", "12/24", QDate(2024, 12, 5)},
-        {"no pay day anywhere: 10", "LO_DIAPGTOPROP = null", "12/24", "", "12/24", QDate(2025, 1, 10)},
-        {"the agency's pay day", "LO_DIAPGTOPROP = null", "12/24", "20", "12/24", QDate(2025, 1, 20)},
-        {"a month before the start becomes the start month", "LO_DIAPGTOPROP = 5", "02/24", "", "03/24", QDate(2024, 4, 5)},
-        {"the start month itself passes", "LO_DIAPGTOPROP = 5", "3/24", "", "03/24", QDate(2024, 4, 5)},
-        {"a day the month lacks gives no date", "LO_DIAPGTOPROP = 31", "03/24", "", "03/24", QDate()},
+        {"the owner's pay day, next month", "LO_DIAPGTOPROP = 5", 1, "12/24", {}, Pagamento::Proprietario, "12/24", QDate(2025, 1, 5)},
+        {"rent in advance: the month itself", "LO_DIAPGTOPROP = 5, LO_COBRAALUGUELANTECIPADO = 'S'", 1, "12/24", {}, Pagamento::Proprietario,
+         "12/24", QDate(2024, 12, 5)},
+        {"no pay day anywhere: 10", "LO_DIAPGTOPROP = null", 1, "12/24", {}, Pagamento::Proprietario, "12/24", QDate(2025, 1, 10)},
+        {"the agency's owner pay day", "LO_DIAPGTOPROP = null", 1, "12/24", 20, Pagamento::Proprietario, "12/24", QDate(2025, 1, 20)},
+        {"a property entry: the agency's day", "LO_DIAPGTOPROP = 5", 0, "12/24", 20, Pagamento::Proprietario, "12/24", QDate(2025, 1, 20)},
+        {"a month before the start becomes the start month", "LO_DIAPGTOPROP = 5", 1, "02/24", {}, Pagamento::Proprietario, "03/24",
+         QDate(2024, 4, 5)},
+        {"the start month itself passes", "LO_DIAPGTOPROP = 5", 1, "3/24", {}, Pagamento::Proprietario, "03/24", QDate(2024, 4, 5)},
+        {"a day the month lacks gives no date", "LO_DIAPGTOPROP = 31", 1, "03/24", {}, Pagamento::Proprietario, "03/24", QDate()},
+        {"a schedule: the tenant's day, never in advance", "LO_DIAPGTOPROP = 20, LO_COBRAALUGUELANTECIPADO = 'S'", 1, "12/24", {},
+         Pagamento::Programado, "12/24", QDate(2025, 1, 5)},
+        {"a schedule before the start month", "LO_DIAPGTOLOC = 5", 1, "01/24", {}, Pagamento::Programado, "03/24", QDate(2024, 4, 5)},
     };
     for (const Caso &c : casos) {
-        executar(QStringLiteral("update LOCACOES set LO_COBRAALUGUELANTECIPADO = '%1', %2")
-                     .arg(QString::fromLatin1(c.nome).startsWith(u"rent in advance") ? QStringLiteral("S") : QStringLiteral("N"))
-                     .arg(QLatin1String(c.locacao)));
-        const auto v = GravacaoLancPro::VencimentoDoMes(db(), 1, QLatin1String(c.mes), QLatin1String(c.diaConfiguracao),
-                                                        GravacaoLancPro::Lado::Proprietario);
+        executar(QStringLiteral("update LOCACOES set LO_COBRAALUGUELANTECIPADO = 'N', LO_DIAPGTOLOC = 5"));
+        executar(QStringLiteral("update LOCACOES set %1").arg(QLatin1String(c.locacao)));
+        configurar("CF_DIAPGTOPROP", c.diaConfiguracao);
+        const auto v = GravacaoLancLoc::VencimentoDoMes(db(), c.codigo, QLatin1String(c.mes), c.pagamento);
         EXPECT_EQ(v.mesRef, QLatin1String(c.mesEsperado)) << c.nome;
         EXPECT_EQ(v.substituido, v.mesRef != NormalizaReferencia(QLatin1String(c.mes))) << c.nome;
-        EXPECT_EQ(v.data.value_or(QDate()), c.esperado) << c.nome;
+        EXPECT_EQ(v.vencimento, c.esperado) << c.nome;
     }
-    EXPECT_EQ(GravacaoLancPro::VencimentoDoMes(db(), 0, QStringLiteral("12/24"), QStringLiteral("5"), GravacaoLancPro::Lado::Proprietario).data,
-              QDate(2025, 1, 5))
-        << "a property entry: the agency's day";
-
-    // A schedule's first instalment: the tenant pay day, never in advance.
-    executar(QStringLiteral("update LOCACOES set LO_COBRAALUGUELANTECIPADO = 'S', LO_DIAPGTOPROP = 20, LO_DIAPGTOLOC = 5"));
-    const auto programado = GravacaoLancPro::VencimentoDoMes(db(), 1, QStringLiteral("12/24"), QStringLiteral("10"), GravacaoLancPro::Lado::Programado);
-    EXPECT_EQ(programado.data, QDate(2025, 1, 5));
-    const auto antes = GravacaoLancPro::VencimentoDoMes(db(), 1, QStringLiteral("01/24"), QStringLiteral("10"), GravacaoLancPro::Lado::Programado);
-    EXPECT_EQ(antes.mesRef, QStringLiteral("03/24"));
-    EXPECT_TRUE(antes.substituido);
 }
 
 TEST_F(GravacaoDoLancamento, PropertyChecksWithTheirTexts)
