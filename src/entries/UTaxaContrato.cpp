@@ -65,13 +65,17 @@ TFrm_TaxaContrato::TFrm_TaxaContrato(QWidget *dono, TDM &dm)
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"));
     for (QPushButton *b : {BtnOK, BtnCancelar, BtnGrupo})
         b->setAutoDefault(false);
+    for (const auto &[edit, largura] : {std::pair{EdtPercentual, 120}, {EdtValor, 120}, {EdtMes, 60}, {EdtParcelas, 60}, {DBEdit4, 60}})
+        edit->setMaximumWidth(largura);
+    BtnGrupo->setFixedWidth(30);
 
     auto *valor = new QHBoxLayout;
     valor->addWidget(EdtValor);
     valor->addWidget(new QLabel(QStringLiteral("(Valor a DEBITAR do PROPRIETÁRIO)")));
+    valor->addStretch();
     auto *grupo = new QHBoxLayout;
-    grupo->addWidget(DBEdit4, 1);
-    grupo->addWidget(EdtGrupo, 3);
+    grupo->addWidget(DBEdit4);
+    grupo->addWidget(EdtGrupo, 1);
     grupo->addWidget(BtnGrupo);
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Percentual"), EdtPercentual);
