@@ -97,18 +97,21 @@ Gravado Gravar(const QSqlDatabase &db, const Novo &novo)
     return gravado;
 }
 
-MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado)
+MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado, Pagamento pagamento)
 {
     MesDoLancamento r;
     r.mesRef = NormalizaReferencia(digitado);
+    const bool proprietario = pagamento == Pagamento::Proprietario;
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select LO.LO_DIAPGTOLOC, LO.LO_COBRAALUGUELANTECIPADO, LO.LO_DATAINICIOLOCACAO, "
-                            "(select first 1 CF_DIAPGTOLOC from CONFIGURACOES) from LOCACOES LO where LO.LO_CODIGO = :P"));
+    q.setSql(QStringLiteral("select first 1 LO.%1, LO.LO_COBRAALUGUELANTECIPADO, LO.LO_DATAINICIOLOCACAO, CF.%2, LO.LO_CODIGO "
+                            "from CONFIGURACOES CF left outer join LOCACOES LO on LO.LO_CODIGO = :P")
+                 .arg(proprietario ? QStringLiteral("LO_DIAPGTOPROP") : QStringLiteral("LO_DIAPGTOLOC"),
+                      proprietario ? QStringLiteral("CF_DIAPGTOPROP") : QStringLiteral("CF_DIAPGTOLOC")));
     q.setParam(QStringLiteral("P"), locacao);
     q.open();
-    if (q.eof())
+    if (q.eof() || (q.value(4).isNull() && !proprietario))
         return r;
-    int dia = 5;
+    int dia = proprietario ? 10 : 5;
     if (q.value(3).toInt() > 0)
         dia = q.value(3).toInt();
     if (q.value(0).toInt() > 0)
@@ -122,7 +125,7 @@ MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QStri
     }
     if (!mes.isValid())
         return r;
-    if (q.value(1).toString() != u"S")
+    if (q.value(1).toString() != u"S" || pagamento == Pagamento::Programado)
         mes = mes.addMonths(1);
     r.vencimento = QDate(mes.year(), mes.month(), dia);
     return r;

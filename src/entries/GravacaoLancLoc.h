@@ -43,6 +43,10 @@ struct MesDoLancamento
     bool substituido = false;
     QDate vencimento;
 };
-MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado);
+// Whose pay day: the tenant's (above); the owner's (LO_DIAPGTOPROP, else
+// CF_DIAPGTOPROP, else 10; also for a property entry, with no rental); a
+// schedule's first instalment (the tenant's day, always the next month).
+enum class Pagamento { Locatario, Proprietario, Programado };
+MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado, Pagamento pagamento = Pagamento::Locatario);
 
 } // namespace GravacaoLancLoc
