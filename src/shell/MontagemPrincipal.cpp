@@ -13,6 +13,7 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
+#include "entries/JanelasLancamentosGerais.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -91,6 +92,7 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
 
 void MontarAcoes(TFrm_Principal &principal)
 {
+    RegistrarJanelasLancamentosGerais(RegistroJanelas::Principal(), principal.DM());
     auto *acoes = new AcoesPrincipal(&principal, principal.MdiArea, principal.CadastroModal);
     const QPointer<TDM> modulo(&principal.DM());
     Ambiente().CadastrosEmBranco = [modulo] { return modulo && modulo->CadastrosEmBranco(); };
