@@ -2,6 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
+#include "entries/UFiltroLancamentos.h"
 #include "entries/UTransfereLancamentos.h"
 
 #include <QPointer>
@@ -13,6 +14,9 @@ void RegistrarJanelasLancamentosGerais(RegistroJanelas &registro, TDM &dm)
     // "locacao" and "imovel" properties before showing it.
     registro.RegistrarJanela(QStringLiteral("Tfrm_Transfere_Lancamento_LocacaoParaImovel"), [modulo](QWidget *dono) -> QWidget * {
         return modulo ? new Tfrm_Transfere_Lancamento_LocacaoParaImovel(dono, {}, {}, true, modulo->SQLConnect()) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroLancamentos"), [modulo](QWidget *dono) -> QWidget * {
+        return modulo ? new TFrm_FiltroLancamentos(*modulo, dono) : nullptr;
     });
     dm.CriarTransferenciaLancamentos = [modulo](int locacao, int imovel, bool perguntar) -> std::unique_ptr<TransferenciaLancamentos> {
         return std::make_unique<Tfrm_Transfere_Lancamento_ImovelParaLocacao>(nullptr, QString::number(locacao), QString::number(imovel),
