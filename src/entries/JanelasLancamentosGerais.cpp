@@ -2,6 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
+#include "entries/UFiltroLancamentoFinanceiro.h"
 #include "entries/UFiltroLancamentos.h"
 #include "entries/UTransfereLancamentos.h"
 
@@ -17,6 +18,9 @@ void RegistrarJanelasLancamentosGerais(RegistroJanelas &registro, TDM &dm)
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroLancamentos"), [modulo](QWidget *dono) -> QWidget * {
         return modulo ? new TFrm_FiltroLancamentos(*modulo, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroLancamentoFinanceiro"), [modulo](QWidget *dono) -> QWidget * {
+        return modulo ? new TFrm_FiltroLancamentoFinanceiro(*modulo, dono) : nullptr;
     });
     dm.CriarTransferenciaLancamentos = [modulo](int locacao, int imovel, bool perguntar) -> std::unique_ptr<TransferenciaLancamentos> {
         return std::make_unique<Tfrm_Transfere_Lancamento_ImovelParaLocacao>(nullptr, QString::number(locacao), QString::number(imovel),

@@ -1,5 +1,7 @@
 #include "entries/MapaLancamentos.h"
 
+#include "entries/ApoioRelatoriosLancamentos.h"
+
 #include "common/data/Participacoes.h"
 #include "common/data/RegrasLancamentos.h"
 #include "platform/core/Dinheiro.h"
@@ -10,15 +12,6 @@
 namespace {
 
 const QString S = QStringLiteral("S");
-
-QVariantMap registro(const SqlQuery &q)
-{
-    QVariantMap r;
-    const QStringList nomes = q.fieldNames();
-    for (int i = 0; i < nomes.size(); ++i)
-        r.insert(nomes.at(i), q.value(i));
-    return r;
-}
 
 // The bound restrictions a filter adds to a statement.
 struct Consulta
@@ -134,7 +127,7 @@ void coletarLocatarios(const Consulta &c, QList<LinhaMapaLancamentos> &linhas)
                                 "where ((LLP_LOCPROP = 'L') or (LLP_LOCPROP = 'P' and LLP_REPASSAR = 'S'))")
                      + c.grupo("LLP.LLP_GRUPO") + (c.filtro.semRepasse ? QStringLiteral(" and (LLP.LLP_REPASSAR <> 'S')") : QString()));
     for (; !prg.eof(); prg.next()) {
-        const QVariantMap r = registro(prg);
+        const QVariantMap r = RegistroDaConsulta(prg);
         auto linha = programado(r, c.filtro.mesRef, r.value(QStringLiteral("CL_NOME")).toString());
         if (!linha || r.value(QStringLiteral("LLP_LOCACAO")).isNull() || c.noReciboLocatario(r.value(QStringLiteral("LLP_CODIGO")).toInt()))
             continue;
@@ -165,7 +158,7 @@ void coletarProprietarios(const Consulta &c, QList<LinhaMapaLancamentos> &linhas
                      + c.grupo("LLP.LLP_GRUPO") + (c.filtro.semRepasse ? QStringLiteral(" and (LLP.LLP_REPASSAR <> 'S')") : QString()));
     const QString mes = c.filtro.mesRef;
     for (; !prg.eof(); prg.next()) {
-        const QVariantMap r = registro(prg);
+        const QVariantMap r = RegistroDaConsulta(prg);
         if (!ParcelaProgramada(LancamentoProgramado::DoRegistro(r), mes))
             continue;
         const int codigo = r.value(QStringLiteral("LLP_CODIGO")).toInt();

@@ -1,13 +1,11 @@
 #include "entries/UFiltroLancamentos.h"
 
 #include "common/data/UDM.h"
-#include "common/data/UDMSearch.h"
-#include "common/forms/UCon_Pai.h"
 #include "common/library/FuncoesData.h"
+#include "entries/ApoioRelatoriosLancamentos.h"
 #include "entries/URelLancamentos.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
-#include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QButtonGroup>
@@ -21,27 +19,9 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-namespace {
-
-// A group code typed or chosen: four digits, left-padded with "0".
-QString codigoGrupo(int codigo)
-{
-    return QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'));
-}
-
-ds::MemDataSet *listaOrdem()
-{
-    auto *d = new ds::MemDataSet;
-    d->addFieldDef(QStringLiteral("CODIGO"), ds::FieldType::Integer);
-    d->addFieldDef(QStringLiteral("CLIENTE"), ds::FieldType::String, 50);
-    d->createDataSet();
-    return d;
-}
-
-} // namespace
 
 TFrm_FiltroLancamentos::TFrm_FiltroLancamentos(TDM &dm, QWidget *parent)
-    : TFrm_FiltroPai(parent, QStringLiteral("DATASET"), nullptr, listaOrdem())
+    : TFrm_FiltroPai(parent, QStringLiteral("DATASET"), nullptr, ListaOrdemFiltro({QStringLiteral("CODIGO"), QStringLiteral("CLIENTE")}))
     , m_dm(dm)
     , m_ordem(static_cast<ds::MemDataSet *>(dados()))
 {
@@ -104,11 +84,10 @@ TFrm_FiltroLancamentos::TFrm_FiltroLancamentos(TDM &dm, QWidget *parent)
     BtnVisualizar2->setObjectName(QStringLiteral("BtnVisualizar2"));
     BtnImprimir2 = new QPushButton(QStringLiteral("&Imprimir"), painel);
     BtnImprimir2->setObjectName(QStringLiteral("BtnImprimir2"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BtnVisualizar2);
-    botoes->addWidget(BtnImprimir2);
-    grade->addLayout(botoes, 3, 0, 1, 2);
+    // Beside "&Fechar", in place of the base form's own buttons.
+    auto *botoes = static_cast<QHBoxLayout *>(BtnFechar->parentWidget()->layout());
+    botoes->insertWidget(botoes->indexOf(BtnFechar), BtnImprimir2);
+    botoes->insertWidget(botoes->indexOf(BtnImprimir2), BtnVisualizar2);
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, painel);
     setFixedSize(520, 420);
 
@@ -141,47 +120,12 @@ void TFrm_FiltroLancamentos::RGTipoClick()
 
 void TFrm_FiltroLancamentos::EdtCodGrupoExit()
 {
-    const QString digitado = EdtCodGrupo->text().trimmed();
-    if (digitado.isEmpty()) {
-        EdtGrupo->clear();
-        return;
-    }
-    bool numero = false;
-    const int codigo = digitado.toInt(&numero);
-    if (numero) {
-        SqlQuery q(m_dm.SQLConnect());
-        q.setSql(QStringLiteral("select GL_CODIGO, GL_DESCRICAO from GRUPLANC where GL_CODIGO = :PCODIGO"));
-        q.setParam(QStringLiteral("PCODIGO"), codigo);
-        q.open();
-        if (!q.eof()) {
-            EdtCodGrupo->setText(codigoGrupo(codigo));
-            EdtGrupo->setText(q.asString(QStringLiteral("GL_DESCRICAO")));
-            return;
-        }
-    }
-    Dialogos::MessageBox(QStringLiteral("Código do grupo inválido. Por favor, informe um código válido."),
-                         QStringLiteral("Erro (Código do grupo)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-    EdtGrupo->clear();
-    if (isVisible())
-        EdtCodGrupo->setFocus();
+    ValidarGrupoDigitado(m_dm.SQLConnect(), EdtCodGrupo, EdtGrupo, this);
 }
 
 void TFrm_FiltroLancamentos::BtnGrupoClick()
 {
-    if (!DMSearch)
-        return;
-    Cadeia &procura = *DMSearch->cds_procura_gruplanc;
-    const auto fim = qScopeGuard([&procura] { procura.close(); });
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, procura));
-    consulta->setWindowTitle(QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"));
-    if (!EdtGrupo->text().trimmed().isEmpty()) {
-        consulta->EdtPesquisa->setText(EdtGrupo->text().trimmed());
-        consulta->BtnExecutaPesquisaClick();
-    }
-    if (consulta->exec() == QDialog::Accepted && procura.isActive() && !procura.isEmpty()) {
-        EdtCodGrupo->setText(codigoGrupo(procura.field(QStringLiteral("GL_CODIGO")).asInteger()));
-        EdtGrupo->setText(procura.field(QStringLiteral("GL_DESCRICAO")).asString());
-    }
+    ConsultarGrupoLancamento(this, EdtCodGrupo, EdtGrupo);
 }
 
 void TFrm_FiltroLancamentos::BtnVisualizar2Click()

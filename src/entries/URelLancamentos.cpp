@@ -1,33 +1,13 @@
 #include "entries/URelLancamentos.h"
 
+#include "entries/ApoioRelatoriosLancamentos.h"
 #include "platform/data/FormatoDelphi.h"
 
 namespace {
 
-const QString FormatoValor = QStringLiteral("###,###,###,##0.00");
-
 QString valor(Currency v)
 {
-    return ds::Formato::FormatFloat(FormatoValor, v.toSql());
-}
-
-QFont arial(int pixels, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
-rel::Rotulo *rotulo(rel::Banda *banda, qreal x, qreal y, qreal largura, const QString &texto, bool negrito = false,
-                    bool direita = false)
-{
-    auto *r = banda->adicionar<rel::Rotulo>(QRectF(x, y, largura, 14), texto);
-    r->setFonte(arial(10, negrito));
-    r->setAjustarLargura(false);
-    if (direita)
-        r->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
-    return r;
+    return ValorRelatorio(v);
 }
 
 void moverPara(rel::Elemento *e, qreal x)
@@ -51,36 +31,36 @@ TFrm_RelLancamentos::TFrm_RelLancamentos(QObject *owner, TDM &dm, const QList<Li
 
     RLBand4 = Rep1.adicionarBanda(rel::TipoBanda::CabecalhoColunas, 20);
     RLBand4->setBordas(rel::Banda::Base);
-    rotulo(RLBand4, 0, 3, 30, QStringLiteral("Loc."), true);
-    RLLabel6 = rotulo(RLBand4, 34, 3, 170, proprietarios ? QStringLiteral("Proprietário") : QStringLiteral("Locatário"), true);
-    RLLabel12 = rotulo(RLBand4, 208, 3, 60, QStringLiteral("Tipo"), true);
-    RLLabel9 = rotulo(RLBand4, 272, 3, 60, QStringLiteral("A Pagar"), true, true);
-    RLLabel8 = rotulo(RLBand4, 336, 3, 60, QStringLiteral("A Receber"), true, true);
-    RlTxAdm = rotulo(RLBand4, 400, 3, 60, QStringLiteral("Taxa Adm"), true, true);
-    LblTaxaAdm = rotulo(RLBand4, 464, 3, 110, QStringLiteral("Valor tx Adm Desc"), true, true);
-    RLLabel10 = rotulo(RLBand4, 578, 3, 120, QStringLiteral("Valor Final c/ Taxa"), true, true);
+    RotuloRelatorio(RLBand4, 0, 3, 30, QStringLiteral("Loc."), true);
+    RLLabel6 = RotuloRelatorio(RLBand4, 34, 3, 170, proprietarios ? QStringLiteral("Proprietário") : QStringLiteral("Locatário"), true);
+    RLLabel12 = RotuloRelatorio(RLBand4, 208, 3, 60, QStringLiteral("Tipo"), true);
+    RLLabel9 = RotuloRelatorio(RLBand4, 272, 3, 60, QStringLiteral("A Pagar"), true, true);
+    RLLabel8 = RotuloRelatorio(RLBand4, 336, 3, 60, QStringLiteral("A Receber"), true, true);
+    RlTxAdm = RotuloRelatorio(RLBand4, 400, 3, 60, QStringLiteral("Taxa Adm"), true, true);
+    LblTaxaAdm = RotuloRelatorio(RLBand4, 464, 3, 110, QStringLiteral("Valor tx Adm Desc"), true, true);
+    RLLabel10 = RotuloRelatorio(RLBand4, 578, 3, 120, QStringLiteral("Valor Final c/ Taxa"), true, true);
 
     RLDetailGrid1 = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 32);
-    LblLocacao = rotulo(RLDetailGrid1, 0, 2, 30, {});
-    LblCliente = rotulo(RLDetailGrid1, 34, 2, 170, {});
-    RLLabel7 = rotulo(RLDetailGrid1, 34, 16, 60, QStringLiteral("Descrição - "), true);
-    LblDescricao = rotulo(RLDetailGrid1, 94, 16, 110, {});
-    LblTipo = rotulo(RLDetailGrid1, 208, 2, 60, {});
-    LblValorPagar = rotulo(RLDetailGrid1, 272, 2, 60, {}, false, true);
-    lblValorReceber = rotulo(RLDetailGrid1, 336, 2, 60, {}, false, true);
-    RlTX = rotulo(RLDetailGrid1, 400, 2, 60, {}, false, true);
-    RlValorTxa = rotulo(RLDetailGrid1, 464, 2, 110, {}, false, true);
-    RlValorFinal = rotulo(RLDetailGrid1, 578, 2, 120, {}, false, true);
+    LblLocacao = RotuloRelatorio(RLDetailGrid1, 0, 2, 30, {});
+    LblCliente = RotuloRelatorio(RLDetailGrid1, 34, 2, 170, {});
+    RLLabel7 = RotuloRelatorio(RLDetailGrid1, 34, 16, 60, QStringLiteral("Descrição - "), true);
+    LblDescricao = RotuloRelatorio(RLDetailGrid1, 94, 16, 110, {});
+    LblTipo = RotuloRelatorio(RLDetailGrid1, 208, 2, 60, {});
+    LblValorPagar = RotuloRelatorio(RLDetailGrid1, 272, 2, 60, {}, false, true);
+    lblValorReceber = RotuloRelatorio(RLDetailGrid1, 336, 2, 60, {}, false, true);
+    RlTX = RotuloRelatorio(RLDetailGrid1, 400, 2, 60, {}, false, true);
+    RlValorTxa = RotuloRelatorio(RLDetailGrid1, 464, 2, 110, {}, false, true);
+    RlValorFinal = RotuloRelatorio(RLDetailGrid1, 578, 2, 120, {}, false, true);
     RLDetailGrid1->antesImprimir = [this](rel::Banda &, bool &) { RLDetailGrid1BeforePrint(); };
 
     const TotaisMapaLancamentos totais = TotalizarMapa(m_linhas, proprietarios);
     RLBand3->setAltura(44);
-    rotulo(RLBand3, 208, 26, 60, QStringLiteral("Totais:"), true);
-    lblTotalPagar = rotulo(RLBand3, 272, 26, 60, valor(totais.aPagar), true, true);
-    lblTotalReceber = rotulo(RLBand3, 336, 26, 60, valor(totais.aReceber), true, true);
-    LblTxDesc = rotulo(RLBand3, 400, 26, 60, QStringLiteral("Totais Tx:"), true, true);
-    LbTotalDesc = rotulo(RLBand3, 464, 26, 110, valor(totais.taxa), true, true);
-    RlTxAdm1 = rotulo(RLBand3, 578, 26, 120, valor(totais.valorFinal), true, true);
+    RotuloRelatorio(RLBand3, 208, 26, 60, QStringLiteral("Totais:"), true);
+    lblTotalPagar = RotuloRelatorio(RLBand3, 272, 26, 60, valor(totais.aPagar), true, true);
+    lblTotalReceber = RotuloRelatorio(RLBand3, 336, 26, 60, valor(totais.aReceber), true, true);
+    LblTxDesc = RotuloRelatorio(RLBand3, 400, 26, 60, QStringLiteral("Totais Tx:"), true, true);
+    LbTotalDesc = RotuloRelatorio(RLBand3, 464, 26, 110, valor(totais.taxa), true, true);
+    RlTxAdm1 = RotuloRelatorio(RLBand3, 578, 26, 120, valor(totais.valorFinal), true, true);
 
     if (!proprietarios) {
         // The tenants' map has no fee: the description takes the room.

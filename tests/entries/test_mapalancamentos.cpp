@@ -196,7 +196,7 @@ TEST_F(MapaLancamentosTest, TheFilterPrintsTheOwnersMapWithItsFeeAndTotals)
     filtro.RGTipo.at(0)->click();
     EXPECT_FALSE(filtro.CbTaxaAdm->isChecked());
     filtro.RGOrdem.at(0)->setChecked(true);
-    QTest::mouseClick(filtro.CbSemRepasse, Qt::LeftButton);
+    filtro.CbSemRepasse->click();
     QTest::mouseClick(filtro.BtnImprimir2, Qt::LeftButton);
     ASSERT_EQ(filtro.pdfs.size(), 2);
     EXPECT_FALSE(filtro.previas.at(1));
