@@ -21,9 +21,9 @@ struct Coluna
 };
 
 const Coluna Colunas[] = {
-    {"Lanç Para", "LANCAMENTO_PARA", 0, 44, false},     {"Vinculado com", "REPASSARPARA", 46, 82, false},
-    {"Grupo", "GRUPO", 130, 36, false},                 {"Locação", "LOCACAO_IMOVEL", 168, 44, false},
-    {"Cliente", "CLIENTE", 214, 160, false},           {"Descrição", "DESCRICAO", 376, 170, false},
+    {"Lanç Para", "LANCAMENTO_PARA", 0, 52, false},     {"Vinculado com", "REPASSARPARA", 54, 80, false},
+    {"Grupo", "GRUPO", 136, 34, false},                 {"Locação", "LOCACAO_IMOVEL", 172, 44, false},
+    {"Cliente", "CLIENTE", 218, 158, false},           {"Descrição", "DESCRICAO", 378, 168, false},
     {"Mês/Ref", "MESREF", 548, 40, false},              {"Vencimento", "VENCIMENTO", 590, 60, false},
     {"Valor Crédito", "VALOR_CREDITO", 652, 70, true},  {"Valor Débito", "VALOR_DEBITO", 724, 70, true},
     {"Taxa Adm", "VALOR_TAXAADM", 796, 60, true},       {"Valor a Receber", "VALORTOTAL", 858, 80, true},
