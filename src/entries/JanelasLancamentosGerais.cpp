@@ -2,6 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
+#include "entries/UCad_LancMult.h"
 #include "entries/UFiltroLancamentoFinanceiro.h"
 #include "entries/UFiltroLancamentos.h"
 #include "entries/UTransfereLancamentos.h"
@@ -11,6 +12,9 @@
 void RegistrarJanelasLancamentosGerais(RegistroJanelas &registro, TDM &dm)
 {
     const QPointer<TDM> modulo(&dm);
+    registro.RegistrarJanela(QStringLiteral("TFrm_cad_LancMult"), [modulo](QWidget *dono) -> QWidget * {
+        return modulo ? new TFrm_cad_LancMult(dono, *modulo) : nullptr;
+    });
     // The archive of a rental hands the codes over as the window's
     // "locacao" and "imovel" properties before showing it.
     registro.RegistrarJanela(QStringLiteral("Tfrm_Transfere_Lancamento_LocacaoParaImovel"), [modulo](QWidget *dono) -> QWidget * {

@@ -1,6 +1,5 @@
-#include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
-#include "entries/LancamentosMultiplos.h"
+#include "LancamentosMultiplosTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -8,28 +7,12 @@ namespace {
 
 using S = SelecaoLocacoes;
 
-// Rentals 1 (running, owner 10), 2 (running, owner 11, in rental groups 7
-// and 8), 3 (archived, owner 10), 4 (not active, owner 11).
 class LancamentosMultiplosTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        for (const char *sql : {
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (11, 'DONA')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'INQUILINO')",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
-                 "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (7, 'SETE')",
-                 "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (8, 'OITO')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_ATIVA, LO_EXCLUIDA) values (1, 1, 20, 10, 'S', 'N')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_ATIVA, LO_EXCLUIDA) values (2, 1, 20, 11, 'S', 'N')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_ATIVA, LO_EXCLUIDA) values (3, 1, 20, 10, 'S', 'S')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_ATIVA, LO_EXCLUIDA) values (4, 1, 20, 11, 'N', 'N')",
-                 "insert into LOCACOESGRUPOS (LG_LOCACAO, LG_GRUPO) values (2, 7)",
-                 "insert into LOCACOESGRUPOS (LG_LOCACAO, LG_GRUPO) values (2, 8)",
-             })
-            m.executar(QString::fromLatin1(sql));
+        InserirLocacoesMultiplos(m);
     }
 
     QList<int> listar(const S &s)
@@ -42,18 +25,7 @@ protected:
 
     int contar(const char *sql) { return m.ler(QString::fromUtf8(sql)).toInt(); }
 
-    static LancamentoMultiplo lancamento(int codigo, const char *tipo = "L")
-    {
-        LancamentoMultiplo l;
-        l.codigo = codigo;
-        l.tipo = QString::fromLatin1(tipo);
-        l.descricao = QStringLiteral("TAXA DE LIXO");
-        l.valor = Currency::fromInt(35);
-        l.vencimento = QDate(2024, 5, 10);
-        l.mesRef = QStringLiteral("05/24");
-        l.data = QDate(2024, 4, 30);
-        return l;
-    }
+    static LancamentoMultiplo lancamento(int codigo, const char *tipo = "L") { return LancamentoMultiploTeste(codigo, tipo); }
 
     DataModuloTeste m;
 };
@@ -145,7 +117,7 @@ TEST_F(LancamentosMultiplosTest, SavingCreatesOneEntryPerRentalThenRewritesOnlyT
     EXPECT_THROW(GravarLancamentoMultiplo(m.db(), l, tres), ErroSelecao);
     EXPECT_EQ(contar("select count(*) from LANCLOC"), 0);
     EXPECT_EQ(contar("select LM_VALOR from LANCMULT"), 40);
-    EXPECT_EQ(contar("select count(*) from CLIENTES"), 3);
+    EXPECT_EQ(contar("select count(*) from CLIENTES"), 4);
 }
 
 TEST_F(LancamentosMultiplosTest, OwnerSideEntriesKeepTheirRentalsAndAFailureLeavesNothing)
