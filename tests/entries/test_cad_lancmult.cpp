@@ -5,7 +5,9 @@
 // the quick search.
 #include "GravadorDialogos.h"
 #include "LancamentosMultiplosTeste.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
+#include "entries/JanelasLancamentosGerais.h"
 #include "entries/UCad_LancMult.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -112,6 +114,13 @@ protected:
 
 TEST_F(CadLancMultTest, NewTenantEntryOnTheChosenRentalsAfterItsRefusals)
 {
+    // The menu's action opens the window registered under its class name.
+    RegistroJanelas registro;
+    RegistrarJanelasLancamentosGerais(registro, m.dm);
+    janela = qobject_cast<TFrm_cad_LancMult *>(registro.FabricaDe(QStringLiteral("TFrm_cad_LancMult"))(nullptr));
+    ASSERT_NE(janela, nullptr);
+    delete janela.data();
+
     TFrm_cad_LancMult &j = abrir();
     EXPECT_FALSE(j.btnFiltrar->isVisible());
     EXPECT_FALSE(j.BtnClonar->isVisible());
