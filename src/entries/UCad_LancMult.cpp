@@ -2,6 +2,8 @@
 
 #include "common/data/TaxaAdministracao.h"
 #include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/core/Relogio.h"
@@ -125,8 +127,10 @@ void TFrm_cad_LancMult::montarCadastro()
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LM_CODIGO"));
     EdtCodGrupo = Edit(p, "EdtCodGrupo");
     EdtCodGrupo->setReadOnly(true);
+    ds::FieldBinding::ligar(EdtCodGrupo, DtSrc, QStringLiteral("LM_GRUPO"));
     EdtGrupo = Edit(p, "EdtGrupo");
-    EdtGrupo->setReadOnly(true);
+    MostrarNomeDoCodigo(*this, EdtGrupo, "GL_DESCRICAO");
+    BtnGrupo = Botao(p, "BtnGrupo", QStringLiteral("..."));
     EdtDescricao = Edit(p, "EdtDescricao");
     ds::FieldBinding::ligar(EdtDescricao, DtSrc, QStringLiteral("LM_DESCRICAO"));
     EdtValor = Edit(p, "EdtValor");
@@ -235,6 +239,7 @@ void TFrm_cad_LancMult::montarCadastro()
     auto *grupo = new QHBoxLayout;
     grupo->addWidget(EdtCodGrupo);
     grupo->addWidget(EdtGrupo, 1);
+    grupo->addWidget(BtnGrupo);
     campos->addRow(QStringLiteral("Grupo"), grupo);
     campos->addRow(QStringLiteral("Descrição"), EdtDescricao);
     campos->addRow(QStringLiteral("Valor"), EdtValor);
@@ -266,6 +271,8 @@ void TFrm_cad_LancMult::montarCadastro()
             }
         };
     };
+    connect(BtnGrupo, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::BtnGrupoClick));
+    LigarTeclasConsulta({EdtCodGrupo, EdtGrupo}, {}, seguro(&TFrm_cad_LancMult::BtnGrupoClick));
     connect(RgLancBotoes, &QButtonGroup::idClicked, this, seguro(&TFrm_cad_LancMult::RgLancClick));
     for (QButtonGroup *g : {RgEspecialBotoes, RadioGroup1, DbRprop})
         connect(g, &QButtonGroup::idClicked, this, seguro(&TFrm_cad_LancMult::listarSelecao));
@@ -290,8 +297,10 @@ void TFrm_cad_LancMult::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
     m_sqlPesquisa = m_dm.Cds_LancMult.dst().sql();
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == QLatin1String("C"))
+    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == QLatin1String("C")) {
         SomenteLeitura();
+        BtnGrupo->hide();
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{RgEspecial, PnGrupos, PnLocacao, PnProprietario})
         w->hide();
     RgLanc->setEnabled(false);
@@ -395,6 +404,18 @@ SelecaoLocacoes TFrm_cad_LancMult::Selecao() const
     s.semCondicao = s.semCondicao || s.escolha < 0;
     s.escolha = qMax(0, s.escolha);
     return s;
+}
+
+void TFrm_cad_LancMult::BtnGrupoClick()
+{
+    // The group's description becomes the entry's description too.
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
+                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                            const QVariant descricao = escolhido.field(QStringLiteral("GL_DESCRICAO")).value();
+                                            registro.field(QStringLiteral("LM_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
+                                            registro.field(QStringLiteral("GL_DESCRICAO")).setValue(descricao);
+                                            registro.field(QStringLiteral("LM_DESCRICAO")).setValue(descricao);
+                                        }});
 }
 
 void TFrm_cad_LancMult::RgLancClick()

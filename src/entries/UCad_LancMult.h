@@ -25,6 +25,7 @@ public:
     QLabel *DBTCodigo;
     QLineEdit *EdtCodGrupo;
     QLineEdit *EdtGrupo;
+    QPushButton *BtnGrupo;
     QLineEdit *EdtDescricao;
     QLineEdit *EdtValor;
     QLineEdit *edtMes;
@@ -79,6 +80,7 @@ private:
     void montarCadastro();
     void TSCadastroEnter();
     void DbLancamentoChange();
+    void BtnGrupoClick();
     void RgLancClick();
     void SpeedButton2Click();
     void SpeedButton3Click();

@@ -3,7 +3,10 @@
 // the rewrite of a stored one, a stored selection altered in the database,
 // the delete's two questions, the rights of each side, the fee options and
 // the quick search.
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
 #include "LancamentosMultiplosTeste.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
@@ -11,6 +14,7 @@
 #include "entries/UCad_LancMult.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -386,6 +390,36 @@ TEST_F(CadLancMultTest, QuickSearchByRentalOrTenantName)
         EXPECT_EQ(achados, c.codigos);
         EXPECT_EQ(j.lblFiltro->text(), QString::fromUtf8(c.filtro));
     }
+}
+
+TEST_F(CadLancMultTest, TheEntryGroupLookUpSetsGroupAndDescription)
+{
+    TDMSearch busca{m.dm};
+    m.executar(QStringLiteral("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (4, 'Manutenção')"));
+    TFrm_cad_LancMult &j = abrir();
+    const auto escolher = [](TFrm_Con_Pai &c) {
+        ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
+        if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
+            c.BtnExecutaPesquisa->click();
+        ASSERT_TRUE(lista.locate(QStringLiteral("GL_CODIGO"), 4));
+        c.BtnSelecionar->click();
+    };
+    QTest::keyClick(&j, Qt::Key_F2);
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher);
+        j.EdtGrupo->setFocus();
+        QTest::keyClick(j.EdtGrupo, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.EdtDescricao->text(), "Manutenção");
+    EXPECT_EQ(j.EdtCodGrupo->text(), "4");
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher);
+        j.BtnGrupo->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(m.ler(QStringLiteral("select LM_GRUPO || LM_DESCRICAO from LANCMULT")).toString(), "4Manutenção");
 }
 
 } // namespace
