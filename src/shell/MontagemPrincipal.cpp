@@ -1,8 +1,11 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
+#include "entries/JanelasLancamentos.h"
+#include "receipts/JanelasRecibos.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -134,6 +137,9 @@ void InstalarMontagemPrincipal()
     });
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasRecibos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; }, [](QWidget *dono, ds::DataSet &reajustes) { return Frm_Principal && TFrm_MensagemReajuste(Frm_Principal->DM(), QStringLiteral("RECIBOS"), &reajustes, dono).exec() != QDialog::Rejected; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
