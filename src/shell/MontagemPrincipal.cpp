@@ -18,6 +18,7 @@
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
 #include "contracts/JanelasVinculosLocacao.h"
+#include "entries/JanelasLancamentosGerais.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -96,6 +97,7 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
 
 void MontarAcoes(TFrm_Principal &principal)
 {
+    RegistrarJanelasLancamentosGerais(RegistroJanelas::Principal(), principal.DM());
     auto *acoes = new AcoesPrincipal(&principal, principal.MdiArea, principal.CadastroModal);
     const QPointer<TDM> modulo(&principal.DM());
     Ambiente().CadastrosEmBranco = [modulo] { return modulo && modulo->CadastrosEmBranco(); };
