@@ -243,6 +243,7 @@ void TDM::ligarLocacoes()
     // The registry's mark of a contract picked into the selection file.
     lo.declarar({{"MARCADO", FieldType::String, 1, "a", DefCampo::Local}});
     lo.regras.antesDeGravar = [this](DataSet &d) { antesDeGravarLocacao(d); };
+    lo.regras.mensagensIndiceUnico = {{QStringLiteral("UNQ_LOCACOES_CODIGOAUXILIAR"), CodigoAuxiliarRepetido}};
     lo.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = CampoDe(d, "LO_IMOVEL").asInteger(); };
     // The chosen entries move to the contract in its own insert transaction.
     lo.regras.depoisDoRegistro = [this](const ds::Delta &delta) {

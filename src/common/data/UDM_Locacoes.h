@@ -24,6 +24,10 @@ public:
     virtual void EfetivarTransferencia(const QSqlDatabase &db, int locacao) = 0;
 };
 
+// Two contracts never share an auxiliary code.
+inline const QString CodigoAuxiliarRepetido =
+    QStringLiteral("Desculpe, código auxiliar já cadastrado em outra locação.\rInforme outro código auxiliar");
+
 // The contract, index and group tables. Rules in UDM_Locacoes.cpp.
 struct CadeiasLocacoes
 {
