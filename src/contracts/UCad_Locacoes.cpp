@@ -9,6 +9,7 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/forms/Uprocessando.h"
 #include "common/library/ConexaoPerdida.h"
@@ -32,6 +33,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QColor>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -256,6 +259,20 @@ void TFrm_Cad_Locacoes::montarCadastro()
     LblEncerrada->setObjectName(QStringLiteral("LblEncerrada"));
     LblEncerrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     cab->addRow(LblEncerrada);
+    const auto aviso = [this](const char *nome, const char *texto) {
+        auto *l = new QLabel(QString::fromUtf8(texto), TSCadastro);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        l->hide();
+        return l;
+    };
+    LblRescindido = aviso("LblRescindido", "ATENÇÃO: Contrato Rescindido");
+    LblDesconsiderar = aviso("LblDesconsiderar", "DESCONSIDERAR VALORES A CIMA");
+    auto *rescisao = new QHBoxLayout;
+    rescisao->addWidget(LblRescindido);
+    rescisao->addWidget(LblDesconsiderar);
+    rescisao->addStretch();
+    cab->addRow(rescisao);
     v->addLayout(cab);
     montarLigacoes(cab, linhaImovel, linhaLocatario);
     MostrarNomeDoCodigo(*this, EdtImovel, "IM_ENDERECO");
@@ -308,6 +325,7 @@ void TFrm_Cad_Locacoes::montarCadastro()
                           {EdtPgtoProp, "EdtPgtoProp", "LO_DIAPGTOPROP", "Dia Pgto Proprietário"},
                           {EdtInicioCobranca, "EdtInicioCobranca", "LO_INICIOCOBRANCA", "Início Cobrança"}});
     montarTaxasECobranca();
+    montarFiadores();
 
     auto *obs = new QVBoxLayout(TSObservacoes);
     MemoObs = new QPlainTextEdit(TSObservacoes);
@@ -438,6 +456,36 @@ void TFrm_Cad_Locacoes::DtSrcDataChange()
     LblEncerrada->setVisible(encerrada);
     if (encerrada)
         LblEncerrada->setText(QStringLiteral("Locação Encerrada em ") + d.field(QStringLiteral("LO_DATAFIMLOCACAO")).displayText());
+    const bool comRegistro = d.isActive() && !d.isEmpty();
+    const auto texto = [&d, comRegistro](const char *campo) {
+        return comRegistro ? d.field(QString::fromLatin1(campo)).displayText().trimmed() : QString();
+    };
+    const bool rescindido = texto("LO_CONTRATORESCINDIDO") == S;
+    LblRescindido->setVisible(rescindido);
+    LblDesconsiderar->setVisible(rescindido);
+    if (d.state() == DataSetState::Browse) {
+        // The bonus period or grace days under the bonus rate.
+        QString bonus;
+        if (!texto("LO_BONIFICACAO_PERIODO").isEmpty())
+            bonus = QStringLiteral("Período: ") + texto("LO_BONIFICACAO_PERIODO") + QStringLiteral(" mêses | Ini: ") + texto("LO_BONIFICACAO_MESINICIO");
+        else if (!texto("LO_BONIFICACAO_CARENCIA").isEmpty())
+            bonus = QStringLiteral("Carência de ") + texto("LO_BONIFICACAO_CARENCIA") + QStringLiteral(" dias");
+        LbDescBonif->setText(bonus);
+        LbDescBonif->setVisible(!bonus.isEmpty());
+    }
+    const bool aviso = comRegistro && d.state() != DataSetState::Insert && texto("LO_AVISODESOCUPACAO") == S;
+    PnlDesocupacao->setVisible(aviso);
+    if (aviso)
+        PnlDesocupacao->setText(QStringLiteral("AVISO DE DESOCUPAÇÃO PARA ") + texto("LO_DATADESOCUPACAO"));
+    if (d.state() != DataSetState::Insert)
+        PageControl2->tabBar()->setTabTextColor(PageControl2->indexOf(TSObservacoes),
+                                                texto("LO_OBS").isEmpty() ? QColor() : QColor(Qt::red));
+    mostrarNegativado(QStringLiteral("LOCATÁRIO NEGATIVADO SPC?"), "black", "red");
+    // A contract not yet saved has no guarantors to list.
+    const bool incluindo = d.state() == DataSetState::Insert;
+    LblFiadoresAviso->setVisible(incluindo);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, BtnIncluirFiador, BtnExcluirFiador, BtnGarantia})
+        w->setVisible(!incluindo && (w == DBGrid1 || !controle().somenteLeitura()));
     atualizarAcoes();
 }
 
@@ -930,6 +978,10 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
         e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
+    LbDescBonif = new QLabel(TSGeral);
+    LbDescBonif->setObjectName(QStringLiteral("LbDescBonif"));
+    LbDescBonif->hide();
+    geral->insertRow(geral->rowCount() - 1, QString(), LbDescBonif);
     EdtBonifValor = edit(TSGeral, "EdtBonifValor", DtSrc, "LO_DESCONTOVALOR");
     geral->insertRow(geral->rowCount() - 1, QStringLiteral("Bonificação (R$)"), EdtBonifValor);
     EdtTaxaValor = edit(TSGeral, "EdtTaxaValor", DtSrc, "LO_TAXAADMVALOR");
@@ -1179,6 +1231,18 @@ void TFrm_Cad_Locacoes::montarLigacoes(QFormLayout *cabecalho, QHBoxLayout *linh
     btnFuncoes->setObjectName(QStringLiteral("btnFuncoes"));
     btnFuncoes->setFocusPolicy(Qt::NoFocus);
     BtnIncluir->parentWidget()->layout()->addWidget(btnFuncoes);
+    PnlDesocupacao = new QLabel(BtnIncluir->parentWidget());
+    PnlDesocupacao->setObjectName(QStringLiteral("PnlDesocupacao"));
+    PnlDesocupacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    PnlDesocupacao->hide();
+    BtnIncluir->parentWidget()->layout()->addWidget(PnlDesocupacao);
+    PnlNegativado = new QPushButton(BtnIncluir->parentWidget());
+    PnlNegativado->setObjectName(QStringLiteral("PnlNegativado"));
+    PnlNegativado->setFlat(true);
+    PnlNegativado->setAutoFillBackground(true);
+    PnlNegativado->setFocusPolicy(Qt::NoFocus);
+    BtnIncluir->parentWidget()->layout()->addWidget(PnlNegativado);
+    connect(PnlNegativado, &QPushButton::clicked, this, Seguro([this] { PnlNegativadoClick(); }));
     PopupMenu1 = new QMenu(this);
     Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
     Exportaremailsparamaladireta1->setObjectName(QStringLiteral("Exportaremailsparamaladireta1"));
@@ -1212,4 +1276,188 @@ void TFrm_Cad_Locacoes::Exportaremailsparamaladireta1Click()
     d.disableControls();
     const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
     ExportaExcel(QStringLiteral("Sistema Velq - Cadastro de Locações"), TabelaDoDataSet(d));
+}
+
+// ---------------------------------------------------------------- guarantors
+
+void TFrm_Cad_Locacoes::montarFiadores()
+{
+    auto *v = new QVBoxLayout(TSFiadores);
+    LblFiadoresAviso = new QLabel(QStringLiteral("Para incluir os fiadores da locação, Grave o cadastro da locação"), TSFiadores);
+    LblFiadoresAviso->setObjectName(QStringLiteral("LblFiadoresAviso"));
+    LblFiadoresAviso->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 10pt"));
+    LblFiadoresAviso->hide();
+    v->addWidget(LblFiadoresAviso);
+    DBGrid1 = new ds::DbGrid(TSFiadores);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    auto *fonte = new ds::DataSource(&m_dm.cds_fiadloc, DBGrid1);
+    DBGrid1->setDataSource(fonte);
+    ::MostrarSoColunas(*DBGrid1, {QStringLiteral("CL_CODIGO"), QStringLiteral("CL_NOME"), QStringLiteral("FL_DESCRICAOGARANTIA")});
+    v->addWidget(DBGrid1, 1);
+    auto *botoes = new QHBoxLayout;
+    const auto botao = [this, botoes](const char *nome, const char *texto) {
+        auto *b = new QPushButton(QString::fromUtf8(texto), TSFiadores);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+        return b;
+    };
+    BtnIncluirFiador = botao("BtnIncluirFiador", "&Incluir");
+    BtnExcluirFiador = botao("BtnExcluirFiador", "&Excluir");
+    BtnGarantia = botao("BtnGarantia", "Garantia");
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(BtnIncluirFiador, &QPushButton::clicked, this, Seguro([this] { BtnIncluirFiadorClick(); }));
+    connect(BtnExcluirFiador, &QPushButton::clicked, this, Seguro([this] { BtnExcluirFiadorClick(); }));
+    connect(BtnGarantia, &QPushButton::clicked, this, Seguro([this] { BtnGarantiaClick(); }));
+    connect(DBGrid1, &ds::DbGrid::cellDoubleClicked, this, [this] { Seguro([this] { BtnGarantiaClick(); })(); });
+    const auto comFiadores = [this] {
+        const bool linhas = m_dm.cds_fiadloc.isActive() && !m_dm.cds_fiadloc.isEmpty();
+        BtnExcluirFiador->setEnabled(linhas);
+        BtnGarantia->setEnabled(linhas);
+    };
+    connect(fonte, &ds::DataSource::dataSetChanged, this, comFiadores);
+    connect(fonte, &ds::DataSource::stateChanged, this, comFiadores);
+    comFiadores();
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl2->currentWidget() == TSFiadores)
+            Seguro([this] { TSFiadoresShow(); })();
+    });
+}
+
+void TFrm_Cad_Locacoes::TSFiadoresShow()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    const QVariant locacao = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("LO_CODIGO")).value() : QVariant(0);
+    if (fiadores.isActive() && fiadores.dst().param(QStringLiteral("PFL_LOCACAO")) == locacao) {
+        fiadores.refresh();
+        return;
+    }
+    fiadores.close();
+    fiadores.dst().setParam(QStringLiteral("PFL_LOCACAO"), locacao);
+    fiadores.open();
+}
+
+namespace {
+
+// Asks until a text is given.
+QString GarantiaDoFiador(const QString &pergunta)
+{
+    for (;;) {
+        QString texto;
+        Dialogos::InputQuery(QStringLiteral("GARANTIA DO FIADOR"), pergunta, texto);
+        if (!texto.trimmed().isEmpty())
+            return texto;
+        Dialogos::ShowMessage(QStringLiteral("\rA garantia do fiador não pode ficar em branco."));
+    }
+}
+
+} // namespace
+
+void TFrm_Cad_Locacoes::BtnIncluirFiadorClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (editando(d)) {
+        if (Dialogos::MessageDlg(QStringLiteral("Para incluir os fiadores é necessário gravar a locação.\r\rDeseja gravar este registro e incluir os fiadores?"),
+                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+            != Dialogos::Sim)
+            return;
+        if (BtnGravar->isEnabled())
+            BtnGravar->click();
+        PageControl2->setCurrentWidget(TSFiadores);
+    }
+    // A save refused above leaves the contract without a number to hold them.
+    if (!d.isActive() || d.isEmpty() || editando(d)) {
+        Dialogos::MessageDlg(QStringLiteral("Selecione ou salve uma locação antes de incluir os fiadores!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    if (!DMSearch)
+        return;
+    TSFiadoresShow();
+    Cadeia &lista = *DMSearch->cds_fiadores;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, lista));
+    consulta->setWindowTitle(QStringLiteral("FIADORES - Consulta"));
+    consulta->BtnExecutaPesquisaClick();
+    if (consulta->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    const int locacao = d.field(QStringLiteral("LO_CODIGO")).asInteger();
+    const QVariant fiador = lista.field(QStringLiteral("CL_CODIGO")).value();
+    const QString nome = lista.field(QStringLiteral("CL_NOME")).asString();
+    SqlQuery existe(m_dm.SQLConnect());
+    existe.setSql(QStringLiteral("select FL_FIADOR from FIADLOC where FL_LOCACAO = :PLOCACAO and FL_FIADOR = :PFIADOR"));
+    existe.setParam(QStringLiteral("PLOCACAO"), locacao);
+    existe.setParam(QStringLiteral("PFIADOR"), fiador);
+    existe.open();
+    if (!existe.eof()) {
+        Dialogos::ShowMessage(QStringLiteral("Fiador já incluido neste cadastro de locação!"));
+        return;
+    }
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    fiadores.append();
+    fiadores.field(QStringLiteral("FL_LOCACAO")).setValue(locacao);
+    fiadores.field(QStringLiteral("FL_FIADOR")).setValue(fiador);
+    fiadores.field(QStringLiteral("CL_CODIGO")).setValue(fiador);
+    fiadores.field(QStringLiteral("CL_NOME")).setValue(nome);
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja cadastrar a garantia do fiador selecionado?"), Dialogos::Tipo::Confirmacao,
+                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+        == Dialogos::Sim)
+        fiadores.field(QStringLiteral("FL_DESCRICAOGARANTIA"))
+            .setValue(GarantiaDoFiador(QStringLiteral("Informe a garantia do fiador ") + nome + u'.'));
+    fiadores.post();
+    m_dm.AplicarAlteracoes(fiadores);
+}
+
+void TFrm_Cad_Locacoes::BtnGarantiaClick()
+{
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    if (!fiadores.isActive() || fiadores.isEmpty()
+        || Dialogos::MessageDlg(QStringLiteral("Deseja cadastrar a garantia do fiador ") + fiadores.field(QStringLiteral("CL_NOME")).asString()
+                                    + u'?',
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               != Dialogos::Sim)
+        return;
+    const QString garantia = GarantiaDoFiador(QStringLiteral("Informe a garantia."));
+    fiadores.edit();
+    fiadores.field(QStringLiteral("FL_DESCRICAOGARANTIA")).setValue(garantia);
+    fiadores.post();
+    m_dm.AplicarAlteracoes(fiadores);
+    fiadores.close();
+    fiadores.open();
+}
+
+void TFrm_Cad_Locacoes::BtnExcluirFiadorClick()
+{
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    if (!fiadores.isActive() || fiadores.isEmpty())
+        return;
+    fiadores.deleteRecord();
+    m_dm.AplicarAlteracoes(fiadores);
+}
+
+// ---------------------------------------------------------------- credit status
+
+void TFrm_Cad_Locacoes::mostrarNegativado(const QString &texto, const char *fundo, const char *letra)
+{
+    PnlNegativado->setText(texto);
+    PnlNegativado->setStyleSheet(QStringLiteral("background-color: %1; color: %2; font-weight: bold; padding: 2px 8px")
+                                     .arg(QLatin1String(fundo), QLatin1String(letra)));
+}
+
+void TFrm_Cad_Locacoes::PnlNegativadoClick()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (PnlNegativado->text() != QStringLiteral("LOCATÁRIO NEGATIVADO SPC?") || !d.isActive() || d.isEmpty()
+        || d.field(QStringLiteral("CL_CODIGO")).isNull())
+        return;
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select CL_NEGATIVADOSPC from CLIENTES where CL_CODIGO = :PCLIENTE"));
+    q.setParam(QStringLiteral("PCLIENTE"), d.field(QStringLiteral("CL_CODIGO")).value());
+    q.open();
+    if (!q.eof() && q.asString(QStringLiteral("CL_NEGATIVADOSPC")) == S)
+        mostrarNegativado(QStringLiteral("LOCATÁRIO NEGATIVADO SPC"), "red", "white");
+    else
+        mostrarNegativado(QStringLiteral("LOCATÁRIO NORMAL SPC"), "blue", "white");
 }

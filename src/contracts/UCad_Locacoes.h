@@ -11,6 +11,9 @@ class TDM;
 struct DialogoLocacao;
 class AbasLocacao;
 class Cadeia;
+namespace ds {
+class DbGrid;
+}
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -48,6 +51,11 @@ public:
     QLineEdit *EdtCodigoAuxiliar;
     QCheckBox *CkEspecial;
     QLabel *LblEncerrada;
+    QLabel *LblRescindido;
+    QLabel *LblDesconsiderar;
+    QLabel *LbDescBonif;
+    QLabel *PnlDesocupacao;
+    QPushButton *PnlNegativado;
     QTabWidget *PageControl2;
     QWidget *TSGeral;
     QWidget *TSValores;
@@ -87,6 +95,11 @@ public:
     QButtonGroup *RGEndereco;
     QPushButton *BtnEnderecoOutro;
     QPlainTextEdit *MemoObs;
+    QLabel *LblFiadoresAviso;
+    ds::DbGrid *DBGrid1;  // guarantors
+    QPushButton *BtnIncluirFiador;
+    QPushButton *BtnExcluirFiador;
+    QPushButton *BtnGarantia;
 
     // ---- links to the registries of what the contract names ----
     QPushButton *Btnimovel;
@@ -156,6 +169,13 @@ private:
     void TSGeralShow();
     void montarLigacoes(QFormLayout *cabecalho, QHBoxLayout *linhaImovel, QHBoxLayout *linhaLocatario);
     void taxaDigitada(int digitada);
+    void PnlNegativadoClick();
+    void montarFiadores();
+    void TSFiadoresShow();
+    void BtnIncluirFiadorClick();
+    void BtnGarantiaClick();
+    void BtnExcluirFiadorClick();
+    void mostrarNegativado(const QString &texto, const char *fundo, const char *letra);
     void conferirDia(QLineEdit *edit, bool vazioValido, const QString &mensagem);
     void CBTaxaClick();
     void btnAlterarDataReajusteClick();

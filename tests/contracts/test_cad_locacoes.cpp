@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -967,4 +968,101 @@ TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedLists
     });
     EXPECT_EQ(busca.cds_LancLoc->dst().sql(), textoLancamentos) << "closing the registry gives the entries list its text back";
     EXPECT_EQ(busca.cds_reciblocEstorno->dst().sql(), textoRecibos);
+}
+
+TEST_F(CadastroLocacoes, TheRecordShowsTheContractsStateAndTheTenantsCreditOnDemand)
+{
+    for (const char *sql : {"update LOCACOES set LO_CONTRATORESCINDIDO = 'S', LO_BONIFICACAO_PERIODO = 6, LO_BONIFICACAO_MESINICIO = '03/25', "
+                            "LO_AVISODESOCUPACAO = 'S', LO_DATADESOCUPACAO = '2025-07-31' where LO_CODIGO = 12",
+                            "update LOCACOES set LO_BONIFICACAO_CARENCIA = 15, LO_OBS = 'Chaves com o porteiro' where LO_CODIGO = 11",
+                            "update CLIENTES set CL_NEGATIVADOSPC = 'S' where CL_CODIGO = 1"})
+        m.executar(QString::fromLatin1(sql));
+    struct Caso
+    {
+        const char *contrato;
+        bool rescindido;
+        const char *bonus;         // empty: hidden
+        const char *desocupacao;   // empty: hidden
+        bool observacoes;
+        const char *credito;
+    };
+    const Caso casos[] = {
+        {"12", true, "Período: 6 mêses | Ini: 03/25", "AVISO DE DESOCUPAÇÃO PARA 31/07/2025", false, "LOCATÁRIO NEGATIVADO SPC"},
+        {"11", false, "Carência de 15 dias", "", true, "LOCATÁRIO NORMAL SPC"},
+        {"10", false, "", "", false, "LOCATÁRIO NORMAL SPC"},
+    };
+    usar([&](TFrm_Cad_Locacoes &t) {
+        for (const Caso &c : casos) {
+            pesquisar(t, QString::fromLatin1(c.contrato));
+            EXPECT_EQ(t.LblRescindido->isVisible(), c.rescindido) << c.contrato;
+            EXPECT_EQ(t.LblDesconsiderar->isVisible(), c.rescindido) << c.contrato;
+            EXPECT_EQ(t.LbDescBonif->isVisible() ? t.LbDescBonif->text() : QString(), QString::fromUtf8(c.bonus)) << c.contrato;
+            EXPECT_EQ(t.PnlDesocupacao->isVisible() ? t.PnlDesocupacao->text() : QString(), QString::fromUtf8(c.desocupacao)) << c.contrato;
+            EXPECT_EQ(t.PageControl2->tabBar()->tabTextColor(t.PageControl2->indexOf(t.TSObservacoes)) == QColor(Qt::red), c.observacoes);
+            EXPECT_EQ(t.PnlNegativado->text(), QStringLiteral("LOCATÁRIO NEGATIVADO SPC?")) << "each contract starts unchecked";
+            t.PnlNegativado->click();
+            EXPECT_EQ(t.PnlNegativado->text(), QString::fromUtf8(c.credito)) << c.contrato;
+        }
+    });
+}
+
+TEST_F(CadastroLocacoes, GuarantorsAreAddedWithTheirGuaranteeAndRemovedWithoutAQuestion)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_FIADOR, CL_ATIVO, CL_EXCLUIDO) values (5, 'FIADOR UM', 'S', 'S', 'N')"));
+    const auto garantias = [this] {
+        return ler(QStringLiteral("select list(FL_FIADOR || ':' || coalesce(FL_DESCRICAOGARANTIA, '-')) from FIADLOC where FL_LOCACAO = 12"));
+    };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        // A contract being written has no guarantors yet.
+        QTest::keyClick(&t, Qt::Key_F2);
+        t.PageControl2->setCurrentWidget(t.TSFiadores);
+        EXPECT_TRUE(t.LblFiadoresAviso->isVisible());
+        EXPECT_FALSE(t.DBGrid1->isVisible());
+        t.BtnCancelar->click();
+
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl2->setCurrentWidget(t.TSFiadores);
+        EXPECT_FALSE(t.LblFiadoresAviso->isVisible());
+        EXPECT_FALSE(t.BtnGarantia->isEnabled()) << "no guarantor yet";
+        const auto escolher = [&t](int vezes) {
+            EsperaModal<TFrm_Con_Pai> consulta([](TFrm_Con_Pai &c) {
+                EXPECT_EQ(c.windowTitle(), QStringLiteral("FIADORES - Consulta"));
+                EXPECT_EQ(c.DBGridLista->model()->rowCount(), 1) << "the guarantors listed at once";
+                QTest::keyClick(c.DBGridLista, Qt::Key_Return);
+            });
+            t.BtnIncluirFiador->click();
+            EXPECT_TRUE(consulta.executou()) << vezes;
+        };
+        // An empty guarantee is asked again.
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok, QString());
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok, QStringLiteral("Imóvel matrícula 123"));
+        escolher(1);
+        EXPECT_EQ(dialogos.textos(), (QStringList{"Deseja cadastrar a garantia do fiador selecionado?", "Informe a garantia do fiador FIADOR UM.",
+                                                  "\rA garantia do fiador não pode ficar em branco.", "Informe a garantia do fiador FIADOR UM."}));
+        EXPECT_EQ(garantias(), "5:Imóvel matrícula 123");
+
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Ok);
+        escolher(2);
+        EXPECT_EQ(dialogos.textos(), QStringList{"Fiador já incluido neste cadastro de locação!"});
+        EXPECT_EQ(garantias(), "5:Imóvel matrícula 123");
+
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok, QStringLiteral("Carro"));
+        ASSERT_TRUE(t.BtnGarantia->isEnabled());
+        t.BtnGarantia->click();
+        EXPECT_EQ(dialogos.textos(), (QStringList{"Deseja cadastrar a garantia do fiador FIADOR UM?", "Informe a garantia."}));
+        EXPECT_EQ(garantias(), "5:Carro");
+        EXPECT_EQ(t.DBGrid1->model()->rowCount(), 1);
+
+        dialogos.limpar();
+        t.BtnExcluirFiador->click();
+        EXPECT_TRUE(dialogos.textos().isEmpty());
+        EXPECT_FALSE(t.BtnExcluirFiador->isEnabled());
+    });
+    EXPECT_EQ(garantias(), "");
 }

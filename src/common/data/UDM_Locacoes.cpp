@@ -50,6 +50,9 @@ CadeiasLocacoes::CadeiasLocacoes(QObject *dono)
                                    QStringLiteral("select LS.*, CL.CL_NOME, CL.CL_CODIGO from LOCACOESOUTROSLOCATARIOS LS "
                                                   "left outer join CLIENTES CL on CL.CL_CODIGO = LS.LS_LOCATARIOSECUNDARIO "
                                                   "where LS.LS_LOCACAO = :PLS_LOCACAO"))
+    , cds_fiadloc(dono, QStringLiteral("cds_fiadloc"), QStringLiteral("FIADLOC"),
+                  QStringLiteral("select FL.*, CL.CL_CODIGO, CL.CL_NOME from FIADLOC FL left outer join CLIENTES CL on CL.CL_CODIGO = FL.FL_FIADOR "
+                                 "where FL.FL_LOCACAO = :PFL_LOCACAO"))
     , cds_indices(dono, QStringLiteral("cds_indices"), QStringLiteral("INDICES"), QStringLiteral("select * from INDICES"))
     , cds_indicevalor(dono, QStringLiteral("cds_indicevalor"), QStringLiteral("INDICEVALOR"),
                       QStringLiteral("select * from INDICEVALOR where IV_CODIGOINDICE = :PIV_CODIGOINDICE "
@@ -430,6 +433,15 @@ void TDM::ligarLocacoesDetalhes()
         Abort();
     };
     LigarCadeia(ls);
+
+    Cadeia &fl = cds_fiadloc;
+    fl.declarar({
+        {"FL_LOCACAO", FieldType::Integer, 0, "Locação", Chave | Obrigatorio, "00000"},
+        {"FL_FIADOR", FieldType::Integer, 0, "Fiador", Chave | Obrigatorio, "0000"},
+        {"FL_DESCRICAOGARANTIA", FieldType::String, 250, "Garantia do Fiador"},
+    });
+    ParametroVazio(fl, "PFL_LOCACAO");
+    LigarCadeia(fl);
 
     Cadeia &id = cds_indices;
     id.declarar({

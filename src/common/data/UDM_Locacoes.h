@@ -36,6 +36,7 @@ struct CadeiasLocacoes
     Cadeia cds_locacoes;
     Cadeia cds_locacoesgrupos;
     Cadeia cds_locacoesoutroslocatarios;
+    Cadeia cds_fiadloc;  // the guarantors of one contract (PFL_LOCACAO)
     Cadeia cds_indices;
     Cadeia cds_indicevalor;
 
