@@ -138,7 +138,11 @@ AbasLocacao::AbasLocacao(QTabWidget &abas, TDMSearch &busca, ds::ClientDataSet &
             auto *g = new ds::DbGrid(pagina);
             g->setObjectName(QString::fromLatin1(nome));
             g->setDataSource(new ds::DataSource(lista, g));
-            MostrarSoColunas(*g, colunas(campos));
+            // The fields exist once the list has opened.
+            connect(g->dataSource(), &ds::DataSource::dataSetChanged, g, [g, campos] {
+                if (g->dataSource()->dataSet()->isActive())
+                    MostrarSoColunas(*g, colunas(campos));
+            });
             v->addWidget(g, 1);
             Grades.insert(g->objectName(), g);
             return g;

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -683,13 +684,16 @@ void TFrm_Cad_Locacoes::ConferirMesesContrato()
 
 QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
 {
-    auto *linha = new QHBoxLayout;
-    const auto botao = [pai, linha](const char *nome, const QString &texto) {
+    // Two rows, so the record fits a narrow screen.
+    auto *linha = new QGridLayout;
+    int posicao = 0;
+    const auto botao = [pai, linha, &posicao](const char *nome, const QString &texto) {
         auto *b = new QPushButton(texto, pai);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        linha->addWidget(b);
+        linha->addWidget(b, posicao / 6, posicao % 6);
+        ++posicao;
         return b;
     };
     BtnEncerra = botao("BtnEncerra", QStringLiteral("Encerrar Locação"));
@@ -705,7 +709,6 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     connect(BtnReajusteAutomatico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteAutomaticoClick(); }));
     BtnReajusteHistorico = botao("BtnReajusteHistorico", QStringLiteral("Histórico"));
     connect(BtnReajusteHistorico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteHistoricoClick(); }));
-    linha->addStretch();
 
     BtnMarcados = new QPushButton(QStringLiteral("a"), BtnIncluir->parentWidget());
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
