@@ -83,10 +83,11 @@ inline int PercorrerModelo(QAbstractItemModel &modelo)
 class RelatorioRazao : public benchmark::ConsoleReporter
 {
 public:
-    RelatorioRazao(std::string base, std::string comparado, double limite)
+    RelatorioRazao(std::string base, std::string comparado, double limite, std::string rotulo = "chain")
         : m_base(std::move(base))
         , m_comparado(std::move(comparado))
         , m_limite(limite)
+        , m_rotulo(std::move(rotulo))
     {
     }
 
@@ -104,7 +105,7 @@ public:
         ConsoleReporter::Finalize();
         const double base = mediana(m_base);
         if (base > 0)
-            std::cout << "chain/bare ratio: " << mediana(m_comparado) / base << "x (target <= " << m_limite << "x)\n";
+            std::cout << m_rotulo << "/bare ratio: " << mediana(m_comparado) / base << "x (target <= " << m_limite << "x)\n";
     }
 
 private:
@@ -120,5 +121,6 @@ private:
     std::string m_base;
     std::string m_comparado;
     double m_limite;
+    std::string m_rotulo;
     std::map<std::string, std::vector<double>> m_tempos;
 };

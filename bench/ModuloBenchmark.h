@@ -33,7 +33,8 @@ inline void PercorrerCadeia(benchmark::State &state, Cadeia &cadeia, int esperad
 }
 
 inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modulo,
-                                  const std::function<void(const QSqlDatabase &)> &preparar, const char *comparado)
+                                  const std::function<void(const QSqlDatabase &)> &preparar, const char *comparado,
+                                  double limite = 2, const char *rotulo = "chain")
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -41,7 +42,7 @@ inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modul
     auto m = std::make_unique<DataModuloTeste>();
     modulo = m.get();
     preparar(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", comparado, 2);
+    RelatorioRazao relatorio("BareQSqlQueryLoop", comparado, limite, rotulo);
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;

@@ -38,6 +38,13 @@ void AvisarRecusa()
                          Dialogos::BotaoOk);
 }
 
+// A list the file store could not give: nothing is numbered from it.
+void AvisarLeitura()
+{
+    Dialogos::MessageDlg(Aviso + QStringLiteral("Não foi possível ler os anexos do cliente: ") + armazem::UltimoErro(),
+                         Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+}
+
 } // namespace
 
 AbaAnexosCliente::AbaAnexosCliente(const QString &banco, const QString &pastaUsuario, QWidget *parent)
@@ -107,7 +114,10 @@ void AbaAnexosCliente::TbAnexosShow()
     TbAnexosHide();
     if (!temCliente())
         return;
-    m_anexos = AnexosCliente::Listar(m_banco, m_cliente, m_pastaUsuario + QStringLiteral("INI/Cliente_Anexos.ini"));
+    const auto anexos = lerLista();
+    if (!anexos)
+        return;
+    m_anexos = *anexos;
     GridDocumentos->setRowCount(int(m_anexos.size()));
     for (int i = 0; i < m_anexos.size(); ++i) {
         GridDocumentos->setItem(i, 0, new QTableWidgetItem(QString::number(m_anexos.at(i).sequencial)));
@@ -115,6 +125,14 @@ void AbaAnexosCliente::TbAnexosShow()
     }
     if (!m_anexos.isEmpty())
         GridDocumentos->selectRow(0);
+}
+
+std::optional<QList<AnexosCliente::Anexo>> AbaAnexosCliente::lerLista()
+{
+    auto anexos = AnexosCliente::Listar(m_banco, m_cliente, m_pastaUsuario + QStringLiteral("INI/Cliente_Anexos.ini"));
+    if (!anexos)
+        AvisarLeitura();
+    return anexos;
 }
 
 int AbaAnexosCliente::numeroSelecionado() const
@@ -125,8 +143,14 @@ int AbaAnexosCliente::numeroSelecionado() const
 
 void AbaAnexosCliente::SpeedButton7Click()
 {
-    if (temCliente())
-        escolherEArmazenar(AnexosCliente::NumeroNovo(m_anexos), QStringLiteral("Anexo importado com sucesso!"));
+    if (!temCliente())
+        return;
+    // The number comes from the store's list as it is now; a list that could
+    // not be read would give number 1 and replace that file.
+    const auto anexos = lerLista();
+    if (!anexos)
+        return;
+    escolherEArmazenar(AnexosCliente::NumeroNovo(*anexos), QStringLiteral("Anexo importado com sucesso!"));
 }
 
 void AbaAnexosCliente::btnAlterarClick()

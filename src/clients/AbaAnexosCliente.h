@@ -49,6 +49,8 @@ public:
     std::function<void(TfrmEditor &editor)> ExecutarEditor;
 
 private:
+    // The client's list from the store; nothing, after saying so, when it cannot be read.
+    std::optional<QList<AnexosCliente::Anexo>> lerLista();
     int numeroSelecionado() const;
     void escolherEArmazenar(int numero, const QString &sucesso);
     bool temCliente() const { return m_cliente > 0; }

@@ -4,7 +4,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
-#include "common/forms/UCon_Pai.h"
+#include "common/library/FuncoesSql.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include <memory>
 
 using ds::DataSetState;
 
@@ -109,20 +108,12 @@ void TFrm_Grupos_Clientes::BtnGrupoClick()
         lista.close();
         BtnIncluir->setFocus();
     });
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, lista));
-    consulta->setWindowTitle(QStringLiteral("GRUPOS DE CLIENTES - Consulta"));
-    consulta->EdtPesquisa->clear();
-    consulta->BtnExecutaPesquisaClick();
-    if (consulta->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+    if (!EscolherNaListaConsulta(this, lista, QStringLiteral("GRUPOS DE CLIENTES - Consulta")))
         return;
     const QVariant grupo = lista.field(QStringLiteral("GC_CODIGO")).value();
     const QVariant cliente = m_dm.cds_clientes.field(QStringLiteral("CL_CODIGO")).value();
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select * from CLIENTESGRUPOS where CG_CLIENTE = :PCLIENTE and CG_GRUPO = :PGRUPO"));
-    q.setParam(QStringLiteral("PCLIENTE"), cliente);
-    q.setParam(QStringLiteral("PGRUPO"), grupo);
-    q.open();
-    if (!q.eof()) {
+    if (ExisteLinha(m_dm.SQLConnect(), QStringLiteral("select * from CLIENTESGRUPOS where CG_CLIENTE = :PCLIENTE and CG_GRUPO = :PGRUPO"),
+                    {{QStringLiteral("PCLIENTE"), cliente}, {QStringLiteral("PGRUPO"), grupo}})) {
         informar(QStringLiteral("Grupo já incluido neste cadastro de cliente!"));
         return;
     }

@@ -1,4 +1,5 @@
 #include "properties/UCad_Imoveis.h"
+#include "properties/MapaImovel.h"
 #include "properties/UAlteraProprietarioImovel.h"
 #include "properties/UImoveisAltProprietario.h"
 #include "properties/UIncluiParticipante.h"
@@ -418,7 +419,6 @@ const std::pair<const char *, const char *> BotoesJanelas[] = {
     {"BtnRelatorio", "TFrm_GeradorRelatorios"},
     {"BtnDocumentos", "TFrm_Documentos"},
     {"BtnGrupos", "TFrm_Grupos_Imoveis"},
-    {"BtnMapas", "TFrmMapas"},
     {"BtnReajustes", "TFrm_ReajusteHistorico"},
     {"BtnRecebimentos", "TFrm_EstornaQuitacaoLocatario"},
     {"BtnPagamentos", "TFrm_EstornaQuitacaoProprietario"},
@@ -2107,6 +2107,8 @@ void TFrm_Cad_Imoveis::atualizarBotoesJanelas()
         b->setEnabled(habilitado);
     }
     BtnMarcados->setEnabled(consulta);
+    // The map is no window: the desktop's browser shows it.
+    BtnMapas->setEnabled(comRegistro);
 }
 
 QWidget *TFrm_Cad_Imoveis::janelaAberta(const QString &classe) const
@@ -2213,15 +2215,8 @@ void TFrm_Cad_Imoveis::BtnMapasClick()
     ds::ClientDataSet &d = controle().dados();
     if (!d.isActive() || d.isEmpty())
         return;
-    QString endereco;
-    for (const char *c : {"IM_ENDERECO", "CI_NOME", "CI_ESTADO"})
-        if (const QString parte = d.field(QString::fromLatin1(c)).asString().trimmed(); !parte.isEmpty())
-            endereco += parte + u',';
-    endereco += d.field(QStringLiteral("IM_CEP")).asString().trimmed();
-    exibirJanela(this, QStringLiteral("TFrmMapas"), [&endereco](QWidget &mapa) {
-        mapa.setWindowTitle(QStringLiteral("Visualizador de Mapas (") + endereco + u')');
-        mapa.setProperty("endereco", endereco);
-    });
+    if (!AbrirMapaImovel(d))
+        Dialogos::MessageDlg(QStringLiteral("Não foi possível abrir o mapa do imóvel."), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
 }
 
 void TFrm_Cad_Imoveis::BtnFiltrarEspecialClick()

@@ -4,10 +4,9 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
-#include "common/forms/UCon_Pai.h"
+#include "common/library/FuncoesSql.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "properties/RegrasImoveis.h"
@@ -19,7 +18,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include <memory>
 
 using ds::DataSetState;
 
@@ -138,20 +136,12 @@ void TFrm_IncluiParticipante::BtnProprietarioClick()
         lista.close();
         EdtPercentual->setFocus();
     });
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, lista));
-    consulta->setWindowTitle(QStringLiteral("PROPRIETÁRIOS - Consulta"));
-    consulta->EdtPesquisa->clear();
-    consulta->BtnExecutaPesquisaClick();
-    if (consulta->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+    if (!EscolherNaListaConsulta(this, lista, QStringLiteral("PROPRIETÁRIOS - Consulta")))
         return;
     const QVariant imovel = m_dm.cds_imoveis.field(QStringLiteral("IM_CODIGO")).value();
     const QVariant cliente = lista.field(QStringLiteral("CL_CODIGO")).value();
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select * from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL and IP_CLIENTE = :PCLIENTE"));
-    q.setParam(QStringLiteral("PIMOVEL"), imovel);
-    q.setParam(QStringLiteral("PCLIENTE"), cliente);
-    q.open();
-    if (!q.eof()) {
+    if (ExisteLinha(m_dm.SQLConnect(), QStringLiteral("select * from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL and IP_CLIENTE = :PCLIENTE"),
+                    {{QStringLiteral("PIMOVEL"), imovel}, {QStringLiteral("PCLIENTE"), cliente}})) {
         Dialogos::MessageDlg(QStringLiteral("Participante já incluido neste cadastro de imóvel!"), Dialogos::Tipo::Informacao,
                              Dialogos::BotaoOk);
         return;

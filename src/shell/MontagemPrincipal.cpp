@@ -1,8 +1,12 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
+#include "entries/JanelasLancamentos.h"
+#include "receipts/JanelasRecibos.h"
+#include "entries/JanelasLancamentosProprietario.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -13,6 +17,8 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
+#include "contracts/JanelasVinculosLocacao.h"
+#include "entries/JanelasLancamentosGerais.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -91,6 +97,7 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
 
 void MontarAcoes(TFrm_Principal &principal)
 {
+    RegistrarJanelasLancamentosGerais(RegistroJanelas::Principal(), principal.DM());
     auto *acoes = new AcoesPrincipal(&principal, principal.MdiArea, principal.CadastroModal);
     const QPointer<TDM> modulo(&principal.DM());
     Ambiente().CadastrosEmBranco = [modulo] { return modulo && modulo->CadastrosEmBranco(); };
@@ -132,6 +139,11 @@ void InstalarMontagemPrincipal()
     });
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasRecibos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; }, [](QWidget *dono, ds::DataSet &reajustes) { return Frm_Principal && TFrm_MensagemReajuste(Frm_Principal->DM(), QStringLiteral("RECIBOS"), &reajustes, dono).exec() != QDialog::Rejected; });
+    RegistrarJanelasLancamentosProprietario(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

@@ -265,6 +265,13 @@ QList<DefRegistro> Montar()
     d.tituloChave = "Tipo";
     d.campos = {{"TI_DESCRICAO", "Descrição", "Tipo"}, {"TI_TIPO", "Tipo", "Características do tipo", T::Caracteristica}};
     r.append(d);
+
+    d = {"TFrm_Cad_GrupoLanc", "GRUPOS DE LANÇAMENTO - Cadastro", "Cadastro Grupos de Lançamento", "cds_grupolanc", "GL_CODIGO",
+         "GL_DESCRICAO", "US_CADGRUPOS"};
+    d.focaNome = true;
+    d.campos = {{"GL_DESCRICAO", nullptr, "Descrição"}};
+    d.campos.first().dica = "Informe a descrição do grupo de lançamentos";
+    r.append(d);
     return r;
 }
 

@@ -29,6 +29,7 @@ struct CampoRegistro
     const char *botao = nullptr;   // look-ups and CEP: the button
     const char *itens = nullptr;   // radio groups: "Item=code;Item=code"
     int pagina = 0;                // the record tab's page (DefRegistro::paginas), from 1; 0: above them
+    const char *dica = nullptr;    // the edit's hint
 };
 
 struct DefRegistro

@@ -180,6 +180,8 @@ void TFrm_Cad_Basico::montarCadastro()
             EdtNome = edit;
         if (c.tipo == CampoRegistro::Tipo::Maiusculas)
             DigitarEmMaiusculas(edit);
+        if (c.dica)
+            edit->setToolTip(QString::fromUtf8(c.dica));
         ds::FieldBinding::ligar(edit, DtSrc, coluna);
         // A masked text (phone, CPF, date) is as wide as its mask.
         if (const ds::Field *campo = m_cadeia.findField(coluna); campo && !campo->editMask().isEmpty())

@@ -137,6 +137,28 @@ TEST_F(AnexosClientesTest, ListaVaziaRecusaECancelamentoDaEscolha)
     EXPECT_TRUE(lista().isEmpty());
 }
 
+TEST_F(AnexosClientesTest, ListaIlegivelRecusaImportarSemSubstituirOPrimeiro)
+{
+    importar(arquivo(QStringLiteral("tabela.xlsx"), "tabela"));
+    // The list file cannot be written (a folder holds its name): the list is
+    // unknown, not empty, so nothing may be numbered from it.
+    const QString lista = QDir::cleanPath(aba->PastaAnexos() + QStringLiteral("../INI/Cliente_Anexos.ini"));
+    QFile::remove(lista);
+    ASSERT_TRUE(QDir().mkpath(lista + QStringLiteral("/bloqueio")));
+    dialogos.responder(Dialogos::Ok);
+    aba->TbAnexosShow();
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("[ANEXOS - AVISO]\r\n\r\nNão foi possível ler os anexos do cliente: ")))
+        << qPrintable(dialogos.ultimo().texto);
+    importar(arquivo(QStringLiteral("outro.pdf"), "outro"));
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("Não foi possível ler os anexos do cliente")));
+    EXPECT_EQ(armazenado(1), "tabela");
+    EXPECT_TRUE(armazenado(2).isEmpty());
+
+    ASSERT_TRUE(QDir(lista).removeRecursively());
+    importar(arquivo(QStringLiteral("outro.pdf"), "outro"));
+    EXPECT_EQ(this->lista(), QStringList({"1 tabela.xlsx", "2 outro.pdf"}));
+}
+
 TEST_F(AnexosClientesTest, EditadoNoProgramaDaAreaDeTrabalhoVoltaAoMesmoNumero)
 {
     importar(arquivo(QStringLiteral("contrato.docx"), "versao 1"));

@@ -7,6 +7,7 @@
 #include "clients/UCad_ClienteRepresentantes.h"
 #include "clients/UGrupos_Clientes.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
+#include "EscolhaConsulta.h"
 #include "GravadorAreaTrabalho.h"
 #include "ReceptorUrl.h"
 #include "common/forms/RegistroJanelas.h"
@@ -27,25 +28,6 @@
 #include <QTimer>
 
 using ds::DataSetState;
-
-namespace {
-
-// Picks the look-up's first row once the look-up is up; `titulo` gets its caption.
-void EscolherNaConsulta(QString *titulo)
-{
-    QTimer::singleShot(0, [titulo] {
-        auto *consulta = qobject_cast<TFrm_Con_Pai *>(QApplication::activeModalWidget());
-        if (!consulta) {
-            EscolherNaConsulta(titulo);
-            return;
-        }
-        *titulo = consulta->windowTitle();
-        consulta->BtnExecutaPesquisaClick();
-        consulta->BtnSelecionar->click();
-    });
-}
-
-} // namespace
 
 TEST_F(TelaClientesTeste, TheMailingAddressDialogEditsTheClientOrTheRental)
 {

@@ -88,3 +88,22 @@ TEST(Dinheiro, BonusAndFeeOfARent)
     }
     EXPECT_EQ(TaxaSobreAluguel(*Currency::parseSql("1500"), *Currency::parseSql("100"), *Currency::parseSql("12.5")).toSql(), "175.00");
 }
+
+TEST(Dinheiro, InstalmentsRoundHalvesToEvenAndTheLastTakesTheRest)
+{
+    struct Caso { const char *total; int parcelas; QStringList esperado; };
+    const Caso casos[] = {
+        {"270.00", 2, {"135.00", "135.00"}},
+        {"100.00", 3, {"33.33", "33.33", "33.34"}},
+        {"100.25", 2, {"50.12", "50.13"}},   // 50.125: the half goes to the even cent
+        {"100.75", 2, {"50.38", "50.37"}},   // 50.375 → 50.38 (even), the last 50.37
+        {"0.05", 1, {"0.05"}},
+        {"10.00", 0, {}},
+    };
+    for (const Caso &c : casos) {
+        QStringList obtido;
+        for (const Currency &p : DividirTotalEmParcelas(*Currency::parseSql(c.total), c.parcelas))
+            obtido << p.toSql();
+        EXPECT_EQ(obtido, c.esperado) << c.total << " / " << c.parcelas;
+    }
+}

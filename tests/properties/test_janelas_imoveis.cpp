@@ -18,7 +18,9 @@
 #include "contracts/UCad_Locacoes.h"
 #include "contracts/reajustes/UHistoricoReajuste.h"
 #include "platform/ui/DbGrid.h"
+#include "properties/JanelasImoveisComplementares.h"
 #include "properties/UCad_Imoveis.h"
+#include "properties/UGrupos_Imoveis.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using ds::DataSetState;
@@ -190,7 +193,6 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
         {"BtnRelatorio", nullptr, "TFrm_GeradorRelatorios"},
         {"BtnDocumentos", "&Documentos", "TFrm_Documentos"},
         {"BtnGrupos", "&Grupos", "TFrm_Grupos_Imoveis"},
-        {"BtnMapas", "&Mapa do Imóvel", "TFrmMapas"},
         {"BtnReajustes", "&Reajustes", "TFrm_ReajusteHistorico"},
         {"BtnRecebimentos", "Rece&bimentos", "TFrm_EstornaQuitacaoLocatario"},
         {"BtnPagamentos", "&Pagamentos", "TFrm_EstornaQuitacaoProprietario"},
@@ -244,22 +246,43 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
     });
 }
 
-// Groups and map open the windows registered under their classes, on the
-// property: titles, labels and the map's address.
-TEST_F(JanelasImoveis, GruposEMapaAbremAsJanelasRegistradas)
+// Groups open the window registered under its class, on the property; the
+// map opens in the desktop's browser on the property's address.
+TEST_F(JanelasImoveis, GruposEMapaDoImovel)
 {
     JanelaSubstituta::vistas.clear();
-    for (const char *classe : {"TFrm_Grupos_Imoveis", "TFrmMapas"})
-        registrar(QString::fromLatin1(classe), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
+    registrar(QStringLiteral("TFrm_Grupos_Imoveis"), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
+    GravadorAreaTrabalho area;
     usar([&](TFrm_Cad_Imoveis &t) {
         pesquisar(t, QStringLiteral("1"));
         QTest::mouseClick(t.BtnGrupos, Qt::LeftButton);
+        ASSERT_TRUE(t.BtnMapas->isEnabled());
         QTest::mouseClick(t.BtnMapas, Qt::LeftButton);
     });
     EXPECT_EQ(JanelaSubstituta::vistas,
-              (QStringList{QStringLiteral("Grupos de Imóveis - Cadastro  | Cadastro de Grupos dos Imóveis | Rua das Flores, 10 | "),
-                           QStringLiteral("Visualizador de Mapas (Rua das Flores, 10,Curitiba,PR,80000000) |  |  | "
-                                          "Rua das Flores, 10,Curitiba,PR,80000000")}));
+              QStringList{QStringLiteral("Grupos de Imóveis - Cadastro  | Cadastro de Grupos dos Imóveis | Rua das Flores, 10 | ")});
+    ASSERT_EQ(area.abertos.size(), 1);
+    EXPECT_EQ(QUrlQuery(area.abertos.first()).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
+              QStringLiteral("Rua das Flores, 10,Curitiba,PR,80000000"));
+}
+
+// The groups dialog as the properties library registers it, on the property.
+TEST_F(JanelasImoveis, GruposPelaJanelaRegistrada)
+{
+    RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    registradas << QStringLiteral("TFrm_Grupos_Imoveis") << QStringLiteral("TFrm_Arq_Imoveis");
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        ASSERT_TRUE(t.BtnGrupos->isEnabled());
+        EsperaModal<TFrm_Grupos_Imoveis> grupos([](TFrm_Grupos_Imoveis &g) {
+            EXPECT_EQ(g.windowTitle(), QStringLiteral("Grupos de Imóveis - Cadastro "));
+            EXPECT_EQ(g.LblTitulo->text(), QStringLiteral("Cadastro de Grupos dos Imóveis"));
+            EXPECT_EQ(g.LblLocacao->text(), QStringLiteral("Rua das Flores, 10"));
+            g.BtnFechar->click();
+        });
+        QTest::mouseClick(t.BtnGrupos, Qt::LeftButton);
+        EXPECT_TRUE(grupos.executou());
+    });
 }
 
 // "Consultar locação" opens the contract registry on the property's running

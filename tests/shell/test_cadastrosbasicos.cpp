@@ -1270,3 +1270,25 @@ TEST_F(CadastrosBasicos, EstadosSempreInteirosComSiglaEmMaiusculasENumeroProcura
     });
     EXPECT_EQ(banco.valor(QStringLiteral("select ES_NOME from ESTADOS where ES_UF = 'SC'")).toString(), QStringLiteral("Santa Catarina"));
 }
+
+TEST_F(CadastrosBasicos, GruposDeLancamentoPorCodigoOuParteDaDescricaoSemAcentos)
+{
+    for (const char *sql : {"insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (7, 'Aluguel')",
+                            "insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (17, 'ALUGUÉIS')",
+                            "insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (70, 'Condomínio')"})
+        banco.executar(QString::fromUtf8(sql));
+    usar(*RegistroBasico(QStringLiteral("TFrm_Cad_GrupoLanc")), [&](TFrm_Cad_Basico &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        const auto codigos = [&d] {
+            QStringList r;
+            for (d.first(); !d.eof(); d.next())
+                r << d.field(QStringLiteral("GL_CODIGO")).displayText();
+            return r.join(u',');
+        };
+        pesquisar(tela, QStringLiteral("7"));
+        EXPECT_EQ(codigos(), QStringLiteral("0007"));
+        pesquisar(tela, QStringLiteral("alu"));
+        EXPECT_EQ(codigos(), QStringLiteral("0007,0017"));
+        EXPECT_EQ(tela.EdtNome->toolTip(), QStringLiteral("Informe a descrição do grupo de lançamentos"));
+    });
+}

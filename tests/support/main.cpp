@@ -2,6 +2,9 @@
 
 #include "shell/AplicacaoVelquora.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <ibase.h>
 
@@ -9,6 +12,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test program its own temporary folder: the program's working
+    // folders live below it, and shards running side by side clean theirs.
+    QTemporaryDir temporaria(QDir::tempPath() + QStringLiteral("/velq-teste-XXXXXX"));
+    if (temporaria.isValid())
+        qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
     AplicacaoVelquora app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstalarDialogosProibidos();

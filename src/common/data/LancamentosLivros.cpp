@@ -3,6 +3,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/core/Relogio.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ int inserir(const QSqlDatabase &db, const Livro &livro, const LancamentoLivro &l
     for (int tentativa = 1;; ++tentativa) {
         Transacao t(db);
         try {
-            const int codigo = maiorMaisUm(db, QStringLiteral("select max(%1) from %2").arg(coluna(livro, "CODIGO"), tabela));
+            const int codigo = l.codigo.isValid() && !l.codigo.isNull()
+                                   ? l.codigo.toInt()
+                                   : maiorMaisUm(db, QStringLiteral("select max(%1) from %2").arg(coluna(livro, "CODIGO"), tabela));
             SqlQuery q(db);
             q.setSql(sql);
             q.setParam(coluna(livro, "DATA"), l.data);
@@ -119,6 +122,39 @@ int InserirLancamentoContaCorrente(const QSqlDatabase &db, const LancamentoLivro
 void ExcluirLancamentoCaixa(const QSqlDatabase &db, const QVariant &codigo)
 {
     excluir(db, Caixa, codigo);
+}
+
+int EstornarLancamento(const QSqlDatabase &db, const EstornoLancamento &e)
+{
+    LancamentoLivro linha;
+    linha.data = Relogio::Hoje();
+    linha.documento = e.documento;
+    linha.tipo = e.tipo;
+    linha.valor = e.valor;
+    linha.historico = e.historico;
+    linha.recLocPro = e.recLocPro;
+    linha.codigo = e.codigo;
+    int escritas = 0;
+    for (const Livro &livro : {Caixa, ContaCorrente}) {
+        const bool caixa = livro.tabela == Caixa.tabela;
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select first 1 %1 from %2 where %3 = :PTIPO and %4 = :PCODIGO and %5 > 0")
+                     .arg(caixa ? QStringLiteral("0") : coluna(livro, "COBRANCA"), QLatin1String(livro.tabela), coluna(livro, "RECLOCPRO"),
+                          coluna(livro, "CODIGO"), coluna(livro, "SEQ")));
+        q.setParam(QStringLiteral("PTIPO"), e.recLocPro);
+        q.setParam(QStringLiteral("PCODIGO"), e.codigo);
+        q.open();
+        if (q.eof())
+            continue;
+        if (caixa) {
+            InserirLancamentoCaixa(db, linha);
+        } else {
+            linha.contaCobranca = q.value(0).toInt();
+            InserirLancamentoContaCorrente(db, linha);
+        }
+        ++escritas;
+    }
+    return escritas;
 }
 
 void ExcluirLancamentoContaCorrente(const QSqlDatabase &db, const QVariant &codigo)

@@ -20,7 +20,8 @@ struct LancamentoLivro
     QString tipo;        // "E" money in, "S" money out
     Currency valor;
     QString historico;   // cut to the book's 51 characters
-    QString recLocPro;   // what the line came from ("0" none)
+    QString recLocPro;   // what the line came from ("0" none, "A" tenant entry, "B" owner entry)
+    QVariant codigo;     // code of what it came from (an entry's); empty: the largest plus one
     int centroDeCustos = 0;  // cash book only
     QString agencia;     // cash book only; blank leaves CX_AGENCIA empty
     int contaCobranca = 0;   // bank account only; 0 is the default collection account
@@ -29,7 +30,7 @@ struct LancamentoLivro
 // The day's next sequence of a book line (its key with the date), the largest plus one.
 int ProximaSequenciaDoDia(const QSqlDatabase &db, const QString &tabela, const QString &prefixo, const QDate &data);
 
-// The new line's code (CX_CODIGO, CC_CODIGO: the largest plus one). A
+// The new line's code (CX_CODIGO, CC_CODIGO: `codigo`, or the largest plus one). A
 // sequence another workstation took in between is taken anew, three attempts
 // in all.
 int InserirLancamentoCaixa(const QSqlDatabase &db, const LancamentoLivro &lancamento);
@@ -38,3 +39,20 @@ int InserirLancamentoContaCorrente(const QSqlDatabase &db, const LancamentoLivro
 // Removes the line of that code; an empty code removes nothing.
 void ExcluirLancamentoCaixa(const QSqlDatabase &db, const QVariant &codigo);
 void ExcluirLancamentoContaCorrente(const QSqlDatabase &db, const QVariant &codigo);
+
+// The reversal of an entry's postings: for each book holding a posting of
+// the entry (link kind `recLocPro` "A"/"B" and code `codigo`, sequence above
+// 0), one line dated today with the day's next sequence, of type `tipo`,
+// carrying the same link, in the bank account of the posting. Written in the
+// caller's transaction. Returns the number of lines written (0 when the
+// entry was never posted).
+struct EstornoLancamento
+{
+    QString recLocPro;
+    int codigo = 0;
+    QString tipo;        // "E" or "S": the opposite of the posting
+    Currency valor;
+    QString historico;   // "ESTORNO " + the entry's description
+    QString documento;
+};
+int EstornarLancamento(const QSqlDatabase &db, const EstornoLancamento &estorno);

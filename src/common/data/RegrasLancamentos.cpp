@@ -1,11 +1,19 @@
 #include "common/data/RegrasLancamentos.h"
 
+#include "common/data/Contador.h"
+#include "common/library/FuncoesData.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace {
+
+constexpr int ChaveDuplicada = -803;
+// A counter another workstation advanced while this save waited for it.
+constexpr int ConflitoAtualizacao = -913;
 
 const QString Imobiliaria = QStringLiteral("IMOBILIARIA");
 const QString Proprietario = QStringLiteral("PROPRIETARIO");
@@ -67,6 +75,32 @@ int ChaveLancPrg(const QSqlDatabase &db)
                             "select max(LLP_CODIGO) from LANCPRG"});
 }
 
+void GravarComChaves(const QSqlDatabase &db, const std::function<void()> &gravar)
+{
+    constexpr int Tentativas = 3;
+    // Inside a caller's transaction its snapshot would meet the same
+    // collision again: the caller starts its whole save over.
+    const bool propria = !Transacao::Aberta(db);
+    for (int tentativa = 1;; ++tentativa) {
+        Transacao t(db);
+        try {
+            gravar();
+            t.commit();
+            return;
+        } catch (const ErroBanco &e) {
+            t.rollback();
+            const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
+            if (!colisao || !propria || tentativa == Tentativas)
+                throw;
+        }
+    }
+}
+
+int NovoCodigoRepasse(const QSqlDatabase &db)
+{
+    return int(AvancarContador(db, QStringLiteral("CONFIGURACOES"), QStringLiteral("CF_CODLANCREPASSE")));
+}
+
 bool TemCodigoRepasse(const QVariant &codigo)
 {
     return !vazio(codigo) && codigo.toString().trimmed() != QStringLiteral("0");
@@ -101,4 +135,36 @@ void DerivarNovoLancPrg(QVariantMap &l)
         definir(l, "LLP_REPASSAR", QStringLiteral("S"));
     else if (texto(l, "LLP_REPASSAR") == QStringLiteral("S"))
         definir(l, "LLP_REPASSARPARA", texto(l, "LLP_LOCPROP") == QStringLiteral("L") ? Proprietario : Locatario);
+}
+
+LancamentoProgramado LancamentoProgramado::DoRegistro(const QVariantMap &c)
+{
+    LancamentoProgramado p;
+    p.mesAnoIni = c.value(QStringLiteral("LLP_MESANOINI")).toString();
+    p.quantParc = c.value(QStringLiteral("LLP_QUANTPARC")).toInt();
+    p.vencimento = c.value(QStringLiteral("LLP_VENCIMENTO")).toDate();
+    p.valor = Currency::fromVariant(c.value(QStringLiteral("LLP_VALOR")));
+    p.descricao = c.value(QStringLiteral("LLP_DESCRICAO")).toString();
+    p.controleParcelas = c.value(QStringLiteral("LLP_CONTRPARC")).toString() == QStringLiteral("S");
+    return p;
+}
+
+std::optional<ParcelaDeProgramado> ParcelaProgramada(const LancamentoProgramado &p, const QString &mesRef)
+{
+    const QDate inicio = PrimeiroDiaReferencia(p.mesAnoIni);
+    const QDate mes = PrimeiroDiaReferencia(mesRef);
+    if (!inicio.isValid() || !mes.isValid())
+        return std::nullopt;
+    const int k = (mes.year() - inicio.year()) * 12 + mes.month() - inicio.month() + 1;
+    if (k < 1 || k > p.quantParc)
+        return std::nullopt;
+    ParcelaDeProgramado parcela;
+    parcela.numero = k;
+    parcela.total = p.quantParc;
+    parcela.vencimento = p.vencimento.addMonths(k - 1);
+    parcela.valor = p.valor;
+    parcela.descricao = p.descricao;
+    if (p.controleParcelas)
+        parcela.descricao += QStringLiteral(" - Parcela %1/%2").arg(k).arg(p.quantParc);
+    return parcela;
 }

@@ -163,8 +163,11 @@ CadeiasConfiguracoes::CadeiasConfiguracoes(QObject *dono)
                                          "left outer join VEICULO VI on VI.VI_CODIGO = IR.IN_VEICULO "
                                          "where IR.IN_EXCLUIDO = 'S' order by IR.IN_NOME"))
     , cds_arqlocacoes(dono, QStringLiteral("cds_arqlocacoes"), QStringLiteral("LOCACOES"),
-                      QStringLiteral("select LO.*, IM.IM_CODIGO, IM.IM_ENDERECO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, "
-                                     "CL3.CL_CODIGO, CL3.CL_NOME, ID.ID_CODIGO, ID.ID_INDICE, CI.CI_CODIGO, CI.CI_NOME "
+                      QStringLiteral("select LO.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, IM.IM_CONDOMINIO, CL.CL_CODIGO, "
+                                     "CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, ID.ID_CODIGO, "
+                                     "ID.ID_INDICE, CI.CI_CODIGO, CI.CI_NOME, CD.CD_CODIGO, CD.CD_NOME, AC.AC_CODIGO, AC.AC_NOME, "
+                                     "GO.GO_CODIGO, GO.GO_DESCRICAO, GO.GO_SIGLA, CL3.CL_CODIGO, CL3.CL_NOME, "
+                                     "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO "
                                      "from LOCACOES LO")
                           + JuncoesContrato() + QStringLiteral(" where LO.LO_EXCLUIDA = 'S' order by LO.LO_CODIGO"))
     , CDS_ArqVendas(dono, QStringLiteral("CDS_ArqVendas"), QStringLiteral("VENDAS"),
@@ -260,10 +263,20 @@ void TDM::ligarConfiguracoes()
     cds_arqlocacoes.declarar({
         {"LO_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
         {"LO_PROPRIETARIO", FieldType::Integer, 0, "Proprietário"},
+        {"LO_VALOR", FieldType::Currency, 0, "Valor"},
+        {"LO_DESCONTO", FieldType::Currency, 0, "Bonificação (%)"},
+        {"LO_DESCONTOVALOR", FieldType::Currency, 0, "Bonificação"},
+        {"LO_TAXAADM", FieldType::Currency, 0, "Taxa (%)"},
+        {"LO_TAXAADMVALOR", FieldType::Currency, 0, "Taxa"},
+        {"LO_SEGUROINCENDIOVALORCOBERTURA", FieldType::Currency, 0, "Cobertura"},
+        {"LO_SEGUROINCENDIOVALORAPOLICE", FieldType::Currency, 0, "Prêmio"},
     });
     CDS_ArqVendas.declarar({{"VE_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"}});
     for (Cadeia *c : {&cds_arqimoveis, &cds_arqinteressados, &cds_arqlocacoes, &CDS_ArqVendas})
         LigarCadeia(*c);
+    CamposDinheiro(cds_arqlocacoes, {QStringLiteral("LO_VALOR"), QStringLiteral("LO_DESCONTO"), QStringLiteral("LO_DESCONTOVALOR"),
+                                     QStringLiteral("LO_TAXAADM"), QStringLiteral("LO_TAXAADMVALOR"),
+                                     QStringLiteral("LO_SEGUROINCENDIOVALORCOBERTURA"), QStringLiteral("LO_SEGUROINCENDIOVALORAPOLICE")});
     // Typing into the owner re-reads the contract's stored owner.
     cds_arqlocacoes.field(QStringLiteral("LO_PROPRIETARIO")).onSetText = [this](ds::Field &f, const QString &) {
         SqlQuery q(SQLConnect());

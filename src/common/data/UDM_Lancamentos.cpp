@@ -338,6 +338,14 @@ void TDM::ligarLancamentos()
         {"LL_VALOR", FieldType::Currency, 0, "Valor", Obrigatorio, FormatoImovel},
         {"LL_MULTA", FieldType::Currency, 0, "Multa", 0, FormatoImovel},
         {"LL_GRUPO", FieldType::Integer, 0, "Grupo", 0, "000"},
+        {"MARCADO", FieldType::String, 1, "a", DefCampo::Local},
+        {"LL_REPASSARPARA", FieldType::String, 100, "Vinculado com"},
+        {"LL_DEBCRED", FieldType::String, 1, "D/C"},
+        {"LL_OBS", FieldType::String, 3000, "Observações"},
+        {"CL_NOME", FieldType::String, 50, "Locatário", DefCampo::Juntado},
+        {"CL_NOME_1", FieldType::String, 50, "Proprietário", DefCampo::Juntado},
+        {"IM_ENDERECO", FieldType::String, 100, "Endereço", DefCampo::Juntado},
+        {"GL_DESCRICAO", FieldType::String, 51, "Grupo", DefCampo::Juntado},
     });
     CamposDinheiro(ll, {QStringLiteral("LL_VALOR"), QStringLiteral("LL_MULTA")});
     CampoCalculado(ll, "Imovel", FieldType::Integer);

@@ -45,6 +45,15 @@ bool AbrirConsultaCodigo(QWidget &dono, ds::DataSource &fonte, const ConsultaCod
     return false;
 }
 
+bool EscolherNaListaConsulta(QWidget *dono, Cadeia &lista, const QString &titulo)
+{
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(dono, lista));
+    consulta->setWindowTitle(titulo);
+    consulta->EdtPesquisa->clear();
+    consulta->BtnExecutaPesquisaClick();
+    return consulta->exec() == QDialog::Accepted && lista.isActive() && !lista.isEmpty();
+}
+
 namespace {
 
 class TeclasConsulta : public QObject

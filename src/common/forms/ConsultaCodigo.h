@@ -32,6 +32,11 @@ struct ConsultaCodigo
 // dialog freed in every case. True when a row was chosen.
 bool AbrirConsultaCodigo(QWidget &dono, ds::DataSource &fonte, const ConsultaCodigo &consulta);
 
+// The look-up dialog on `lista` captioned `titulo`, owned by `dono`, its
+// empty search run at once (the small dialogs that add a row by look-up).
+// True when a row was chosen: the list stays on it, and the caller closes it.
+bool EscolherNaListaConsulta(QWidget *dono, Cadeia &lista, const QString &titulo);
+
 // F3 in any of `f3`, Enter in any of `enter`, runs `abrir` (F3 there does not
 // clone the record).
 void LigarTeclasConsulta(const QList<QWidget *> &f3, const QList<QWidget *> &enter, const std::function<void()> &abrir);

@@ -64,6 +64,16 @@ void AbreQuery(SqlQuery &query, const QString &sql)
     query.open();
 }
 
+bool ExisteLinha(const QSqlDatabase &db, const QString &sql, const QList<std::pair<QString, QVariant>> &parametros)
+{
+    SqlQuery q(db);
+    q.setSql(sql);
+    for (const auto &[nome, valor] : parametros)
+        q.setParam(nome, valor);
+    q.open();
+    return !q.eof();
+}
+
 bool ExecutaSQL(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros)
 {
     QString erro;

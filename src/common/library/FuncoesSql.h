@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QSqlDatabase;
 class SqlQuery;
 
 // Whether an SQL text holds a keyword, to choose between " WHERE " and
@@ -26,6 +27,9 @@ void AbreQuery(SqlQuery &query, const QString &sql);
 // rolled back and shown to the user; it never reaches the caller, who learns
 // of it by the false result. Values never go into `sql`: they are bound.
 bool ExecutaSQL(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros = {});
+// Whether the query `sql`, with `parametros` bound by name, finds a row on
+// `db`; errors reach the caller.
+bool ExisteLinha(const QSqlDatabase &db, const QString &sql, const QList<std::pair<QString, QVariant>> &parametros);
 // The message of a statement of the program's own that failed.
 void MostrarFalhaSql(const QString &sql, const QString &erro);
 

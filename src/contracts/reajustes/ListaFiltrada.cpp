@@ -67,7 +67,7 @@ void ListaFiltrada::reabrir(const QString &condicao, const QList<std::pair<QStri
     abrir();
 }
 
-std::optional<QString> ListaFiltrada::filtrar(QWidget *dono, const QString &titulo)
+std::optional<QString> ListaFiltrada::filtrar(QWidget *dono, const QString &titulo, const QString &condicaoFixa)
 {
     TfrmFiltroDados filtro(dono);
     filtro.DefinirDataSet(m_cadeia.get(), m_cadeia->dst().sql());
@@ -75,7 +75,9 @@ std::optional<QString> ListaFiltrada::filtrar(QWidget *dono, const QString &titu
     filtro.exec();
     if (filtro.GetCancelado())
         return std::nullopt;
-    const QString condicao = filtro.GetFiltroSQL().trimmed();
+    QString condicao = filtro.GetFiltroSQL().trimmed();
+    if (!condicaoFixa.isEmpty())
+        condicao = condicao.isEmpty() ? condicaoFixa : condicaoFixa + QStringLiteral(" and  ") + condicao;
     try {
         if (condicao.isEmpty())
             reabrirBase();

@@ -44,8 +44,8 @@ public:
     void reabrir(const QString &condicao, const QList<std::pair<QString, QVariant>> &valores = {});
     // The filter builder titled "Filtro ao " + `titulo`; its description, or
     // nothing when cancelled. A refused condition shows its error and lists
-    // everything.
-    std::optional<QString> filtrar(QWidget *dono, const QString &titulo);
+    // everything. `condicaoFixa`, when given, always joins the builder's.
+    std::optional<QString> filtrar(QWidget *dono, const QString &titulo, const QString &condicaoFixa = {});
 
 private:
     void abrir();

@@ -15,7 +15,9 @@ constexpr int64_t pow10(int n)
     return r;
 }
 
-int64_t divRoundHalfAway(__int128 num, __int128 den)
+// num ÷ den rounded to a whole number; a half goes away from zero, or to
+// the even neighbour when `halfEven`.
+int64_t divRound(__int128 num, __int128 den, bool halfEven)
 {
     const bool negative = (num < 0) != (den < 0);
     if (num < 0)
@@ -23,9 +25,15 @@ int64_t divRoundHalfAway(__int128 num, __int128 den)
     if (den < 0)
         den = -den;
     __int128 q = num / den;
-    if ((num % den) * 2 >= den)
+    const __int128 dobroResto = (num % den) * 2;
+    if (dobroResto > den || (dobroResto == den && (!halfEven || q % 2 != 0)))
         ++q;
     return int64_t(negative ? -q : q);
+}
+
+int64_t divRoundHalfAway(__int128 num, __int128 den)
+{
+    return divRound(num, den, false);
 }
 
 bool soDigitos(QStringView texto)
@@ -236,4 +244,19 @@ BonusETaxa BonusETaxaDoAluguel(Currency aluguel, Currency percentualDesconto, Cu
 Currency TaxaSobreAluguel(Currency aluguel, Currency bonus, Currency percentualTaxa)
 {
     return ValorDoPercentual(aluguel - bonus, positiva(percentualTaxa));
+}
+
+QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas)
+{
+    QList<Currency> lista;
+    if (parcelas < 1)
+        return lista;
+    const Currency parcela = Currency::fromUnits(divRound(total.units(), __int128(parcelas) * Centavo, true) * Centavo);
+    Currency resto = total;
+    for (int i = 1; i < parcelas; ++i) {
+        lista << parcela;
+        resto -= parcela;
+    }
+    lista << resto;
+    return lista;
 }

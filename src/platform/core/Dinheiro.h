@@ -2,6 +2,7 @@
 
 #include "platform/core/Currency.h"
 
+#include <QList>
 #include <optional>
 
 // Money from rates, exact and rounded once to cents, halves away from zero.
@@ -28,3 +29,8 @@ struct BonusETaxa
 BonusETaxa BonusETaxaDoAluguel(Currency aluguel, Currency percentualDesconto, Currency percentualTaxa);
 // The fee on the rent less a bonus already stored: (aluguel − bonus) × taxa / 100.
 Currency TaxaSobreAluguel(Currency aluguel, Currency bonus, Currency percentualTaxa);
+
+// A total split into `parcelas` instalments (a supplier payable): each is
+// total ÷ parcelas rounded to the cent with halves to the even cent, the last
+// takes what is left so they add up to the total. Empty for fewer than one.
+QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas);

@@ -10,16 +10,19 @@ DataSetModel::DataSetModel(DataSource *fonte, QObject *parent)
     : QAbstractTableModel(parent)
     , m_fonte(fonte)
 {
-    connect(fonte, &DataSource::dataSetChanged, this, [this] {
-        if (!m_buscando)
-            recarregar();
-    });
-    connect(fonte, &DataSource::stateChanged, this, [this] {
-        if (!dataSet() || !dataSet()->isActive() || m_linhas != dataSet()->recordCount())
-            recarregar();
-    });
-    connect(fonte, &DataSource::dataChanged, this, &DataSetModel::campoAlterado);
-    connect(fonte, &DataSource::scrolled, this, [this] { emit currentRowChanged(currentRow()); });
+    // No source: a grid detached from its data shows nothing.
+    if (fonte) {
+        connect(fonte, &DataSource::dataSetChanged, this, [this] {
+            if (!m_buscando)
+                recarregar();
+        });
+        connect(fonte, &DataSource::stateChanged, this, [this] {
+            if (!dataSet() || !dataSet()->isActive() || m_linhas != dataSet()->recordCount())
+                recarregar();
+        });
+        connect(fonte, &DataSource::dataChanged, this, &DataSetModel::campoAlterado);
+        connect(fonte, &DataSource::scrolled, this, [this] { emit currentRowChanged(currentRow()); });
+    }
     recarregar();
 }
 

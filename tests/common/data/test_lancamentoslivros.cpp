@@ -1,6 +1,7 @@
 // Cash-book and bank-account lines written by other operations, and the
 // key and derived-column rules of entries.
 #include "DataModuloTeste.h"
+#include "RelogioTeste.h"
 #include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
 #include "platform/data/Conexao.h"
@@ -87,6 +88,39 @@ TEST(LancamentosLivros, LinesFollowTheCallersTransaction)
     EXPECT_THROW(InserirLancamentoCaixa(m.db(), linha(QDate(2025, 3, 10))), ErroBanco);
     t.commit();
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CAIXA")).toInt(), 0);
+}
+
+TEST(LancamentosLivros, AReversalGoesToEachBookWhereTheEntryIsPostedDatedToday)
+{
+    DataModuloTeste m;
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    for (const char *sql : {"insert into CAIXA (CX_DATA, CX_SEQ, CX_RECLOCPRO, CX_CODIGO, CX_TIPO) values ('2025-05-10', 1, 'A', 7, 'E')",
+                            "insert into CAIXA (CX_DATA, CX_SEQ, CX_RECLOCPRO, CX_CODIGO) values ('2025-06-02', 3, '0', 99)",
+                            "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_RECLOCPRO, CC_CODIGO, CC_COBRANCA) values ('2025-05-10', 1, 'A', 7, 4)",
+                            "insert into CAIXA (CX_DATA, CX_SEQ, CX_RECLOCPRO, CX_CODIGO) values ('2025-05-10', 2, 'B', 8)"})
+        m.executar(QString::fromLatin1(sql));
+    EstornoLancamento e{QStringLiteral("A"), 7, QStringLiteral("S"), *Currency::parseSql("150.00"),
+                        QStringLiteral("ESTORNO Conserto do portão"), QStringLiteral("loc12lanc7-documento-longo")};
+    Transacao t(m.db());
+    EXPECT_EQ(EstornarLancamento(m.db(), e), 2);
+    t.commit();
+    SqlQuery q(m.db());
+    q.setSql(QStringLiteral("select CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_HISTORICO, CX_DOCUMENTO, CX_RECLOCPRO, CX_CODIGO from CAIXA "
+                            "where CX_DATA = '2025-06-02' and CX_CODIGO = 7"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asInteger("CX_SEQ"), 4);
+    EXPECT_EQ(q.asString("CX_TIPO"), "S");
+    EXPECT_EQ(q.asCurrency("CX_VALOR").toSql(), "150.00");
+    EXPECT_EQ(q.asString("CX_HISTORICO"), QStringLiteral("ESTORNO Conserto do portão"));
+    EXPECT_EQ(q.asString("CX_DOCUMENTO"), "loc12lanc7-docu");
+    EXPECT_EQ(q.asString("CX_RECLOCPRO"), "A");
+    EXPECT_EQ(m.ler(QStringLiteral("select CC_COBRANCA from CONTACORRENTE where CC_DATA = '2025-06-02' and CC_CODIGO = 7 and CC_TIPO = 'S'"))
+                  .toInt(), 4) << "the bank account of the posting";
+
+    e.codigo = 9;
+    EXPECT_EQ(EstornarLancamento(m.db(), e), 0) << "an entry posted nowhere";
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CAIXA")).toInt(), 4);
 }
 
 TEST(RegrasLancamentos, KeysCountTheCodesCopiedIntoReceiptItems)

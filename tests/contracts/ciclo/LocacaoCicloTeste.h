@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EdicaoGrade.h"
+
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 
@@ -74,17 +76,7 @@ public:
     // Types a value into a grid cell (F2 opens its editor) and confirms it with Enter.
     static void editarCelula(QAbstractItemView *grade, int linha, int coluna, const QString &texto)
     {
-        grade->setFocus();
-        grade->setCurrentIndex(grade->model()->index(linha, coluna));
-        QTest::keyClick(grade, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : grade->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_TRUE(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
+        EditarCelula(grade, linha, coluna, texto);
     }
 
     // Clicks a check box on its box (its label may not reach the middle).

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "contracts/VinculosLocacao.h"
+
+#include <QString>
+
+// The groups of one contract (LOCACOESGRUPOS), for the registry and the
+// archive: the caller sets `locacao` before running it. While the dialog
+// lives the data module's group list is narrowed to that contract; closing
+// gives the list its unfiltered text back.
+class TFrm_Grupos_Locacoes : public VinculosLocacao
+{
+    Q_OBJECT
+    Q_PROPERTY(int locacao READ locacao WRITE setLocacao)
+
+public:
+    TFrm_Grupos_Locacoes(QWidget *owner, TDM &dm);
+    ~TFrm_Grupos_Locacoes() override;
+
+    int locacao() const { return m_locacao.toInt(); }
+    void setLocacao(int codigo);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    QString m_sqlBase;
+    bool m_aberto = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+class RegistroJanelas;
+class TDM;
+
+// Registers the owner and scheduled entry windows and the contract-fee
+// dialog on the program's data module (none yet: no window).
+void RegistrarJanelasLancamentosProprietario(RegistroJanelas &registro, std::function<TDM *()> modulo);

@@ -1,0 +1,829 @@
+#include "entries/UCad_LancLoc.h"
+
+#include "common/data/LancamentosLivros.h"
+#include "common/data/RegrasLancamentos.h"
+#include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
+#include "common/forms/FuncoesDataSet.h"
+#include "common/forms/PassosCadastro.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/DireitosUsuario.h"
+#include "documents/UPreencheDocumentos.h"
+#include "entries/GravacaoLancLoc.h"
+#include "entries/ULancRepasseContasPagar.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/AreaTrabalho.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace {
+
+const QString Permissoes = QStringLiteral("Atenção (Permissões)");
+const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
+const QString Editando = QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!");
+
+void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
+{
+    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
+}
+
+bool Pergunta(const QString &texto, const QString &titulo = {})
+{
+    if (titulo.isEmpty())
+        return Dialogos::MessageDlg(texto, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao) == Dialogos::Sim;
+    return Dialogos::MessageBox(texto, titulo, Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION) == Dialogos::Sim;
+}
+
+QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
+{
+    SqlQuery q(db);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("P"), p);
+    q.open();
+    return q.eof() ? QVariant() : q.value(0);
+}
+
+QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
+{
+    auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+// The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
+// a web address only.
+QString EnderecoTutorial()
+{
+    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed());
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
+}
+
+// Radio buttons side by side in a box, numbered in order.
+QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
+{
+    auto *grupo = new QButtonGroup(caixa);
+    auto *linha = new QHBoxLayout(caixa);
+    for (const QString &texto : textos) {
+        auto *r = new QRadioButton(texto, caixa);
+        grupo->addButton(r, grupo->buttons().size());
+        linha->addWidget(r);
+    }
+    return grupo;
+}
+
+// Ticking `marcada` clears `outra`, and locks it while ticked when `trava`.
+void Exclui(QCheckBox *marcada, QCheckBox *outra, bool trava)
+{
+    QObject::connect(marcada, &QCheckBox::toggled, outra, [outra, trava](bool m) {
+        if (m)
+            outra->setChecked(false);
+        if (trava)
+            outra->setEnabled(!m);
+    });
+}
+
+template<class W>
+W *Nomeado(W *w, const char *nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+} // namespace
+
+TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
+    : TFrm_Cad_Pai(owner, CreateQueryLista(dm.cds_LancLoc.dst(), dm.cds_LancLoc, QStringLiteral("S")), dm.cds_LancLoc,
+                   QStringLiteral("Frm_Cad_LancLoc"))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"));
+    LblTitulo->setText(QStringLiteral("Lançamentos aos Locatários"));
+    montarCadastro();
+    BtnRecibo = AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
+    BtnLancar = AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
+
+    auto *rodape = new QHBoxLayout;
+    btnProcuraLocacao = Nomeado(new QPushButton(QStringLiteral("LOCAÇÃO"), TSConsulta), "btnProcuraLocacao");
+    btnTutorial = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), TSConsulta), "btnTutorial");
+    rodape->addWidget(btnProcuraLocacao);
+    rodape->addStretch();
+    rodape->addWidget(btnTutorial);
+    static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
+    connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
+    connect(btnTutorial, &QPushButton::clicked, this, [] { AreaTrabalho::Abrir(EnderecoTutorial()); });
+
+    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
+    resize(QSize(900, 640));
+}
+
+ds::DataSet &TFrm_Cad_LancLoc::dados()
+{
+    return m_dm.cds_LancLoc;
+}
+
+void TFrm_Cad_LancLoc::montarCadastro()
+{
+    QWidget *t = TSCadastro;
+    const auto edit = [&](const char *nome, const char *campo) {
+        auto *e = Nomeado(new QLineEdit(t), nome);
+        if (campo)
+            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
+        return e;
+    };
+    DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
+    ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LL_CODIGO"));
+    EdtCodlocacao = edit("EdtCodlocacao", "LL_LOCACAO");
+    EdtLocacao = edit("EdtLocacao", "IM_ENDERECO");
+    EdtLocacao->setReadOnly(true);
+    BtnLocacao = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnLocacao");
+    LblLocatario = Nomeado(new QLabel(t), "LblLocatario");
+    ds::FieldBinding::ligar(LblLocatario, DtSrc, QStringLiteral("CL_NOME"));
+    LblProprietario = Nomeado(new QLabel(t), "LblProprietario");
+    ds::FieldBinding::ligar(LblProprietario, DtSrc, QStringLiteral("CL_NOME_1"));
+    EdtGrupoCodigo = edit("EdtGrupoCodigo", "LL_GRUPO");
+    EdtGrupo = edit("EdtGrupo", "GL_DESCRICAO");
+    EdtGrupo->setReadOnly(true);
+    BtnGrupo = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnGrupo");
+    EdtDescricao = edit("EdtDescricao", "LL_DESCRICAO");
+    EdtDescricao->setMaxLength(48);
+    EdtValor = edit("EdtValor", "LL_VALOR");
+    auto *debCred = Nomeado(new QGroupBox(QStringLiteral("Lançar a"), t), "RGDebCred");
+    RGDebCred = GrupoOpcoes(debCred, {QStringLiteral("&Débito"), QStringLiteral("&Crédito")});
+    ds::FieldBinding::ligar(RGDebCred, DtSrc, QStringLiteral("LL_DEBCRED"), {QStringLiteral("D"), QStringLiteral("C")});
+    LblDestino = Nomeado(new QLabel(QStringLiteral("Crédito para:"), t), "LblDestino");
+    cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
+    cbRepassarPara->addItems({QStringLiteral("IMOBILIARIA"), QStringLiteral("PROPRIETARIO"), QStringLiteral("FORNECEDOR")});
+    ds::FieldBinding::ligar(cbRepassarPara, DtSrc, QStringLiteral("LL_REPASSARPARA"));
+    EdtVencimento = edit("EdtVencimento", "LL_VENCIMENTO");
+    edtMes = edit("edtMes", "LL_MESREF");
+    EdtMulta = edit("EdtMulta", "LL_MULTA");
+    MemoObs = Nomeado(new QPlainTextEdit(t), "MemoObs");
+    ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("LL_OBS"));
+    MemoObs->setFixedHeight(50);
+    LblMultiplo = Nomeado(new QLabel(t), "LblMultiplo");
+
+    GbParcelas = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), t), "GbParcelas");
+    EdtQtdeParcelas = Nomeado(new QSpinBox(GbParcelas), "EdtQtdeParcelas");
+    EdtQtdeParcelas->setRange(0, 999);
+    ckControleParc = Caixa(GbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
+    EdtParcelaInicial = Nomeado(new QSpinBox(GbParcelas), "EdtParcelaInicial");
+    EdtParcelaInicial->setRange(1, 999);
+    auto *fp = new QFormLayout(GbParcelas);
+    fp->addRow(QStringLiteral("Quantidade de Parcelas"), EdtQtdeParcelas);
+    fp->addRow(ckControleParc);
+    fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
+    fp->setRowVisible(EdtParcelaInicial, false);
+    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
+        fp->setRowVisible(EdtParcelaInicial, marcado);
+        EdtParcelaInicial->setValue(1);
+    });
+
+    LblPainel = Nomeado(new QLabel(t), "LblPainel");
+    LblPainel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    GbProprietario = Nomeado(new QGroupBox(QStringLiteral("Lançamento ao Proprietário"), t), "GbProprietario");
+    ckRepassar = Caixa(GbProprietario, "ckRepassar", "Repassar ao Proprietário");
+    ckTaxaAdm = Caixa(GbProprietario, "ckTaxaAdm", "Cobrar Taxa de Administração");
+    EdtTaxaPercentual = Nomeado(new QLineEdit(GbProprietario), "EdtTaxaPercentual");
+    ds::FieldBinding::ligar(EdtTaxaPercentual, DtSrc, QStringLiteral("LL_TAXAADMPORCENTAGEM"));
+    auto *opcao = Nomeado(new QGroupBox(GbProprietario), "DBRadioGroup1");
+    DBRadioGroup1 = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+    ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LL_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
+    // "Configurações" takes the settings' fee, "Personalizado" lets it be typed.
+    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int opcao) {
+        const bool configuracoes = opcao == 1;
+        EdtTaxaPercentual->setReadOnly(configuracoes);
+        if (configuracoes && dados().state() != ds::DataSetState::Browse)
+            dados().field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
+    CbApenasAdm = Caixa(GbProprietario, "CbApenasAdm", "Cobrar APENAS Taxa de Administração");
+    CbGarantia = Caixa(GbProprietario, "CbGarantia", "Lançamento Proprietário com Garantia");
+    CBDividir = Caixa(GbProprietario, "CBDividir", "Dividir com Participantes");
+    CbDimob = Caixa(GbProprietario, "CbDimob", "Registrar lançamento na DIMOB");
+    CbParticipante = Caixa(GbProprietario, "CbParticipante", "Participante");
+    EdtParticipante = Nomeado(new QLineEdit(GbProprietario), "EdtParticipante");
+    auto *gp = new QFormLayout(GbProprietario);
+    for (QWidget *w : std::initializer_list<QWidget *>{ckRepassar, ckTaxaAdm, EdtTaxaPercentual, opcao, CbApenasAdm, CbGarantia, CBDividir, CbDimob})
+        gp->addRow(w);
+    gp->addRow(CbParticipante, EdtParticipante);
+    // The fee boxes exclude each other; "Participante" excludes "Dividir".
+    Exclui(ckTaxaAdm, CbApenasAdm, true);
+    Exclui(CbApenasAdm, ckTaxaAdm, true);
+    Exclui(CbParticipante, CBDividir, true);
+    Exclui(CBDividir, CbParticipante, false);
+    connect(ckRepassar, &QCheckBox::toggled, this, [this](bool m) {
+        if (m && EdtCodlocacao->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Antes de Aplicar o repasse ao proprietário, informe uma locação para este lançamento!"), QStringLiteral("Atenção"));
+            ckRepassar->setChecked(false);
+            EdtCodlocacao->setFocus();
+            return;
+        }
+        if (m) {
+            const QString garantia = m_dm.cds_configuracoes.field(QStringLiteral("CF_LANCPROPGARANTIA")).asString();
+            CbGarantia->setEnabled(garantia != u"S" && garantia != u"N");
+            if (!CbGarantia->isEnabled())
+                CbGarantia->setChecked(garantia == u"S");
+            else if (!CbGarantia->isChecked())
+                CbGarantia->setChecked(Ler(m_dm.SQLConnect(), QStringLiteral("select LO_GARANTIA from LOCACOES where LO_CODIGO = :P"),
+                                           EdtCodlocacao->text().trimmed())
+                                           .toString()
+                                       == u"S");
+        } else {
+            for (QCheckBox *c : {ckTaxaAdm, CbApenasAdm, CbGarantia, CbDimob, CBDividir, CbParticipante})
+                c->setChecked(false);
+        }
+    });
+
+    GbFornecedor = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), t), "GbFornecedor");
+    EdtFornecedorCodigo = Nomeado(new QLineEdit(GbFornecedor), "EdtFornecedorCodigo");
+    ds::FieldBinding::ligar(EdtFornecedorCodigo, DtSrc, QStringLiteral("LL_FORNECEDOR"));
+    EdtFornecedorNome = Nomeado(new QLineEdit(GbFornecedor), "EdtFornecedorNome");
+    EdtFornecedorNome->setReadOnly(true);
+    cbTaxaAdm = Caixa(GbFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
+    EdtQtdeParcelasPagar = Nomeado(new QSpinBox(GbFornecedor), "EdtQtdeParcelasPagar");
+    EdtQtdeParcelasPagar->setRange(0, 999);
+    pnContaPagar = Nomeado(new QLabel(GbFornecedor), "pnContaPagar");
+    ds::FieldBinding::ligar(pnContaPagar, DtSrc, QStringLiteral("LL_CONTAPAGAR"));
+    auto *gf = new QFormLayout(GbFornecedor);
+    gf->addRow(QStringLiteral("Fornecedor"), EdtFornecedorCodigo);
+    gf->addRow(QString(), EdtFornecedorNome);
+    gf->addRow(cbTaxaAdm);
+    gf->addRow(QStringLiteral("Qtde Parcelas:"), EdtQtdeParcelasPagar);
+    gf->addRow(QStringLiteral("Código da Conta a Pagar"), pnContaPagar);
+    connect(EdtFornecedorCodigo, &QLineEdit::editingFinished, this, [this] {
+        const QString codigo = EdtFornecedorCodigo->text().trimmed();
+        if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
+            return;
+        const QVariant nome = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        if (nome.isNull())
+            Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"));
+        EdtFornecedorNome->setText(nome.toString());
+    });
+
+    pnNota = Nomeado(new QWidget(t), "pnNota");
+    auto *nota = new QVBoxLayout(pnNota);
+    nota->addWidget(new QLabel(QStringLiteral("NOTA"), pnNota));
+    nota->addWidget(new QLabel(QStringLiteral("Lançamento com repasse ao proprietário"), pnNota));
+    nota->addWidget(new QLabel(QStringLiteral("Lançamento ao proprietário nº:"), pnNota));
+    LblNotaCodigos = Nomeado(new QLabel(pnNota), "LblNotaCodigos");
+    nota->addWidget(LblNotaCodigos);
+    pnNota->hide();
+
+    const auto linha = [&](std::initializer_list<QWidget *> ws) {
+        auto *h = new QHBoxLayout;
+        for (QWidget *w : ws)
+            h->addWidget(w);
+        return h;
+    };
+    auto *f = new QFormLayout;
+    f->addRow(QStringLiteral("Código"), DBTCodigo);
+    f->addRow(QStringLiteral("Locação"), linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
+    f->addRow(QStringLiteral("Locatário"), LblLocatario);
+    f->addRow(QStringLiteral("Proprietário"), LblProprietario);
+    f->addRow(QStringLiteral("Grupo"), linha({EdtGrupoCodigo, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Descrição"), EdtDescricao);
+    f->addRow(QStringLiteral("Valor da Parcela"), EdtValor);
+    f->addRow(debCred);
+    f->addRow(LblDestino, cbRepassarPara);
+    f->addRow(QStringLiteral("Mês de Referência"), edtMes);
+    f->addRow(QStringLiteral("Vencimento"), EdtVencimento);
+    f->addRow(QStringLiteral("Multa"), EdtMulta);
+    f->addRow(QStringLiteral("Observações"), MemoObs);
+    f->addRow(QStringLiteral("Lançamento Múltiplo"), LblMultiplo);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(LblPainel);
+    direita->addWidget(GbProprietario);
+    direita->addWidget(GbFornecedor);
+    direita->addWidget(GbParcelas);
+    direita->addWidget(pnNota);
+    direita->addStretch();
+    auto *h = new QHBoxLayout(t);
+    h->addLayout(f, 3);
+    h->addLayout(direita, 2);
+
+    connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancLoc::edtMesExit);
+    connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnLocacaoClick);
+    connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnGrupoClick);
+    LigarTeclasConsulta({EdtCodlocacao, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
+    LigarTeclasConsulta({EdtGrupoCodigo, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
+    connect(RGDebCred, &QButtonGroup::idClicked, this, [this] { AtualizarPainelRepasse(); });
+    connect(cbRepassarPara, &QComboBox::currentTextChanged, this, [this] { AtualizarPainelRepasse(); });
+}
+
+void TFrm_Cad_LancLoc::FormCreate()
+{
+    TFrm_Cad_Pai::FormCreate();
+    m_sqlBase = m_dm.cds_LancLoc.dst().sql();
+    MostrarSoColunas({QStringLiteral("LL_REPASSARPARA"), QStringLiteral("LL_LOCACAO"), QStringLiteral("CL_NOME"), QStringLiteral("LL_MESREF"),
+                      QStringLiteral("LL_DESCRICAO"), QStringLiteral("LL_VALOR"), QStringLiteral("LL_DEBCRED"), QStringLiteral("LL_VENCIMENTO"),
+                      QStringLiteral("IM_ENDERECO"), QStringLiteral("CL_NOME_1"), QStringLiteral("GL_DESCRICAO"), QStringLiteral("LL_MULTA"),
+                      QStringLiteral("LL_OBS")});
+    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"C") {
+        SomenteLeitura();
+        BtnLocacao->hide();
+        BtnGrupo->hide();
+    }
+    btnTutorial->setVisible(!EnderecoTutorial().isEmpty());
+    limparCaixas();
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_LancLoc::PesquisarAoMostrar(const QString &locacao)
+{
+    m_pesquisaAoMostrar = locacao;
+}
+
+void TFrm_Cad_LancLoc::FormShow()
+{
+    TFrm_Cad_Pai::FormShow();
+    if (!m_pesquisaAoMostrar.isEmpty()) {
+        EdtPesquisa->setText(m_pesquisaAoMostrar);
+        m_pesquisaAoMostrar.clear();
+        BtnExecutaPesquisa->click();
+    }
+}
+
+void TFrm_Cad_LancLoc::closeEvent(QCloseEvent *evento)
+{
+    TFrm_Cad_Pai::closeEvent(evento);
+    if (!evento->isAccepted())
+        return;
+    m_dm.cds_LancLoc.close();
+    m_dm.cds_LancLoc.dst().close();
+    m_dm.cds_LancLoc.dst().setSql(m_sqlBase);
+}
+
+QString TFrm_Cad_LancLoc::tipoLancamento() const
+{
+    return m_dm.cds_LancLoc.isActive() && !m_dm.cds_LancLoc.isEmpty() ? m_dm.cds_LancLoc.field(QStringLiteral("LL_DEBCRED")).asString()
+                                                                       : QString();
+}
+
+void TFrm_Cad_LancLoc::AtualizarBotoes()
+{
+    TFrm_Cad_Pai::AtualizarBotoes();
+    if (!BtnRecibo)
+        return;
+    const bool comCodigo = m_dm.cds_LancLoc.isActive() && !m_dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).isNull()
+                           && m_dm.cds_LancLoc.state() == ds::DataSetState::Browse;
+    const RegistroJanelas &r = RegistroJanelas::Principal();
+    // Posting needs the posting dialog of the books, the receipt the documents window.
+    BtnLancar->setEnabled(comCodigo && r.TemJanela(QStringLiteral("TFrm_LancaCaixaouCC")));
+    BtnRecibo->setEnabled(comCodigo);
+}
+
+bool TFrm_Cad_LancLoc::podeDirecao(const QString &debCred, bool excluir)
+{
+    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) != u"S")
+        return true;
+    const bool debito = debCred != u"C";
+    if (DireitosUsuario::Flag(debito ? QStringLiteral("US_OPLANCLOCATARIOSDEB") : QStringLiteral("US_OPLANCLOCATARIOSCRED")) != u"N")
+        return true;
+    Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.").arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"),
+                                                                                             debito ? QStringLiteral("débito") : QStringLiteral("crédito"))
+              + Consulte,
+          Permissoes);
+    return false;
+}
+
+void TFrm_Cad_LancLoc::limparCaixas()
+{
+    for (QCheckBox *c : {ckRepassar, ckTaxaAdm, CbApenasAdm, CbGarantia, CbDimob, CBDividir, CbParticipante, ckControleParc, cbTaxaAdm})
+        c->setChecked(false);
+    EdtQtdeParcelas->setValue(0);
+    EdtQtdeParcelasPagar->setValue(0);
+    EdtParticipante->clear();
+    EdtFornecedorNome->clear();
+}
+
+void TFrm_Cad_LancLoc::btnIncluirClick()
+{
+    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"S"
+        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOSDEB")) == u"N"
+        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOSCRED")) == u"N") {
+        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.") + Consulte, Permissoes);
+        return;
+    }
+    TFrm_Cad_Pai::btnIncluirClick();
+    if (controle().emBranco())
+        IncluirComChaveNova(*this, m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"));
+    limparCaixas();
+    LblMultiplo->setText(QStringLiteral("N"));
+    PageControl1->setCurrentWidget(TSCadastro);
+    DtSrcDataChange();
+    EdtCodlocacao->setFocus();
+}
+
+void TFrm_Cad_LancLoc::btnCancelarClick()
+{
+    limparCaixas();
+    TFrm_Cad_Pai::btnCancelarClick();
+}
+
+void TFrm_Cad_LancLoc::edtMesExit()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse || edtMes->text().trimmed().isEmpty())
+        return;
+    if (d.field(QStringLiteral("LL_LOCACAO")).isNull()) {
+        Aviso(QStringLiteral("Por favor, informe uma locação antes de preencher os demais campos!"), QStringLiteral("Atenção"));
+        EdtCodlocacao->setFocus();
+        return;
+    }
+    const GravacaoLancLoc::MesDoLancamento mes =
+        GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
+    if (mes.substituido)
+        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
+                             "pelo mês de início da locação."),
+              QStringLiteral("Atenção (Mês de Referência)"));
+    d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
+    if (mes.vencimento.isValid())
+        d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
+}
+
+void TFrm_Cad_LancLoc::AtualizarPainelRepasse()
+{
+    const QString destino = cbRepassarPara->currentText();
+    const bool credito = RGDebCred->checkedId() == 1;
+    LblDestino->setText(credito ? QStringLiteral("Débito para:") : QStringLiteral("Crédito para:"));
+    const QString lado = credito ? QStringLiteral("DÉBITO PARA ") : QStringLiteral("CRÉDITO PARA ");
+    LblPainel->setText(destino == u"PROPRIETARIO" ? lado + QStringLiteral("O PROPRIETÁRIO")
+                       : destino == u"FORNECEDOR"  ? QString()
+                                                   : lado + QStringLiteral("IMOBILIÁRIA"));
+    const bool inserindo = dados().state() == ds::DataSetState::Insert;
+    GbProprietario->setVisible(destino == u"PROPRIETARIO" && inserindo);
+    GbFornecedor->setVisible(destino == u"FORNECEDOR");
+    EdtQtdeParcelasPagar->setEnabled(dados().state() != ds::DataSetState::Browse);
+}
+
+void TFrm_Cad_LancLoc::DtSrcDataChange()
+{
+    ds::DataSet &d = dados();
+    const bool inserindo = d.isActive() && d.state() == ds::DataSetState::Insert;
+    GbParcelas->setVisible(inserindo);
+    cbRepassarPara->setEnabled(inserindo);
+    if (d.isActive() && !d.isEmpty() && !inserindo) {
+        LblMultiplo->setText(d.field(QStringLiteral("LL_MULTIPLOSCOD")).isNull() ? QStringLiteral("N") : QStringLiteral("S"));
+        QStringList codigos;
+        const QVariant repasse = d.field(QStringLiteral("LL_CODLANCREPASSE")).value();
+        if (TemCodigoRepasse(repasse)) {
+            SqlQuery q(m_dm.SQLConnect());
+            q.setSql(QStringLiteral("select LP_CODIGO from LANCPRO where LP_CODLANCREPASSE = :P order by LP_CODIGO"));
+            q.setParam(QStringLiteral("P"), repasse);
+            q.open();
+            for (; !q.eof(); q.next())
+                codigos << q.value(0).toString();
+        }
+        LblNotaCodigos->setText(codigos.join(QStringLiteral(", ")));
+        pnNota->setVisible(!codigos.isEmpty());
+        // A direction the user may not make opens read-only.
+        const bool permitido = DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) != u"S"
+                               || DireitosUsuario::Flag(d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C"
+                                                            ? QStringLiteral("US_OPLANCLOCATARIOSCRED")
+                                                            : QStringLiteral("US_OPLANCLOCATARIOSDEB"))
+                                      != u"N";
+        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+    } else if (!inserindo) {
+        pnNota->hide();
+    }
+    AtualizarPainelRepasse();
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_LancLoc::BtnLocacaoClick()
+{
+    if (AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
+                                            [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                registro.field(QStringLiteral("LL_LOCACAO"))
+                                                    .setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
+                                            }})
+        && !Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"),
+                dados().field(QStringLiteral("LL_LOCACAO")).value())
+                .isNull())
+        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_LancLoc::BtnGrupoClick()
+{
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
+                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                            registro.field(QStringLiteral("LL_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
+                                            registro.field(QStringLiteral("GL_DESCRICAO"))
+                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
+                                            registro.field(QStringLiteral("LL_DESCRICAO"))
+                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
+                                        }});
+}
+
+void TFrm_Cad_LancLoc::btnGravarClick()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse)
+        return;
+    const bool novo = d.state() == ds::DataSetState::Insert;
+    const QString destino = cbRepassarPara->currentText();
+    if (novo && destino == u"FORNECEDOR") {
+        if (EdtFornecedorCodigo->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"));
+            return;
+        }
+        if (EdtQtdeParcelasPagar->value() == 0)
+            EdtQtdeParcelasPagar->setValue(qMax(EdtQtdeParcelas->value(), 1));
+        if (!d.field(QStringLiteral("LL_TAXAADMOPCAO")).isNull())
+            cbTaxaAdm->setChecked(true);
+    }
+    if (novo && !ckRepassar->isChecked()) {
+        for (QCheckBox *c : {CbGarantia, CbDimob, CBDividir, ckTaxaAdm, CbApenasAdm})
+            if (c->isChecked()) {
+                Aviso(QStringLiteral("Atenção, para aplicar os itens selecionado ao proprietário, selecione a opção de repasse ao proprietário "
+                                     "para continuar."),
+                      QStringLiteral("Atenção (Repasse ao Proprietário)"));
+                return;
+            }
+    }
+    if (d.field(QStringLiteral("LL_LOCACAO")).isNull()) {
+        Aviso(QStringLiteral("Informe uma locação!"), QStringLiteral("(Dados Informados)"));
+        return;
+    }
+    if (!podeDirecao(d.field(QStringLiteral("LL_DEBCRED")).asString(), false))
+        return;
+    if (!novo && !pnNota->isHidden())
+        Aviso(QStringLiteral("Atenção, lançamento com repasse ao proprietário.\rConfira a necessidade de alteração no lançamento ao proprietário."),
+              QStringLiteral("Atenção (Vínculo)"), Dialogos::MB_ICONINFORMATION);
+    const GravacaoLancLoc::MesDoLancamento mes =
+        GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
+    if (mes.substituido) {
+        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
+                             "pelo mês de início da locação."),
+              QStringLiteral("Atenção (Mês de Referência)"));
+        d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
+        if (mes.vencimento.isValid())
+            d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
+        EdtVencimento->setFocus();
+        return;
+    }
+    if (!novo) {
+        TFrm_Cad_Pai::btnGravarClick();
+        // A mark left by a payable given up before: the payable step again.
+        if (d.state() == ds::DataSetState::Browse && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() == -1) {
+            gerarContaPagar({d.field(QStringLiteral("LL_CODIGO")).asInteger()}, qMax(EdtQtdeParcelasPagar->value(), 1));
+            return;
+        }
+        if (d.state() == ds::DataSetState::Browse && d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR"
+            && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0)
+            Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
+                                 "Fornecedor: ")
+                      + d.field(QStringLiteral("LL_FORNECEDOR")).asString() + u' ' + EdtFornecedorNome->text() + QStringLiteral("\r\nConta a Pagar: ")
+                      + d.field(QStringLiteral("LL_CONTAPAGAR")).asString(),
+                  QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    if (gravarNovo())
+        PageControl1->setCurrentWidget(TSConsulta);
+}
+
+bool TFrm_Cad_LancLoc::gravarNovo()
+{
+    ds::DataSet &d = dados();
+    if (!VerificaCamposObrigatorios(d))
+        return false;
+    GravacaoLancLoc::Novo novo;
+    for (const ds::Field *f : d.fields())
+        if (f->name().startsWith(QStringLiteral("LL_")) && f->name() != u"LL_CODIGO" && !f->isNull())
+            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+    novo.parcelas = qMax(EdtQtdeParcelas->value(), 1);
+    if (novo.parcelas > 12
+        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
+                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
+                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
+        novo.parcelas = 1;
+    novo.numerar = ckControleParc->isChecked();
+    novo.parcelaInicial = EdtParcelaInicial->value();
+    novo.repassar = ckRepassar->isChecked() && cbRepassarPara->currentText() == u"PROPRIETARIO";
+    novo.opcoes.cobrarTaxa = ckTaxaAdm->isChecked();
+    novo.opcoes.apenasTaxa = CbApenasAdm->isChecked();
+    novo.opcoes.comGarantia = CbGarantia->isChecked();
+    novo.opcoes.dimob = CbDimob->isChecked();
+    novo.opcoes.dividir = CBDividir->isChecked();
+    novo.opcoes.participante = CbParticipante->isChecked();
+    novo.opcoes.codigoParticipante = EdtParticipante->text().trimmed().toInt();
+    novo.imovel = Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"),
+                      d.field(QStringLiteral("LL_LOCACAO")).value())
+                      .toInt();
+    GravacaoLancLoc::Gravado gravado;
+    try {
+        gravado = GravacaoLancLoc::Gravar(m_dm.SQLConnect(), novo);
+    } catch (const std::exception &) {
+        Aviso(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"), Dialogos::MB_ICONERROR);
+        return false;
+    }
+    const int parcelasPagar = EdtQtdeParcelasPagar->value();
+    d.cancel();
+    m_dm.cds_LancLoc.close();
+    m_dm.cds_LancLoc.open();
+    d.locate(QStringLiteral("LL_CODIGO"), gravado.codigos.first());
+    if (!gravado.contaPagar.isEmpty())
+        gerarContaPagar(gravado.contaPagar, parcelasPagar);
+    limparCaixas();
+    return true;
+}
+
+void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
+{
+    ds::DataSet &d = dados();
+    ContaPagarRepasse::Dados pagar;
+    pagar.origem = ContaPagarRepasse::Origem::Locatario;
+    pagar.fornecedor = d.field(QStringLiteral("LL_FORNECEDOR")).asInteger();
+    pagar.nomeFornecedor = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
+    pagar.descricao = d.field(QStringLiteral("LL_DESCRICAO")).asString();
+    pagar.locacao = d.field(QStringLiteral("LL_LOCACAO")).value();
+    pagar.lancamentos = marcados;
+    Currency total = d.field(QStringLiteral("LL_VALOR")).asCurrency() * marcados.size();
+    const Currency taxa = d.field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).asCurrency();
+    if (cbTaxaAdm->isChecked() && !taxa.isZero())
+        total -= ValorDoPercentual(total, taxa);
+    pagar.totalCredito = total;
+    const QDate primeiro = d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate();
+    Tfrm_DadosRepasseContaPagar dialogo(this, m_dm.SQLConnect(), pagar);
+    for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(total, qMax(parcelas, 1), primeiro))
+        dialogo.AdicionarParcela(p);
+    dialogo.exec();
+    m_dm.cds_LancLoc.refresh();
+}
+
+void TFrm_Cad_LancLoc::btnExcluirClick()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
+        return;
+    if (!podeDirecao(d.field(QStringLiteral("LL_DEBCRED")).asString(), true))
+        return;
+    const int codigo = d.field(QStringLiteral("LL_CODIGO")).asInteger();
+    if (d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR" && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0
+        && !Pergunta(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LL_CONTAPAGAR")).asString()
+                     + QStringLiteral(" do fornecedor ")
+                     + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
+                           d.field(QStringLiteral("LL_FORNECEDOR")).value())
+                           .toString()
+                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
+                                      "exclusão deste lançamento?")))
+        return;
+    if (!Pergunta(QStringLiteral("Deseja realmente excluir este registro?")))
+        return;
+    const bool debito = d.field(QStringLiteral("LL_DEBCRED")).asString() != u"C";
+    const EstornoLancamento estorno{QStringLiteral("A"), codigo, debito ? QStringLiteral("S") : QStringLiteral("E"),
+                                    d.field(QStringLiteral("LL_VALOR")).asCurrency(),
+                                    QStringLiteral("ESTORNO ") + d.field(QStringLiteral("LL_DESCRICAO")).asString(),
+                                    QStringLiteral("loc") + d.field(QStringLiteral("LL_LOCACAO")).asString() + QStringLiteral("lanc") + QString::number(codigo)};
+    // The reversal and the delete, with the linked owner entries chosen, commit together.
+    try {
+        Transacao t(m_dm.SQLConnect());
+        EstornarLancamento(m_dm.SQLConnect(), estorno);
+        d.deleteRecord();
+        m_dm.AplicarAlteracoes(m_dm.cds_LancLoc);
+        t.commit();
+    } catch (const std::exception &erro) {
+        m_dm.cds_LancLoc.cancelUpdates();
+        Dialogos::MessageDlg(QStringLiteral("Desculpe, não foi possível realizar esta Operação.\r\r") + QString::fromUtf8(erro.what()),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    }
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_LancLoc::BtnExcluirMarcados1Click()
+{
+    const QList<qint64> codigos = controle().CodigosMarcados();
+    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"S") {
+        for (qint64 codigo : codigos) {
+            const QString debCred = Ler(m_dm.SQLConnect(), QStringLiteral("select LL_DEBCRED from LANCLOC where LL_CODIGO = :P"), codigo).toString();
+            if (!podeDirecao(debCred, true))
+                return;
+        }
+    }
+    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+}
+
+void TFrm_Cad_LancLoc::BtnExecutaPesquisaClick()
+{
+    TFrm_Cad_Pai::BtnExecutaPesquisaClick();
+    const QString texto = EdtPesquisa->text().trimmed();
+    if (texto.isEmpty()) {
+        if (pnFiltro->isVisible())
+            btnRemoverClick();
+        if (!m_dm.cds_LancLoc.isActive())
+            m_dm.cds_LancLoc.open();
+        StsBr1->setText(controle().TotalRegistros());
+        return;
+    }
+    PesquisaRapida pesquisa;
+    if (const auto numero = NumeroInteiro(texto)) {
+        pesquisa.condicao = QStringLiteral("LL.LL_LOCACAO = :PESQUISA");
+        pesquisa.parametros = {{ParametroPesquisa, *numero}};
+        pesquisa.descricao = QStringLiteral("Locação igual a ") + texto;
+    } else {
+        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
+                            + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
+        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
+        pesquisa.descricao = QStringLiteral("Nome Locatário ou proprietário Contém ") + texto;
+    }
+    AplicarPesquisaRapida(*this, m_dm.cds_LancLoc, m_sqlBase, pesquisa);
+    if (!NumeroInteiro(texto) && m_dm.cds_LancLoc.isActive() && m_dm.cds_LancLoc.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        btnProcuraLocacaoClick();
+    }
+}
+
+void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()
+{
+    if (dados().state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"));
+        return;
+    }
+    Cadeia &lista = *DMSearch->cds_procura_locacao;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(this, lista));
+    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
+    if (!EdtPesquisa->text().trimmed().isEmpty()) {
+        dialogo->EdtPesquisa->setText(EdtPesquisa->text());
+        dialogo->BtnExecutaPesquisaClick();
+    }
+    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    const QString escolhida = lista.field(QStringLiteral("LO_CODIGO")).asString();
+    EdtPesquisa->setText(escolhida);
+    BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_LancLoc::BtnReciboClick()
+{
+    ds::DataSet &d = dados();
+    if (d.state() != ds::DataSetState::Browse) {
+        Aviso(Editando, QStringLiteral("[ATENÇÃO]"));
+        return;
+    }
+    const int codigo = d.field(QStringLiteral("LL_CODIGO")).asInteger();
+    const bool lancado = !Ler(m_dm.SQLConnect(),
+                              QStringLiteral("select first 1 1 from RDB$DATABASE where exists (select 1 from CAIXA where CX_RECLOCPRO = 'A' and "
+                                             "CX_CODIGO = :P and CX_SEQ > 0) or exists (select 1 from CONTACORRENTE where CC_RECLOCPRO = 'A' "
+                                             "and CC_CODIGO = :P and CC_SEQ > 0)"),
+                              codigo)
+                              .isNull();
+    if (!lancado && !Pergunta(QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?")))
+        return;
+    DadosRecibo r;
+    const Currency valor = d.field(QStringLiteral("LL_VALOR")).asCurrency();
+    if (valor > Currency())
+        r.valor = valor;
+    r.data = Relogio::Hoje();
+    r.referente = d.field(QStringLiteral("LL_DESCRICAO")).asString() + QStringLiteral(" (lançamento ") + QString::number(codigo)
+                  + QStringLiteral(" ref. locação ") + d.field(QStringLiteral("LL_LOCACAO")).asString() + u')';
+    const bool juridico = d.field(QStringLiteral("CL_TIPOPESSOA")).asString() != u"F";
+    const QString documento = d.field(juridico ? QStringLiteral("CL_CNPJ") : QStringLiteral("CL_CPF")).asString();
+    if (d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C") {
+        r.pagante = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
+    } else {
+        ds::DataSet &cf = m_dm.cds_configuracoes;
+        r.pagante = {cf.field(QStringLiteral("CF_NOMEIMOB")).asString(), true, cf.field(QStringLiteral("CF_CNPJ")).asString()};
+        r.emitente = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
+        r.endereco = d.field(QStringLiteral("CL_ENDERECORES")).asString();
+        r.cep = d.field(QStringLiteral("CL_CEPRES")).asString();
+        r.bairro = d.field(QStringLiteral("CL_BAIRRORES")).asString();
+        r.cidade = d.field(QStringLiteral("CI_NOME")).asString();
+        r.estado = d.field(QStringLiteral("CI_ESTADO")).asString();
+    }
+    TFrm_PreencheDocumentos documentos(this);
+    documentos.Preencher(r);
+    documentos.exec();
+}

@@ -1,0 +1,19 @@
+#include "properties/JanelasImoveisComplementares.h"
+
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "properties/UArq_Imoveis.h"
+#include "properties/UGrupos_Imoveis.h"
+
+void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::function<TDM *()> dm)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrm_Grupos_Imoveis"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_Grupos_Imoveis(dono, *modulo, DireitosUsuario::Flag(QStringLiteral("US_CADIMOVEIS")).trimmed() == QLatin1String("C"))
+                      : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Imoveis"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_Arq_Imoveis(*modulo, dono) : nullptr;
+    });
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+class RegistroJanelas;
+class TDM;
+
+// Registers the property groups dialog and the archived properties window;
+// `dm` gives the main data module when a window is created (none yet: no
+// window). The groups dialog is read-only for a user who only consults
+// the property registry.
+void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::function<TDM *()> dm);

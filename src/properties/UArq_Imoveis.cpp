@@ -1,0 +1,507 @@
+#include "properties/UArq_Imoveis.h"
+
+#include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/FuncoesSql.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/filestore/ArmazemArquivos.h"
+#include "platform/filestore/ConexoesArmazem.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/TratamentoErro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+const QString CodigoImovel = QStringLiteral("IM_CODIGO");
+const QString S = QStringLiteral("S");
+const QString Indisponivel = QStringLiteral("Esta função ainda não está disponível nesta versão do sistema.");
+
+// The list's columns, in order, with their titles.
+const std::pair<const char *, const char *> ColunasLista[] = {
+    {"IM_CODIGO", nullptr},         {"IM_ENDERECO", "Endereço"},     {"IM_ENDERECOCOMPL", "Compl"},
+    {"BA_NOME", "Bairro"},          {"IM_TIPO", "Tipo"},             {"IM_QUANTQUARTOS", "Dormitórios"},
+    {"CL_NOME", "Proprietário"},    {"IM_OFERTA_VENDA", "Venda"},    {"IM_OFERTA_LOCACAO", "Locação"},
+    {"IM_VALORESPLOCACAO", "Vlr Locação"}, {"IM_VALORESPVENDA", "Valor Venda"}, {"IM_REFERENCIA", "Referência"},
+    {"IM_DESCRICAO", "Descrição"},  {"IM_DATACADASTRO", "Data Cadastro"}, {"IM_INSCRIMOB1", "Inscrição Municipal 1"},
+    {"IM_INSCRIMOB2", "Inscrição Municipal 2"}, {"IM_INSCRIMOB3", "Inscrição Municipal 3"}, {"IM_OBSERVACAO", "Observação"},
+    {"EM_NOME", "Empreendimento"},  {"IM_EXCLUSIVIDADE", "Exclusividade"}, {"IM_DATAEXCLUSIVIDADE", "Data Exclusividade"},
+    {"IM_QUANTCHAVES", "Chaves"},   {"IM_COMISSAOLOCACAO", "Comissão Locação"}, {"IM_COMISSAOVENDA", "Comissão Venda"},
+    {"CO_NOME", "Agenciador"},      {"IM_VALORAPROXCONDOMINIO", "Condomínio Aprox."}, {"IM_VALORAPROXIPTU", "IPTU Aprox."},
+    {"IM_GARAGEM", "Garagem"},
+};
+
+QString configuracao(const char *coluna)
+{
+    return Ambiente().Configuracao ? Ambiente().Configuracao(QString::fromLatin1(coluna)).trimmed() : QString();
+}
+
+// The statement without its ORDER BY, and that ORDER BY.
+std::pair<QString, QString> semOrdem(const QString &sql)
+{
+    static const QRegularExpression ordem(QStringLiteral("\\sORDER\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = ordem.match(sql);
+    return m.hasMatch() ? std::pair{sql.left(m.capturedStart()), sql.mid(m.capturedStart())} : std::pair{sql, QString()};
+}
+
+QLabel *rotuloLigado(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    ds::FieldBinding::ligar(l, fonte, QString::fromLatin1(campo));
+    return l;
+}
+
+QWidget *abaIndisponivel(QTabWidget *abas, const QString &titulo)
+{
+    auto *aba = new QWidget;
+    auto *v = new QVBoxLayout(aba);
+    auto *aviso = new QLabel(Indisponivel, aba);
+    aviso->setObjectName(QStringLiteral("LblIndisponivel"));
+    v->addWidget(aviso);
+    v->addStretch();
+    abas->addTab(aba, titulo);
+    return aba;
+}
+
+} // namespace
+
+TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
+    : TFrm_Arq_Pai(owner,
+                   CreateDataSetAgencia(dm.cds_arqimoveis.dst(), S, DireitosUsuario::Flag(QStringLiteral("US_AGENCIA")).trimmed(),
+                                        DireitosUsuario::Flag(QStringLiteral("US_GERENTE_AGENCIA")).trimmed()),
+                   dm.cds_arqimoveis, QStringLiteral("Frm_Arq_Imoveis"), CodigoImovel, QStringLiteral("US_OPARQMORTOIMOVEIS"))
+    , m_dm(dm)
+{
+    const bool outrosRamos = configuracao("CF_OUTROSRAMOS") == S;
+    const QString plural = configuracao("CF_OUTROSRAMOS_NOMEPLURAL");
+    setWindowTitle(outrosRamos ? plural + QStringLiteral(" - Arquivo Morto") : QStringLiteral("IMÓVEIS - Arquivo Morto"));
+    LblTitulo->setText(outrosRamos ? QStringLiteral("Cadastro de ") + plural : QStringLiteral("Cadastro de Imóveis - Arquivo Morto"));
+    DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    // "Cadastro": the archiving data and the site state of the property.
+    auto *cadastro = new QVBoxLayout(TSCadastro);
+    auto *arquivamento = new QGroupBox(QStringLiteral("Arquivo Morto"), TSCadastro);
+    auto *dados = new QFormLayout(arquivamento);
+    LblExclusaoData = rotuloLigado(arquivamento, "LblExclusaoData", DtSrc, "IM_EXCLUSAODATA");
+    LblExclusaoUsuario = rotuloLigado(arquivamento, "LblExclusaoUsuario", DtSrc, "IM_EXCLUSAOUSUARIO");
+    LblExclusaoMotivo = rotuloLigado(arquivamento, "LblExclusaoMotivo", DtSrc, "IM_EXCLUSAOMOTIVO");
+    LblExclusaoMotivo->setWordWrap(true);
+    dados->addRow(QStringLiteral("Data"), LblExclusaoData);
+    dados->addRow(QStringLiteral("Usuário"), LblExclusaoUsuario);
+    dados->addRow(QStringLiteral("Motivo"), LblExclusaoMotivo);
+    cadastro->addWidget(arquivamento);
+    // The names the list joins to the property's codes.
+    auto *nomes = new QGroupBox(QStringLiteral("Dados Gerais"), TSCadastro);
+    auto *linhasNomes = new QFormLayout(nomes);
+    const std::pair<const char *, const char *> juntados[] = {
+        {"Código", "IM_CODIGO"},       {"Endereço", "IM_ENDERECO"}, {"Bairro", "BA_NOME"},     {"Proprietário", "CL_NOME"},
+        {"Corretor", "CO_NOME"},       {"Agência", "AC_NOME"},      {"Empreendimento", "EM_NOME"}, {"Condomínio", "CD_NOME"},
+    };
+    for (const auto &[rotulo, campo] : juntados) {
+        auto *valor = new QLabel(nomes);
+        valor->setObjectName(QStringLiteral("DBT") + QString::fromLatin1(campo));
+        ds::FieldBinding::ligar(valor, DtSrc, QString::fromLatin1(campo));
+        linhasNomes->addRow(QString::fromUtf8(rotulo), valor);
+    }
+    cadastro->addWidget(nomes);
+    auto *site = new QGroupBox(QStringLiteral("Situação Site"), TSCadastro);
+    auto *linhaSite = new QHBoxLayout(site);
+    DBTSituacaoSite = rotuloLigado(site, "DBTSituacaoSite", DtSrc, "SITE_SITUACAO");
+    BrnRetirarSite = new QPushButton(QStringLiteral("Excluir Publicações"), site);
+    BrnRetirarSite->setObjectName(QStringLiteral("BrnRetirarSite"));
+    BrnRetirarSite->setToolTip(QStringLiteral("Marcar PARA RETIRAR do site"));
+    linhaSite->addWidget(DBTSituacaoSite, 1);
+    linhaSite->addWidget(BrnRetirarSite);
+    cadastro->addWidget(site);
+    auto *paginas = new QLabel(QStringLiteral("As páginas do cadastro do imóvel ainda não são exibidas no arquivo morto."), TSCadastro);
+    paginas->setObjectName(QStringLiteral("LblPaginasIndisponiveis"));
+    cadastro->addWidget(paginas);
+    cadastro->addStretch();
+    connect(BrnRetirarSite, &QPushButton::clicked, this, [this] {
+        try {
+            BrnRetirarSiteClick();
+        } catch (...) {
+            TratarErro(std::current_exception());
+        }
+    });
+
+    // The tabs of the property's related rows, read-only.
+    const auto lista = [this](ds::ClientDataSet *d) {
+        m_listas.append({d, d->readOnly()});
+        return d;
+    };
+    TSParticipantes = AdicionarAbaLista(QStringLiteral("Participantes"), *lista(&dm.cds_imovelparticipantes), QStringLiteral("PIP_IMOVEL"),
+                                        {"IP_CLIENTE", "CL_NOME", "IP_PERCENTUAL"});
+    TSParticipantes->findChild<ds::DbGrid *>()->modelo()->definirColunas({{QStringLiteral("IP_CLIENTE"), QStringLiteral("Cliente")},
+                                                                          {QStringLiteral("CL_NOME"), QStringLiteral("Nome")},
+                                                                          {QStringLiteral("IP_PERCENTUAL"), QStringLiteral("Percentual")}});
+    auto *percentual = new QHBoxLayout;
+    percentual->addWidget(new QLabel(QStringLiteral("Percentual para o proprietário principal:"), TSParticipantes));
+    LblPercentual = new QLabel(TSParticipantes);
+    LblPercentual->setObjectName(QStringLiteral("LblPercentual"));
+    percentual->addWidget(LblPercentual);
+    percentual->addStretch();
+    static_cast<QVBoxLayout *>(TSParticipantes->layout())->addLayout(percentual);
+    abaIndisponivel(PageControl1, QStringLiteral("Fotos"));
+    abaIndisponivel(PageControl1, QStringLiteral("Vistoria"));
+    TSInteressados = new QWidget;
+    auto *interessados = new QVBoxLayout(TSInteressados);
+    LblInteressados = new QLabel(TSInteressados);
+    LblInteressados->setObjectName(QStringLiteral("LblInteressados"));
+    interessados->addWidget(LblInteressados);
+    if (DMSearch) {
+        auto *grade = new ds::DbGrid(TSInteressados);
+        grade->setObjectName(QStringLiteral("GradeInteressados"));
+        grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grade->setDataSource(new ds::DataSource(lista(DMSearch->cds_intimoveis), TSInteressados));
+        DMSearch->cds_intimoveis->setReadOnly(true);
+        m_sqlInteressados = DMSearch->cds_intimoveis->dst().sql();
+        interessados->addWidget(grade);
+    }
+    PageControl1->addTab(TSInteressados, QStringLiteral("Interessados"));
+    if (DMSearch) {
+        TSReservas = AdicionarAbaLista(QStringLiteral("Reservas"), *lista(DMSearch->cds_reservas), QStringLiteral("re_imovel"),
+                                       {"RE_CODIGO", "RE_NOME", "RE_DATARESERVA", "RE_DATAATE", "RE_VALORPROPOSTO", "RE_STATUS"});
+        TSVisitas = AdicionarAbaLista(QStringLiteral("Visitas"), *lista(DMSearch->cds_visitas), QStringLiteral("vs_imovel"),
+                                      {"VS_CODIGO", "VS_NOME", "VS_DATAVISITA", "VS_DATAATE", "VS_VALORPROPOSTO", "VS_STATUS"});
+        TSLocacoes = AdicionarAbaLista(QStringLiteral("Locações"), *lista(DMSearch->cds_locacoes), QStringLiteral("lo_imovel"),
+                                       {"LO_CODIGO", "CL_NOME", "LO_DATAINICIOCONTR", "LO_DATAFIMCONTR", "LO_DATAFIMLOCACAO", "LO_VALOR"});
+        TSVendas = AdicionarAbaLista(QStringLiteral("Vendas"), *lista(DMSearch->cds_vendas), QStringLiteral("ve_imovel"),
+                                     {"VE_CODIGO", "VE_DATA", "CL_NOME", "VE_VALORTOTAL"});
+    } else {
+        TSReservas = TSVisitas = TSLocacoes = TSVendas = nullptr;
+    }
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        try {
+            if (PageControl1->currentWidget() == TSParticipantes)
+                mostrarParticipantes();
+            else if (PageControl1->currentWidget() == TSInteressados)
+                mostrarInteressados();
+        } catch (...) {
+            TratarErro(std::current_exception());
+        }
+    });
+
+    const auto colunas = [this, outrosRamos] {
+        QStringList nomes;
+        for (const auto &[coluna, titulo] : ColunasLista) {
+            nomes << QString::fromLatin1(coluna);
+            if (ds::Field *f = titulo ? m_dm.cds_arqimoveis.findField(nomes.last()) : nullptr)
+                f->setDisplayLabel(QString::fromUtf8(titulo));
+        }
+        if (outrosRamos) {
+            if (ds::Field *f = m_dm.cds_arqimoveis.findField(CodigoImovel))
+                f->setDisplayLabel(configuracao("CF_OUTROSRAMOS_NOME"));
+            if (ds::Field *f = m_dm.cds_arqimoveis.findField(QStringLiteral("IM_ENDERECO")))
+                f->setDisplayLabel(QStringLiteral("Localização"));
+        }
+        MostrarSoColunas(nomes);
+        for (int i = 0; DBGridLista->fieldAt(i); ++i)
+            if (const QString nome = DBGridLista->fieldAt(i)->name(); nome == QLatin1String("IM_ENDERECO") || nome == QLatin1String("CL_NOME"))
+                DBGridLista->setColumnWidth(i, 260);
+    };
+    connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
+    resize(1000, 680);
+}
+
+TFrm_Arq_Imoveis::~TFrm_Arq_Imoveis()
+{
+    for (const auto &[lista, antes] : m_listas)
+        lista->setReadOnly(antes);
+    // The prospects list leaves with its own text.
+    if (DMSearch && !m_sqlInteressados.isEmpty()) {
+        DMSearch->cds_intimoveis->close();
+        DMSearch->cds_intimoveis->dst().setSql(m_sqlInteressados);
+    }
+}
+
+// The archive only shows its rows, whatever the user's right; the final
+// delete runs its own statements.
+void TFrm_Arq_Imoveis::FormCreate()
+{
+    TFrm_Arq_Pai::FormCreate();
+    if (!controle().somenteLeitura()) {
+        m_listas.append({&m_dm.cds_arqimoveis, m_dm.cds_arqimoveis.readOnly()});
+        m_dm.cds_arqimoveis.setReadOnly(true);
+    }
+}
+
+// The user's agency is chosen by its code (the combo's item data); a
+// manager searches at once with the managers' box ticked and fixed.
+void TFrm_Arq_Imoveis::FormShow()
+{
+    TFrm_Arq_Pai::FormShow();
+    const QString agencia = controle().CodigoAgencia;
+    if (!agencia.isEmpty())
+        cbAgenciaNome->setCurrentIndex(cbAgenciaNome->findData(agencia.toInt()));
+    if (controle().gerente) {
+        cbBottomGerente->setChecked(true);
+        cbBottomGerente->setEnabled(false);
+    }
+}
+
+ConsultaMontada TFrm_Arq_Imoveis::montarPesquisa(const QString &texto)
+{
+    const int item = cbAgenciaNome->currentIndex();
+    const auto numero = NumeroInteiro(texto.trimmed());
+    const bool codigo = numero && *numero >= std::numeric_limits<qint32>::min() && *numero <= std::numeric_limits<qint32>::max();
+    // The registry's search, but a whole number is the code alone here:
+    // archived properties keep no boards. The builder appends its conditions
+    // at the end: the list's own order goes back after them.
+    const auto [corpo, ordem] = semOrdem(controle().SQLOriginal);
+    ConsultaMontada m = MontarPesquisaImoveis(corpo, item == 1 ? 1 : 0, cbAgenciaNome->currentText(), codigo ? QString() : texto);
+    m.sql = semOrdem(m.sql).first + ordem;
+    if (item > 1) {
+        m.sql = ControleCadastro::ComCondicao(m.sql, QStringLiteral("(IM.IM_AGENCIA = :PAGENCIA)"));
+        m.parametros.append({QStringLiteral("PAGENCIA"), cbAgenciaNome->currentData()});
+        m.rotulo.prepend(QStringLiteral("Agência igual a ") + cbAgenciaNome->currentText() + QStringLiteral(" / "));
+    }
+    if (codigo) {
+        m.sql = ControleCadastro::ComCondicao(m.sql, QStringLiteral("(IM.IM_CODIGO = :PCODIGO)"));
+        m.parametros.append({QStringLiteral("PCODIGO"), qint32(*numero)});
+        m.rotulo += QStringLiteral("Código igual a ") + texto.trimmed();
+    }
+    return m;
+}
+
+void TFrm_Arq_Imoveis::BtnExecutaPesquisaClick()
+{
+    ControleCadastro &c = controle();
+    if (EdtPesquisa->text().trimmed().isEmpty() && cbAgenciaNome->currentIndex() < 1) {
+        TFrm_Arq_Pai::BtnExecutaPesquisaClick();
+        return;
+    }
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("CARREGANDO REGISTROS..."));
+    CentralizarPainelBusca();
+    pnBuscandoRegistros->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    const ConsultaMontada m = montarPesquisa(EdtPesquisa->text().toUpper());
+    SqlQuery &query = c.fonte();
+    c.dados().close();
+    try {
+        query.close();
+        query.setSql(m.sql);
+        for (const auto &[nome, valor] : m.parametros)
+            query.setParam(nome, valor);
+        c.dados().open();
+    } catch (const std::exception &erro) {
+        c.reportarErroFiltro(erro, {});
+        StsBr1->setText(c.TotalRegistros());
+        return;
+    }
+    c.lblFiltro = m.rotulo;
+    c.filtroAtivo = true;
+    if (c.filtroMudou)
+        c.filtroMudou();
+    if (isVisible()) {
+        EdtPesquisa->setFocus();
+        EdtPesquisa->selectAll();
+    }
+    StsBr1->setText(c.TotalRegistros());
+}
+
+// The archive builds its whole statement (agency and text) itself.
+QList<PesquisaRapida> TFrm_Arq_Imoveis::Pesquisas(const QString &) const
+{
+    return {};
+}
+
+void TFrm_Arq_Imoveis::mostrarParticipantes()
+{
+    LblPercentual->setText(PercentualProprietarioPrincipal(m_dm.SQLConnect(), chaveAtual()));
+}
+
+void TFrm_Arq_Imoveis::mostrarInteressados()
+{
+    const ds::DataSet &d = controle().dados();
+    if (!DMSearch || !d.isActive() || d.isEmpty())
+        return;
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("CARREGANDO REGISTROS..."));
+    pnBuscandoRegistros->show();
+    const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    const auto valor = [&d](const char *c) {
+        const ds::Field &f = d.field(QString::fromLatin1(c));
+        return f.isNull() ? Currency() : f.asCurrency();
+    };
+    PerfilImovel perfil{d.field(QStringLiteral("IM_TIPO")).asString(), d.field(QStringLiteral("IM_OFERTA_VENDA")).asString() == S,
+                        d.field(QStringLiteral("IM_OFERTA_LOCACAO")).asString() == S, valor("IM_VALORESPVENDA"),
+                        valor("IM_VALORESPLOCACAO"), std::nullopt};
+    if (!d.field(QStringLiteral("IM_QUANTQUARTOS")).isNull())
+        perfil.quartos = d.field(QStringLiteral("IM_QUANTQUARTOS")).asInteger();
+    const ConsultaMontada m = MontarInteressadosCompativeis(perfil);
+    Cadeia &lista = *DMSearch->cds_intimoveis;
+    lista.close();
+    lista.dst().setSql(m.sql);
+    for (const auto &[nome, v] : m.parametros)
+        lista.dst().setParam(nome, v);
+    lista.open();
+    LblInteressados->setText(QStringLiteral("Existem %1 interessados neste tipo de imóvel").arg(lista.recordCount()));
+}
+
+bool TFrm_Arq_Imoveis::Restaurar()
+{
+    // A property flagged for the site goes back to be altered there.
+    return ExecutaSQL(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = 'N',\n"
+                                     "IM_SITESITUACAO = case when IM_SITENORMAL = 'S' then 'A' else IM_SITESITUACAO end\n"
+                                     "where IM_CODIGO = :IM_CODIGO"),
+                      {{CodigoImovel, chaveAtual()}});
+}
+
+QString TFrm_Arq_Imoveis::MensagemRestaurado() const
+{
+    return QStringLiteral("Imóvel restaurado com sucesso.");
+}
+
+const QList<std::pair<QString, QString>> &TFrm_Arq_Imoveis::TabelasQueImpedem()
+{
+    static const QList<std::pair<QString, QString>> tabelas = {
+        {QStringLiteral("LOCACOES"), QStringLiteral("LO_IMOVEL")},
+        {QStringLiteral("VENDAS"), QStringLiteral("VE_IMOVEL")},
+        {QStringLiteral("RESERVAS"), QStringLiteral("RE_IMOVEL")},
+        {QStringLiteral("VISITAS"), QStringLiteral("VS_IMOVEL")},
+        {QStringLiteral("IMOVELPROPOSTAS"), QStringLiteral("IR_IMOVEL")},
+        {QStringLiteral("LANCPRO"), QStringLiteral("LP_IMOVEL")},
+        {QStringLiteral("LANCPRG"), QStringLiteral("LLP_IMOVEL")},
+        {QStringLiteral("RECIBPRO"), QStringLiteral("RP_IMOVEL")},
+        {QStringLiteral("DREPRO"), QStringLiteral("DRP_IMOVEL")},
+        {QStringLiteral("CONTASRECEBER"), QStringLiteral("CR_IMOVEL")},
+        {QStringLiteral("IMOVEISORDEMSERVICO"), QStringLiteral("IO_IMOVEL")},
+        {QStringLiteral("IMOVEISDOCUMENTOS"), QStringLiteral("ID_IMOVEL")},
+    };
+    return tabelas;
+}
+
+const QList<std::pair<QString, QString>> &TFrm_Arq_Imoveis::TabelasDoImovel()
+{
+    static const QList<std::pair<QString, QString>> tabelas = {
+        {QStringLiteral("DADAPTOS"), QStringLiteral("DA_IMOVEL")},
+        {QStringLiteral("DADCASAS"), QStringLiteral("DC_IMOVEL")},
+        {QStringLiteral("DADGALPA"), QStringLiteral("DG_IMOVEL")},
+        {QStringLiteral("DADLOJAS"), QStringLiteral("DL_IMOVEL")},
+        {QStringLiteral("DADSALAS"), QStringLiteral("DS_IMOVEL")},
+        {QStringLiteral("DADTERRE"), QStringLiteral("DT_IMOVEL")},
+        {QStringLiteral("IMOVELPARTICIPANTES"), QStringLiteral("IP_IMOVEL")},
+        {QStringLiteral("IMOVEISGRUPOS"), QStringLiteral("IG_IMOVEL")},
+        {QStringLiteral("IMOVEISPONTOSFORTES"), QStringLiteral("IP_IMOVEL")},
+        {QStringLiteral("IMOVELNOVIDADES"), QStringLiteral("IN_IMOVEL")},
+        {QStringLiteral("IMOVEISVIDEOS"), QStringLiteral("IV_IMOVEL")},
+        {QStringLiteral("IMOVEISFOTOS"), QStringLiteral("IF_IMOVEL")},
+        {QStringLiteral("IMOVEISALTVALOR"), QStringLiteral("IA_IMOVEL")},
+        {QStringLiteral("IMOVEISALTPROPRIETARIO"), QStringLiteral("IAP_IMOVEL")},
+        {QStringLiteral("INTERESSADOIMOVEIS"), QStringLiteral("II_IMOVEL")},
+    };
+    return tabelas;
+}
+
+bool TFrm_Arq_Imoveis::excluirNoBanco(int imovel)
+{
+    const QSqlDatabase db = m_dm.SQLConnect();
+    const auto executar = [&db, imovel](const QString &sql) {
+        SqlQuery q(db);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("PIMOVEL"), imovel);
+        return q.execSql();
+    };
+    Transacao t(db);
+    // Holding the row keeps another workstation from restoring it meanwhile.
+    if (executar(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = IM_EXCLUIDO where IM_CODIGO = :PIMOVEL and IM_EXCLUIDO = 'S'")) == 0) {
+        Dialogos::MessageDlg(QStringLiteral("Este imóvel não está mais no arquivo morto: outro usuário o restaurou ou excluiu."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return false;
+    }
+    for (const auto &[tabela, coluna] : TabelasQueImpedem()) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select first 1 1 from %1 where %2 = :PIMOVEL").arg(tabela, coluna));
+        q.setParam(QStringLiteral("PIMOVEL"), imovel);
+        q.open();
+        if (!q.eof()) {
+            Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\r") + QStringLiteral("Tabela \"")
+                                  + tabela + u'"');
+            return false;
+        }
+    }
+    for (const auto &[tabela, coluna] : TabelasDoImovel())
+        executar(QStringLiteral("delete from %1 where %2 = :PIMOVEL").arg(tabela, coluna));
+    executar(QStringLiteral("delete from IMOVEIS where IM_CODIGO = :PIMOVEL"));
+    t.commit();
+    return true;
+}
+
+bool TFrm_Arq_Imoveis::ExcluirDefinitivamente()
+{
+    const QVariant chave = chaveAtual();
+    if (chave.isNull())
+        return false;
+    const int imovel = chave.toInt();
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("EXCLUINDO REGISTRO..."));
+    CentralizarPainelBusca();
+    pnBuscandoRegistros->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
+    // A property on the website (or flagged for it) waits until the site
+    // integration has taken it off.
+    if (!ExecutaSQL(QStringLiteral("UPDATE IMOVEIS SET IM_SITENORMAL = 'N', IM_SITESITUACAO = 'E' WHERE IM_CODIGO = :IM_CODIGO AND IM_SITENORMAL = 'S'"),
+                    {{CodigoImovel, imovel}}))
+        return false;
+    SqlQuery situacao(m_dm.SQLConnect());
+    situacao.setSql(QStringLiteral("select IM_SITESITUACAO from IMOVEIS where IM_CODIGO = :IM_CODIGO"));
+    situacao.setParam(CodigoImovel, imovel);
+    situacao.open();
+    if (!situacao.eof() && situacao.asString(QStringLiteral("IM_SITESITUACAO")).trimmed() == QLatin1String("E")) {
+        Dialogos::MessageBox(QStringLiteral("Desculpe, neste momento não será possível excluir definitivamente este registro!\r\r"
+                                            "Por favor, gere a integração como o site para que seja retirado da publicação para "
+                                            "posteriormente efetuar a exclusão."),
+                             QStringLiteral("Atenção (Exclusão Definitiva)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return false;
+    }
+    if (!excluirNoBanco(imovel))
+        return false;
+    const QString fotos = m_dm.Servidor.isEmpty() ? m_dm.CaminhoFotos : m_dm.Servidor + u':' + m_dm.CaminhoFotos;
+    if (!fotos_Apagar(fotos, imovel))
+        Dialogos::MessageDlg(QStringLiteral("O imóvel foi excluído, mas não foi possível excluir as suas fotos: ") + armazem::UltimoErro(),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    PageControl1->setCurrentWidget(TSConsulta);
+    return true;
+}
+
+void TFrm_Arq_Imoveis::BrnRetirarSiteClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    if (d.state() == ds::DataSetState::Insert) {
+        Dialogos::MessageDlg(QStringLiteral("Desculpe, imóvel novo não pode ser marcado para retirar do site!"), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    const auto atualizar = qScopeGuard([&d] { d.refresh(); });
+    if (ExecutaSQL(QStringLiteral("UPDATE IMOVEIS SET IM_SITESITUACAO = :im_sitesituacao, IM_SITENORMAL = :im_sitenormal "
+                                  "WHERE IM_CODIGO = :im_codigo"),
+                   {{QStringLiteral("im_sitesituacao"), QStringLiteral("E")},
+                    {QStringLiteral("im_sitenormal"), QStringLiteral("N")},
+                    {QStringLiteral("im_codigo"), chaveAtual()}}))
+        Dialogos::MessageDlg(QStringLiteral("Imóvel marcado para exclusão do site e portais caso esteja em oferta!!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}

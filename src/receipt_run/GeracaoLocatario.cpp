@@ -1,0 +1,842 @@
+#include "receipt_run/GeracaoLocatario.h"
+
+#include "common/library/FuncoesData.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/SqlQuery.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString S = QStringLiteral("S");
+
+QString Chave(int codigo, const QString &mes) { return QString::number(codigo) + u'/' + mes; }
+QString Aparado(const QVariant &v) { return v.toString().trimmed(); }
+
+// Day `dia` of month `mes`; a day the month does not have ends the run.
+QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo = {})
+{
+    const QDate primeiro = PrimeiroDiaReferencia(mes);
+    const QDate d = primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
+    if (!d.isValid())
+        throw ErroDataRecibo(QString::number(dia).rightJustified(2, u'0') + u'/' + mes, contrato,
+                             mesDoRecibo.isEmpty() ? mes : mesDoRecibo);
+    return d;
+}
+
+bool MesmoMes(const QDate &a, const QDate &b)
+{
+    return a.isValid() && b.isValid() && a.year() == b.year() && a.month() == b.month();
+}
+
+// Days of a month for proration: 30 in commercial months.
+int DiasDoMes(const QDate &d, bool comercial) { return comercial ? 30 : d.daysInMonth(); }
+// A day of the month for proration: the 31st counts as the 30th in commercial months.
+int DiaProporcional(const QDate &d, bool comercial) { return comercial ? std::min(d.day(), 30) : d.day(); }
+
+// valor × dias / 30, four decimals.
+Currency Proporcional(Currency valor, qint64 dias, qint64 base = 30) { return (valor * dias).dividedBy(base); }
+
+QString TextoBonificacao(const ContratoRecibo &c, const QString &mes, const ConfiguracaoRecibos &cfg)
+{
+    QString texto = QStringLiteral("Bonif Ref ao mês ") + mes;
+    if (cfg.tirarBonus != S)
+        return texto;
+    if (c.diaPgtoLoc > 9)
+        return texto + QStringLiteral(" Válida até ") + QString::number(c.diaPgtoLoc) + u'/' + mes;
+    return texto + QStringLiteral(" Válida até 0") + QString::number(c.diaPgtoLoc) + u'/' + mes;
+}
+
+// The run over one contract: its receipts, reasons and description lines.
+class GeradorContrato
+{
+public:
+    GeradorContrato(const ParametrosExecucao &p, const DadosExecucao &d, const ConfiguracaoRecibos &cfg,
+                    const ContratoRecibo &c, ResultadoExecucao &r)
+        : m_p(p), m_d(d), m_cfg(cfg), m_c(c), m_r(r)
+        , m_regras(c.multaPropria ? c.regrasMultaProprias : cfg.regrasMulta)
+    {
+    }
+
+    void gerar(const QStringList &meses)
+    {
+        iniciarRecibo();
+        for (const QString &m : meses) {
+            mes(m);
+            if (m_p.mesAMes) {
+                fecharRecibo(m);
+                iniciarRecibo();
+            }
+        }
+        if (!m_p.mesAMes && !meses.isEmpty())
+            fecharRecibo(meses.last());
+    }
+
+private:
+    void iniciarRecibo()
+    {
+        m_recibo = ReciboEmMemoria();
+        m_contador = 0;
+        m_multa = m_juros = Currency();
+        m_vencimentoAluguel = QDate();
+    }
+
+    void motivo(const QString &codigo, const QString &mes, const QString &nome)
+    {
+        const QString linha = TextoMotivo(codigo, mes, nome, m_c.motivo);
+        if (!linha.isEmpty())
+            m_r.motivos.append(linha);
+    }
+
+    QDate inicioCobranca() const
+    {
+        const QDate s = PrimeiroDiaReferencia(m_c.inicioCobranca);
+        return s.isValid() ? s : m_c.inicioLocacao;
+    }
+
+    int diaBase() const { return m_c.diaBase.isNull() ? 0 : m_c.diaBase.toInt(); }
+
+    // The billing period of month m for a base day other than 1: from that
+    // day of m to the day before it in the next month.
+    std::pair<QDate, QDate> periodoBase(const QString &m) const
+    {
+        return {DiaDoMes(diaBase(), m, m_c.codigo),
+                DiaDoMes(diaBase(), ProximaReferencia(m), m_c.codigo, m).addDays(-1)};
+    }
+
+    void mes(const QString &m)
+    {
+        const QDate m1 = PrimeiroDiaReferencia(m);
+        const bool quitado = m_d.alugueisQuitados.contains(Chave(m_c.codigo, m));
+        bool cobravel = !(m1 < inicioCobranca());
+        if (cobravel && m_c.fimLocacao.isValid()) {
+            if (!m_p.mesAMes || diaBase() == 1)
+                cobravel = !(m1 > m_c.fimLocacao);
+            else
+                cobravel = DiaDoMes(m_c.diaPgtoLoc, m, m_c.codigo) < m_c.fimLocacao;
+        }
+        if (!quitado && cobravel && !m_c.rescindido)
+            aluguel(m, m1);
+        else if (quitado)
+            motivo(QStringLiteral("RECIBO_QUITADO_LOC"), m, m_c.nomeLocatario);
+        else if (m_c.rescindido)
+            motivo(QStringLiteral("RECIBO_RESCINDIDO"), m, m_c.nomeLocatario);
+        else if (m_c.fimLocacao.isValid())
+            motivo(QStringLiteral("LOCACAO_ENCERREDA_LOC"), m, m_c.nomeLocatario);
+        lancamentos(m);
+        programados(m, m1);
+    }
+
+    // Fine and interest of the item being built, kept for its description lines.
+    void multaJuros(ItemRecibo &item)
+    {
+        const ResultadoMulta mj = CalcularMultaJuros(item.tipo, item.vencimento, item.valorPago, m_regras, m_p.pagamento,
+                                                     m_cfg.multaLancamentos, m_cfg.vencFeriado);
+        m_valorMulta = mj.multa;
+        m_valorJuros = mj.juros;
+        item.valorPago = mj.valorPago;
+    }
+
+    void postar(const ItemRecibo &item)
+    {
+        m_recibo.itens.append(item);
+        m_multa += m_valorMulta;
+        m_juros += m_valorJuros;
+    }
+
+    void descricao(const ItemRecibo &sobre, const QString &texto, const QString &valor, const QString &m)
+    {
+        if (!DescricaoEntra(valor, m_cfg.discriminar))
+            return;
+        ItemRecibo d;
+        d.item = sobre.item;
+        d.locacao = m_c.codigo;
+        d.proprietario = m_c.locatario;
+        d.mesRef = m;
+        d.descricao = texto;
+        d.valor = Currency::parseSql(valor).value_or(Currency());
+        d.vencimento = sobre.vencimento;
+        d.tipo = QStringLiteral("D");
+        d.ordenacao = OrdemDescricao(++m_r.ordemDescricao);
+        m_recibo.itens.append(d);
+    }
+
+    void descricoesMultaJuros(const ItemRecibo &item, const QString &sobre, const QString &m)
+    {
+        if ((m_valorMulta > Currency() || m_valorJuros > Currency()) && m_cfg.multaLancamentos != QStringLiteral("N")) {
+            descricao(item, QStringLiteral("* Juros sobre ") + sobre, m_valorJuros.toSql(4), m);
+            descricao(item, QStringLiteral("* Multa sobre ") + sobre, m_valorMulta.toSql(4), m);
+        }
+        m_valorMulta = m_valorJuros = Currency();
+    }
+
+    ItemRecibo novoItem(const QString &tipo, const QString &texto)
+    {
+        ItemRecibo i;
+        i.item = ++m_contador;
+        i.locacao = m_c.codigo;
+        i.proprietario = m_c.locatario;
+        i.tipo = tipo;
+        i.descricao = texto;
+        return i;
+    }
+
+    // The rent of the period [inicio, fim] by the adjustments, newest first:
+    // one inside it splits the 30 days at its date, one after it leaves the
+    // rent before it.
+    Currency ajustarPeloHistorico(const QDate &inicio, const QDate &fim, bool &reajustado) const
+    {
+        Currency r = m_c.valor;
+        for (const ReajusteContrato &h : m_d.reajustes.value(m_c.codigo)) {
+            if (h.data >= inicio && h.data <= fim) {
+                const qint64 k = inicio.daysTo(h.data);
+                if (k != 0) {
+                    r = Proporcional(h.anterior, k).rounded2() + Proporcional(h.reajustado, 30 - k).rounded2();
+                    reajustado = true;
+                } else {
+                    r = h.reajustado;
+                }
+                break;
+            }
+            if (h.data <= fim)
+                break;
+            r = h.anterior;
+            reajustado = true;
+        }
+        return r;
+    }
+
+    Currency ajustarPeloHistorico(const QString &m, const QDate &m1, bool &reajustado) const
+    {
+        if (diaBase() == 1)
+            return m1 <= m_c.ultimoReajuste ? ajustarPeloHistorico(m1, UltimoDiaMes(m1), reajustado) : m_c.valor;
+        const auto [x, y] = periodoBase(m);
+        if (m_p.mesAMes && !(m_c.ultimoReajuste >= x && m_c.ultimoReajuste <= y))
+            return m_c.valor;
+        return ajustarPeloHistorico(x, y, reajustado);
+    }
+
+    bool bonificacaoValida(const QString &m, const QDate &vencimento) const
+    {
+        try {
+            return BonificacaoValida(m_c.bonus, m, vencimento, m_p.pagamento, m_cfg.tirarBonus, m_cfg.vencFeriado, true);
+        } catch (const std::invalid_argument &) {
+            const QString mes = m_c.antecipado ? m : ProximaReferencia(m);
+            throw ErroDataRecibo(QString::number(m_c.diaPgtoLoc).rightJustified(2, u'0') + u'/' + mes, m_c.codigo, m);
+        }
+    }
+
+    void aluguel(const QString &m, const QDate &m1)
+    {
+        ItemRecibo it = novoItem(QStringLiteral("A"), QStringLiteral("Aluguel referente ao mes ") + m);
+        it.valor = it.valorPago = m_c.valor;
+        if (m_p.mesAMes) {
+            it.bonificacao = m_c.descontoValor;
+            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+        }
+        bool reajustado = false;
+        Currency r = m_c.valor;
+        if (m_c.ultimoReajuste.isValid()) {
+            r = ajustarPeloHistorico(m, m1, reajustado);
+            if (reajustado) {
+                it.proporcional = true;
+                it.descricao += QStringLiteral(" (reajustado)");
+            }
+            it.valor = r;
+        }
+        const int dia = m_c.diaPgtoLoc > 0 ? m_c.diaPgtoLoc : (m_cfg.diaPgtoLoc > 0 ? m_cfg.diaPgtoLoc : 5);
+        it.vencimento = DiaDoMes(dia, m_c.antecipado ? m : ProximaReferencia(m), m_c.codigo, m);
+        m_vencimentoAluguel = it.vencimento;
+
+        Currency bonus;
+        if (bonificacaoValida(m, it.vencimento)) {
+            const Currency valorBonus = Currency::fromVariant(m_c.descontoValor);
+            if ((valorBonus <= Currency() || reajustado) && m_c.desconto > Currency()) {
+                bonus = r.percent(m_c.desconto.toSql(4)).rounded2();
+                r = m_p.mesAMes ? (r.rounded2() - bonus).rounded2() : r.rounded2() - bonus;
+            } else {
+                bonus = valorBonus;
+                r -= bonus;
+            }
+        }
+        it.valorBonificacao = QVariant::fromValue(bonus);
+        it.valorPago = r;
+
+        if (diaBase() == 1)
+            proporcionalDiaBaseUm(it, r, m1);
+        else
+            proporcionalOutroDiaBase(it, r, m);
+        if (!it.proporcional && it.valor.rounded2() != m_c.valor.rounded2()) {
+            it.proporcional = true;
+            it.descricao += QStringLiteral(" (proporcional)");
+        }
+
+        const Currency antes = it.valorPago;
+        multaJuros(it);
+        if (it.valorPago != antes) {
+            it.multa = it.valorPago - antes;
+            it.multaApenas = QVariant::fromValue(m_valorMulta);
+            it.jurosApenas = QVariant::fromValue(m_valorJuros);
+        }
+        it.mesRef = m;
+        postar(it);
+        descricao(it, QStringLiteral("* Bonificacao sobre aluguel mes ") + m, u'-' + bonus.toSql(4), m);
+        descricao(it, QStringLiteral("* Juros sobre aluguel mes ") + m, m_valorJuros.toSql(4), m);
+        m_valorJuros = Currency();
+        descricao(it, QStringLiteral("* Multa sobre aluguel mes ") + m, m_valorMulta.toSql(4), m);
+        m_valorMulta = Currency();
+    }
+
+    void proporcionalDiaBaseUm(ItemRecibo &it, Currency r, const QDate &m1) const
+    {
+        const bool comercial = m_cfg.mesComercial;
+        const QDate &ini = m_c.inicioLocacao;
+        const QDate &fim = m_c.fimLocacao;
+        const Currency g = it.valor;
+        const int dm = DiasDoMes(m1, comercial);
+        if (MesmoMes(ini, m1) && MesmoMes(fim, m1)) {
+            const int ds = DiaProporcional(ini, comercial), de = DiaProporcional(fim, comercial);
+            if (ds != 1 || de != dm) {
+                it.valor = Proporcional(g, de - ds + 1);
+                it.valorPago = Proporcional(r, de - ds + 1);
+            }
+            return;
+        }
+        if (MesmoMes(ini, m1) && ini.day() != 1 && (m_p.mesAMes || !it.proporcional)) {
+            const int d = DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1;
+            it.valor = Proporcional(g, d);
+            it.valorPago = Proporcional(r, d);
+            return;
+        }
+        if (MesmoMes(fim, m1)) {
+            const int de = DiaProporcional(fim, comercial);
+            const bool fevereiroInteiro = fim.month() == 2 && fim.day() == (AnoBissexto(fim.year()) ? 29 : 28);
+            if (de != dm && !fevereiroInteiro) {
+                it.valor = Proporcional(g, de);
+                it.valorPago = Proporcional(r, de);
+            }
+        }
+    }
+
+    void proporcionalOutroDiaBase(ItemRecibo &it, Currency r, const QString &m) const
+    {
+        const auto [x, y] = periodoBase(m);
+        const QDate &ini = m_c.inicioLocacao;
+        const QDate &fim = m_c.fimLocacao;
+        if ((ini.isValid() && ini >= y) || (fim.isValid() && fim < x)) {
+            it.valor = it.valorPago = Currency();
+            return;
+        }
+        qint64 k = 0;
+        if (ini > x && fim.isValid() && fim <= y)
+            k = ini.daysTo(fim) + 1;
+        else if (ini > x)
+            k = ini.daysTo(y) + 1;
+        else if (fim.isValid() && fim >= x && fim <= y)
+            k = x.daysTo(fim) + 1;
+        if (k > 0) {
+            it.valor = Proporcional(it.valor, k);
+            it.valorPago = Proporcional(r, k);
+        }
+    }
+
+    void lancamentos(const QString &m)
+    {
+        for (const LancamentoLocatario &l : m_d.lancamentos.value(Chave(m_c.codigo, m))) {
+            ItemRecibo it = novoItem(l.tipo, l.descricao);
+            if (l.grupo.toInt() > 0)
+                it.grupo = l.grupo;
+            if (!l.taxaAdmPorcentagem.isNull()) {
+                it.taxaAdmPorcentagem = l.taxaAdmPorcentagem;
+                it.taxaAdmOpcao = l.taxaAdmOpcao;
+            }
+            it.contaPagar = l.contaPagar;
+            it.fornecedor = l.fornecedor;
+            it.codLancRepasse = l.codLancRepasse;
+            it.valor = it.valorPago = l.debCred == QStringLiteral("C") ? -l.valor : l.valor;
+            it.bonificacao = m_c.descontoValor;
+            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+            it.vencimento = l.vencimento;
+            it.mesRef = l.mesRef;
+            it.codLanc = l.codigo;
+            it.obs = l.obs;
+            it.recLoc = l.recLoc;
+            multaJuros(it);
+            if (it.valor != it.valorPago) {
+                it.multa = it.valorPago - it.valor;
+                it.multaApenas = QVariant::fromValue(m_valorMulta);
+                it.jurosApenas = QVariant::fromValue(m_valorJuros);
+            }
+            postar(it);
+            descricoesMultaJuros(it, l.descricao, m);
+        }
+    }
+
+    void programados(const QString &m, const QDate &m1)
+    {
+        const bool comercial = m_cfg.mesComercial;
+        for (const ProgramadoDoContrato &l : m_d.programados.value(m_c.codigo)) {
+            const auto parcela = ParcelaProgramada(l.parcelas, m);
+            if (!parcela)
+                continue;
+            const auto cobrado = m_d.parcelasQuitadas.constFind(Chave(l.codigo, m));
+            if (cobrado != m_d.parcelasQuitadas.cend() && (m_p.mesAMes || *cobrado))
+                continue;
+            if (m_c.fimLocacao.isValid() && !m_c.rescindido &&
+                m1 > QDate(m_c.fimLocacao.year(), m_c.fimLocacao.month(), 1))
+                break;
+            ItemRecibo it;
+            it.item = m_contador + 1;
+            it.locacao = m_c.codigo;
+            it.proprietario = m_c.locatario;
+            it.tipo = QStringLiteral("L");
+            it.grupo = l.grupo;
+            // An owner's schedule passed on reaches the tenant in the opposite direction.
+            const bool credito = l.locProp == u"P" ? l.debCred == u"D" : l.debCred == u"C";
+            it.valor = it.valorPago = credito ? -parcela->valor : parcela->valor;
+            if (!l.taxaAdmOpcao.isEmpty()) {
+                it.taxaAdmPorcentagem = l.taxaAdmPorcentagem;
+                it.taxaAdmOpcao = l.taxaAdmOpcao;
+            }
+            it.contaPagar = l.contaPagar;
+            it.fornecedor = l.fornecedor;
+            it.bonificacao = m_c.descontoValor;
+            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+            it.vencimento = parcela->vencimento;
+            it.descricao = parcela->descricao;
+            it.mesRef = m;
+            it.codLanc = it.lancPrg = l.codigo;
+            if (diaBase() == 1) {
+                if (MesmoMes(m_c.fimLocacao, m1)) {
+                    const int de = DiaProporcional(m_c.fimLocacao, comercial);
+                    it.descricao += QStringLiteral(" (proporcional: fim loc)");
+                    it.valor = Proporcional(it.valor, de);
+                    it.valorPago = Proporcional(it.valorPago, de);
+                } else if (m == m_c.inicioCobranca && m_c.inicioLocacao.isValid()) {
+                    const QDate &ini = m_c.inicioLocacao;
+                    if (ini.day() != diaBase())
+                        it.descricao += QStringLiteral(" (proporcional - início loc)");
+                    const int dm = DiasDoMes(ini, comercial);
+                    const int d = dm - DiaProporcional(ini, comercial) + 1;
+                    if (m_p.mesAMes) {
+                        it.valor = Proporcional(it.valorPago, d);
+                        it.valorPago = Proporcional(it.valorPago, d);
+                    } else {
+                        it.valor = it.valorPago = Proporcional(it.valorPago, d, dm).rounded2();
+                    }
+                }
+            } else {
+                const auto [x, y] = periodoBase(m);
+                const QDate &fim = m_c.fimLocacao;
+                if (fim.isValid() && fim >= x && fim <= y) {
+                    const qint64 k = x.daysTo(fim) + 1;
+                    it.descricao += QStringLiteral(" (proporcional: fim loc)");
+                    it.valor = Proporcional(it.valor, k);
+                    it.valorPago = Proporcional(it.valorPago, k);
+                } else if (m == m_c.inicioCobranca && m_c.inicioLocacao.isValid()) {
+                    const qint64 k = m_c.inicioLocacao.daysTo(y) + 1;
+                    if (m_c.inicioLocacao.day() != diaBase())
+                        it.descricao += QStringLiteral(" (proporcional - início loc)");
+                    it.valor = Proporcional(it.valor, k);
+                    it.valorPago = Proporcional(it.valorPago, k);
+                }
+            }
+            multaJuros(it);
+            ++m_contador;
+            postar(it);
+            descricoesMultaJuros(it, l.parcelas.descricao, m);
+        }
+    }
+
+    void itemTaxa(const QString &tipo, const QString &texto, const QString &padrao, Currency valor, const QString &m,
+                  bool comBonificacao)
+    {
+        ItemRecibo it = novoItem(tipo, texto.trimmed().isEmpty() ? padrao : texto.trimmed());
+        it.valor = it.valorPago = valor;
+        it.vencimento = m_vencimentoAluguel;
+        it.mesRef = m;
+        it.codLanc = 0;
+        it.lancPrg = 0;
+        if (comBonificacao) {
+            it.bonificacao = m_c.descontoValor;
+            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+        } else {
+            it.bonificacao = QVariant::fromValue(Currency());
+        }
+        m_recibo.itens.append(it);
+    }
+
+    void fecharRecibo(const QString &m)
+    {
+        if (m_recibo.itens.isEmpty())
+            return;
+        const bool bancaria = m_c.tipoCobranca == QStringLiteral("B") && m_c.cobrarTaxaBancaria == S;
+        if (bancaria && m_cfg.taxaBancaria > Currency())
+            itemTaxa(QStringLiteral("T"), m_cfg.textoTaxaBancaria, QStringLiteral("Taxa Administrativa (TB)"),
+                     m_cfg.taxaBancaria, m, true);
+        if (bancaria && m_cfg.porte > Currency())
+            itemTaxa(QStringLiteral("P"), m_cfg.textoPorte, QStringLiteral("Porte"), m_cfg.porte, m, false);
+
+        CabecalhoRecibo &h = m_recibo.cabecalho;
+        h.observacao = m_p.observacao;
+        h.nomeLocatario = m_c.nomeLocatario;
+        h.nomeProprietario = m_c.nomeProprietario;
+        h.codigoProprietario = m_c.codigoProprietario;
+        h.endereco = m_c.endereco;
+        h.locacao = m_c.codigo;
+        h.locatario = m_c.locatario;
+        h.processoExecucao = m_c.processoExecucao;
+        h.processoSinistro = m_c.processoSinistro;
+        h.mesRef = m;
+        h.dataPagamento = m_p.pagamento;
+        h.vencimento = m_vencimentoAluguel;
+        const TotaisRecibo t = TotalizarItens(m_recibo.itens);
+        h.valor = t.valor;
+        h.valorPago = t.valorPago;
+        h.multa = m_multa;
+        h.juros = m_juros;
+        h.numeroPasta = m_c.numeroPasta;
+        h.inicioContrato = m_c.inicioContrato;
+        h.fimContrato = m_c.fimContrato;
+        h.bloqueioProp = m_c.bloqueioProp;
+        h.bloqueioPropMes = m_c.bloqueioPropMes;
+        h.bloqueioLoc = m_c.bloqueioLoc;
+        h.bloqueioLocMes = m_c.bloqueioLocMes;
+        const QDate proximo = ProximoReajuste(m_c);
+        h.proximoReajuste = proximo.isValid() ? proximo.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        h.contaBancariaVinculada =
+            ContaBancariaVinculada(m_c.tipoCobranca == QStringLiteral("B"), m_c.contaPadrao, m_cfg.contaBancaria,
+                                   m_d.contasDaCobranca.value(m_c.contaSecundaria.toInt()), m_p.contaCobrancaPadrao);
+        if (!m_c.bloqueioLocMes.isEmpty())
+            motivo(QStringLiteral("RECIBO_BLOQUEADO_LOC"), m, m_c.nomeLocatario);
+        m_r.recibos.append(m_recibo);
+        if (m_c.processoExecucao == S || m_c.processoSinistro == S)
+            motivo(QStringLiteral("EXECUSSAOJUDICIAL_SINISTRO"), m,
+                   m_c.nomeLocatario.isEmpty() ? m_c.nomeProprietario : m_c.nomeLocatario);
+    }
+
+    const ParametrosExecucao &m_p;
+    const DadosExecucao &m_d;
+    const ConfiguracaoRecibos &m_cfg;
+    const ContratoRecibo &m_c;
+    ResultadoExecucao &m_r;
+    const RegrasMulta m_regras;
+    ReciboEmMemoria m_recibo;
+    int m_contador = 0;
+    Currency m_multa, m_juros;  // the receipt's
+    Currency m_valorMulta, m_valorJuros;  // the last item's
+    QDate m_vencimentoAluguel;
+};
+
+QStringList MesesEntre(const QString &de, const QString &ate)
+{
+    QStringList meses;
+    const QDate fim = PrimeiroDiaReferencia(ate);
+    QDate d = PrimeiroDiaReferencia(de);
+    if (!d.isValid() || !fim.isValid())
+        return meses;
+    for (; d <= fim; d = d.addMonths(1))
+        meses.append(DataParaReferencia(d));
+    return meses;
+}
+
+QDate InicioCobranca(const ContratoRecibo &c)
+{
+    const QDate s = PrimeiroDiaReferencia(c.inicioCobranca);
+    return s.isValid() ? s : c.inicioLocacao;
+}
+
+QString PrimeiroMes(const ParametrosExecucao &p, const ContratoRecibo &c)
+{
+    if (!p.acumulado)
+        return p.mesInicial;
+    const QDate s = InicioCobranca(c);
+    return s.isValid() ? DataParaReferencia(s) : p.mesFinal;
+}
+
+// Runs `porLinha` over `sql` (ending in a condition to which " and coluna in
+// (…)" is added) for the values in blocks, or once without it when there are none.
+template <typename F>
+void LerEmBlocos(const QSqlDatabase &db, const QString &sql, const QString &coluna, const QList<QVariant> &valores,
+                 const QString &ordem, F porLinha)
+{
+    constexpr int Bloco = 200;
+    SqlQuery q(db);
+    for (qsizetype inicio = 0; inicio < valores.size() || (inicio == 0 && valores.isEmpty()); inicio += Bloco) {
+        QString texto = sql;
+        const qsizetype fim = std::min(valores.size(), inicio + Bloco);
+        if (!valores.isEmpty()) {
+            QStringList nomes;
+            for (qsizetype i = inicio; i < fim; ++i)
+                nomes.append(QStringLiteral(":P") + QString::number(i - inicio));
+            texto += QStringLiteral(" and ") + coluna + QStringLiteral(" in (") + nomes.join(u',') + u')';
+        }
+        q.setSql(texto + ordem);
+        for (qsizetype i = inicio; i < fim; ++i)
+            q.setParam(QStringLiteral("P") + QString::number(i - inicio), valores.at(i));
+        for (q.open(); !q.eof(); q.next())
+            porLinha(q);
+        q.close();
+        if (valores.isEmpty())
+            break;
+    }
+}
+
+} // namespace
+
+ErroDataRecibo::ErroDataRecibo(const QString &data, int contrato, const QString &mes)
+    : std::runtime_error("data inválida")
+    , m_mensagem(QStringLiteral("Data inválida, proceda a correção.\r\rData: ") + data + QStringLiteral("\rLocação: ") +
+                 QString::number(contrato).rightJustified(4, u'0') + QStringLiteral("\rMês: ") + mes)
+{
+}
+
+ContratoRecibo ContratoDaLinha(const std::function<QVariant(const QString &)> &campo)
+{
+    auto txt = [&](const char *n) { return Aparado(campo(QString::fromLatin1(n))); };
+    auto var = [&](const char *n) { return campo(QString::fromLatin1(n)); };
+    auto data = [&](const char *n) { return campo(QString::fromLatin1(n)).toDate(); };
+    ContratoRecibo c;
+    c.codigo = var("LO_CODIGO").toInt();
+    c.locatario = var("LO_LOCATARIO").toInt();
+    c.valor = Currency::fromVariant(var("LO_VALOR"));
+    c.diaPgtoLoc = var("LO_DIAPGTOLOC").toInt();
+    c.antecipado = txt("LO_COBRAALUGUELANTECIPADO") == S;
+    c.diaBase = var("LO_DIABASE");
+    c.inicioLocacao = data("LO_DATAINICIOLOCACAO");
+    c.fimLocacao = data("LO_DATAFIMLOCACAO");
+    c.inicioCobranca = txt("LO_INICIOCOBRANCA");
+    c.ultimoReajuste = data("LO_ULTIMOREAJUSTE");
+    c.inicioContrato = data("LO_DATAINICIOCONTR");
+    c.fimContrato = data("LO_DATAFIMCONTR");
+    c.periodo = var("LO_PERIODO");
+    c.desconto = Currency::fromVariant(var("LO_DESCONTO"));
+    c.descontoValor = var("LO_DESCONTOVALOR");
+    if (!c.descontoValor.isNull())
+        c.descontoValor = QVariant::fromValue(Currency::fromVariant(c.descontoValor));
+    c.tipoCobranca = txt("LO_TIPOCOBRANCA");
+    c.cobrarTaxaBancaria = txt("LO_COBRARTAXABANCARIA");
+    c.rescindido = txt("LO_CONTRATORESCINDIDO") == S;
+    c.processoExecucao = txt("LO_PROCESSOEXECUSSAO");
+    c.processoSinistro = txt("LO_PROCESSOSINISTRO");
+    c.bloqueioProp = txt("LO_BLOQUEIOPROP");
+    c.bloqueioPropMes = txt("LO_BLOQUEIOPROPMES");
+    c.bloqueioLoc = txt("LO_BLOQUEIOLOC");
+    c.bloqueioLocMes = txt("LO_BLOQUEIOLOCMES");
+    c.numeroPasta = txt("LO_NUMERODAPASTA");
+    c.endereco = txt("IM_ENDERECO");
+    c.nomeLocatario = txt("CL_NOME");
+    c.nomeProprietario = txt("CL_NOME_1");
+    c.codigoProprietario = var("CL_CODIGO_1");
+    c.contaPadrao = txt("LO_CONTAPADRAO");
+    c.contaSecundaria = var("LO_CONTASECUNDARIA_CODIGO");
+    c.multaPropria = txt("LO_MULTAAPLICA") == QStringLiteral("P");
+    if (c.multaPropria)
+        c.regrasMultaProprias = LerRegrasMulta([&](const char *n) { return campo(QStringLiteral("LO_") + QString::fromLatin1(n)); });
+    c.bonus.mesInicio = txt("LO_BONIFICACAO_MESINICIO");
+    c.bonus.periodo = var("LO_BONIFICACAO_PERIODO");
+    c.bonus.carencia = var("LO_BONIFICACAO_CARENCIA");
+    c.bonus.diaPagamento = var("LO_DIAPGTOLOC");
+    c.bonus.antecipado = c.antecipado;
+    c.motivo.codigo = c.codigo;
+    c.motivo.nomeProprietario = c.nomeProprietario;
+    c.motivo.garantiaPeriodo = txt("LO_GARANTIA_PERIODO");
+    c.motivo.inicioCobranca = c.inicioCobranca;
+    c.motivo.inicioLocacao = c.inicioLocacao;
+    c.motivo.fimLocacao = c.fimLocacao;
+    c.motivo.bloqueioLocMes = c.bloqueioLocMes;
+    c.motivo.bloqueioPropMes = c.bloqueioPropMes;
+    c.motivo.imovel = txt("IM_CODIGO");
+    return c;
+}
+
+ConfiguracaoRecibos LerConfiguracaoRecibos(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select first 1 * from CONFIGURACOES"));
+    q.open();
+    ConfiguracaoRecibos cfg;
+    if (q.isEmpty())
+        return cfg;
+    auto txt = [&](const char *n) { return Aparado(q.value(QString::fromLatin1(n))); };
+    cfg.diaPgtoLoc = q.value(QStringLiteral("CF_DIAPGTOLOC")).toInt();
+    cfg.mesComercial = txt("CF_MESCOMERCIAL") == S;
+    cfg.tirarBonus = txt("CF_RECLOCTIRARBONUS");
+    cfg.multaLancamentos = txt("CF_MULTALANCAMENTOS");
+    cfg.vencFeriado = txt("CF_VENCFERIADO");
+    cfg.discriminar = txt("CF_RECIBO_DESCRIMINAR") == S;
+    cfg.taxaBancaria = q.asCurrency(QStringLiteral("CF_COBRANCATAXA"));
+    cfg.textoTaxaBancaria = txt("CF_TAXABANCARIATEXTO");
+    cfg.porte = q.asCurrency(QStringLiteral("CF_COBRANCAPORTE"));
+    cfg.textoPorte = txt("CF_PORTETEXTO");
+    cfg.contaBancaria = q.value(QStringLiteral("CF_CONTABANCARIA"));
+    cfg.regrasMulta = LerRegrasMulta([&](const char *n) { return q.value(QStringLiteral("CF_") + QString::fromLatin1(n)); });
+    return cfg;
+}
+
+DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contratos, const QStringList &meses)
+{
+    // A short list is read by contract; a long one by month, or whole.
+    constexpr int PorContrato = 1000;
+    const bool poucos = contratos.size() <= PorContrato;
+    QSet<int> doLote(contratos.cbegin(), contratos.cend());
+    QList<QVariant> codigos, refs;
+    for (int c : contratos)
+        codigos.append(c);
+    for (const QString &m : meses)
+        refs.append(m);
+    const QSet<QString> mesesDoLote(meses.cbegin(), meses.cend());
+
+    DadosExecucao d;
+    LerEmBlocos(db, QStringLiteral("select DRL_LOCACAO, DRL_MESREF from DRELOC where DRL_TIPO = 'A'"),
+                poucos ? QStringLiteral("DRL_LOCACAO") : QStringLiteral("DRL_MESREF"), poucos ? codigos : refs, QString(),
+                [&](const SqlQuery &q) {
+                    d.alugueisQuitados.insert(Chave(q.value(0).toInt(), q.value(1).toString()));
+                });
+    LerEmBlocos(db, QStringLiteral("select DRL_LANCPRG, DRL_MESREF, DRL_RECIBO from DRELOC where DRL_LANCPRG > 0"),
+                QStringLiteral("DRL_MESREF"), refs, QString(), [&](const SqlQuery &q) {
+                    bool &comRecibo = d.parcelasQuitadas[Chave(q.value(0).toInt(), q.value(1).toString())];
+                    comRecibo = comRecibo || q.value(2).toInt() != 0;
+                });
+    LerEmBlocos(db,
+                QStringLiteral("select RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO from REAJUSTE "
+                               "where RJ_LOCACAO > 0"),
+                QStringLiteral("RJ_LOCACAO"), poucos ? codigos : QList<QVariant>(),
+                QStringLiteral(" order by RJ_LOCACAO, RJ_DATAREAJUSTE desc"), [&](const SqlQuery &q) {
+                    const int c = q.value(0).toInt();
+                    if (doLote.contains(c))
+                        d.reajustes[c].append({q.value(1).toDate(), Currency::fromVariant(q.value(2)),
+                                               Currency::fromVariant(q.value(3))});
+                });
+    LerEmBlocos(db,
+                QStringLiteral("select LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_GRUPO, LL_DESCRICAO, LL_DEBCRED, LL_VALOR, "
+                               "LL_VENCIMENTO, LL_MESREF, LL_OBS, LL_RECLOC, LL_TAXAADMPORCENTAGEM, LL_TAXAADMOPCAO, "
+                               "LL_CONTAPAGAR, LL_FORNECEDOR, LL_CODLANCREPASSE from LANCLOC where LL_LOCACAO > 0"),
+                poucos ? QStringLiteral("LL_LOCACAO") : QStringLiteral("LL_MESREF"), poucos ? codigos : refs,
+                QStringLiteral(" order by LL_CODIGO"), [&](const SqlQuery &q) {
+                    const int c = q.value(1).toInt();
+                    const QString mes = Aparado(q.value(8));
+                    if (!doLote.contains(c) || !mesesDoLote.contains(mes))
+                        return;
+                    LancamentoLocatario l;
+                    l.codigo = q.value(0).toInt();
+                    l.tipo = Aparado(q.value(2));
+                    l.grupo = q.value(3);
+                    l.descricao = q.value(4).toString();
+                    l.debCred = Aparado(q.value(5));
+                    l.valor = Currency::fromVariant(q.value(6));
+                    l.vencimento = q.value(7).toDate();
+                    l.mesRef = mes;
+                    l.obs = q.value(9).toString();
+                    l.recLoc = q.value(10);
+                    l.taxaAdmPorcentagem = q.value(11).isNull() ? QVariant() : QVariant(Currency::fromVariant(q.value(11)).toDouble());
+                    l.taxaAdmOpcao = Aparado(q.value(12));
+                    l.contaPagar = q.value(13);
+                    l.fornecedor = q.value(14);
+                    l.codLancRepasse = q.value(15);
+                    d.lancamentos[Chave(c, mes)].append(l);
+                });
+    LerEmBlocos(db,
+                QStringLiteral("select LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_GRUPO, LLP_DESCRICAO, LLP_VALOR, "
+                               "LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_CONTRPARC, LLP_FORNECEDOR_TXADMPORCENT, "
+                               "LLP_FORNECEDOR_TAXAADMOPCAO, LLP_CONTAPAGAR, LLP_FORNECEDOR from LANCPRG "
+                               "where ((LLP_LOCPROP = 'L') or (LLP_LOCPROP = 'P' and LLP_REPASSAR = 'S')) and LLP_LOCACAO > 0"),
+                QStringLiteral("LLP_LOCACAO"), poucos ? codigos : QList<QVariant>(), QStringLiteral(" order by LLP_CODIGO"),
+                [&](const SqlQuery &q) {
+                    const int c = q.value(1).toInt();
+                    if (!doLote.contains(c))
+                        return;
+                    ProgramadoDoContrato l;
+                    l.codigo = q.value(0).toInt();
+                    l.locProp = Aparado(q.value(2));
+                    l.debCred = Aparado(q.value(3));
+                    l.grupo = q.value(4);
+                    l.parcelas.descricao = q.value(5).toString();
+                    l.parcelas.valor = Currency::fromVariant(q.value(6));
+                    l.parcelas.mesAnoIni = Aparado(q.value(7));
+                    l.parcelas.quantParc = q.value(8).toInt();
+                    l.parcelas.vencimento = q.value(9).toDate();
+                    l.parcelas.controleParcelas = Aparado(q.value(10)) == S;
+                    l.taxaAdmPorcentagem = q.value(11).isNull() ? QVariant() : QVariant(Currency::fromVariant(q.value(11)).toDouble());
+                    l.taxaAdmOpcao = Aparado(q.value(12));
+                    l.contaPagar = q.value(13);
+                    l.fornecedor = q.value(14);
+                    d.programados[c].append(l);
+                });
+    LerEmBlocos(db, QStringLiteral("select CC_CODIGO, CC_CONTABANCARIA from CONFIGURACOES_COBRANCA where CC_CODIGO > 0"),
+                QString(), {}, QString(), [&](const SqlQuery &q) {
+                    if (!q.value(1).isNull())
+                        d.contasDaCobranca.insert(q.value(0).toInt(), q.value(1));
+                });
+    return d;
+}
+
+QStringList MesesDaExecucao(const ParametrosExecucao &p)
+{
+    QString primeiro = p.mesFinal;
+    const auto anterior = [](const QString &a, const QString &b) {
+        return PrimeiroDiaReferencia(a) < PrimeiroDiaReferencia(b);
+    };
+    const qsizetype n = p.selecionada ? std::min<qsizetype>(1, p.contratos.size()) : p.contratos.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString m = PrimeiroMes(p, p.contratos.at(i));
+        if (anterior(m, primeiro))
+            primeiro = m;
+    }
+    return MesesEntre(primeiro, p.mesFinal);
+}
+
+ResultadoExecucao GerarRecibosLocatario(const ParametrosExecucao &p, const DadosExecucao &dados,
+                                        const ConfiguracaoRecibos &cfg)
+{
+    ResultadoExecucao r;
+    r.ordemDescricao = p.ordemDescricao;
+    const int total = int(p.contratos.size());
+    const int n = p.selecionada ? std::min(1, total) : total;
+    const QDate fimDoPeriodo = PrimeiroDiaReferencia(p.mesFinal);
+    for (int i = 0; i < n; ++i) {
+        const ContratoRecibo &c = p.contratos.at(i);
+        if (p.progresso &&
+            !p.progresso({i + 1, total, QStringLiteral("Loc ") + QString::number(c.codigo).rightJustified(4, u'0') + QStringLiteral(" Mês ") + p.mesFinal})) {
+            ResultadoExecucao cancelado;
+            cancelado.ordemDescricao = p.ordemDescricao;
+            cancelado.cancelado = true;
+            return cancelado;
+        }
+        if (fimDoPeriodo < InicioCobranca(c))
+            continue;
+        GeradorContrato(p, dados, cfg, c, r).gerar(MesesEntre(PrimeiroMes(p, c), p.mesFinal));
+    }
+    return r;
+}
+
+ResultadoExecucao ExecutarRecibosLocatario(const QSqlDatabase &db, const ParametrosExecucao &p)
+{
+    QList<int> codigos;
+    const qsizetype n = p.selecionada ? std::min<qsizetype>(1, p.contratos.size()) : p.contratos.size();
+    for (qsizetype i = 0; i < n; ++i)
+        codigos.append(p.contratos.at(i).codigo);
+    Transacao leitura(db);
+    const ConfiguracaoRecibos cfg = LerConfiguracaoRecibos(db);
+    const DadosExecucao dados = LerDadosExecucao(db, codigos, MesesDaExecucao(p));
+    leitura.rollback();
+    return GerarRecibosLocatario(p, dados, cfg);
+}
+
+QDate ProximoReajuste(const ContratoRecibo &c)
+{
+    const QDate base = c.ultimoReajuste.isValid() ? c.ultimoReajuste : c.inicioContrato;
+    return base.isValid() ? base.addMonths(c.periodo.toInt()) : QDate();
+}
+
+QList<ReajustePendente> ReajustesPendentes(const QList<ContratoRecibo> &contratos, const QString &mesFinal)
+{
+    QList<ReajustePendente> lista;
+    const QDate ultimoDia = UltimoDiaMes(PrimeiroDiaReferencia(mesFinal));
+    for (const ContratoRecibo &c : contratos) {
+        const QDate n = ProximoReajuste(c);
+        if (n.isValid() && ultimoDia >= n)
+            lista.append({c.codigo, n, c.endereco, c.nomeLocatario, c.nomeProprietario});
+    }
+    return lista;
+}

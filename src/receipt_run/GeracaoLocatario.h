@@ -1,0 +1,191 @@
+#pragma once
+
+#include "common/data/RegrasLancamentos.h"
+#include "receipt_run/MultaJuros.h"
+#include "receipt_run/ReciboEmMemoria.h"
+#include "receipt_run/RegrasRecibo.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+// One row of the run's contract list: what the tenant run reads of it.
+struct ContratoRecibo
+{
+    int codigo = 0;
+    int locatario = 0;
+    Currency valor;
+    int diaPgtoLoc = 0;  // 0 when empty
+    bool antecipado = false;
+    QVariant diaBase;
+    QDate inicioLocacao;
+    QDate fimLocacao;
+    QString inicioCobranca;
+    QDate ultimoReajuste;
+    QDate inicioContrato;
+    QDate fimContrato;
+    QVariant periodo;
+    Currency desconto;       // percentage
+    QVariant descontoValor;  // amount
+    QString tipoCobranca;
+    QString cobrarTaxaBancaria;
+    bool rescindido = false;
+    QString processoExecucao;
+    QString processoSinistro;
+    QString bloqueioProp;
+    QString bloqueioPropMes;
+    QString bloqueioLoc;
+    QString bloqueioLocMes;
+    QString numeroPasta;
+    QString endereco;
+    QString nomeLocatario;
+    QString nomeProprietario;
+    QVariant codigoProprietario;
+    QString contaPadrao;           // LO_CONTAPADRAO
+    QVariant contaSecundaria;      // LO_CONTASECUNDARIA_CODIGO
+    bool multaPropria = false;     // LO_MULTAAPLICA "P"
+    RegrasMulta regrasMultaProprias;
+    RegraBonus bonus;
+    ContratoMotivo motivo;
+};
+// Reads a list row through `campo` (a column name of the list's statement).
+ContratoRecibo ContratoDaLinha(const std::function<QVariant(const QString &)> &campo);
+
+// The agency's settings the run reads.
+struct ConfiguracaoRecibos
+{
+    int diaPgtoLoc = 0;
+    bool mesComercial = false;
+    QString tirarBonus;         // CF_RECLOCTIRARBONUS
+    QString multaLancamentos;   // CF_MULTALANCAMENTOS
+    QString vencFeriado;        // CF_VENCFERIADO
+    bool discriminar = false;   // CF_RECIBO_DESCRIMINAR "S"
+    Currency taxaBancaria;
+    QString textoTaxaBancaria;
+    Currency porte;
+    QString textoPorte;
+    QVariant contaBancaria;     // CF_CONTABANCARIA
+    RegrasMulta regrasMulta;
+};
+ConfiguracaoRecibos LerConfiguracaoRecibos(const QSqlDatabase &db);
+
+// What the run reads from the tables, set-wise, for its contracts and months.
+struct LancamentoLocatario
+{
+    int codigo = 0;
+    QString tipo;
+    QVariant grupo;
+    QString descricao;
+    QString debCred;
+    Currency valor;
+    QDate vencimento;
+    QString mesRef;
+    QString obs;
+    QVariant recLoc;
+    QVariant taxaAdmPorcentagem;
+    QString taxaAdmOpcao;
+    QVariant contaPagar;
+    QVariant fornecedor;
+    QVariant codLancRepasse;
+};
+// A scheduled entry of a contract: its instalments by the entry rules, and
+// what the receipt line carries of it.
+struct ProgramadoDoContrato
+{
+    LancamentoProgramado parcelas;
+    int codigo = 0;
+    QString locProp;
+    QString debCred;
+    QVariant grupo;
+    QVariant taxaAdmPorcentagem;
+    QString taxaAdmOpcao;
+    QVariant contaPagar;
+    QVariant fornecedor;
+};
+struct ReajusteContrato
+{
+    QDate data;
+    Currency anterior;
+    Currency reajustado;
+};
+struct DadosExecucao
+{
+    QSet<QString> alugueisQuitados;           // "contrato/MM/YY" with a settled rent line
+    QHash<QString, bool> parcelasQuitadas;    // "programado/MM/YY" → a line with a receipt number
+    QHash<int, QList<ReajusteContrato>> reajustes;  // newest first
+    QHash<QString, QList<LancamentoLocatario>> lancamentos;  // "contrato/MM/YY", in code order
+    QHash<int, QList<ProgramadoDoContrato>> programados;     // in code order
+    QHash<int, QVariant> contasDaCobranca;    // CC_CODIGO → CC_CONTABANCARIA
+};
+// `meses` are the reference months the run may reach.
+DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contratos, const QStringList &meses);
+
+struct ProgressoExecucao
+{
+    int linha = 0;  // 1-based
+    int total = 0;
+    QString texto;  // "Loc 0001 Mês 05/24"
+};
+
+struct ParametrosExecucao
+{
+    QList<ContratoRecibo> contratos;  // the list's rows, the one to process first in "Selecionada"
+    bool selecionada = false;
+    QString mesInicial;
+    QString mesFinal;
+    bool acumulado = false;
+    QDate pagamento;
+    bool mesAMes = false;
+    QString observacao;
+    QVariant contaCobrancaPadrao;
+    int ordemDescricao = 10;  // the window's description-line counter
+    // Called once per contract; false asks the run to stop.
+    std::function<bool(const ProgressoExecucao &)> progresso;
+};
+
+struct ResultadoExecucao
+{
+    QList<ReciboEmMemoria> recibos;
+    QStringList motivos;
+    int ordemDescricao = 10;
+    bool cancelado = false;
+};
+
+// A date that does not exist in its month (a pay day of 31 in April).
+class ErroDataRecibo : public std::runtime_error
+{
+public:
+    ErroDataRecibo(const QString &data, int contrato, const QString &mes);
+    QString mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+// The months of the run for every contract, in order ("MM/YY").
+QStringList MesesDaExecucao(const ParametrosExecucao &p);
+
+// The tenant receipts of the contracts and months, with the reasons for
+// what was left out. Throws ErroDataRecibo; a stop asked through the
+// progress hands over no receipt.
+ResultadoExecucao GerarRecibosLocatario(const ParametrosExecucao &p, const DadosExecucao &dados,
+                                        const ConfiguracaoRecibos &cfg);
+
+// The whole run on the database: settings and tables read in one snapshot.
+ResultadoExecucao ExecutarRecibosLocatario(const QSqlDatabase &db, const ParametrosExecucao &p);
+
+// Contracts due for a rent adjustment by the end of month `mesFinal`.
+struct ReajustePendente
+{
+    int locacao = 0;
+    QDate data;
+    QString endereco;
+    QString locatario;
+    QString proprietario;
+};
+QList<ReajustePendente> ReajustesPendentes(const QList<ContratoRecibo> &contratos, const QString &mesFinal);
+// The next adjustment date: last adjustment (or contract start) plus the period.
+QDate ProximoReajuste(const ContratoRecibo &c);

@@ -1,0 +1,483 @@
+#include "receipts/ULancarItemRecibo.h"
+
+#include "clients/ControlesCliente.h"
+#include "common/data/RegrasLancamentos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/FuncoesData.h"
+#include "common/library/Instalacao.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+#include "receipts/URecibosLocacoes.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Preencha = QStringLiteral("Preencha os campos corretamente antes de gravar!");
+
+ds::Field &Item(TFrm_RecibosLocacoes &r, const char *campo) { return r.CdsDRecLocTemp().field(QString::fromLatin1(campo)); }
+ds::Field &Recibo(TFrm_RecibosLocacoes &r, const char *campo) { return r.CdsRecLocTemp().field(QString::fromLatin1(campo)); }
+
+QButtonGroup *Grupo(QWidget *pai, QGroupBox *caixa, const QStringList &opcoes, int marcado)
+{
+    auto *grupo = new QButtonGroup(pai);
+    auto *h = new QHBoxLayout(caixa);
+    for (int i = 0; i < opcoes.size(); ++i) {
+        auto *botao = new QRadioButton(opcoes.at(i), caixa);
+        grupo->addButton(botao, i);
+        h->addWidget(botao);
+    }
+    grupo->button(marcado)->setChecked(true);
+    return grupo;
+}
+
+// A row inserted with every value bound.
+void InserirLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha)
+{
+    QStringList colunas, parametros;
+    for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
+        colunas << i.key();
+        parametros << u':' + i.key();
+    }
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("insert into ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
+             QStringLiteral(") values (") + parametros.join(QStringLiteral(", ")) + u')');
+    for (auto i = linha.cbegin(); i != linha.cend(); ++i)
+        q.setParam(i.key(), i.value());
+    q.execSql();
+}
+
+QString PercentualTexto(Currency c)
+{
+    const QString t = c.toSql(2);
+    return t.endsWith(QStringLiteral(".00")) ? t.chopped(3) : t;
+}
+
+} // namespace
+
+TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes &recibos)
+    : QDialog(dono)
+    , m_recibos(recibos)
+    , DsDRecLocTemp(new ds::DataSource(&recibos.CdsDRecLocTemp(), this))
+{
+    setObjectName(QStringLiteral("Frm_LancarItemRecibo"));
+    setWindowTitle(QStringLiteral("RECIBO - Lançamento de Itens"));
+    auto *cabecalho = new QLabel(QStringLiteral("Lançamento de Itens"), this);
+    cabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
+    LblLocacao = new QLabel(this);
+    EdtCodGrupo = new QLineEdit(this);
+    EdtCodGrupo->setObjectName(QStringLiteral("EdtCodGrupo"));
+    EdtCodGrupo->setToolTip(QStringLiteral("Informe o código do grupo de lançamento"));
+    EdtGrupo = new QLineEdit(this);
+    EdtGrupo->setObjectName(QStringLiteral("EdtGrupo"));
+    EdtGrupo->setToolTip(QStringLiteral("Informe a descrição do grupo de lançamentos"));
+    BtnGrupo = new QPushButton(QStringLiteral("..."), this);
+    BtnGrupo->setObjectName(QStringLiteral("BtnGrupo"));
+    BtnGrupo->setAutoDefault(false);
+    EdtDescr = new QLineEdit(this);
+    EdtDescr->setObjectName(QStringLiteral("EdtDescr"));
+    EdtDescr->setToolTip(QStringLiteral("Informe a descrição do lançamento"));
+    EdtMes = new QLineEdit(this);
+    EdtMes->setObjectName(QStringLiteral("EdtMes"));
+    EdtMes->setToolTip(QStringLiteral("Informe o mês de referência para o lançamento"));
+    auto *caixaLancar = new QGroupBox(QStringLiteral("Lançar a "), this);
+    RadioGroup3 = Grupo(this, caixaLancar, {QStringLiteral("Débito"), QStringLiteral("Crédito")}, Debito);
+    DBEdit5 = new QLineEdit(this);
+    DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
+    DBEdit5->setToolTip(QStringLiteral("Informe o vencimento do lançamento"));
+    DBEdit4 = new QLineEdit(this);
+    DBEdit4->setObjectName(QStringLiteral("DBEdit4"));
+    DBEdit4->setToolTip(QStringLiteral("Informe o valor do lançamento"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto *caixaTipo = new QGroupBox(QStringLiteral("Tipo de Lançamento"), this);
+    RadioGroup1 = Grupo(this, caixaTipo, {QStringLiteral("Lançamento Rápido"), QStringLiteral("Gravar Lançamento")},
+                        LancamentoRapido);
+    GroupBox10 = new QGroupBox(this);
+    GroupBox10->setObjectName(QStringLiteral("GroupBox10"));
+    CBTaxa = new QCheckBox(QStringLiteral("Cobrar Taxa de Administração"), GroupBox10);
+    CBTaxa->setObjectName(QStringLiteral("CBTaxa"));
+    CBTaxa->setToolTip(QStringLiteral("Informe se deseja cobrar taxa de administração sobre o lançamento"));
+    auto *caixaTaxa = new QGroupBox(GroupBox10);
+    RadioGroup2 = Grupo(this, caixaTaxa, {QStringLiteral("Pesonalizado"), QStringLiteral("Configurações")}, Configuracoes);
+    caixaTaxa->setEnabled(false);
+    Edit1 = new QLineEdit(GroupBox10);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setToolTip(QStringLiteral("Informe o valor para pagamento/recebimento"));
+    Edit1->setValidator(new QIntValidator(0, 999, Edit1));
+    Edit1->setText(taxaConfiguracao());
+    Edit1->setEnabled(false);
+    Label2 = new QLabel(QStringLiteral("Valor Final"), GroupBox10);
+    EdtValorFinal = new QLineEdit(QStringLiteral("0,00"), GroupBox10);
+    EdtValorFinal->setObjectName(QStringLiteral("EdtValorFinal"));
+    EdtValorFinal->setReadOnly(true);
+    Label2->hide();
+    EdtValorFinal->hide();
+    auto *taxa = new QVBoxLayout(GroupBox10);
+    taxa->addWidget(CBTaxa);
+    taxa->addWidget(caixaTaxa);
+    auto *percentual = new QHBoxLayout;
+    percentual->addWidget(Edit1);
+    percentual->addWidget(new QLabel(QStringLiteral("%"), GroupBox10));
+    percentual->addWidget(Label2);
+    percentual->addWidget(EdtValorFinal);
+    taxa->addLayout(percentual);
+    GroupBox10->hide();
+    BtnOK = new QPushButton(QStringLiteral("&Gravar"), this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setAutoDefault(false);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Locação"), LblLocacao);
+    auto *grupo = new QHBoxLayout;
+    grupo->addWidget(EdtCodGrupo, 1);
+    grupo->addWidget(EdtGrupo, 3);
+    grupo->addWidget(BtnGrupo);
+    form->addRow(QStringLiteral("Grupo"), grupo);
+    form->addRow(QStringLiteral("Descrição"), EdtDescr);
+    form->addRow(QStringLiteral("Mês Ref"), EdtMes);
+    form->addRow(caixaLancar);
+    form->addRow(QStringLiteral("Vencimento"), DBEdit5);
+    form->addRow(QStringLiteral("Valor"), DBEdit4);
+    form->addRow(Label1);
+    form->addRow(caixaTipo);
+    form->addRow(GroupBox10);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnOK);
+    botoes->addWidget(BtnCancelar);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(cabecalho);
+    v->addLayout(form);
+    v->addLayout(botoes);
+
+    // The new line, appended at once; its edits are bound to it.
+    ds::MemDataSet &itens = m_recibos.CdsDRecLocTemp();
+    int ultimo = 0;
+    for (itens.first(); !itens.eof(); itens.next())
+        ultimo = std::max(ultimo, Item(m_recibos, "DRL_ITEM").asInteger());
+    FNovoItem = ultimo + 1;
+    itens.append();
+    Item(m_recibos, "DRL_ITEM").setAsInteger(FNovoItem);
+    Item(m_recibos, "DRL_VENCIMENTO").setAsDate(Relogio::Hoje());
+    Item(m_recibos, "DRL_MESREF").setAsString(Recibo(m_recibos, "RL_MESREF").asString());
+    ds::FieldBinding::ligar(EdtCodGrupo, DsDRecLocTemp, QStringLiteral("DRL_GRUPO"));
+    ds::FieldBinding::ligar(EdtDescr, DsDRecLocTemp, QStringLiteral("DRL_DESCRICAO"));
+    ds::FieldBinding::ligar(EdtMes, DsDRecLocTemp, QStringLiteral("DRL_MESREF"));
+    ds::FieldBinding::ligar(DBEdit5, DsDRecLocTemp, QStringLiteral("DRL_VENCIMENTO"));
+    ds::FieldBinding::ligar(DBEdit4, DsDRecLocTemp, QStringLiteral("DRL_VALOR"));
+    mostrarSinal();
+
+    connect(BtnOK, &QPushButton::clicked, this, Seguro([this] { BtnOKClick(); }));
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+    connect(BtnGrupo, &QPushButton::clicked, this, Seguro([this] { BtnGrupoClick(); }));
+    connect(EdtCodGrupo, &QLineEdit::editingFinished, this, Seguro([this] { EdtCodGrupoExit(); }));
+    connect(EdtMes, &QLineEdit::editingFinished, this, [this] { EdtMesExit(); });
+    connect(RadioGroup1, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
+    connect(RadioGroup2, &QButtonGroup::idClicked, this, [this] { RadioGroup2Click(); });
+    connect(RadioGroup3, &QButtonGroup::idClicked, this, [this] { RadioGroup2Click(); });
+    connect(CBTaxa, &QCheckBox::clicked, this, [this] { CBTaxaClick(); });
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] { Edit1Exit(); });
+    connect(DBEdit4, &QLineEdit::editingFinished, this, [this] { DBEdit4Exit(); });
+    for (QLineEdit *e : {EdtCodGrupo, EdtGrupo})
+        e->installEventFilter(this);
+}
+
+TFrm_LancarItemRecibo::~TFrm_LancarItemRecibo()
+{
+    ds::MemDataSet &itens = m_recibos.CdsDRecLocTemp();
+    if (itens.state() == ds::DataSetState::Insert || itens.state() == ds::DataSetState::Edit)
+        itens.cancel();
+}
+
+bool TFrm_LancarItemRecibo::proprietario() const { return m_recibos.modo().modo == u"PROPRIETARIO"; }
+
+QString TFrm_LancarItemRecibo::taxaConfiguracao() const
+{
+    SqlQuery q(m_recibos.banco());
+    q.setSql(QStringLiteral("select first 1 CF_TAXAADM from CONFIGURACOES"));
+    q.open();
+    return q.eof() ? QStringLiteral("0") : PercentualTexto(q.asCurrency(QStringLiteral("CF_TAXAADM")));
+}
+
+void TFrm_LancarItemRecibo::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        BtnCancelar->click();
+        return;
+    }
+    if (evento->key() == Qt::Key_F3 && (EdtCodGrupo->hasFocus() || EdtGrupo->hasFocus())) {
+        BtnGrupo->click();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TFrm_LancarItemRecibo::mostrarSinal()
+{
+    const bool credito = RadioGroup3->checkedId() == Credito;
+    const bool positivo = proprietario() ? credito : !credito;
+    Label1->setText(positivo ? QStringLiteral("Valor Positivo") : QStringLiteral("Valor Negativo"));
+    Label1->setStyleSheet(positivo ? QStringLiteral("color: green;") : QStringLiteral("color: red;"));
+}
+
+void TFrm_LancarItemRecibo::BtnCancelarClick()
+{
+    m_recibos.CdsDRecLocTemp().cancel();
+    reject();
+}
+
+void TFrm_LancarItemRecibo::BtnGrupoClick()
+{
+    Cadeia &procura = *DMSearch->cds_procura_gruplanc;
+    const auto fim = qScopeGuard([&procura] { procura.close(); });
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, procura));
+    consulta->setWindowTitle(QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"));
+    if (consulta->exec() != QDialog::Accepted || !procura.isActive() || procura.isEmpty())
+        return;
+    Item(m_recibos, "DRL_GRUPO").setValue(procura.field(QStringLiteral("GL_CODIGO")).value());
+    const QString descricao = procura.field(QStringLiteral("GL_DESCRICAO")).asString();
+    EdtGrupo->setText(descricao);
+    Item(m_recibos, "DRL_DESCRICAO").setAsString(descricao.left(51));
+    EdtDescr->setFocus();
+}
+
+void TFrm_LancarItemRecibo::EdtCodGrupoExit()
+{
+    const QString digitado = EdtCodGrupo->text().trimmed();
+    if (digitado.isEmpty())
+        return;
+    SqlQuery q(m_recibos.banco());
+    q.setSql(QStringLiteral("SELECT GL_CODIGO, GL_DESCRICAO FROM GRUPLANC WHERE GL_CODIGO=:PDIGITADO"));
+    q.setParam(QStringLiteral("PDIGITADO"), digitado);
+    q.open();
+    if (q.eof()) {
+        EdtCodGrupo->setFocus();
+        throw std::runtime_error(
+            "Não foram encotrados registros com este código no cadastro de Grupos de Lançamento.");
+    }
+    const QString descricao = q.asString(QStringLiteral("GL_DESCRICAO"));
+    EdtGrupo->setText(descricao);
+    Item(m_recibos, "DRL_DESCRICAO").setAsString(descricao.left(51));
+    Item(m_recibos, "DRL_GRUPO").setValue(q.value(QStringLiteral("GL_CODIGO")));
+}
+
+void TFrm_LancarItemRecibo::EdtMesExit()
+{
+    const QString mes = NormalizaReferencia(EdtMes->text());
+    Item(m_recibos, "DRL_MESREF").setAsString(mes);
+    EdtMes->setText(mes);
+}
+
+void TFrm_LancarItemRecibo::RadioGroup1Click()
+{
+    GroupBox10->setVisible(RadioGroup1->checkedId() == GravarLancamento && proprietario());
+    Edit1->setText(taxaConfiguracao());
+    Edit1->setEnabled(false);
+}
+
+void TFrm_LancarItemRecibo::RadioGroup2Click()
+{
+    const bool personalizado = RadioGroup2->checkedId() == Personalizado;
+    Edit1->setEnabled(personalizado);
+    if (!personalizado)
+        Edit1->setText(taxaConfiguracao());
+    mostrarSinal();
+}
+
+void TFrm_LancarItemRecibo::mostrarValorFinal()
+{
+    const Currency valor = Currency::parseBr(DBEdit4->text()).value_or(Currency());
+    const Currency final = valor - ValorDoPercentual(valor, Currency::fromInt(Edit1->text().toInt()));
+    EdtValorFinal->setText(final.toSql(2).replace(u'.', u','));
+}
+
+void TFrm_LancarItemRecibo::CBTaxaClick()
+{
+    RadioGroup2->button(Personalizado)->parentWidget()->setEnabled(CBTaxa->isChecked());
+    RadioGroup2->button(Configuracoes)->setChecked(true);
+    Edit1->setText(taxaConfiguracao());
+    Edit1->setEnabled(false);
+    const bool mostrar = CBTaxa->isChecked() && !DBEdit4->text().trimmed().isEmpty() && !Edit1->text().isEmpty();
+    Label2->setVisible(mostrar);
+    EdtValorFinal->setVisible(mostrar);
+    if (mostrar)
+        mostrarValorFinal();
+}
+
+void TFrm_LancarItemRecibo::Edit1Exit()
+{
+    if (Edit1->text().toInt() > 100)
+        Edit1->setText(QStringLiteral("100"));
+}
+
+void TFrm_LancarItemRecibo::DBEdit4Exit()
+{
+    if (proprietario() && !DBEdit4->text().trimmed().isEmpty())
+        mostrarValorFinal();
+}
+
+bool TFrm_LancarItemRecibo::podeGravar() const
+{
+    const QString base = proprietario() ? QStringLiteral("US_OPLANCPROPRIETARIOS") : QStringLiteral("US_OPLANCLOCATARIOS");
+    const QString modulo = Instalacao::CampoUsuarioLogado(base);
+    const bool credito = RadioGroup3->checkedId() == Credito;
+    QString negado;
+    if (modulo == u"N" || modulo == u"C")
+        negado = QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário administrador do sistema.");
+    else if (Instalacao::CampoUsuarioLogado(base + (credito ? QStringLiteral("CRED") : QStringLiteral("DEB"))) == u"N")
+        negado = QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos a ") +
+                 (credito ? QStringLiteral("crédito.") : QStringLiteral("débito.")) +
+                 QStringLiteral("\rConsulte o usuário administrador do sistema.");
+    if (negado.isEmpty())
+        return true;
+    Dialogos::MessageBox(negado, QStringLiteral("Atenção (Permissões)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+    return false;
+}
+
+int TFrm_LancarItemRecibo::gravarLancamento()
+{
+    const QSqlDatabase db = m_recibos.banco();
+    const bool credito = RadioGroup3->checkedId() == Credito;
+    const QVariant grupo = Item(m_recibos, "DRL_GRUPO").value();
+    QVariantMap linha;
+    int codigo = 0;
+    if (!proprietario()) {
+        linha = {{QStringLiteral("LL_DEBCRED"), credito ? QStringLiteral("C") : QStringLiteral("D")},
+                 {QStringLiteral("LL_TIPO"), QStringLiteral("L")},
+                 {QStringLiteral("LL_DESCRICAO"), Item(m_recibos, "DRL_DESCRICAO").asString()},
+                 {QStringLiteral("LL_VALOR"), Item(m_recibos, "DRL_VALOR").asCurrency().toVariant()},
+                 {QStringLiteral("LL_VENCIMENTO"), Item(m_recibos, "DRL_VENCIMENTO").asDate()},
+                 {QStringLiteral("LL_MESREF"), Item(m_recibos, "DRL_MESREF").asString()},
+                 {QStringLiteral("LL_LOCACAO"), Recibo(m_recibos, "RL_LOCACAO").value()}};
+        if (!grupo.isNull())
+            linha.insert(QStringLiteral("LL_GRUPO"), grupo);
+        DerivarNovoLancLoc(linha);
+        GravarComChaves(db, [&] {
+            codigo = ChaveLancLoc(db);
+            linha.insert(QStringLiteral("LL_CODIGO"), codigo);
+            InserirLinha(db, QStringLiteral("LANCLOC"), linha);
+        });
+        return codigo;
+    }
+    const bool doImovel = Recibo(m_recibos, "RL_LOCACAO").isNull();
+    SqlQuery q(db);
+    q.setSql(doImovel ? QStringLiteral("SELECT IM_CODIGO FROM IMOVEIS WHERE IM_CODIGO = :PCODIGO")
+                      : QStringLiteral("SELECT IM.IM_CODIGO FROM LOCACOES LO LEFT OUTER JOIN IMOVEIS IM ON IM.IM_CODIGO = "
+                                       "LO.LO_IMOVEL WHERE LO.LO_CODIGO = :PCODIGO"));
+    q.setParam(QStringLiteral("PCODIGO"), doImovel ? Recibo(m_recibos, "RP_IMOVEL").value() : Recibo(m_recibos, "RL_LOCACAO").value());
+    q.open();
+    const QVariant imovel = q.eof() ? QVariant() : q.value(0);
+    q.setSql(QStringLiteral("SELECT IP.IP_CLIENTE FROM IMOVELPARTICIPANTES IP WHERE IP.IP_IMOVEL = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), imovel);
+    bool participante = false;
+    for (q.open(); !q.eof(); q.next())
+        participante = participante || q.value(0).toInt() == Recibo(m_recibos, "RL_LOCATARIO").asInteger();
+    const bool taxa = CBTaxa->isChecked();
+    linha = {{QStringLiteral("LP_LANCIMOVEL"), doImovel ? QStringLiteral("S") : QStringLiteral("N")},
+             {doImovel ? QStringLiteral("LP_IMOVEL") : QStringLiteral("LP_LOCACAO"),
+              doImovel ? Recibo(m_recibos, "RP_IMOVEL").value() : Recibo(m_recibos, "RL_LOCACAO").value()},
+             {QStringLiteral("LP_TIPO"), QStringLiteral("L")},
+             {QStringLiteral("LP_DESCRICAO"), Item(m_recibos, "DRL_DESCRICAO").asString()},
+             {QStringLiteral("LP_VALOR"), Item(m_recibos, "DRL_VALOR").asCurrency().toVariant()},
+             {QStringLiteral("LP_VENCIMENTO"), Item(m_recibos, "DRL_VENCIMENTO").asDate()},
+             {QStringLiteral("LP_MESREF"), Item(m_recibos, "DRL_MESREF").asString()},
+             {QStringLiteral("LP_DEBCRED"), credito ? QStringLiteral("C") : QStringLiteral("D")},
+             {QStringLiteral("LP_TAXAADM"), taxa ? QStringLiteral("S") : QStringLiteral("N")},
+             // An entry for one co-owner only: without the co-owner it would never be charged.
+             {QStringLiteral("LP_DIVIDIRPART"), participante ? QStringLiteral("S") : QStringLiteral("N")}};
+    if (taxa) {
+        linha.insert(QStringLiteral("LP_TAXAADMOPCAO"),
+                     RadioGroup2->checkedId() == Configuracoes ? QStringLiteral("C") : QStringLiteral("P"));
+        linha.insert(QStringLiteral("LP_TAXAADMPORCENTAGEM"), Edit1->text());
+    }
+    if (participante)
+        linha.insert(QStringLiteral("LP_PARTICIPANTE"), Recibo(m_recibos, "RL_LOCATARIO").value());
+    if (!grupo.isNull())
+        linha.insert(QStringLiteral("LP_GRUPO"), grupo);
+    DerivarNovoLancPro(linha);
+    GravarComChaves(db, [&] {
+        codigo = ChaveLancPro(db);
+        linha.insert(QStringLiteral("LP_CODIGO"), codigo);
+        InserirLinha(db, QStringLiteral("LANCPRO"), linha);
+    });
+    return codigo;
+}
+
+void TFrm_LancarItemRecibo::BtnOKClick()
+{
+    for (QLineEdit *e : {EdtDescr, EdtMes, DBEdit5, DBEdit4})
+        if (auto *ligacao = e->findChild<ds::FieldBinding *>())
+            ligacao->gravar();
+    const bool vazio = Item(m_recibos, "DRL_DESCRICAO").asString().trimmed().isEmpty() ||
+                       Item(m_recibos, "DRL_MESREF").asString().trimmed().isEmpty() ||
+                       Item(m_recibos, "DRL_VENCIMENTO").isNull() || Item(m_recibos, "DRL_VALOR").isNull() ||
+                       Item(m_recibos, "DRL_VALOR").asCurrency() <= Currency();
+    if (vazio) {
+        Dialogos::MessageDlg(Preencha, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    const bool gravar = RadioGroup1->checkedId() == GravarLancamento;
+    const bool taxa = proprietario() && gravar && CBTaxa->isChecked();
+    if (taxa) {
+        mostrarValorFinal();
+        Item(m_recibos, "DRL_DESCRICAO")
+            .setAsString((Item(m_recibos, "DRL_DESCRICAO").asString() + QStringLiteral(" - Taxa Adm (") + Edit1->text() +
+                          QStringLiteral("%)"))
+                             .left(51));
+    }
+    if (gravar) {
+        if (!podeGravar())
+            return;
+        try {
+            FNovoCodigo = gravarLancamento();
+        } catch (const std::exception &) {
+            Dialogos::MessageBox(QStringLiteral("Não foi possível gravar este lançamento!\r\rVerifique as informações "
+                                                "cadastradas e tente novamente."),
+                                 Dialogos::TituloAplicacao(), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            return;
+        }
+        Dialogos::MessageBox(QStringLiteral("Lançamento efetuado com Sucesso."), Dialogos::TituloAplicacao(),
+                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    }
+    Item(m_recibos, "DRL_RECIBO").setValue(Recibo(m_recibos, "RL_CODIGO").value());
+    if (Recibo(m_recibos, "RL_LOCACAO").isNull())
+        Item(m_recibos, "DRP_IMOVEL").setValue(Recibo(m_recibos, "RP_IMOVEL").value());
+    else
+        Item(m_recibos, "DRL_LOCACAO").setValue(Recibo(m_recibos, "RL_LOCACAO").value());
+    Item(m_recibos, "DRL_PROPRIETARIO").setValue(Recibo(m_recibos, "RL_LOCATARIO").value());
+    Item(m_recibos, "DRL_TIPO").setAsString(QStringLiteral("L"));
+    Item(m_recibos, "DRL_MULTA").setAsCurrency(Currency());
+    const Currency valor = Item(m_recibos, "DRL_VALOR").asCurrency();
+    Currency pago = taxa ? Currency::parseBr(EdtValorFinal->text()).value_or(valor) : valor;
+    const bool credito = RadioGroup3->checkedId() == Credito;
+    const bool negativo = proprietario() ? !credito : credito;
+    Item(m_recibos, "DRL_VALOR").setAsCurrency(negativo ? -valor : valor);
+    Item(m_recibos, "DRL_VALORPAGO").setAsCurrency(negativo ? -pago : pago);
+    if (gravar) {
+        Item(m_recibos, "LANCRAPIDGRAV").setAsInteger(FNovoCodigo);
+        m_recibos.LancamentoRapidoGravado = true;
+    }
+    m_recibos.CdsDRecLocTemp().post();
+    accept();
+}

@@ -1,0 +1,373 @@
+// The tenant entries registry used by keys and clicks on a real database.
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
+#include "GravadorDialogos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/ArquivosIni.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "RelogioTeste.h"
+#include "common/library/DireitosUsuario.h"
+#include "documents/UPreencheDocumentos.h"
+#include "entries/UCad_LancLoc.h"
+#include "entries/ULancRepasseContasPagar.h"
+#include "platform/report/JanelaVisualizacao.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CadLancLocTest : public ::testing::Test
+{
+protected:
+    CadLancLocTest()
+    {
+        for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (10, 'DONO', 'F', '1')",
+                                "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (20, 'JOÃO D''ÁVILA', 'F', '12345678909')",
+                                "insert into CLIENTES (CL_CODIGO, CL_NOME) values (21, 'MARIA 100%')",
+                                "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
+                                "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_DATAINICIOLOCACAO, LO_EXCLUIDA) "
+                                "values (5, 1, 20, '2024-03-10', 'N')",
+                                "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (6, 1, 21, 'N')",
+                                "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
+                                "update CONFIGURACOES set CF_DIAPGTOLOC = null, CF_CODLANCREPASSE = null"})
+            m.executar(QString::fromUtf8(sql));
+        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
+    }
+    ~CadLancLocTest() override
+    {
+        delete janela.data();
+        DireitosUsuario::DefinirFonte({});
+    }
+
+    TFrm_Cad_LancLoc &abrir()
+    {
+        janela = new TFrm_Cad_LancLoc(nullptr, m.dm);
+        janela->show();
+        QApplication::processEvents();
+        return *janela;
+    }
+
+    static void digitar(QLineEdit *e, const QString &texto)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+
+    // A new entry typed on the record tab: rental, description, value, month.
+    void novo(TFrm_Cad_LancLoc &j, const char *mes = "04/24", const char *valor = "150,00")
+    {
+        QTest::keyClick(&j, Qt::Key_F2);
+        digitar(j.EdtCodlocacao, QStringLiteral("5"));
+        digitar(j.EdtDescricao, QStringLiteral("Conserto"));
+        digitar(j.EdtValor, QString::fromLatin1(valor));
+        digitar(j.edtMes, QString::fromLatin1(mes));
+    }
+
+    int contar(const char *tabela) const { return m.ler(QStringLiteral("select count(*) from ") + QLatin1String(tabela)).toInt(); }
+
+    DataModuloTeste m;
+    RelogioTeste relogio{QDate(2024, 5, 2)};
+    GravadorDialogos dialogos;
+    QHash<QString, QString> direitos;
+    QPointer<TFrm_Cad_LancLoc> janela;
+};
+
+} // namespace
+
+TEST_F(CadLancLocTest, AMonthBeforeTheStartIsReplacedAndTheDueDateFollowsThePayDay)
+{
+    TFrm_Cad_LancLoc &j = abrir();
+    dialogos.responder(Dialogos::Ok);
+    novo(j, "02/24");
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês de Referência)"));
+    EXPECT_EQ(j.edtMes->text(), QStringLiteral("03/24"));
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_VENCIMENTO")).asDate(), QDate(2024, 4, 5));
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(m.ler(QStringLiteral("select LL_MESREF || ' ' || LL_VENCIMENTO || ' ' || LL_VALOR || ' ' || LL_REPASSARPARA from LANCLOC")).toString(),
+              QStringLiteral("03/24 2024-04-05 150.00 IMOBILIARIA"));
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
+}
+
+TEST_F(CadLancLocTest, ThirteenInstalmentsAskFirstAndNoSavesTheFirstAlone)
+{
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.EdtQtdeParcelas->setValue(12);
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(contar("LANCLOC"), 12);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+
+    novo(j);
+    j.EdtQtdeParcelas->setValue(13);
+    dialogos.responder(Dialogos::Nao);
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Lançamentos Parcelados)"));
+    EXPECT_EQ(contar("LANCLOC"), 13);
+}
+
+TEST_F(CadLancLocTest, ARefusalOnTheThirdInstalmentSavesNothing)
+{
+    m.executar(QStringLiteral("create exception E_TERCEIRA 'terceira'"));
+    m.executar(QStringLiteral("create trigger T_TERCEIRA for LANCLOC before insert as begin "
+                              "if (new.LL_MESREF = '06/24') then exception E_TERCEIRA; end"));
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.EdtQtdeParcelas->setValue(4);
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não foi possível gravar o registro. Verifique os dados."));
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
+    EXPECT_EQ(contar("LANCLOC"), 0);
+    EXPECT_EQ(m.dm.cds_LancLoc.state(), ds::DataSetState::Insert);
+}
+
+TEST_F(CadLancLocTest, RightsRefuseADirectionOnSaveDeleteAndMultiDelete)
+{
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_DEBCRED) "
+                              "values (1, 5, 'Antigo', 10, '2024-05-05', '04/24', 'C')"));
+    direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSDEB"), QStringLiteral("N"));
+    direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("N"));
+    TFrm_Cad_LancLoc &j = abrir();
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&j, Qt::Key_F2);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
+                                                      "administrador do sistema."));
+
+    direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("S"));
+    novo(j);
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Permissões)"));
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos a débito.")));
+    j.BtnCancelar->click();
+
+    direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("N"));
+    direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSDEB"), QStringLiteral("S"));
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    m.dm.cds_LancLoc.first();
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&j, Qt::Key_F9);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
+
+    dialogos.responder(Dialogos::Ok);  // the multi-delete's hint
+    j.BtnExcMultiplos->click();
+    j.BtnMarcar->click();
+    dialogos.responder(Dialogos::Ok);
+    j.BtnExcluirMarcados1->click();
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
+    EXPECT_EQ(contar("LANCLOC"), 1);
+}
+
+TEST_F(CadLancLocTest, ReadOnlyRightHidesTheWritingButtons)
+{
+    direitos.insert(QStringLiteral("US_OPLANCLOCATARIOS"), QStringLiteral("C"));
+    TFrm_Cad_LancLoc &j = abrir();
+    for (QPushButton *b : {j.BtnIncluir, j.BtnExcluir, j.BtnGravar, j.BtnCancelar, j.BtnLocacao, j.BtnGrupo})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+}
+
+TEST_F(CadLancLocTest, DeletingAPostedDebitWritesItsReversalWithTheDelete)
+{
+    for (const char *sql : {"insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_DEBCRED) "
+                            "values (7, 5, 'Conserto', 80, '2024-05-05', '04/24', 'D')",
+                            "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_RECLOCPRO, CX_CODIGO) values ('2024-04-20', 1, 'E', 80, 'A', 7)"})
+        m.executar(QString::fromLatin1(sql));
+    TFrm_Cad_LancLoc &j = abrir();
+    m.dm.cds_LancLoc.first();
+    dialogos.responder(Dialogos::Nao);
+    QTest::keyClick(&j, Qt::Key_F9);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(contar("CAIXA"), 1);
+
+    dialogos.responder(Dialogos::Sim);
+    QTest::keyClick(&j, Qt::Key_F9);
+    EXPECT_EQ(contar("LANCLOC"), 0);
+    EXPECT_EQ(m.ler(QStringLiteral("select CX_DATA || ' ' || CX_TIPO || ' ' || CX_VALOR || ' ' || CX_HISTORICO || ' ' || CX_DOCUMENTO || ' ' || "
+                                   "CX_RECLOCPRO || CX_CODIGO from CAIXA where CX_SEQ = 1 and CX_DATA = '2024-05-02'"))
+                  .toString(),
+              QStringLiteral("2024-05-02 S 80.00 ESTORNO Conserto loc5lanc7 A7"));
+}
+
+TEST_F(CadLancLocTest, QuickSearchByRentalOrBoundName)
+{
+    for (const char *sql : {"insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                            "values (1, 5, 'A', 1, '2024-05-05', '04/24')",
+                            "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                            "values (2, 6, 'B', 1, '2024-05-05', '04/24')"})
+        m.executar(QString::fromLatin1(sql));
+    TFrm_Cad_LancLoc &j = abrir();
+    const auto buscar = [&](const QString &texto) {
+        j.EdtPesquisa->setText(texto);
+        QTest::keyClick(j.EdtPesquisa, Qt::Key_Return);
+        QStringList codigos;
+        for (m.dm.cds_LancLoc.first(); !m.dm.cds_LancLoc.eof(); m.dm.cds_LancLoc.next())
+            codigos << m.dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).asString();
+        return codigos.join(u',');
+    };
+    EXPECT_EQ(buscar(QStringLiteral("d'ávila")), QStringLiteral("1"));
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Nome Locatário ou proprietário Contém d'ávila"));
+    EXPECT_EQ(buscar(QStringLiteral("%")), QStringLiteral("2"));
+    EXPECT_EQ(buscar(QStringLiteral("6")), QStringLiteral("2"));
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação igual a 6"));
+}
+
+TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)
+{
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    EXPECT_TRUE(j.GbFornecedor->isVisible());
+    digitar(j.EdtFornecedorCodigo, QStringLiteral("3"));
+    j.EdtQtdeParcelas->setValue(2);
+    bool visto = false;
+    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar([&](Tfrm_DadosRepasseContaPagar &d) {
+        visto = true;
+        EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("300,00"));
+        EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("300,00"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_CONTAPAGAR) from LANCLOC")).toString(), QStringLiteral("1,1"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("150.00;150.00"));
+}
+
+TEST_F(CadLancLocTest, TheReceiptOfADebitIsIssuedByTheTenantToTheAgency)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_NOMEIMOB = 'IMOBILIÁRIA X', CF_CNPJ = '11222333000181'"));
+    m.dm.cds_configuracoes.refresh();
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_DEBCRED) "
+                              "values (7, 5, 'Conserto', 80, '2024-05-05', '04/24', 'D')"));
+    TFrm_Cad_LancLoc &j = abrir();
+    m.dm.cds_LancLoc.first();
+    EXPECT_TRUE(j.BtnRecibo->isEnabled());
+    EXPECT_FALSE(j.BtnLancar->isEnabled()) << "no posting dialog yet";
+    bool previa = false;
+    EsperaModal<TFrm_PreencheDocumentos> documento([&](TFrm_PreencheDocumentos &d) {
+        EXPECT_EQ(d.EdtPagante->text(), QStringLiteral("IMOBILIÁRIA X"));
+        EXPECT_EQ(d.EdtEmitente->text(), QStringLiteral("JOÃO D'ÁVILA"));
+        EXPECT_EQ(d.EdtValor->text(), QStringLiteral("80,00"));
+        EXPECT_EQ(d.EdtReferente->text(), QStringLiteral("Conserto (lançamento 7 ref. locação 5)"));
+        auto *preview = new EsperaModal<rel::JanelaVisualizacao>([&](rel::JanelaVisualizacao &p) {
+            previa = true;
+            p.reject();
+        });
+        QTest::mouseClick(d.BtnGerar, Qt::LeftButton);
+        delete preview;
+        d.reject();
+    });
+    dialogos.responder(Dialogos::Sim);
+    j.BtnRecibo->click();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
+    EXPECT_TRUE(previa);
+}
+
+TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChosenRental)
+{
+    TDMSearch busca{m.dm};
+    m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-04-30' where LO_CODIGO = 6"));
+    m.executar(QStringLiteral("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (4, 'Manutenção')"));
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (1, 6, 'B', 1, '2024-05-05', '04/24')"));
+    TFrm_Cad_LancLoc &j = abrir();
+    const auto escolher = [](const char *coluna, int codigo) {
+        return [coluna, codigo](TFrm_Con_Pai &c) {
+            ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
+            if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
+                c.BtnExecutaPesquisa->click();
+            ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
+            c.BtnSelecionar->click();
+        };
+    };
+
+    QTest::keyClick(&j, Qt::Key_F2);
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
+        dialogos.responder(Dialogos::Ok);
+        j.BtnLocacao->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_LOCACAO")).asInteger(), 6);
+    EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher("GL_CODIGO", 4));
+        j.EdtGrupo->setFocus();
+        QTest::keyClick(j.EdtGrupo, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.EdtDescricao->text(), QStringLiteral("Manutenção"));
+    j.BtnCancelar->click();
+
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
+    j.btnProcuraLocacao->click();
+    EXPECT_EQ(j.EdtPesquisa->text(), QStringLiteral("6"));
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação igual a 6"));
+    EXPECT_EQ(m.dm.cds_LancLoc.recordCount(), 1);
+}
+
+TEST_F(CadLancLocTest, TheTutorialButtonOpensTheConfiguredWebPageOnly)
+{
+    QString ignorado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"),
+                        QStringLiteral("https://videos.exemplo.com.br/lancamentos"), ignorado);
+    GravadorAreaTrabalho area;
+    {
+        TFrm_Cad_LancLoc &j = abrir();
+        ASSERT_TRUE(j.btnTutorial->isVisible());
+        j.btnTutorial->click();
+        EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(QStringLiteral("https://videos.exemplo.com.br/lancamentos"))});
+        delete janela.data();
+    }
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"), QStringLiteral("C:\\x.exe"),
+                        ignorado);
+    EXPECT_FALSE(abrir().btnTutorial->isVisible());
+}
+
+TEST_F(CadLancLocTest, PassedOnToTheOwnerWithTheSettingsFeeAndListedInTheNote)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_TAXAADM = 8"));
+    m.dm.cds_configuracoes.refresh();
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    ASSERT_TRUE(j.GbProprietario->isVisible());
+    j.ckRepassar->click();
+    j.ckTaxaAdm->click();
+    EXPECT_FALSE(j.CbApenasAdm->isEnabled());
+    j.DBRadioGroup1->button(1)->click();
+    EXPECT_EQ(j.EdtTaxaPercentual->text(), QStringLiteral("8"));
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(m.ler(QStringLiteral("select LL_REPASSARPARA || ' ' || LL_CODLANCREPASSE || ' ' || LL_TAXAADMOPCAO from LANCLOC")).toString(),
+              QStringLiteral("PROPRIETARIO 1 L"));
+    EXPECT_EQ(m.ler(QStringLiteral("select LP_CODLANCREPASSE || ' ' || LP_VALOR || ' ' || LP_DEBCRED || ' ' || LP_TAXAADM || ' ' || "
+                                   "LP_TAXAADMPORCENTAGEM from LANCPRO")).toString(),
+              QStringLiteral("1 150.00 C S 8.00"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_TRUE(j.pnNota->isVisible());
+    EXPECT_EQ(j.LblNotaCodigos->text(), QStringLiteral("1"));
+}

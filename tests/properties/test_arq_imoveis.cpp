@@ -1,0 +1,433 @@
+// The archived properties' window on a real database: the agency bar and the
+// quick search, restore, the final delete with its refusals and the photos,
+// the site removal mark, consult-only mode and the property's tabs.
+#include "DataModuloTeste.h"
+#include "GravadorAreaTrabalho.h"
+#include "GravadorDialogos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/DireitosUsuario.h"
+#include "platform/data/Conexao.h"
+#include "platform/filestore/ArmazemArquivos.h"
+#include "platform/ui/DbGrid.h"
+#include "properties/UArq_Imoveis.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class ArqImoveisTest : public ::testing::Test
+{
+protected:
+    ArqImoveisTest()
+    {
+        const char *comandos[] = {
+            "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')",
+            "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+            "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Batel', 'BT')",
+            "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (1234, 'Água Verde', 'AV')",
+            "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (1, 'João Proprietário', 'N')",
+            "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (2, 'Maria Sócia', 'N')",
+            "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (3, 'Pedro Sócio', 'N')",
+            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_TIPO, IM_EXCLUIDO, IM_SITENORMAL, IM_SITESITUACAO, "
+            "IM_EXCLUSAOMOTIVO, IM_EXCLUSAOUSUARIO, IM_EXCLUSAODATA) "
+            "values (123, 'Praça São João, 10', 1, 1, 'AP', 'S', 'N', 'P', 'Vendido pelo dono', 'ana', '2024-05-31')",
+            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_TIPO, IM_EXCLUIDO, IM_AGENCIA, IM_PLACAVENDE_NUMERO) "
+            "values (5, 'Avenida Brasil, 5', 2, 'CR', 'S', 7, '123')",
+            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_TIPO, IM_EXCLUIDO, IM_SITENORMAL, IM_SITESITUACAO) "
+            "values (8, 'Travessa Oito', 3, 'TR', 'S', 'S', 'P')",
+            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_TIPO, IM_EXCLUIDO) values (9, 'Rua Ativa', 1, 'AP', 'N')",
+        };
+        for (const char *sql : comandos)
+            m.executar(QString::fromUtf8(sql));
+        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna); });
+        direitos.insert(QStringLiteral("US_OPARQMORTOIMOVEIS"), QStringLiteral("S"));
+    }
+    ~ArqImoveisTest() override
+    {
+        delete janela.data();
+        DireitosUsuario::DefinirFonte({});
+        Ambiente() = {};
+        Conexao::Fechar(QStringLiteral("outra_estacao"));
+    }
+
+    TFrm_Arq_Imoveis &abrir()
+    {
+        janela = new TFrm_Arq_Imoveis(m.dm);
+        janela->show();
+        QApplication::processEvents();
+        return *janela;
+    }
+
+    QList<int> codigos()
+    {
+        QList<int> lista;
+        ds::ClientDataSet &d = m.dm.cds_arqimoveis;
+        if (!d.isActive())
+            return lista;
+        for (d.first(); !d.eof(); d.next())
+            lista << d.field(QStringLiteral("IM_CODIGO")).asInteger();
+        std::sort(lista.begin(), lista.end());
+        return lista;
+    }
+
+    void escolher(int codigo)
+    {
+        ds::ClientDataSet &d = m.dm.cds_arqimoveis;
+        int linha = 0;
+        for (d.first(); !d.eof() && d.field(QStringLiteral("IM_CODIGO")).asInteger() != codigo; d.next())
+            ++linha;
+        ASSERT_FALSE(d.eof()) << codigo;
+        janela->DBGridLista->setCurrentIndex(janela->DBGridLista->model()->index(linha, 1));
+        ASSERT_EQ(d.field(QStringLiteral("IM_CODIGO")).asInteger(), codigo);
+    }
+
+    void pesquisar(const QString &texto)
+    {
+        janela->EdtPesquisa->setText(texto);
+        QTest::keyClick(janela->EdtPesquisa, Qt::Key_Return);
+    }
+
+    int contar(const QString &tabela, const QString &coluna, int imovel) const
+    {
+        return m.ler(QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabela, coluna).arg(imovel)).toInt();
+    }
+
+    // A photo in the photo database; true when the property has it.
+    void incluirFoto(int imovel)
+    {
+        const QString jpeg = pasta.filePath(QStringLiteral("fachada.jpg"));
+        QFile f(jpeg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8 fachada \xFF\xD9");
+        f.close();
+        ASSERT_TRUE(foto_Incluir(m.dm.CaminhoFotos, imovel, 1, jpeg, QStringLiteral("Fachada")));
+    }
+    bool temFoto(int imovel)
+    {
+        return !foto_ArquivoSalvar(m.dm.CaminhoFotos, imovel, 1, pasta.filePath(QStringLiteral("lida%1.jpg").arg(imovel))).isEmpty();
+    }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    GravadorDialogos dialogos;
+    QPointer<TFrm_Arq_Imoveis> janela;
+    QHash<QString, QString> direitos;
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(ArqImoveisTest, PesquisaPorAgenciaCodigoEnderecoOuProprietario)
+{
+    TFrm_Arq_Imoveis &j = abrir();
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("IMÓVEIS - Arquivo Morto"));
+    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    struct Caso
+    {
+        int agencia;  // combo item: 0 all, 1 none, else the agency's code
+        const char *texto;
+        QList<int> esperados;
+        const char *rotulo;
+    };
+    const Caso casos[] = {
+        // A whole number is the code alone: property 5's board number is "123".
+        {0, "123", {123}, "Código igual a 123"},
+        {0, "sao joao", {123}, "Endereço, Proprietário ou Placa Contém SAO JOAO"},
+        {0, "SÓCI", {5, 8}, "Endereço, Proprietário ou Placa Contém SÓCI"},
+        {0, "a'b", {}, "Endereço, Proprietário ou Placa Contém A'B"},
+        {1, "", {8, 123}, "Agência igual a SEM AGÊNCIA / "},
+        {7, "", {5}, "Agência igual a 7  -  Batel / "},
+        {7, "123", {}, "Agência igual a 7  -  Batel / Código igual a 123"},
+    };
+    for (const Caso &c : casos) {
+        j.cbAgenciaNome->setCurrentIndex(c.agencia < 2 ? c.agencia : j.cbAgenciaNome->findData(c.agencia));
+        pesquisar(QString::fromUtf8(c.texto));
+        EXPECT_EQ(codigos(), c.esperados) << c.texto;
+        EXPECT_EQ(j.lblFiltro->text(), QString::fromUtf8(c.rotulo)) << c.texto;
+        EXPECT_EQ(j.StsBr1->text(), QStringLiteral("Total de %1 registros.").arg(c.esperados.size())) << c.texto;
+    }
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    // Choosing an agency in the combo searches at once.
+    j.EdtPesquisa->clear();
+    j.cbAgenciaNome->setCurrentIndex(0);
+    emit j.cbAgenciaNome->activated(0);
+    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    pesquisar(QStringLiteral("123"));
+    QTest::mouseClick(j.btnRemover, Qt::LeftButton);
+    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    EXPECT_TRUE(j.EdtPesquisa->text().isEmpty());
+    EXPECT_EQ(m.dm.cds_arqimoveis.dst().sql(), j.controle().SQLOriginal);
+}
+
+// The user's agency is chosen by its code, whatever its length; a manager
+// sees the managers' box ticked and fixed.
+TEST_F(ArqImoveisTest, AgenciaDoUsuario)
+{
+    struct Caso
+    {
+        const char *agencia, *gerente;
+        const char *item;
+    };
+    const Caso casos[] = {
+        {"", "N", "TODAS AS AGÊNCIAS"},
+        {"7", "N", "7  -  Batel"},
+        {"1234", "S", "1234  -  Água Verde"},
+    };
+    for (const Caso &c : casos) {
+        direitos.insert(QStringLiteral("US_AGENCIA"), QString::fromLatin1(c.agencia));
+        direitos.insert(QStringLiteral("US_GERENTE_AGENCIA"), QString::fromLatin1(c.gerente));
+        TFrm_Arq_Imoveis &j = abrir();
+        EXPECT_EQ(j.cbAgenciaNome->currentText(), QString::fromUtf8(c.item)) << c.agencia;
+        const bool gerente = *c.gerente == 'S';
+        EXPECT_EQ(j.cbBottomGerente->isVisible(), gerente);
+        EXPECT_EQ(j.cbBottomGerente->isChecked(), gerente);
+        EXPECT_EQ(j.cbBottomGerente->isEnabled(), !gerente);
+        delete janela.data();
+    }
+}
+
+TEST_F(ArqImoveisTest, RestaurarVoltaAoSitePublicado)
+{
+    TFrm_Arq_Imoveis &j = abrir();
+    struct Caso
+    {
+        int imovel;
+        const char *situacao;  // IM_SITESITUACAO afterwards
+    };
+    // Flagged for the site ("S"): to be altered there; not flagged: unchanged.
+    const Caso casos[] = {{8, "A"}, {123, "P"}};
+    for (const Caso &c : casos) {
+        escolher(c.imovel);
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnRestaurar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Imóvel restaurado com sucesso."));
+        const QString sql = QStringLiteral("select IM_EXCLUIDO || IM_SITESITUACAO from IMOVEIS where IM_CODIGO = %1").arg(c.imovel);
+        EXPECT_EQ(m.ler(sql).toString(), QStringLiteral("N") + QString::fromLatin1(c.situacao)) << c.imovel;
+        EXPECT_FALSE(codigos().contains(c.imovel));
+    }
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(j.BtnRestaurar, Qt::LeftButton);
+    EXPECT_EQ(codigos(), QList<int>{5});
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnRestaurar, Qt::LeftButton);
+    EXPECT_TRUE(codigos().isEmpty());
+    EXPECT_FALSE(j.BtnRestaurar->isEnabled());
+    EXPECT_FALSE(j.BtnExcluir->isEnabled());
+}
+
+TEST_F(ArqImoveisTest, ExcluirDefinitivamente)
+{
+    for (const char *sql : {
+             "insert into GRUPIMO (GI_CODIGO, GI_DESCRICAO) values (1, 'Praia')",
+             "insert into DADAPTOS (DA_IMOVEL) values (123)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (123, 2, 30)",
+             "insert into IMOVEISGRUPOS (IG_IMOVEL, IG_GRUPO) values (123, 1)",
+             "insert into IMOVEISPONTOSFORTES (IP_IMOVEL, IP_ITEM, IP_PONTOSFORTES) values (123, 1, 'Vista')",
+             "insert into IMOVELNOVIDADES (IN_IMOVEL, IN_SEQUENCIAL) values (123, 1)",
+             "insert into IMOVEISALTPROPRIETARIO (IAP_IMOVEL, IAP_PROPANTCODIGO) values (123, 1)",
+             "insert into IMOVEISFOTOS (IF_IMOVEL, IF_FOTO01) values (123, 'fachada')",
+             "insert into DADCASAS (DC_IMOVEL) values (5)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (70, 5, 'S')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    for (int imovel : {5, 8, 123})
+        incluirFoto(imovel);
+    TFrm_Arq_Imoveis &j = abrir();
+    const QString naoAgora = QStringLiteral("Desculpe, neste momento não será possível excluir definitivamente este registro!\r\r"
+                                            "Por favor, gere a integração como o site para que seja retirado da publicação para "
+                                            "posteriormente efetuar a exclusão.");
+
+    // On the site: taken off it first, kept until the integration ran; a
+    // second attempt meets the same refusal.
+    escolher(8);
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::keyClick(&j, Qt::Key_F9);
+        EXPECT_EQ(dialogos.ultimo().texto, naoAgora);
+        EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Exclusão Definitiva)"));
+        EXPECT_EQ(m.ler(QStringLiteral("select IM_SITENORMAL || IM_SITESITUACAO from IMOVEIS where IM_CODIGO = 8")).toString(),
+                  QStringLiteral("NE"));
+        EXPECT_TRUE(temFoto(8));
+    }
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
+
+    // A contract of the property refuses, naming its table: nothing goes.
+    escolher(5);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"LOCACOES\""));
+    EXPECT_EQ(contar(QStringLiteral("DADCASAS"), QStringLiteral("DC_IMOVEL"), 5), 1);
+    EXPECT_TRUE(temFoto(5));
+    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+
+    // Restored meanwhile by another workstation: not deleted.
+    escolher(123);
+    {
+        DadosConexao dados;
+        dados.banco = m.inst.caminhoBanco();
+        SqlQuery::executarDireto(Conexao::Abrir(QStringLiteral("outra_estacao"), dados),
+                                 QStringLiteral("update IMOVEIS set IM_EXCLUIDO = 'N' where IM_CODIGO = 123"));
+    }
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Este imóvel não está mais no arquivo morto: outro usuário o restaurou ou excluiu."));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
+    EXPECT_TRUE(temFoto(123));
+
+    // Archived again and free of business rows: its own rows and photos go with it.
+    m.executar(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = 'S' where IM_CODIGO = 123"));
+    m.dm.cds_arqimoveis.refresh();
+    escolher(123);
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 0);
+    for (const auto &[tabela, coluna] : TFrm_Arq_Imoveis::TabelasDoImovel())
+        EXPECT_EQ(contar(tabela, coluna, 123), 0) << qPrintable(tabela);
+    EXPECT_FALSE(temFoto(123));
+    EXPECT_TRUE(temFoto(5)) << "another property's photos stay";
+    EXPECT_EQ(codigos(), (QList<int>{5, 8}));
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
+}
+
+// Every business table stops the final delete, each one named.
+TEST_F(ArqImoveisTest, TabelasDeNegocioImpedemAExclusao)
+{
+    TFrm_Arq_Imoveis &j = abrir();
+    escolher(123);
+    for (const auto &[tabela, coluna] : TFrm_Arq_Imoveis::TabelasQueImpedem()) {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("select first 1 RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T and "
+                                "RDB$FIELD_NAME = :C"));
+        q.setParam(QStringLiteral("T"), tabela);
+        q.setParam(QStringLiteral("C"), coluna);
+        q.open();
+        EXPECT_FALSE(q.eof()) << qPrintable(tabela + u'.' + coluna) << " is no column of the schema";
+    }
+    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL) values (1, 123)"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"RESERVAS\""));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
+}
+
+TEST_F(ArqImoveisTest, ConsultaSoMarcaParaRetirarDoSite)
+{
+    direitos.insert(QStringLiteral("US_OPARQMORTOIMOVEIS"), QStringLiteral("C"));
+    TFrm_Arq_Imoveis &j = abrir();
+    EXPECT_TRUE(j.BtnRestaurar->isHidden());
+    EXPECT_TRUE(j.BtnExcluir->isHidden());
+    QTest::keyClick(&j, Qt::Key_F9);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    escolher(123);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(j.LblExclusaoMotivo->text(), QStringLiteral("Vendido pelo dono"));
+    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTBA_NOME"))->text(), QStringLiteral("Centro"));
+    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTCL_NOME"))->text(), QStringLiteral("João Proprietário"));
+    EXPECT_EQ(j.DBTSituacaoSite->text(), QStringLiteral("PUBLICADO"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BrnRetirarSite, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Imóvel marcado para exclusão do site e portais caso esteja em oferta!!"));
+    EXPECT_EQ(m.ler(QStringLiteral("select IM_SITENORMAL || IM_SITESITUACAO from IMOVEIS where IM_CODIGO = 123")).toString(),
+              QStringLiteral("NE"));
+    EXPECT_EQ(j.DBTSituacaoSite->text(), QStringLiteral("PARA EXCLUIR"));
+    QTest::keyClick(&j, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_FALSE(m.dm.cds_arqimoveis.readOnly()) << "the data module's chain is given back writable";
+    EXPECT_FALSE(m.dm.cds_imovelparticipantes.readOnly());
+}
+
+TEST_F(ArqImoveisTest, AbasDoImovel)
+{
+    for (const char *sql : {
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (123, 2, 30)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (123, 3, 20)",
+             "update IMOVEIS set IM_OFERTA_VENDA = 'S', IM_VALORESPVENDA = 300000, IM_QUANTQUARTOS = 2 where IM_CODIGO = 123",
+             "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_TIPO_AP, IN_TIPO_INTERESSE, IN_VALOR_MIN, IN_VALOR_MAX) "
+             "values (1, 'Quer apartamento', 'S', 'V', 200000, 400000)",
+             "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_TIPO_CR, IN_TIPO_INTERESSE, IN_VALOR_MIN, IN_VALOR_MAX) "
+             "values (2, 'Quer casa', 'S', 'V', 200000, 400000)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (70, 123, 3, 'S')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    const QString sqlInteressados = busca.cds_intimoveis->dst().sql();
+    TFrm_Arq_Imoveis &j = abrir();
+    escolher(123);
+    j.PageControl1->setCurrentWidget(j.TSParticipantes);
+    EXPECT_EQ(m.dm.cds_imovelparticipantes.recordCount(), 2);
+    EXPECT_EQ(j.LblPercentual->text(), QStringLiteral("50,00%"));
+    j.PageControl1->setCurrentWidget(j.TSInteressados);
+    EXPECT_EQ(j.LblInteressados->text(), QStringLiteral("Existem 1 interessados neste tipo de imóvel"));
+    j.PageControl1->setCurrentWidget(j.TSLocacoes);
+    ASSERT_EQ(busca.cds_locacoes->recordCount(), 1);
+    EXPECT_EQ(busca.cds_locacoes->field(QStringLiteral("LO_CODIGO")).asInteger(), 70);
+    escolher(5);
+    j.PageControl1->setCurrentWidget(j.TSParticipantes);
+    EXPECT_EQ(j.LblPercentual->text(), QStringLiteral("100%"));
+    EXPECT_TRUE(m.dm.cds_imovelparticipantes.isEmpty());
+    // The tabs only show: nothing in them starts an edit.
+    EXPECT_TRUE(m.dm.cds_imovelparticipantes.readOnly());
+    for (const char *titulo : {"Fotos", "Vistoria"}) {
+        QWidget *aba = nullptr;
+        for (int i = 0; i < j.PageControl1->count(); ++i)
+            if (j.PageControl1->tabText(i) == QString::fromUtf8(titulo))
+                aba = j.PageControl1->widget(i);
+        ASSERT_TRUE(aba) << titulo;
+        EXPECT_TRUE(aba->findChild<QLabel *>(QStringLiteral("LblIndisponivel"))) << titulo;
+    }
+    delete janela.data();
+    EXPECT_EQ(busca.cds_intimoveis->dst().sql(), sqlInteressados) << "the prospects list leaves with its own text";
+    EXPECT_FALSE(busca.cds_intimoveis->readOnly());
+}
+
+TEST_F(ArqImoveisTest, VerTutorial)
+{
+    const QString endereco = QStringLiteral("https://www.velquora.com.br/tutoriais/arquivo-morto-imoveis");
+    QString ignorado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_Frm_Arq_Imoveis"), endereco, ignorado);
+    GravadorAreaTrabalho area;
+    TFrm_Arq_Imoveis &j = abrir();
+    ASSERT_FALSE(j.BtnTutorial->isHidden());
+    QTest::mouseClick(j.BtnTutorial, Qt::LeftButton);
+    EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(endereco)});
+}
+
+// The photo store out of reach: the property is gone all the same, and the
+// user is told its photos stayed.
+TEST_F(ArqImoveisTest, FotosQueNaoSaemSaoAvisadas)
+{
+    m.dm.CaminhoFotos = pasta.filePath(QStringLiteral("SEM_FOTOS.FDB"));
+    TFrm_Arq_Imoveis &j = abrir();
+    escolher(123);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 0);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("O imóvel foi excluído, mas não foi possível excluir as suas fotos: ")));
+    EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
+}
