@@ -221,8 +221,9 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
             SCOPED_TRACE(c.botao);
             auto *b = t.findChild<QPushButton *>(QString::fromLatin1(c.botao));
             ASSERT_NE(b, nullptr);
-            if (c.titulo)
+            if (c.titulo) {
                 EXPECT_EQ(b->text(), QString::fromUtf8(c.titulo));
+            }
             EXPECT_FALSE(b->isEnabled());
         }
         for (const Caso &c : casos)
