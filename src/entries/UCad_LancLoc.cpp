@@ -12,6 +12,7 @@
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
+#include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/core/Dinheiro.h"
@@ -49,7 +50,6 @@ namespace {
 
 const QString Permissoes = QStringLiteral("Atenção (Permissões)");
 const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
-const QString Editando = QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!");
 
 void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
 {
@@ -398,24 +398,13 @@ void TFrm_Cad_LancLoc::AtualizarBotoes()
         return;
     const bool comCodigo = m_dm.cds_LancLoc.isActive() && !m_dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).isNull()
                            && m_dm.cds_LancLoc.state() == ds::DataSetState::Browse;
-    const RegistroJanelas &r = RegistroJanelas::Principal();
-    // Posting needs the posting dialog of the books, the receipt the documents window.
-    BtnLancar->setEnabled(comCodigo && r.TemJanela(QStringLiteral("TFrm_LancaCaixaouCC")));
+    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
     BtnRecibo->setEnabled(comCodigo);
 }
 
 bool TFrm_Cad_LancLoc::podeDirecao(const QString &debCred, bool excluir)
 {
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) != u"S")
-        return true;
-    const bool debito = debCred != u"C";
-    if (DireitosUsuario::Flag(debito ? QStringLiteral("US_OPLANCLOCATARIOSDEB") : QStringLiteral("US_OPLANCLOCATARIOSCRED")) != u"N")
-        return true;
-    Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.").arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"),
-                                                                                             debito ? QStringLiteral("débito") : QStringLiteral("crédito"))
-              + Consulte,
-          Permissoes);
-    return false;
+    return AcoesLancamento::PodeDirecao(QStringLiteral("US_OPLANCLOCATARIOS"), debCred, excluir);
 }
 
 void TFrm_Cad_LancLoc::limparCaixas()
@@ -789,41 +778,29 @@ void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()
 void TFrm_Cad_LancLoc::BtnReciboClick()
 {
     ds::DataSet &d = dados();
-    if (d.state() != ds::DataSetState::Browse) {
-        Aviso(Editando, QStringLiteral("[ATENÇÃO]"));
-        return;
-    }
     const int codigo = d.field(QStringLiteral("LL_CODIGO")).asInteger();
-    const bool lancado = !Ler(m_dm.SQLConnect(),
-                              QStringLiteral("select first 1 1 from RDB$DATABASE where exists (select 1 from CAIXA where CX_RECLOCPRO = 'A' and "
-                                             "CX_CODIGO = :P and CX_SEQ > 0) or exists (select 1 from CONTACORRENTE where CC_RECLOCPRO = 'A' "
-                                             "and CC_CODIGO = :P and CC_SEQ > 0)"),
-                              codigo)
-                              .isNull();
-    if (!lancado && !Pergunta(QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?")))
-        return;
-    DadosRecibo r;
-    const Currency valor = d.field(QStringLiteral("LL_VALOR")).asCurrency();
-    if (valor > Currency())
-        r.valor = valor;
-    r.data = Relogio::Hoje();
-    r.referente = d.field(QStringLiteral("LL_DESCRICAO")).asString() + QStringLiteral(" (lançamento ") + QString::number(codigo)
-                  + QStringLiteral(" ref. locação ") + d.field(QStringLiteral("LL_LOCACAO")).asString() + u')';
-    const bool juridico = d.field(QStringLiteral("CL_TIPOPESSOA")).asString() != u"F";
-    const QString documento = d.field(juridico ? QStringLiteral("CL_CNPJ") : QStringLiteral("CL_CPF")).asString();
-    if (d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C") {
-        r.pagante = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
-    } else {
-        ds::DataSet &cf = m_dm.cds_configuracoes;
-        r.pagante = {cf.field(QStringLiteral("CF_NOMEIMOB")).asString(), true, cf.field(QStringLiteral("CF_CNPJ")).asString()};
-        r.emitente = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
-        r.endereco = d.field(QStringLiteral("CL_ENDERECORES")).asString();
-        r.cep = d.field(QStringLiteral("CL_CEPRES")).asString();
-        r.bairro = d.field(QStringLiteral("CL_BAIRRORES")).asString();
-        r.cidade = d.field(QStringLiteral("CI_NOME")).asString();
-        r.estado = d.field(QStringLiteral("CI_ESTADO")).asString();
-    }
-    TFrm_PreencheDocumentos documentos(this);
-    documentos.Preencher(r);
-    documentos.exec();
+    AcoesLancamento::Recibo(this, d, m_dm.SQLConnect(), QStringLiteral("A"), codigo, [&d, codigo, this] {
+        DadosRecibo r;
+        const Currency valor = d.field(QStringLiteral("LL_VALOR")).asCurrency();
+        if (valor > Currency())
+            r.valor = valor;
+        r.data = Relogio::Hoje();
+        r.referente = d.field(QStringLiteral("LL_DESCRICAO")).asString() + QStringLiteral(" (lançamento ") + QString::number(codigo)
+                      + QStringLiteral(" ref. locação ") + d.field(QStringLiteral("LL_LOCACAO")).asString() + u')';
+        const bool juridico = d.field(QStringLiteral("CL_TIPOPESSOA")).asString() != u"F";
+        const QString documento = d.field(juridico ? QStringLiteral("CL_CNPJ") : QStringLiteral("CL_CPF")).asString();
+        if (d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C") {
+            r.pagante = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
+        } else {
+            ds::DataSet &cf = m_dm.cds_configuracoes;
+            r.pagante = {cf.field(QStringLiteral("CF_NOMEIMOB")).asString(), true, cf.field(QStringLiteral("CF_CNPJ")).asString()};
+            r.emitente = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
+            r.endereco = d.field(QStringLiteral("CL_ENDERECORES")).asString();
+            r.cep = d.field(QStringLiteral("CL_CEPRES")).asString();
+            r.bairro = d.field(QStringLiteral("CL_BAIRRORES")).asString();
+            r.cidade = d.field(QStringLiteral("CI_NOME")).asString();
+            r.estado = d.field(QStringLiteral("CI_ESTADO")).asString();
+        }
+        return r;
+    });
 }
