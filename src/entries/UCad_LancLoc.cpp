@@ -46,38 +46,12 @@
 
 #include <memory>
 
+using namespace AcoesLancamento;
+
 namespace {
 
 const QString Permissoes = QStringLiteral("Atenção (Permissões)");
 const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
-
-void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
-{
-    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
-}
-
-bool Pergunta(const QString &texto, const QString &titulo = {})
-{
-    if (titulo.isEmpty())
-        return Dialogos::MessageDlg(texto, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao) == Dialogos::Sim;
-    return Dialogos::MessageBox(texto, titulo, Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION) == Dialogos::Sim;
-}
-
-QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("P"), p);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
-QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
-{
-    auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
 
 // The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
 // a web address only.
@@ -86,19 +60,6 @@ QString EnderecoTutorial()
     const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed());
     const QString esquema = url.scheme().toLower();
     return url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
-}
-
-// Radio buttons side by side in a box, numbered in order.
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *linha = new QHBoxLayout(caixa);
-    for (const QString &texto : textos) {
-        auto *r = new QRadioButton(texto, caixa);
-        grupo->addButton(r, grupo->buttons().size());
-        linha->addWidget(r);
-    }
-    return grupo;
 }
 
 // Ticking `marcada` clears `outra`, and locks it while ticked when `trava`.
@@ -110,13 +71,6 @@ void Exclui(QCheckBox *marcada, QCheckBox *outra, bool trava)
         if (trava)
             outra->setEnabled(!m);
     });
-}
-
-template<class W>
-W *Nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
 }
 
 } // namespace
@@ -454,9 +408,7 @@ void TFrm_Cad_LancLoc::edtMesExit()
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
     if (mes.substituido)
-        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                             "pelo mês de início da locação."),
-              QStringLiteral("Atenção (Mês de Referência)"));
+        AvisoMesSubstituido();
     d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
     if (mes.vencimento.isValid())
         d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
@@ -574,9 +526,7 @@ void TFrm_Cad_LancLoc::btnGravarClick()
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
     if (mes.substituido) {
-        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                             "pelo mês de início da locação."),
-              QStringLiteral("Atenção (Mês de Referência)"));
+        AvisoMesSubstituido();
         d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
         if (mes.vencimento.isValid())
             d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
@@ -655,7 +605,6 @@ void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Locatario;
     pagar.fornecedor = d.field(QStringLiteral("LL_FORNECEDOR")).asInteger();
-    pagar.nomeFornecedor = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
     pagar.descricao = d.field(QStringLiteral("LL_DESCRICAO")).asString();
     pagar.locacao = d.field(QStringLiteral("LL_LOCACAO")).value();
     pagar.lancamentos = marcados;
@@ -664,11 +613,8 @@ void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
     if (cbTaxaAdm->isChecked() && !taxa.isZero())
         total -= ValorDoPercentual(total, taxa);
     pagar.totalCredito = total;
-    const QDate primeiro = d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate();
-    Tfrm_DadosRepasseContaPagar dialogo(this, m_dm.SQLConnect(), pagar);
-    for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(total, qMax(parcelas, 1), primeiro))
-        dialogo.AdicionarParcela(p);
-    dialogo.exec();
+    ContaPagar(this, m_dm.SQLConnect(), pagar,
+               d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate(), parcelas);
     m_dm.cds_LancLoc.refresh();
 }
 
@@ -681,13 +627,8 @@ void TFrm_Cad_LancLoc::btnExcluirClick()
         return;
     const int codigo = d.field(QStringLiteral("LL_CODIGO")).asInteger();
     if (d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR" && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0
-        && !Pergunta(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LL_CONTAPAGAR")).asString()
-                     + QStringLiteral(" do fornecedor ")
-                     + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                           d.field(QStringLiteral("LL_FORNECEDOR")).value())
-                           .toString()
-                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
-                                      "exclusão deste lançamento?")))
+        && !ConfirmaExclusaoComContaPagar(m_dm.SQLConnect(), d.field(QStringLiteral("LL_CONTAPAGAR")).asString(),
+                                          d.field(QStringLiteral("LL_FORNECEDOR")).value()))
         return;
     if (!Pergunta(QStringLiteral("Deseja realmente excluir este registro?")))
         return;

@@ -41,54 +41,11 @@
 
 #include <memory>
 
+using namespace AcoesLancamento;
+
 namespace {
 
 const QString Direito = QStringLiteral("US_OPLANCPROPRIETARIOS");
-
-void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
-{
-    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
-}
-
-bool Pergunta(const QString &texto, const QString &titulo = {})
-{
-    if (titulo.isEmpty())
-        return Dialogos::MessageDlg(texto, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao) == Dialogos::Sim;
-    return Dialogos::MessageBox(texto, titulo, Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION) == Dialogos::Sim;
-}
-
-QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("P"), p);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
-template<class W>
-W *Nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
-{
-    return Nomeado(new QCheckBox(QString::fromUtf8(texto), pai), nome);
-}
-
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *linha = new QHBoxLayout(caixa);
-    for (const QString &texto : textos) {
-        auto *r = new QRadioButton(texto, caixa);
-        grupo->addButton(r, grupo->buttons().size());
-        linha->addWidget(r);
-    }
-    return grupo;
-}
 
 // A number typed the Brazilian way, thousands points left out.
 Currency Numero(const QString &texto)
@@ -548,9 +505,7 @@ void TFrm_Cad_LancPro::edtMesExit()
     const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
         m_dm.SQLConnect(), imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
     if (mes.substituido)
-        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                             "pelo mês de início da locação."),
-              QStringLiteral("Atenção (Mês de Referência)"));
+        AvisoMesSubstituido();
     d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
     if (mes.vencimento.isValid())
         d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
@@ -735,9 +690,7 @@ void TFrm_Cad_LancPro::btnGravarClick()
         const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
             m_dm.SQLConnect(), d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
         if (mes.substituido) {
-            Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                                 "pelo mês de início da locação."),
-                  QStringLiteral("Atenção (Mês de Referência)"));
+            AvisoMesSubstituido();
             d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
             if (mes.vencimento.isValid())
                 d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
@@ -816,7 +769,6 @@ void TFrm_Cad_LancPro::GerarContaPagar(const QList<int> &marcados, int parcelas)
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Proprietario;
     pagar.fornecedor = d.field(QStringLiteral("LP_FORNECEDOR")).asInteger();
-    pagar.nomeFornecedor = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
     pagar.descricao = d.field(QStringLiteral("LP_DESCRICAO")).asString();
     pagar.locacao = d.field(QStringLiteral("LP_LOCACAO")).isNull() ? d.field(QStringLiteral("LP_IMOVEL")).value()
                                                                    : d.field(QStringLiteral("LP_LOCACAO")).value();
@@ -825,11 +777,8 @@ void TFrm_Cad_LancPro::GerarContaPagar(const QList<int> &marcados, int parcelas)
     if (cbTaxaAdm->isChecked())
         total -= ValorDoPercentual(total, d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asCurrency());
     pagar.totalCredito = total;
-    const QDate primeiro = d.field(QStringLiteral("LP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LP_VENCIMENTO")).asDate();
-    Tfrm_DadosRepasseContaPagar dialogo(this, m_dm.SQLConnect(), pagar);
-    for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(total, qMax(parcelas, 1), primeiro))
-        dialogo.AdicionarParcela(p);
-    dialogo.exec();
+    ContaPagar(this, m_dm.SQLConnect(), pagar,
+               d.field(QStringLiteral("LP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LP_VENCIMENTO")).asDate(), parcelas);
     m_dm.cds_lancpro.refresh();
 }
 
@@ -843,13 +792,8 @@ void TFrm_Cad_LancPro::btnExcluirClick()
     const int codigo = d.field(QStringLiteral("LP_CODIGO")).asInteger();
     if (d.field(QStringLiteral("LP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull()
         && !d.field(QStringLiteral("LP_CONTAPAGAR")).isNull()
-        && !Pergunta(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LP_CONTAPAGAR")).asString()
-                     + QStringLiteral(" do fornecedor ")
-                     + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                           d.field(QStringLiteral("LP_FORNECEDOR")).value())
-                           .toString()
-                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
-                                      "exclusão deste lançamento?")))
+        && !ConfirmaExclusaoComContaPagar(m_dm.SQLConnect(), d.field(QStringLiteral("LP_CONTAPAGAR")).asString(),
+                                          d.field(QStringLiteral("LP_FORNECEDOR")).value()))
         return;
     const QString vinculada = ExclusaoLancPro::PerguntaExclusaoVinculada(m_dm.SQLConnect(), codigo);
     if (!Pergunta(vinculada.isEmpty() ? QStringLiteral("Deseja realmente excluir este registro?") : vinculada))
