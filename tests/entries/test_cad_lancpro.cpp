@@ -362,6 +362,29 @@ TEST_F(CadLancProTest, QuickSearchByRentalPropertyOrBoundName)
     EXPECT_EQ(buscar(QStringLiteral("2")), QStringLiteral("2"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação ou imóvel igual a 2"));
     EXPECT_EQ(buscar(QStringLiteral("1")), QStringLiteral("1"));
+    delete janela.data();
+
+    janela = new TFrm_Cad_LancPro(nullptr, m.dm);
+    janela->PesquisarAoMostrar(QStringLiteral("2"));
+    janela->show();
+    QApplication::processEvents();
+    EXPECT_EQ(janela->lblFiltro->text(), QStringLiteral("Locação ou imóvel igual a 2"));
+    EXPECT_EQ(m.dm.cds_lancpro.recordCount(), 1);
+}
+
+TEST_F(CadLancProTest, TheMainOwnerTypedAsCoOwnerIsClearedAfterOk)
+{
+    m.coproprietarioImovel(30, "25");
+    TFrm_Cad_LancPro &j = abrir();
+    novo(j);
+    j.CBParticipante->click();
+    EXPECT_FALSE(j.CBDividir->isVisible());
+    m.dialogos.responder(Dialogos::Ok);
+    digitar(j.EdtCodParticipante, QStringLiteral("10"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Ajustando"));
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_DIVIDIRPART")).asString(), QStringLiteral("N"));
+    EXPECT_TRUE(m.dm.cds_lancpro.field(QStringLiteral("LP_PARTICIPANTE")).isNull());
+    EXPECT_FALSE(j.CBParticipante->isChecked());
 }
 
 TEST_F(CadLancProTest, TheActionOpensTheRegistry)
