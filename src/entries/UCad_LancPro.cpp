@@ -121,13 +121,13 @@ void TFrm_Cad_LancPro::montarCadastro()
     LblCodigo = new QLabel(QStringLiteral("Locação"), t);
     // The code edit stands for LP_LOCACAO or LP_IMOVEL by the entry's kind.
     EdtCodlocacao = edit("EdtCodlocacao", nullptr);
-    EdtLocacao = edit("EdtLocacao", "Endereco");
+    // The address and owner name of a rental or of a property, as the kind says.
+    EdtLocacao = edit("EdtLocacao", nullptr);
     EdtLocacao->setReadOnly(true);
     BtnLocacao = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnLocacao");
     EdtProprietario = Nomeado(new QLabel(t), "EdtProprietario");
     ds::FieldBinding::ligar(EdtProprietario, DtSrc, QStringLiteral("CL_NOME"));
     DBEdit1 = Nomeado(new QLabel(t), "DBEdit1");
-    ds::FieldBinding::ligar(DBEdit1, DtSrc, QStringLiteral("Proprietario"));
     CBParticipante = Caixa(t, "CBParticipante", "Participante");
     EdtCodParticipante = edit("EdtCodParticipante", "LP_PARTICIPANTE");
     EdtParticipante = edit("EdtParticipante", "CL_NOME_2");
@@ -474,8 +474,7 @@ void TFrm_Cad_LancPro::EdtCodlocacaoExit()
         d.field(QStringLiteral("LP_IMOVEL")).setValue(codigo.toInt());
         d.field(QStringLiteral("IM_ENDERECO_1")).setValue(c.endereco);
         d.field(QStringLiteral("CL_NOME_3")).setValue(c.proprietario);
-        EdtLocacao->setText(c.endereco);
-        DBEdit1->setText(c.proprietario);
+        DtSrcDataChange();
         VerificarParticipantes();
         return;
     }
@@ -594,6 +593,8 @@ void TFrm_Cad_LancPro::DtSrcDataChange()
     const QString codigo = d.isActive() ? d.field(doImovel ? QStringLiteral("LP_IMOVEL") : QStringLiteral("LP_LOCACAO")).asString() : QString();
     if (!EdtCodlocacao->hasFocus())
         EdtCodlocacao->setText(codigo);
+    EdtLocacao->setText(d.isActive() ? d.field(doImovel ? QStringLiteral("IM_ENDERECO_1") : QStringLiteral("IM_ENDERECO")).asString() : QString());
+    DBEdit1->setText(d.isActive() ? d.field(doImovel ? QStringLiteral("CL_NOME_3") : QStringLiteral("CL_NOME_1")).asString() : QString());
     if (ativo && !inserindo) {
         Label16->setText(d.field(QStringLiteral("LP_MULTIPLOSCOD")).isNull() ? QStringLiteral("N") : QStringLiteral("S"));
         const bool repasse = TemCodigoRepasse(d.field(QStringLiteral("LP_CODLANCREPASSE")).value());

@@ -105,6 +105,7 @@ TEST_F(CadLancProTest, AMonthBeforeTheStartStopsTheFirstSaveAndTheSecondWrites)
     TFrm_Cad_LancPro &j = abrir();
     QTest::keyClick(&j, Qt::Key_F2);
     digitar(j.EdtCodlocacao, QStringLiteral("1"));
+    EXPECT_EQ(j.EdtLocacao->text() + u' ' + j.EdtProprietario->text() + u' ' + j.DBEdit1->text(), QStringLiteral("RUA A INQUILINO DONO"));
     digitar(j.EdtDescricao, QStringLiteral("Conserto"));
     digitar(j.EdtValor, QStringLiteral("100,00"));
     j.edtMes->setFocus();
