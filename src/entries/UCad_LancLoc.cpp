@@ -12,6 +12,7 @@
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
+#include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/core/Dinheiro.h"
@@ -45,39 +46,12 @@
 
 #include <memory>
 
+using namespace AcoesLancamento;
+
 namespace {
 
 const QString Permissoes = QStringLiteral("Atenção (Permissões)");
 const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
-const QString Editando = QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!");
-
-void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
-{
-    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
-}
-
-bool Pergunta(const QString &texto, const QString &titulo = {})
-{
-    if (titulo.isEmpty())
-        return Dialogos::MessageDlg(texto, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao) == Dialogos::Sim;
-    return Dialogos::MessageBox(texto, titulo, Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION) == Dialogos::Sim;
-}
-
-QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("P"), p);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
-QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
-{
-    auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
 
 // The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
 // a web address only.
@@ -86,19 +60,6 @@ QString EnderecoTutorial()
     const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed());
     const QString esquema = url.scheme().toLower();
     return url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
-}
-
-// Radio buttons side by side in a box, numbered in order.
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *linha = new QHBoxLayout(caixa);
-    for (const QString &texto : textos) {
-        auto *r = new QRadioButton(texto, caixa);
-        grupo->addButton(r, grupo->buttons().size());
-        linha->addWidget(r);
-    }
-    return grupo;
 }
 
 // Ticking `marcada` clears `outra`, and locks it while ticked when `trava`.
@@ -110,13 +71,6 @@ void Exclui(QCheckBox *marcada, QCheckBox *outra, bool trava)
         if (trava)
             outra->setEnabled(!m);
     });
-}
-
-template<class W>
-W *Nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
 }
 
 } // namespace
@@ -398,24 +352,13 @@ void TFrm_Cad_LancLoc::AtualizarBotoes()
         return;
     const bool comCodigo = m_dm.cds_LancLoc.isActive() && !m_dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).isNull()
                            && m_dm.cds_LancLoc.state() == ds::DataSetState::Browse;
-    const RegistroJanelas &r = RegistroJanelas::Principal();
-    // Posting needs the posting dialog of the books, the receipt the documents window.
-    BtnLancar->setEnabled(comCodigo && r.TemJanela(QStringLiteral("TFrm_LancaCaixaouCC")));
+    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
     BtnRecibo->setEnabled(comCodigo);
 }
 
 bool TFrm_Cad_LancLoc::podeDirecao(const QString &debCred, bool excluir)
 {
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) != u"S")
-        return true;
-    const bool debito = debCred != u"C";
-    if (DireitosUsuario::Flag(debito ? QStringLiteral("US_OPLANCLOCATARIOSDEB") : QStringLiteral("US_OPLANCLOCATARIOSCRED")) != u"N")
-        return true;
-    Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.").arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"),
-                                                                                             debito ? QStringLiteral("débito") : QStringLiteral("crédito"))
-              + Consulte,
-          Permissoes);
-    return false;
+    return AcoesLancamento::PodeDirecao(QStringLiteral("US_OPLANCLOCATARIOS"), debCred, excluir);
 }
 
 void TFrm_Cad_LancLoc::limparCaixas()
@@ -465,9 +408,7 @@ void TFrm_Cad_LancLoc::edtMesExit()
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
     if (mes.substituido)
-        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                             "pelo mês de início da locação."),
-              QStringLiteral("Atenção (Mês de Referência)"));
+        AvisoMesSubstituido();
     d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
     if (mes.vencimento.isValid())
         d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
@@ -585,9 +526,7 @@ void TFrm_Cad_LancLoc::btnGravarClick()
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
     if (mes.substituido) {
-        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                             "pelo mês de início da locação."),
-              QStringLiteral("Atenção (Mês de Referência)"));
+        AvisoMesSubstituido();
         d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
         if (mes.vencimento.isValid())
             d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
@@ -666,7 +605,6 @@ void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Locatario;
     pagar.fornecedor = d.field(QStringLiteral("LL_FORNECEDOR")).asInteger();
-    pagar.nomeFornecedor = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
     pagar.descricao = d.field(QStringLiteral("LL_DESCRICAO")).asString();
     pagar.locacao = d.field(QStringLiteral("LL_LOCACAO")).value();
     pagar.lancamentos = marcados;
@@ -675,11 +613,8 @@ void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
     if (cbTaxaAdm->isChecked() && !taxa.isZero())
         total -= ValorDoPercentual(total, taxa);
     pagar.totalCredito = total;
-    const QDate primeiro = d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate();
-    Tfrm_DadosRepasseContaPagar dialogo(this, m_dm.SQLConnect(), pagar);
-    for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(total, qMax(parcelas, 1), primeiro))
-        dialogo.AdicionarParcela(p);
-    dialogo.exec();
+    ContaPagar(this, m_dm.SQLConnect(), pagar,
+               d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate(), parcelas);
     m_dm.cds_LancLoc.refresh();
 }
 
@@ -692,13 +627,8 @@ void TFrm_Cad_LancLoc::btnExcluirClick()
         return;
     const int codigo = d.field(QStringLiteral("LL_CODIGO")).asInteger();
     if (d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR" && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0
-        && !Pergunta(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LL_CONTAPAGAR")).asString()
-                     + QStringLiteral(" do fornecedor ")
-                     + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                           d.field(QStringLiteral("LL_FORNECEDOR")).value())
-                           .toString()
-                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
-                                      "exclusão deste lançamento?")))
+        && !ConfirmaExclusaoComContaPagar(m_dm.SQLConnect(), d.field(QStringLiteral("LL_CONTAPAGAR")).asString(),
+                                          d.field(QStringLiteral("LL_FORNECEDOR")).value()))
         return;
     if (!Pergunta(QStringLiteral("Deseja realmente excluir este registro?")))
         return;
@@ -789,41 +719,29 @@ void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()
 void TFrm_Cad_LancLoc::BtnReciboClick()
 {
     ds::DataSet &d = dados();
-    if (d.state() != ds::DataSetState::Browse) {
-        Aviso(Editando, QStringLiteral("[ATENÇÃO]"));
-        return;
-    }
     const int codigo = d.field(QStringLiteral("LL_CODIGO")).asInteger();
-    const bool lancado = !Ler(m_dm.SQLConnect(),
-                              QStringLiteral("select first 1 1 from RDB$DATABASE where exists (select 1 from CAIXA where CX_RECLOCPRO = 'A' and "
-                                             "CX_CODIGO = :P and CX_SEQ > 0) or exists (select 1 from CONTACORRENTE where CC_RECLOCPRO = 'A' "
-                                             "and CC_CODIGO = :P and CC_SEQ > 0)"),
-                              codigo)
-                              .isNull();
-    if (!lancado && !Pergunta(QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?")))
-        return;
-    DadosRecibo r;
-    const Currency valor = d.field(QStringLiteral("LL_VALOR")).asCurrency();
-    if (valor > Currency())
-        r.valor = valor;
-    r.data = Relogio::Hoje();
-    r.referente = d.field(QStringLiteral("LL_DESCRICAO")).asString() + QStringLiteral(" (lançamento ") + QString::number(codigo)
-                  + QStringLiteral(" ref. locação ") + d.field(QStringLiteral("LL_LOCACAO")).asString() + u')';
-    const bool juridico = d.field(QStringLiteral("CL_TIPOPESSOA")).asString() != u"F";
-    const QString documento = d.field(juridico ? QStringLiteral("CL_CNPJ") : QStringLiteral("CL_CPF")).asString();
-    if (d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C") {
-        r.pagante = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
-    } else {
-        ds::DataSet &cf = m_dm.cds_configuracoes;
-        r.pagante = {cf.field(QStringLiteral("CF_NOMEIMOB")).asString(), true, cf.field(QStringLiteral("CF_CNPJ")).asString()};
-        r.emitente = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
-        r.endereco = d.field(QStringLiteral("CL_ENDERECORES")).asString();
-        r.cep = d.field(QStringLiteral("CL_CEPRES")).asString();
-        r.bairro = d.field(QStringLiteral("CL_BAIRRORES")).asString();
-        r.cidade = d.field(QStringLiteral("CI_NOME")).asString();
-        r.estado = d.field(QStringLiteral("CI_ESTADO")).asString();
-    }
-    TFrm_PreencheDocumentos documentos(this);
-    documentos.Preencher(r);
-    documentos.exec();
+    AcoesLancamento::Recibo(this, d, m_dm.SQLConnect(), QStringLiteral("A"), codigo, [&d, codigo, this] {
+        DadosRecibo r;
+        const Currency valor = d.field(QStringLiteral("LL_VALOR")).asCurrency();
+        if (valor > Currency())
+            r.valor = valor;
+        r.data = Relogio::Hoje();
+        r.referente = d.field(QStringLiteral("LL_DESCRICAO")).asString() + QStringLiteral(" (lançamento ") + QString::number(codigo)
+                      + QStringLiteral(" ref. locação ") + d.field(QStringLiteral("LL_LOCACAO")).asString() + u')';
+        const bool juridico = d.field(QStringLiteral("CL_TIPOPESSOA")).asString() != u"F";
+        const QString documento = d.field(juridico ? QStringLiteral("CL_CNPJ") : QStringLiteral("CL_CPF")).asString();
+        if (d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C") {
+            r.pagante = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
+        } else {
+            ds::DataSet &cf = m_dm.cds_configuracoes;
+            r.pagante = {cf.field(QStringLiteral("CF_NOMEIMOB")).asString(), true, cf.field(QStringLiteral("CF_CNPJ")).asString()};
+            r.emitente = {d.field(QStringLiteral("CL_NOME")).asString(), juridico, documento};
+            r.endereco = d.field(QStringLiteral("CL_ENDERECORES")).asString();
+            r.cep = d.field(QStringLiteral("CL_CEPRES")).asString();
+            r.bairro = d.field(QStringLiteral("CL_BAIRRORES")).asString();
+            r.cidade = d.field(QStringLiteral("CI_NOME")).asString();
+            r.estado = d.field(QStringLiteral("CI_ESTADO")).asString();
+        }
+        return r;
+    });
 }

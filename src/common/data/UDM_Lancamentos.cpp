@@ -385,6 +385,7 @@ void TDM::ligarLancamentos()
         {"LP_MESREF", FieldType::String, 5, "Mês Ref.", Obrigatorio},
         {"LP_GRUPO", FieldType::Integer, 0, "Grupo", 0, "000"},
         {"LP_PARTICIPANTE", FieldType::Integer, 0, "Participante", 0, "0000"},
+        {"MARCADO", FieldType::String, 1, "a", DefCampo::Local},
     });
     CamposDinheiro(lp, {QStringLiteral("LP_VALOR")});
     CampoCalculado(lp, "LOCACAOIMOVEL", FieldType::Integer);

@@ -1,0 +1,904 @@
+#include "entries/UCad_LancPro.h"
+
+#include "common/data/RegrasLancamentos.h"
+#include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
+#include "common/forms/FuncoesDataSet.h"
+#include "common/forms/PassosCadastro.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/DireitosUsuario.h"
+#include "documents/UPreencheDocumentos.h"
+#include "entries/AcoesLancamento.h"
+#include "entries/ExclusaoLancPro.h"
+#include "entries/GravacaoLancLoc.h"
+#include "entries/GravacaoLancPro.h"
+#include "entries/ULancRepasseContasPagar.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace AcoesLancamento;
+
+namespace {
+
+const QString Direito = QStringLiteral("US_OPLANCPROPRIETARIOS");
+
+// A number typed the Brazilian way, thousands points left out.
+Currency Numero(const QString &texto)
+{
+    return Currency::parseBr(QString(texto).remove(u'.')).value_or(Currency());
+}
+
+// A plain number text ("27,5"), ",00" added when it has no decimals.
+QString ValorRotulo(const Currency &v)
+{
+    QString t = v.toSql(4);
+    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+        t.chop(1);
+    t.replace(u'.', u',');
+    return t.contains(u',') ? t : t + QStringLiteral(",00");
+}
+
+} // namespace
+
+TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
+    : TFrm_Cad_Pai(owner, CreateQueryLista(dm.cds_lancpro.dst(), dm.cds_lancpro, QStringLiteral("S")), dm.cds_lancpro,
+                   QStringLiteral("Frm_Cad_LancPro"))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"));
+    LblTitulo->setText(QStringLiteral("Lançamentos aos Proprietários"));
+    montarCadastro();
+    BtnRecibo = AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
+    BtnLancar = AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnReciboClick);
+
+    auto *rodape = new QHBoxLayout;
+    btnProcuraLocacao = Nomeado(new QPushButton(QStringLiteral("IMÓVEL"), TSConsulta), "btnProcuraLocacao");
+    rodape->addWidget(btnProcuraLocacao);
+    rodape->addStretch();
+    static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
+    connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::btnProcuraLocacaoClick);
+
+    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TSCadastro)
+            VerificarParticipantes();
+    });
+    resize(QSize(940, 660));
+}
+
+ds::DataSet &TFrm_Cad_LancPro::dados()
+{
+    return m_dm.cds_lancpro;
+}
+
+bool TFrm_Cad_LancPro::imovel() const
+{
+    return RgPara->checkedId() == 1;
+}
+
+void TFrm_Cad_LancPro::montarCadastro()
+{
+    QWidget *t = TSCadastro;
+    const auto edit = [&](const char *nome, const char *campo) {
+        auto *e = Nomeado(new QLineEdit(t), nome);
+        if (campo)
+            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
+        return e;
+    };
+    DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
+    ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LP_CODIGO"));
+    auto *para = Nomeado(new QGroupBox(QStringLiteral("Lançamento Para"), t), "RgPara");
+    RgPara = GrupoOpcoes(para, {QStringLiteral("Locação"), QStringLiteral("Imóvel")});
+    ds::FieldBinding::ligar(RgPara, DtSrc, QStringLiteral("LP_LANCIMOVEL"), {QStringLiteral("N"), QStringLiteral("S")});
+    LblCodigo = new QLabel(QStringLiteral("Locação"), t);
+    // The code edit stands for LP_LOCACAO or LP_IMOVEL by the entry's kind.
+    EdtCodlocacao = edit("EdtCodlocacao", nullptr);
+    // The address and owner name of a rental or of a property, as the kind says.
+    EdtLocacao = edit("EdtLocacao", nullptr);
+    EdtLocacao->setReadOnly(true);
+    BtnLocacao = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnLocacao");
+    EdtProprietario = Nomeado(new QLabel(t), "EdtProprietario");
+    ds::FieldBinding::ligar(EdtProprietario, DtSrc, QStringLiteral("CL_NOME"));
+    DBEdit1 = Nomeado(new QLabel(t), "DBEdit1");
+    CBParticipante = Caixa(t, "CBParticipante", "Participante");
+    EdtCodParticipante = edit("EdtCodParticipante", "LP_PARTICIPANTE");
+    EdtParticipante = edit("EdtParticipante", "CL_NOME_2");
+    EdtParticipante->setReadOnly(true);
+    EdtCodGrupo = edit("EdtCodGrupo", "LP_GRUPO");
+    EdtGrupo = edit("EdtGrupo", "GL_DESCRICAO");
+    EdtGrupo->setReadOnly(true);
+    BtnGrupo = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnGrupo");
+    EdtDescricao = edit("EdtDescricao", "LP_DESCRICAO");
+    EdtDescricao->setMaxLength(50);
+    LblValor = new QLabel(QStringLiteral("Valor da Parcela"), t);
+    EdtValor = edit("EdtValor", "LP_VALOR");
+    auto *debCred = Nomeado(new QGroupBox(QStringLiteral("Lançar a"), t), "RGDebCred");
+    RGDebCred = GrupoOpcoes(debCred, {QStringLiteral("&Débito"), QStringLiteral("&Crédito")});
+    ds::FieldBinding::ligar(RGDebCred, DtSrc, QStringLiteral("LP_DEBCRED"), {QStringLiteral("D"), QStringLiteral("C")});
+    LBtaxa = Nomeado(new QLabel(t), "LBtaxa");
+    LBfinal = Nomeado(new QLabel(t), "LBfinal");
+    edtMes = edit("edtMes", "LP_MESREF");
+    EdtVencimento = edit("EdtVencimento", "LP_VENCIMENTO");
+    lbDebCred = Nomeado(new QLabel(QStringLiteral("Crédito para:"), t), "lbDebCred");
+    cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
+    cbRepassarPara->addItems({QStringLiteral("IMOBILIARIA"), QStringLiteral("FORNECEDOR")});
+    ds::FieldBinding::ligar(cbRepassarPara, DtSrc, QStringLiteral("LP_REPASSARPARA"));
+    EdtObs = Nomeado(new QPlainTextEdit(t), "EdtObs");
+    ds::FieldBinding::ligar(EdtObs, DtSrc, QStringLiteral("LP_OBS"));
+    EdtObs->setFixedHeight(50);
+
+    gbParcelas = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), t), "gbParcelas");
+    edtParcelas = Nomeado(new QSpinBox(gbParcelas), "edtParcelas");
+    edtParcelas->setRange(1, 999);
+    ckControleParc = Caixa(gbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
+    EdtParcelaInicial = Nomeado(new QSpinBox(gbParcelas), "EdtParcelaInicial");
+    EdtParcelaInicial->setRange(1, 999);
+    auto *fp = new QFormLayout(gbParcelas);
+    fp->addRow(QStringLiteral("Quantidade de Parcelas"), edtParcelas);
+    fp->addRow(ckControleParc);
+    fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
+    fp->setRowVisible(EdtParcelaInicial, false);
+    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
+        fp->setRowVisible(EdtParcelaInicial, marcado);
+        EdtParcelaInicial->setValue(1);
+    });
+
+    pnImobiliaria = Nomeado(new QLabel(QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"), t), "pnImobiliaria");
+    pnImobiliaria->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    pnFornecedor = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), t), "pnFornecedor");
+    EdtFornecedorCodigo = Nomeado(new QLineEdit(pnFornecedor), "EdtFornecedorCodigo");
+    ds::FieldBinding::ligar(EdtFornecedorCodigo, DtSrc, QStringLiteral("LP_FORNECEDOR"));
+    edtFornecedorNome = Nomeado(new QLineEdit(pnFornecedor), "edtFornecedorNome");
+    edtFornecedorNome->setReadOnly(true);
+    edtParcFornecedor = Nomeado(new QSpinBox(pnFornecedor), "edtParcFornecedor");
+    edtParcFornecedor->setRange(0, 999);
+    cbTaxaAdm = Caixa(pnFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
+    auto *ff = new QFormLayout(pnFornecedor);
+    auto *linhaForn = new QHBoxLayout;
+    linhaForn->addWidget(EdtFornecedorCodigo);
+    linhaForn->addWidget(edtFornecedorNome);
+    ff->addRow(linhaForn);
+    ff->addRow(QStringLiteral("Qtde Parcelas:"), edtParcFornecedor);
+    ff->addRow(cbTaxaAdm);
+    connect(EdtFornecedorCodigo, &QLineEdit::editingFinished, this, [this] {
+        const QString codigo = EdtFornecedorCodigo->text().trimmed();
+        if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
+            return;
+        const QVariant nome = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        if (nome.isNull()) {
+            Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"),
+                  Dialogos::MB_ICONERROR);
+            EdtFornecedorCodigo->setFocus();
+            return;
+        }
+        edtFornecedorNome->setText(nome.toString());
+    });
+
+    gbOpcoes = Nomeado(new QGroupBox(QStringLiteral("Opções Lançamento Proprietário"), t), "gbOpcoes");
+    DbGarantia = Caixa(gbOpcoes, "DbGarantia", "Lançamento com Garantia");
+    ds::FieldBinding::ligar(DbGarantia, DtSrc, QStringLiteral("LP_COMGARANTIA"));
+    CBTaxaSO = Caixa(gbOpcoes, "CBTaxaSO", "Cobrar Apenas Taxa de Administração");
+    ds::FieldBinding::ligar(CBTaxaSO, DtSrc, QStringLiteral("LP_TAXAADMSO"));
+    DBCheckBox1 = Caixa(gbOpcoes, "DBCheckBox1", "Refere-se a Taxa de Contrato");
+    ds::FieldBinding::ligar(DBCheckBox1, DtSrc, QStringLiteral("LP_TAXACONTR"));
+    RGDimob = Caixa(gbOpcoes, "RGDimob", "Registrar Lançamento na DIMOB");
+    ds::FieldBinding::ligar(RGDimob, DtSrc, QStringLiteral("LP_LANCARDIMOB"));
+    CBDividir = Caixa(gbOpcoes, "CBDividir", "Dividir com Participantes");
+    CBTaxa = Caixa(gbOpcoes, "CBTaxa", "Cobrar Taxa de Administração");
+    ds::FieldBinding::ligar(CBTaxa, DtSrc, QStringLiteral("LP_TAXAADM"));
+    DbEdit2 = Nomeado(new QLineEdit(gbOpcoes), "DbEdit2");
+    ds::FieldBinding::ligar(DbEdit2, DtSrc, QStringLiteral("LP_TAXAADMPORCENTAGEM"));
+    auto *opcao2 = Nomeado(new QGroupBox(gbOpcoes), "DBRadioGroup2");
+    auto *DBRadioGroup2 = GrupoOpcoes(opcao2, {QStringLiteral("Personsolizado"), QStringLiteral("Configurações")});
+    ds::FieldBinding::ligar(DBRadioGroup2, DtSrc, QStringLiteral("LP_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
+    connect(DBRadioGroup2, &QButtonGroup::idClicked, this, [this](int opcao) {
+        const bool configuracoes = opcao == 1;
+        DbEdit2->setReadOnly(configuracoes);
+        if (configuracoes && dados().state() != ds::DataSetState::Browse)
+            dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+        PreverTaxa();
+    });
+    auto *go = new QVBoxLayout(gbOpcoes);
+    for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa, DbEdit2, opcao2})
+        go->addWidget(w);
+    // The fee alone excludes the contract fee, the DIMOB record and the fee charge.
+    connect(CBTaxaSO, &QCheckBox::clicked, this, [this](bool so) {
+        for (QCheckBox *c : {DBCheckBox1, RGDimob, CBTaxa}) {
+            if (dados().state() != ds::DataSetState::Browse)
+                c->setChecked(false);
+            c->setEnabled(!so);
+        }
+        CBTaxaSO->setStyleSheet(so ? QStringLiteral("color: red;") : QString());
+    });
+    connect(CBTaxa, &QCheckBox::clicked, this, [this, opcao2, DBRadioGroup2](bool cobrar) {
+        if (dados().state() == ds::DataSetState::Browse)
+            return;
+        DbEdit2->setEnabled(cobrar);
+        opcao2->setEnabled(cobrar);
+        if (!cobrar) {
+            dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).clear();
+        } else {
+            DBRadioGroup2->button(1)->click();
+            if (dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).isNull())
+                dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(0);
+        }
+        PreverTaxa();
+    });
+    connect(CBParticipante, &QCheckBox::clicked, this, [this](bool marcado) {
+        if (dados().state() != ds::DataSetState::Browse)
+            dados().field(QStringLiteral("LP_DIVIDIRPART")).setValue(marcado ? QStringLiteral("S") : QStringLiteral("N"));
+        EdtCodParticipante->setEnabled(marcado);
+        if (marcado) {
+            CBDividir->setChecked(false);
+            CBDividir->hide();
+            EdtCodParticipante->setFocus();
+        } else {
+            if (dados().state() != ds::DataSetState::Browse)
+                dados().field(QStringLiteral("LP_PARTICIPANTE")).clear();
+            CBDividir->setVisible(dados().state() == ds::DataSetState::Insert);
+        }
+    });
+    connect(EdtCodParticipante, &QLineEdit::editingFinished, this, [this] {
+        ds::DataSet &d = dados();
+        if (d.state() == ds::DataSetState::Browse || imovel() || EdtCodParticipante->text().trimmed().isEmpty())
+            return;
+        const QVariant dono = Ler(m_dm.SQLConnect(),
+                                  QStringLiteral("select IM.IM_PROPIETARIO from LOCACOES LO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
+                                                 "where LO.LO_CODIGO = :P"),
+                                  d.field(QStringLiteral("LP_LOCACAO")).value());
+        if (dono.isNull() || dono.toInt() != EdtCodParticipante->text().trimmed().toInt())
+            return;
+        if (Dialogos::MessageBox(QStringLiteral("Este cliente é o proprietário principal e não participante desta locação.\rDeseja que os dados "
+                                                "sejam ajustados Automaticamente para este lançamento?"),
+                                 QStringLiteral("Ajustando"), Dialogos::MB_OKCANCEL | Dialogos::MB_ICONQUESTION)
+            != Dialogos::Ok)
+            return;
+        d.field(QStringLiteral("LP_DIVIDIRPART")).setValue(QStringLiteral("N"));
+        d.field(QStringLiteral("LP_PARTICIPANTE")).clear();
+        CBParticipante->setChecked(false);
+        EdtParticipante->clear();
+        if (d.state() == ds::DataSetState::Edit)
+            TFrm_Cad_Pai::btnGravarClick();
+    });
+
+    PnlRepasse = Nomeado(new QLabel(t), "PnlRepasse");
+    PnlRepasse->hide();
+    Label16 = Nomeado(new QLabel(t), "Label16");
+
+    const auto linha = [&](std::initializer_list<QWidget *> ws) {
+        auto *h = new QHBoxLayout;
+        for (QWidget *w : ws)
+            h->addWidget(w);
+        return h;
+    };
+    auto *f = new QFormLayout;
+    f->addRow(QStringLiteral("Código"), DBTCodigo);
+    f->addRow(para);
+    f->addRow(LblCodigo, linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
+    f->addRow(QStringLiteral("Locatário"), EdtProprietario);
+    f->addRow(QStringLiteral("Proprietário"), DBEdit1);
+    f->addRow(CBParticipante, linha({EdtCodParticipante, EdtParticipante}));
+    f->addRow(QStringLiteral("Grupo"), linha({EdtCodGrupo, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Descrição"), EdtDescricao);
+    f->addRow(LblValor, EdtValor);
+    f->addRow(debCred);
+    f->addRow(LBtaxa, LBfinal);
+    f->addRow(QStringLiteral("Mês de Referência"), edtMes);
+    f->addRow(QStringLiteral("Vencimento"), EdtVencimento);
+    f->addRow(lbDebCred, cbRepassarPara);
+    f->addRow(QStringLiteral("Observações"), EdtObs);
+    f->addRow(QStringLiteral("Lançamento Múltiplo"), Label16);
+    auto *direita = new QVBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{pnImobiliaria, pnFornecedor, gbOpcoes, gbParcelas, PnlRepasse})
+        direita->addWidget(w);
+    direita->addStretch();
+    auto *h = new QHBoxLayout(t);
+    h->addLayout(f, 3);
+    h->addLayout(direita, 2);
+
+    connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPro::RgParaChange);
+    connect(EdtCodlocacao, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::EdtCodlocacaoExit);
+    connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::edtMesExit);
+    connect(DbEdit2, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::edtMesExit);
+    connect(EdtValor, &QLineEdit::editingFinished, this, [this] {
+        if (CBTaxa->isChecked() && !DbEdit2->text().trimmed().isEmpty())
+            PreverTaxa();
+    });
+    connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnLocacaoClick);
+    connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnGrupoClick);
+    LigarTeclasConsulta({EdtCodlocacao, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
+    LigarTeclasConsulta({EdtCodGrupo, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
+    connect(RGDebCred, &QButtonGroup::idClicked, this, [this] { AtualizarPainelRepasse(); });
+    connect(cbRepassarPara, &QComboBox::currentTextChanged, this, [this] { AtualizarPainelRepasse(); });
+}
+
+void TFrm_Cad_LancPro::FormCreate()
+{
+    TFrm_Cad_Pai::FormCreate();
+    m_sqlBase = m_dm.cds_lancpro.dst().sql();
+    if (DireitosUsuario::Flag(Direito) == u"C") {
+        SomenteLeitura();
+        BtnLocacao->hide();
+        BtnGrupo->hide();
+    }
+    limparCaixas();
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_LancPro::PesquisarAoMostrar(const QString &locacao)
+{
+    m_pesquisaAoMostrar = locacao;
+}
+
+void TFrm_Cad_LancPro::FormShow()
+{
+    TFrm_Cad_Pai::FormShow();
+    if (!m_pesquisaAoMostrar.isEmpty()) {
+        EdtPesquisa->setText(m_pesquisaAoMostrar);
+        m_pesquisaAoMostrar.clear();
+        BtnExecutaPesquisa->click();
+    }
+}
+
+void TFrm_Cad_LancPro::closeEvent(QCloseEvent *evento)
+{
+    TFrm_Cad_Pai::closeEvent(evento);
+    if (!evento->isAccepted())
+        return;
+    m_dm.cds_lancpro.close();
+    m_dm.cds_lancpro.dst().close();
+    m_dm.cds_lancpro.dst().setSql(m_sqlBase);
+}
+
+void TFrm_Cad_LancPro::AtualizarBotoes()
+{
+    TFrm_Cad_Pai::AtualizarBotoes();
+    if (!BtnRecibo)
+        return;
+    const bool comCodigo = m_dm.cds_lancpro.isActive() && !m_dm.cds_lancpro.field(QStringLiteral("LP_CODIGO")).isNull()
+                           && m_dm.cds_lancpro.state() == ds::DataSetState::Browse;
+    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
+    BtnRecibo->setEnabled(comCodigo);
+}
+
+void TFrm_Cad_LancPro::limparCaixas()
+{
+    for (QCheckBox *c : {CBDividir, CBParticipante, ckControleParc, cbTaxaAdm})
+        c->setChecked(false);
+    edtParcelas->setValue(1);
+    edtParcFornecedor->setValue(1);
+    edtFornecedorNome->clear();
+}
+
+void TFrm_Cad_LancPro::btnIncluirClick()
+{
+    if (DireitosUsuario::Flag(Direito) == u"S" && DireitosUsuario::Flag(Direito + QStringLiteral("DEB")) == u"N"
+        && DireitosUsuario::Flag(Direito + QStringLiteral("CRED")) == u"N") {
+        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário administrador do sistema."),
+              QStringLiteral("Atenção (Permissões)"));
+        return;
+    }
+    TFrm_Cad_Pai::btnIncluirClick();
+    ds::DataSet &d = dados();
+    if (controle().emBranco()) {
+        IncluirComChaveNova(*this, m_dm.cds_lancpro, QStringLiteral("LP_CODIGO"));
+        d.field(QStringLiteral("LP_COMGARANTIA")).setValue(QStringLiteral("N"));
+        d.field(QStringLiteral("LP_LANCIMOVEL")).setValue(QStringLiteral("N"));
+    }
+    if (d.state() != ds::DataSetState::Insert)
+        return;
+    limparCaixas();
+    PageControl1->setCurrentWidget(TSCadastro);
+    Label16->setText(QStringLiteral("N"));
+    CBTaxaSO->setEnabled(true);
+    CBTaxaSO->setStyleSheet(QString());
+    const QString garantia = m_dm.cds_configuracoes.field(QStringLiteral("CF_LANCPROPGARANTIA")).asString();
+    if (garantia == u"S" || garantia == u"N")
+        d.field(QStringLiteral("LP_COMGARANTIA")).setValue(garantia);
+    DbGarantia->setEnabled(garantia != u"S" && garantia != u"N");
+    DtSrcDataChange();
+    EdtCodlocacao->setFocus();
+}
+
+void TFrm_Cad_LancPro::btnCancelarClick()
+{
+    TFrm_Cad_Pai::btnCancelarClick();
+    limparCaixas();
+    VerificarParticipantes();
+}
+
+void TFrm_Cad_LancPro::RgParaChange()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse)
+        return;
+    EdtCodlocacao->clear();
+    d.field(QStringLiteral("LP_LOCACAO")).clear();
+    d.field(QStringLiteral("LP_IMOVEL")).clear();
+    if (imovel())
+        d.field(QStringLiteral("LP_COMGARANTIA")).setValue(QStringLiteral("S"));
+    DtSrcDataChange();
+}
+
+void TFrm_Cad_LancPro::EdtCodlocacaoExit()
+{
+    ds::DataSet &d = dados();
+    const QString codigo = EdtCodlocacao->text().trimmed();
+    if (codigo.isEmpty() || d.state() == ds::DataSetState::Browse)
+        return;
+    if (imovel()) {
+        if (d.field(QStringLiteral("LP_IMOVEL")).asString() == codigo)
+            return;
+        const GravacaoLancPro::ConferenciaImovel c = GravacaoLancPro::ConferirImovel(m_dm.SQLConnect(), codigo.toInt());
+        if (!c.recusa.isEmpty()) {
+            Dialogos::MessageBox(c.recusa, QString(), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            if (c.recusa.startsWith(QStringLiteral("Atenção, este imóvel possui um contrato de locação ativo"))) {
+                EdtCodlocacao->clear();
+                d.field(QStringLiteral("LP_IMOVEL")).clear();
+            }
+            EdtCodlocacao->setFocus();
+            return;
+        }
+        if (!c.pergunta.isEmpty() && !Pergunta(c.pergunta)) {
+            EdtCodlocacao->setFocus();
+            return;
+        }
+        d.field(QStringLiteral("LP_IMOVEL")).setValue(codigo.toInt());
+        d.field(QStringLiteral("IM_ENDERECO_1")).setValue(c.endereco);
+        d.field(QStringLiteral("CL_NOME_3")).setValue(c.proprietario);
+        DtSrcDataChange();
+        VerificarParticipantes();
+        return;
+    }
+    if (d.field(QStringLiteral("LP_LOCACAO")).asString() == codigo)
+        return;
+    d.field(QStringLiteral("LP_LOCACAO")).setText(codigo);
+    if (d.field(QStringLiteral("LP_LOCACAO")).asString() != codigo)
+        return;
+    VerificarParticipantes();
+    if (d.field(QStringLiteral("LP_COMGARANTIA")).asString() != u"S") {
+        const QString garantia = m_dm.cds_configuracoes.field(QStringLiteral("CF_LANCPROPGARANTIA")).asString();
+        if (garantia == u"S" || garantia == u"N")
+            d.field(QStringLiteral("LP_COMGARANTIA")).setValue(garantia);
+        else
+            d.field(QStringLiteral("LP_COMGARANTIA"))
+                .setValue(Ler(m_dm.SQLConnect(), QStringLiteral("select LO_GARANTIA from LOCACOES where LO_CODIGO = :P"), codigo.toInt()));
+    }
+    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), codigo.toInt()).isNull())
+        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_LancPro::edtMesExit()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse || edtMes->text().trimmed().isEmpty())
+        return;
+    const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
+        m_dm.SQLConnect(), imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
+    if (mes.substituido)
+        AvisoMesSubstituido();
+    d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
+    if (mes.vencimento.isValid())
+        d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
+    if (!DbEdit2->text().trimmed().isEmpty())
+        PreverTaxa();
+}
+
+void TFrm_Cad_LancPro::PreverTaxa()
+{
+    const bool mostrar = CBTaxa->isChecked();
+    LBtaxa->setVisible(mostrar);
+    LBfinal->setVisible(mostrar);
+    if (!mostrar)
+        return;
+    const Currency valor = Numero(EdtValor->text());
+    const Currency taxa = ValorDoPercentual(valor, Numero(DbEdit2->text()));
+    LBtaxa->setText(QStringLiteral("Tx Adm -  R$") + ValorRotulo(taxa));
+    LBfinal->setText(QStringLiteral("Vlr Final -  R$") + ValorRotulo(valor - taxa));
+}
+
+void TFrm_Cad_LancPro::VerificarParticipantes()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive() || PageControl1->currentWidget() != TSCadastro)
+        return;
+    const int locacao = d.field(QStringLiteral("LP_LOCACAO")).asInteger();
+    const int codImovel = d.field(QStringLiteral("LP_IMOVEL")).asInteger();
+    const bool doImovel = d.field(QStringLiteral("LP_LANCIMOVEL")).asString() == u"S";
+    if ((doImovel && codImovel == 0) || (!doImovel && locacao == 0)) {
+        if (d.state() == ds::DataSetState::Insert) {
+            CBParticipante->hide();
+            EdtCodParticipante->hide();
+            EdtParticipante->hide();
+            CBDividir->hide();
+        }
+        return;
+    }
+    const ParcelasProprietario::Cotas cotas = doImovel ? ParcelasProprietario::CotasDoImovel(m_dm.SQLConnect(), codImovel)
+                                                       : ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), locacao);
+    const bool tem = !cotas.lista.isEmpty();
+    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante})
+        w->setVisible(tem);
+    CBParticipante->setChecked(d.field(QStringLiteral("LP_DIVIDIRPART")).asString() == u"S");
+    EdtCodParticipante->setEnabled(CBParticipante->isChecked());
+    if (cotas.origem == ParcelasProprietario::Origem::LocacaoEmVigor)
+        LblValor->setText(tem ? QStringLiteral("Valor Total") : QStringLiteral("Valor da Parcela"));
+    CBDividir->setVisible(tem && !CBParticipante->isChecked() && d.state() == ds::DataSetState::Insert);
+}
+
+void TFrm_Cad_LancPro::AtualizarPainelRepasse()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive())
+        return;
+    const bool credito = RGDebCred->checkedId() == 1;
+    const bool navegando = d.state() == ds::DataSetState::Browse;
+    const QString guardado = d.field(QStringLiteral("LP_REPASSARPARA")).asString();
+    const QString vinculo = navegando ? guardado : cbRepassarPara->currentText();
+    const bool combo = !credito && (d.state() == ds::DataSetState::Insert || !guardado.isEmpty()) && vinculo != u"LOCATARIO";
+    lbDebCred->setVisible(combo);
+    cbRepassarPara->setVisible(combo);
+    pnImobiliaria->setVisible(!credito && vinculo == u"IMOBILIARIA");
+    pnFornecedor->setVisible(!credito && vinculo == u"FORNECEDOR");
+    pnFornecedor->setEnabled(!navegando);
+    edtParcFornecedor->setVisible(!navegando);
+    cbTaxaAdm->setVisible(!navegando);
+    if (navegando && pnFornecedor->isVisible() && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull())
+        edtFornecedorNome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
+                                       d.field(QStringLiteral("LP_FORNECEDOR")).value())
+                                       .toString());
+}
+
+void TFrm_Cad_LancPro::DtSrcDataChange()
+{
+    ds::DataSet &d = dados();
+    const bool ativo = d.isActive() && !d.isEmpty();
+    const bool inserindo = d.isActive() && d.state() == ds::DataSetState::Insert;
+    const bool naFicha = PageControl1->currentWidget() == TSCadastro;
+    gbParcelas->setVisible(inserindo);
+    cbRepassarPara->setEnabled(inserindo && naFicha);
+    for (QAbstractButton *b : RgPara->buttons())
+        b->setEnabled(inserindo && naFicha);
+    const bool doImovel = ativo && d.field(QStringLiteral("LP_LANCIMOVEL")).asString() == u"S";
+    LblCodigo->setText(doImovel ? QStringLiteral("Imóvel") : QStringLiteral("Locação"));
+    EdtProprietario->setVisible(!doImovel);
+    const QString codigo = d.isActive() ? d.field(doImovel ? QStringLiteral("LP_IMOVEL") : QStringLiteral("LP_LOCACAO")).asString() : QString();
+    if (!EdtCodlocacao->hasFocus())
+        EdtCodlocacao->setText(codigo);
+    EdtLocacao->setText(d.isActive() ? d.field(doImovel ? QStringLiteral("IM_ENDERECO_1") : QStringLiteral("IM_ENDERECO")).asString() : QString());
+    DBEdit1->setText(d.isActive() ? d.field(doImovel ? QStringLiteral("CL_NOME_3") : QStringLiteral("CL_NOME_1")).asString() : QString());
+    if (ativo && !inserindo) {
+        Label16->setText(d.field(QStringLiteral("LP_MULTIPLOSCOD")).isNull() ? QStringLiteral("N") : QStringLiteral("S"));
+        const bool repasse = TemCodigoRepasse(d.field(QStringLiteral("LP_CODLANCREPASSE")).value());
+        PnlRepasse->setText(QStringLiteral("NOTA\nLançamento de repasse do locatário\nLançamento ao locatário nº: ")
+                            + d.field(QStringLiteral("LP_LANCLOC")).asString());
+        PnlRepasse->setVisible(repasse);
+        const bool taxaSo = d.field(QStringLiteral("LP_DESCRICAO")).asString().startsWith(QStringLiteral("Taxa Adm ("));
+        CBTaxaSO->setEnabled(taxaSo);
+        CBTaxaSO->setStyleSheet(taxaSo ? QStringLiteral("color: red;") : QString());
+        // A direction the user may not make opens read-only.
+        const bool permitido = DireitosUsuario::Flag(Direito) != u"S"
+                               || DireitosUsuario::Flag(Direito + (d.field(QStringLiteral("LP_DEBCRED")).asString() == u"C" ? QStringLiteral("CRED")
+                                                                                                                         : QStringLiteral("DEB")))
+                                      != u"N";
+        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+    } else if (!inserindo) {
+        PnlRepasse->hide();
+    }
+    AtualizarPainelRepasse();
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_LancPro::BtnLocacaoClick()
+{
+    if (imovel()) {
+        if (AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("IMÓVEL - Consulta"), DMSearch->cds_procura_imovel, EdtLocacao,
+                                                [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                    registro.field(QStringLiteral("LP_IMOVEL")).setValue(escolhido.field(QStringLiteral("IM_CODIGO")).value());
+                                                    registro.field(QStringLiteral("IM_ENDERECO_1"))
+                                                        .setValue(escolhido.field(QStringLiteral("IM_ENDERECO")).value());
+                                                }}))
+            VerificarParticipantes();
+        return;
+    }
+    if (!AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
+                                             [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                 registro.field(QStringLiteral("LP_LOCACAO"))
+                                                     .setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
+                                             }}))
+        return;
+    VerificarParticipantes();
+    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"),
+             dados().field(QStringLiteral("LP_LOCACAO")).value())
+             .isNull())
+        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+}
+
+void TFrm_Cad_LancPro::BtnGrupoClick()
+{
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
+                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                            registro.field(QStringLiteral("LP_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
+                                            registro.field(QStringLiteral("GL_DESCRICAO"))
+                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
+                                            registro.field(QStringLiteral("LP_DESCRICAO"))
+                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
+                                        }});
+}
+
+void TFrm_Cad_LancPro::btnGravarClick()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse)
+        return;
+    const bool novo = d.state() == ds::DataSetState::Insert;
+    if (!AcoesLancamento::PodeDirecao(Direito, d.field(QStringLiteral("LP_DEBCRED")).asString(), false))
+        return;
+    if (!novo) {
+        const bool doImovel = imovel();
+        if (d.field(doImovel ? QStringLiteral("LP_IMOVEL") : QStringLiteral("LP_LOCACAO")).isNull() || EdtCodlocacao->text().trimmed().isEmpty()) {
+            Aviso(doImovel ? QStringLiteral("Desculpe, este lançamento não pode ser gravado sem nenhum imóvel vinculado.\r\nRevise os dados e tente "
+                                            "novamente!")
+                           : QStringLiteral("Desculpe, este lançamento não pode ser gravado sem nenhuma locação vinculada.\r\nRevise os dados e "
+                                            "tente novamente!"),
+                  QStringLiteral("Atenção (ALTERANDO)"));
+            return;
+        }
+    }
+    if (novo && d.field(QStringLiteral("LP_DEBCRED")).asString() != u"C" && cbRepassarPara->currentText() == u"FORNECEDOR") {
+        if (EdtFornecedorCodigo->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
+                  Dialogos::MB_ICONERROR);
+            return;
+        }
+        if (edtParcFornecedor->value() == 0)
+            edtParcFornecedor->setValue(edtParcelas->value());
+        if (!d.field(QStringLiteral("LP_TAXAADMOPCAO")).isNull())
+            cbTaxaAdm->setChecked(true);
+    }
+    if (!novo && !PnlRepasse->isHidden())
+        Aviso(QStringLiteral("Atenção, lançamento de repasse do locatário.\rConfira a necessidade de alteração no lançamento ao locatário."),
+              QStringLiteral("Atenção (Vínculo)"), Dialogos::MB_ICONINFORMATION);
+    if (!imovel()) {
+        const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
+            m_dm.SQLConnect(), d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
+        if (mes.substituido) {
+            AvisoMesSubstituido();
+            d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
+            if (mes.vencimento.isValid())
+                d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
+            EdtVencimento->setFocus();
+            return;
+        }
+    }
+    if (!novo) {
+        TFrm_Cad_Pai::btnGravarClick();
+        if (d.state() != ds::DataSetState::Browse)
+            return;
+        if (d.field(QStringLiteral("LP_CONTAPAGAR")).asInteger() == -1)
+            GerarContaPagar({d.field(QStringLiteral("LP_CODIGO")).asInteger()}, qMax(edtParcFornecedor->value(), 1));
+        else if (!d.field(QStringLiteral("LP_FORNECEDOR")).isNull() && !d.field(QStringLiteral("LP_CONTAPAGAR")).isNull())
+            Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
+                                 "Fornecedor: ")
+                      + d.field(QStringLiteral("LP_FORNECEDOR")).asString() + u' ' + edtFornecedorNome->text()
+                      + QStringLiteral("\r\nConta a Pagar: ") + d.field(QStringLiteral("LP_CONTAPAGAR")).asString(),
+                  QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    if (gravarNovo())
+        PageControl1->setCurrentWidget(TSConsulta);
+}
+
+bool TFrm_Cad_LancPro::gravarNovo()
+{
+    ds::DataSet &d = dados();
+    if (!VerificaCamposObrigatorios(d))
+        return false;
+    GravacaoLancPro::Novo novo;
+    for (const ds::Field *f : d.fields())
+        if (f->name().startsWith(QStringLiteral("LP_")) && f->name() != u"LP_CODIGO" && !f->isNull())
+            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+    QString descricao = novo.colunas.value(QStringLiteral("LP_DESCRICAO")).toString();
+    if (imovel()) {
+        descricao += QStringLiteral(" (Imóvel)");
+    } else if (novo.colunas.value(QStringLiteral("LP_TAXAADMSO")).toString() == u"S") {
+        descricao = QStringLiteral("Taxa Adm (") + descricao + u')';
+        if (!d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).isNull())
+            descricao += QStringLiteral(" - (") + d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asString() + QStringLiteral("%)");
+    }
+    novo.colunas.insert(QStringLiteral("LP_DESCRICAO"), descricao.left(d.field(QStringLiteral("LP_DESCRICAO")).size()));
+    novo.pedido.quantidade = qMax(edtParcelas->value(), 1);
+    if (novo.pedido.quantidade > 12
+        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
+                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
+                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
+        novo.pedido.quantidade = 1;
+    novo.pedido.controle = ckControleParc->isChecked();
+    novo.pedido.inicial = EdtParcelaInicial->value();
+    novo.dividir = CBParticipante->isVisible() && !CBParticipante->isChecked() && CBDividir->isChecked();
+    GravacaoLancPro::Gravado gravado;
+    try {
+        gravado = GravacaoLancPro::Gravar(m_dm.SQLConnect(), novo);
+    } catch (const std::exception &) {
+        Aviso(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"), Dialogos::MB_ICONERROR);
+        return false;
+    }
+    const int parcelasPagar = edtParcFornecedor->value();
+    const QString fornecedor = edtFornecedorNome->text();
+    d.cancel();
+    m_dm.cds_lancpro.close();
+    m_dm.cds_lancpro.open();
+    d.locate(QStringLiteral("LP_CODIGO"), gravado.codigos.first());
+    edtFornecedorNome->setText(fornecedor);
+    if (!gravado.contaPagar.isEmpty())
+        GerarContaPagar(gravado.contaPagar, parcelasPagar);
+    limparCaixas();
+    return true;
+}
+
+void TFrm_Cad_LancPro::GerarContaPagar(const QList<int> &marcados, int parcelas)
+{
+    ds::DataSet &d = dados();
+    ContaPagarRepasse::Dados pagar;
+    pagar.origem = ContaPagarRepasse::Origem::Proprietario;
+    pagar.fornecedor = d.field(QStringLiteral("LP_FORNECEDOR")).asInteger();
+    pagar.descricao = d.field(QStringLiteral("LP_DESCRICAO")).asString();
+    pagar.locacao = d.field(QStringLiteral("LP_LOCACAO")).isNull() ? d.field(QStringLiteral("LP_IMOVEL")).value()
+                                                                   : d.field(QStringLiteral("LP_LOCACAO")).value();
+    pagar.lancamentos = marcados;
+    Currency total = d.field(QStringLiteral("LP_VALOR")).asCurrency() * marcados.size();
+    if (cbTaxaAdm->isChecked())
+        total -= ValorDoPercentual(total, d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asCurrency());
+    pagar.totalCredito = total;
+    ContaPagar(this, m_dm.SQLConnect(), pagar,
+               d.field(QStringLiteral("LP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LP_VENCIMENTO")).asDate(), parcelas);
+    m_dm.cds_lancpro.refresh();
+}
+
+void TFrm_Cad_LancPro::btnExcluirClick()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
+        return;
+    if (!AcoesLancamento::PodeDirecao(Direito, d.field(QStringLiteral("LP_DEBCRED")).asString(), true))
+        return;
+    const int codigo = d.field(QStringLiteral("LP_CODIGO")).asInteger();
+    if (d.field(QStringLiteral("LP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull()
+        && !d.field(QStringLiteral("LP_CONTAPAGAR")).isNull()
+        && !ConfirmaExclusaoComContaPagar(m_dm.SQLConnect(), d.field(QStringLiteral("LP_CONTAPAGAR")).asString(),
+                                          d.field(QStringLiteral("LP_FORNECEDOR")).value()))
+        return;
+    const QString vinculada = ExclusaoLancPro::PerguntaExclusaoVinculada(m_dm.SQLConnect(), codigo);
+    if (!Pergunta(vinculada.isEmpty() ? QStringLiteral("Deseja realmente excluir este registro?") : vinculada))
+        return;
+    const int linha = d.recNo();
+    try {
+        ExclusaoLancPro::Excluir(m_dm.SQLConnect(), codigo, !vinculada.isEmpty());
+    } catch (const std::exception &erro) {
+        Dialogos::MessageDlg(QStringLiteral("Desculpe, não foi possível realizar esta Operação.\r\r") + QString::fromUtf8(erro.what()),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        return;
+    }
+    if (!vinculada.isEmpty() && m_dm.cds_LancLoc.isActive())
+        m_dm.cds_LancLoc.refresh();
+    m_dm.cds_lancpro.close();
+    m_dm.cds_lancpro.open();
+    if (!d.isEmpty())
+        d.setRecNo(qMin(linha, d.recordCount()));
+    AtualizarBotoes();
+}
+
+void TFrm_Cad_LancPro::BtnExcluirMarcados1Click()
+{
+    // Marked rows of a direction the user may not delete are refused.
+    if (DireitosUsuario::Flag(Direito) == u"S") {
+        for (qint64 codigo : controle().CodigosMarcados()) {
+            const QString debCred = Ler(m_dm.SQLConnect(), QStringLiteral("select LP_DEBCRED from LANCPRO where LP_CODIGO = :P"), codigo).toString();
+            if (!AcoesLancamento::PodeDirecao(Direito, debCred, true))
+                return;
+        }
+    }
+    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+}
+
+void TFrm_Cad_LancPro::BtnExecutaPesquisaClick()
+{
+    TFrm_Cad_Pai::BtnExecutaPesquisaClick();
+    const QString texto = EdtPesquisa->text().trimmed();
+    if (texto.isEmpty()) {
+        if (pnFiltro->isVisible())
+            btnRemoverClick();
+        if (!m_dm.cds_lancpro.isActive())
+            m_dm.cds_lancpro.open();
+        StsBr1->setText(controle().TotalRegistros());
+        return;
+    }
+    PesquisaRapida pesquisa;
+    if (const auto numero = NumeroInteiro(texto)) {
+        pesquisa.condicao = QStringLiteral("(LP.LP_LOCACAO = :PESQUISA or LP.LP_IMOVEL = :PESQUISA2)");
+        pesquisa.parametros = {{ParametroPesquisa, *numero}, {QStringLiteral("PESQUISA2"), *numero}};
+        pesquisa.descricao = QStringLiteral("Locação ou imóvel igual a ") + texto;
+    } else {
+        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
+                            + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
+        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
+        pesquisa.descricao = QStringLiteral("Nome Proprietário ou Locatário Contém ") + texto.toUpper();
+    }
+    AplicarPesquisaRapida(*this, m_dm.cds_lancpro, m_sqlBase, pesquisa);
+    if (!NumeroInteiro(texto) && m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        btnProcuraLocacaoClick();
+    }
+}
+
+void TFrm_Cad_LancPro::btnProcuraLocacaoClick()
+{
+    if (dados().state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"), Dialogos::MB_ICONERROR);
+        return;
+    }
+    Cadeia &lista = *DMSearch->cds_procura_imovel;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(this, lista));
+    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
+    if (!EdtPesquisa->text().trimmed().isEmpty()) {
+        dialogo->EdtPesquisa->setText(EdtPesquisa->text());
+        dialogo->BtnExecutaPesquisaClick();
+    }
+    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    EdtPesquisa->setText(lista.field(QStringLiteral("IM_CODIGO")).asString());
+    BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_LancPro::BtnReciboClick()
+{
+    ds::DataSet &d = dados();
+    const int codigo = d.field(QStringLiteral("LP_CODIGO")).asInteger();
+    AcoesLancamento::Recibo(this, d, m_dm.SQLConnect(), QStringLiteral("B"), codigo, [this, codigo] {
+        ds::DataSet &cf = m_dm.cds_configuracoes;
+        const ExclusaoLancPro::Recibo e = ExclusaoLancPro::DadosRecibo(m_dm.SQLConnect(), codigo, cf.field(QStringLiteral("CF_NOMEIMOB")).asString(),
+                                                                        cf.field(QStringLiteral("CF_CNPJ")).asString());
+        DadosRecibo r;
+        r.pagante = {e.pagante, e.pagantePessoaJuridica, e.paganteDocumento};
+        r.emitente = {e.emitente, e.emitentePessoaJuridica, e.emitenteDocumento};
+        r.endereco = e.endereco;
+        r.cep = e.cep;
+        r.bairro = e.bairro;
+        r.cidade = e.cidade;
+        r.estado = e.estado;
+        if (!e.valor.isEmpty())
+            r.valor = Currency::parseBr(e.valor);
+        r.data = Relogio::Hoje();
+        r.referente = e.referente;
+        return r;
+    });
+}
