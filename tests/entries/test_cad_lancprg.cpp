@@ -6,6 +6,12 @@
 #include "common/library/DireitosUsuario.h"
 #include "entries/JanelasLancamentosProprietario.h"
 #include "entries/UCad_LancPrg.h"
+#include "EsperaModal.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include <QGroupBox>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -194,10 +200,70 @@ TEST_F(CadLancPrgTest, RightsRefuseNewDebitsAndDeletesAndConsultOnlyHidesTheButt
         EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
                                                           "administrador do sistema."));
         EXPECT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
+
+        dialogos.responder(Dialogos::Ok); // the multi-delete's hint
+        j.BtnExcMultiplos->click();
+        j.BtnMarcar->click();
+        dialogos.responder(Dialogos::Ok);
+        j.BtnExcluirMarcados1->click();
+        EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.")));
+        EXPECT_EQ(linha("count(*)"), QStringLiteral("1"));
         delete janela.data();
     }
     direitos.insert(QStringLiteral("US_OPLANCPROGR"), QStringLiteral("C"));
     TFrm_Cad_LancPrg &j = abrir();
     EXPECT_FALSE(j.BtnIncluir->isVisible());
     EXPECT_FALSE(j.BtnLocacao->isVisible());
+}
+
+TEST_F(CadLancPrgTest, LookUpsFillTheRecordAndTheOwnerChoiceIsMirrored)
+{
+    m.executar(QStringLiteral("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (4, 'Manutenção')"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (30, 'SÓCIO')"));
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (1, 30)"));
+    TDMSearch busca{m.dm};
+    TFrm_Cad_LancPrg &j = abrir();
+    const auto escolher = [](const char *coluna, int codigo) {
+        return [coluna, codigo](TFrm_Con_Pai &c) {
+            ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
+            if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
+                c.BtnExecutaPesquisa->click();
+            ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
+            c.BtnSelecionar->click();
+        };
+    };
+    QTest::keyClick(&j, Qt::Key_F2);
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 5));
+        j.EdtCodlocacao->setFocus();
+        QTest::keyClick(j.EdtCodlocacao, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_LancPrg.field(QStringLiteral("LLP_LOCACAO")).asInteger(), 5);
+    EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolher("GL_CODIGO", 4));
+        j.BtnGrupo->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.DBEdit5->text(), QStringLiteral("Manutenção"));
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+
+    EXPECT_FALSE(j.gbParticipantes->isVisible()) << "a tenant-side schedule not passed on";
+    j.RGLancar->button(1)->click();
+    EXPECT_TRUE(j.gbParticipantes->isVisible());
+    EXPECT_EQ(j.lbLancarPara->text(), QStringLiteral("PROPRIETÁRIO"));
+    EXPECT_TRUE(j.dbParticipante->isReadOnly()) << "Principal";
+    j.rgLanc->button(1)->click();
+    EXPECT_TRUE(j.DBCheckBox1->isChecked());
+    EXPECT_FALSE(j.dbParticipante->isReadOnly());
+    j.rgLanc->button(2)->click();
+    EXPECT_FALSE(j.DBCheckBox1->isChecked());
+    digitar(j.dbParticipante, QStringLiteral("30"));
+    digitar(j.DBEdit6, QStringLiteral("25,00"));
+    digitar(j.edtMes, QStringLiteral("12/24"));
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(linha("LLP_GRUPO || ' ' || LLP_LOCPROP || ' ' || LLP_QUALPROPRIETARIO || ' ' || LLP_PARTICIPANTE || ' ' || LLP_TODOSPROPRIETARIOS"),
+              QStringLiteral("4 P S 30 N"));
 }
