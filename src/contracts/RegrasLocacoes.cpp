@@ -3,6 +3,7 @@
 #include "common/forms/PesquisaRapida.h"
 #include "common/library/FuncoesSql.h"
 #include "common/data/Contador.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/data/SqlQuery.h"
 
 namespace {
@@ -120,4 +121,30 @@ QString InicioPelaBase(int diaBase, const QString &inicioCobranca)
 {
     const QString mes = inicioCobranca.trimmed();
     return QString::number(diaBase).rightJustified(2, u'0') + u'/' + mes.left(2) + QStringLiteral("/20") + mes.mid(3, 2);
+}
+
+TaxasLocacao RecalcularTaxas(TaxasLocacao t, TaxaDigitada digitada)
+{
+    switch (digitada) {
+    case TaxaDigitada::DescontoPercentual:
+        t.descontoValor = BonusETaxaDoAluguel(t.aluguel, t.desconto, t.taxa).bonus;
+        break;
+    case TaxaDigitada::DescontoValor:
+        t.desconto = PercentualDoValor(t.descontoValor, t.aluguel).value_or(t.desconto);
+        break;
+    case TaxaDigitada::TaxaPercentual:
+        break;
+    case TaxaDigitada::TaxaValor:
+        t.taxa = PercentualDoValor(t.taxaValor, t.aluguel - t.descontoValor).value_or(t.taxa);
+        return t;
+    }
+    t.taxaValor = TaxaSobreAluguel(t.aluguel, t.descontoValor, t.taxa);
+    return t;
+}
+
+std::optional<int> DiaDoContrato(const QString &texto)
+{
+    bool ok = false;
+    const int dia = texto.trimmed().toInt(&ok);
+    return ok && dia >= 1 && dia <= 28 ? std::optional<int>(dia) : std::nullopt;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/data/UDM_Locacoes.h"
+#include "platform/core/Currency.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -40,8 +43,6 @@ PesquisaLocacoes MontarPesquisaLocacoes(const QString &sqlBase, const AgenciaPes
 std::optional<QString> GerarCodigoAuxiliar(const QSqlDatabase &db, int agencia);
 // Whether another contract holds the auxiliary code (`locacao` 0: a new one).
 bool CodigoAuxiliarEmUso(const QSqlDatabase &db, const QString &codigo, int locacao);
-inline const QString CodigoAuxiliarRepetido =
-    QStringLiteral("Desculpe, código auxiliar já cadastrado em outra locação.\rInforme outro código auxiliar");
 
 // The warning of a new contract whose tenant or owner has unpaid
 // receivables; empty when neither has.
@@ -51,3 +52,20 @@ QString AvisoContasEmAberto(const QSqlDatabase &db, int locatario, int proprieta
 int MesesDoContrato(const QDate &inicio, const QDate &fim);
 // The effective start typed as the day base and the first month "MM/YY".
 QString InicioPelaBase(int diaBase, const QString &inicioCobranca);
+
+// The rent's bonus and fee as the record holds them; which one the user has
+// just typed decides what follows from it. A zero divisor keeps the rate as
+// it was.
+struct TaxasLocacao
+{
+    Currency aluguel;
+    Currency desconto;       // bonus %
+    Currency descontoValor;  // bonus amount
+    Currency taxa;           // fee %
+    Currency taxaValor;      // fee amount, on the rent less the bonus
+};
+enum class TaxaDigitada { DescontoPercentual, DescontoValor, TaxaPercentual, TaxaValor };
+TaxasLocacao RecalcularTaxas(TaxasLocacao t, TaxaDigitada digitada);
+
+// A day of the month a contract can use: 1 to 28 (none when the text is not).
+std::optional<int> DiaDoContrato(const QString &texto);

@@ -4,31 +4,48 @@
 #include "common/data/MarcacaoSelecao.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
+#include "clients/U_Cad_EnderecoCorrespondencia.h"
+#include "common/data/TaxaAdministracao.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/forms/Uprocessando.h"
 #include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "common/library/ExportacaoExcel.h"
+#include "contracts/AbasLocacao.h"
 #include "contracts/ParticipantesLocacao.h"
 #include "contracts/RegrasLocacoes.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/ErroBanco.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QColor>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -87,13 +104,33 @@ const DireitoAba DireitosAbas[] = {
     {"TSObservacoes", "US_CADLOCACOESOBSERVACOES"},
     {"TSCalculoMulta", "US_CADLOCACOESCALCULOMULTA"},
     {"TSLocatariosSecundarios", "US_CADLOCACOESLOCSECUNDARIOS"},
+    {"TSRecebimentos", "US_OPRECIBOSLOCATARIO"},
+    {"TSPagamentos", "US_OPRECIBOSPROPRIETARIO"},
+    {"TSLancLoc", "US_OPLANCLOCATARIOSCRED"},
+    {"TsLancPro", "US_OPLANCPROPRIETARIOSCRED"},
+    {"TSCobranca", "US_OPCOBBANCO"},
+    {"TSReajustes", "US_OPHISTREAJUSTES"},
+    {"TSNFSE", "US_CADNFSE"},
 };
 
-const char *const AbasOcultasNoBox[] = {"TSFiadores", "TSLocatariosSecundarios", "TSFormaPagamento"};
+const char *const AbasOcultasNoBox[] = {"TSFiadores", "TSLocatariosSecundarios", "TSFormaPagamento", "TSPagamentos", "TsLancPro"};
 
 QLineEdit *edit(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo)
 {
     return EditLigado(pai, nome, fonte, campo);
+}
+
+// A code row of the record under its caption: the code edit, the name
+// edit beside it and the look-up button.
+QHBoxLayout *linhaCodigo(QWidget *aba, QFormLayout *f, ds::DataSource *fonte, const char *rotulo, const char *campo, QLineEdit *&codigo, const char *edtCodigo,
+                         QLineEdit *&nome, const char *edtNome, QPushButton *&botao, const char *btn)
+{
+    const LinhaCodigo l = CriarLinhaCodigo(aba, fonte, campo, edtCodigo, edtNome, btn);
+    codigo = l.codigo;
+    nome = l.nome;
+    botao = l.botao;
+    f->addRow(QString::fromUtf8(rotulo), l.linha);
+    return l.linha;
 }
 
 // What a launcher button checks before its dialog opens.
@@ -184,6 +221,8 @@ TFrm_Cad_Locacoes::TFrm_Cad_Locacoes(QWidget *owner, TDM &dm)
     LblTitulo->setText(QStringLiteral("Cadastro de Locações"));
     controle().AtualizarAoEntrarConsulta = false;
     montarCadastro();
+    if (DMSearch)
+        m_relacionadas = new AbasLocacao(*PageControl1, *DMSearch, dm.cds_locacoes, this);
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] { DtSrcDataChange(); });
@@ -207,16 +246,8 @@ void TFrm_Cad_Locacoes::montarCadastro()
     EdtCodigo = edit(TSCadastro, "EdtCodigo", DtSrc, "LO_CODIGO");
     EdtCodigo->setReadOnly(true);
     cab->addRow(QStringLiteral("Código"), EdtCodigo);
-    const LinhaCodigo imovel = CriarLinhaCodigo(TSCadastro, DtSrc, "LO_IMOVEL", "EdtCodImovel", "EdtImovel", "BtnCadImovel");
-    EdtCodImovel = imovel.codigo;
-    EdtImovel = imovel.nome;
-    BtnCadImovel = imovel.botao;
-    cab->addRow(QStringLiteral("Imóvel"), imovel.linha);
-    const LinhaCodigo locatario = CriarLinhaCodigo(TSCadastro, DtSrc, "LO_LOCATARIO", "EdtCodLocatario", "EdtLocatario", "BtnCadLocatario");
-    EdtCodLocatario = locatario.codigo;
-    EdtLocatario = locatario.nome;
-    BtnCadLocatario = locatario.botao;
-    cab->addRow(QStringLiteral("Locatário"), locatario.linha);
+    QHBoxLayout *linhaImovel = linhaCodigo(TSCadastro, cab, DtSrc, "Imóvel", "LO_IMOVEL", EdtCodImovel, "EdtCodImovel", EdtImovel, "EdtImovel", BtnCadImovel, "BtnCadImovel");
+    QHBoxLayout *linhaLocatario = linhaCodigo(TSCadastro, cab, DtSrc, "Locatário", "LO_LOCATARIO", EdtCodLocatario, "EdtCodLocatario", EdtLocatario, "EdtLocatario", BtnCadLocatario, "BtnCadLocatario");
     EdtDataCadastro = edit(TSCadastro, "EdtDataCadastro", DtSrc, "LO_DATALOCACAO");
     cab->addRow(QStringLiteral("Data Cadastro"), EdtDataCadastro);
     EdtCodigoAuxiliar = edit(TSCadastro, "EdtCodigoAuxiliar", DtSrc, "LO_CODIGOAUXILIAR");
@@ -229,7 +260,22 @@ void TFrm_Cad_Locacoes::montarCadastro()
     LblEncerrada->setObjectName(QStringLiteral("LblEncerrada"));
     LblEncerrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     cab->addRow(LblEncerrada);
+    const auto aviso = [this](const char *nome, const char *texto) {
+        auto *l = new QLabel(QString::fromUtf8(texto), TSCadastro);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        l->hide();
+        return l;
+    };
+    LblRescindido = aviso("LblRescindido", "ATENÇÃO: Contrato Rescindido");
+    LblDesconsiderar = aviso("LblDesconsiderar", "DESCONSIDERAR VALORES A CIMA");
+    auto *rescisao = new QHBoxLayout;
+    rescisao->addWidget(LblRescindido);
+    rescisao->addWidget(LblDesconsiderar);
+    rescisao->addStretch();
+    cab->addRow(rescisao);
     v->addLayout(cab);
+    montarLigacoes(cab, linhaImovel, linhaLocatario);
     MostrarNomeDoCodigo(*this, EdtImovel, "IM_ENDERECO");
     MostrarNomeDoCodigo(*this, EdtLocatario, "CL_NOME");
 
@@ -279,6 +325,8 @@ void TFrm_Cad_Locacoes::montarCadastro()
                           {EdtPgtoLoc, "EdtPgtoLoc", "LO_DIAPGTOLOC", "Dia Pgto Locatário"},
                           {EdtPgtoProp, "EdtPgtoProp", "LO_DIAPGTOPROP", "Dia Pgto Proprietário"},
                           {EdtInicioCobranca, "EdtInicioCobranca", "LO_INICIOCOBRANCA", "Início Cobrança"}});
+    montarTaxasECobranca();
+    montarFiadores();
 
     auto *obs = new QVBoxLayout(TSObservacoes);
     MemoObs = new QPlainTextEdit(TSObservacoes);
@@ -365,20 +413,40 @@ void TFrm_Cad_Locacoes::FormShow()
 void TFrm_Cad_Locacoes::aplicarDireitos()
 {
     for (const DireitoAba &d : DireitosAbas) {
-        const int i = PageControl2->indexOf(findChild<QWidget *>(QString::fromLatin1(d.aba)));
         const QString flag = logado(d.direito);
         if (flag == QLatin1String("N"))
-            PageControl2->setTabVisible(i, false);
+            mostrarAba(d.aba, false);
         else if (flag == QLatin1String("C"))
-            PageControl2->setTabEnabled(i, false);
+            abaDe(d.aba).first->setTabEnabled(abaDe(d.aba).second, false);
     }
+}
+
+std::pair<QTabWidget *, int> TFrm_Cad_Locacoes::abaDe(const char *nome) const
+{
+    QWidget *pagina = findChild<QWidget *>(QString::fromLatin1(nome));
+    QTabWidget *dono = PageControl2->indexOf(pagina) >= 0 ? PageControl2 : PageControl1;
+    return {dono, dono->indexOf(pagina)};
+}
+
+void TFrm_Cad_Locacoes::mostrarAba(const char *nome, bool visivel)
+{
+    const auto [dono, indice] = abaDe(nome);
+    if (indice >= 0)
+        dono->setTabVisible(indice, visivel);
 }
 
 void TFrm_Cad_Locacoes::aplicarBox()
 {
     for (const char *nome : AbasOcultasNoBox)
-        PageControl2->setTabVisible(PageControl2->indexOf(findChild<QWidget *>(QString::fromLatin1(nome))), false);
+        mostrarAba(nome, false);
     PageControl2->setTabText(PageControl2->indexOf(TSObservacoes), QStringLiteral("Observações/Pessoas Autorizadas"));
+}
+
+void TFrm_Cad_Locacoes::closeEvent(QCloseEvent *evento)
+{
+    TFrm_Cad_Pai::closeEvent(evento);
+    if (evento->isAccepted() && m_relacionadas)
+        m_relacionadas->Restaurar();
 }
 
 void TFrm_Cad_Locacoes::DtSrcDataChange()
@@ -389,6 +457,36 @@ void TFrm_Cad_Locacoes::DtSrcDataChange()
     LblEncerrada->setVisible(encerrada);
     if (encerrada)
         LblEncerrada->setText(QStringLiteral("Locação Encerrada em ") + d.field(QStringLiteral("LO_DATAFIMLOCACAO")).displayText());
+    const bool comRegistro = d.isActive() && !d.isEmpty();
+    const auto texto = [&d, comRegistro](const char *campo) {
+        return comRegistro ? d.field(QString::fromLatin1(campo)).displayText().trimmed() : QString();
+    };
+    const bool rescindido = texto("LO_CONTRATORESCINDIDO") == S;
+    LblRescindido->setVisible(rescindido);
+    LblDesconsiderar->setVisible(rescindido);
+    if (d.state() == DataSetState::Browse) {
+        // The bonus period or grace days under the bonus rate.
+        QString bonus;
+        if (!texto("LO_BONIFICACAO_PERIODO").isEmpty())
+            bonus = QStringLiteral("Período: ") + texto("LO_BONIFICACAO_PERIODO") + QStringLiteral(" mêses | Ini: ") + texto("LO_BONIFICACAO_MESINICIO");
+        else if (!texto("LO_BONIFICACAO_CARENCIA").isEmpty())
+            bonus = QStringLiteral("Carência de ") + texto("LO_BONIFICACAO_CARENCIA") + QStringLiteral(" dias");
+        LbDescBonif->setText(bonus);
+        LbDescBonif->setVisible(!bonus.isEmpty());
+    }
+    const bool aviso = comRegistro && d.state() != DataSetState::Insert && texto("LO_AVISODESOCUPACAO") == S;
+    PnlDesocupacao->setVisible(aviso);
+    if (aviso)
+        PnlDesocupacao->setText(QStringLiteral("AVISO DE DESOCUPAÇÃO PARA ") + texto("LO_DATADESOCUPACAO"));
+    if (d.state() != DataSetState::Insert)
+        PageControl2->tabBar()->setTabTextColor(PageControl2->indexOf(TSObservacoes),
+                                                texto("LO_OBS").isEmpty() ? QColor() : QColor(Qt::red));
+    mostrarNegativado(QStringLiteral("LOCATÁRIO NEGATIVADO SPC?"), "black", "red");
+    // A contract not yet saved has no guarantors to list.
+    const bool incluindo = d.state() == DataSetState::Insert;
+    LblFiadoresAviso->setVisible(incluindo);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, BtnIncluirFiador, BtnExcluirFiador, BtnGarantia})
+        w->setVisible(!incluindo && (w == DBGrid1 || !controle().somenteLeitura()));
     atualizarAcoes();
 }
 
@@ -494,16 +592,28 @@ void TFrm_Cad_Locacoes::gravar()
     // The auxiliary code's number, the contract and the property's rented
     // mark commit together; a refused save gives the number back.
     const QSqlDatabase db = m_dm.SQLConnect();
-    Transacao transacao(db);
+    std::optional<Transacao> transacao;
     bool gerado = false;
     const auto devolve = qScopeGuard([&] {
         if (gerado && editando(d))
             campo("LO_CODIGOAUXILIAR").clear();
     });
-    if (campo("LO_CODIGOAUXILIAR").asString().trimmed().isEmpty() && !campo("AC_CODIGO").isNull()) {
-        if (const auto codigo = GerarCodigoAuxiliar(db, campo("AC_CODIGO").asInteger())) {
-            campo("LO_CODIGOAUXILIAR").setValue(*codigo);
-            gerado = true;
+    // Another workstation advancing the agency's counter at the same time
+    // holds its row until it commits; the save then starts again.
+    for (int tentativa = 1;; ++tentativa) {
+        transacao.emplace(db);
+        try {
+            if (campo("LO_CODIGOAUXILIAR").asString().trimmed().isEmpty() && !campo("AC_CODIGO").isNull()) {
+                if (const auto codigo = GerarCodigoAuxiliar(db, campo("AC_CODIGO").asInteger())) {
+                    campo("LO_CODIGOAUXILIAR").setValue(*codigo);
+                    gerado = true;
+                }
+            }
+            break;
+        } catch (const ErroBanco &erro) {
+            if (erro.codigo() != -913 || tentativa == 3)
+                throw;
+            transacao.reset();
         }
     }
     const QString auxiliar = campo("LO_CODIGOAUXILIAR").asString().trimmed();
@@ -517,7 +627,7 @@ void TFrm_Cad_Locacoes::gravar()
     alugado.setSql(QStringLiteral("update IMOVEIS set IM_ESTADO = 'L' where IM_CODIGO = :PIMOVEL and IM_ESTADO = 'D'"));
     alugado.setParam(QStringLiteral("PIMOVEL"), imovel);
     alugado.execSql();
-    transacao.commit();
+    transacao->commit();
     gerado = false;
 
     if (controle().emBranco())
@@ -574,13 +684,16 @@ void TFrm_Cad_Locacoes::ConferirMesesContrato()
 
 QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
 {
-    auto *linha = new QHBoxLayout;
-    const auto botao = [pai, linha](const char *nome, const QString &texto) {
+    // Two rows, so the record fits a narrow screen.
+    auto *linha = new QGridLayout;
+    int posicao = 0;
+    const auto botao = [pai, linha, &posicao](const char *nome, const QString &texto) {
         auto *b = new QPushButton(texto, pai);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        linha->addWidget(b);
+        linha->addWidget(b, posicao / 6, posicao % 6);
+        ++posicao;
         return b;
     };
     BtnEncerra = botao("BtnEncerra", QStringLiteral("Encerrar Locação"));
@@ -596,7 +709,6 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     connect(BtnReajusteAutomatico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteAutomaticoClick(); }));
     BtnReajusteHistorico = botao("BtnReajusteHistorico", QStringLiteral("Histórico"));
     connect(BtnReajusteHistorico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteHistoricoClick(); }));
-    linha->addStretch();
 
     BtnMarcados = new QPushButton(QStringLiteral("a"), BtnIncluir->parentWidget());
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
@@ -855,4 +967,500 @@ void TFrm_Cad_Locacoes::BtnFiltrarEspecialClick()
 {
     TFrm_FiltroLocacoesEspecial filtro(this);
     AplicarFiltroEspecial(filtro);
+}
+
+// ---------------------------------------------------------------- fees, net amounts, collection
+
+void TFrm_Cad_Locacoes::montarTaxasECobranca()
+{
+    auto *geral = qobject_cast<QFormLayout *>(TSGeral->layout());
+    const auto somenteLeitura = [this](const char *nome) {
+        auto *e = new QLineEdit(TSGeral);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    LbDescBonif = new QLabel(TSGeral);
+    LbDescBonif->setObjectName(QStringLiteral("LbDescBonif"));
+    LbDescBonif->hide();
+    geral->insertRow(geral->rowCount() - 1, QString(), LbDescBonif);
+    EdtBonifValor = edit(TSGeral, "EdtBonifValor", DtSrc, "LO_DESCONTOVALOR");
+    geral->insertRow(geral->rowCount() - 1, QStringLiteral("Bonificação (R$)"), EdtBonifValor);
+    EdtTaxaValor = edit(TSGeral, "EdtTaxaValor", DtSrc, "LO_TAXAADMVALOR");
+    geral->addRow(QStringLiteral("Taxa Adm. (R$)"), EdtTaxaValor);
+    CBTaxa = new QCheckBox(QStringLiteral("Utilizar taxa do cadastro do Imóvel"), TSGeral);
+    CBTaxa->setObjectName(QStringLiteral("CBTaxa"));
+    ds::FieldBinding::ligar(CBTaxa, DtSrc, QStringLiteral("LO_TAXASIMOVEL"));
+    geral->addRow(CBTaxa);
+    EdtValorComissao = somenteLeitura("EdtValorComissao");
+    geral->addRow(QStringLiteral("Comissão (R$)"), EdtValorComissao);
+    EdtPercentualComissao = somenteLeitura("EdtPercentualComissao");
+    geral->addRow(QStringLiteral("Comissão (%)"), EdtPercentualComissao);
+    EdtLiquido = somenteLeitura("EdtLiquido");
+    geral->addRow(QStringLiteral("Líquido Proprietário"), EdtLiquido);
+
+    linhaCodigo(TSGeral, geral, DtSrc, "Índice", "LO_INDICE", EdtCodIndice, "EdtCodIndice", EdtIndice, "EdtIndice", BtnCadIndice, "BtnCadIndice");
+    EdtDataReajuste = edit(TSGeral, "EdtDataReajuste", DtSrc, "LO_ULTIMOREAJUSTE");
+    btnAlterarDataReajuste = new QPushButton(QStringLiteral("ALTERAR DATA"), TSGeral);
+    btnAlterarDataReajuste->setObjectName(QStringLiteral("btnAlterarDataReajuste"));
+    btnAlterarDataReajuste->setAutoDefault(false);
+    auto *reajuste = new QHBoxLayout;
+    reajuste->addWidget(EdtDataReajuste);
+    reajuste->addWidget(btnAlterarDataReajuste);
+    geral->addRow(QStringLiteral("Último Reajuste"), reajuste);
+    connect(btnAlterarDataReajuste, &QPushButton::clicked, this, Seguro([this] { btnAlterarDataReajusteClick(); }));
+
+    // The amount rules, in the order the user leaves the edits.
+    const std::pair<QLineEdit *, TaxaDigitada> taxas[] = {{EdtBonif, TaxaDigitada::DescontoPercentual},
+                                                          {EdtBonifValor, TaxaDigitada::DescontoValor},
+                                                          {EdtTaxa, TaxaDigitada::TaxaPercentual},
+                                                          {EdtTaxaValor, TaxaDigitada::TaxaValor}};
+    for (const auto &[e, digitada] : taxas)
+        connect(e, &QLineEdit::editingFinished, this, Seguro([this, digitada] { taxaDigitada(int(digitada)); }));
+    connect(EdtValor, &QLineEdit::textChanged, this, [this] { Seguro([this] { CalcularLiquidoProprietario(); })(); });
+    connect(CBTaxa, &QCheckBox::clicked, this, Seguro([this] { CBTaxaClick(); }));
+
+    auto *cobranca = qobject_cast<QFormLayout *>(TSValores->layout());
+    connect(EdtDiaBase, &QLineEdit::editingFinished, this, Seguro([this] {
+                conferirDia(EdtDiaBase, false, QStringLiteral("Dia Base informado inválido! Por favor informe um dia entre 01 e 28."));
+            }));
+    connect(EdtPgtoProp, &QLineEdit::editingFinished, this, Seguro([this] { conferirDia(EdtPgtoProp, true, {}); }));
+    linhaCodigo(TSValores, cobranca, DtSrc, "Banco", "LO_BANCO", EdtCodBanco, "EdtCodBanco", EdtBanco, "EdtBanco", BtnBAnco, "BtnBAnco");
+    linhaCodigo(TSValores, cobranca, DtSrc, "Banco do Cheque", "LO_CHEQUEBANCO", EdtChequeBanco, "EdtChequeBanco", EdtChequeBancoNome, "EdtChequeBancoNome", BtnChequeBanco, "BtnChequeBanco");
+    MostrarNomeDoCodigo(*this, EdtIndice, "ID_INDICE");
+    MostrarNomeDoCodigo(*this, EdtBanco, "BN_DESCRICAO");
+    MostrarNomeDoCodigo(*this, EdtChequeBancoNome, "BN_DESCRICAO_1");
+
+    // Where letters and slips go: the property, the tenant or another address.
+    RGEndereco = new QButtonGroup(TSValores);
+    RGEndereco->setObjectName(QStringLiteral("RGEndereco"));
+    auto *endereco = new QHBoxLayout;
+    int id = 0;
+    for (const char *texto : {"&Imóvel", "&Locatário", "&Outro"}) {
+        auto *r = new QRadioButton(QString::fromUtf8(texto), TSValores);
+        RGEndereco->addButton(r, id++);
+        endereco->addWidget(r);
+    }
+    ds::FieldBinding::ligar(RGEndereco, DtSrc, QStringLiteral("LO_ENVIOCORR"), {QStringLiteral("I"), QStringLiteral("L"), QStringLiteral("O")});
+    BtnEnderecoOutro = new QPushButton(QStringLiteral("Endereço..."), TSValores);
+    BtnEnderecoOutro->setObjectName(QStringLiteral("BtnEnderecoOutro"));
+    BtnEnderecoOutro->setAutoDefault(false);
+    endereco->addWidget(BtnEnderecoOutro);
+    cobranca->addRow(QStringLiteral("Correspondência"), endereco);
+    const auto enderecoOutro = [this] { BtnEnderecoOutro->setEnabled(RGEndereco->checkedId() == 2); };
+    connect(RGEndereco, &QButtonGroup::idToggled, this, enderecoOutro);
+    connect(DtSrc, &ds::DataSource::scrolled, this, enderecoOutro);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, enderecoOutro);
+    connect(BtnEnderecoOutro, &QPushButton::clicked, this, Seguro([this] { BtnEnderecoOutroClick(); }));
+
+    // The chosen row's code goes to the contract's fields `campos`, its
+    // name to the shown name field.
+    const auto consulta = [this](const char *titulo, Cadeia *TDMSearch::*lista, QLineEdit *nome, const char *codigo, const char *descricao,
+                                 QStringList campos, const char *campoNome) {
+        return Seguro([=, this] {
+            if (!DMSearch)
+                return;
+            AbrirConsultaCodigo(*this, *DtSrc,
+                                {QString::fromUtf8(titulo), DMSearch->*lista, nome,
+                                 [=](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                     for (const QString &campo : campos)
+                                         registro.field(campo).setValue(escolhido.field(QString::fromLatin1(codigo)).value());
+                                     registro.field(QString::fromLatin1(campoNome))
+                                         .setValue(escolhido.field(QString::fromLatin1(descricao)).value());
+                                 }});
+        });
+    };
+    const auto abrirIndice = consulta("INDICES - Consulta", &TDMSearch::cds_procuraindice, EdtIndice, "ID_CODIGO", "ID_INDICE",
+                                      {QStringLiteral("LO_INDICE"), QStringLiteral("ID_CODIGO")}, "ID_INDICE");
+    const auto abrirBanco = consulta("BANCOS - Consulta", &TDMSearch::cds_procurabanco, EdtBanco, "BN_CODIGO", "BN_DESCRICAO",
+                                     {QStringLiteral("LO_BANCO")}, "BN_DESCRICAO");
+    const auto abrirCheque = consulta("BANCOS - Consulta", &TDMSearch::cds_procurabanco, EdtChequeBancoNome, "BN_CODIGO", "BN_DESCRICAO",
+                                      {QStringLiteral("LO_CHEQUEBANCO")}, "BN_DESCRICAO_1");
+    connect(BtnCadIndice, &QPushButton::clicked, this, abrirIndice);
+    connect(BtnBAnco, &QPushButton::clicked, this, abrirBanco);
+    connect(BtnChequeBanco, &QPushButton::clicked, this, abrirCheque);
+    LigarTeclasConsulta({EdtCodBanco, EdtBanco}, {}, abrirBanco);
+    LigarTeclasConsulta({EdtChequeBanco, EdtChequeBancoNome}, {}, abrirCheque);
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl2->currentWidget() == TSGeral)
+            Seguro([this] { TSGeralShow(); })();
+    });
+    // The record opens on "Locação".
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() != TSCadastro)
+            return;
+        if (PageControl2->currentWidget() == TSGeral)
+            Seguro([this] { TSGeralShow(); })();
+        else
+            PageControl2->setCurrentWidget(TSGeral);
+    });
+}
+
+void TFrm_Cad_Locacoes::TSGeralShow()
+{
+    BloquearDataReajuste();
+    CalcularLiquidoProprietario();
+}
+
+void TFrm_Cad_Locacoes::taxaDigitada(int digitada)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || !editando(d))
+        return;
+    const auto campo = [&d](const char *nome) -> ds::Field & { return d.field(QString::fromLatin1(nome)); };
+    const TaxasLocacao antes{campo("LO_VALOR").asCurrency(), campo("LO_DESCONTO").asCurrency(), campo("LO_DESCONTOVALOR").asCurrency(),
+                             campo("LO_TAXAADM").asCurrency(), campo("LO_TAXAADMVALOR").asCurrency()};
+    const TaxasLocacao depois = RecalcularTaxas(antes, TaxaDigitada(digitada));
+    const std::pair<const char *, Currency TaxasLocacao::*> campos[] = {{"LO_DESCONTO", &TaxasLocacao::desconto},
+                                                                         {"LO_DESCONTOVALOR", &TaxasLocacao::descontoValor},
+                                                                         {"LO_TAXAADM", &TaxasLocacao::taxa},
+                                                                         {"LO_TAXAADMVALOR", &TaxasLocacao::taxaValor}};
+    for (const auto &[nome, membro] : campos)
+        if (depois.*membro != antes.*membro)
+            campo(nome).setValue(QVariant::fromValue(depois.*membro));
+    CalcularLiquidoProprietario();
+}
+
+void TFrm_Cad_Locacoes::CalcularLiquidoProprietario()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const bool doImovel = CBTaxa->isChecked();
+    for (QLineEdit *e : {EdtValorComissao, EdtPercentualComissao})
+        e->setVisible(doImovel);
+    if (!d.isActive() || d.isEmpty())
+        return;
+    // The rent less the bonus (an empty bonus is none).
+    const Currency base = d.field(QStringLiteral("LO_VALOR")).asCurrency() - d.field(QStringLiteral("LO_DESCONTOVALOR")).asCurrency();
+    if (!doImovel) {
+        EdtLiquido->setText((base - d.field(QStringLiteral("LO_TAXAADMVALOR")).asCurrency()).toBr());
+        return;
+    }
+    const Currency percentual = TaxaAdministracaoLocacao(m_dm, d.field(QStringLiteral("LO_CODIGO")).asString(), true);
+    const Currency comissao = ValorDoPercentual(base, percentual);
+    EdtLiquido->setText((base - comissao).toBr());
+    EdtValorComissao->setText(comissao.toBr());
+    EdtPercentualComissao->setText(percentual.toBr());
+}
+
+void TFrm_Cad_Locacoes::CBTaxaClick()
+{
+    const bool doImovel = CBTaxa->isChecked();
+    for (QLineEdit *e : {EdtTaxa, EdtTaxaValor})
+        e->setEnabled(!doImovel);
+    ds::ClientDataSet &d = controle().dados();
+    if (doImovel && editando(d))
+        for (const char *nome : {"LO_TAXAADM", "LO_TAXAADMVALOR"})
+            d.field(QString::fromLatin1(nome)).setValue(QVariant::fromValue(Currency()));
+    CalcularLiquidoProprietario();
+}
+
+void TFrm_Cad_Locacoes::conferirDia(QLineEdit *edit, bool vazioValido, const QString &mensagem)
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || (vazioValido && edit->text().trimmed().isEmpty()) || DiaDoContrato(edit->text()))
+        return;
+    // The owner's pay day is refused with its message when it is written.
+    if (!mensagem.isEmpty())
+        Dialogos::MessageDlg(mensagem, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    edit->setFocus();
+}
+
+void TFrm_Cad_Locacoes::BloquearDataReajuste()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const int locacao = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("LO_CODIGO")).asInteger() : 0;
+    if (locacao == 0)
+        return;
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select count(RJ_LOCACAO) from REAJUSTE where RJ_LOCACAO = :PLOCACAO"));
+    q.setParam(QStringLiteral("PLOCACAO"), locacao);
+    q.open();
+    const bool bloqueada = q.value(0).toInt() > 0;
+    EdtDataReajuste->setEnabled(!bloqueada);
+    EdtDataReajuste->setStyleSheet(bloqueada ? QStringLiteral("background-color: #F8F4C0") : QString());
+    btnAlterarDataReajuste->setEnabled(bloqueada);
+}
+
+void TFrm_Cad_Locacoes::btnAlterarDataReajusteClick()
+{
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente alterar a data do último reajuste manualmente?"), Dialogos::Tipo::Confirmacao,
+                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    EdtDataReajuste->setStyleSheet({});
+    EdtDataReajuste->setEnabled(true);
+    EdtDataReajuste->setFocus();
+    btnAlterarDataReajuste->setEnabled(false);
+}
+
+void TFrm_Cad_Locacoes::BtnEnderecoOutroClick()
+{
+    TFrm_Cad_EnderecoCorrespondencia dialogo(this);
+    dialogo.LigarLocacao(controle().dados());
+    dialogo.exec();
+}
+
+// ---------------------------------------------------------------- links to other registries
+
+void TFrm_Cad_Locacoes::montarLigacoes(QFormLayout *cabecalho, QHBoxLayout *linhaImovel, QHBoxLayout *linhaLocatario)
+{
+    QWidget *pai = EdtCodImovel->parentWidget();
+    const auto botao = [this, pai](const char *nome, const char *texto, const char *dica, const char *acao, const char *classe,
+                                   const char *campo) {
+        auto *b = new QPushButton(QString::fromUtf8(texto), pai);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(QString::fromUtf8(dica));
+        connect(b, &QPushButton::clicked, this, Seguro([this, acao, classe, campo] { abrirCadastro(acao, classe, campo); }));
+        return b;
+    };
+    Btnimovel = botao("Btnimovel", "...", "Consultar Imóvel", "Cad_Imoveis", "TFrm_Cad_Imoveis", "LO_IMOVEL");
+    linhaImovel->addWidget(Btnimovel);
+    Btnlocatario = botao("Btnlocatario", "...", "Consultar Locatário", "Cad_Clientes", "TFrm_Cad_Clientes", "LO_LOCATARIO");
+    linhaLocatario->addWidget(Btnlocatario);
+    auto *informacoes = new QHBoxLayout;
+    BtnProprietario = botao("BtnProprietario", "Proprietário", "Consultar Proprietário", "Cad_Clientes", "TFrm_Cad_Clientes", "PROPRIETARIOCODIGO");
+    SpeedButton1 = botao("SpeedButton1", "Condomínio", "Consultar Condomínio", "Cad_Condominios", "TFrm_Cad_Condominios", "CD_CODIGO");
+    SpeedButton2 = botao("SpeedButton2", "Administradora", "Consultar Administradora", "Cad_Administradoras", "TFrm_Cad_Administradoras", "AD_CODIGO");
+    SpeedButton3 = botao("SpeedButton3", "Agência", "Consultar Agência", "Cad_Agencias", "TFrm_Cad_Agencias", "AC_CODIGO");
+    for (QPushButton *b : {BtnProprietario, SpeedButton1, SpeedButton2, SpeedButton3})
+        informacoes->addWidget(b);
+    informacoes->addStretch();
+    cabecalho->addRow(QStringLiteral("Consultar"), informacoes);
+
+    btnFuncoes = new QPushButton(QStringLiteral("Funções"), BtnIncluir->parentWidget());
+    btnFuncoes->setObjectName(QStringLiteral("btnFuncoes"));
+    btnFuncoes->setFocusPolicy(Qt::NoFocus);
+    BtnIncluir->parentWidget()->layout()->addWidget(btnFuncoes);
+    PnlDesocupacao = new QLabel(BtnIncluir->parentWidget());
+    PnlDesocupacao->setObjectName(QStringLiteral("PnlDesocupacao"));
+    PnlDesocupacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    PnlDesocupacao->hide();
+    BtnIncluir->parentWidget()->layout()->addWidget(PnlDesocupacao);
+    PnlNegativado = new QPushButton(BtnIncluir->parentWidget());
+    PnlNegativado->setObjectName(QStringLiteral("PnlNegativado"));
+    PnlNegativado->setFlat(true);
+    PnlNegativado->setAutoFillBackground(true);
+    PnlNegativado->setFocusPolicy(Qt::NoFocus);
+    BtnIncluir->parentWidget()->layout()->addWidget(PnlNegativado);
+    connect(PnlNegativado, &QPushButton::clicked, this, Seguro([this] { PnlNegativadoClick(); }));
+    PopupMenu1 = new QMenu(this);
+    Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
+    Exportaremailsparamaladireta1->setObjectName(QStringLiteral("Exportaremailsparamaladireta1"));
+    connect(btnFuncoes, &QPushButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
+    connect(Exportaremailsparamaladireta1, &QAction::triggered, this, Seguro([this] { Exportaremailsparamaladireta1Click(); }));
+}
+
+void TFrm_Cad_Locacoes::abrirCadastro(const char *acao, const char *classe, const char *campo)
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const ds::Field *f = d.isActive() && !d.isEmpty() ? d.findField(QString::fromLatin1(campo)) : nullptr;
+    const QString valor = f ? f->asString().trimmed() : QString();
+    if (valor.isEmpty() || valor == QLatin1String("0")) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro para exibir com esta característica!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    // The registry searches once it is open and shown.
+    QPointer<TFrm_Cad_Pai> cadastro;
+    ExecucaoAcoes::ExecutarAcaoPreparando(QString::fromLatin1(acao), QString::fromLatin1(classe),
+                                          [&cadastro](QWidget *janela) { cadastro = qobject_cast<TFrm_Cad_Pai *>(janela); });
+    if (!cadastro)
+        return;
+    cadastro->EdtPesquisa->setText(valor);
+    cadastro->BtnExecutaPesquisa->click();
+}
+
+void TFrm_Cad_Locacoes::Exportaremailsparamaladireta1Click()
+{
+    ds::ClientDataSet &d = controle().dados();
+    d.disableControls();
+    const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
+    ExportaExcel(QStringLiteral("Sistema Velq - Cadastro de Locações"), TabelaDoDataSet(d));
+}
+
+// ---------------------------------------------------------------- guarantors
+
+void TFrm_Cad_Locacoes::montarFiadores()
+{
+    auto *v = new QVBoxLayout(TSFiadores);
+    LblFiadoresAviso = new QLabel(QStringLiteral("Para incluir os fiadores da locação, Grave o cadastro da locação"), TSFiadores);
+    LblFiadoresAviso->setObjectName(QStringLiteral("LblFiadoresAviso"));
+    LblFiadoresAviso->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 10pt"));
+    LblFiadoresAviso->hide();
+    v->addWidget(LblFiadoresAviso);
+    DBGrid1 = new ds::DbGrid(TSFiadores);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    auto *fonte = new ds::DataSource(&m_dm.cds_fiadloc, DBGrid1);
+    DBGrid1->setDataSource(fonte);
+    ::MostrarSoColunas(*DBGrid1, {QStringLiteral("CL_CODIGO"), QStringLiteral("CL_NOME"), QStringLiteral("FL_DESCRICAOGARANTIA")});
+    v->addWidget(DBGrid1, 1);
+    auto *botoes = new QHBoxLayout;
+    const auto botao = [this, botoes](const char *nome, const char *texto) {
+        auto *b = new QPushButton(QString::fromUtf8(texto), TSFiadores);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+        return b;
+    };
+    BtnIncluirFiador = botao("BtnIncluirFiador", "&Incluir");
+    BtnExcluirFiador = botao("BtnExcluirFiador", "&Excluir");
+    BtnGarantia = botao("BtnGarantia", "Garantia");
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(BtnIncluirFiador, &QPushButton::clicked, this, Seguro([this] { BtnIncluirFiadorClick(); }));
+    connect(BtnExcluirFiador, &QPushButton::clicked, this, Seguro([this] { BtnExcluirFiadorClick(); }));
+    connect(BtnGarantia, &QPushButton::clicked, this, Seguro([this] { BtnGarantiaClick(); }));
+    connect(DBGrid1, &ds::DbGrid::cellDoubleClicked, this, [this] { Seguro([this] { BtnGarantiaClick(); })(); });
+    const auto comFiadores = [this] {
+        const bool linhas = m_dm.cds_fiadloc.isActive() && !m_dm.cds_fiadloc.isEmpty();
+        BtnExcluirFiador->setEnabled(linhas);
+        BtnGarantia->setEnabled(linhas);
+    };
+    connect(fonte, &ds::DataSource::dataSetChanged, this, comFiadores);
+    connect(fonte, &ds::DataSource::stateChanged, this, comFiadores);
+    comFiadores();
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl2->currentWidget() == TSFiadores)
+            Seguro([this] { TSFiadoresShow(); })();
+    });
+}
+
+void TFrm_Cad_Locacoes::TSFiadoresShow()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    const QVariant locacao = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("LO_CODIGO")).value() : QVariant(0);
+    if (fiadores.isActive() && fiadores.dst().param(QStringLiteral("PFL_LOCACAO")) == locacao) {
+        fiadores.refresh();
+        return;
+    }
+    fiadores.close();
+    fiadores.dst().setParam(QStringLiteral("PFL_LOCACAO"), locacao);
+    fiadores.open();
+}
+
+namespace {
+
+// Asks until a text is given.
+QString GarantiaDoFiador(const QString &pergunta)
+{
+    for (;;) {
+        QString texto;
+        Dialogos::InputQuery(QStringLiteral("GARANTIA DO FIADOR"), pergunta, texto);
+        if (!texto.trimmed().isEmpty())
+            return texto;
+        Dialogos::ShowMessage(QStringLiteral("\rA garantia do fiador não pode ficar em branco."));
+    }
+}
+
+} // namespace
+
+void TFrm_Cad_Locacoes::BtnIncluirFiadorClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (editando(d)) {
+        if (Dialogos::MessageDlg(QStringLiteral("Para incluir os fiadores é necessário gravar a locação.\r\rDeseja gravar este registro e incluir os fiadores?"),
+                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+            != Dialogos::Sim)
+            return;
+        if (BtnGravar->isEnabled())
+            BtnGravar->click();
+        PageControl2->setCurrentWidget(TSFiadores);
+    }
+    // A save refused above leaves the contract without a number to hold them.
+    if (!d.isActive() || d.isEmpty() || editando(d)) {
+        Dialogos::MessageDlg(QStringLiteral("Selecione ou salve uma locação antes de incluir os fiadores!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    if (!DMSearch)
+        return;
+    TSFiadoresShow();
+    Cadeia &lista = *DMSearch->cds_fiadores;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, lista));
+    consulta->setWindowTitle(QStringLiteral("FIADORES - Consulta"));
+    consulta->BtnExecutaPesquisaClick();
+    if (consulta->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    const int locacao = d.field(QStringLiteral("LO_CODIGO")).asInteger();
+    const QVariant fiador = lista.field(QStringLiteral("CL_CODIGO")).value();
+    const QString nome = lista.field(QStringLiteral("CL_NOME")).asString();
+    SqlQuery existe(m_dm.SQLConnect());
+    existe.setSql(QStringLiteral("select FL_FIADOR from FIADLOC where FL_LOCACAO = :PLOCACAO and FL_FIADOR = :PFIADOR"));
+    existe.setParam(QStringLiteral("PLOCACAO"), locacao);
+    existe.setParam(QStringLiteral("PFIADOR"), fiador);
+    existe.open();
+    if (!existe.eof()) {
+        Dialogos::ShowMessage(QStringLiteral("Fiador já incluido neste cadastro de locação!"));
+        return;
+    }
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    fiadores.append();
+    fiadores.field(QStringLiteral("FL_LOCACAO")).setValue(locacao);
+    fiadores.field(QStringLiteral("FL_FIADOR")).setValue(fiador);
+    fiadores.field(QStringLiteral("CL_CODIGO")).setValue(fiador);
+    fiadores.field(QStringLiteral("CL_NOME")).setValue(nome);
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja cadastrar a garantia do fiador selecionado?"), Dialogos::Tipo::Confirmacao,
+                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+        == Dialogos::Sim)
+        fiadores.field(QStringLiteral("FL_DESCRICAOGARANTIA"))
+            .setValue(GarantiaDoFiador(QStringLiteral("Informe a garantia do fiador ") + nome + u'.'));
+    fiadores.post();
+    m_dm.AplicarAlteracoes(fiadores);
+}
+
+void TFrm_Cad_Locacoes::BtnGarantiaClick()
+{
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    if (!fiadores.isActive() || fiadores.isEmpty()
+        || Dialogos::MessageDlg(QStringLiteral("Deseja cadastrar a garantia do fiador ") + fiadores.field(QStringLiteral("CL_NOME")).asString()
+                                    + u'?',
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               != Dialogos::Sim)
+        return;
+    const QString garantia = GarantiaDoFiador(QStringLiteral("Informe a garantia."));
+    fiadores.edit();
+    fiadores.field(QStringLiteral("FL_DESCRICAOGARANTIA")).setValue(garantia);
+    fiadores.post();
+    m_dm.AplicarAlteracoes(fiadores);
+    fiadores.close();
+    fiadores.open();
+}
+
+void TFrm_Cad_Locacoes::BtnExcluirFiadorClick()
+{
+    Cadeia &fiadores = m_dm.cds_fiadloc;
+    if (!fiadores.isActive() || fiadores.isEmpty())
+        return;
+    fiadores.deleteRecord();
+    m_dm.AplicarAlteracoes(fiadores);
+}
+
+// ---------------------------------------------------------------- credit status
+
+void TFrm_Cad_Locacoes::mostrarNegativado(const QString &texto, const char *fundo, const char *letra)
+{
+    PnlNegativado->setText(texto);
+    PnlNegativado->setStyleSheet(QStringLiteral("background-color: %1; color: %2; font-weight: bold; padding: 2px 8px")
+                                     .arg(QLatin1String(fundo), QLatin1String(letra)));
+}
+
+void TFrm_Cad_Locacoes::PnlNegativadoClick()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (PnlNegativado->text() != QStringLiteral("LOCATÁRIO NEGATIVADO SPC?") || !d.isActive() || d.isEmpty()
+        || d.field(QStringLiteral("CL_CODIGO")).isNull())
+        return;
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select CL_NEGATIVADOSPC from CLIENTES where CL_CODIGO = :PCLIENTE"));
+    q.setParam(QStringLiteral("PCLIENTE"), d.field(QStringLiteral("CL_CODIGO")).value());
+    q.open();
+    if (!q.eof() && q.asString(QStringLiteral("CL_NEGATIVADOSPC")) == S)
+        mostrarNegativado(QStringLiteral("LOCATÁRIO NEGATIVADO SPC"), "red", "white");
+    else
+        mostrarNegativado(QStringLiteral("LOCATÁRIO NORMAL SPC"), "blue", "white");
 }

@@ -3,13 +3,24 @@
 #include "common/forms/UCad_Pai.h"
 
 #include <QHash>
+#include <utility>
 #include <memory>
 
 class MarcacaoSelecao;
 class TDM;
 struct DialogoLocacao;
+class AbasLocacao;
+class Cadeia;
+namespace ds {
+class DbGrid;
+}
+class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
+class QMenu;
 class QLayout;
 class QPlainTextEdit;
 
@@ -40,6 +51,11 @@ public:
     QLineEdit *EdtCodigoAuxiliar;
     QCheckBox *CkEspecial;
     QLabel *LblEncerrada;
+    QLabel *LblRescindido;
+    QLabel *LblDesconsiderar;
+    QLabel *LbDescBonif;
+    QLabel *PnlDesocupacao;
+    QPushButton *PnlNegativado;
     QTabWidget *PageControl2;
     QWidget *TSGeral;
     QWidget *TSValores;
@@ -59,7 +75,42 @@ public:
     QLineEdit *EdtPgtoLoc;
     QLineEdit *EdtPgtoProp;
     QLineEdit *EdtInicioCobranca;
+    QLineEdit *EdtBonifValor;
+    QLineEdit *EdtTaxaValor;
+    QCheckBox *CBTaxa;
+    QLineEdit *EdtLiquido;
+    QLineEdit *EdtValorComissao;
+    QLineEdit *EdtPercentualComissao;
+    QLineEdit *EdtDataReajuste;
+    QPushButton *btnAlterarDataReajuste;
+    QLineEdit *EdtCodIndice;
+    QLineEdit *EdtIndice;
+    QPushButton *BtnCadIndice;
+    QLineEdit *EdtCodBanco;
+    QLineEdit *EdtBanco;
+    QPushButton *BtnBAnco;
+    QLineEdit *EdtChequeBanco;
+    QLineEdit *EdtChequeBancoNome;
+    QPushButton *BtnChequeBanco;
+    QButtonGroup *RGEndereco;
+    QPushButton *BtnEnderecoOutro;
     QPlainTextEdit *MemoObs;
+    QLabel *LblFiadoresAviso;
+    ds::DbGrid *DBGrid1;  // guarantors
+    QPushButton *BtnIncluirFiador;
+    QPushButton *BtnExcluirFiador;
+    QPushButton *BtnGarantia;
+
+    // ---- links to the registries of what the contract names ----
+    QPushButton *Btnimovel;
+    QPushButton *Btnlocatario;
+    QPushButton *BtnProprietario;
+    QPushButton *SpeedButton1;  // condominium
+    QPushButton *SpeedButton2;  // administrator
+    QPushButton *SpeedButton3;  // agency
+    QPushButton *btnFuncoes;
+    QMenu *PopupMenu1;
+    QAction *Exportaremailsparamaladireta1;
 
     // ---- actions on the contract ----
     QPushButton *BtnMarcados;
@@ -70,6 +121,11 @@ public:
     QPushButton *BtnReajusteHistorico;
     // The buttons of the launcher table, by object name.
     QHash<QString, QPushButton *> BotoesDialogos;
+
+    // The net to the owner and the commission shown beside the fee.
+    void CalcularLiquidoProprietario();
+    // Locks the last-adjustment date once the contract has adjustments.
+    void BloquearDataReajuste();
 
     // Offers the property on the agency's site once no contract holds it.
     void OferecerImovelNoSite(int imovel);
@@ -83,11 +139,15 @@ protected:
     void BtnExecutaPesquisaClick() override;
     void btnRemoverClick() override;
     void clicarExcluir() override;
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void montarCadastro();
     void aplicarDireitos();
     void aplicarBox();
+    // A tab of either tab set by name, and its index there.
+    std::pair<QTabWidget *, int> abaDe(const char *nome) const;
+    void mostrarAba(const char *nome, bool visivel);
     void DtSrcDataChange();
     void Pesquisar(const QString &texto);
     void abrirPesquisa(const QString &sql, const QList<std::pair<QString, QVariant>> &parametros);
@@ -105,8 +165,26 @@ private:
     void BtnFiltrarEspecialClick();
     void perguntarTaxaContrato();
     void ConferirMesesContrato();
+    void montarTaxasECobranca();
+    void TSGeralShow();
+    void montarLigacoes(QFormLayout *cabecalho, QHBoxLayout *linhaImovel, QHBoxLayout *linhaLocatario);
+    void taxaDigitada(int digitada);
+    void PnlNegativadoClick();
+    void montarFiadores();
+    void TSFiadoresShow();
+    void BtnIncluirFiadorClick();
+    void BtnGarantiaClick();
+    void BtnExcluirFiadorClick();
+    void mostrarNegativado(const QString &texto, const char *fundo, const char *letra);
+    void conferirDia(QLineEdit *edit, bool vazioValido, const QString &mensagem);
+    void CBTaxaClick();
+    void btnAlterarDataReajusteClick();
+    void BtnEnderecoOutroClick();
+    void Exportaremailsparamaladireta1Click();
+    void abrirCadastro(const char *acao, const char *classe, const char *campo);
     QString configuracao(const char *coluna) const;
 
     TDM &m_dm;
     std::unique_ptr<MarcacaoSelecao> m_selecao;
+    AbasLocacao *m_relacionadas = nullptr;
 };

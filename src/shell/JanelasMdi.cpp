@@ -12,14 +12,6 @@
 namespace JanelasMdi {
 namespace {
 
-const char *const propriedadeClasse = "classeJanela";
-
-bool daClasse(const QWidget *janela, const QString &classe)
-{
-    return janela
-           && (janela->property(propriedadeClasse).toString() == classe || janela->inherits(classe.toLatin1().constData()));
-}
-
 QList<QMdiSubWindow *> abertas(QMdiArea *area)
 {
     QList<QMdiSubWindow *> lista;
@@ -56,7 +48,7 @@ QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe)
 {
     QMdiSubWindow *achada = nullptr;
     for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
-        if (daClasse(sub->widget(), classe))
+        if (ExecucaoAcoes::DaClasse(sub->widget(), classe))
             achada = sub;
     return achada;
 }
@@ -73,7 +65,7 @@ QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<Q
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     QWidget *janela = criar();
-    janela->setProperty(propriedadeClasse, classe);
+    janela->setProperty(ExecucaoAcoes::PropriedadeClasse, classe);
     QMdiSubWindow *sub = area->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     janela->show();
@@ -115,32 +107,6 @@ void AlinharIcones(QMdiArea *area)
         sub->move(x, base - tamanho.height());
         x += tamanho.width();
     }
-}
-
-void ExecutarAcaoPreparando(const QString &acao, const QString &classe, const std::function<void(QWidget *)> &preparar)
-{
-    RegistroJanelas &registro = RegistroJanelas::Principal();
-    const RegistroJanelas::Fabrica original = registro.FabricaDe(classe);
-    if (!original)
-        return;
-    bool preparada = false;
-    registro.RegistrarJanela(classe, [&](QWidget *dono) {
-        QWidget *janela = original(dono);
-        if (janela) {
-            preparar(janela);
-            preparada = true;
-        }
-        return janela;
-    });
-    const auto restaurar = qScopeGuard([&] { registro.RegistrarJanela(classe, original); });
-    ExecucaoAcoes::ExecutarAcao(acao);
-    if (preparada)
-        return;
-    for (QWidget *janela : QApplication::allWidgets())
-        if (janela->isVisible() && daClasse(janela, classe)) {
-            preparar(janela);
-            return;
-        }
 }
 
 } // namespace JanelasMdi

@@ -21,11 +21,6 @@ QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe);
 // is freed when closed. Returns the window either way.
 QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<QWidget *()> &criar);
 
-// Runs the main window's action `acao`, whose window is of `classe`, and has
-// `preparar` fill that window: a new one before it is shown (so a modal one
-// is filled too), an open one brought forward right after.
-void ExecutarAcaoPreparando(const QString &acao, const QString &classe, const std::function<void(QWidget *)> &preparar);
-
 // Child windows stacked one above the other, full width (horizontal), or
 // side by side, full height (vertical); minimized ones are left alone.
 void LadoALadoHorizontal(QMdiArea *area);

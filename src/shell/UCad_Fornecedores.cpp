@@ -3,7 +3,7 @@
 #include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
 #include "common/forms/ConsultaCodigo.h"
-#include "shell/JanelasMdi.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "common/forms/RegistroJanelas.h"
 
 #include <QAbstractButton>
@@ -68,7 +68,7 @@ void TFrm_Cad_Fornecedores::BtnCadCidadesClick()
 void TFrm_Cad_Fornecedores::BtnSituacaoClienteClick()
 {
     const QString codigo = cadeia().field(QStringLiteral("FO_CODIGO")).asString();
-    JanelasMdi::ExecutarAcaoPreparando(QStringLiteral("FiSituacaoPagar"), JanelaSituacao, [codigo](QWidget *situacao) {
+    ExecucaoAcoes::ExecutarAcaoPreparando(QStringLiteral("FiSituacaoPagar"), JanelaSituacao, [codigo](QWidget *situacao) {
         auto *edtCodigo = situacao->findChild<QLineEdit *>(QStringLiteral("EdtCodCliente"));
         auto *gerar = situacao->findChild<QAbstractButton *>(QStringLiteral("BtnGerar"));
         if (!edtCodigo || !gerar)

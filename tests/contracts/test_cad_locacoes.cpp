@@ -2,31 +2,50 @@
 // database: the quick search, the save with its auxiliary code and the
 // property's rented mark, the rights and the "BOX" layout.
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "ReceptorUrl.h"
 #include "RelogioTeste.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
 #include "common/forms/USelecao.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
+#include "clients/JanelasClientes.h"
+#include "clients/U_Cad_EnderecoCorrespondencia.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "contracts/JanelasLocacoes.h"
 #include "contracts/RegrasLocacoes.h"
 #include "contracts/UCad_Locacoes.h"
+#include "platform/data/Conexao.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QScopeGuard>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using ds::DataSetState;
 
@@ -122,6 +141,18 @@ protected:
     }
 
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+
+    // Types into a record edit as the user does: focus, replace, leave.
+    static void digitar(QLineEdit *e, const QString &texto, QWidget *depois)
+    {
+        e->setFocus();
+        e->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, texto);
+        depois->setFocus();
+    }
 
     DataModuloTeste m;
     TDMSearch busca{m.dm};
@@ -514,4 +545,524 @@ TEST_F(CadastroLocacoes, MarkingAndApplyingTheSelection)
         EXPECT_EQ(listados(t), (QList<int>{10, 12}));
         EXPECT_EQ(t.lblFiltro->text(), "Código igual a 10 e 12 e 14");
     });
+}
+
+TEST(RegrasLocacoesTest, BonusAndFeeFollowWhatWasTyped)
+{
+    const auto r = [](const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); };
+    struct Caso
+    {
+        TaxaDigitada digitada;
+        TaxasLocacao antes;
+        TaxasLocacao depois;
+    };
+    using D = TaxaDigitada;
+    const Caso casos[] = {
+        // bonus %: its amount, then the fee on the rent less it
+        {D::DescontoPercentual, {r("900"), r("10"), {}, r("10"), {}}, {r("900"), r("10"), r("90"), r("10"), r("81")}},
+        // halves away from zero, once
+        {D::DescontoPercentual, {r("1000,05"), r("10"), {}, r("0"), {}}, {r("1000,05"), r("10"), r("100,01"), r("0"), r("0")}},
+        // a negative rate counts as none
+        {D::DescontoPercentual, {r("900"), r("-5"), r("7"), r("10"), {}}, {r("900"), r("-5"), r("0"), r("10"), r("90")}},
+        // bonus amount: its rate to two decimals
+        {D::DescontoValor, {r("1000"), {}, r("33,33"), r("10"), {}}, {r("1000"), r("3,33"), r("33,33"), r("10"), r("96,67")}},
+        // no rent: the rate stays, the fee follows
+        {D::DescontoValor, {r("0"), r("4"), r("10"), r("10"), r("5")}, {r("0"), r("4"), r("10"), r("10"), r("-1")}},
+        {D::TaxaPercentual, {r("900"), r("10"), r("90"), r("5"), r("81")}, {r("900"), r("10"), r("90"), r("5"), r("40,5")}},
+        // fee amount: its rate on the rent less the bonus
+        {D::TaxaValor, {r("1000"), r("10"), r("100"), r("10"), r("45")}, {r("1000"), r("10"), r("100"), r("5"), r("45")}},
+        {D::TaxaValor, {r("100"), r("100"), r("100"), r("7"), r("3")}, {r("100"), r("100"), r("100"), r("7"), r("3")}},
+    };
+    for (const Caso &c : casos) {
+        const TaxasLocacao t = RecalcularTaxas(c.antes, c.digitada);
+        const auto texto = [](const TaxasLocacao &x) {
+            return QStringList{x.aluguel.toBr(), x.desconto.toBr(), x.descontoValor.toBr(), x.taxa.toBr(), x.taxaValor.toBr()}.join(u' ')
+                .toStdString();
+        };
+        EXPECT_EQ(texto(t), texto(c.depois)) << int(c.digitada) << " from " << texto(c.antes);
+    }
+}
+
+TEST_F(CadastroLocacoes, FeeBonusAndNetFollowTheEditsTheUserLeaves)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_COMISSAOLOCACAO = 8 where IM_CODIGO = 3"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        ASSERT_EQ(t.PageControl1->currentWidget(), t.TSCadastro);
+        ASSERT_EQ(t.PageControl2->currentWidget(), t.TSGeral);
+        ds::ClientDataSet &d = t.controle().dados();
+        const auto valor = [&d](const char *campo) { return d.field(QString::fromLatin1(campo)).asCurrency().toBr(); };
+        digitar(t.EdtTaxa, QStringLiteral("10"), t.EdtValor);
+        EXPECT_EQ(valor("LO_TAXAADMVALOR"), "90,00");
+        digitar(t.EdtBonif, QStringLiteral("10"), t.EdtValor);
+        EXPECT_EQ(valor("LO_DESCONTOVALOR"), "90,00");
+        EXPECT_EQ(valor("LO_TAXAADMVALOR"), "81,00");
+        EXPECT_EQ(t.EdtLiquido->text(), "729,00");
+        digitar(t.EdtTaxaValor, QStringLiteral("40,50"), t.EdtValor);
+        EXPECT_EQ(valor("LO_TAXAADM"), "5,00");
+        EXPECT_EQ(t.EdtLiquido->text(), "769,50");
+        digitar(t.EdtBonifValor, QStringLiteral("0"), t.EdtValor);
+        EXPECT_EQ(valor("LO_DESCONTO"), "0,00");
+        EXPECT_EQ(valor("LO_TAXAADMVALOR"), "45,00");
+
+        // The property's own fee: the contract's fee is cleared, the commission shown.
+        QTest::mouseClick(t.CBTaxa, Qt::LeftButton, {}, QPoint(4, t.CBTaxa->height() / 2));
+        EXPECT_EQ(valor("LO_TAXAADM"), "0,00");
+        EXPECT_FALSE(t.EdtTaxa->isEnabled());
+        EXPECT_TRUE(t.EdtValorComissao->isVisible());
+        EXPECT_EQ(t.EdtValorComissao->text(), "72,00");
+        EXPECT_EQ(t.EdtPercentualComissao->text(), "8,00");
+        EXPECT_EQ(t.EdtLiquido->text(), "828,00");
+        QTest::keyClick(&t, Qt::Key_F5);
+        ASSERT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select LO_TAXASIMOVEL || ' ' || LO_TAXAADM || ' ' || LO_DESCONTOVALOR from LOCACOES where LO_CODIGO = 12")),
+              "S 0.00 0.00");
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+TEST_F(CadastroLocacoes, DaysOutsideOneToTwentyEightKeepTheFocus)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl2->setCurrentWidget(t.TSValores);
+        struct Caso
+        {
+            QLineEdit *edit;
+            const char *digitado;
+            const char *mensagem;  // none: accepted
+        };
+        const Caso casos[] = {
+            {t.EdtDiaBase, "", "Dia Base informado inválido! Por favor informe um dia entre 01 e 28."},
+            {t.EdtDiaBase, "28", nullptr},
+            {t.EdtPgtoProp, "29", "Dia informado inválido! Por favor informe um dia entre 01 e 28."},
+            {t.EdtPgtoProp, "", nullptr},
+        };
+        for (const Caso &c : casos) {
+            dialogos.limpar();
+            digitar(c.edit, QString::fromLatin1(c.digitado), t.EdtInicioCobranca);
+            const QStringList esperado = c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{};
+            EXPECT_EQ(dialogos.textos(), esperado) << c.edit->objectName().toStdString() << " " << c.digitado;
+            EXPECT_EQ(QApplication::focusWidget(), c.mensagem ? static_cast<QWidget *>(c.edit) : t.EdtInicioCobranca) << c.digitado;
+        }
+        EXPECT_EQ(t.controle().dados().field(QStringLiteral("LO_DIABASE")).asInteger(), 28);
+        EXPECT_EQ(t.controle().dados().field(QStringLiteral("LO_DIAPGTOPROP")).asInteger(), 10) << "29 never written";
+        t.BtnCancelar->click();
+    });
+}
+
+TEST_F(CadastroLocacoes, TheLastAdjustmentDateLocksOnceTheContractHasAdjustments)
+{
+    m.executar(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATA) values (1, 12, '2025-06-01')"));
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        EXPECT_FALSE(t.EdtDataReajuste->isEnabled());
+        EXPECT_TRUE(t.btnAlterarDataReajuste->isEnabled());
+        t.btnAlterarDataReajuste->click();
+        EXPECT_EQ(dialogos.textos(), QStringList{"Deseja realmente alterar a data do último reajuste manualmente?"});
+        EXPECT_TRUE(t.EdtDataReajuste->isEnabled());
+        EXPECT_TRUE(t.EdtDataReajuste->hasFocus());
+        EXPECT_FALSE(t.btnAlterarDataReajuste->isEnabled());
+
+        pesquisar(t, QStringLiteral("11"));
+        EXPECT_TRUE(t.EdtDataReajuste->isEnabled());
+        EXPECT_FALSE(t.btnAlterarDataReajuste->isEnabled());
+        pesquisar(t, QStringLiteral("12"));
+        EXPECT_FALSE(t.EdtDataReajuste->isEnabled()) << "locked again for the next contract shown";
+    });
+}
+
+TEST_F(CadastroLocacoes, IndexAndBankLookUpsFillTheContract)
+{
+    for (const char *sql : {"insert into INDICES (ID_CODIGO, ID_INDICE) values (3, 'IGP-M')",
+                            "insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (1, 'Banco Azul')",
+                            "insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (2, 'Banco Verde')"})
+        m.executar(QString::fromLatin1(sql));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        const auto escolher = [](const char *titulo, const char *busca, int linhas) {
+            return [=](TFrm_Con_Pai &c) {
+                EXPECT_EQ(c.windowTitle(), QString::fromUtf8(titulo));
+                if (busca) {
+                    c.EdtPesquisa->setText(QString::fromLatin1(busca));
+                    QTest::keyClick(c.EdtPesquisa, Qt::Key_Return);
+                }
+                EXPECT_EQ(c.DBGridLista->model()->rowCount(), linhas);
+                QTest::keyClick(c.DBGridLista, Qt::Key_Return);
+            };
+        };
+        {
+            EsperaModal<TFrm_Con_Pai> consulta(escolher("INDICES - Consulta", "igp", 1));
+            t.BtnCadIndice->click();
+            EXPECT_TRUE(consulta.executou());
+        }
+        EXPECT_EQ(t.EdtIndice->text(), "IGP-M");
+        t.PageControl2->setCurrentWidget(t.TSValores);
+        {
+            EsperaModal<TFrm_Con_Pai> consulta(escolher("BANCOS - Consulta", "azul", 1));
+            t.EdtCodBanco->setFocus();
+            QTest::keyClick(t.EdtCodBanco, Qt::Key_F3);
+            EXPECT_TRUE(consulta.executou());
+        }
+        // The name typed beside the cheque bank starts the look-up searching it.
+        t.EdtChequeBancoNome->setText(QStringLiteral("verde"));
+        {
+            EsperaModal<TFrm_Con_Pai> consulta(escolher("BANCOS - Consulta", nullptr, 1));
+            t.EdtChequeBancoNome->setFocus();
+            QTest::keyClick(t.EdtChequeBancoNome, Qt::Key_F3);
+            EXPECT_TRUE(consulta.executou());
+        }
+        EXPECT_EQ(t.EdtBanco->text(), "Banco Azul");
+        EXPECT_EQ(t.EdtChequeBancoNome->text(), "Banco Verde");
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::keyClick(&t, Qt::Key_F5);
+        ASSERT_EQ(t.controle().dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select LO_INDICE || ' ' || LO_BANCO || ' ' || LO_CHEQUEBANCO from LOCACOES where LO_CODIGO = 12")), "3 1 2");
+}
+
+TEST_F(CadastroLocacoes, LinksOpenTheRegistriesSearchingWhatTheContractNames)
+{
+    TDM_2 dm2(m.dm);
+    RegistrarJanelasClientes(RegistroJanelas::Principal(), [this, &dm2] { return ModulosClientes{&m.dm, &dm2}; });
+    const auto remove = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Clientes"));
+        ExecucaoAcoes::DefinirExecutor({});
+    });
+    QStringList acoes;
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    std::vector<std::unique_ptr<QWidget>> abertas;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
+        acoes << acao;
+        if (acao != QLatin1String("Cad_Clientes"))
+            return;
+        abertas.emplace_back(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Cad_Clientes"))(nullptr));
+        ASSERT_TRUE(abertas.back());
+        abertas.back()->show();
+    });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        const auto pesquisado = [&abertas] {
+            auto *cadastro = qobject_cast<TFrm_Cad_Pai *>(abertas.back().get());
+            return cadastro->EdtPesquisa->text() + u' ' + QString::number(cadastro->controle().dados().recordCount());
+        };
+        t.Btnlocatario->click();
+        ASSERT_EQ(abertas.size(), 1u);
+        EXPECT_EQ(pesquisado(), "1 1");
+        t.BtnProprietario->click();
+        ASSERT_EQ(abertas.size(), 2u);
+        EXPECT_EQ(pesquisado(), "4 1");
+        // Property 3 has no condominium.
+        t.SpeedButton1->click();
+        EXPECT_EQ(dialogos.textos(), QStringList{"Nenhum registro para exibir com esta característica!"});
+        t.SpeedButton3->click();
+        EXPECT_EQ(t.controle().dados().field(QStringLiteral("LO_IMOVEL")).asInteger(), 3);
+        // The property registry's window is not registered here.
+        t.Btnimovel->click();
+        EXPECT_EQ(dialogos.textos().size(), 2);
+    });
+    EXPECT_EQ(acoes, (QStringList{"Cad_Clientes", "Cad_Clientes"}));
+}
+
+TEST_F(CadastroLocacoes, AnotherAddressAndTheSpreadsheetExport)
+{
+    m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (5, 'Lages', 'SC')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl2->setCurrentWidget(t.TSValores);
+        EXPECT_FALSE(t.BtnEnderecoOutro->isEnabled());
+        t.RGEndereco->button(2)->click();
+        ASSERT_TRUE(t.BtnEnderecoOutro->isEnabled());
+        {
+            EsperaModal<TFrm_Cad_EnderecoCorrespondencia> endereco([](TFrm_Cad_EnderecoCorrespondencia &e) {
+                EXPECT_EQ(e.windowTitle(), QStringLiteral("Cadastro de Endereço para Correspondências"));
+                EXPECT_EQ(e.EdtNome->text(), QStringLiteral("Rua Três"));
+                for (const auto &[edit, texto] : {std::pair{e.EdtEndereco, "Rua Postal, 9"}, {e.EdtBairro, "Centro"}, {e.EdtCidade, "5"},
+                                                  {e.EdtCep, "88500000"}}) {
+                    edit->setFocus();
+                    QTest::keyClicks(edit, QString::fromLatin1(texto));
+                }
+                e.BtnOK->setFocus();
+                e.BtnOK->click();
+            });
+            t.BtnEnderecoOutro->click();
+            EXPECT_TRUE(endereco.executou());
+        }
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::keyClick(&t, Qt::Key_F5);
+        ASSERT_EQ(t.controle().dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+
+        t.btnFuncoes->click();
+        EXPECT_TRUE(t.PopupMenu1->isVisible());
+        t.PopupMenu1->hide();
+        ReceptorUrl receptor;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+        t.Exportaremailsparamaladireta1->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ASSERT_EQ(receptor.abertas.size(), 1);
+        const QString arquivo = receptor.abertas.first().toLocalFile();
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("Sistema Velq - Cadastro de Locações")));
+        QFile::remove(arquivo);
+    });
+    EXPECT_EQ(ler(QStringLiteral("select LO_ENVIOCORR || '|' || LO_ENDERECOCORRESPONDENCIA || '|' || LO_CIDADECORRESPONDENCIA || '|' || "
+                                 "LO_CEPCORRESPONDENCIA from LOCACOES where LO_CODIGO = 12")),
+              "O|Rua Postal, 9|5|88500000");
+}
+
+// Another workstation takes the agency's next number while this one saves:
+// this save waits for it, starts again and gets the number after it.
+TEST_F(CadastroLocacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
+{
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    std::atomic<bool> avancou = false;
+    QString outroCodigo;
+    std::thread outra([this, &avancou, &outroCodigo] {
+        {
+            DadosConexao dados;
+            dados.banco = m.inst.caminhoBanco();
+            QSqlDatabase conexao = Conexao::Abrir(QStringLiteral("outra_estacao"), dados);
+            Transacao t(conexao);
+            outroCodigo = GerarCodigoAuxiliar(conexao, 1).value_or(QString());
+            avancou = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            t.commit();
+        }
+        Conexao::Fechar(QStringLiteral("outra_estacao"));
+    });
+    while (!avancou)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    usar([&](TFrm_Cad_Locacoes &t) {
+        novoContrato(t, "1");
+        EXPECT_EQ(t.controle().dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    outra.join();
+    EXPECT_EQ(outroCodigo, "CE0001");
+    EXPECT_EQ(ler(QStringLiteral("select LO_CODIGOAUXILIAR from LOCACOES where LO_IMOVEL = 1")), "CE0002");
+    EXPECT_EQ(ler(QStringLiteral("select AC_SEQUENCIAL from AGENCIA where AC_CODIGO = 1")), "2");
+}
+
+// The check before saving and the unique index say the same thing: a code
+// another workstation saved in between is refused by the index.
+TEST_F(CadastroLocacoes, AnAuxiliaryCodeRefusedByTheUniqueIndexGetsTheDuplicateMessage)
+{
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    contrato(20, 3, 2, "AB1");
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        QTest::keyClick(&t, Qt::Key_F2);
+        for (const auto &[edit, texto] : {std::pair{t.EdtCodImovel, "1"}, {t.EdtCodLocatario, "1"}, {t.EdtCodigoAuxiliar, "AB1"}}) {
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromLatin1(texto));
+        }
+        t.EdtDataCadastro->setFocus();
+        ds::ClientDataSet &d = t.controle().dados();
+        d.field(QStringLiteral("LO_DATAINICIOLOCACAO")).setValue(QDate(2025, 6, 2));
+        QString erro;
+        try {
+            d.post();
+        } catch (const std::exception &e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(erro, CodigoAuxiliarRepetido);
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+        t.BtnCancelar->click();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from LOCACOES where LO_IMOVEL = 1")), "0");
+}
+
+TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedListsBack)
+{
+    for (const char *sql : {"insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (1, 12, '01/25')",
+                            "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (2, 12, '02/25')",
+                            "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (3, 11, '02/25')",
+                            "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_DESCRICAO) values (1, 1, 'Aluguel janeiro')",
+                            "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_DESCRICAO) values (2, 1, 'Aluguel fevereiro')",
+                            "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_DESCRICAO) values (2, 2, 'Condomínio')",
+                            "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO) values (1, 12, 'IPTU')",
+                            "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO) values (2, 11, 'Água')",
+                            "insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATA) values (1, 12, '2025-06-01')"})
+        m.executar(QString::fromUtf8(sql));
+    const QString textoRecibos = busca.cds_reciblocEstorno->dst().sql();
+    const QString textoLancamentos = busca.cds_LancLoc->dst().sql();
+    // A receipt's second copy as another subsystem would register it.
+    QString entregue;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_SegundaViaReciboLocatario"), [&entregue](QWidget *dono) -> QWidget * {
+        auto *d = new QDialog(dono);
+        auto *edit = new QLineEdit(d);
+        edit->setObjectName(QStringLiteral("EdtLocacao"));
+        QTimer::singleShot(0, d, [d, edit, &entregue] {
+            entregue = edit->text();
+            d->accept();
+        });
+        return d;
+    });
+    ExecucaoAcoes::DefinirExecutor([](const QString &acao, bool) {
+        if (acao != QLatin1String("SegundaViaReciboLocatario"))
+            return;
+        std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_SegundaViaReciboLocatario"))(nullptr));
+        static_cast<QDialog *>(janela.get())->exec();
+    });
+    const auto remove = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_SegundaViaReciboLocatario"));
+        ExecucaoAcoes::DefinirExecutor({});
+    });
+    direitos.insert(QStringLiteral("US_CADNFSE"), QStringLiteral("N"));
+    usar([&](TFrm_Cad_Locacoes &t) {
+        QStringList abas;
+        for (int i = 2; i < t.PageControl1->count(); ++i)
+            if (t.PageControl1->isTabVisible(i))
+                abas << t.PageControl1->tabText(i);
+        EXPECT_EQ(abas, (QStringList{"Recebimentos", "Pagamentos", "Lançamentos Locatário", "Lançamentos Proprietário", "Cobrança Bancária",
+                                     "Reajustes"}));
+        pesquisar(t, QStringLiteral("12"));
+        const auto aba = [&t](const char *nome) { t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QString::fromLatin1(nome))); };
+        const auto linhas = [&t](const char *grade, const char *campo) {
+            QStringList r;
+            ds::DbGrid *g = t.findChild<ds::DbGrid *>(QString::fromLatin1(grade));
+            ds::DataSet &d = *g->dataSource()->dataSet();
+            if (!d.isActive())
+                return r;
+            const int atual = d.recNo();
+            for (d.first(); !d.eof(); d.next())
+                r << d.field(QString::fromLatin1(campo)).asString();
+            d.setRecNo(atual);
+            return r;
+        };
+
+        aba("TSRecebimentos");
+        EXPECT_EQ(linhas("TSRecebimentos", "RL_CODIGO"), (QStringList{"2", "1"})) << "newest first, this contract only";
+        EXPECT_EQ(linhas("TSRecebimentosItens", "DRL_DESCRICAO"), (QStringList{"Aluguel fevereiro", "Condomínio"}));
+        ds::DbGrid *recibos = t.findChild<ds::DbGrid *>(QStringLiteral("TSRecebimentos"));
+        recibos->setFocus();
+        QTest::keyClick(recibos, Qt::Key_Down);
+        EXPECT_EQ(linhas("TSRecebimentosItens", "DRL_DESCRICAO"), QStringList{"Aluguel janeiro"}) << "the items follow the receipt";
+        QPushButton *segundaVia = t.findChild<QPushButton *>(QStringLiteral("BTNSegundaViaReciboLocatario"));
+        ASSERT_TRUE(segundaVia->isVisible() && segundaVia->isEnabled());
+        EXPECT_FALSE(t.findChild<QPushButton *>(QStringLiteral("BtnRecebimentos1"))->isEnabled()) << "its window is not registered";
+        segundaVia->click();
+        EXPECT_EQ(entregue, "12");
+
+        aba("TSLancLoc");
+        EXPECT_EQ(busca.cds_reciblocEstorno->dst().sql(), textoRecibos) << "hidden, the receipts list has its text back";
+        EXPECT_FALSE(busca.cds_reciblocEstorno->isActive());
+        EXPECT_EQ(linhas("TSLancLoc", "LL_DESCRICAO"), QStringList{"IPTU"});
+        aba("TSReajustes");
+        EXPECT_EQ(linhas("TSReajustes", "RJ_CODIGO"), QStringList{"1"});
+        aba("TSPagamentos");
+        EXPECT_TRUE(linhas("TSPagamentos", "RP_CODIGO").isEmpty());
+        EXPECT_FALSE(t.findChild<QPushButton *>(QStringLiteral("BtnPagamentos1"))->isVisible()) << "nothing listed, no button";
+        aba("TSLancLoc");
+    });
+    EXPECT_EQ(busca.cds_LancLoc->dst().sql(), textoLancamentos) << "closing the registry gives the entries list its text back";
+    EXPECT_EQ(busca.cds_reciblocEstorno->dst().sql(), textoRecibos);
+}
+
+TEST_F(CadastroLocacoes, TheRecordShowsTheContractsStateAndTheTenantsCreditOnDemand)
+{
+    for (const char *sql : {"update LOCACOES set LO_CONTRATORESCINDIDO = 'S', LO_BONIFICACAO_PERIODO = 6, LO_BONIFICACAO_MESINICIO = '03/25', "
+                            "LO_AVISODESOCUPACAO = 'S', LO_DATADESOCUPACAO = '2025-07-31' where LO_CODIGO = 12",
+                            "update LOCACOES set LO_BONIFICACAO_CARENCIA = 15, LO_OBS = 'Chaves com o porteiro' where LO_CODIGO = 11",
+                            "update CLIENTES set CL_NEGATIVADOSPC = 'S' where CL_CODIGO = 1"})
+        m.executar(QString::fromLatin1(sql));
+    struct Caso
+    {
+        const char *contrato;
+        bool rescindido;
+        const char *bonus;         // empty: hidden
+        const char *desocupacao;   // empty: hidden
+        bool observacoes;
+        const char *credito;
+    };
+    const Caso casos[] = {
+        {"12", true, "Período: 6 mêses | Ini: 03/25", "AVISO DE DESOCUPAÇÃO PARA 31/07/2025", false, "LOCATÁRIO NEGATIVADO SPC"},
+        {"11", false, "Carência de 15 dias", "", true, "LOCATÁRIO NORMAL SPC"},
+        {"10", false, "", "", false, "LOCATÁRIO NORMAL SPC"},
+    };
+    usar([&](TFrm_Cad_Locacoes &t) {
+        for (const Caso &c : casos) {
+            pesquisar(t, QString::fromLatin1(c.contrato));
+            EXPECT_EQ(t.LblRescindido->isVisible(), c.rescindido) << c.contrato;
+            EXPECT_EQ(t.LblDesconsiderar->isVisible(), c.rescindido) << c.contrato;
+            EXPECT_EQ(t.LbDescBonif->isVisible() ? t.LbDescBonif->text() : QString(), QString::fromUtf8(c.bonus)) << c.contrato;
+            EXPECT_EQ(t.PnlDesocupacao->isVisible() ? t.PnlDesocupacao->text() : QString(), QString::fromUtf8(c.desocupacao)) << c.contrato;
+            EXPECT_EQ(t.PageControl2->tabBar()->tabTextColor(t.PageControl2->indexOf(t.TSObservacoes)) == QColor(Qt::red), c.observacoes);
+            EXPECT_EQ(t.PnlNegativado->text(), QStringLiteral("LOCATÁRIO NEGATIVADO SPC?")) << "each contract starts unchecked";
+            t.PnlNegativado->click();
+            EXPECT_EQ(t.PnlNegativado->text(), QString::fromUtf8(c.credito)) << c.contrato;
+        }
+    });
+}
+
+TEST_F(CadastroLocacoes, GuarantorsAreAddedWithTheirGuaranteeAndRemovedWithoutAQuestion)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_FIADOR, CL_ATIVO, CL_EXCLUIDO) values (5, 'FIADOR UM', 'S', 'S', 'N')"));
+    const auto garantias = [this] {
+        return ler(QStringLiteral("select list(FL_FIADOR || ':' || coalesce(FL_DESCRICAOGARANTIA, '-')) from FIADLOC where FL_LOCACAO = 12"));
+    };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        // A contract being written has no guarantors yet.
+        QTest::keyClick(&t, Qt::Key_F2);
+        t.PageControl2->setCurrentWidget(t.TSFiadores);
+        EXPECT_TRUE(t.LblFiadoresAviso->isVisible());
+        EXPECT_FALSE(t.DBGrid1->isVisible());
+        t.BtnCancelar->click();
+
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl2->setCurrentWidget(t.TSFiadores);
+        EXPECT_FALSE(t.LblFiadoresAviso->isVisible());
+        EXPECT_FALSE(t.BtnGarantia->isEnabled()) << "no guarantor yet";
+        const auto escolher = [&t](int vezes) {
+            EsperaModal<TFrm_Con_Pai> consulta([](TFrm_Con_Pai &c) {
+                EXPECT_EQ(c.windowTitle(), QStringLiteral("FIADORES - Consulta"));
+                EXPECT_EQ(c.DBGridLista->model()->rowCount(), 1) << "the guarantors listed at once";
+                QTest::keyClick(c.DBGridLista, Qt::Key_Return);
+            });
+            t.BtnIncluirFiador->click();
+            EXPECT_TRUE(consulta.executou()) << vezes;
+        };
+        // An empty guarantee is asked again.
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok, QString());
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok, QStringLiteral("Imóvel matrícula 123"));
+        escolher(1);
+        EXPECT_EQ(dialogos.textos(), (QStringList{"Deseja cadastrar a garantia do fiador selecionado?", "Informe a garantia do fiador FIADOR UM.",
+                                                  "\rA garantia do fiador não pode ficar em branco.", "Informe a garantia do fiador FIADOR UM."}));
+        EXPECT_EQ(garantias(), "5:Imóvel matrícula 123");
+
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Ok);
+        escolher(2);
+        EXPECT_EQ(dialogos.textos(), QStringList{"Fiador já incluido neste cadastro de locação!"});
+        EXPECT_EQ(garantias(), "5:Imóvel matrícula 123");
+
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok, QStringLiteral("Carro"));
+        ASSERT_TRUE(t.BtnGarantia->isEnabled());
+        t.BtnGarantia->click();
+        EXPECT_EQ(dialogos.textos(), (QStringList{"Deseja cadastrar a garantia do fiador FIADOR UM?", "Informe a garantia."}));
+        EXPECT_EQ(garantias(), "5:Carro");
+        EXPECT_EQ(t.DBGrid1->model()->rowCount(), 1);
+
+        dialogos.limpar();
+        t.BtnExcluirFiador->click();
+        EXPECT_TRUE(dialogos.textos().isEmpty());
+        EXPECT_FALSE(t.BtnExcluirFiador->isEnabled());
+    });
+    EXPECT_EQ(garantias(), "");
 }

@@ -80,6 +80,9 @@ struct RegrasCadeia
     // False: a refusal for a missing value shows the database's text like
     // any other instead of naming the column.
     bool erroCampoObrigatorio = true;
+    // A row refused by one of these unique indexes (by name) gives its
+    // message, with the record kept in edit.
+    QList<std::pair<QString, QString>> mensagensIndiceUnico;
 };
 
 // One field of a chain as the screens know it.

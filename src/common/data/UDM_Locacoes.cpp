@@ -50,6 +50,9 @@ CadeiasLocacoes::CadeiasLocacoes(QObject *dono)
                                    QStringLiteral("select LS.*, CL.CL_NOME, CL.CL_CODIGO from LOCACOESOUTROSLOCATARIOS LS "
                                                   "left outer join CLIENTES CL on CL.CL_CODIGO = LS.LS_LOCATARIOSECUNDARIO "
                                                   "where LS.LS_LOCACAO = :PLS_LOCACAO"))
+    , cds_fiadloc(dono, QStringLiteral("cds_fiadloc"), QStringLiteral("FIADLOC"),
+                  QStringLiteral("select FL.*, CL.CL_CODIGO, CL.CL_NOME from FIADLOC FL left outer join CLIENTES CL on CL.CL_CODIGO = FL.FL_FIADOR "
+                                 "where FL.FL_LOCACAO = :PFL_LOCACAO"))
     , cds_indices(dono, QStringLiteral("cds_indices"), QStringLiteral("INDICES"), QStringLiteral("select * from INDICES"))
     , cds_indicevalor(dono, QStringLiteral("cds_indicevalor"), QStringLiteral("INDICEVALOR"),
                       QStringLiteral("select * from INDICEVALOR where IV_CODIGOINDICE = :PIV_CODIGOINDICE "
@@ -243,6 +246,7 @@ void TDM::ligarLocacoes()
     // The registry's mark of a contract picked into the selection file.
     lo.declarar({{"MARCADO", FieldType::String, 1, "a", DefCampo::Local}});
     lo.regras.antesDeGravar = [this](DataSet &d) { antesDeGravarLocacao(d); };
+    lo.regras.mensagensIndiceUnico = {{QStringLiteral("UNQ_LOCACOES_CODIGOAUXILIAR"), CodigoAuxiliarRepetido}};
     lo.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = CampoDe(d, "LO_IMOVEL").asInteger(); };
     // The chosen entries move to the contract in its own insert transaction.
     lo.regras.depoisDoRegistro = [this](const ds::Delta &delta) {
@@ -429,6 +433,15 @@ void TDM::ligarLocacoesDetalhes()
         Abort();
     };
     LigarCadeia(ls);
+
+    Cadeia &fl = cds_fiadloc;
+    fl.declarar({
+        {"FL_LOCACAO", FieldType::Integer, 0, "Locação", Chave | Obrigatorio, "00000"},
+        {"FL_FIADOR", FieldType::Integer, 0, "Fiador", Chave | Obrigatorio, "0000"},
+        {"FL_DESCRICAOGARANTIA", FieldType::String, 250, "Garantia do Fiador"},
+    });
+    ParametroVazio(fl, "PFL_LOCACAO");
+    LigarCadeia(fl);
 
     Cadeia &id = cds_indices;
     id.declarar({

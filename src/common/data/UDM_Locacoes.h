@@ -24,6 +24,10 @@ public:
     virtual void EfetivarTransferencia(const QSqlDatabase &db, int locacao) = 0;
 };
 
+// Two contracts never share an auxiliary code.
+inline const QString CodigoAuxiliarRepetido =
+    QStringLiteral("Desculpe, código auxiliar já cadastrado em outra locação.\rInforme outro código auxiliar");
+
 // The contract, index and group tables. Rules in UDM_Locacoes.cpp.
 struct CadeiasLocacoes
 {
@@ -32,6 +36,7 @@ struct CadeiasLocacoes
     Cadeia cds_locacoes;
     Cadeia cds_locacoesgrupos;
     Cadeia cds_locacoesoutroslocatarios;
+    Cadeia cds_fiadloc;  // the guarantors of one contract (PFL_LOCACAO)
     Cadeia cds_indices;
     Cadeia cds_indicevalor;
 

@@ -256,6 +256,10 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
     // what the user typed; a refused deletion is always undone.
     const ds::ReconcileAction desfazer = e.delta.kind == ds::UpdateKind::Delete || !c.m_aplicando ? ds::ReconcileAction::Cancel
                                                                                                   : ds::ReconcileAction::Skip;
+    if (e.erro.codigo() == -803)
+        for (const auto &[indice, mensagem] : c.regras.mensagensIndiceUnico)
+            if (texto.contains(indice, Qt::CaseInsensitive))
+                throw std::runtime_error(mensagem.toStdString());
     if (e.erro.codigo() == -803 && e.delta.kind == ds::UpdateKind::Insert && c.m_podeRepetirChave && c.regras.chave
         && c.regras.chave->antesDeGravar) {
         c.m_repetirChave = true;
