@@ -109,7 +109,7 @@ MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QStri
                       proprietario ? QStringLiteral("CF_DIAPGTOPROP") : QStringLiteral("CF_DIAPGTOLOC")));
     q.setParam(QStringLiteral("P"), locacao);
     q.open();
-    if (q.eof() || (q.value(4).isNull() && !proprietario))
+    if (q.eof() || (q.value(4).isNull() && pagamento == Pagamento::Locatario))
         return r;
     int dia = proprietario ? 10 : 5;
     if (q.value(3).toInt() > 0)

@@ -45,7 +45,8 @@ struct MesDoLancamento
 };
 // Whose pay day: the tenant's (above); the owner's (LO_DIAPGTOPROP, else
 // CF_DIAPGTOPROP, else 10; also for a property entry, with no rental); a
-// schedule's first instalment (the tenant's day, always the next month).
+// schedule's first instalment (the tenant's day, always the next month;
+// the settings' day for a property schedule, with no rental).
 enum class Pagamento { Locatario, Proprietario, Programado };
 MesDoLancamento VencimentoDoMes(const QSqlDatabase &db, int locacao, const QString &digitado, Pagamento pagamento = Pagamento::Locatario);
 

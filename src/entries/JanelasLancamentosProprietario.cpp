@@ -2,6 +2,7 @@
 
 #include "common/forms/RegistroJanelas.h"
 #include "entries/UCad_LancPro.h"
+#include "entries/UCad_LancPrg.h"
 #include "entries/UTaxaContrato.h"
 
 void RegistrarJanelasLancamentosProprietario(RegistroJanelas &registro, std::function<TDM *()> modulo)
@@ -13,5 +14,9 @@ void RegistrarJanelasLancamentosProprietario(RegistroJanelas &registro, std::fun
     registro.RegistrarJanela(QStringLiteral("TFrm_TaxaContrato"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo ? modulo() : nullptr;
         return dm ? new TFrm_TaxaContrato(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_LancPrg"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo ? modulo() : nullptr;
+        return dm ? new TFrm_Cad_LancPrg(dono, *dm) : nullptr;
     });
 }

@@ -467,6 +467,7 @@ void TDM::ligarLancamentosProgramados()
         {"LLP_REPASSAR", FieldType::String, 1, "Repassar", Obrigatorio},
         {"LLP_VENCIMENTO", FieldType::Date, 0, "Vencimento", Obrigatorio},
         {"LLP_GRUPO", FieldType::Integer, 0, "Grupo", 0, "000"},
+        {"MARCADO", FieldType::String, 1, "a", DefCampo::Local},
     });
     lg.field(QStringLiteral("LLP_VALOR")).onGetText = ValorExibido;
     lg.field(QStringLiteral("LLP_VALOR")).onSetText = ValorDigitado;

@@ -1,0 +1,544 @@
+#include "entries/UCad_LancPrg.h"
+
+#include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
+#include "common/forms/PassosCadastro.h"
+#include "common/forms/PesquisaRapida.h"
+#include "common/library/DireitosUsuario.h"
+#include "entries/GravacaoLancLoc.h"
+#include "entries/ProgramacaoLancPrg.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Permissoes = QStringLiteral("Atenção (Permissões)");
+const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
+const QString Direito = QStringLiteral("US_OPLANCPROGR");
+
+void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
+{
+    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
+}
+
+QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
+{
+    SqlQuery q(db);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("P"), p);
+    q.open();
+    return q.eof() ? QVariant() : q.value(0);
+}
+
+template<class W>
+W *Nomeado(W *w, const char *nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+QButtonGroup *Opcoes(QGroupBox *caixa, const QStringList &textos)
+{
+    auto *grupo = new QButtonGroup(caixa);
+    auto *linha = new QHBoxLayout(caixa);
+    for (const QString &texto : textos) {
+        auto *r = new QRadioButton(texto, caixa);
+        grupo->addButton(r, grupo->buttons().size());
+        linha->addWidget(r);
+    }
+    return grupo;
+}
+
+} // namespace
+
+TFrm_Cad_LancPrg::TFrm_Cad_LancPrg(QWidget *owner, TDM &dm)
+    : TFrm_Cad_Pai(owner, CreateQueryLista(dm.cds_LancPrg.dst(), dm.cds_LancPrg, QStringLiteral("S")), dm.cds_LancPrg,
+                   QStringLiteral("Frm_Cad_LancPrg"))
+    , m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos Programados"));
+    LblTitulo->setText(QStringLiteral("Programação de Lançamentos"));
+    montarCadastro();
+    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPrg::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancPrg::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancPrg::DtSrcDataChange);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        // The tenant and owner names are worked out on the record tab only.
+        m_dm.cds_LancPrg.setTag(PageControl1->currentWidget() == TSCadastro ? 0 : 1);
+        if (PageControl1->currentWidget() == TSCadastro)
+            VerificarParticipantes();
+    });
+    resize(QSize(900, 640));
+}
+
+ds::DataSet &TFrm_Cad_LancPrg::dados()
+{
+    return m_dm.cds_LancPrg;
+}
+
+bool TFrm_Cad_LancPrg::imovel() const
+{
+    return RgPara->checkedId() == 1;
+}
+
+void TFrm_Cad_LancPrg::montarCadastro()
+{
+    QWidget *t = TSCadastro;
+    const auto edit = [&](const char *nome, const char *campo) {
+        auto *e = Nomeado(new QLineEdit(t), nome);
+        if (campo)
+            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
+        return e;
+    };
+    const auto opcoes = [&](const char *nome, const char *titulo, const QStringList &textos, const char *campo, const QStringList &valores) {
+        auto *caixa = Nomeado(new QGroupBox(QString::fromUtf8(titulo), t), nome);
+        QButtonGroup *g = Opcoes(caixa, textos);
+        ds::FieldBinding::ligar(g, DtSrc, QString::fromLatin1(campo), valores);
+        return std::pair{caixa, g};
+    };
+    auto [para, rgPara] = opcoes("RgPara", "Lançamento Para", {QStringLiteral("Locação"), QStringLiteral("Imóvel")}, "LLP_LANCIMOVEL",
+                                 {QStringLiteral("N"), QStringLiteral("S")});
+    RgPara = rgPara;
+    LblCodigo = Nomeado(new QLabel(QStringLiteral("Locação"), t), "LblCodigo");
+    EdtCodlocacao = edit("EdtCodlocacao", "LLP_LOCACAO");
+    EdtCodImovel = edit("EdtCodImovel", "LLP_IMOVEL");
+    EdtCodImovel->hide();
+    EdtLocacao = edit("EdtLocacao", nullptr);
+    EdtLocacao->setReadOnly(true);
+    BtnLocacao = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnLocacao");
+    DBText1 = Nomeado(new QLabel(t), "DBText1");
+    ds::FieldBinding::ligar(DBText1, DtSrc, QStringLiteral("CL_NOME"));
+    DBText2 = Nomeado(new QLabel(t), "DBText2");
+    ds::FieldBinding::ligar(DBText2, DtSrc, QStringLiteral("CL_NOME_1"));
+    DBEdit4 = edit("DBEdit4", "LLP_GRUPO");
+    EdtGrupo = edit("EdtGrupo", "GL_DESCRICAO");
+    EdtGrupo->setReadOnly(true);
+    BtnGrupo = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnGrupo");
+    DBEdit5 = edit("DBEdit5", "LLP_DESCRICAO");
+    DBEdit6 = edit("DBEdit6", "LLP_VALOR");
+    auto [debCred, rgDebCred] = opcoes("RGDebCred", "Lançar a", {QStringLiteral("&Débito"), QStringLiteral("&Crédito")}, "LLP_DEBCRED",
+                                       {QStringLiteral("D"), QStringLiteral("C")});
+    RGDebCred = rgDebCred;
+    lbDebCred = Nomeado(new QLabel(QStringLiteral("Crédito para:"), t), "lbDebCred");
+    cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
+    ds::FieldBinding::ligar(cbRepassarPara, DtSrc, QStringLiteral("LLP_REPASSARPARA"));
+    edtMes = edit("edtMes", "LLP_MESANOINI");
+    EdtParcelas = edit("EdtParcelas", "LLP_QUANTPARC");
+    DBEdit1 = edit("DBEdit1", "LLP_VENCIMENTO");
+    auto [lancar, rgLancar] = opcoes("RGLancar", "Lançar para", {QStringLiteral("&Locatário"), QStringLiteral("&Proprietário")}, "LLP_LOCPROP",
+                                     {QStringLiteral("L"), QStringLiteral("P")});
+    RGLancar = rgLancar;
+    CBRepassar = Nomeado(new QCheckBox(QStringLiteral("Repassar ao Proprietário"), t), "CBRepassar");
+    ds::FieldBinding::ligar(CBRepassar, DtSrc, QStringLiteral("LLP_REPASSAR"));
+    DBCheckBox2 = Nomeado(new QCheckBox(QStringLiteral("Usar Controle de Parcelas"), t), "DBCheckBox2");
+    ds::FieldBinding::ligar(DBCheckBox2, DtSrc, QStringLiteral("LLP_CONTRPARC"));
+    lbLancarPara = Nomeado(new QLabel(t), "lbLancarPara");
+    lbLancarPara->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lb1 = Nomeado(new QLabel(t), "lb1");
+    lb2 = Nomeado(new QLabel(t), "lb2");
+
+    gbParticipantes = Nomeado(new QGroupBox(QStringLiteral("Proprietários Participantes"), t), "gbParticipantes");
+    dbParticipante = Nomeado(new QLineEdit(gbParticipantes), "dbParticipante");
+    ds::FieldBinding::ligar(dbParticipante, DtSrc, QStringLiteral("LLP_PARTICIPANTE"));
+    DBCheckBox1 = Nomeado(new QCheckBox(QStringLiteral("Todos os Proprietários"), gbParticipantes), "DBCheckBox1");
+    ds::FieldBinding::ligar(DBCheckBox1, DtSrc, QStringLiteral("LLP_TODOSPROPRIETARIOS"));
+    connect(DBCheckBox1, &QCheckBox::toggled, this,
+            [this](bool m) { DBCheckBox1->setStyleSheet(m ? QStringLiteral("color: red;") : QString()); });
+    auto *gp = new QFormLayout(gbParticipantes);
+    gp->addRow(QStringLiteral("Participante"), dbParticipante);
+    gp->addRow(DBCheckBox1);
+    auto [lanc, grupoLanc] = opcoes("rgLanc", "Lançamento Para o Proprietário",
+                                    {QStringLiteral("Principal"), QStringLiteral("Dividir"), QStringLiteral("Participante")},
+                                    "LLP_QUALPROPRIETARIO", {QStringLiteral("P"), QStringLiteral("D"), QStringLiteral("S")});
+    rgLancCaixa = lanc;
+    rgLanc = grupoLanc;
+
+    const auto linha = [&](std::initializer_list<QWidget *> ws) {
+        auto *h = new QHBoxLayout;
+        for (QWidget *w : ws)
+            h->addWidget(w);
+        return h;
+    };
+    auto *f = new QFormLayout;
+    f->addRow(para);
+    f->addRow(LblCodigo, linha({EdtCodlocacao, EdtCodImovel, EdtLocacao, BtnLocacao}));
+    f->addRow(QStringLiteral("Locatário"), DBText1);
+    f->addRow(QStringLiteral("Proprietário"), DBText2);
+    f->addRow(QStringLiteral("Grupo"), linha({DBEdit4, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Descrição"), DBEdit5);
+    f->addRow(QStringLiteral("Valor"), DBEdit6);
+    f->addRow(debCred);
+    f->addRow(lbDebCred, cbRepassarPara);
+    f->addRow(QStringLiteral("Mes Inicial"), edtMes);
+    f->addRow(QStringLiteral("Número de Parcelas"), EdtParcelas);
+    f->addRow(QStringLiteral("Vencimento Parc 01"), DBEdit1);
+    auto *direita = new QVBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes})
+        direita->addWidget(w);
+    direita->addStretch();
+    auto *h = new QHBoxLayout(t);
+    h->addLayout(f, 3);
+    h->addLayout(direita, 2);
+
+    connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::edtMesExit);
+    connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::RgParaChange);
+    connect(RGLancar, &QButtonGroup::idClicked, this, [this] {
+        RGLancarChange();
+        VerificarParticipantes();
+    });
+    connect(CBRepassar, &QCheckBox::clicked, this, &TFrm_Cad_LancPrg::VerificarParticipantes);
+    connect(EdtCodlocacao, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::VerificarParticipantes);
+    connect(EdtCodImovel, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::VerificarParticipantes);
+    connect(rgLanc, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::rgLancExit);
+    connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::BtnLocacaoClick);
+    connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::BtnGrupoClick);
+    LigarTeclasConsulta({EdtCodlocacao, EdtCodImovel, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
+    LigarTeclasConsulta({DBEdit4, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
+}
+
+void TFrm_Cad_LancPrg::FormCreate()
+{
+    TFrm_Cad_Pai::FormCreate();
+    m_sqlBase = m_dm.cds_LancPrg.dst().sql();
+    m_dm.cds_LancPrg.setTag(1);
+    if (DireitosUsuario::Flag(Direito) == u"C") {
+        SomenteLeitura();
+        BtnLocacao->hide();
+        BtnGrupo->hide();
+    }
+    RGLancarChange();
+}
+
+void TFrm_Cad_LancPrg::TSConsultaEnter()
+{
+    TFrm_Cad_Pai::TSConsultaEnter();
+    m_dm.cds_LancPrg.setTag(1);
+}
+
+void TFrm_Cad_LancPrg::closeEvent(QCloseEvent *evento)
+{
+    TFrm_Cad_Pai::closeEvent(evento);
+    if (!evento->isAccepted())
+        return;
+    m_dm.cds_LancPrg.setTag(0);
+    m_dm.cds_LancPrg.close();
+    m_dm.cds_LancPrg.dst().close();
+    m_dm.cds_LancPrg.dst().setSql(m_sqlBase);
+}
+
+bool TFrm_Cad_LancPrg::podeDirecao(const QString &debCred, bool excluir)
+{
+    if (DireitosUsuario::Flag(Direito) != u"S")
+        return true;
+    const bool debito = debCred != u"C";
+    if (DireitosUsuario::Flag(debito ? QStringLiteral("US_OPLANCPROGRAMADOSDEB") : QStringLiteral("US_OPLANCPROGRAMADOSCRED")) != u"N")
+        return true;
+    Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.").arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"),
+                                                                                             debito ? QStringLiteral("débito") : QStringLiteral("crédito"))
+              + Consulte,
+          Permissoes);
+    return false;
+}
+
+void TFrm_Cad_LancPrg::btnIncluirClick()
+{
+    if (DireitosUsuario::Flag(Direito) == u"S" && DireitosUsuario::Flag(QStringLiteral("US_OPLANCPROGRAMADOSDEB")) == u"N"
+        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCPROGRAMADOSCRED")) == u"N") {
+        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.") + Consulte, Permissoes);
+        return;
+    }
+    TFrm_Cad_Pai::btnIncluirClick();
+    if (controle().emBranco())
+        IncluirComChaveNova(*this, m_dm.cds_LancPrg, QStringLiteral("LLP_CODIGO"));
+    PageControl1->setCurrentWidget(TSCadastro);
+    EdtLocacao->clear();
+    MostrarPara();
+    DtSrcDataChange();
+    EdtCodlocacao->setFocus();
+}
+
+void TFrm_Cad_LancPrg::edtMesExit()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse || edtMes->text().trimmed().isEmpty())
+        return;
+    const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
+        m_dm.SQLConnect(), d.field(QStringLiteral("LLP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Programado);
+    if (mes.substituido)
+        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês Inicial será substituído pelo mês de "
+                             "início da locação."),
+              QStringLiteral("Atenção (Mês Inicial)"));
+    d.field(QStringLiteral("LLP_MESANOINI")).setValue(mes.mesRef);
+    if (mes.vencimento.isValid())
+        d.field(QStringLiteral("LLP_VENCIMENTO")).setValue(mes.vencimento);
+}
+
+void TFrm_Cad_LancPrg::RgParaChange()
+{
+    ds::DataSet &d = dados();
+    const bool editando = d.isActive() && d.state() != ds::DataSetState::Browse;
+    const bool doImovel = imovel();
+    if (editando) {
+        d.field(doImovel ? QStringLiteral("LLP_LOCACAO") : QStringLiteral("LLP_IMOVEL")).clear();
+        if (doImovel) {
+            d.field(QStringLiteral("LLP_LOCPROP")).setValue(QStringLiteral("P"));
+            d.field(QStringLiteral("LLP_REPASSAR")).setValue(QStringLiteral("N"));
+        }
+    }
+    MostrarPara();
+}
+
+void TFrm_Cad_LancPrg::MostrarPara()
+{
+    const bool doImovel = imovel();
+    EdtCodlocacao->setVisible(!doImovel);
+    EdtCodImovel->setVisible(doImovel);
+    LblCodigo->setText(doImovel ? QStringLiteral("Imóvel") : QStringLiteral("Locação"));
+    DBText1->setVisible(!doImovel);
+    DBText2->setVisible(!doImovel);
+    CBRepassar->setEnabled(!doImovel);
+    for (QAbstractButton *b : RGLancar->buttons())
+        b->setEnabled(!doImovel);
+    RGLancarChange();
+}
+
+void TFrm_Cad_LancPrg::RGLancarChange()
+{
+    const bool proprietario = RGLancar->checkedId() == 1;
+    CBRepassar->setText(proprietario ? QStringLiteral("Repassar ao Locatário") : QStringLiteral("Repassar ao Proprietário"));
+    lbLancarPara->setText(proprietario ? QStringLiteral("PROPRIETÁRIO") : QStringLiteral("LOCATÁRIO"));
+    lb1->setText(proprietario ? QStringLiteral("Débito: desconto proprietário") : QStringLiteral("Débito: acréscimo locatário"));
+    lb2->setText(proprietario ? QStringLiteral("Crédito: acréscimo proprietário") : QStringLiteral("Crédito: desconto locatário"));
+    QStringList itens{QStringLiteral("FORNECEDOR"), QStringLiteral("IMOBILIARIA")};
+    if (!proprietario)
+        itens << QStringLiteral("PROPRIETARIO");
+    ds::DataSet &d = dados();
+    const bool editando = d.isActive() && d.state() != ds::DataSetState::Browse;
+    if (editando && proprietario && d.field(QStringLiteral("LLP_REPASSARPARA")).asString() == u"PROPRIETARIO")
+        d.field(QStringLiteral("LLP_REPASSARPARA")).setValue(QStringLiteral("IMOBILIARIA"));
+    const QString atual = d.isActive() ? d.field(QStringLiteral("LLP_REPASSARPARA")).asString() : QString();
+    const QSignalBlocker b(cbRepassarPara);
+    cbRepassarPara->clear();
+    cbRepassarPara->addItems(itens);
+    cbRepassarPara->setCurrentText(atual);
+}
+
+void TFrm_Cad_LancPrg::VerificarParticipantes()
+{
+    ds::DataSet &d = dados();
+    bool tem = false;
+    if (d.isActive() && !d.isEmpty()) {
+        const QSqlDatabase db = m_dm.SQLConnect();
+        const QVariant locacao = d.field(QStringLiteral("LLP_LOCACAO")).value();
+        const QVariant imovelCodigo = imovel() ? d.field(QStringLiteral("LLP_IMOVEL")).value()
+                                               : Ler(db, QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao);
+        tem = !imovelCodigo.isNull()
+              && !Ler(db, QStringLiteral("select first 1 1 from IMOVELPARTICIPANTES where IP_IMOVEL = :P"), imovelCodigo).isNull();
+        if (!tem && !imovel() && !locacao.isNull())
+            tem = !Ler(db, QStringLiteral("select first 1 1 from LOCACAOPARTICIPANTES where LP_LOCACAO = :P"), locacao).isNull();
+    }
+    const bool proprietario = RGLancar->checkedId() == 1 || CBRepassar->isChecked();
+    gbParticipantes->setVisible(tem && proprietario);
+    rgLancCaixa->setVisible(tem && proprietario);
+    const bool principal = rgLanc->checkedId() <= 0;
+    dbParticipante->setReadOnly(principal);
+    dbParticipante->setStyleSheet(principal ? QStringLiteral("background: lightgray;") : QString());
+}
+
+void TFrm_Cad_LancPrg::rgLancExit()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse)
+        return;
+    const int qual = rgLanc->checkedId();
+    if (qual != 2)
+        d.field(QStringLiteral("LLP_PARTICIPANTE")).clear();
+    d.field(QStringLiteral("LLP_TODOSPROPRIETARIOS")).setValue(qual == 1 ? QStringLiteral("S") : QStringLiteral("N"));
+    VerificarParticipantes();
+}
+
+void TFrm_Cad_LancPrg::DtSrcDataChange()
+{
+    ds::DataSet &d = dados();
+    const bool inserindo = d.isActive() && d.state() == ds::DataSetState::Insert;
+    const bool cadastro = PageControl1->currentWidget() == TSCadastro;
+    for (QAbstractButton *b : RgPara->buttons())
+        b->setEnabled(inserindo && cadastro);
+    cbRepassarPara->setEnabled(inserindo);
+    const bool credito = RGDebCred->checkedId() == 1;
+    const bool semRepasse = !credito && !CBRepassar->isChecked();
+    lbDebCred->setVisible(semRepasse);
+    cbRepassarPara->setVisible(semRepasse);
+    if (EdtCodImovel->isHidden() == imovel())
+        MostrarPara();
+    if (d.isActive() && !d.isEmpty() && !inserindo) {
+        // A direction the user may not make opens read-only.
+        const bool permitido = DireitosUsuario::Flag(Direito) != u"S"
+                               || DireitosUsuario::Flag(d.field(QStringLiteral("LLP_DEBCRED")).asString() == u"C"
+                                                            ? QStringLiteral("US_OPLANCPROGRAMADOSCRED")
+                                                            : QStringLiteral("US_OPLANCPROGRAMADOSDEB"))
+                                      != u"N";
+        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+    }
+}
+
+void TFrm_Cad_LancPrg::BtnLocacaoClick()
+{
+    if (imovel()) {
+        AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("IMÓVEL - Consulta"), DMSearch->cds_procura_imovel, EdtLocacao,
+                                            [this](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                registro.field(QStringLiteral("LLP_IMOVEL")).setText(escolhido.field(QStringLiteral("IM_CODIGO")).asString());
+                                                EdtLocacao->setText(escolhido.field(QStringLiteral("IM_ENDERECO")).asString());
+                                            }});
+    } else {
+        AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
+                                            [this](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                registro.field(QStringLiteral("LLP_LOCACAO")).setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
+                                                EdtLocacao->setText(registro.field(QStringLiteral("IM_ENDERECO")).asString());
+                                            }});
+    }
+    VerificarParticipantes();
+}
+
+void TFrm_Cad_LancPrg::BtnGrupoClick()
+{
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
+                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                            registro.field(QStringLiteral("LLP_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
+                                            registro.field(QStringLiteral("GL_DESCRICAO")).setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
+                                            registro.field(QStringLiteral("LLP_DESCRICAO")).setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
+                                        }});
+}
+
+void TFrm_Cad_LancPrg::btnGravarClick()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse)
+        return;
+    const bool novo = d.state() == ds::DataSetState::Insert;
+    const bool doImovel = d.field(QStringLiteral("LLP_LANCIMOVEL")).asString() == u"S";
+    if (!novo && doImovel && (d.field(QStringLiteral("LLP_IMOVEL")).isNull() || EdtCodImovel->text().trimmed().isEmpty())) {
+        Aviso(QStringLiteral("Desculpe, este lançamento não pode ser gravado sem nenhum imóvel vinculado.\r\nRevise os dados e tente novamente!"),
+              QStringLiteral("Atenção (ALTERANDO)"));
+        return;
+    }
+    if (!novo && !doImovel && (d.field(QStringLiteral("LLP_LOCACAO")).isNull() || EdtCodlocacao->text().trimmed().isEmpty())) {
+        Aviso(QStringLiteral("Desculpe, este lançamento não pode ser gravado sem nenhuma locação vinculada.\r\nRevise os dados e tente novamente!"),
+              QStringLiteral("Atenção (ALTERANDO)"));
+        return;
+    }
+    QList<ComandoLateral> comandos;
+    const QVariant contaPagar = d.field(QStringLiteral("LLP_CONTAPAGAR")).value();
+    if (!novo && !contaPagar.isNull() && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()) {
+        if (Dialogos::MessageDlg(QStringLiteral("Este lançamento esta vinculado com a conta a pagar ") + contaPagar.toString()
+                                     + QStringLiteral(".\r\nAo alterar os dados deste lançamento, o vinculo com a conta a pagar será perdido.\r\n\r\n"
+                                                      "Deseja realmente prosseguir?"),
+                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+            != Dialogos::Sim)
+            return;
+        // Dropped with the save, never before it.
+        comandos << ProgramacaoLancPrg::SoltarContaPagar(d.field(QStringLiteral("LLP_CODIGO")).value());
+    }
+    if (!podeDirecao(d.field(QStringLiteral("LLP_DEBCRED")).asString(), false))
+        return;
+    if (!doImovel && !d.field(QStringLiteral("LLP_LOCACAO")).isNull() && !edtMes->text().trimmed().isEmpty()) {
+        const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
+            m_dm.SQLConnect(), d.field(QStringLiteral("LLP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Programado);
+        if (mes.substituido) {
+            edtMesExit();
+            EdtParcelas->setFocus();
+            return;
+        }
+    }
+    ProgramacaoLancPrg::PrepararProgramado(d);
+    const QVariant fornecedor = d.field(QStringLiteral("LLP_FORNECEDOR")).value();
+    if (!GravarComComandos(m_dm.cds_LancPrg, comandos)) {
+        Aviso(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"), Dialogos::MB_ICONERROR);
+        if (d.state() == ds::DataSetState::Browse && !d.isEmpty())
+            d.edit();
+        return;
+    }
+    if (!comandos.isEmpty()) {
+        m_dm.cds_LancPrg.refresh();
+        Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
+                             "Fornecedor: ")
+                  + fornecedor.toString() + u' '
+                  + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+                  + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
+              QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+    }
+}
+
+void TFrm_Cad_LancPrg::btnExcluirClick()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
+        return;
+    if (!podeDirecao(d.field(QStringLiteral("LLP_DEBCRED")).asString(), true))
+        return;
+    if (d.field(QStringLiteral("LLP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LLP_CONTAPAGAR")).isNull()
+        && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()
+        && Dialogos::MessageDlg(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LLP_CONTAPAGAR")).asString()
+                                    + QStringLiteral(" do fornecedor ")
+                                    + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
+                                          d.field(QStringLiteral("LLP_FORNECEDOR")).value())
+                                          .toString()
+                                    + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir "
+                                                     "com a exclusão deste lançamento?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               != Dialogos::Sim)
+        return;
+    TFrm_Cad_Pai::btnExcluirClick();
+}
+
+void TFrm_Cad_LancPrg::BtnExcluirMarcados1Click()
+{
+    if (DireitosUsuario::Flag(Direito) == u"S")
+        for (qint64 codigo : controle().CodigosMarcados())
+            if (!podeDirecao(Ler(m_dm.SQLConnect(), QStringLiteral("select LLP_DEBCRED from LANCPRG where LLP_CODIGO = :P"), codigo).toString(), true))
+                return;
+    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+}
+
+void TFrm_Cad_LancPrg::BtnExecutaPesquisaClick()
+{
+    TFrm_Cad_Pai::BtnExecutaPesquisaClick();
+    const QString texto = EdtPesquisa->text().trimmed();
+    if (texto.isEmpty()) {
+        if (pnFiltro->isVisible())
+            btnRemoverClick();
+        if (!m_dm.cds_LancPrg.isActive())
+            m_dm.cds_LancPrg.open();
+        StsBr1->setText(controle().TotalRegistros());
+        return;
+    }
+    PesquisaRapida pesquisa;
+    if (const auto numero = NumeroInteiro(texto)) {
+        pesquisa.condicao = QStringLiteral("(LLP.LLP_LOCACAO = :PESQUISA or LLP.LLP_IMOVEL = :PESQUISA)");
+        pesquisa.parametros = {{ParametroPesquisa, *numero}};
+        pesquisa.descricao = QStringLiteral("Locação ou Imóvel igual a ") + texto;
+    } else {
+        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
+                            + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
+        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
+        pesquisa.descricao = QStringLiteral("Nome Locatário ou Proprietário Contém ") + texto.toUpper();
+    }
+    AplicarPesquisaRapida(*this, m_dm.cds_LancPrg, m_sqlBase, pesquisa);
+}
