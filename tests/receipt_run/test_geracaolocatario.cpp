@@ -333,7 +333,8 @@ TEST(ParcelasProgramadas, AnInstalmentIsNumberedAndDueInItsMonthOnly)
     l.parcelas.vencimento = Dia(10, 3, 2024);
     l.parcelas.controleParcelas = true;
     e.dados.programados[1] = {l};
-    const ItemRecibo *parcela = Primeiro(e.gerar().recibos.at(0), "L");
+    const ResultadoExecucao resultado = e.gerar();
+    const ItemRecibo *parcela = Primeiro(resultado.recibos.at(0), "L");
     ASSERT_TRUE(parcela);
     EXPECT_EQ(parcela->descricao, "IPTU - Parcela 3/6");
     EXPECT_EQ(parcela->vencimento, Dia(10, 5, 2024));

@@ -25,9 +25,12 @@ DataSet::DataSet(QObject *parent)
 
 DataSet::~DataSet()
 {
+    // Grids still showing this dataset drop its fields before they go.
     for (const auto &fonte : std::as_const(m_fontes)) {
-        if (fonte)
+        if (fonte) {
             fonte->m_dataSet = nullptr;
+            emit fonte->dataSetDestroyed();
+        }
     }
 }
 

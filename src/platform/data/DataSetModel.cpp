@@ -22,6 +22,7 @@ DataSetModel::DataSetModel(DataSource *fonte, QObject *parent)
         });
         connect(fonte, &DataSource::dataChanged, this, &DataSetModel::campoAlterado);
         connect(fonte, &DataSource::scrolled, this, [this] { emit currentRowChanged(currentRow()); });
+        connect(fonte, &DataSource::dataSetDestroyed, this, &DataSetModel::recarregar);
     }
     recarregar();
 }

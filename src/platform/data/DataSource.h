@@ -48,6 +48,8 @@ signals:
     void dataSetChanged();
     // The cursor moved to another row.
     void scrolled();
+    // The dataset is being destroyed: views drop what they hold of it.
+    void dataSetDestroyed();
 
 private:
     friend class DataSet;
