@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <thread>
+
 namespace {
 
 Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
@@ -430,6 +434,56 @@ TEST_F(Quitacao, ReciboQuitadoNaoEhQuitadoDeNovo_NemPorOutraEstacao)
     EXPECT_EQ(Conteudo(), antes);
     EXPECT_TRUE(cab2.field(QStringLiteral("QUITADO")).isNull());
     Conexao::Fechar(QStringLiteral("quitacao_outra"));
+}
+
+// Two workstations settle the same receipt at once: the second one's
+// transaction is open before the first commits. It waits for the contract,
+// then finds the first one's receipt and writes nothing.
+TEST_F(Quitacao, DuasEstacoesAoMesmoTempo_SoUmReciboEhGravado)
+{
+    Contratos(1);
+    ds::MemDataSet cabA, itensA, cabB, itensB;
+    for (auto [c, i] : {std::pair{&cabA, &itensA}, std::pair{&cabB, &itensB}}) {
+        CriarDataSetsRecibos(*c, *i);
+        Executar(1, *c, *i);
+    }
+    // A gate the first settlement's header waits at while the test holds it.
+    m.executar(QStringLiteral("create table TESTE_PORTAO (ID integer not null primary key)"));
+    m.executar(QStringLiteral("insert into TESTE_PORTAO values (1)"));
+    m.executar(QStringLiteral("create trigger TESTE_PORTAO_RECIBO for RECIBLOC after insert as begin "
+                              "update TESTE_PORTAO set ID = ID; end"));
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    QSqlDatabase portao = Conexao::Abrir(QStringLiteral("quitacao_portao"), dados);
+    ASSERT_TRUE(portao.transaction());
+    SqlQuery::executarDireto(portao, QStringLiteral("update TESTE_PORTAO set ID = ID"));
+
+    opcoes.modo = QStringLiteral("SELECIONADO");
+    auto quitar = [&](const char *nome, ds::MemDataSet &c, ds::MemDataSet &i, InterlocutorTeste &conversa) {
+        return std::thread([&, nome] {
+            {
+                const QSqlDatabase db = Conexao::Abrir(QLatin1String(nome), dados);
+                QuitarRecibos(db, c, i, opcoes, conversa);
+            }
+            Conexao::Fechar(QLatin1String(nome));
+        });
+    };
+    InterlocutorTeste conversaA, conversaB;
+    std::thread a = quitar("quitacao_a", cabA, itensA, conversaA);
+    QThread::msleep(700);  // A holds the contract and waits at the gate
+    std::thread b = quitar("quitacao_b", cabB, itensB, conversaB);
+    QThread::msleep(700);  // B's transaction is open, waiting for the contract
+    portao.rollback();
+    a.join();
+    b.join();
+    Conexao::Fechar(QStringLiteral("quitacao_portao"));
+
+    EXPECT_EQ(Contar(QStringLiteral("RECIBLOC")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("CAIXA")), 1);
+    EXPECT_EQ(cabA.field(QStringLiteral("RL_CODIGO")).asInteger(), 1);
+    EXPECT_TRUE(cabB.field(QStringLiteral("QUITADO")).isNull());
+    EXPECT_EQ(dialogos.textos().first(), QStringLiteral("Locação \"0001\" mês \"05/24\" já foi quitada no recibo 00001."));
 }
 
 TEST_F(Quitacao, OItemRecusadoDesfazORecibotodo)
