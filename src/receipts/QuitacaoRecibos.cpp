@@ -10,6 +10,9 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <optional>
 #include <stdexcept>
@@ -157,19 +160,51 @@ private:
     QHash<int, QList<Linha>> m_porImovel;
 };
 
-// A row inserted with every value bound.
+// A statement run many times in one transaction (a receipt's items, its
+// consumed entries), prepared again only when its text changes. Values bound.
+class ComandoRepetido
+{
+public:
+    explicit ComandoRepetido(const QSqlDatabase &db)
+        : m_db(db)
+    {
+    }
+
+    int Executar(const QString &sql, const QVariantMap &valores)
+    {
+        if (sql != m_sql) {
+            m_q = QSqlQuery(m_db);
+            if (!m_q.prepare(sql))
+                throw ErroBanco::de(m_q.lastError(), sql);
+            m_sql = sql;
+        }
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            m_q.bindValue(u':' + i.key(), i.value());
+        if (!m_q.exec())
+            throw ErroBanco::de(m_q.lastError(), sql);
+        return m_q.numRowsAffected();
+    }
+
+    // A row of `tabela` with the columns of `linha`.
+    void Inserir(const QString &tabela, const QVariantMap &linha)
+    {
+        QStringList colunas, parametros;
+        for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
+            colunas << i.key();
+            parametros << u':' + i.key();
+        }
+        Executar(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(u','), parametros.join(u',')), linha);
+    }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_q;
+    QString m_sql;
+};
+
 void InserirRegistro(const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha)
 {
-    QStringList colunas, parametros;
-    for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
-        colunas << i.key();
-        parametros << u':' + i.key();
-    }
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(u','), parametros.join(u',')));
-    for (auto i = linha.cbegin(); i != linha.cend(); ++i)
-        q.setParam(i.key(), i.value());
-    q.execSql();
+    ComandoRepetido(db).Inserir(tabela, linha);
 }
 
 // The bank titles of the rental and month still open at the bank.
@@ -178,20 +213,39 @@ struct Titulo
     QVariant conta, nossoNumero, situacao, enviadoSite;
 };
 
+const QString DeTitulosEmAberto = QStringLiteral(
+    "from REMESSAITEM RI join REMESSA RM on RM.RM_CONTA = RI.RI_CONTA and RM.RM_NOSSONUMERO = RI.RI_NOSSONUMERO "
+    "where RM.RM_SITUACAO <> 'BAIXADO' and RM.RM_SITUACAO <> 'BAIXADOMAN' and RM.RM_SITUACAO <> 'LIQUIDADO'");
+
 QList<Titulo> TitulosEmAberto(const QSqlDatabase &db, const Recibo &r)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral(
-        "select distinct RM.RM_CONTA, RM.RM_NOSSONUMERO, RM.RM_SITUACAO, RM.RM_ENVIADOSITE from REMESSAITEM RI "
-        "join REMESSA RM on RM.RM_CONTA = RI.RI_CONTA and RM.RM_NOSSONUMERO = RI.RI_NOSSONUMERO "
-        "where RI.RI_LOCACAO = :PLOCACAO and RI.RI_MESREF = :PMESREF and RM.RM_SITUACAO <> 'BAIXADO' "
-        "and RM.RM_SITUACAO <> 'BAIXADOMAN' and RM.RM_SITUACAO <> 'LIQUIDADO'"));
+    q.setSql(QStringLiteral("select distinct RM.RM_CONTA, RM.RM_NOSSONUMERO, RM.RM_SITUACAO, RM.RM_ENVIADOSITE ") + DeTitulosEmAberto +
+             QStringLiteral(" and RI.RI_LOCACAO = :PLOCACAO and RI.RI_MESREF = :PMESREF"));
     q.setParam(QStringLiteral("PLOCACAO"), r.locacao());
     q.setParam(QStringLiteral("PMESREF"), r.mes());
     QList<Titulo> titulos;
     for (q.open(); !q.eof(); q.next())
         titulos.append({q.value(0), q.value(1), q.value(2), q.value(3)});
     return titulos;
+}
+
+QString ChaveMes(int locacao, const QString &mes)
+{
+    return QString::number(locacao) + u'/' + mes;
+}
+
+// The rentals and months with a title open at the bank, read once per run
+// to know which receipts to ask about; the receipt's transaction reads its
+// titles again before writing them off.
+QSet<QString> MesesComTituloEmAberto(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select distinct RI.RI_LOCACAO, RI.RI_MESREF ") + DeTitulosEmAberto);
+    QSet<QString> meses;
+    for (q.open(); !q.eof(); q.next())
+        meses.insert(ChaveMes(q.value(0).toInt(), q.value(1).toString().trimmed()));
+    return meses;
 }
 
 // Writes one receipt inside the open transaction and gives its number.
@@ -373,7 +427,7 @@ private:
         }
     }
 
-    void gravarItem(const Linha &i, int numero) const
+    void gravarItem(const Linha &i, int numero)
     {
         auto c = [this](const char *nome) { return m_lado.prefixoItem + QLatin1String(nome); };
         QVariantMap l{{c("RECIBO"), m_numero},          {c("ITEM"), numero},
@@ -414,22 +468,20 @@ private:
                 l.insert(QStringLiteral("DRL_TAXAADMOPCAO"), i["DRP_TAXAADMOPCAO"]);
             }
         }
-        InserirRegistro(m_db, m_lado.itens, l);
+        m_insercaoItens.Inserir(m_lado.itens, l);
     }
 
     // Removes the pending entry an item consumed. Scheduled instalments are
     // never removed (their stored item marks the month done). The entry must
     // still be there: gone, another settlement took it; only an owner entry
     // split among co-owners is taken by the first co-owner's receipt.
-    void consumir(const QVariant &codigo, const Linha &i) const
+    void consumir(const QVariant &codigo, const Linha &i)
     {
         if (!Positivo(codigo) || Positivo(i["DRL_LANCPRG"]) || i.texto("DRL_TIPO") == QStringLiteral("D"))
             return;
-        const QString p = m_lado.prefixoLancamento;
-        SqlQuery q(m_db);
-        q.setSql(QStringLiteral("delete from %1 where %2CODIGO = :PCODIGO").arg(m_lado.lancamentos, p));
-        q.setParam(QStringLiteral("PCODIGO"), codigo);
-        const int removidos = q.execSql();
+        const int removidos = m_exclusoes.Executar(
+            QStringLiteral("delete from %1 where %2CODIGO = :PCODIGO").arg(m_lado.lancamentos, m_lado.prefixoLancamento),
+            {{QStringLiteral("PCODIGO"), codigo}});
         if (removidos == 1 || (removidos == 0 && m_lado.proprietario && i.texto("DRP_DIVIDIRPART") == Sim))
             return;
         throw ReciboRecusado(QStringLiteral("%1 mês \"%2\": o lançamento %3 não está mais pendente; "
@@ -475,6 +527,8 @@ private:
     }
 
     const QSqlDatabase &m_db;
+    ComandoRepetido m_insercaoItens{m_db};
+    ComandoRepetido m_exclusoes{m_db};
     const Lado &m_lado;
     const OpcoesQuitacao &m_o;
     const Recibo &m_r;
@@ -578,6 +632,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
     {
         EstadoDataSets estado(cabecalhos, itens);
         const IndiceItens indice(itens);
+        const QSet<QString> titulosEmAberto = lado.proprietario ? QSet<QString>() : MesesComTituloEmAberto(db);
         QList<ds::Bookmark> ordem;
         if (selecionado) {
             ordem.append(cabecalhos.bookmark());
@@ -601,7 +656,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
             if (marcados && r.cabecalho.texto("MARCADO") != Sim)
                 continue;
             bool baixarTitulos = false;
-            if (!lado.proprietario && r.locacao() && !TitulosEmAberto(db, r).isEmpty()) {
+            if (titulosEmAberto.contains(ChaveMes(r.locacao(), r.mes()))) {
                 if (!interlocutor.Perguntar(QStringLiteral("A locação \"%1\" referente ao mês \"%2\" foi enviada para o banco "
                                                            "no arquivo de remessa.\r\rDeseja quitá-la manualmente assim mesmo?")
                                                 .arg(r.cabecalho.texto("RL_LOCACAO"), r.mes())))
