@@ -74,6 +74,7 @@ TFrmBloqueio::TFrmBloqueio(QWidget *dono, const QSqlDatabase &db)
     , m_db(db)
 {
     setWindowTitle(QStringLiteral("LOCAÇÕES - Bloqueio"));
+    setMinimumWidth(340);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Titulo(this, QStringLiteral("Bloqueio de Recibos")));
 

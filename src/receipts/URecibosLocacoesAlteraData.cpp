@@ -19,12 +19,15 @@
 
 namespace {
 
-// A shown value of the receipt: the field's display text, empty when the
-// dataset has no such field (the form computes some of them).
-QString Texto(const ds::MemDataSet &d, const char *campo)
+// A shown value of the receipt: the display text of the first of the
+// fields the dataset has (the form computes some of them; the run's own
+// fields stand in while it does not).
+QString Texto(const ds::MemDataSet &d, std::initializer_list<const char *> campos)
 {
-    const ds::Field *f = d.findField(QLatin1String(campo));
-    return f ? f->displayText() : QString();
+    for (const char *campo : campos)
+        if (const ds::Field *f = d.findField(QLatin1String(campo)))
+            return f->displayText();
+    return {};
 }
 
 bool Bloqueado(const ds::MemDataSet &d, const QString &modoRecibo)
@@ -47,17 +50,17 @@ TFrmRecibosLocacoesAlteraData::TFrmRecibosLocacoesAlteraData(QWidget *dono, cons
     layout->addWidget(Titulo(this, QStringLiteral("Dados do Recibo")));
 
     auto *campos = new QFormLayout;
-    auto rotulo = [&](const char *legenda, const char *campo) {
+    auto rotulo = [&](const char *legenda, std::initializer_list<const char *> campo) {
         auto *l = new QLabel(Texto(cabecalhos, campo), this);
         campos->addRow(QString::fromUtf8(legenda), l);
         return l;
     };
-    LblLocacao = rotulo("Locação:", "RL_LOCACAO");
-    LblNome = rotulo("Locatário/Proprietário:", "CL_NOME");
-    LblEndereco = rotulo("Endereço:", "IM_ENDERECO");
-    LblMesRef = rotulo("Mês/Ref:", "RL_MESREF");
-    LblInicio = rotulo("Iníco Locação:", "LO_DATAINICIOLOCACAO");
-    LblFim = rotulo("Fim Locação:", "LO_DATAFIMLOCACAO");
+    LblLocacao = rotulo("Locação:", {"RL_LOCACAO"});
+    LblNome = rotulo("Locatário/Proprietário:", {"CL_NOME"});
+    LblEndereco = rotulo("Endereço:", {"IM_ENDERECO"});
+    LblMesRef = rotulo("Mês/Ref:", {"RL_MESREF"});
+    LblInicio = rotulo("Iníco Locação:", {"LO_DATAINICIOLOCACAO", "INICIOCONTRATO"});
+    LblFim = rotulo("Fim Locação:", {"LO_DATAFIMLOCACAO", "FIMCONTRATO"});
     EdtDataPagamento = new QLineEdit(this);
     EdtDataPagamento->setFixedWidth(100);
     ds::FieldBinding::ligar(EdtDataPagamento, DsRecLocTemp, QStringLiteral("RL_DATAPGTO"));

@@ -180,6 +180,7 @@ protected:
             m.executar(QString::fromLatin1(sql));
         cabecalhos.edit();
         cabecalhos.field(QStringLiteral("CONTABANCARIAVINCULADA")).setAsInteger(7);
+        cabecalhos.field(QStringLiteral("INICIOCONTRATO")).setAsDate(QDate(2023, 2, 1));
         cabecalhos.post();
     }
 
@@ -201,6 +202,7 @@ TEST_F(AlteraData, ContaDeQuatroDigitosEDataGravadas)
 {
     Alterar(true, [](TFrmRecibosLocacoesAlteraData &d) {
         EXPECT_EQ(d.LblMesRef->text(), QStringLiteral("05/24"));
+        EXPECT_EQ(d.LblInicio->text(), QStringLiteral("01/02/2023"));
         ASSERT_EQ(d.CbContaBancaria->count(), 2);
         EXPECT_EQ(d.CbContaBancaria->currentText(), QStringLiteral("7  001 1234-5 99887-6  IMOB"));
         d.CbContaBancaria->setCurrentIndex(1);
