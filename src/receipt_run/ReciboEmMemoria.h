@@ -47,6 +47,19 @@ struct ItemRecibo
     bool proporcional = false;
     QVariant contaPagar;
     QVariant fornecedor;
+    // Owner receipts.
+    QVariant taxaAdmValor;  // the fee kept out of the line
+    QVariant garantia;
+    QVariant lancLoc;
+    QString taxaAdm;
+    QString taxaAdmSo;
+    QVariant recPro;
+    QString lancarDImob;
+    QString dividirPart;
+    QString taxaContr;
+    QVariant multiplosCod;
+    QVariant imovel;        // DRP_IMOVEL: a property's entry
+    QString lancImovel;
 };
 
 struct CabecalhoRecibo
@@ -76,6 +89,10 @@ struct CabecalhoRecibo
     QDate fimContrato;
     QString proximoReajuste;
     QVariant contaBancariaVinculada;
+    // Owner receipts.
+    QString locacao2;        // contract code followed by a co-owner's code
+    QString bancoRepasseProp;
+    QVariant imovel;         // RP_IMOVEL: a property's receipt
 };
 
 struct ReciboEmMemoria
