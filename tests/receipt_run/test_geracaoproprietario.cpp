@@ -1,0 +1,355 @@
+#include "InstalacaoTeste.h"
+
+#include "platform/data/ErroBanco.h"
+#include "platform/data/SqlQuery.h"
+#include "receipt_run/GeracaoProprietario.h"
+#include "receipt_run/ListaContratos.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
+
+void Executar(const QSqlDatabase &db, const QStringList &comandos)
+{
+    for (const QString &sql : comandos)
+        SqlQuery::executarDireto(db, sql);
+}
+
+// Contract 1 of tenant 20 on property 1 of owner 10 (bank 7 "BANCO DO DONO"):
+// rent 1000,00, tenant pays on the 10th, owner on the 15th, billed since
+// 01/24, no guarantee, the contract's own fee of 10 %. The agency itemises.
+struct Base
+{
+    InstalacaoTeste instalacao;
+    QSqlDatabase db = instalacao.banco();
+    ParametrosExecucao p;
+    QStringList avisos;
+
+    Base()
+    {
+        Executar(db, {
+            QStringLiteral("insert into CONFIGURACOES (CF_NOMEIMOB, CF_RECIBO_DESCRIMINAR, CF_DIAPGTOLOC) values ('IMOB', 'S', 5)"),
+            QStringLiteral("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (7, 'BANCO DO DONO')"),
+            QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_BANCO) values (10, 'DONO', 7)"),
+            QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'INQUILINO')"),
+            QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (30, 'SOCIO A')"),
+            QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (31, 'SOCIO B')"),
+            QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO, IM_TAXASPROPRIETARIO, "
+                           "IM_COMISSAOLOCACAO) values (1, 'RUA A', 10, 'N', 'N', 10)"),
+            QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, "
+                           "LO_DIAPGTOLOC, LO_DIAPGTOPROP, LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_GARANTIA, "
+                           "LO_TAXASIMOVEL, LO_TAXAADM) values (1, 1, 20, 10, 'N', 1000, 10, 15, 1, '2024-01-01', '01/24', 'N', "
+                           "'N', 10)"),
+        });
+        p.mesInicial = p.mesFinal = QStringLiteral("05/24");
+        p.pagamento = QDate(2024, 6, 1);
+        p.aviso = [this](const QString &texto) { avisos.append(texto); };
+    }
+
+    void sql(const QString &comando) { Executar(db, {comando}); }
+
+    // The tenant's settled rent of a month, in receipt `recibo`.
+    void pagoPeloLocatario(int recibo, const char *mes, const char *valor = "1000", const char *pago = "1000",
+                           const char *multa = "0", int locacao = 1)
+    {
+        sql(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (%1, %2, '%3')").arg(recibo).arg(locacao).arg(mes));
+        sql(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR, DRL_VALORPAGO, "
+                           "DRL_MULTA) values (%1, 1, %2, '%3', 'A', %4, %5, %6)")
+                .arg(recibo).arg(locacao).arg(mes, valor, pago, multa));
+    }
+
+    // An owner's settled rent of a month, as the settlement writes it.
+    void pagoAoProprietario(int recibo, const char *mes, int proprietario, int locacao = 1)
+    {
+        sql(QStringLiteral("insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_MESREF, RP_PROPIETARIO) values (%1, %2, '%3', %4)")
+                .arg(recibo).arg(locacao).arg(mes).arg(proprietario));
+        sql(QStringLiteral("insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_MESREF, DRP_TIPO, DRP_PROPRIETARIO, "
+                           "DRP_VALOR) values (%1, 1, %2, '%3', 'A', %4, 1000)")
+                .arg(recibo).arg(locacao).arg(mes).arg(proprietario));
+    }
+
+    QList<ContratoRecibo> lista(const CondicaoLista &c)
+    {
+        SqlQuery q(db);
+        q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + c.texto + QStringLiteral(" order by IM_CODIGO, LO_CODIGO"));
+        for (const auto &[nome, valor] : c.valores)
+            q.setParam(nome, valor);
+        QList<ContratoRecibo> linhas;
+        for (q.open(); !q.eof(); q.next())
+            linhas.append(ContratoDaLinha([&](const QString &campo) { return q.value(campo); }));
+        return linhas;
+    }
+
+    ResultadoExecucao gerar(const char *de = nullptr, const char *ate = nullptr)
+    {
+        if (de)
+            p.mesInicial = QString::fromLatin1(de);
+        if (ate)
+            p.mesFinal = QString::fromLatin1(ate);
+        if (p.contratos.isEmpty())
+            p.contratos = lista(p.recibo == ParametrosExecucao::Recibo::Locacao ? CondicaoTodas(TipoLista::Locacao)
+                                                                                 : CondicaoTodas(TipoLista::Imovel));
+        return ExecutarRecibosProprietario(db, p);
+    }
+};
+
+const ReciboEmMemoria *ReciboDe(const ResultadoExecucao &r, int locatario, int locacao = 1)
+{
+    for (const ReciboEmMemoria &recibo : r.recibos)
+        if (recibo.cabecalho.locatario == locatario && recibo.cabecalho.locacao == locacao)
+            return &recibo;
+    return nullptr;
+}
+
+const ItemRecibo *Linha(const ReciboEmMemoria &r, const QString &inicio, const char *mes = nullptr)
+{
+    for (const ItemRecibo &i : r.itens)
+        if (i.descricao.startsWith(inicio) && (!mes || i.mesRef == QLatin1String(mes)))
+            return &i;
+    return nullptr;
+}
+
+const ItemRecibo *Aluguel(const ReciboEmMemoria &r, const char *mes = "05/24")
+{
+    return Linha(r, QStringLiteral("Aluguel referente ao mes ") + QLatin1String(mes), mes);
+}
+
+bool Contem(const QStringList &motivos, const QString &trecho)
+{
+    return std::any_of(motivos.cbegin(), motivos.cend(), [&](const QString &m) { return m.contains(trecho); });
+}
+
+struct CasoAluguel
+{
+    const char *nome;
+    std::function<void(Base &)> preparar;
+    const char *valor;
+    const char *pago;
+    const char *taxa;
+    const char *descricao;
+    QStringList linhas;  // "texto=valor" of the description lines, in order
+};
+
+TEST(ReciboProprietario, TheRentItemNetOfFeeBonusAndFineByWorkedCases)
+{
+    const auto pago = [](const char *valor, const char *pagoLoc, const char *multa) {
+        return [=](Base &b) {
+            b.sql(QStringLiteral("update LOCACOES set LO_REPASSARMULTA = 'S', LO_TAXAADM = 0"));
+            b.pagoPeloLocatario(1, "05/24", valor, pagoLoc, multa);
+        };
+    };
+    const auto semTaxa = [](Base &b) {
+        b.pagoPeloLocatario(1, "05/24");
+        b.sql(QStringLiteral("update LOCACOES set LO_TAXAADM = 0"));
+    };
+    const CasoAluguel casos[] = {
+        {"fine recorded and passed on", pago("1000", "1012.5", "12.5"), "1000,00", "1012,50", "0,00",
+         "Aluguel referente ao mes 05/24", {"* Multa e Juros ref aluguel mes 05/24=12,50"}},
+        {"overpaid without a fine: the difference is passed on", pago("1000", "1050", "0"), "1000,00", "1050,00", "0,00",
+         "Aluguel referente ao mes 05/24", {"* Multa e Juros ref aluguel mes 05/24=50,00"}},
+        {"fine not passed on",
+         [](Base &b) {
+             b.sql(QStringLiteral("update LOCACOES set LO_TAXAADM = 0"));
+             b.pagoPeloLocatario(1, "05/24", "1000", "1012.5", "12.5");
+         },
+         "1000,00", "1000,00", "0,00", "Aluguel referente ao mes 05/24", {}},
+        {"adjusted on the 16th, calendar months, no percentage of its own",
+         [&](Base &b) {
+             semTaxa(b);
+             b.sql(QStringLiteral("update LOCACOES set LO_VALOR = 1100, LO_ULTIMOREAJUSTE = '2024-05-16'"));
+             b.sql(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+                                  "values (1, 1, '2024-05-16', 1000, 1100)"));
+         },
+         "1050,00", "945,00", "105,00", "Aluguel referente ao mes 05/24 (reajustado)",
+         {"* Taxa Adm sobre aluguel mes 05/24=-105,00"}},
+        // The property's commission is no second fee on a contract's own percentage.
+        {"adjusted, the contract's own 8 %",
+         [&](Base &b) {
+             semTaxa(b);
+             b.sql(QStringLiteral("update LOCACOES set LO_VALOR = 1100, LO_ULTIMOREAJUSTE = '2024-05-16', LO_TAXAADM = 8"));
+             b.sql(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+                                  "values (1, 1, '2024-05-16', 1000, 1100)"));
+         },
+         "1050,00", "966,00", "84,00", "Aluguel referente ao mes 05/24 (reajustado)",
+         {"* Taxa Adm sobre aluguel mes 05/24=-84,00"}},
+        {"starts on the 10th and ends on the 20th of a 30-day month",
+         [&](Base &b) {
+             b.sql(QStringLiteral("update LOCACOES set LO_DATAINICIOLOCACAO = '2024-06-10', LO_DATAFIMLOCACAO = '2024-06-20', "
+                                  "LO_INICIOCOBRANCA = '06/24', LO_TAXAADM = 0"));
+             b.pagoPeloLocatario(1, "06/24");
+             b.p.mesInicial = b.p.mesFinal = QStringLiteral("06/24");
+         },
+         "366,67", "366,67", "0,00", "Aluguel referente ao mes 06/24", {}},
+        {"property's fee of 10 %",
+         [](Base &b) {
+             b.pagoPeloLocatario(1, "05/24");
+             b.sql(QStringLiteral("update LOCACOES set LO_TAXASIMOVEL = 'S', LO_TAXAADM = null"));
+         },
+         "1000,00", "900,00", "100,00", "Aluguel referente ao mes 05/24", {"* Taxa Adm sobre aluguel mes 05/24=-100,00"}},
+        {"property's fee in the extra-fee month",
+         [](Base &b) {
+             b.pagoPeloLocatario(1, "05/24");
+             b.sql(QStringLiteral("update LOCACOES set LO_TAXASIMOVEL = 'S', LO_TAXAADM = null"));
+             b.sql(QStringLiteral("update IMOVEIS set IM_TAXA13 = 5"));
+             b.sql(QStringLiteral("update CONFIGURACOES set CF_MES13 = 'MAIO'"));
+         },
+         "1000,00", "850,00", "150,00", "Aluguel referente ao mes 05/24", {"* Taxa Adm sobre aluguel mes 05/24=-150,00"}},
+        {"contract's 8 %, bonus not valid",
+         [](Base &b) {
+             b.pagoPeloLocatario(1, "05/24");
+             b.sql(QStringLiteral("update LOCACOES set LO_TAXAADM = 8"));
+             b.p.pagamento = QDate(2024, 7, 1);  // after the due day: no bonus
+         },
+         "1000,00", "920,00", "80,00", "Aluguel referente ao mes 05/24", {"* Taxa Adm sobre aluguel mes 05/24=-80,00"}},
+        {"contract's 8 % in the extra-fee month with a bonus of 100",
+         [](Base &b) {
+             b.pagoPeloLocatario(1, "05/24");
+             b.sql(QStringLiteral("update LOCACOES set LO_TAXAADM = 8, LO_DESCONTOVALOR = 100"));
+             b.sql(QStringLiteral("update IMOVEIS set IM_TAXA13 = 5"));
+             b.sql(QStringLiteral("update CONFIGURACOES set CF_MES13 = 'MAIO'"));
+             b.p.pagamento = QDate(2024, 7, 1);  // after the due day: no bonus
+         },
+         "1000,00", "875,00", "125,00", "Aluguel referente ao mes 05/24", {"* Taxa Adm sobre aluguel mes 05/24=-80,00"}},
+        {"fee amount 90 with a valid bonus of 100, original value shown",
+         [](Base &b) {
+             b.pagoPeloLocatario(1, "05/24");
+             b.sql(QStringLiteral("update LOCACOES set LO_TAXAADMVALOR = 90, LO_DESCONTOVALOR = 100"));
+             b.sql(QStringLiteral("update CONFIGURACOES set CF_EXIBIRVALORORIGINAL = 'S'"));
+         },
+         "900,00", "810,00", "90,00", "Aluguel referente ao mes 05/24",
+         {"* [INFO] Valor original da locação=1.000,00", "* [INFO] Valor da bonificação=100,00",
+          "* Taxa Adm sobre aluguel mes 05/24=-90,00"}},
+    };
+    for (const CasoAluguel &c : casos) {
+        Base b;
+        c.preparar(b);
+        const ResultadoExecucao r = b.gerar();
+        const ReciboEmMemoria *recibo = ReciboDe(r, 10);
+        ASSERT_NE(recibo, nullptr) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+        const ItemRecibo &a = recibo->itens.first();
+        EXPECT_EQ(a.tipo, "A") << c.nome;
+        EXPECT_EQ(a.descricao, QString::fromUtf8(c.descricao)) << c.nome;
+        EXPECT_EQ(a.valor.rounded2(), Reais(c.valor)) << c.nome;
+        EXPECT_EQ(a.valorPago.rounded2(), Reais(c.pago)) << c.nome;
+        EXPECT_EQ(Currency::fromVariant(a.taxaAdmValor).rounded2(), Reais(c.taxa)) << c.nome;
+        QStringList linhas;
+        for (const ItemRecibo &i : recibo->itens)
+            if (i.tipo == u"D")
+                linhas.append(i.descricao + u'=' + i.valor.rounded2().toBr());
+        EXPECT_EQ(linhas, c.linhas) << c.nome;
+        EXPECT_EQ(recibo->cabecalho.valorPago, a.valorPago.rounded2()) << c.nome;
+    }
+}
+
+TEST(ReciboProprietario, HeaderDueDateAndPayoutBank)
+{
+    Base b;
+    b.pagoPeloLocatario(1, "05/24");
+    b.sql(QStringLiteral("update LOCACOES set LO_MESVENCPROP = 'P', LO_PAGAMENTOCLILOC = 'C', LO_BLOQUEIOPROPMES = '06/24'"));
+    const ResultadoExecucao r = b.gerar();
+    const ReciboEmMemoria *recibo = ReciboDe(r, 10);
+    ASSERT_NE(recibo, nullptr);
+    EXPECT_EQ(recibo->itens.first().vencimento, QDate(2024, 7, 15)) << "owner's day, a month later";
+    EXPECT_EQ(recibo->cabecalho.bancoRepasseProp, "BANCO DO DONO");
+    EXPECT_EQ(recibo->cabecalho.mesRef, "05/24");
+    EXPECT_EQ(recibo->cabecalho.nomeProprietario, "DONO");
+    EXPECT_EQ(recibo->cabecalho.nomeLocatario, "INQUILINO");
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("Bloqueado até - 06/24"))) << "blocked, made all the same";
+}
+
+TEST(ReciboProprietario, MonthsLeftOutGiveTheirReasonsAndStillTheirEntries)
+{
+    Base b;
+    b.pagoPeloLocatario(1, "04/24");
+    b.sql(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_TIPO, LP_DESCRICAO, LP_DEBCRED, LP_VALOR) "
+                         "values (1, 1, '05/24', 'L', 'Reparo', 'D', 100)"));
+    ResultadoExecucao r = b.gerar("04/24", "05/24");
+    const ReciboEmMemoria *recibo = ReciboDe(r, 10);
+    ASSERT_NE(recibo, nullptr);
+    EXPECT_NE(Aluguel(*recibo, "04/24"), nullptr);
+    EXPECT_EQ(Aluguel(*recibo, "05/24"), nullptr) << "the tenant has not paid 05/24";
+    ASSERT_NE(Linha(*recibo, QStringLiteral("Reparo")), nullptr);
+    EXPECT_EQ(Linha(*recibo, QStringLiteral("Reparo"))->valorPago, Reais("-100,00"));
+    ASSERT_EQ(r.motivos.size(), 1);
+    EXPECT_TRUE(r.motivos[0].contains(QStringLiteral("05/24 não liberado pois recibo locatário não foi quitado")));
+
+    // A contract without the guarantee flag is no guaranteed contract.
+    b.sql(QStringLiteral("update LOCACOES set LO_GARANTIA = null"));
+    b.p.contratos.clear();
+    r = b.gerar("05/24", "05/24");
+    EXPECT_EQ(Aluguel(*ReciboDe(r, 10)), nullptr);
+
+    // Before the first month charged: its reason; a run ending before it: nothing.
+    b.p.contratos.clear();
+    b.p.desconsiderarGarantia = true;
+    b.sql(QStringLiteral("update LOCACOES set LO_INICIOCOBRANCA = '05/24'"));
+    r = b.gerar("04/24", "05/24");
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("menor do que o mês de início de cobrança")));
+    EXPECT_NE(Aluguel(*ReciboDe(r, 10)), nullptr) << "\"Desconsiderar Garantia\" pays the unpaid month";
+    r = b.gerar("03/24", "04/24");
+    EXPECT_TRUE(r.recibos.isEmpty());
+    EXPECT_TRUE(r.motivos.isEmpty());
+
+    // Ended and terminated contracts.
+    b.p.contratos.clear();
+    b.sql(QStringLiteral("update LOCACOES set LO_INICIOCOBRANCA = '01/24', LO_DATAFIMLOCACAO = '2024-04-30'"));
+    r = b.gerar("05/24", "05/24");
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("não está entre o início(01/01/2024) e fim(30/04/2024)")));
+    b.sql(QStringLiteral("update LOCACOES set LO_CONTRATORESCINDIDO = 'S'"));
+    b.p.contratos.clear();
+    r = b.gerar("04/24", "04/24");
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("contrato se encontra rescindido")));
+}
+
+TEST(ReciboProprietario, GuaranteePeriodOnItsFourBranches)
+{
+    ContratoRecibo c;
+    c.codigo = 1;
+    c.inicioCobranca = QStringLiteral("01/24");
+    c.inicioLocacao = QDate(2024, 1, 1);
+    c.garantiaPeriodo = 2;
+    c.motivo.codigo = 1;
+    DadosProprietario d;
+    QStringList motivos;
+    const auto coberto = [&](const char *mes) { return VerificarPeriodoGarantia(c, d, QString::fromLatin1(mes), QStringLiteral("DONO"), motivos); };
+
+    // No tenant receipt yet: two months after the first charged month.
+    EXPECT_TRUE(coberto("03/24"));
+    EXPECT_FALSE(coberto("04/24"));
+    ASSERT_EQ(motivos.size(), 1);
+    EXPECT_TRUE(motivos[0].startsWith(QStringLiteral("Locação 1, DONO: Recibo com mês de referência 04/24 não liberado")));
+
+    // The newest receipt covers 03/24: every month up to it.
+    d.ultimoReciboLocatario[1] = {QStringLiteral("03/24")};
+    EXPECT_TRUE(coberto("02/24"));
+    EXPECT_TRUE(coberto("03/24"));
+    // After it: up to two months later.
+    d.ultimoReciboLocatario[1] = {QStringLiteral("01/24")};
+    EXPECT_TRUE(coberto("02/24"));
+    EXPECT_TRUE(coberto("03/24"));
+    motivos.clear();
+    EXPECT_FALSE(coberto("04/24"));
+    EXPECT_EQ(motivos.size(), 1);
+}
+
+TEST(ReciboProprietario, GuaranteedContractPaysTheMonthsOfItsPeriod)
+{
+    Base b;
+    b.sql(QStringLiteral("update LOCACOES set LO_GARANTIA = 'S', LO_GARANTIA_PERIODO = 2"));
+    b.pagoPeloLocatario(1, "01/24");
+    const ResultadoExecucao r = b.gerar("02/24", "04/24");
+    const ReciboEmMemoria *recibo = ReciboDe(r, 10);
+    ASSERT_NE(recibo, nullptr);
+    EXPECT_NE(Aluguel(*recibo, "02/24"), nullptr);
+    EXPECT_NE(Aluguel(*recibo, "03/24"), nullptr);
+    EXPECT_EQ(Aluguel(*recibo, "04/24"), nullptr);
+    ASSERT_EQ(r.motivos.size(), 2);
+    EXPECT_TRUE(r.motivos[0].contains(QStringLiteral("04/24 não liberado pois recibo locatário não foi quitado")));
+    EXPECT_TRUE(r.motivos[1].contains(QStringLiteral("04/24 não gerado pois não se encontra no período de garantia")));
+}
+
+} // namespace
