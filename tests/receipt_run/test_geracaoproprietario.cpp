@@ -352,4 +352,181 @@ TEST(ReciboProprietario, GuaranteedContractPaysTheMonthsOfItsPeriod)
     EXPECT_TRUE(r.motivos[1].contains(QStringLiteral("04/24 não gerado pois não se encontra no período de garantia")));
 }
 
+
+// An owner entry of contract 1 (or of a property when `locacao` is 0).
+QString LancPro(int codigo, const char *mes, const char *debCred, const char *valor, const char *extra = "",
+                const char *extraValores = "", int locacao = 1)
+{
+    return QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_TIPO, LP_DESCRICAO, LP_DEBCRED, LP_VALOR, "
+                          "LP_VENCIMENTO%1) values (%2, %3, '%4', 'L', 'Lanc %2', '%5', %6, '2024-06-20'%7)")
+        .arg(QString::fromLatin1(extra)).arg(codigo)
+        .arg(locacao ? QString::number(locacao) : QStringLiteral("null"))
+        .arg(QString::fromLatin1(mes), QString::fromLatin1(debCred), QString::fromLatin1(valor), QString::fromLatin1(extraValores));
+}
+
+// A schedule of contract 1: 10 instalments of `valor` from 03/24, due on the 10th, numbered.
+QString LancPrg(int codigo, const char *locProp, const char *debCred, const char *valor, const char *extra = "",
+                const char *extraValores = "")
+{
+    return QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_DESCRICAO, "
+                          "LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_CONTRPARC%1) values (%2, 1, '%3', '%4', %5, 'Obra', "
+                          "'03/24', 10, '2024-04-10', 'S'%6)")
+        .arg(QString::fromLatin1(extra)).arg(codigo)
+        .arg(QString::fromLatin1(locProp), QString::fromLatin1(debCred), QString::fromLatin1(valor), QString::fromLatin1(extraValores));
+}
+
+TEST(ReciboProprietario, OwnerEntriesWithSignFeeAndPassOnWithholding)
+{
+    Base b;
+    b.pagoPeloLocatario(1, "05/24");
+    b.sql(LancPro(1, "05/24", "C", "200", ", LP_TAXAADM, LP_TAXAADMOPCAO, LP_TAXAADMPORCENTAGEM", ", 'S', 'P', 7.5"));
+    b.sql(LancPro(2, "05/24", "C", "200", ", LP_TAXAADM, LP_TAXAADMSO, LP_TAXAADMOPCAO, LP_TAXAADMPORCENTAGEM",
+                  ", 'S', 'S', 'P', 7.5"));
+    b.sql(LancPro(3, "05/24", "D", "100"));
+    b.sql(LancPro(4, "05/24", "D", "40", ", LP_DIVIDIRPART, LP_PARTICIPANTE", ", 'S', 30"));
+    // Passed on from tenant entries: one still pending, one of another contract.
+    b.sql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (2, 1, 20, 'S')"));
+    b.sql(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DESCRICAO, LL_VALOR, LL_CODLANCREPASSE) "
+                         "values (1, 1, '05/24', 'Conserto', 80, 501)"));
+    b.sql(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DESCRICAO, LL_VALOR, LL_CODLANCREPASSE) "
+                         "values (2, 2, '05/24', 'Pintura', 60, 502)"));
+    b.sql(LancPro(5, "05/24", "C", "80", ", LP_CODLANCREPASSE", ", 501"));
+    b.sql(LancPro(6, "05/24", "C", "60", ", LP_CODLANCREPASSE", ", 502"));
+    b.sql(LancPro(7, "05/24", "C", "30", ", LP_CODLANCREPASSE, LP_COMGARANTIA", ", 501, 'S'"));
+    // An ended month cuts the entries after it.
+    ResultadoExecucao r = b.gerar();
+    const ReciboEmMemoria *recibo = ReciboDe(r, 10);
+    ASSERT_NE(recibo, nullptr);
+    struct Esperado { const char *texto; const char *valor; const char *pago; };
+    const Esperado esperados[] = {{"Lanc 1", "200,00", "184,00"}, {"Lanc 2", "200,00", "-16,00"}, {"Lanc 3", "-100,00", "-100,00"},
+                                  {"Lanc 7", "30,00", "30,00"}};
+    for (const Esperado &e : esperados) {
+        const ItemRecibo *l = Linha(*recibo, QString::fromLatin1(e.texto));
+        ASSERT_NE(l, nullptr) << e.texto;
+        EXPECT_EQ(l->valor, Reais(e.valor)) << e.texto;
+        EXPECT_EQ(l->valorPago, Reais(e.pago)) << e.texto;
+    }
+    EXPECT_EQ(Currency::fromVariant(Linha(*recibo, QStringLiteral("Lanc 1"))->taxaAdmValor), Reais("16,00"));
+    EXPECT_EQ(Linha(*recibo, QStringLiteral("Lanc 4")), nullptr) << "a co-owner's entry";
+    EXPECT_EQ(Linha(*recibo, QStringLiteral("Lanc 5")), nullptr) << "withheld while the tenant entry is pending";
+    EXPECT_EQ(Linha(*recibo, QStringLiteral("Lanc 6")), nullptr);
+    ASSERT_EQ(b.avisos.size(), 1) << "the two linked entries name different contracts";
+    EXPECT_EQ(b.avisos[0], "Atenção, revise o lançamento locatário com repasse ao proprietário \r\rLanc Loc 2:  Pintura    "
+                           "(Cód Repasse - 502) \rLanc Pro 1:  Lanc 6    (Cód Repasse - 502) \restão interligados.\r\r"
+                           "Por favor, refaça os dois lançamentos!");
+    const ItemRecibo &aluguel = recibo->itens.first();
+    EXPECT_EQ(Linha(*recibo, QStringLiteral("Lanc 1"))->item, aluguel.item + 3) << "after the numbers of the rent, its description lines and its fine line";
+
+    // Once the tenant entry is settled the owner entry is listed; so it is at
+    // once with "Desconsiderar Garantia".
+    b.sql(QStringLiteral("delete from LANCLOC where LL_CODIGO = 1"));
+    r = b.gerar();
+    EXPECT_NE(Linha(*ReciboDe(r, 10), QStringLiteral("Lanc 5")), nullptr);
+    b.sql(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DESCRICAO, LL_VALOR, LL_CODLANCREPASSE) "
+                         "values (1, 1, '05/24', 'Conserto', 80, 501)"));
+    b.p.desconsiderarGarantia = true;
+    r = b.gerar();
+    EXPECT_NE(Linha(*ReciboDe(r, 10), QStringLiteral("Lanc 5")), nullptr);
+
+    // The end of the lease in April cuts May's entries.
+    b.sql(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-04-15' where LO_CODIGO = 1"));
+    b.p.contratos.clear();
+    r = b.gerar();
+    EXPECT_EQ(ReciboDe(r, 10), nullptr);
+}
+
+TEST(ReciboProprietario, InstalmentsByMonthSignShareAndProration)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Base &)> preparar;
+        const char *mes;
+        const char *descricao;  // nullptr: no instalment
+        const char *valor;
+        QDate vencimento;
+    };
+    const auto pago = [](Base &b) {
+        for (int i = 1; i <= 5; ++i)
+            b.pagoPeloLocatario(i, qPrintable(QStringLiteral("%1/24").arg(i, 2, 10, QLatin1Char('0'))));
+    };
+    const Caso casos[] = {
+        {"owner credit, numbered", [&](Base &b) { pago(b); b.sql(LancPrg(1, "P", "C", "90")); }, "05/24",
+         "Obra - Parcela 3/10", "90,00", QDate(2024, 6, 10)},
+        {"owner debit", [&](Base &b) { pago(b); b.sql(LancPrg(1, "P", "D", "90")); }, "05/24", "Obra - Parcela 3/10", "-90,00",
+         QDate(2024, 6, 10)},
+        {"before its first month", [&](Base &b) { pago(b); b.sql(LancPrg(1, "P", "C", "90")); }, "02/24", nullptr, nullptr, {}},
+        {"tenant debit passed on is a credit", [&](Base &b) {
+             pago(b);
+             b.sql(LancPrg(1, "L", "D", "90", ", LLP_REPASSAR", ", 'S'"));
+             b.sql(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_LANCPRG, "
+                                  "DRL_VALORPAGO) values (5, 2, 1, '05/24', 'L', 1, 90)"));
+         }, "05/24", "Obra - Parcela 3/10", "90,00", QDate(2024, 6, 10)},
+        {"tenant credit passed on is a debit", [&](Base &b) {
+             pago(b);
+             b.sql(LancPrg(1, "L", "C", "90", ", LLP_REPASSAR", ", 'S'"));
+             b.sql(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_LANCPRG, "
+                                  "DRL_VALORPAGO) values (5, 2, 1, '05/24', 'L', 1, 90)"));
+         }, "05/24", "Obra - Parcela 3/10", "-90,00", QDate(2024, 6, 10)},
+        {"tenant instalment not paid by the tenant", [&](Base &b) {
+             pago(b);
+             b.sql(LancPrg(1, "L", "D", "90", ", LLP_REPASSAR", ", 'S'"));
+         }, "05/24", nullptr, nullptr, {}},
+        {"owner instalment of a month the tenant has not paid", [&](Base &b) {
+             b.pagoPeloLocatario(1, "04/24");
+             b.sql(LancPrg(1, "P", "C", "90"));
+             b.sql(LancPro(9, "05/24", "C", "1"));  // a receipt all the same
+         }, "05/24", nullptr, nullptr, {}},
+        {"the same, guaranteed", [&](Base &b) {
+             b.sql(QStringLiteral("update LOCACOES set LO_GARANTIA = 'S'"));
+             b.sql(LancPrg(1, "P", "C", "90"));
+         }, "05/24", "Obra - Parcela 3/10", "90,00", QDate(2024, 6, 10)},
+        {"all owners, main owner's share with co-owners of 25 and 25", [&](Base &b) {
+             pago(b);
+             b.sql(LancPrg(1, "P", "C", "300", ", LLP_TODOSPROPRIETARIOS", ", 'S'"));
+             b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 30, 25)"));
+             b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 31, 25)"));
+         }, "05/24", "Obra (50%) - Parcela 3/10", "150,00", QDate(2024, 6, 10)},
+        {"start on day 11 of a 30-day month", [&](Base &b) {
+             b.sql(QStringLiteral("update LOCACOES set LO_DATAINICIOLOCACAO = '2024-04-11', LO_INICIOCOBRANCA = '04/24', "
+                                  "LO_GARANTIA = 'S'"));
+             b.sql(LancPrg(1, "P", "C", "90"));
+         }, "04/24", "Obra - Parcela 2/10 (proporcional - início loc)", "60,00", QDate(2024, 5, 10)},
+        {"start on day 11, all owners, co-owner of 25",
+         [&](Base &b) {
+             b.sql(QStringLiteral("update LOCACOES set LO_DATAINICIOLOCACAO = '2024-04-11', LO_INICIOCOBRANCA = '04/24', "
+                                  "LO_GARANTIA = 'S'"));
+             b.sql(LancPrg(1, "P", "C", "90", ", LLP_TODOSPROPRIETARIOS", ", 'S'"));
+             b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 30, 25)"));
+         }, "04/24", "Obra (75%) - Parcela 2/10 (proporcional - início loc)", "45,00", QDate(2024, 5, 10)},
+        {"lease ending on 30/01: no February instalment",
+         [&](Base &b) {
+             b.sql(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2025-01-30', LO_GARANTIA = 'S', LO_CONTRATORESCINDIDO = 'S'"));
+             b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_DESCRICAO, "
+                                  "LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO) values (1, 1, 'P', 'C', 90, 'Obra', '01/25', 3, '2025-02-10')"));
+             b.sql(LancPro(9, "02/25", "C", "1"));
+         }, "02/25", nullptr, nullptr, {}},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        c.preparar(b);
+        const ResultadoExecucao r = b.gerar(c.mes, c.mes);
+        const ReciboEmMemoria *recibo = ReciboDe(r, 10);
+        const ItemRecibo *parcela = nullptr;
+        if (recibo)
+            for (const ItemRecibo &i : recibo->itens)
+                if (i.lancPrg.toInt() == 1)
+                    parcela = &i;
+        if (!c.descricao) {
+            EXPECT_EQ(parcela, nullptr) << c.nome;
+            continue;
+        }
+        ASSERT_NE(parcela, nullptr) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+        EXPECT_EQ(parcela->descricao, QString::fromUtf8(c.descricao)) << c.nome;
+        EXPECT_EQ(parcela->valor.rounded2(), Reais(c.valor)) << c.nome;
+        EXPECT_EQ(parcela->valorPago.rounded2(), Reais(c.valor)) << c.nome;
+        EXPECT_EQ(parcela->vencimento, c.vencimento) << c.nome;
+    }
+}
+
 } // namespace
