@@ -529,4 +529,241 @@ TEST(ReciboProprietario, InstalmentsByMonthSignShareAndProration)
     }
 }
 
+
+void CoProprietarios(Base &b, const char *a, const char *bb)
+{
+    b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 30, %1)").arg(a));
+    if (bb)
+        b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 31, %1)").arg(bb));
+}
+
+QStringList Linhas(const ReciboEmMemoria &r)
+{
+    QStringList linhas;
+    for (const ItemRecibo &i : r.itens)
+        linhas.append(QStringLiteral("%1 %2 %3 %4").arg(i.item).arg(i.descricao, i.valor.rounded2().toBr(), i.valorPago.rounded2().toBr()));
+    return linhas;
+}
+
+TEST(ReciboCoProprietario, RentSharesWithFeeLinesAndTheMainOwnersShare)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *a, *b;
+        QStringList principal, socioA, socioB;
+    };
+    const Caso casos[] = {
+        {"30 and 20", "30", "20",
+         {"1 Aluguel referente ao mes 05/24 500,00 450,00", "2 * Taxa Adm sobre aluguel mes 05/24 -50,00 0,00"},
+         {"1 Aluguel referente ao mes 05/24 300,00 270,00", "2 * Taxa Adm sobre aluguel mes 05/24 -30,00 0,00"},
+         {"1 Aluguel referente ao mes 05/24 200,00 180,00", "2 * Taxa Adm sobre aluguel mes 05/24 -20,00 0,00"}},
+        {"summing 100: the main owner keeps his lines at 0", "60", "40",
+         {"1 Aluguel referente ao mes 05/24 0,00 0,00", "2 * Taxa Adm sobre aluguel mes 05/24 0,00 0,00"},
+         {"1 Aluguel referente ao mes 05/24 600,00 540,00", "2 * Taxa Adm sobre aluguel mes 05/24 -60,00 0,00"},
+         {"1 Aluguel referente ao mes 05/24 400,00 360,00", "2 * Taxa Adm sobre aluguel mes 05/24 -40,00 0,00"}},
+        {"over 100: the main owner's share is negative", "60", "50",
+         {"1 Aluguel referente ao mes 05/24 -100,00 -90,00", "2 * Taxa Adm sobre aluguel mes 05/24 10,00 0,00"},
+         {"1 Aluguel referente ao mes 05/24 600,00 540,00", "2 * Taxa Adm sobre aluguel mes 05/24 -60,00 0,00"},
+         {"1 Aluguel referente ao mes 05/24 500,00 450,00", "2 * Taxa Adm sobre aluguel mes 05/24 -50,00 0,00"}},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        b.pagoPeloLocatario(1, "05/24");
+        b.sql(QStringLiteral("update LOCACOES set LO_TAXASIMOVEL = 'S'"));
+        CoProprietarios(b, c.a, c.b);
+        const ResultadoExecucao r = b.gerar();
+        ASSERT_EQ(r.recibos.size(), 3) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+        EXPECT_EQ(Linhas(*ReciboDe(r, 10)), c.principal) << c.nome;
+        EXPECT_EQ(Linhas(*ReciboDe(r, 30)), c.socioA) << c.nome;
+        EXPECT_EQ(Linhas(*ReciboDe(r, 31)), c.socioB) << c.nome;
+        EXPECT_EQ(ReciboDe(r, 30)->cabecalho.locacao2, "130");
+        EXPECT_EQ(ReciboDe(r, 31)->cabecalho.nomeProprietario, "SOCIO B");
+        EXPECT_EQ(ReciboDe(r, 31)->cabecalho.nomeLocatario, "INQUILINO");
+        EXPECT_EQ(ReciboDe(r, 10)->cabecalho.valorPago, ReciboDe(r, 10)->itens.first().valorPago.rounded2());
+    }
+}
+
+TEST(ReciboCoProprietario, FineLinesOverSeveralMonthsCarryTheContractsFine)
+{
+    Base b;
+    b.sql(QStringLiteral("update LOCACOES set LO_REPASSARMULTA = 'S', LO_TAXAADM = 0"));
+    b.pagoPeloLocatario(1, "04/24", "1000", "1000", "20");
+    b.pagoPeloLocatario(2, "05/24", "1000", "1000", "10");
+    CoProprietarios(b, "50", nullptr);
+    const ResultadoExecucao r = b.gerar("04/24", "05/24");
+    const ReciboEmMemoria *socio = ReciboDe(r, 30);
+    ASSERT_NE(socio, nullptr);
+    QStringList multas;
+    for (const ItemRecibo &i : socio->itens)
+        if (i.descricao.startsWith(QStringLiteral("* Multa")))
+            multas.append(i.descricao + u' ' + i.valor.rounded2().toBr());
+    EXPECT_EQ(multas, (QStringList{"* Multa e Juros ref aluguel mes 04/24 5,00", "* Multa e Juros ref aluguel mes 05/24 5,00"}));
+}
+
+TEST(ReciboCoProprietario, EntriesAndInstalmentsOfEachCoOwnerByCase)
+{
+    // A running contract: the property's co-owners.
+    {
+        Base b;
+        b.pagoPeloLocatario(1, "05/24");
+        CoProprietarios(b, "25", "25");
+        b.sql(LancPrg(1, "P", "C", "300", ", LLP_TODOSPROPRIETARIOS", ", 'S'"));
+        b.sql(LancPro(2, "05/24", "D", "150", ", LP_DIVIDIRPART, LP_PARTICIPANTE, LP_TAXAADM", ", 'S', 30, 'S'"));
+        b.sql(LancPro(3, "05/24", "C", "40", ", LP_DIVIDIRPART, LP_PARTICIPANTE", ", 'S', 31"));
+        const ResultadoExecucao r = b.gerar();
+        for (int socio : {30, 31}) {
+            const ItemRecibo *parcela = Linha(*ReciboDe(r, socio), QStringLiteral("Obra"));
+            ASSERT_NE(parcela, nullptr) << socio;
+            EXPECT_EQ(parcela->descricao, "Obra (25%) - Parcela 3/10");
+            EXPECT_EQ(parcela->valorPago, Reais("75,00"));
+        }
+        EXPECT_EQ(Linha(*ReciboDe(r, 10), QStringLiteral("Obra"))->valorPago, Reais("150,00"));
+        const ItemRecibo *debito = Linha(*ReciboDe(r, 30), QStringLiteral("Lanc 2"));
+        ASSERT_NE(debito, nullptr);
+        EXPECT_EQ(debito->valorPago, Reais("-150,00")) << "no fee on entries of a running contract's co-owners";
+        EXPECT_EQ(Linha(*ReciboDe(r, 30), QStringLiteral("Lanc 3")), nullptr) << "another co-owner's entry";
+        EXPECT_NE(Linha(*ReciboDe(r, 31), QStringLiteral("Lanc 3")), nullptr);
+    }
+    // An ended contract: its own co-owners, and the fee on their entries.
+    for (const auto &[so, pago] : {std::pair{"N", "-165,00"}, std::pair{"S", "-15,00"}}) {
+        Base b;
+        b.pagoPeloLocatario(1, "05/24");
+        b.sql(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-05-31', LO_TAXAADMVALOR = 100"));
+        b.sql(QStringLiteral("insert into LOCACAOPARTICIPANTES (LP_LOCACAO, LP_CLIENTE, LP_PERCENTUAL) values (1, 30, 40)"));
+        b.sql(LancPro(2, "05/24", "D", "150", ", LP_DIVIDIRPART, LP_PARTICIPANTE, LP_TAXAADM, LP_TAXAADMSO",
+                      qPrintable(QStringLiteral(", 'S', 30, 'S', '%1'").arg(so))));
+        const ResultadoExecucao r = b.gerar();
+        const ReciboEmMemoria *socio = ReciboDe(r, 30);
+        ASSERT_NE(socio, nullptr) << r.motivos.join(u'\n').toStdString();
+        const ItemRecibo *debito = Linha(*socio, QStringLiteral("Lanc 2"));
+        ASSERT_NE(debito, nullptr);
+        EXPECT_EQ(debito->valor, Reais("-150,00"));
+        EXPECT_EQ(debito->valorPago, Reais(pago)) << so;
+        EXPECT_EQ(Aluguel(*socio)->valor, Reais("400,00"));
+        EXPECT_EQ(Aluguel(*ReciboDe(r, 10))->valor, Reais("600,00"));
+    }
+}
+
+TEST(ReciboCoProprietario, TwiceAndNever)
+{
+    Base b;
+    b.pagoPeloLocatario(1, "05/24");
+    b.pagoAoProprietario(1, "05/24", 10);
+    ResultadoExecucao r = b.gerar();
+    EXPECT_TRUE(r.recibos.isEmpty());
+    ASSERT_EQ(r.motivos.size(), 1);
+    EXPECT_EQ(r.motivos[0], "Locação 1, DONO: Recibo com mês de referência 05/24 não liberado pois recibo proprietário já "
+                            "encontra-se quitado!");
+
+    // A second write of the same owner's month is refused by the database.
+    try {
+        b.sql(QStringLiteral("insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_MESREF, RP_PROPIETARIO) values (2, 1, '05/24', 10)"));
+        b.sql(QStringLiteral("insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_MESREF, DRP_TIPO, DRP_PROPRIETARIO) "
+                             "values (2, 1, 1, '05/24', 'A', 10)"));
+        FAIL() << "an owner's month settled twice";
+    } catch (const ErroBanco &e) {
+        EXPECT_EQ(e.codigo(), -803);
+    }
+
+    // An all-owners instalment: a share paid to one owner stops no other's.
+    b.sql(QStringLiteral("delete from RECIBPRO"));
+    CoProprietarios(b, "25", "25");
+    b.sql(LancPrg(1, "P", "C", "300", ", LLP_TODOSPROPRIETARIOS", ", 'S'"));
+    b.sql(QStringLiteral("insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_MESREF, RP_PROPIETARIO) values (3, 1, '05/24', 30)"));
+    b.sql(QStringLiteral("insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_MESREF, DRP_TIPO, DRP_PROPRIETARIO, DRP_LANCPRG) "
+                         "values (3, 1, 1, '05/24', 'L', 30, 1)"));
+    r = b.gerar();
+    EXPECT_NE(Linha(*ReciboDe(r, 10), QStringLiteral("Obra")), nullptr);
+    EXPECT_EQ(Linha(*ReciboDe(r, 30), QStringLiteral("Obra")), nullptr);
+    EXPECT_NE(Linha(*ReciboDe(r, 31), QStringLiteral("Obra")), nullptr);
+    b.sql(QStringLiteral("update DREPRO set DRP_PROPRIETARIO = 10"));
+    r = b.gerar();
+    EXPECT_EQ(Linha(*ReciboDe(r, 10), QStringLiteral("Obra")), nullptr);
+    EXPECT_NE(Linha(*ReciboDe(r, 30), QStringLiteral("Obra")), nullptr);
+}
+
+TEST(ReciboCoProprietario, HandOverRulesAndTheOwnerFilter)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Base &)> preparar;
+        bool entregue;
+        const char *motivo;  // a reason expected, or nullptr
+    };
+    // One co-owner of 30 % with an entry of his own in 05/24.
+    const auto socio = [](bool pagoLoc) {
+        return [=](Base &b) {
+            if (pagoLoc)
+                b.pagoPeloLocatario(1, "05/24");
+            CoProprietarios(b, "30", nullptr);
+            b.sql(LancPro(2, "05/24", "C", "50", ", LP_DIVIDIRPART, LP_PARTICIPANTE", ", 'S', 30"));
+            b.sql(LancPro(3, "05/24", "C", "10"));  // the main owner has a receipt
+        };
+    };
+    const auto quitado = [](Base &b) { b.pagoAoProprietario(5, "05/24", 30); };
+    const Caso casos[] = {
+        {"rule 1: \"Desconsiderar Garantia\"",
+         [&](Base &b) { socio(true)(b); quitado(b); b.p.desconsiderarGarantia = true; }, true, nullptr},
+        {"rule 2: a line of the month in the work area", [&](Base &b) { socio(true)(b); }, true, nullptr},
+        {"rule 2: another co-owner's share of the month",
+         [&](Base &b) {
+             socio(true)(b);
+             quitado(b);
+             b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 31, 20)"));
+         },
+         true, nullptr},
+        {"rule 3: his month already settled",
+         [&](Base &b) {
+             socio(true)(b);
+             quitado(b);
+             b.sql(QStringLiteral("update LANCPRO set LP_CODLANCREPASSE = 900 where LP_CODIGO = 2"));
+         },
+         false,
+         "Locação 1, SOCIO A: Recibo com mês de referência 05/24 não liberado pois recibo proprietário já encontra-se quitado!"},
+        {"rules 5 and 7: only a passed-on entry, the tenant has not paid",
+         [&](Base &b) {
+             socio(false)(b);
+             b.sql(QStringLiteral("update LANCPRO set LP_CODLANCREPASSE = 900 where LP_CODIGO = 2"));
+         },
+         true, "Locação 1, SOCIO A: Recibo com mês de referência 05/24 não liberado pois recibo locatário não foi quitado"},
+        {"a total of 0",
+         [&](Base &b) {
+             socio(true)(b);
+             b.sql(QStringLiteral("update IMOVELPARTICIPANTES set IP_PERCENTUAL = 0"));
+             b.sql(QStringLiteral("delete from LANCPRO where LP_CODIGO = 2"));
+         },
+         false, nullptr},
+        {"owner filter on another owner", [&](Base &b) { socio(true)(b); b.p.somenteProprietario = 10; }, false, nullptr},
+        {"blocked payout: handed over with its reason",
+         [&](Base &b) {
+             socio(true)(b);
+             b.sql(QStringLiteral("update LOCACOES set LO_BLOQUEIOPROPMES = '06/24'"));
+         },
+         true, "Locação 1, SOCIO A: Aluguél com mês de referência 05/24 gerado mas não podendo ser quitado"},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        c.preparar(b);
+        const ResultadoExecucao r = b.gerar();
+        EXPECT_EQ(ReciboDe(r, 30) != nullptr, c.entregue) << c.nome;
+        if (c.motivo)
+            EXPECT_TRUE(Contem(r.motivos, QString::fromUtf8(c.motivo))) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+        if (!c.entregue)
+            for (const ReciboEmMemoria &recibo : r.recibos)
+                for (const ItemRecibo &i : recibo.itens)
+                    EXPECT_NE(i.proprietario, 30) << c.nome << ": a line of no receipt";
+    }
+
+    // The filter on the co-owner: his receipt alone; the main owner's lines
+    // and header go.
+    Base b;
+    socio(true)(b);
+    b.p.somenteProprietario = 30;
+    const ResultadoExecucao r = b.gerar();
+    ASSERT_EQ(r.recibos.size(), 1);
+    EXPECT_EQ(r.recibos[0].cabecalho.locatario, 30);
+}
+
 } // namespace
