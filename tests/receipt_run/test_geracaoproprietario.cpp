@@ -766,4 +766,139 @@ TEST(ReciboCoProprietario, HandOverRulesAndTheOwnerFilter)
     EXPECT_EQ(r.recibos[0].cabecalho.locatario, 30);
 }
 
+
+// Property 2 of owner 10 at "RUA B", with no contract; its co-owner 30 holds 40 %.
+void ImovelLivre(Base &b)
+{
+    b.sql(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO) values (2, 'RUA B', 10, 'N')"));
+    b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (2, 30, 40)"));
+}
+
+QString LancImovel(int codigo, const char *mes, const char *debCred, const char *valor, int participante = 0,
+                   const char *vencimento = "2024-05-20")
+{
+    return QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_PARTICIPANTE, LP_MESREF, LP_TIPO, LP_DESCRICAO, LP_DEBCRED, "
+                          "LP_VALOR, LP_VENCIMENTO) values (%1, 2, %2, '%3', 'L', 'Imovel %1', '%4', %5, '%6')")
+        .arg(codigo)
+        .arg(participante ? QString::number(participante) : QStringLiteral("null"))
+        .arg(QString::fromLatin1(mes), QString::fromLatin1(debCred), QString::fromLatin1(valor), QString::fromLatin1(vencimento));
+}
+
+TEST(ReciboImovel, PropertyEntriesGiveTheMainOwnersAndEachCoOwnersReceipt)
+{
+    Base b;
+    ImovelLivre(b);
+    b.p.recibo = ParametrosExecucao::Recibo::Imovel;
+    b.sql(LancImovel(1, "05/24", "C", "200"));
+    b.sql(LancImovel(2, "05/24", "D", "30", 30));
+    b.sql(LancImovel(3, "05/24", "C", "100", 30));
+    b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LANCIMOVEL, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, "
+                         "LLP_DESCRICAO, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_TODOSPROPRIETARIOS) "
+                         "values (1, 2, 'S', 'P', 'D', 100, 'Telhado', '05/24', 2, '2024-05-25', 'S')"));
+    const ResultadoExecucao r = b.gerar();
+    const ReciboEmMemoria *dono = ReciboDe(r, 10, 0);
+    const ReciboEmMemoria *socio = ReciboDe(r, 30, 0);
+    ASSERT_NE(dono, nullptr) << r.motivos.join(u'\n').toStdString();
+    ASSERT_NE(socio, nullptr);
+    EXPECT_EQ(Linhas(*dono), (QStringList{"1 Imovel 1 200,00 200,00", "2 Telhado (60%) -60,00 -60,00"}));
+    EXPECT_EQ(Linhas(*socio), (QStringList{"3 Imovel 2 -30,00 -30,00", "4 Imovel 3 100,00 100,00", "5 Telhado (40%) -40,00 -40,00"}))
+        << "the item count runs on";
+    EXPECT_EQ(dono->cabecalho.imovel, 2);
+    EXPECT_EQ(dono->cabecalho.nomeLocatario, "-");
+    EXPECT_EQ(dono->cabecalho.bancoRepasseProp, "BANCO DO DONO");
+    EXPECT_EQ(dono->cabecalho.valorPago, Reais("140,00"));
+    EXPECT_EQ(socio->cabecalho.valorPago, Reais("30,00"));
+    EXPECT_EQ(dono->itens.first().imovel, 2);
+    EXPECT_EQ(dono->itens.first().lancImovel, "S");
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("Imóvel com código 1 não gerado recibo do imóvel pois possui um contrato ativo")));
+}
+
+TEST(ReciboImovel, ChecksAndTotalsThatLeaveOutAProperty)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Base &)> preparar;
+        int recibos;
+        const char *motivo;
+    };
+    const auto credito = [](Base &b) { b.sql(LancImovel(1, "05/24", "C", "200")); };
+    const Caso casos[] = {
+        {"archived meanwhile",
+         [&](Base &b) {
+             credito(b);
+             b.p.contratos = b.lista(CondicaoTodas(TipoLista::Imovel));
+             b.sql(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = 'S' where IM_CODIGO = 2"));
+         },
+         0, "Imóvel 2 não gerado pois imóvel foi enviado para o arquivo morto!"},
+        {"no pending entry", [](Base &) {}, 0, "Imóvel com código 2 não possui lançamentos pendentes"},
+        {"its only running contract archived: free",
+         [&](Base &b) {
+             credito(b);
+             b.sql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (2, 2, 20, 'S')"));
+         },
+         1, nullptr},
+        {"a running contract", [&](Base &b) {
+             credito(b);
+             b.sql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (2, 2, 20, 'N')"));
+         }, 0, "Imóvel com código 2 não gerado recibo do imóvel pois possui um contrato ativo"},
+        {"credit and debit of 300 in the month: no header, no line",
+         [](Base &b) {
+             b.sql(LancImovel(1, "05/24", "C", "300"));
+             b.sql(LancImovel(2, "05/24", "D", "300"));
+         },
+         0, nullptr},
+        {"a co-owner's credit outside the months", [&](Base &b) { credito(b); b.sql(LancImovel(2, "07/24", "C", "50", 30)); }, 1,
+         "Não foram encontradas pendências para o participante do imóvel 2 RUA B, SOCIO A. Recibo não gerado para o período informado!"},
+        {"since the start: from the month before the earliest due date",
+         [](Base &b) {
+             b.sql(LancImovel(1, "01/24", "C", "200", 0, "2024-02-10"));
+             b.p.acumulado = true;
+         },
+         1, nullptr},
+        {"since the start, a later due date", [](Base &b) {
+             b.sql(LancImovel(1, "01/24", "C", "200", 0, "2024-03-10"));
+             b.p.acumulado = true;
+         }, 0, nullptr},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        ImovelLivre(b);
+        b.p.recibo = ParametrosExecucao::Recibo::Imovel;
+        c.preparar(b);
+        const ResultadoExecucao r = b.gerar();
+        int doImovel = 0;
+        for (const ReciboEmMemoria &recibo : r.recibos)
+            doImovel += recibo.cabecalho.imovel.toInt() == 2;
+        EXPECT_EQ(doImovel, c.recibos) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+        for (const ReciboEmMemoria &recibo : r.recibos)
+            EXPECT_FALSE(recibo.itens.isEmpty()) << c.nome;
+        if (c.motivo)
+            EXPECT_TRUE(Contem(r.motivos, QString::fromUtf8(c.motivo))) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+    }
+}
+
+TEST(ReciboImovel, EndedContractsReachTheirPropertyOnceAndOnlyBeyondRentReceipts)
+{
+    Base b;
+    ImovelLivre(b);
+    b.sql(LancImovel(1, "05/24", "C", "200"));
+    for (int codigo : {2, 3})
+        b.sql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, "
+                             "LO_DATAINICIOLOCACAO, LO_DATAFIMLOCACAO, LO_INICIOCOBRANCA, LO_GARANTIA, LO_TAXASIMOVEL) "
+                             "values (%1, 2, 20, 10, 'N', 500, '2023-01-01', '2023-12-31', '01/23', 'N', 'N')").arg(codigo));
+    b.p.recibo = ParametrosExecucao::Recibo::LocacaoEImovel;
+    ResultadoExecucao r = b.gerar();
+    int doImovel = 0;
+    for (const ReciboEmMemoria &recibo : r.recibos)
+        doImovel += recibo.cabecalho.imovel.toInt() == 2;
+    EXPECT_EQ(doImovel, 1) << "two adjacent rows of one property";
+
+    b.p.recibo = ParametrosExecucao::Recibo::Locacao;
+    r = b.gerar();
+    EXPECT_EQ(ReciboDe(r, 10, 0), nullptr);
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("Desculpe, pendências do imóvel não geradas. Está marcado para gerar apenas os "
+                                                 "recibos de locação na tela de filtro no receber/pagar.")));
+}
+
 } // namespace
