@@ -45,6 +45,7 @@ public:
     Cadeia &lista();
 
     void BtnLocClick();
+    void BtnPropClick();
     void RGSelecaoClick();
     void RgTpReciboClick();
     void CBAcumuladoClick();
