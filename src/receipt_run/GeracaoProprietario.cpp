@@ -1069,12 +1069,13 @@ ResultadoExecucao GerarRecibosProprietario(const ParametrosExecucao &p, const Da
     return r;
 }
 
-DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<ContratoRecibo> &linhas, const QStringList &meses, bool desdeOInicio)
+DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<ContratoRecibo> &linhas, const QStringList &meses,
+                                       bool desdeOInicio, ParametrosExecucao::Recibo recibo)
 {
     DadosProprietario d;
     QList<int> contratos;
-    QList<QVariant> codigos, imoveis, refs, clientes;
-    QSet<int> doLote, imoveisDoLote, clientesDoLote;
+    QList<QVariant> codigos, imoveis, refs, clientes, deRecibo;
+    QSet<int> doLote, imoveisDoLote, clientesDoLote, imoveisDeRecibo;
     for (const ContratoRecibo &c : linhas) {
         if (c.codigo != 0 && !doLote.contains(c.codigo)) {
             doLote.insert(c.codigo);
@@ -1085,6 +1086,14 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
             imoveisDoLote.insert(c.imovel);
             imoveis.append(c.imovel);
         }
+        // The rows whose property's own entries the run may pay.
+        const bool doImovel = recibo == ParametrosExecucao::Recibo::Imovel ||
+                              (recibo == ParametrosExecucao::Recibo::LocacaoEImovel &&
+                               (c.codigo == 0 || c.excluida || c.imovelExcluido || c.fimLocacao.isValid()));
+        if (doImovel && c.imovel != 0 && !imoveisDeRecibo.contains(c.imovel)) {
+            imoveisDeRecibo.insert(c.imovel);
+            deRecibo.append(c.imovel);
+        }
         for (int cliente : {c.proprietarioImovel, c.proprietarioContrato, c.codigoProprietario.toInt()})
             clientesDoLote.insert(cliente);
     }
@@ -1093,6 +1102,8 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
     const QSet<QString> mesesDoLote(meses.cbegin(), meses.cend());
     // A short list is read by contract; a long one by month, or whole.
     const bool poucos = contratos.size() <= 1000;
+    // A long list of properties is read whole.
+    const auto emBlocos = [](const QList<QVariant> &valores) { return valores.size() <= 1000 ? valores : QList<QVariant>(); };
     const auto porContrato = [&](const char *coluna, const char *colunaMes) {
         return std::pair{QString::fromLatin1(poucos ? coluna : colunaMes), poucos ? codigos : refs};
     };
@@ -1130,25 +1141,6 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
                 QStringLiteral("DRL_MESREF"), refs, QString(), [&](const SqlQuery &q) {
                     d.parcelasLocatario.insert(Chave(q.value(0).toInt(), Aparado(q.value(1))), Currency::fromVariant(q.value(2)));
                 });
-    {
-        // The tenant's newest receipt of each contract, and its rent months.
-        QHash<int, int> ultimo;
-        LerEmBlocos(db, QStringLiteral("select DRL_LOCACAO, max(DRL_RECIBO) from DRELOC where DRL_LOCACAO > 0"),
-                    QStringLiteral("DRL_LOCACAO"), poucos ? codigos : QList<QVariant>(), QStringLiteral(" group by DRL_LOCACAO"),
-                    [&](const SqlQuery &q) {
-                        if (doLote.contains(q.value(0).toInt()))
-                            ultimo.insert(q.value(1).toInt(), q.value(0).toInt());
-                    });
-        QList<QVariant> recibos;
-        for (auto i = ultimo.cbegin(); i != ultimo.cend(); ++i)
-            recibos.append(i.key());
-        if (!recibos.isEmpty())
-            LerEmBlocos(db, QStringLiteral("select DRL_RECIBO, DRL_MESREF from DRELOC where DRL_TIPO = 'A'"),
-                        QStringLiteral("DRL_RECIBO"), recibos, QStringLiteral(" order by DRL_RECIBO, DRL_ITEM"),
-                        [&](const SqlQuery &q) {
-                            d.ultimoReciboLocatario[ultimo.value(q.value(0).toInt())].append(Aparado(q.value(1)));
-                        });
-    }
     LerReajustes(db, contratos, d.reajustes);
 
     const QString colunasLancPro = QStringLiteral(
@@ -1200,11 +1192,12 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
                         d.lancamentos[Chave(l.locacao, l.mesRef)].append(l);
                     });
     }
-    if (!imoveis.isEmpty())
-        LerEmBlocos(db, colunasLancPro + QStringLiteral("where LP_IMOVEL > 0"), QStringLiteral("LP_IMOVEL"), imoveis,
+    if (!deRecibo.isEmpty())
+        LerEmBlocos(db, colunasLancPro + QStringLiteral("where LP_IMOVEL > 0"), QStringLiteral("LP_IMOVEL"), emBlocos(deRecibo),
                     QStringLiteral(" order by LP_CODIGO"), [&](const SqlQuery &q) {
                         LancamentoProprietario l = lancamento(q);
-                        d.lancamentosImovel[l.imovel].append(l);
+                        if (imoveisDeRecibo.contains(l.imovel))
+                            d.lancamentosImovel[l.imovel].append(l);
                     });
     if (!repasses.isEmpty())
         LerEmBlocos(db, QStringLiteral("select LL_CODLANCREPASSE, LL_LOCACAO, LL_DESCRICAO from LANCLOC where LL_CODLANCREPASSE > 0"),
@@ -1248,10 +1241,13 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
                     if (doLote.contains(c))
                         d.programados[c].append(programado(q));
                 });
-    if (!imoveis.isEmpty())
+    if (!deRecibo.isEmpty())
         LerEmBlocos(db, colunasLancPrg + QStringLiteral("where LLP_LOCPROP = 'P' and LLP_LANCIMOVEL = 'S' and LLP_IMOVEL > 0"),
-                    QStringLiteral("LLP_IMOVEL"), imoveis, QStringLiteral(" order by LLP_CODIGO"),
-                    [&](const SqlQuery &q) { d.programadosImovel[q.value(2).toInt()].append(programado(q)); });
+                    QStringLiteral("LLP_IMOVEL"), emBlocos(deRecibo), QStringLiteral(" order by LLP_CODIGO"),
+                    [&](const SqlQuery &q) {
+                        if (imoveisDeRecibo.contains(q.value(2).toInt()))
+                            d.programadosImovel[q.value(2).toInt()].append(programado(q));
+                    });
 
     const auto participante = [&](const SqlQuery &q) {
         Participante p;
@@ -1277,12 +1273,17 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
                     QStringLiteral("select IP.IP_IMOVEL, IP.IP_CLIENTE, IP.IP_PERCENTUAL, CL.CL_NOME, CL.CL_CODIGO from "
                                    "IMOVELPARTICIPANTES IP left outer join CLIENTES CL on CL.CL_CODIGO = IP.IP_CLIENTE "
                                    "where IP.IP_IMOVEL > 0"),
-                    QStringLiteral("IP.IP_IMOVEL"), imoveis, QStringLiteral(" order by IP.IP_IMOVEL, IP.IP_CLIENTE"),
-                    [&](const SqlQuery &q) { d.participantesImovel[q.value(0).toInt()].append(participante(q)); });
+                    QStringLiteral("IP.IP_IMOVEL"), emBlocos(imoveis), QStringLiteral(" order by IP.IP_IMOVEL, IP.IP_CLIENTE"),
+                    [&](const SqlQuery &q) {
+                        if (imoveisDoLote.contains(q.value(0).toInt()))
+                            d.participantesImovel[q.value(0).toInt()].append(participante(q));
+                    });
         LerEmBlocos(db,
                     QStringLiteral("select IM_CODIGO, IM_PROPIETARIO, IM_ENDERECO, IM_EXCLUIDO, IM_COMISSAOLOCACAO, "
                                    "IM_TAXASPROPRIETARIO, IM_TAXA13 from IMOVEIS where IM_CODIGO > 0"),
-                    QStringLiteral("IM_CODIGO"), imoveis, QString(), [&](const SqlQuery &q) {
+                    QStringLiteral("IM_CODIGO"), emBlocos(imoveis), QString(), [&](const SqlQuery &q) {
+                        if (!imoveisDoLote.contains(q.value(0).toInt()))
+                            return;
                         ImovelDaExecucao &im = d.imoveis[q.value(0).toInt()];
                         im.proprietario = q.value(1).toInt();
                         im.endereco = Aparado(q.value(2));
@@ -1294,16 +1295,48 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
                     });
         // A property is free when its newest running contract is archived, or it has none.
         QHash<int, std::pair<int, bool>> ativas;
-        LerEmBlocos(db,
+        if (!deRecibo.isEmpty())
+            LerEmBlocos(db,
                     QStringLiteral("select LO_IMOVEL, LO_CODIGO, LO_EXCLUIDA from LOCACOES where LO_DATAFIMLOCACAO is null "
                                    "and LO_IMOVEL > 0"),
-                    QStringLiteral("LO_IMOVEL"), imoveis, QString(), [&](const SqlQuery &q) {
+                    QStringLiteral("LO_IMOVEL"), emBlocos(deRecibo), QString(), [&](const SqlQuery &q) {
+                        if (!imoveisDeRecibo.contains(q.value(0).toInt()))
+                            return;
                         auto &a = ativas[q.value(0).toInt()];
                         if (q.value(1).toInt() > a.first)
                             a = {q.value(1).toInt(), Aparado(q.value(2)) == S};
                     });
         for (auto i = ativas.cbegin(); i != ativas.cend(); ++i)
             d.imoveis[i.key()].livre = i->second;
+    }
+    {
+        // The tenant's newest receipt of the contracts whose guarantee period
+        // may be asked for, and its rent months.
+        QList<QVariant> garantidos;
+        QSet<int> doTeste;
+        for (const ContratoRecibo &c : linhas)
+            if (c.codigo != 0 && (c.garantia == S || d.participantesLocacao.contains(c.codigo) ||
+                                  d.participantesImovel.contains(c.imovel)) && !doTeste.contains(c.codigo)) {
+                doTeste.insert(c.codigo);
+                garantidos.append(c.codigo);
+            }
+        QHash<int, int> ultimo;
+        if (!garantidos.isEmpty())
+            LerEmBlocos(db, QStringLiteral("select DRL_LOCACAO, max(DRL_RECIBO) from DRELOC where DRL_LOCACAO > 0"),
+                        QStringLiteral("DRL_LOCACAO"), garantidos.size() <= 1000 ? garantidos : QList<QVariant>(),
+                        QStringLiteral(" group by DRL_LOCACAO"), [&](const SqlQuery &q) {
+                            if (doTeste.contains(q.value(0).toInt()))
+                                ultimo.insert(q.value(1).toInt(), q.value(0).toInt());
+                        });
+        QList<QVariant> recibos;
+        for (auto i = ultimo.cbegin(); i != ultimo.cend(); ++i)
+            recibos.append(i.key());
+        if (!recibos.isEmpty())
+            LerEmBlocos(db, QStringLiteral("select DRL_RECIBO, DRL_MESREF from DRELOC where DRL_TIPO = 'A'"),
+                        QStringLiteral("DRL_RECIBO"), recibos, QStringLiteral(" order by DRL_RECIBO, DRL_ITEM"),
+                        [&](const SqlQuery &q) {
+                            d.ultimoReciboLocatario[ultimo.value(q.value(0).toInt())].append(Aparado(q.value(1)));
+                        });
     }
     clientesDoLote.remove(0);
     for (int c : clientesDoLote)
@@ -1338,7 +1371,7 @@ ResultadoExecucao ExecutarRecibosProprietario(const QSqlDatabase &db, const Para
     const QStringList meses = MesesEntre(primeiro, p.mesFinal);
     Transacao leitura(db);
     const ConfiguracaoRecibos cfg = LerConfiguracaoRecibos(db);
-    const DadosProprietario dados = LerDadosProprietario(db, linhas, meses, p.acumulado);
+    const DadosProprietario dados = LerDadosProprietario(db, linhas, meses, p.acumulado, p.recibo);
     leitura.rollback();
     return GerarRecibosProprietario(p, dados, cfg);
 }

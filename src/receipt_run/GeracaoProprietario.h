@@ -123,9 +123,10 @@ struct DadosProprietario
 };
 
 // Reads in blocks what the owner run needs for the list's rows and months
-// (property receipts "since the start" reach months before them).
-DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<ContratoRecibo> &linhas,
-                                       const QStringList &meses, bool desdeOInicio);
+// (property receipts "since the start" reach months before them), the
+// properties' own entries only for the rows whose kind of receipt pays them.
+DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<ContratoRecibo> &linhas, const QStringList &meses,
+                                       bool desdeOInicio, ParametrosExecucao::Recibo recibo);
 
 // The rows the run goes through: from the first one to the end, or the
 // first alone for a chosen contract.

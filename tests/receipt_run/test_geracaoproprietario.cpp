@@ -748,12 +748,14 @@ TEST(ReciboCoProprietario, HandOverRulesAndTheOwnerFilter)
         c.preparar(b);
         const ResultadoExecucao r = b.gerar();
         EXPECT_EQ(ReciboDe(r, 30) != nullptr, c.entregue) << c.nome;
-        if (c.motivo)
+        if (c.motivo) {
             EXPECT_TRUE(Contem(r.motivos, QString::fromUtf8(c.motivo))) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
-        if (!c.entregue)
+        }
+        if (!c.entregue) {
             for (const ReciboEmMemoria &recibo : r.recibos)
                 for (const ItemRecibo &i : recibo.itens)
                     EXPECT_NE(i.proprietario, 30) << c.nome << ": a line of no receipt";
+        }
     }
 
     // The filter on the co-owner: his receipt alone; the main owner's lines
@@ -873,8 +875,9 @@ TEST(ReciboImovel, ChecksAndTotalsThatLeaveOutAProperty)
         EXPECT_EQ(doImovel, c.recibos) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
         for (const ReciboEmMemoria &recibo : r.recibos)
             EXPECT_FALSE(recibo.itens.isEmpty()) << c.nome;
-        if (c.motivo)
+        if (c.motivo) {
             EXPECT_TRUE(Contem(r.motivos, QString::fromUtf8(c.motivo))) << c.nome << "\n" << r.motivos.join(u'\n').toStdString();
+        }
     }
 }
 
