@@ -175,6 +175,7 @@ struct ParametrosExecucao
     Recibo recibo = Recibo::Locacao;          // "Recibo de"
     bool desconsiderarGarantia = false;
     int somenteProprietario = 0;              // the owner filter: that owner's code, 0 when off
+    int ultimoItemParticipante = 0;           // the window's last co-owner line number, run on
     // A warning the run shows and goes on.
     std::function<void(const QString &)> aviso;
 };
@@ -184,6 +185,7 @@ struct ResultadoExecucao
     QList<ReciboEmMemoria> recibos;
     QStringList motivos;
     int ordemDescricao = 10;
+    int ultimoItemParticipante = 0;
     bool cancelado = false;
 };
 

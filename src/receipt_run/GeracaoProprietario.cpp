@@ -139,9 +139,11 @@ class GeradorProprietario
 public:
     GeradorProprietario(const ParametrosExecucao &p, const DadosProprietario &d, const ConfiguracaoRecibos &cfg,
                         ResultadoExecucao &r)
-        : m_p(p), m_d(d), m_cfg(cfg), m_r(r)
+        : m_p(p), m_d(d), m_cfg(cfg), m_r(r), m_ultimoItemParticipante(p.ultimoItemParticipante)
     {
     }
+
+    int ultimoItemParticipante() const { return m_ultimoItemParticipante; }
 
     void linha(const ContratoRecibo &c)
     {
@@ -1013,7 +1015,7 @@ private:
     const ConfiguracaoRecibos &m_cfg;
     ResultadoExecucao &m_r;
     int m_ultimoImovel = 0;
-    int m_ultimoItemParticipante = 0;
+    int m_ultimoItemParticipante;
     qsizetype m_posicaoPrincipal = 0;
 };
 
@@ -1052,6 +1054,7 @@ ResultadoExecucao GerarRecibosProprietario(const ParametrosExecucao &p, const Da
 {
     ResultadoExecucao r;
     r.ordemDescricao = p.ordemDescricao;
+    r.ultimoItemParticipante = p.ultimoItemParticipante;
     GeradorProprietario gerador(p, dados, cfg, r);
     const qsizetype n = LinhasDaExecucao(p);
     for (qsizetype i = 0; i < n; ++i) {
@@ -1061,11 +1064,13 @@ ResultadoExecucao GerarRecibosProprietario(const ParametrosExecucao &p, const Da
                                              QStringLiteral(" Mês ") + p.mesFinal})) {
             ResultadoExecucao cancelado;
             cancelado.ordemDescricao = p.ordemDescricao;
+            cancelado.ultimoItemParticipante = p.ultimoItemParticipante;
             cancelado.cancelado = true;
             return cancelado;
         }
         gerador.linha(c);
     }
+    r.ultimoItemParticipante = gerador.ultimoItemParticipante();
     return r;
 }
 

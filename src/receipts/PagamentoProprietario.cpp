@@ -90,6 +90,7 @@ void TFrm_FiltroRecibos::BtnPropClick()
     p.observacao = MemoObs->toPlainText();
     p.contaCobrancaPadrao = FContaCobrancaPadrao.isEmpty() ? QVariant() : QVariant(FContaCobrancaPadrao.toInt());
     p.ordemDescricao = m_ordemDescricao;
+    p.ultimoItemParticipante = m_ultimoItemParticipante;
     p.recibo = tipo == Imovel ? ParametrosExecucao::Recibo::Imovel
                               : (tipo == Locacao ? ParametrosExecucao::Recibo::Locacao : ParametrosExecucao::Recibo::LocacaoEImovel);
     p.desconsiderarGarantia = CBDesconsiderargarantia->isChecked();
@@ -126,6 +127,7 @@ void TFrm_FiltroRecibos::BtnPropClick()
         return;
     }
     m_ordemDescricao = r.ordemDescricao;
+    m_ultimoItemParticipante = r.ultimoItemParticipante;
     MsgMotivo->setPlainText(r.motivos.join(u'\n'));
     PnlProgresso->hide();
     if (r.recibos.isEmpty()) {

@@ -124,6 +124,7 @@ private:
     bool FSomenteProprietarioPrincipal = false;
     QString FProprietarioPrincipal;
     int m_ordemDescricao = 10;
+    int m_ultimoItemParticipante = 0;
     bool m_cancelar = false;
 };
 
