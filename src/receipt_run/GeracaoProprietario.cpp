@@ -155,8 +155,7 @@ public:
             imovel(c);
             return;
         }
-        contrato(c);
-        if (c.fimLocacao.isValid())
+        if (contrato(c) && c.fimLocacao.isValid())
             imovel(c);
     }
 
@@ -222,7 +221,8 @@ private:
         return MesDecimaTerceiraTaxa(e.fontes, m_cfg.mes13.isEmpty() ? QStringLiteral("0") : m_cfg.mes13, m);
     }
 
-    void contrato(const ContratoRecibo &c)
+    // False when the run's months end before the contract is charged.
+    bool contrato(const ContratoRecibo &c)
     {
         Estado e(c);
         e.fontes = fontes(c);
@@ -230,7 +230,7 @@ private:
         e.proprietario = c.fimLocacao.isValid() ? c.proprietarioContrato : c.proprietarioImovel;
         e.inicioCobranca = InicioCobranca(c);
         if (PrimeiroDiaReferencia(m_p.mesFinal) < e.inicioCobranca)
-            return;
+            return false;
         const auto &participantes = c.fimLocacao.isValid() ? m_d.participantesLocacao : m_d.participantesImovel;
         const auto lista = participantes.constFind(c.fimLocacao.isValid() ? c.codigo : c.imovel);
         if (lista != participantes.cend() && !lista->isEmpty())
@@ -248,6 +248,7 @@ private:
             e.recibo.cabecalho.valorPago = t.valorPago;
             m_r.recibos.insert(m_posicaoPrincipal, e.recibo);
         }
+        return true;
     }
 
     void mes(Estado &e, const QString &m)
@@ -634,6 +635,9 @@ private:
                     continue;
                 ItemRecibo parte = l;
                 parte.proprietario = pt.cliente;
+                parte.bonificacao = parte.valorBonificacao = QVariant();
+                parte.bonificacaoDesc.clear();
+                parte.proporcional = false;
                 parte.taxaAdmValor = l.taxaAdmValor.isNull() ? QVariant()
                                                              : QVariant::fromValue(Percentual(Currency::fromVariant(l.taxaAdmValor), pt.percentual));
                 parte.valor = Percentual(l.valor, pt.percentual);
