@@ -149,8 +149,9 @@ TotaisRecibo TotalizarItens(const QList<ItemRecibo> &itens)
     return t;
 }
 
-TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef)
+TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef, int imovel)
 {
+    const ds::Field &fImovel = itens.field(QStringLiteral("DRP_IMOVEL"));
     const ds::Field &fLocacao = itens.field(QStringLiteral("DRL_LOCACAO"));
     const ds::Field &fProprietario = itens.field(QStringLiteral("DRL_PROPRIETARIO"));
     const ds::Field &fMes = itens.field(QStringLiteral("DRL_MESREF"));
@@ -162,6 +163,8 @@ TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int propriet
     const auto marca = d.bookmark();
     for (d.first(); !d.eof(); d.next()) {
         if (fLocacao.asInteger() != locacao || fProprietario.asInteger() != proprietario)
+            continue;
+        if (imovel != 0 && fImovel.asInteger() != imovel)
             continue;
         if (!mesRef.isEmpty() && fMes.asString() != mesRef)
             continue;
@@ -181,6 +184,9 @@ bool LinhaDoRecibo(const ds::DataSet &itens, const ds::DataSet &cabecalhos, bool
         return d.field(QString::fromLatin1(nome));
     };
     if (campo(itens, "DRL_LOCACAO").asInteger() != campo(cabecalhos, "RL_LOCACAO").asInteger())
+        return false;
+    const ds::Field &imovel = campo(cabecalhos, "RP_IMOVEL");
+    if (!imovel.isNull() && campo(itens, "DRP_IMOVEL").asInteger() != imovel.asInteger())
         return false;
     if (campo(itens, "DRL_PROPRIETARIO").asInteger() != campo(cabecalhos, "RL_LOCATARIO").asInteger())
         return false;

@@ -111,11 +111,13 @@ struct TotaisRecibo
 };
 TotaisRecibo TotalizarItens(const QList<ItemRecibo> &itens);
 // The same over the receipts form's item dataset: the lines of the header
-// `locacao`/`proprietario` (and `mesRef` when not empty, month by month).
-TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef);
+// `locacao`/`proprietario` (and `mesRef` when not empty, month by month),
+// or with `imovel` the lines of that property's receipt (no contract).
+TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef, int imovel = 0);
 
 // Whether a line of the item dataset belongs to the header of the header
-// dataset's current row (month by month: also the same month).
+// dataset's current row (month by month: also the same month); a property's
+// receipt (RP_IMOVEL) holds the lines of that property without a contract.
 bool LinhaDoRecibo(const ds::DataSet &itens, const ds::DataSet &cabecalhos, bool mesAMes);
 
 // The sort key of the n-th description line: fixed width, so text order is

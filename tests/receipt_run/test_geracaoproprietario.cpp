@@ -1,6 +1,7 @@
 #include "InstalacaoTeste.h"
 
 #include "platform/data/ErroBanco.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
 #include "receipt_run/GeracaoProprietario.h"
 #include "receipt_run/ListaContratos.h"
@@ -902,6 +903,34 @@ TEST(ReciboImovel, EndedContractsReachTheirPropertyOnceAndOnlyBeyondRentReceipts
     EXPECT_EQ(ReciboDe(r, 10, 0), nullptr);
     EXPECT_TRUE(Contem(r.motivos, QStringLiteral("Desculpe, pendências do imóvel não geradas. Está marcado para gerar apenas os "
                                                  "recibos de locação na tela de filtro no receber/pagar.")));
+}
+
+
+TEST(ReciboImovel, APropertysReceiptHoldsItsOwnLinesInTheForm)
+{
+    Base b;
+    ImovelLivre(b);
+    b.sql(LancImovel(1, "05/24", "C", "200"));
+    b.pagoPeloLocatario(1, "05/24");
+    b.sql(LancPro(2, "05/24", "C", "35"));
+    b.p.recibo = ParametrosExecucao::Recibo::LocacaoEImovel;
+    const ResultadoExecucao r = b.gerar();
+    ds::MemDataSet cabecalhos, itens;
+    CriarDataSetsRecibos(cabecalhos, itens);
+    CarregarRecibos(r.recibos, cabecalhos, itens);
+    ASSERT_EQ(cabecalhos.recordCount(), 2);
+    EXPECT_EQ(TotalizarLinhas(itens, 0, 10, QString(), 2).valorPago, Reais("200,00"));
+    EXPECT_EQ(TotalizarLinhas(itens, 1, 10, QString()).valorPago, Reais("1035,00"));
+    for (cabecalhos.first(); !cabecalhos.eof(); cabecalhos.next()) {
+        QStringList linhas;
+        for (itens.first(); !itens.eof(); itens.next())
+            if (LinhaDoRecibo(itens, cabecalhos, false))
+                linhas.append(itens.field(QStringLiteral("DRL_DESCRICAO")).asString());
+        if (cabecalhos.field(QStringLiteral("RP_IMOVEL")).isNull())
+            EXPECT_EQ(linhas.size(), 2) << "the rent and the contract's entry";
+        else
+            EXPECT_EQ(linhas, QStringList{"Imovel 1"});
+    }
 }
 
 } // namespace
