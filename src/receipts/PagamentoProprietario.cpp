@@ -4,6 +4,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/FuncoesData.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "receipt_run/GeracaoProprietario.h"
 #include "receipts/UFiltroRecibos.h"
@@ -11,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,11 +99,22 @@ void TFrm_FiltroRecibos::BtnPropClick()
     p.somenteProprietario = FSomenteProprietarioPrincipal ? FProprietarioPrincipal.toInt() : 0;
     p.aviso = [](const QString &texto) { Dialogos::ShowMessage(texto); };
 
+    // Only the cancel button answers while the run goes.
+    const QList<QWidget *> parados{BtnLoc, BtnProp, BtnCancelar, DBGridLista, CaixaSelecao, btnFiltrar, BtnFiltrar2, BtnMarcados};
+    QList<bool> ativos;
+    for (QWidget *w : parados) {
+        ativos.append(w->isEnabled());
+        w->setEnabled(false);
+    }
     m_cancelar = false;
     PBGeral->setMaximum(int(p.contratos.size()));
     PBGeral->setValue(0);
     PnlProgresso->show();
-    const auto progresso = qScopeGuard([this] { PnlProgresso->hide(); });
+    const auto progresso = qScopeGuard([&] {
+        PnlProgresso->hide();
+        for (qsizetype i = 0; i < parados.size(); ++i)
+            parados[i]->setEnabled(ativos[i]);
+    });
     p.progresso = [this](const ProgressoExecucao &pr) {
         PBGeral->setValue(pr.linha);
         LblPosicao->setText(QStringLiteral("%1/%2").arg(pr.linha).arg(pr.total));

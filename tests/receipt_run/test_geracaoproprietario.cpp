@@ -933,4 +933,28 @@ TEST(ReciboImovel, APropertysReceiptHoldsItsOwnLinesInTheForm)
     }
 }
 
+
+TEST(ReciboCoProprietario, AnEndedContractsCoOwnersKeepTheMainOwnersLinesUnderTheFilter)
+{
+    Base b;
+    b.sql(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-05-31'"));
+    b.sql(QStringLiteral("insert into LOCACAOPARTICIPANTES (LP_LOCACAO, LP_CLIENTE, LP_PERCENTUAL) values (1, 30, 40)"));
+    b.pagoPeloLocatario(1, "04/24");
+    b.pagoPeloLocatario(2, "05/24");
+    // The main owner was paid April in a receipt of his own.
+    b.pagoAoProprietario(7, "04/24", 10);
+    b.p.somenteProprietario = 30;
+    const ResultadoExecucao r = b.gerar("04/24", "05/24");
+    const ReciboEmMemoria *dono = ReciboDe(r, 10);
+    const ReciboEmMemoria *socio = ReciboDe(r, 30);
+    ASSERT_NE(dono, nullptr) << "the filter leaves an ended contract's main owner alone";
+    ASSERT_NE(socio, nullptr);
+    EXPECT_EQ(Aluguel(*dono, "04/24"), nullptr);
+    ASSERT_NE(Aluguel(*dono, "05/24"), nullptr);
+    EXPECT_EQ(Aluguel(*dono, "05/24")->valor, Reais("600,00"));
+    EXPECT_NE(Aluguel(*socio, "04/24"), nullptr) << "his own April is not paid";
+    EXPECT_TRUE(Contem(r.motivos, QStringLiteral("Locação 1, DONO: Recibo com mês de referência 04/24 não liberado pois recibo "
+                                                 "proprietário já encontra-se quitado!")));
+}
+
 } // namespace

@@ -111,10 +111,12 @@ TEST(PagarProprietario, EachKindOfReceiptShowsItsReceiptsApartInOwnerMode)
         QStringList vistos;
         EsperaModal<TFrm_RecibosLocacoes> formulario([&](TFrm_RecibosLocacoes &f) {
             EXPECT_EQ(f.windowTitle(), "RECIBOS - Locações - PAGANDO AO PROPRIETÁRIO");
+            EXPECT_FALSE(janela.BtnProp->isEnabled()) << "no second run while one is shown";
             vistos = Recibos(f);
             QTest::mouseClick(f.BtnFechar, Qt::LeftButton);
         });
         QTest::mouseClick(janela.BtnProp, Qt::LeftButton);
+        EXPECT_TRUE(janela.BtnProp->isEnabled()) << "controls back after the run";
         EXPECT_EQ(vistos, c.recibos) << c.tipo << "\n" << janela.MsgMotivo->toPlainText().toStdString();
         EXPECT_FALSE(janela.PnlProgresso->isVisible());
     }
