@@ -246,6 +246,21 @@ TEST(ReciboProprietario, TheRentItemNetOfFeeBonusAndFineByWorkedCases)
     }
 }
 
+TEST(ReciboProprietario, AnotherBaseDaysAdjustmentLeavesItsSecondPartUnrounded)
+{
+    Base b;
+    b.pagoPeloLocatario(1, "05/24");
+    b.sql(QStringLiteral("update LOCACOES set LO_DIABASE = 10, LO_VALOR = 1100, LO_ULTIMOREAJUSTE = '2024-05-20'"));
+    b.sql(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+                         "values (1, 1, '2024-05-20', 1000, 1100)"));
+    const ResultadoExecucao r = b.gerar();
+    const ItemRecibo *aluguel = Aluguel(*ReciboDe(r, 10));
+    ASSERT_NE(aluguel, nullptr);
+    // 1000 / 30 × 10 rounded, 1100 / 30 × 20 as it is.
+    EXPECT_EQ(aluguel->valor, *Currency::parseSql(QStringLiteral("1066.6633")));
+    EXPECT_EQ(aluguel->descricao, "Aluguel referente ao mes 05/24 (reajustado)");
+}
+
 TEST(ReciboProprietario, HeaderDueDateAndPayoutBank)
 {
     Base b;
