@@ -1,19 +1,30 @@
 #include "entries/AcoesLancamento.h"
 
+#include "common/data/Cadeia.h"
+#include "common/forms/PassosCadastro.h"
+#include "common/forms/PesquisaRapida.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCad_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/ExclusaoLancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace AcoesLancamento {
 
@@ -57,6 +68,92 @@ QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
     return grupo;
 }
 
+QLineEdit *Edit(QWidget *pai, ds::DataSource *fonte, const char *nome, const char *campo)
+{
+    auto *e = Nomeado(new QLineEdit(pai), nome);
+    if (campo)
+        ds::FieldBinding::ligar(e, fonte, QString::fromLatin1(campo));
+    return e;
+}
+
+QHBoxLayout *Linha(std::initializer_list<QWidget *> controles)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : controles)
+        h->addWidget(w);
+    return h;
+}
+
+void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWidget *> paineis)
+{
+    auto *direita = new QVBoxLayout;
+    for (QWidget *w : paineis)
+        direita->addWidget(w);
+    direita->addStretch();
+    auto *h = new QHBoxLayout(pagina);
+    h->addLayout(campos, 3);
+    h->addLayout(direita, 2);
+}
+
+QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
+                       std::initializer_list<QWidget *> aDireita)
+{
+    tela.setWindowTitle(titulo);
+    tela.LblTitulo->setText(legenda);
+    auto *botao = Nomeado(new QPushButton(busca, tela.TSConsulta), "btnProcuraLocacao");
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(botao);
+    rodape->addStretch();
+    for (QWidget *w : aDireita)
+        rodape->addWidget(w);
+    static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
+    return botao;
+}
+
+BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela)
+{
+    BotoesLancamento b;
+    b.recibo = tela.AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
+    b.lancar = tela.AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    return b;
+}
+
+void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes)
+{
+    if (!botoes.recibo)
+        return;
+    const bool comCodigo = d.isActive() && !d.field(campoCodigo).isNull() && d.state() == ds::DataSetState::Browse;
+    botoes.lancar->setEnabled(comCodigo && PodeLancar());
+    botoes.recibo->setEnabled(comCodigo);
+}
+
+void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &def)
+{
+    const QString texto = tela.EdtPesquisa->text().trimmed();
+    if (texto.isEmpty()) {
+        if (!lista.isActive())
+            lista.open();
+        tela.StsBr1->setText(tela.controle().TotalRegistros());
+        return;
+    }
+    PesquisaRapida pesquisa;
+    const auto numero = NumeroInteiro(texto);
+    const QStringList &colunas = numero ? def.codigos : def.nomes;
+    QStringList condicoes;
+    for (int i = 0; i < colunas.size(); ++i) {
+        const QString parametro = i == 0 ? ParametroPesquisa : ParametroPesquisa + QString::number(i + 1);
+        condicoes << (numero ? colunas[i] + QStringLiteral(" = :") + parametro : CondicaoNome(colunas[i], BuscaNome::Cast, parametro));
+        pesquisa.parametros.append({parametro, numero ? QVariant(*numero) : QVariant(PadraoContem(texto))});
+    }
+    pesquisa.condicao = condicoes.size() == 1 ? condicoes.first() : u'(' + condicoes.join(QStringLiteral(" OR ")) + u')';
+    pesquisa.descricao = numero ? def.rotuloCodigo + texto : def.rotuloNome + (def.rotuloMaiusculo ? texto.toUpper() : texto);
+    AplicarPesquisaRapida(tela, lista, tela.controle().SQLOriginal, pesquisa);
+    if (!numero && def.semResultado && lista.isActive() && lista.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        def.semResultado();
+    }
+}
+
 void AvisoMesSubstituido()
 {
     Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
@@ -81,17 +178,49 @@ void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados 
     dialogo.exec();
 }
 
-bool PodeDirecao(const QString &direito, const QString &debCred, bool excluir)
+bool PermiteDirecao(const Direitos &direitos, const QString &debCred)
 {
-    if (DireitosUsuario::Flag(direito) != u"S")
+    return DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"S"
+           || DireitosUsuario::Flag(QLatin1String(debCred == u"C" ? direitos.credito : direitos.debito)) != u"N";
+}
+
+bool PodeDirecao(const Direitos &direitos, const QString &debCred, bool excluir)
+{
+    if (PermiteDirecao(direitos, debCred))
         return true;
     const bool debito = debCred != u"C";
-    if (DireitosUsuario::Flag(direito + (debito ? QStringLiteral("DEB") : QStringLiteral("CRED"))) != u"N")
-        return true;
     Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.\rConsulte o usuário administrador do sistema.")
               .arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"), debito ? QStringLiteral("débito") : QStringLiteral("crédito")),
           QStringLiteral("Atenção (Permissões)"));
     return false;
+}
+
+bool PodeIncluir(const Direitos &direitos)
+{
+    if (PermiteDirecao(direitos, QStringLiteral("D")) || PermiteDirecao(direitos, QStringLiteral("C")))
+        return true;
+    Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário administrador do sistema."),
+          QStringLiteral("Atenção (Permissões)"));
+    return false;
+}
+
+bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const QString &sqlDebCred, const QList<qint64> &codigos)
+{
+    if (DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"S")
+        return true;
+    for (qint64 codigo : codigos)
+        if (!PodeDirecao(direitos, Ler(db, sqlDebCred, codigo).toString(), true))
+            return false;
+    return true;
+}
+
+void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes)
+{
+    if (DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"C")
+        return;
+    tela.SomenteLeitura();
+    for (QWidget *b : botoes)
+        b->hide();
 }
 
 bool PodeLancar()

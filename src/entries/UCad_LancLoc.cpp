@@ -10,7 +10,6 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
-#include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
@@ -28,7 +27,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -49,9 +47,6 @@
 using namespace AcoesLancamento;
 
 namespace {
-
-const QString Permissoes = QStringLiteral("Atenção (Permissões)");
-const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
 
 // The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
 // a web address only.
@@ -80,20 +75,15 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
                    QStringLiteral("Frm_Cad_LancLoc"))
     , m_dm(dm)
 {
-    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"));
-    LblTitulo->setText(QStringLiteral("Lançamentos aos Locatários"));
-    montarCadastro();
-    BtnRecibo = AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
-    BtnLancar = AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
-    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
-
-    auto *rodape = new QHBoxLayout;
-    btnProcuraLocacao = Nomeado(new QPushButton(QStringLiteral("LOCAÇÃO"), TSConsulta), "btnProcuraLocacao");
+    FecharListaAoSair = true;
     btnTutorial = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), TSConsulta), "btnTutorial");
-    rodape->addWidget(btnProcuraLocacao);
-    rodape->addStretch();
-    rodape->addWidget(btnTutorial);
-    static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
+    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
+                                  QStringLiteral("LOCAÇÃO"), {btnTutorial});
+    montarCadastro();
+    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
+    BtnRecibo = botoes.recibo;
+    BtnLancar = botoes.lancar;
+    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
     connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
     connect(btnTutorial, &QPushButton::clicked, this, [] { AreaTrabalho::Abrir(EnderecoTutorial()); });
 
@@ -111,12 +101,7 @@ ds::DataSet &TFrm_Cad_LancLoc::dados()
 void TFrm_Cad_LancLoc::montarCadastro()
 {
     QWidget *t = TSCadastro;
-    const auto edit = [&](const char *nome, const char *campo) {
-        auto *e = Nomeado(new QLineEdit(t), nome);
-        if (campo)
-            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
-        return e;
-    };
+    const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LL_CODIGO"));
     EdtCodlocacao = edit("EdtCodlocacao", "LL_LOCACAO");
@@ -255,18 +240,12 @@ void TFrm_Cad_LancLoc::montarCadastro()
     nota->addWidget(LblNotaCodigos);
     pnNota->hide();
 
-    const auto linha = [&](std::initializer_list<QWidget *> ws) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w);
-        return h;
-    };
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("Código"), DBTCodigo);
-    f->addRow(QStringLiteral("Locação"), linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
+    f->addRow(QStringLiteral("Locação"), Linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), LblLocatario);
     f->addRow(QStringLiteral("Proprietário"), LblProprietario);
-    f->addRow(QStringLiteral("Grupo"), linha({EdtGrupoCodigo, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Grupo"), Linha({EdtGrupoCodigo, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), EdtDescricao);
     f->addRow(QStringLiteral("Valor da Parcela"), EdtValor);
     f->addRow(debCred);
@@ -276,16 +255,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
     f->addRow(QStringLiteral("Multa"), EdtMulta);
     f->addRow(QStringLiteral("Observações"), MemoObs);
     f->addRow(QStringLiteral("Lançamento Múltiplo"), LblMultiplo);
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(LblPainel);
-    direita->addWidget(GbProprietario);
-    direita->addWidget(GbFornecedor);
-    direita->addWidget(GbParcelas);
-    direita->addWidget(pnNota);
-    direita->addStretch();
-    auto *h = new QHBoxLayout(t);
-    h->addLayout(f, 3);
-    h->addLayout(direita, 2);
+    DuasColunas(t, f, {LblPainel, GbProprietario, GbFornecedor, GbParcelas, pnNota});
 
     connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancLoc::edtMesExit);
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnLocacaoClick);
@@ -299,44 +269,14 @@ void TFrm_Cad_LancLoc::montarCadastro()
 void TFrm_Cad_LancLoc::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    m_sqlBase = m_dm.cds_LancLoc.dst().sql();
     MostrarSoColunas({QStringLiteral("LL_REPASSARPARA"), QStringLiteral("LL_LOCACAO"), QStringLiteral("CL_NOME"), QStringLiteral("LL_MESREF"),
                       QStringLiteral("LL_DESCRICAO"), QStringLiteral("LL_VALOR"), QStringLiteral("LL_DEBCRED"), QStringLiteral("LL_VENCIMENTO"),
                       QStringLiteral("IM_ENDERECO"), QStringLiteral("CL_NOME_1"), QStringLiteral("GL_DESCRICAO"), QStringLiteral("LL_MULTA"),
                       QStringLiteral("LL_OBS")});
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"C") {
-        SomenteLeitura();
-        BtnLocacao->hide();
-        BtnGrupo->hide();
-    }
+    SomenteConsulta(*this, DireitosLocatario, {BtnLocacao, BtnGrupo});
     btnTutorial->setVisible(!EnderecoTutorial().isEmpty());
     limparCaixas();
     AtualizarBotoes();
-}
-
-void TFrm_Cad_LancLoc::PesquisarAoMostrar(const QString &locacao)
-{
-    m_pesquisaAoMostrar = locacao;
-}
-
-void TFrm_Cad_LancLoc::FormShow()
-{
-    TFrm_Cad_Pai::FormShow();
-    if (!m_pesquisaAoMostrar.isEmpty()) {
-        EdtPesquisa->setText(m_pesquisaAoMostrar);
-        m_pesquisaAoMostrar.clear();
-        BtnExecutaPesquisa->click();
-    }
-}
-
-void TFrm_Cad_LancLoc::closeEvent(QCloseEvent *evento)
-{
-    TFrm_Cad_Pai::closeEvent(evento);
-    if (!evento->isAccepted())
-        return;
-    m_dm.cds_LancLoc.close();
-    m_dm.cds_LancLoc.dst().close();
-    m_dm.cds_LancLoc.dst().setSql(m_sqlBase);
 }
 
 QString TFrm_Cad_LancLoc::tipoLancamento() const
@@ -348,17 +288,12 @@ QString TFrm_Cad_LancLoc::tipoLancamento() const
 void TFrm_Cad_LancLoc::AtualizarBotoes()
 {
     TFrm_Cad_Pai::AtualizarBotoes();
-    if (!BtnRecibo)
-        return;
-    const bool comCodigo = m_dm.cds_LancLoc.isActive() && !m_dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).isNull()
-                           && m_dm.cds_LancLoc.state() == ds::DataSetState::Browse;
-    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
-    BtnRecibo->setEnabled(comCodigo);
+    AtualizarLancarRecibo(m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"), {BtnLancar, BtnRecibo});
 }
 
 bool TFrm_Cad_LancLoc::podeDirecao(const QString &debCred, bool excluir)
 {
-    return AcoesLancamento::PodeDirecao(QStringLiteral("US_OPLANCLOCATARIOS"), debCred, excluir);
+    return AcoesLancamento::PodeDirecao(DireitosLocatario, debCred, excluir);
 }
 
 void TFrm_Cad_LancLoc::limparCaixas()
@@ -373,12 +308,8 @@ void TFrm_Cad_LancLoc::limparCaixas()
 
 void TFrm_Cad_LancLoc::btnIncluirClick()
 {
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"S"
-        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOSDEB")) == u"N"
-        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOSCRED")) == u"N") {
-        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.") + Consulte, Permissoes);
+    if (!PodeIncluir(DireitosLocatario))
         return;
-    }
     TFrm_Cad_Pai::btnIncluirClick();
     if (controle().emBranco())
         IncluirComChaveNova(*this, m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"));
@@ -450,12 +381,7 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
         LblNotaCodigos->setText(codigos.join(QStringLiteral(", ")));
         pnNota->setVisible(!codigos.isEmpty());
         // A direction the user may not make opens read-only.
-        const bool permitido = DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) != u"S"
-                               || DireitosUsuario::Flag(d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C"
-                                                            ? QStringLiteral("US_OPLANCLOCATARIOSCRED")
-                                                            : QStringLiteral("US_OPLANCLOCATARIOSDEB"))
-                                      != u"N";
-        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+        DtSrc->setAutoEdit(PermiteDirecao(DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString()) && !controle().somenteLeitura());
     } else if (!inserindo) {
         pnNota->hide();
     }
@@ -654,45 +580,17 @@ void TFrm_Cad_LancLoc::btnExcluirClick()
 
 void TFrm_Cad_LancLoc::BtnExcluirMarcados1Click()
 {
-    const QList<qint64> codigos = controle().CodigosMarcados();
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"S") {
-        for (qint64 codigo : codigos) {
-            const QString debCred = Ler(m_dm.SQLConnect(), QStringLiteral("select LL_DEBCRED from LANCLOC where LL_CODIGO = :P"), codigo).toString();
-            if (!podeDirecao(debCred, true))
-                return;
-        }
-    }
-    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+    if (PodeExcluirMarcados(DireitosLocatario, m_dm.SQLConnect(), QStringLiteral("select LL_DEBCRED from LANCLOC where LL_CODIGO = :P"),
+                            controle().CodigosMarcados()))
+        TFrm_Cad_Pai::BtnExcluirMarcados1Click();
 }
 
 void TFrm_Cad_LancLoc::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    const QString texto = EdtPesquisa->text().trimmed();
-    if (texto.isEmpty()) {
-        if (pnFiltro->isVisible())
-            btnRemoverClick();
-        if (!m_dm.cds_LancLoc.isActive())
-            m_dm.cds_LancLoc.open();
-        StsBr1->setText(controle().TotalRegistros());
-        return;
-    }
-    PesquisaRapida pesquisa;
-    if (const auto numero = NumeroInteiro(texto)) {
-        pesquisa.condicao = QStringLiteral("LL.LL_LOCACAO = :PESQUISA");
-        pesquisa.parametros = {{ParametroPesquisa, *numero}};
-        pesquisa.descricao = QStringLiteral("Locação igual a ") + texto;
-    } else {
-        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
-                            + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
-        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
-        pesquisa.descricao = QStringLiteral("Nome Locatário ou proprietário Contém ") + texto;
-    }
-    AplicarPesquisaRapida(*this, m_dm.cds_LancLoc, m_sqlBase, pesquisa);
-    if (!NumeroInteiro(texto) && m_dm.cds_LancLoc.isActive() && m_dm.cds_LancLoc.isEmpty()) {
-        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        btnProcuraLocacaoClick();
-    }
+    Pesquisar(*this, m_dm.cds_LancLoc,
+              {{QStringLiteral("LL.LL_LOCACAO")}, QStringLiteral("Locação igual a "), {QStringLiteral("CL.CL_NOME"), QStringLiteral("CL2.CL_NOME")},
+               QStringLiteral("Nome Locatário ou proprietário Contém "), false, [this] { btnProcuraLocacaoClick(); }});
 }
 
 void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()

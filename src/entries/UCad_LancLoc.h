@@ -24,10 +24,6 @@ class TFrm_Cad_LancLoc : public TFrm_Cad_Pai
 public:
     TFrm_Cad_LancLoc(QWidget *owner, TDM &dm);
 
-    // The rental registry's mode: the list of one rental's entries searched
-    // when shown, the base query back when closed.
-    void PesquisarAoMostrar(const QString &locacao);
-
     QLabel *DBTCodigo;
     QLineEdit *EdtCodlocacao;
     QLineEdit *EdtLocacao;
@@ -71,8 +67,8 @@ public:
     QLabel *pnContaPagar;
     QWidget *pnNota;
     QLabel *LblNotaCodigos;
-    QPushButton *BtnLancar;
-    QPushButton *BtnRecibo;
+    QPushButton *BtnLancar = nullptr;
+    QPushButton *BtnRecibo = nullptr;
     QPushButton *btnProcuraLocacao;
     QPushButton *btnTutorial;
 
@@ -80,14 +76,12 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
     void btnExcluirClick() override;
     void btnCancelarClick() override;
     void BtnExecutaPesquisaClick() override;
     void BtnExcluirMarcados1Click() override;
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void montarCadastro();
@@ -106,6 +100,4 @@ private:
     ds::DataSet &dados();
 
     TDM &m_dm;
-    QString m_sqlBase;
-    QString m_pesquisaAoMostrar;
 };

@@ -5,7 +5,7 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
-#include "common/library/DireitosUsuario.h"
+#include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ProgramacaoLancPrg.h"
 #include "platform/data/DataSource.h"
@@ -27,52 +27,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString Permissoes = QStringLiteral("Atenção (Permissões)");
-const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
-const QString Direito = QStringLiteral("US_OPLANCPROGR");
-
-void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
-{
-    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
-}
-
-QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("P"), p);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
-template<class W>
-W *Nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QButtonGroup *Opcoes(QGroupBox *caixa, const QStringList &textos)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *linha = new QHBoxLayout(caixa);
-    for (const QString &texto : textos) {
-        auto *r = new QRadioButton(texto, caixa);
-        grupo->addButton(r, grupo->buttons().size());
-        linha->addWidget(r);
-    }
-    return grupo;
-}
-
-} // namespace
+using namespace AcoesLancamento;
 
 TFrm_Cad_LancPrg::TFrm_Cad_LancPrg(QWidget *owner, TDM &dm)
     : TFrm_Cad_Pai(owner, CreateQueryLista(dm.cds_LancPrg.dst(), dm.cds_LancPrg, QStringLiteral("S")), dm.cds_LancPrg,
                    QStringLiteral("Frm_Cad_LancPrg"))
     , m_dm(dm)
 {
+    FecharListaAoSair = true;
     setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos Programados"));
     LblTitulo->setText(QStringLiteral("Programação de Lançamentos"));
     montarCadastro();
@@ -101,15 +63,10 @@ bool TFrm_Cad_LancPrg::imovel() const
 void TFrm_Cad_LancPrg::montarCadastro()
 {
     QWidget *t = TSCadastro;
-    const auto edit = [&](const char *nome, const char *campo) {
-        auto *e = Nomeado(new QLineEdit(t), nome);
-        if (campo)
-            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
-        return e;
-    };
+    const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     const auto opcoes = [&](const char *nome, const char *titulo, const QStringList &textos, const char *campo, const QStringList &valores) {
         auto *caixa = Nomeado(new QGroupBox(QString::fromUtf8(titulo), t), nome);
-        QButtonGroup *g = Opcoes(caixa, textos);
+        QButtonGroup *g = GrupoOpcoes(caixa, textos);
         ds::FieldBinding::ligar(g, DtSrc, QString::fromLatin1(campo), valores);
         return std::pair{caixa, g};
     };
@@ -170,18 +127,12 @@ void TFrm_Cad_LancPrg::montarCadastro()
     rgLancCaixa = lanc;
     rgLanc = grupoLanc;
 
-    const auto linha = [&](std::initializer_list<QWidget *> ws) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w);
-        return h;
-    };
     auto *f = new QFormLayout;
     f->addRow(para);
-    f->addRow(LblCodigo, linha({EdtCodlocacao, EdtCodImovel, EdtLocacao, BtnLocacao}));
+    f->addRow(LblCodigo, Linha({EdtCodlocacao, EdtCodImovel, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), DBText1);
     f->addRow(QStringLiteral("Proprietário"), DBText2);
-    f->addRow(QStringLiteral("Grupo"), linha({DBEdit4, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Grupo"), Linha({DBEdit4, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), DBEdit5);
     f->addRow(QStringLiteral("Valor"), DBEdit6);
     f->addRow(debCred);
@@ -189,13 +140,7 @@ void TFrm_Cad_LancPrg::montarCadastro()
     f->addRow(QStringLiteral("Mes Inicial"), edtMes);
     f->addRow(QStringLiteral("Número de Parcelas"), EdtParcelas);
     f->addRow(QStringLiteral("Vencimento Parc 01"), DBEdit1);
-    auto *direita = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes})
-        direita->addWidget(w);
-    direita->addStretch();
-    auto *h = new QHBoxLayout(t);
-    h->addLayout(f, 3);
-    h->addLayout(direita, 2);
+    DuasColunas(t, f, {lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes});
 
     connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::edtMesExit);
     connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::RgParaChange);
@@ -216,13 +161,8 @@ void TFrm_Cad_LancPrg::montarCadastro()
 void TFrm_Cad_LancPrg::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    m_sqlBase = m_dm.cds_LancPrg.dst().sql();
     m_dm.cds_LancPrg.setTag(1);
-    if (DireitosUsuario::Flag(Direito) == u"C") {
-        SomenteLeitura();
-        BtnLocacao->hide();
-        BtnGrupo->hide();
-    }
+    SomenteConsulta(*this, DireitosProgramados, {BtnLocacao, BtnGrupo});
     RGLancarChange();
 }
 
@@ -235,35 +175,14 @@ void TFrm_Cad_LancPrg::TSConsultaEnter()
 void TFrm_Cad_LancPrg::closeEvent(QCloseEvent *evento)
 {
     TFrm_Cad_Pai::closeEvent(evento);
-    if (!evento->isAccepted())
-        return;
-    m_dm.cds_LancPrg.setTag(0);
-    m_dm.cds_LancPrg.close();
-    m_dm.cds_LancPrg.dst().close();
-    m_dm.cds_LancPrg.dst().setSql(m_sqlBase);
-}
-
-bool TFrm_Cad_LancPrg::podeDirecao(const QString &debCred, bool excluir)
-{
-    if (DireitosUsuario::Flag(Direito) != u"S")
-        return true;
-    const bool debito = debCred != u"C";
-    if (DireitosUsuario::Flag(debito ? QStringLiteral("US_OPLANCPROGRAMADOSDEB") : QStringLiteral("US_OPLANCPROGRAMADOSCRED")) != u"N")
-        return true;
-    Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.").arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"),
-                                                                                             debito ? QStringLiteral("débito") : QStringLiteral("crédito"))
-              + Consulte,
-          Permissoes);
-    return false;
+    if (evento->isAccepted())
+        m_dm.cds_LancPrg.setTag(0);
 }
 
 void TFrm_Cad_LancPrg::btnIncluirClick()
 {
-    if (DireitosUsuario::Flag(Direito) == u"S" && DireitosUsuario::Flag(QStringLiteral("US_OPLANCPROGRAMADOSDEB")) == u"N"
-        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCPROGRAMADOSCRED")) == u"N") {
-        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.") + Consulte, Permissoes);
+    if (!PodeIncluir(DireitosProgramados))
         return;
-    }
     TFrm_Cad_Pai::btnIncluirClick();
     if (controle().emBranco())
         IncluirComChaveNova(*this, m_dm.cds_LancPrg, QStringLiteral("LLP_CODIGO"));
@@ -390,12 +309,7 @@ void TFrm_Cad_LancPrg::DtSrcDataChange()
         MostrarPara();
     if (d.isActive() && !d.isEmpty() && !inserindo) {
         // A direction the user may not make opens read-only.
-        const bool permitido = DireitosUsuario::Flag(Direito) != u"S"
-                               || DireitosUsuario::Flag(d.field(QStringLiteral("LLP_DEBCRED")).asString() == u"C"
-                                                            ? QStringLiteral("US_OPLANCPROGRAMADOSCRED")
-                                                            : QStringLiteral("US_OPLANCPROGRAMADOSDEB"))
-                                      != u"N";
-        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+        DtSrc->setAutoEdit(PermiteDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString()) && !controle().somenteLeitura());
     }
 }
 
@@ -456,7 +370,7 @@ void TFrm_Cad_LancPrg::btnGravarClick()
         // Dropped with the save, never before it.
         comandos << ProgramacaoLancPrg::SoltarContaPagar(d.field(QStringLiteral("LLP_CODIGO")).value());
     }
-    if (!podeDirecao(d.field(QStringLiteral("LLP_DEBCRED")).asString(), false))
+    if (!PodeDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString(), false))
         return;
     if (!doImovel && !d.field(QStringLiteral("LLP_LOCACAO")).isNull() && !edtMes->text().trimmed().isEmpty()) {
         const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
@@ -491,7 +405,7 @@ void TFrm_Cad_LancPrg::btnExcluirClick()
     ds::DataSet &d = dados();
     if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
         return;
-    if (!podeDirecao(d.field(QStringLiteral("LLP_DEBCRED")).asString(), true))
+    if (!PodeDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString(), true))
         return;
     if (d.field(QStringLiteral("LLP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LLP_CONTAPAGAR")).isNull()
         && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()
@@ -510,35 +424,15 @@ void TFrm_Cad_LancPrg::btnExcluirClick()
 
 void TFrm_Cad_LancPrg::BtnExcluirMarcados1Click()
 {
-    if (DireitosUsuario::Flag(Direito) == u"S")
-        for (qint64 codigo : controle().CodigosMarcados())
-            if (!podeDirecao(Ler(m_dm.SQLConnect(), QStringLiteral("select LLP_DEBCRED from LANCPRG where LLP_CODIGO = :P"), codigo).toString(), true))
-                return;
-    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+    if (PodeExcluirMarcados(DireitosProgramados, m_dm.SQLConnect(), QStringLiteral("select LLP_DEBCRED from LANCPRG where LLP_CODIGO = :P"),
+                            controle().CodigosMarcados()))
+        TFrm_Cad_Pai::BtnExcluirMarcados1Click();
 }
 
 void TFrm_Cad_LancPrg::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    const QString texto = EdtPesquisa->text().trimmed();
-    if (texto.isEmpty()) {
-        if (pnFiltro->isVisible())
-            btnRemoverClick();
-        if (!m_dm.cds_LancPrg.isActive())
-            m_dm.cds_LancPrg.open();
-        StsBr1->setText(controle().TotalRegistros());
-        return;
-    }
-    PesquisaRapida pesquisa;
-    if (const auto numero = NumeroInteiro(texto)) {
-        pesquisa.condicao = QStringLiteral("(LLP.LLP_LOCACAO = :PESQUISA or LLP.LLP_IMOVEL = :PESQUISA)");
-        pesquisa.parametros = {{ParametroPesquisa, *numero}};
-        pesquisa.descricao = QStringLiteral("Locação ou Imóvel igual a ") + texto;
-    } else {
-        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
-                            + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
-        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
-        pesquisa.descricao = QStringLiteral("Nome Locatário ou Proprietário Contém ") + texto.toUpper();
-    }
-    AplicarPesquisaRapida(*this, m_dm.cds_LancPrg, m_sqlBase, pesquisa);
+    Pesquisar(*this, m_dm.cds_LancPrg,
+              {{QStringLiteral("LLP.LLP_LOCACAO"), QStringLiteral("LLP.LLP_IMOVEL")}, QStringLiteral("Locação ou Imóvel igual a "),
+               {QStringLiteral("CL.CL_NOME"), QStringLiteral("CL2.CL_NOME")}, QStringLiteral("Nome Locatário ou Proprietário Contém ")});
 }

@@ -73,10 +73,8 @@ private:
     void BtnGrupoClick();
     void VerificarParticipantes();
     void DtSrcDataChange();
-    bool podeDirecao(const QString &debCred, bool excluir);
     bool imovel() const;
     ds::DataSet &dados();
 
     TDM &m_dm;
-    QString m_sqlBase;
 };

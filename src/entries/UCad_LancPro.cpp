@@ -7,7 +7,6 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/UCon_Pai.h"
-#include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/ExclusaoLancPro.h"
@@ -24,7 +23,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,8 +42,6 @@
 using namespace AcoesLancamento;
 
 namespace {
-
-const QString Direito = QStringLiteral("US_OPLANCPROPRIETARIOS");
 
 // A number typed the Brazilian way, thousands points left out.
 Currency Numero(const QString &texto)
@@ -70,18 +66,14 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
                    QStringLiteral("Frm_Cad_LancPro"))
     , m_dm(dm)
 {
-    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"));
-    LblTitulo->setText(QStringLiteral("Lançamentos aos Proprietários"));
+    FecharListaAoSair = true;
+    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
+                                  QStringLiteral("IMÓVEL"));
     montarCadastro();
-    BtnRecibo = AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
-    BtnLancar = AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
+    BtnRecibo = botoes.recibo;
+    BtnLancar = botoes.lancar;
     connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnReciboClick);
-
-    auto *rodape = new QHBoxLayout;
-    btnProcuraLocacao = Nomeado(new QPushButton(QStringLiteral("IMÓVEL"), TSConsulta), "btnProcuraLocacao");
-    rodape->addWidget(btnProcuraLocacao);
-    rodape->addStretch();
-    static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
     connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::btnProcuraLocacaoClick);
 
     connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
@@ -107,12 +99,7 @@ bool TFrm_Cad_LancPro::imovel() const
 void TFrm_Cad_LancPro::montarCadastro()
 {
     QWidget *t = TSCadastro;
-    const auto edit = [&](const char *nome, const char *campo) {
-        auto *e = Nomeado(new QLineEdit(t), nome);
-        if (campo)
-            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
-        return e;
-    };
+    const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LP_CODIGO"));
     auto *para = Nomeado(new QGroupBox(QStringLiteral("Lançamento Para"), t), "RgPara");
@@ -293,20 +280,14 @@ void TFrm_Cad_LancPro::montarCadastro()
     PnlRepasse->hide();
     Label16 = Nomeado(new QLabel(t), "Label16");
 
-    const auto linha = [&](std::initializer_list<QWidget *> ws) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w);
-        return h;
-    };
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("Código"), DBTCodigo);
     f->addRow(para);
-    f->addRow(LblCodigo, linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
+    f->addRow(LblCodigo, Linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), EdtProprietario);
     f->addRow(QStringLiteral("Proprietário"), DBEdit1);
-    f->addRow(CBParticipante, linha({EdtCodParticipante, EdtParticipante}));
-    f->addRow(QStringLiteral("Grupo"), linha({EdtCodGrupo, EdtGrupo, BtnGrupo}));
+    f->addRow(CBParticipante, Linha({EdtCodParticipante, EdtParticipante}));
+    f->addRow(QStringLiteral("Grupo"), Linha({EdtCodGrupo, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), EdtDescricao);
     f->addRow(LblValor, EdtValor);
     f->addRow(debCred);
@@ -316,13 +297,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     f->addRow(lbDebCred, cbRepassarPara);
     f->addRow(QStringLiteral("Observações"), EdtObs);
     f->addRow(QStringLiteral("Lançamento Múltiplo"), Label16);
-    auto *direita = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{pnImobiliaria, pnFornecedor, gbOpcoes, gbParcelas, PnlRepasse})
-        direita->addWidget(w);
-    direita->addStretch();
-    auto *h = new QHBoxLayout(t);
-    h->addLayout(f, 3);
-    h->addLayout(direita, 2);
+    DuasColunas(t, f, {pnImobiliaria, pnFornecedor, gbOpcoes, gbParcelas, PnlRepasse});
 
     connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPro::RgParaChange);
     connect(EdtCodlocacao, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::EdtCodlocacaoExit);
@@ -343,50 +318,15 @@ void TFrm_Cad_LancPro::montarCadastro()
 void TFrm_Cad_LancPro::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    m_sqlBase = m_dm.cds_lancpro.dst().sql();
-    if (DireitosUsuario::Flag(Direito) == u"C") {
-        SomenteLeitura();
-        BtnLocacao->hide();
-        BtnGrupo->hide();
-    }
+    SomenteConsulta(*this, DireitosProprietario, {BtnLocacao, BtnGrupo});
     limparCaixas();
     AtualizarBotoes();
-}
-
-void TFrm_Cad_LancPro::PesquisarAoMostrar(const QString &locacao)
-{
-    m_pesquisaAoMostrar = locacao;
-}
-
-void TFrm_Cad_LancPro::FormShow()
-{
-    TFrm_Cad_Pai::FormShow();
-    if (!m_pesquisaAoMostrar.isEmpty()) {
-        EdtPesquisa->setText(m_pesquisaAoMostrar);
-        m_pesquisaAoMostrar.clear();
-        BtnExecutaPesquisa->click();
-    }
-}
-
-void TFrm_Cad_LancPro::closeEvent(QCloseEvent *evento)
-{
-    TFrm_Cad_Pai::closeEvent(evento);
-    if (!evento->isAccepted())
-        return;
-    m_dm.cds_lancpro.close();
-    m_dm.cds_lancpro.dst().close();
-    m_dm.cds_lancpro.dst().setSql(m_sqlBase);
 }
 
 void TFrm_Cad_LancPro::AtualizarBotoes()
 {
     TFrm_Cad_Pai::AtualizarBotoes();
-    if (!BtnRecibo)
-        return;
-    const bool comCodigo = m_dm.cds_lancpro.isActive() && !m_dm.cds_lancpro.field(QStringLiteral("LP_CODIGO")).isNull()
-                           && m_dm.cds_lancpro.state() == ds::DataSetState::Browse;
-    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
-    BtnRecibo->setEnabled(comCodigo);
+    AtualizarLancarRecibo(m_dm.cds_lancpro, QStringLiteral("LP_CODIGO"), {BtnLancar, BtnRecibo});
 }
 
 void TFrm_Cad_LancPro::limparCaixas()
@@ -400,12 +340,8 @@ void TFrm_Cad_LancPro::limparCaixas()
 
 void TFrm_Cad_LancPro::btnIncluirClick()
 {
-    if (DireitosUsuario::Flag(Direito) == u"S" && DireitosUsuario::Flag(Direito + QStringLiteral("DEB")) == u"N"
-        && DireitosUsuario::Flag(Direito + QStringLiteral("CRED")) == u"N") {
-        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário administrador do sistema."),
-              QStringLiteral("Atenção (Permissões)"));
+    if (!PodeIncluir(DireitosProprietario))
         return;
-    }
     TFrm_Cad_Pai::btnIncluirClick();
     ds::DataSet &d = dados();
     if (controle().emBranco()) {
@@ -605,11 +541,7 @@ void TFrm_Cad_LancPro::DtSrcDataChange()
         CBTaxaSO->setEnabled(taxaSo);
         CBTaxaSO->setStyleSheet(taxaSo ? QStringLiteral("color: red;") : QString());
         // A direction the user may not make opens read-only.
-        const bool permitido = DireitosUsuario::Flag(Direito) != u"S"
-                               || DireitosUsuario::Flag(Direito + (d.field(QStringLiteral("LP_DEBCRED")).asString() == u"C" ? QStringLiteral("CRED")
-                                                                                                                         : QStringLiteral("DEB")))
-                                      != u"N";
-        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+        DtSrc->setAutoEdit(PermiteDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString()) && !controle().somenteLeitura());
     } else if (!inserindo) {
         PnlRepasse->hide();
     }
@@ -660,7 +592,7 @@ void TFrm_Cad_LancPro::btnGravarClick()
     if (d.state() == ds::DataSetState::Browse)
         return;
     const bool novo = d.state() == ds::DataSetState::Insert;
-    if (!AcoesLancamento::PodeDirecao(Direito, d.field(QStringLiteral("LP_DEBCRED")).asString(), false))
+    if (!PodeDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString(), false))
         return;
     if (!novo) {
         const bool doImovel = imovel();
@@ -788,7 +720,7 @@ void TFrm_Cad_LancPro::btnExcluirClick()
     ds::DataSet &d = dados();
     if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
         return;
-    if (!AcoesLancamento::PodeDirecao(Direito, d.field(QStringLiteral("LP_DEBCRED")).asString(), true))
+    if (!PodeDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString(), true))
         return;
     const int codigo = d.field(QStringLiteral("LP_CODIGO")).asInteger();
     if (d.field(QStringLiteral("LP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull()
@@ -818,45 +750,18 @@ void TFrm_Cad_LancPro::btnExcluirClick()
 
 void TFrm_Cad_LancPro::BtnExcluirMarcados1Click()
 {
-    // Marked rows of a direction the user may not delete are refused.
-    if (DireitosUsuario::Flag(Direito) == u"S") {
-        for (qint64 codigo : controle().CodigosMarcados()) {
-            const QString debCred = Ler(m_dm.SQLConnect(), QStringLiteral("select LP_DEBCRED from LANCPRO where LP_CODIGO = :P"), codigo).toString();
-            if (!AcoesLancamento::PodeDirecao(Direito, debCred, true))
-                return;
-        }
-    }
-    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+    if (PodeExcluirMarcados(DireitosProprietario, m_dm.SQLConnect(), QStringLiteral("select LP_DEBCRED from LANCPRO where LP_CODIGO = :P"),
+                            controle().CodigosMarcados()))
+        TFrm_Cad_Pai::BtnExcluirMarcados1Click();
 }
 
 void TFrm_Cad_LancPro::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    const QString texto = EdtPesquisa->text().trimmed();
-    if (texto.isEmpty()) {
-        if (pnFiltro->isVisible())
-            btnRemoverClick();
-        if (!m_dm.cds_lancpro.isActive())
-            m_dm.cds_lancpro.open();
-        StsBr1->setText(controle().TotalRegistros());
-        return;
-    }
-    PesquisaRapida pesquisa;
-    if (const auto numero = NumeroInteiro(texto)) {
-        pesquisa.condicao = QStringLiteral("(LP.LP_LOCACAO = :PESQUISA or LP.LP_IMOVEL = :PESQUISA2)");
-        pesquisa.parametros = {{ParametroPesquisa, *numero}, {QStringLiteral("PESQUISA2"), *numero}};
-        pesquisa.descricao = QStringLiteral("Locação ou imóvel igual a ") + texto;
-    } else {
-        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
-                            + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
-        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
-        pesquisa.descricao = QStringLiteral("Nome Proprietário ou Locatário Contém ") + texto.toUpper();
-    }
-    AplicarPesquisaRapida(*this, m_dm.cds_lancpro, m_sqlBase, pesquisa);
-    if (!NumeroInteiro(texto) && m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.isEmpty()) {
-        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        btnProcuraLocacaoClick();
-    }
+    Pesquisar(*this, m_dm.cds_lancpro,
+              {{QStringLiteral("LP.LP_LOCACAO"), QStringLiteral("LP.LP_IMOVEL")}, QStringLiteral("Locação ou imóvel igual a "),
+               {QStringLiteral("CL2.CL_NOME"), QStringLiteral("CL.CL_NOME")}, QStringLiteral("Nome Proprietário ou Locatário Contém "), true,
+               [this] { btnProcuraLocacaoClick(); }});
 }
 
 void TFrm_Cad_LancPro::btnProcuraLocacaoClick()
