@@ -1,5 +1,6 @@
 // The tenant entries registry used by keys and clicks on a real database.
 #include "DataModuloTeste.h"
+#include "RegistroLancamentosTeste.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
@@ -33,11 +34,12 @@
 
 namespace {
 
-class CadLancLocTest : public ::testing::Test
+class CadLancLocTest : public RegistroLancamentosTeste<TFrm_Cad_LancLoc>
 {
 protected:
     CadLancLocTest()
     {
+        m.relogio.definir(QDateTime(QDate(2024, 5, 2), QTime(10, 30)));
         for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (10, 'DONO', 'F', '1')",
                                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (20, 'JOÃO D''ÁVILA', 'F', '12345678909')",
                                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (21, 'MARIA 100%')",
@@ -48,28 +50,6 @@ protected:
                                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
                                 "update CONFIGURACOES set CF_DIAPGTOLOC = null, CF_CODLANCREPASSE = null"})
             m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
-    }
-    ~CadLancLocTest() override
-    {
-        delete janela.data();
-        DireitosUsuario::DefinirFonte({});
-    }
-
-    TFrm_Cad_LancLoc &abrir()
-    {
-        janela = new TFrm_Cad_LancLoc(nullptr, m.dm);
-        janela->show();
-        QApplication::processEvents();
-        return *janela;
-    }
-
-    static void digitar(QLineEdit *e, const QString &texto)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
     }
 
     // A new entry typed on the record tab: rental, description, value, month.
@@ -81,14 +61,6 @@ protected:
         digitar(j.EdtValor, QString::fromLatin1(valor));
         digitar(j.edtMes, QString::fromLatin1(mes));
     }
-
-    int contar(const char *tabela) const { return m.ler(QStringLiteral("select count(*) from ") + QLatin1String(tabela)).toInt(); }
-
-    DataModuloTeste m;
-    RelogioTeste relogio{QDate(2024, 5, 2)};
-    GravadorDialogos dialogos;
-    QHash<QString, QString> direitos;
-    QPointer<TFrm_Cad_LancLoc> janela;
 };
 
 } // namespace
@@ -96,9 +68,9 @@ protected:
 TEST_F(CadLancLocTest, AMonthBeforeTheStartIsReplacedAndTheDueDateFollowsThePayDay)
 {
     TFrm_Cad_LancLoc &j = abrir();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     novo(j, "02/24");
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês de Referência)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês de Referência)"));
     EXPECT_EQ(j.edtMes->text(), QStringLiteral("03/24"));
     EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_VENCIMENTO")).asDate(), QDate(2024, 4, 5));
     QTest::keyClick(&j, Qt::Key_F5);
@@ -114,13 +86,13 @@ TEST_F(CadLancLocTest, ThirteenInstalmentsAskFirstAndNoSavesTheFirstAlone)
     j.EdtQtdeParcelas->setValue(12);
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_EQ(contar("LANCLOC"), 12);
-    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(m.dialogos.pedidos().isEmpty());
 
     novo(j);
     j.EdtQtdeParcelas->setValue(13);
-    dialogos.responder(Dialogos::Nao);
+    m.dialogos.responder(Dialogos::Nao);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Lançamentos Parcelados)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Lançamentos Parcelados)"));
     EXPECT_EQ(contar("LANCLOC"), 13);
 }
 
@@ -132,10 +104,10 @@ TEST_F(CadLancLocTest, ARefusalOnTheThirdInstalmentSavesNothing)
     TFrm_Cad_LancLoc &j = abrir();
     novo(j);
     j.EdtQtdeParcelas->setValue(4);
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não foi possível gravar o registro. Verifique os dados."));
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Não foi possível gravar o registro. Verifique os dados."));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
     EXPECT_EQ(contar("LANCLOC"), 0);
     EXPECT_EQ(m.dm.cds_LancLoc.state(), ds::DataSetState::Insert);
 }
@@ -147,33 +119,33 @@ TEST_F(CadLancLocTest, RightsRefuseADirectionOnSaveDeleteAndMultiDelete)
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSDEB"), QStringLiteral("N"));
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("N"));
     TFrm_Cad_LancLoc &j = abrir();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F2);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
                                                       "administrador do sistema."));
 
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("S"));
     novo(j);
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Permissões)"));
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos a débito.")));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Permissões)"));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos a débito.")));
     j.BtnCancelar->click();
 
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("N"));
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSDEB"), QStringLiteral("S"));
     j.PageControl1->setCurrentWidget(j.TSConsulta);
     m.dm.cds_LancLoc.first();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F9);
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
 
-    dialogos.responder(Dialogos::Ok);  // the multi-delete's hint
+    m.dialogos.responder(Dialogos::Ok);  // the multi-delete's hint
     j.BtnExcMultiplos->click();
     j.BtnMarcar->click();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     j.BtnExcluirMarcados1->click();
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
     EXPECT_EQ(contar("LANCLOC"), 1);
 }
 
@@ -193,12 +165,12 @@ TEST_F(CadLancLocTest, DeletingAPostedDebitWritesItsReversalWithTheDelete)
         m.executar(QString::fromLatin1(sql));
     TFrm_Cad_LancLoc &j = abrir();
     m.dm.cds_LancLoc.first();
-    dialogos.responder(Dialogos::Nao);
+    m.dialogos.responder(Dialogos::Nao);
     QTest::keyClick(&j, Qt::Key_F9);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
     EXPECT_EQ(contar("CAIXA"), 1);
 
-    dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Sim);
     QTest::keyClick(&j, Qt::Key_F9);
     EXPECT_EQ(contar("LANCLOC"), 0);
     EXPECT_EQ(m.ler(QStringLiteral("select CX_DATA || ' ' || CX_TIPO || ' ' || CX_VALOR || ' ' || CX_HISTORICO || ' ' || CX_DOCUMENTO || ' ' || "
@@ -245,7 +217,7 @@ TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)
         visto = true;
         EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("300,00"));
         EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("300,00"));
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(d.Panel2, Qt::LeftButton);
     });
     QTest::keyClick(&j, Qt::Key_F5);
@@ -278,9 +250,9 @@ TEST_F(CadLancLocTest, TheReceiptOfADebitIsIssuedByTheTenantToTheAgency)
         delete preview;
         d.reject();
     });
-    dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Sim);
     j.BtnRecibo->click();
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
     EXPECT_TRUE(previa);
 }
 
@@ -305,11 +277,11 @@ TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChose
     QTest::keyClick(&j, Qt::Key_F2);
     {
         EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         j.BtnLocacao->click();
         EXPECT_TRUE(consulta.executou());
     }
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
     EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_LOCACAO")).asInteger(), 6);
     EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
     {

@@ -1,5 +1,6 @@
 // The scheduled entries registry used by keys and clicks on a real database.
 #include "DataModuloTeste.h"
+#include "RegistroLancamentosTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/forms/RegistroJanelas.h"
@@ -28,11 +29,12 @@
 
 namespace {
 
-class CadLancPrgTest : public ::testing::Test
+class CadLancPrgTest : public RegistroLancamentosTeste<TFrm_Cad_LancPrg>
 {
 protected:
     CadLancPrgTest()
     {
+        m.relogio.definir(QDateTime(QDate(2024, 11, 2), QTime(10, 30)));
         for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
                                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'JOÃO D''ÁVILA')",
                                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
@@ -42,28 +44,6 @@ protected:
                                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
                                 "update CONFIGURACOES set CF_DIAPGTOLOC = 5"})
             m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
-    }
-    ~CadLancPrgTest() override
-    {
-        delete janela.data();
-        DireitosUsuario::DefinirFonte({});
-    }
-
-    TFrm_Cad_LancPrg &abrir()
-    {
-        janela = new TFrm_Cad_LancPrg(nullptr, m.dm);
-        janela->show();
-        QApplication::processEvents();
-        return *janela;
-    }
-
-    static void digitar(QLineEdit *e, const QString &texto)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
     }
 
     void novo(TFrm_Cad_LancPrg &j, const char *mes, const char *valor = "40,00")
@@ -80,12 +60,6 @@ protected:
     {
         return m.ler(QStringLiteral("select ") + QLatin1String(colunas) + QStringLiteral(" from LANCPRG")).toString();
     }
-
-    DataModuloTeste m;
-    RelogioTeste relogio{QDate(2024, 11, 2)};
-    GravadorDialogos dialogos;
-    QHash<QString, QString> direitos;
-    QPointer<TFrm_Cad_LancPrg> janela;
 };
 
 } // namespace
@@ -111,9 +85,9 @@ TEST_F(CadLancPrgTest, AScheduleIsSavedWithItsFirstDueDateOnTheNextMonthsPayDay)
 TEST_F(CadLancPrgTest, AMonthBeforeTheRentalStartIsReplacedAndTheSaveStops)
 {
     TFrm_Cad_LancPrg &j = abrir();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     novo(j, "10/24");
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês Inicial)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês Inicial)"));
     EXPECT_EQ(j.edtMes->text(), QStringLiteral("11/24"));
     EXPECT_EQ(m.dm.cds_LancPrg.field(QStringLiteral("LLP_VENCIMENTO")).asDate(), QDate(2024, 12, 5));
     QTest::keyClick(&j, Qt::Key_F5);
@@ -155,26 +129,26 @@ TEST_F(CadLancPrgTest, AnEditedLinkedScheduleDropsItsPayableOnlyAfterYesAndWithI
     j.PageControl1->setCurrentWidget(j.TSCadastro);
 
     digitar(j.DBEdit5, QStringLiteral("PODA"));
-    dialogos.responder(Dialogos::Nao);
+    m.dialogos.responder(Dialogos::Nao);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Este lançamento esta vinculado com a conta a pagar 12.")));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Este lançamento esta vinculado com a conta a pagar 12.")));
     EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_DESCRICAO"), QStringLiteral("12 JARDIM"));
 
     digitar(j.DBEdit5, QStringLiteral("RECUSADO"));
-    dialogos.responder(Dialogos::Sim);
-    dialogos.responder(Dialogos::Ok); // the database's refusal
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Ok); // the database's refusal
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
     EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_DESCRICAO"), QStringLiteral("12 JARDIM")) << "a refused save keeps the link";
     EXPECT_NE(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
 
     digitar(j.DBEdit5, QStringLiteral("PODA"));
-    dialogos.responder(Dialogos::Sim);
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Aviso"));
-    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QStringLiteral("Fornecedor: 3 ENCANADOR\r\nConta a Pagar: 12")));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Aviso"));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.endsWith(QStringLiteral("Fornecedor: 3 ENCANADOR\r\nConta a Pagar: 12")));
     EXPECT_EQ(m.ler(QStringLiteral("select coalesce(LLP_CONTAPAGAR, 0) || ' ' || LLP_DESCRICAO from LANCPRG")).toString(), QStringLiteral("0 PODA"));
 }
 
@@ -189,24 +163,24 @@ TEST_F(CadLancPrgTest, RightsRefuseNewDebitsAndDeletesAndConsultOnlyHidesTheButt
         j.EdtPesquisa->setText(QStringLiteral("JOÃO"));
         QTest::mouseClick(j.BtnExecutaPesquisa, Qt::LeftButton);
         ASSERT_EQ(m.dm.cds_LancPrg.recordCount(), 1) << "the name search, accent-blind and bound";
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
-        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.\rConsulte o usuário "
+        EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.\rConsulte o usuário "
                                                           "administrador do sistema."));
         EXPECT_EQ(linha("count(*)"), QStringLiteral("1"));
         direitos.insert(QStringLiteral("US_OPLANCPROGRAMADOSCRED"), QStringLiteral("N"));
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         QTest::keyClick(&j, Qt::Key_F2);
-        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
+        EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
                                                           "administrador do sistema."));
         EXPECT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
 
-        dialogos.responder(Dialogos::Ok); // the multi-delete's hint
+        m.dialogos.responder(Dialogos::Ok); // the multi-delete's hint
         j.BtnExcMultiplos->click();
         j.BtnMarcar->click();
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         j.BtnExcluirMarcados1->click();
-        EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.")));
+        EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.")));
         EXPECT_EQ(linha("count(*)"), QStringLiteral("1"));
         delete janela.data();
     }

@@ -1,6 +1,7 @@
 // The owner entries registry used by keys and clicks on a real database.
 #include "EsperaModal.h"
 #include "LancamentosProprietarioTeste.h"
+#include "RegistroLancamentosTeste.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-class CadLancProTest : public ::testing::Test
+class CadLancProTest : public RegistroLancamentosTeste<TFrm_Cad_LancPro, LancamentosProprietarioTeste>
 {
 protected:
     CadLancProTest()
@@ -29,26 +30,6 @@ protected:
                                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
                                 "update CONFIGURACOES set CF_DIAPGTOPROP = null, CF_LANCPROPGARANTIA = null"})
             m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
-    }
-    ~CadLancProTest() override
-    {
-        delete janela.data();
-        DireitosUsuario::DefinirFonte({});
-    }
-
-    TFrm_Cad_LancPro &abrir()
-    {
-        janela = new TFrm_Cad_LancPro(nullptr, m.dm);
-        janela->show();
-        QApplication::processEvents();
-        return *janela;
-    }
-
-    static void digitar(QLineEdit *e, const QString &texto)
-    {
-        LancamentosProprietarioTeste::digitar(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
     }
 
     // A new rental entry typed on the record tab.
@@ -61,8 +42,6 @@ protected:
         digitar(j.edtMes, QString::fromLatin1(mes));
     }
 
-    int contar(const char *tabela) const { return m.ler(QStringLiteral("select count(*) from ") + QLatin1String(tabela)).toInt(); }
-
     void inserir(int codigo, const char *debCred, const char *extra = "")
     {
         m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_DESCRICAO, LP_VALOR, LP_VENCIMENTO, LP_MESREF, LP_DEBCRED, "
@@ -70,10 +49,6 @@ protected:
                        .arg(codigo)
                        .arg(QLatin1String(debCred), QLatin1String(*extra ? extra : "null")));
     }
-
-    LancamentosProprietarioTeste m;
-    QHash<QString, QString> direitos;
-    QPointer<TFrm_Cad_LancPro> janela;
 };
 
 } // namespace
