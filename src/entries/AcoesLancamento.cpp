@@ -1,21 +1,29 @@
 #include "entries/AcoesLancamento.h"
 
+#include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCad_Pai.h"
+#include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/ExclusaoLancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QUrl>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -108,6 +116,105 @@ QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString 
         rodape->addWidget(w);
     static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
     return botao;
+}
+
+QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave)
+{
+    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QString::fromLatin1(chave)).trimmed());
+    const QString esquema = url.scheme().toLower();
+    const QString endereco =
+        url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
+    auto *botao = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), tela.TSConsulta), "btnTutorial");
+    QObject::connect(botao, &QPushButton::clicked, botao, [endereco] { AreaTrabalho::Abrir(endereco); });
+    botao->setVisible(!endereco.isEmpty());
+    return botao;
+}
+
+void LigarRelatorio(TFrm_Cad_Pai &tela)
+{
+    tela.BtnRelatorio->show();
+    QObject::connect(tela.BtnRelatorio, &QPushButton::clicked, &tela, [&tela] {
+        if (tela.controle().dados().state() != ds::DataSetState::Browse)
+            Aviso(QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"),
+                  QStringLiteral("[ATENÇÃO]"));
+    });
+}
+
+namespace {
+
+class Clique : public QObject
+{
+public:
+    Clique(QWidget *controle, std::function<void()> acao) : QObject(controle), m_acao(std::move(acao)) { controle->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            m_acao();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
+} // namespace
+
+void AoClicar(QWidget *controle, const std::function<void()> &acao)
+{
+    new Clique(controle, acao);
+    controle->setCursor(Qt::PointingHandCursor);
+}
+
+void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo)
+{
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("FORNECEDORES - Consulta"), DMSearch->cds_fornecedores, nome,
+                                            [nome, campo](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                registro.field(campo).setValue(escolhido.field(QStringLiteral("FO_CODIGO")).value());
+                                                nome->setText(escolhido.field(QStringLiteral("FO_NOME")).asString());
+                                            }});
+}
+
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+                           const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher)
+{
+    // The look-up binds the typed name to its parameter; the owner's code is
+    // a whole number read from the record.
+    const bool encerrada =
+        locacao > 0 && !Ler(BancoPrincipal(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull();
+    const QString origem = encerrada ? QStringLiteral("LOCACAOPARTICIPANTES P join CLIENTES CL on CL.CL_CODIGO = P.LP_CLIENTE "
+                                                      "where P.LP_LOCACAO = %1")
+                                               .arg(locacao)
+                                     : QStringLiteral("IMOVELPARTICIPANTES P join CLIENTES CL on CL.CL_CODIGO = P.IP_CLIENTE "
+                                                      "where P.IP_IMOVEL = %1")
+                                               .arg(imovel);
+    Cadeia lista(&tela, QStringLiteral("cds_participantes_lancamento"), QStringLiteral("CLIENTES"),
+                 QStringLiteral("select CL.CL_CODIGO, CL.CL_NOME from ") + origem
+                     + QStringLiteral(" and UPPER(CL.CL_NOME) CONTAINING UPPER(:PCL_NOME) order by CL.CL_NOME"));
+    lista.dst().setDatabase(BancoPrincipal());
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("PARTICIPANTES DA LOCAÇÃO - Consulta"), &lista, nome,
+                                            [&escolher](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                escolher(registro, escolhido.field(QStringLiteral("CL_CODIGO")).value(),
+                                                         escolhido.field(QStringLiteral("CL_NOME")).asString());
+                                            }});
+}
+
+void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
+{
+    if (d.state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Atenção, salve as alterações realizadas para poder acessar a conta a pagar vinculada com este lançamento."),
+              QStringLiteral("Atenção (Salvar)"));
+        return;
+    }
+    const int conta = d.isActive() && !d.isEmpty() ? d.field(campo).asInteger() : 0;
+    if (conta <= 0) {
+        Aviso(QStringLiteral("Não existe nenhuma conta a pagar vinculada com este lançamento!"), QStringLiteral("Atenção"), Dialogos::MB_ICONERROR);
+        return;
+    }
+    if (Pergunta(QStringLiteral("Deseja realmente abrir a conta a pagar ") + QString::number(conta)
+                 + QStringLiteral(", vinculada com este lançamento?")))
+        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiContasPagar"));
 }
 
 BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela)

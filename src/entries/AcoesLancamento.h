@@ -62,6 +62,26 @@ void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWi
 // `aDireita` at the bar's right end.
 QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
                        std::initializer_list<QWidget *> aDireita = {});
+// "Ver Tutorial": opens the web address kept under CONFIG/`chave` of the
+// settings file; hidden while there is none (or it is no http(s) address).
+QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave);
+// The report button prints nothing here: while a record is edited it says so.
+void LigarRelatorio(TFrm_Cad_Pai &tela);
+// `acao` runs when the control is clicked (a label that opens something).
+void AoClicar(QWidget *controle, const std::function<void()> &acao);
+
+// "FORNECEDORES - Consulta" for the record of `tela`: the chosen supplier's
+// code in `campo`, its name in `nome`.
+void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo);
+// "PARTICIPANTES DA LOCAÇÃO - Consulta" over the co-owners of an ended
+// rental (`locacao`, its own shares) or else of property `imovel`, names
+// containing the typed text in `nome`: `escolher` takes the chosen co-owner.
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+                           const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher);
+// A click on the code of the payable linked to the current entry (`campo`):
+// asks and opens the payables registry, or says why it cannot.
+void AbrirContaPagar(const ds::DataSet &d, const QString &campo);
+
 // "&Lançar..." and "&Recibo" on the toolbar.
 struct BotoesLancamento
 {

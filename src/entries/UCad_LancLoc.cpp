@@ -9,10 +9,10 @@
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
-#include "common/library/ArquivosIni.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
+#include "entries/ParcelasProprietario.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
@@ -20,7 +20,6 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
-#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -38,7 +37,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QScopeGuard>
 
@@ -47,15 +45,6 @@
 using namespace AcoesLancamento;
 
 namespace {
-
-// The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
-// a web address only.
-QString EnderecoTutorial()
-{
-    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed());
-    const QString esquema = url.scheme().toLower();
-    return url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
-}
 
 // Ticking `marcada` clears `outra`, and locks it while ticked when `trava`.
 void Exclui(QCheckBox *marcada, QCheckBox *outra, bool trava)
@@ -76,7 +65,7 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
     , m_dm(dm)
 {
     FecharListaAoSair = true;
-    btnTutorial = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), TSConsulta), "btnTutorial");
+    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCLOC");
     btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
                                   QStringLiteral("LOCAÇÃO"), {btnTutorial});
     montarCadastro();
@@ -85,7 +74,7 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
     BtnLancar = botoes.lancar;
     connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
     connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
-    connect(btnTutorial, &QPushButton::clicked, this, [] { AreaTrabalho::Abrir(EnderecoTutorial()); });
+    LigarRelatorio(*this);
 
     connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
@@ -173,10 +162,15 @@ void TFrm_Cad_LancLoc::montarCadastro()
     CbDimob = Caixa(GbProprietario, "CbDimob", "Registrar lançamento na DIMOB");
     CbParticipante = Caixa(GbProprietario, "CbParticipante", "Participante");
     EdtParticipante = Nomeado(new QLineEdit(GbProprietario), "EdtParticipante");
+    EdtParticipanteNome = Nomeado(new QLineEdit(GbProprietario), "EdtParticipanteNome");
+    BtnParticipante = Nomeado(new QPushButton(QStringLiteral("..."), GbProprietario), "BtnParticipante");
     auto *gp = new QFormLayout(GbProprietario);
     for (QWidget *w : std::initializer_list<QWidget *>{ckRepassar, ckTaxaAdm, EdtTaxaPercentual, opcao, CbApenasAdm, CbGarantia, CBDividir, CbDimob})
         gp->addRow(w);
-    gp->addRow(CbParticipante, EdtParticipante);
+    gp->addRow(CbParticipante, Linha({EdtParticipante, EdtParticipanteNome, BtnParticipante}));
+    connect(BtnParticipante, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnParticipanteClick);
+    LigarTeclasConsulta({EdtParticipante, EdtParticipanteNome}, {}, [this] { BtnParticipanteClick(); });
+    connect(CbParticipante, &QCheckBox::toggled, this, &TFrm_Cad_LancLoc::VerificarParticipantes);
     // The fee boxes exclude each other; "Participante" excludes "Dividir".
     Exclui(ckTaxaAdm, CbApenasAdm, true);
     Exclui(CbApenasAdm, ckTaxaAdm, true);
@@ -203,6 +197,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
             for (QCheckBox *c : {ckTaxaAdm, CbApenasAdm, CbGarantia, CbDimob, CBDividir, CbParticipante})
                 c->setChecked(false);
         }
+        VerificarParticipantes();
     });
 
     GbFornecedor = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), t), "GbFornecedor");
@@ -210,14 +205,17 @@ void TFrm_Cad_LancLoc::montarCadastro()
     ds::FieldBinding::ligar(EdtFornecedorCodigo, DtSrc, QStringLiteral("LL_FORNECEDOR"));
     EdtFornecedorNome = Nomeado(new QLineEdit(GbFornecedor), "EdtFornecedorNome");
     EdtFornecedorNome->setReadOnly(true);
+    btnFornecedor = Nomeado(new QPushButton(QStringLiteral("..."), GbFornecedor), "btnFornecedor");
+    connect(btnFornecedor, &QPushButton::clicked, this, [this] { ConsultarFornecedor(*this, EdtFornecedorNome, QStringLiteral("LL_FORNECEDOR")); });
+    LigarTeclasConsulta({EdtFornecedorCodigo, EdtFornecedorNome}, {}, [this] { btnFornecedor->click(); });
     cbTaxaAdm = Caixa(GbFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
     EdtQtdeParcelasPagar = Nomeado(new QSpinBox(GbFornecedor), "EdtQtdeParcelasPagar");
     EdtQtdeParcelasPagar->setRange(0, 999);
     pnContaPagar = Nomeado(new QLabel(GbFornecedor), "pnContaPagar");
     ds::FieldBinding::ligar(pnContaPagar, DtSrc, QStringLiteral("LL_CONTAPAGAR"));
+    AoClicar(pnContaPagar, [this] { AbrirContaPagar(dados(), QStringLiteral("LL_CONTAPAGAR")); });
     auto *gf = new QFormLayout(GbFornecedor);
-    gf->addRow(QStringLiteral("Fornecedor"), EdtFornecedorCodigo);
-    gf->addRow(QString(), EdtFornecedorNome);
+    gf->addRow(QStringLiteral("Fornecedor"), Linha({EdtFornecedorCodigo, EdtFornecedorNome, btnFornecedor}));
     gf->addRow(cbTaxaAdm);
     gf->addRow(QStringLiteral("Qtde Parcelas:"), EdtQtdeParcelasPagar);
     gf->addRow(QStringLiteral("Código da Conta a Pagar"), pnContaPagar);
@@ -239,6 +237,9 @@ void TFrm_Cad_LancLoc::montarCadastro()
     LblNotaCodigos = Nomeado(new QLabel(pnNota), "LblNotaCodigos");
     nota->addWidget(LblNotaCodigos);
     pnNota->hide();
+    LblNotaNavegando = Nomeado(new QLabel(QStringLiteral("Caso alterado lançamento locatário,\nlançamento proprietário não será \nalterado."), t),
+                               "LblNotaNavegando");
+    LblNotaNavegando->hide();
 
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("Código"), DBTCodigo);
@@ -255,9 +256,13 @@ void TFrm_Cad_LancLoc::montarCadastro()
     f->addRow(QStringLiteral("Multa"), EdtMulta);
     f->addRow(QStringLiteral("Observações"), MemoObs);
     f->addRow(QStringLiteral("Lançamento Múltiplo"), LblMultiplo);
-    DuasColunas(t, f, {LblPainel, GbProprietario, GbFornecedor, GbParcelas, pnNota});
+    DuasColunas(t, f, {LblPainel, LblNotaNavegando, GbProprietario, GbFornecedor, GbParcelas, pnNota});
 
     connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancLoc::edtMesExit);
+    connect(DtSrc, &ds::DataSource::dataChanged, this, [this](ds::Field *campo) {
+        if (campo && campo->name() == u"LL_LOCACAO")
+            LocacaoMudou();
+    });
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnLocacaoClick);
     connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnGrupoClick);
     LigarTeclasConsulta({EdtCodlocacao, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
@@ -274,7 +279,6 @@ void TFrm_Cad_LancLoc::FormCreate()
                       QStringLiteral("IM_ENDERECO"), QStringLiteral("CL_NOME_1"), QStringLiteral("GL_DESCRICAO"), QStringLiteral("LL_MULTA"),
                       QStringLiteral("LL_OBS")});
     SomenteConsulta(*this, DireitosLocatario, {BtnLocacao, BtnGrupo});
-    btnTutorial->setVisible(!EnderecoTutorial().isEmpty());
     limparCaixas();
     AtualizarBotoes();
 }
@@ -303,6 +307,8 @@ void TFrm_Cad_LancLoc::limparCaixas()
     EdtQtdeParcelas->setValue(0);
     EdtQtdeParcelasPagar->setValue(0);
     EdtParticipante->clear();
+    EdtParticipanteNome->clear();
+    VerificarParticipantes();
     EdtFornecedorNome->clear();
 }
 
@@ -314,6 +320,7 @@ void TFrm_Cad_LancLoc::btnIncluirClick()
     if (controle().emBranco())
         IncluirComChaveNova(*this, m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"));
     limparCaixas();
+    m_locacaoAvisada.clear();
     LblMultiplo->setText(QStringLiteral("N"));
     PageControl1->setCurrentWidget(TSCadastro);
     DtSrcDataChange();
@@ -357,6 +364,7 @@ void TFrm_Cad_LancLoc::AtualizarPainelRepasse()
     const bool inserindo = dados().state() == ds::DataSetState::Insert;
     GbProprietario->setVisible(destino == u"PROPRIETARIO" && inserindo);
     GbFornecedor->setVisible(destino == u"FORNECEDOR");
+    LblNotaNavegando->setVisible(destino == u"PROPRIETARIO" && dados().state() == ds::DataSetState::Browse && !dados().isEmpty());
     EdtQtdeParcelasPagar->setEnabled(dados().state() != ds::DataSetState::Browse);
 }
 
@@ -369,17 +377,26 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
     if (d.isActive() && !d.isEmpty() && !inserindo) {
         LblMultiplo->setText(d.field(QStringLiteral("LL_MULTIPLOSCOD")).isNull() ? QStringLiteral("N") : QStringLiteral("S"));
         QStringList codigos;
+        QString participante;
         const QVariant repasse = d.field(QStringLiteral("LL_CODLANCREPASSE")).value();
         if (TemCodigoRepasse(repasse)) {
             SqlQuery q(m_dm.SQLConnect());
-            q.setSql(QStringLiteral("select LP_CODIGO from LANCPRO where LP_CODLANCREPASSE = :P order by LP_CODIGO"));
+            q.setSql(QStringLiteral("select LP.LP_CODIGO, CL.CL_NOME from LANCPRO LP left outer join CLIENTES CL on CL.CL_CODIGO = LP.LP_PARTICIPANTE "
+                                    "where LP.LP_CODLANCREPASSE = :P order by LP.LP_CODIGO"));
             q.setParam(QStringLiteral("P"), repasse);
             q.open();
-            for (; !q.eof(); q.next())
+            for (; !q.eof(); q.next()) {
                 codigos << q.value(0).toString();
+                if (!q.value(1).isNull())
+                    participante = q.value(1).toString();
+            }
         }
-        LblNotaCodigos->setText(codigos.join(QStringLiteral(", ")));
+        const QString nota = codigos.join(QStringLiteral(", "));
+        LblNotaCodigos->setText(nota);
         pnNota->setVisible(!codigos.isEmpty());
+        // Owner entries made for a co-owner: that co-owner, or all of them.
+        if (!participante.isEmpty())
+            LblProprietario->setText(nota.size() < 6 ? participante : QStringLiteral("DIVIDIDO COM TODOS OS PROPRIETÁRIOS"));
         // A direction the user may not make opens read-only.
         DtSrc->setAutoEdit(PermiteDirecao(DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString()) && !controle().somenteLeitura());
     } else if (!inserindo) {
@@ -391,14 +408,27 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
 
 void TFrm_Cad_LancLoc::BtnLocacaoClick()
 {
-    if (AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
-                                            [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                                registro.field(QStringLiteral("LL_LOCACAO"))
-                                                    .setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
-                                            }})
-        && !Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"),
-                dados().field(QStringLiteral("LL_LOCACAO")).value())
-                .isNull())
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
+                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                            registro.field(QStringLiteral("LL_LOCACAO")).setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
+                                        }});
+}
+
+// A rental typed or chosen: its co-owners, and a notice when it has ended.
+void TFrm_Cad_LancLoc::LocacaoMudou()
+{
+    const ds::DataSet &d = dados();
+    const QString codigo = d.field(QStringLiteral("LL_LOCACAO")).asString();
+    if (d.state() != ds::DataSetState::Browse && !codigo.isEmpty() && codigo != m_locacaoAvisada)
+        LocacaoEscolhida();
+}
+
+void TFrm_Cad_LancLoc::LocacaoEscolhida()
+{
+    const QVariant locacao = dados().field(QStringLiteral("LL_LOCACAO")).value();
+    m_locacaoAvisada = locacao.toString();
+    VerificarParticipantes();
+    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull())
         Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
 }
 
@@ -412,6 +442,33 @@ void TFrm_Cad_LancLoc::BtnGrupoClick()
                                             registro.field(QStringLiteral("LL_DESCRICAO"))
                                                 .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
                                         }});
+}
+
+void TFrm_Cad_LancLoc::VerificarParticipantes()
+{
+    ds::DataSet &d = dados();
+    bool tem = false;
+    if (ckRepassar->isChecked() && d.isActive() && d.field(QStringLiteral("LL_LOCACAO")).asInteger() > 0)
+        tem = !ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger()).lista.isEmpty();
+    for (QWidget *w : std::initializer_list<QWidget *>{CbParticipante, EdtParticipante, EdtParticipanteNome, BtnParticipante})
+        w->setVisible(tem);
+    CBDividir->setVisible(tem && d.state() == ds::DataSetState::Insert && !CbParticipante->isChecked());
+    const bool participante = tem && CbParticipante->isChecked();
+    LblProprietario->setVisible(!participante);
+    EdtParticipante->setEnabled(participante);
+    BtnParticipante->setEnabled(participante);
+}
+
+void TFrm_Cad_LancLoc::BtnParticipanteClick()
+{
+    ds::DataSet &d = dados();
+    const int locacao = d.field(QStringLiteral("LL_LOCACAO")).asInteger();
+    ConsultarParticipante(*this, EdtParticipanteNome, locacao,
+                          Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt(),
+                          [this](ds::DataSet &, const QVariant &codigo, const QString &nome) {
+                              EdtParticipante->setText(codigo.toString());
+                              EdtParticipanteNome->setText(nome);
+                          });
 }
 
 void TFrm_Cad_LancLoc::btnGravarClick()
@@ -519,6 +576,7 @@ bool TFrm_Cad_LancLoc::gravarNovo()
     m_dm.cds_LancLoc.close();
     m_dm.cds_LancLoc.open();
     d.locate(QStringLiteral("LL_CODIGO"), gravado.codigos.first());
+    MostrarSoGravado(*this, m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"));
     if (!gravado.contaPagar.isEmpty())
         gerarContaPagar(gravado.contaPagar, parcelasPagar);
     limparCaixas();

@@ -59,14 +59,18 @@ public:
     QCheckBox *CbDimob;
     QCheckBox *CbParticipante;
     QLineEdit *EdtParticipante;
+    QLineEdit *EdtParticipanteNome;
+    QPushButton *BtnParticipante;
     QGroupBox *GbFornecedor;
     QLineEdit *EdtFornecedorCodigo;
     QLineEdit *EdtFornecedorNome;
+    QPushButton *btnFornecedor;
     QCheckBox *cbTaxaAdm;
     QSpinBox *EdtQtdeParcelasPagar;
     QLabel *pnContaPagar;
     QWidget *pnNota;
     QLabel *LblNotaCodigos;
+    QLabel *LblNotaNavegando;
     QPushButton *BtnLancar = nullptr;
     QPushButton *BtnRecibo = nullptr;
     QPushButton *btnProcuraLocacao;
@@ -88,6 +92,10 @@ private:
     void edtMesExit();
     void BtnLocacaoClick();
     void BtnGrupoClick();
+    void BtnParticipanteClick();
+    void LocacaoMudou();
+    void LocacaoEscolhida();
+    void VerificarParticipantes();
     void BtnReciboClick();
     void btnProcuraLocacaoClick();
     void AtualizarPainelRepasse();
@@ -100,4 +108,6 @@ private:
     ds::DataSet &dados();
 
     TDM &m_dm;
+    // The rental whose choice was last followed up (leaving its edit again says nothing more).
+    QString m_locacaoAvisada;
 };

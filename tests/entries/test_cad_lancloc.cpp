@@ -5,12 +5,14 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "RelogioTeste.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/UCad_LancLoc.h"
 #include "entries/ULancRepasseContasPagar.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QSpinBox>
@@ -342,4 +345,162 @@ TEST_F(CadLancLocTest, PassedOnToTheOwnerWithTheSettingsFeeAndListedInTheNote)
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_TRUE(j.pnNota->isVisible());
     EXPECT_EQ(j.LblNotaCodigos->text(), QStringLiteral("1"));
+}
+
+namespace {
+
+// The look-up dialog chooses the row whose `coluna` is `codigo`, after
+// checking its title.
+std::function<void(TFrm_Con_Pai &)> escolherNaConsulta(const char *titulo, const char *coluna, int codigo)
+{
+    return [=](TFrm_Con_Pai &c) {
+        EXPECT_EQ(c.windowTitle(), QString::fromUtf8(titulo));
+        ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
+        if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
+            c.BtnExecutaPesquisa->click();
+        ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
+        c.BtnSelecionar->click();
+    };
+}
+
+} // namespace
+
+TEST_F(CadLancLocTest, CoOwnersAreOfferedOnlyWithThePassOnAndTheChosenOneNamesTheOwnerEntry)
+{
+    TDMSearch busca{m.dm};
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 21, 40)"));
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    EXPECT_FALSE(j.CbParticipante->isVisible()) << "no pass-on yet";
+    j.ckRepassar->click();
+    ASSERT_TRUE(j.CbParticipante->isVisible());
+    EXPECT_TRUE(j.CBDividir->isVisible());
+    j.ckRepassar->click();
+    EXPECT_FALSE(j.CbParticipante->isVisible());
+    EXPECT_FALSE(j.CBDividir->isVisible());
+    j.ckRepassar->click();
+    EXPECT_FALSE(j.BtnParticipante->isEnabled());
+    j.CbParticipante->click();
+    EXPECT_FALSE(j.CBDividir->isVisible());
+    EXPECT_FALSE(j.LblProprietario->isVisible());
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 21));
+        QTest::keyClick(j.EdtParticipanteNome, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.EdtParticipante->text(), QStringLiteral("21"));
+    EXPECT_EQ(j.EdtParticipanteNome->text(), QStringLiteral("MARIA 100%"));
+    j.BtnGravar->click();
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LP_PARTICIPANTE) from LANCPRO")).toString(), QStringLiteral("21"));
+
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(j.LblProprietario->text(), QStringLiteral("MARIA 100%"));
+    EXPECT_TRUE(j.LblNotaNavegando->isVisible()) << "an owner entry is not changed with its tenant entry";
+    m.executar(QStringLiteral("update LANCPRO set LP_CODIGO = 123456"));
+    m.dm.cds_LancLoc.refresh();
+    EXPECT_EQ(j.LblProprietario->text(), QStringLiteral("DIVIDIDO COM TODOS OS PROPRIETÁRIOS")) << "a note of six characters or more";
+}
+
+TEST_F(CadLancLocTest, TheGuaranteeBoxFollowsTheSettingWhenPassingOn)
+{
+    m.executar(QStringLiteral("update LOCACOES set LO_GARANTIA = 'S' where LO_CODIGO = 5"));
+    struct Caso
+    {
+        const char *configuracao;
+        bool marcada;
+        bool livre;
+    } casos[] = {{"S", true, false}, {"N", false, false}, {"P", true, true}, {nullptr, true, true}};
+    TFrm_Cad_LancLoc &j = abrir();
+    for (const Caso &c : casos) {
+        m.dm.cds_configuracoes.edit();
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_LANCPROPGARANTIA")).setValue(c.configuracao ? QVariant(QString::fromLatin1(c.configuracao)) : QVariant());
+        m.dm.cds_configuracoes.post();
+        novo(j);
+        j.cbRepassarPara->setCurrentText(QStringLiteral("PROPRIETARIO"));
+        j.ckRepassar->click();
+        EXPECT_EQ(j.CbGarantia->isChecked(), c.marcada) << (c.configuracao ? c.configuracao : "empty");
+        EXPECT_EQ(j.CbGarantia->isEnabled(), c.livre) << (c.configuracao ? c.configuracao : "empty");
+        j.BtnCancelar->click();
+    }
+}
+
+TEST_F(CadLancLocTest, SupplierLookUpPayableCodeAndReportButtonAnswerByState)
+{
+    TDMSearch busca{m.dm};
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setCurrentText(QStringLiteral("FORNECEDOR"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("FORNECEDORES - Consulta", "FO_CODIGO", 3));
+        j.btnFornecedor->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_FORNECEDOR")).asInteger(), 3);
+    EXPECT_EQ(j.EdtFornecedorNome->text(), QStringLiteral("ENCANADOR"));
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Salvar)"));
+    m.dialogos.responder(Dialogos::Ok);
+    j.BtnRelatorio->click();
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"));
+    j.BtnCancelar->click();
+
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_REPASSARPARA, "
+                              "LL_FORNECEDOR, LL_CONTAPAGAR) values (1, 5, 'Cano', 90, '2024-05-05', '04/24', 'FORNECEDOR', 3, 9)"));
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (2, 5, 'Taxa', 10, '2024-05-05', '04/24')"));
+    m.dm.cds_LancLoc.refresh();
+    const int antes = m.dialogos.pedidos().size();
+    j.BtnRelatorio->click();
+    EXPECT_EQ(m.dialogos.pedidos().size(), antes) << "nothing to say while browsing";
+    ASSERT_TRUE(m.dm.cds_LancLoc.locate(QStringLiteral("LL_CODIGO"), 1));
+    m.dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente abrir a conta a pagar 9, vinculada com este lançamento?"));
+    EXPECT_TRUE(acoes.isEmpty());
+    m.dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("FiContasPagar")});
+    ASSERT_TRUE(m.dm.cds_LancLoc.locate(QStringLiteral("LL_CODIGO"), 2));
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Não existe nenhuma conta a pagar vinculada com este lançamento!"));
+}
+
+TEST_F(CadLancLocTest, ATypedEndedRentalIsNoticedAndABlankRegistryListsTheSavedEntry)
+{
+    m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-04-30' where LO_CODIGO = 6"));
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (1, 5, 'Outro', 10, '2024-05-05', '04/24')"));
+    m.dm.cds_configuracoes.refresh();
+    m.cadastrosEmBranco(true);
+    Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+    const auto semAmbiente = qScopeGuard([] { Ambiente() = {}; });
+    TFrm_Cad_LancLoc &j = abrir();
+    QTest::keyClick(&j, Qt::Key_F2);
+    m.dialogos.responder(Dialogos::Ok);
+    digitar(j.EdtCodlocacao, QStringLiteral("6"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
+    const int avisos = m.dialogos.pedidos().size();
+    digitar(j.EdtDescricao, QStringLiteral("Conserto"));
+    j.EdtCodlocacao->setFocus();
+    QTest::keyClick(j.EdtCodlocacao, Qt::Key_Tab);
+    EXPECT_EQ(m.dialogos.pedidos().size(), avisos) << "the same rental is not noticed twice";
+    digitar(j.EdtValor, QStringLiteral("50,00"));
+    digitar(j.edtMes, QStringLiteral("04/24"));
+    QTest::keyClick(&j, Qt::Key_F5);
+    ASSERT_EQ(contar("LANCLOC"), 2);
+    EXPECT_EQ(m.dm.cds_LancLoc.recordCount(), 1);
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).asInteger(), 2);
+
+    janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    j.close();
+    EXPECT_EQ(j.pnBuscandoRegistrosInterior->text(), QStringLiteral("APLICANDO AJUSTES..."));
+    EXPECT_FALSE(m.dm.cds_LancLoc.isActive());
+    EXPECT_FALSE(m.dm.cds_LancLoc.dst().sql().contains(QStringLiteral("LL_CODIGO = 2"))) << "the base query back";
 }

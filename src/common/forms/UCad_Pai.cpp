@@ -767,6 +767,11 @@ void TFrm_Cad_Pai::closeEvent(QCloseEvent *evento)
         fechar = m_controle.FormCloseQuery(pnBuscandoRegistros->isVisible());
         if (fechar) {
             GravarPadraoTela();
+            if (FecharListaAoSair) {
+                pnBuscandoRegistrosInterior->setText(QStringLiteral("APLICANDO AJUSTES..."));
+                pnBuscandoRegistros->show();
+                pnBuscandoRegistros->repaint();
+            }
             m_controle.FormClose();
             if (FecharListaAoSair)
                 m_controle.dados().close();

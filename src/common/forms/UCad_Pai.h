@@ -149,8 +149,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void changeEvent(QEvent *evento) override;
 
-    // A list shared with other windows closes with this one, its query's
-    // base text back, so the next window lists it whole.
+    // A list shared with other windows closes with this one ("APLICANDO
+    // AJUSTES..." meanwhile), its query's base text back, so the next window
+    // lists it whole.
     bool FecharListaAoSair = false;
 
 private:
