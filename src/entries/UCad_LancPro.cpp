@@ -67,8 +67,10 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
     , m_dm(dm)
 {
     FecharListaAoSair = true;
+    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCPRO");
     btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
-                                  QStringLiteral("IMÓVEL"));
+                                  QStringLiteral("IMÓVEL"), {btnTutorial});
+    LigarRelatorio(*this);
     montarCadastro();
     const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
     BtnRecibo = botoes.recibo;
@@ -79,6 +81,10 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
     connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancPro::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
+        if (m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.state() == ds::DataSetState::Browse)
+            MostrarColunas();
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TSCadastro)
             VerificarParticipantes();
@@ -119,6 +125,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     EdtCodParticipante = edit("EdtCodParticipante", "LP_PARTICIPANTE");
     EdtParticipante = edit("EdtParticipante", "CL_NOME_2");
     EdtParticipante->setReadOnly(true);
+    BtnParticipante = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnParticipante");
     EdtCodGrupo = edit("EdtCodGrupo", "LP_GRUPO");
     EdtGrupo = edit("EdtGrupo", "GL_DESCRICAO");
     EdtGrupo->setReadOnly(true);
@@ -168,13 +175,46 @@ void TFrm_Cad_LancPro::montarCadastro()
     edtParcFornecedor = Nomeado(new QSpinBox(pnFornecedor), "edtParcFornecedor");
     edtParcFornecedor->setRange(0, 999);
     cbTaxaAdm = Caixa(pnFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
+    btnFornecedor = Nomeado(new QPushButton(QStringLiteral("..."), pnFornecedor), "btnFornecedor");
+    DBEdit3 = Edit(pnFornecedor, DtSrc, "DBEdit3", "LP_TAXAADMPORCENTAGEM");
+    auto *opcao1 = Nomeado(new QGroupBox(pnFornecedor), "DBRadioGroup1");
+    DBRadioGroup1 = GrupoOpcoes(opcao1, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+    ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LP_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
+    pnContaPagar = Nomeado(new QLabel(pnFornecedor), "pnContaPagar");
+    ds::FieldBinding::ligar(pnContaPagar, DtSrc, QStringLiteral("LP_CONTAPAGAR"));
+    AoClicar(pnContaPagar, [this] { AbrirContaPagar(dados(), QStringLiteral("LP_CONTAPAGAR")); });
     auto *ff = new QFormLayout(pnFornecedor);
-    auto *linhaForn = new QHBoxLayout;
-    linhaForn->addWidget(EdtFornecedorCodigo);
-    linhaForn->addWidget(edtFornecedorNome);
-    ff->addRow(linhaForn);
+    ff->addRow(Linha({EdtFornecedorCodigo, edtFornecedorNome, btnFornecedor}));
     ff->addRow(QStringLiteral("Qtde Parcelas:"), edtParcFornecedor);
     ff->addRow(cbTaxaAdm);
+    ff->addRow(Linha({DBEdit3, new QLabel(QStringLiteral("%"), pnFornecedor), opcao1}));
+    ff->addRow(QStringLiteral("Código da Conta a Pagar"), pnContaPagar);
+    connect(btnFornecedor, &QPushButton::clicked, this, [this] { ConsultarFornecedor(*this, edtFornecedorNome, QStringLiteral("LP_FORNECEDOR")); });
+    LigarTeclasConsulta({EdtFornecedorCodigo, edtFornecedorNome}, {}, [this] { btnFornecedor->click(); });
+    // The supplier's fee: its option offered once charged, "Configurações" first.
+    const auto taxaFornecedor = [this, opcao1](bool cobrar) {
+        DBEdit3->setEnabled(cobrar);
+        opcao1->setEnabled(cobrar);
+    };
+    taxaFornecedor(false);
+    connect(cbTaxaAdm, &QCheckBox::clicked, this, [this, taxaFornecedor](bool cobrar) {
+        if (dados().state() == ds::DataSetState::Browse)
+            return;
+        taxaFornecedor(cobrar);
+        if (cobrar)
+            DBRadioGroup1->button(1)->click();
+    });
+    connect(cbTaxaAdm, &QCheckBox::toggled, this, [taxaFornecedor](bool cobrar) {
+        if (!cobrar)
+            taxaFornecedor(false);
+    });
+    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int opcao) {
+        const bool configuracoes = opcao == 1;
+        DBEdit3->setReadOnly(configuracoes);
+        if (configuracoes && dados().state() != ds::DataSetState::Browse)
+            dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
+    connect(DBEdit3, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::edtMesExit);
     connect(EdtFornecedorCodigo, &QLineEdit::editingFinished, this, [this] {
         const QString codigo = EdtFornecedorCodigo->text().trimmed();
         if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
@@ -243,6 +283,7 @@ void TFrm_Cad_LancPro::montarCadastro()
         if (dados().state() != ds::DataSetState::Browse)
             dados().field(QStringLiteral("LP_DIVIDIRPART")).setValue(marcado ? QStringLiteral("S") : QStringLiteral("N"));
         EdtCodParticipante->setEnabled(marcado);
+        BtnParticipante->setEnabled(marcado);
         if (marcado) {
             CBDividir->setChecked(false);
             CBDividir->hide();
@@ -286,7 +327,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     f->addRow(LblCodigo, Linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), EdtProprietario);
     f->addRow(QStringLiteral("Proprietário"), DBEdit1);
-    f->addRow(CBParticipante, Linha({EdtCodParticipante, EdtParticipante}));
+    f->addRow(CBParticipante, Linha({EdtCodParticipante, EdtParticipante, BtnParticipante}));
     f->addRow(QStringLiteral("Grupo"), Linha({EdtCodGrupo, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), EdtDescricao);
     f->addRow(LblValor, EdtValor);
@@ -309,6 +350,8 @@ void TFrm_Cad_LancPro::montarCadastro()
     });
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnLocacaoClick);
     connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnGrupoClick);
+    connect(BtnParticipante, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnParticipanteClick);
+    LigarTeclasConsulta({EdtCodParticipante, EdtParticipante}, {}, [this] { BtnParticipanteClick(); });
     LigarTeclasConsulta({EdtCodlocacao, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
     LigarTeclasConsulta({EdtCodGrupo, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
     connect(RGDebCred, &QButtonGroup::idClicked, this, [this] { AtualizarPainelRepasse(); });
@@ -319,8 +362,29 @@ void TFrm_Cad_LancPro::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
     SomenteConsulta(*this, DireitosProprietario, {BtnLocacao, BtnGrupo});
+    MostrarColunas();
     limparCaixas();
     AtualizarBotoes();
+}
+
+// The list's columns under their titles (joined columns get theirs each time the list opens).
+void TFrm_Cad_LancPro::MostrarColunas()
+{
+    static const std::pair<const char *, const char *> colunas[] = {
+        {"LP_REPASSARPARA", "Vinculado com"}, {"LP_LOCACAO", "Locação"}, {"LP_LANCIMOVEL", "Lanc Imóvel"}, {"LP_IMOVEL", "Imóvel"},
+        {"Proprietario", "Proprietário"}, {"CL_NOME_2", "Participante (Cliente)"}, {"LP_MESREF", "Mes/Ref"}, {"LP_DESCRICAO", "Descrição"},
+        {"LP_VALOR", "Valor"}, {"LP_DEBCRED", "D/C"}, {"LP_VENCIMENTO", "Vencimento"}, {"Endereco", "Endereço"}, {"LP_OBS", "Observação"},
+        {"LP_TIPO", "Tipo"}, {"LP_GRUPO", "Grupo"}, {"LP_COMGARANTIA", "Garantia"}, {"LO_CODIGO", nullptr}, {"LP_LANCLOC", "Lanc. Locatário"},
+        {"GL_CODIGO", "Cód Grupo"}, {"GL_DESCRICAO", nullptr}, {"CL_NOME", "Locatário"}, {"LP_TAXAADM", "Cobrar Taxa Adm"},
+        {"LP_TAXAADMSO", "Cobrar So Taxa Adm"}};
+    QStringList nomes;
+    for (const auto &[campo, titulo] : colunas) {
+        nomes << QString::fromLatin1(campo);
+        if (ds::Field *f = titulo ? m_dm.cds_lancpro.findField(QString::fromLatin1(campo)) : nullptr)
+            f->setDisplayLabel(QString::fromUtf8(titulo));
+    }
+    if (m_dm.cds_lancpro.isActive())
+        MostrarSoColunas(nomes);
 }
 
 void TFrm_Cad_LancPro::AtualizarBotoes()
@@ -474,6 +538,7 @@ void TFrm_Cad_LancPro::VerificarParticipantes()
             CBParticipante->hide();
             EdtCodParticipante->hide();
             EdtParticipante->hide();
+            BtnParticipante->hide();
             CBDividir->hide();
         }
         return;
@@ -481,10 +546,11 @@ void TFrm_Cad_LancPro::VerificarParticipantes()
     const ParcelasProprietario::Cotas cotas = doImovel ? ParcelasProprietario::CotasDoImovel(m_dm.SQLConnect(), codImovel)
                                                        : ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), locacao);
     const bool tem = !cotas.lista.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante})
+    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante, BtnParticipante})
         w->setVisible(tem);
     CBParticipante->setChecked(d.field(QStringLiteral("LP_DIVIDIRPART")).asString() == u"S");
     EdtCodParticipante->setEnabled(CBParticipante->isChecked());
+    BtnParticipante->setEnabled(CBParticipante->isChecked());
     if (cotas.origem == ParcelasProprietario::Origem::LocacaoEmVigor)
         LblValor->setText(tem ? QStringLiteral("Valor Total") : QStringLiteral("Valor da Parcela"));
     CBDividir->setVisible(tem && !CBParticipante->isChecked() && d.state() == ds::DataSetState::Insert);
@@ -584,6 +650,18 @@ void TFrm_Cad_LancPro::BtnGrupoClick()
                                             registro.field(QStringLiteral("LP_DESCRICAO"))
                                                 .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
                                         }});
+}
+
+void TFrm_Cad_LancPro::BtnParticipanteClick()
+{
+    ds::DataSet &d = dados();
+    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger();
+    const int codImovel = imovel() ? d.field(QStringLiteral("LP_IMOVEL")).asInteger()
+                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
+    ConsultarParticipante(*this, EdtParticipante, locacao, codImovel, [](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+        registro.field(QStringLiteral("LP_PARTICIPANTE")).setValue(codigo);
+        registro.field(QStringLiteral("CL_NOME_2")).setValue(nome);
+    });
 }
 
 void TFrm_Cad_LancPro::btnGravarClick()

@@ -59,6 +59,12 @@ public:
     QLineEdit *edtFornecedorNome;
     QSpinBox *edtParcFornecedor;
     QCheckBox *cbTaxaAdm;
+    QPushButton *btnFornecedor;
+    QLineEdit *DBEdit3;
+    QButtonGroup *DBRadioGroup1;
+    QLabel *pnContaPagar;
+    QPushButton *BtnParticipante;
+    QPushButton *btnTutorial;
     QGroupBox *gbOpcoes;
     QCheckBox *DbGarantia;
     QCheckBox *CBTaxaSO;
@@ -96,6 +102,8 @@ private:
     void DtSrcDataChange();
     void BtnLocacaoClick();
     void BtnGrupoClick();
+    void BtnParticipanteClick();
+    void MostrarColunas();
     void BtnReciboClick();
     void btnProcuraLocacaoClick();
     bool gravarNovo();

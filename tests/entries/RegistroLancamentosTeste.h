@@ -3,9 +3,14 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/DireitosUsuario.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <functional>
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,3 +67,17 @@ protected:
     QHash<QString, QString> direitos;
     QPointer<Janela> janela;
 };
+
+// For EsperaModal: the look-up dialog, after checking its title, chooses the
+// row whose `coluna` is `codigo`.
+inline std::function<void(TFrm_Con_Pai &)> escolherNaConsulta(const char *titulo, const char *coluna, int codigo)
+{
+    return [=](TFrm_Con_Pai &c) {
+        EXPECT_EQ(c.windowTitle(), QString::fromUtf8(titulo));
+        ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
+        if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
+            c.BtnExecutaPesquisa->click();
+        ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
+        c.BtnSelecionar->click();
+    };
+}

@@ -347,23 +347,6 @@ TEST_F(CadLancLocTest, PassedOnToTheOwnerWithTheSettingsFeeAndListedInTheNote)
     EXPECT_EQ(j.LblNotaCodigos->text(), QStringLiteral("1"));
 }
 
-namespace {
-
-// The look-up dialog chooses the row whose `coluna` is `codigo`, after
-// checking its title.
-std::function<void(TFrm_Con_Pai &)> escolherNaConsulta(const char *titulo, const char *coluna, int codigo)
-{
-    return [=](TFrm_Con_Pai &c) {
-        EXPECT_EQ(c.windowTitle(), QString::fromUtf8(titulo));
-        ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
-        if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
-            c.BtnExecutaPesquisa->click();
-        ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
-        c.BtnSelecionar->click();
-    };
-}
-
-} // namespace
 
 TEST_F(CadLancLocTest, CoOwnersAreOfferedOnlyWithThePassOnAndTheChosenOneNamesTheOwnerEntry)
 {
