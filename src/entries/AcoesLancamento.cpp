@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace AcoesLancamento {
@@ -217,6 +218,75 @@ void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
         ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiContasPagar"));
 }
 
+PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes)
+{
+    PainelFornecedor p;
+    ds::DataSource *fonte = tela.DtSrc;
+    p.caixa = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), pai), "pnFornecedor");
+    p.codigo = Edit(p.caixa, fonte, "EdtFornecedorCodigo", campos.fornecedor);
+    p.nome = Edit(p.caixa, fonte, "edtFornecedorNome", nullptr);
+    p.nome->setReadOnly(true);
+    p.botao = Nomeado(new QPushButton(QStringLiteral("..."), p.caixa), "btnFornecedor");
+    p.parcelas = Nomeado(new QSpinBox(p.caixa), "edtParcFornecedor");
+    p.parcelas->setRange(0, 999);
+    p.taxa = Caixa(p.caixa, "cbTaxaAdm", "Cobrar Taxa de Administração");
+    p.percentual = Edit(p.caixa, fonte, "DBEdit3", campos.percentual);
+    auto *opcao = Nomeado(new QGroupBox(p.caixa), "DBRadioGroup1");
+    p.opcao = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+    ds::FieldBinding::ligar(p.opcao, fonte, QString::fromLatin1(campos.opcao), {QStringLiteral("P"), QStringLiteral("L")});
+    p.contaPagar = Nomeado(new QLabel(p.caixa), "pnContaPagar");
+    ds::FieldBinding::ligar(p.contaPagar, fonte, QString::fromLatin1(campos.contaPagar));
+    auto *f = new QFormLayout(p.caixa);
+    f->addRow(Linha({p.codigo, p.nome, p.botao}));
+    f->addRow(QStringLiteral("Qtde Parcelas:"), p.parcelas);
+    f->addRow(p.taxa);
+    f->addRow(Linha({p.percentual, new QLabel(QStringLiteral("%"), p.caixa), opcao}));
+    f->addRow(QStringLiteral("Código da Conta a Pagar"), p.contaPagar);
+
+    const auto dados = [&tela]() -> ds::DataSet & { return tela.controle().dados(); };
+    const QString campoFornecedor = QString::fromLatin1(campos.fornecedor);
+    const QString campoPercentual = QString::fromLatin1(campos.percentual);
+    const QString campoContaPagar = QString::fromLatin1(campos.contaPagar);
+    QObject::connect(p.botao, &QPushButton::clicked, &tela, [&tela, p, campoFornecedor] { ConsultarFornecedor(tela, p.nome, campoFornecedor); });
+    LigarTeclasConsulta({p.codigo, p.nome}, {}, [p] { p.botao->click(); });
+    QObject::connect(p.codigo, &QLineEdit::editingFinished, &tela, [p, dados] {
+        const QString codigo = p.codigo->text().trimmed();
+        if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
+            return;
+        const QVariant nome = Ler(BancoPrincipal(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        if (nome.isNull()) {
+            Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"), Dialogos::MB_ICONERROR);
+            p.codigo->setFocus();
+            return;
+        }
+        p.nome->setText(nome.toString());
+    });
+    const auto liberarTaxa = [p, opcao](bool cobrar) {
+        p.percentual->setEnabled(cobrar);
+        opcao->setEnabled(cobrar);
+    };
+    liberarTaxa(false);
+    QObject::connect(p.taxa, &QCheckBox::clicked, &tela, [p, dados, liberarTaxa](bool cobrar) {
+        if (dados().state() == ds::DataSetState::Browse)
+            return;
+        liberarTaxa(cobrar);
+        if (cobrar)
+            p.opcao->button(1)->click();
+    });
+    QObject::connect(p.taxa, &QCheckBox::toggled, &tela, [liberarTaxa](bool cobrar) {
+        if (!cobrar)
+            liberarTaxa(false);
+    });
+    QObject::connect(p.opcao, &QButtonGroup::idClicked, &tela, [p, dados, campoPercentual, &configuracoes](int escolhida) {
+        const bool doConfiguracoes = escolhida == 1;
+        p.percentual->setReadOnly(doConfiguracoes);
+        if (doConfiguracoes && dados().state() != ds::DataSetState::Browse)
+            dados().field(campoPercentual).setValue(configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
+    AoClicar(p.contaPagar, [dados, campoContaPagar] { AbrirContaPagar(dados(), campoContaPagar); });
+    return p;
+}
+
 BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela)
 {
     BotoesLancamento b;
@@ -274,6 +344,29 @@ bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaP
                     + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
                                      "exclusão deste lançamento?"));
+}
+
+bool AjustarProprietarioPrincipal(const QSqlDatabase &db, const QVariant &locacao, int codigo)
+{
+    const QVariant dono = Ler(db,
+                              QStringLiteral("select IM.IM_PROPIETARIO from LOCACOES LO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
+                                             "where LO.LO_CODIGO = :P"),
+                              locacao);
+    return !dono.isNull() && dono.toInt() == codigo
+           && Dialogos::MessageBox(QStringLiteral("Este cliente é o proprietário principal e não participante desta locação.\rDeseja que os "
+                                                  "dados sejam ajustados Automaticamente para este lançamento?"),
+                                   QStringLiteral("Ajustando"), Dialogos::MB_OKCANCEL | Dialogos::MB_ICONQUESTION)
+                  == Dialogos::Ok;
+}
+
+void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor, const QVariant &contaPagar)
+{
+    Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
+                         "Fornecedor: ")
+              + fornecedor.toString() + u' '
+              + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+              + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
+          QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
 }
 
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas)

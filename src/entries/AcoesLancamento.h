@@ -16,6 +16,8 @@ class QCheckBox;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
+class QSpinBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -82,6 +84,32 @@ void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int
 // asks and opens the payables registry, or says why it cannot.
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo);
 
+// The supplier panel of the owner and scheduled entries: the supplier's code
+// (typed codes checked, F3 and the button look it up) and name, the payable's
+// instalment count, the fee box that offers the fee option ("Configurações"
+// first, the settings' CF_TAXAADM) and percentage, and the linked payable's
+// code, which opens it when clicked.
+struct CamposFornecedor
+{
+    const char *fornecedor;
+    const char *percentual;
+    const char *opcao;
+    const char *contaPagar;
+};
+struct PainelFornecedor
+{
+    QGroupBox *caixa;
+    QLineEdit *codigo;
+    QLineEdit *nome;
+    QPushButton *botao;
+    QSpinBox *parcelas;
+    QCheckBox *taxa;
+    QLineEdit *percentual;
+    QButtonGroup *opcao;
+    QLabel *contaPagar;
+};
+PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes);
+
 // "&Lançar..." and "&Recibo" on the toolbar.
 struct BotoesLancamento
 {
@@ -114,6 +142,14 @@ void AvisoMesSubstituido();
 // The question before deleting an entry passed on to supplier payable
 // `contaPagar`: whether to go on.
 bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaPagar, const QVariant &fornecedor);
+
+// A co-owner code that is the main owner of rental `locacao`'s property:
+// whether the user lets the entry be set right ("Ajustando").
+bool AjustarProprietarioPrincipal(const QSqlDatabase &db, const QVariant &locacao, int codigo);
+
+// The notice after saving an entry still linked to payable `contaPagar` of
+// supplier `fornecedor` (code).
+void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor, const QVariant &contaPagar);
 
 // The payables dialog for the entries `pagar` marks, its instalments split
 // from `pagar.totalCredito` over `parcelas` from `primeiro`.

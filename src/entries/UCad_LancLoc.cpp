@@ -525,11 +525,7 @@ void TFrm_Cad_LancLoc::btnGravarClick()
         }
         if (d.state() == ds::DataSetState::Browse && d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR"
             && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0)
-            Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
-                                 "Fornecedor: ")
-                      + d.field(QStringLiteral("LL_FORNECEDOR")).asString() + u' ' + EdtFornecedorNome->text() + QStringLiteral("\r\nConta a Pagar: ")
-                      + d.field(QStringLiteral("LL_CONTAPAGAR")).asString(),
-                  QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+            AvisoContaPagarVinculada(m_dm.SQLConnect(), d.field(QStringLiteral("LL_FORNECEDOR")).value(), d.field(QStringLiteral("LL_CONTAPAGAR")).value());
         return;
     }
     if (gravarNovo())

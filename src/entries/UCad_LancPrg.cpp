@@ -6,8 +6,11 @@
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
 #include "entries/AcoesLancamento.h"
+#include "entries/ContaPagarRepasse.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ProgramacaoLancPrg.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -96,6 +100,13 @@ void TFrm_Cad_LancPrg::montarCadastro()
     lbDebCred = Nomeado(new QLabel(QStringLiteral("Crédito para:"), t), "lbDebCred");
     cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
     ds::FieldBinding::ligar(cbRepassarPara, DtSrc, QStringLiteral("LLP_REPASSARPARA"));
+    pnImobiliaria = Nomeado(new QLabel(t), "pnImobiliaria");
+    pnProprietario = Nomeado(new QLabel(t), "pnProprietario");
+    for (QLabel *l : {pnImobiliaria, pnProprietario})
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Fornecedor = MontarPainelFornecedor(*this, t, {"LLP_FORNECEDOR", "LLP_FORNECEDOR_TXADMPORCENT", "LLP_FORNECEDOR_TAXAADMOPCAO", "LLP_CONTAPAGAR"},
+                                        m_dm.cds_configuracoes);
+    Fornecedor.parcelas->setValue(1);
     edtMes = edit("edtMes", "LLP_MESANOINI");
     EdtParcelas = edit("EdtParcelas", "LLP_QUANTPARC");
     DBEdit1 = edit("DBEdit1", "LLP_VENCIMENTO");
@@ -114,12 +125,15 @@ void TFrm_Cad_LancPrg::montarCadastro()
     gbParticipantes = Nomeado(new QGroupBox(QStringLiteral("Proprietários Participantes"), t), "gbParticipantes");
     dbParticipante = Nomeado(new QLineEdit(gbParticipantes), "dbParticipante");
     ds::FieldBinding::ligar(dbParticipante, DtSrc, QStringLiteral("LLP_PARTICIPANTE"));
+    edtParticipanteNome = Nomeado(new QLineEdit(gbParticipantes), "edtParticipanteNome");
+    edtParticipanteNome->setReadOnly(true);
+    SpeedButton1 = Nomeado(new QPushButton(QStringLiteral("..."), gbParticipantes), "SpeedButton1");
     DBCheckBox1 = Nomeado(new QCheckBox(QStringLiteral("Todos os Proprietários"), gbParticipantes), "DBCheckBox1");
     ds::FieldBinding::ligar(DBCheckBox1, DtSrc, QStringLiteral("LLP_TODOSPROPRIETARIOS"));
     connect(DBCheckBox1, &QCheckBox::toggled, this,
             [this](bool m) { DBCheckBox1->setStyleSheet(m ? QStringLiteral("color: red;") : QString()); });
     auto *gp = new QFormLayout(gbParticipantes);
-    gp->addRow(QStringLiteral("Participante"), dbParticipante);
+    gp->addRow(QStringLiteral("Participante"), Linha({dbParticipante, edtParticipanteNome, SpeedButton1}));
     gp->addRow(DBCheckBox1);
     auto [lanc, grupoLanc] = opcoes("rgLanc", "Lançamento Para o Proprietário",
                                     {QStringLiteral("Principal"), QStringLiteral("Dividir"), QStringLiteral("Participante")},
@@ -140,7 +154,7 @@ void TFrm_Cad_LancPrg::montarCadastro()
     f->addRow(QStringLiteral("Mes Inicial"), edtMes);
     f->addRow(QStringLiteral("Número de Parcelas"), EdtParcelas);
     f->addRow(QStringLiteral("Vencimento Parc 01"), DBEdit1);
-    DuasColunas(t, f, {lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes});
+    DuasColunas(t, f, {lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes, pnImobiliaria, pnProprietario, Fornecedor.caixa});
 
     connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::edtMesExit);
     connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::RgParaChange);
@@ -154,6 +168,12 @@ void TFrm_Cad_LancPrg::montarCadastro()
     connect(rgLanc, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::rgLancExit);
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::BtnLocacaoClick);
     connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::BtnGrupoClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::SpeedButton1Click);
+    LigarTeclasConsulta({dbParticipante, edtParticipanteNome}, {}, [this] { SpeedButton1Click(); });
+    connect(dbParticipante, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::dbParticipanteExit);
+    connect(RGDebCred, &QButtonGroup::idClicked, this, [this] { AtualizarPainelRepasse(); });
+    connect(CBRepassar, &QCheckBox::clicked, this, [this] { AtualizarPainelRepasse(); });
+    connect(cbRepassarPara, &QComboBox::currentTextChanged, this, [this] { AtualizarPainelRepasse(); });
     LigarTeclasConsulta({EdtCodlocacao, EdtCodImovel, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
     LigarTeclasConsulta({DBEdit4, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
 }
@@ -279,6 +299,64 @@ void TFrm_Cad_LancPrg::VerificarParticipantes()
     const bool principal = rgLanc->checkedId() <= 0;
     dbParticipante->setReadOnly(principal);
     dbParticipante->setStyleSheet(principal ? QStringLiteral("background: lightgray;") : QString());
+    SpeedButton1->setEnabled(!principal);
+    edtParticipanteNome->setText(
+        d.isActive() && !d.field(QStringLiteral("LLP_PARTICIPANTE")).isNull()
+            ? Ler(m_dm.SQLConnect(), QStringLiteral("select CL_NOME from CLIENTES where CL_CODIGO = :P"), d.field(QStringLiteral("LLP_PARTICIPANTE")).value())
+                  .toString()
+            : QString());
+}
+
+void TFrm_Cad_LancPrg::AtualizarPainelRepasse()
+{
+    ds::DataSet &d = dados();
+    const bool ativo = d.isActive() && !(d.isEmpty() && d.state() == ds::DataSetState::Browse);
+    const bool navegando = !ativo || d.state() == ds::DataSetState::Browse;
+    const bool credito = RGDebCred->checkedId() == 1;
+    const bool semRepasse = ativo && !credito && !CBRepassar->isChecked();
+    const QString guardado = ativo ? d.field(QStringLiteral("LLP_REPASSARPARA")).asString() : QString();
+    const bool combo = semRepasse && (d.state() == ds::DataSetState::Insert || !guardado.isEmpty());
+    lbDebCred->setVisible(combo);
+    cbRepassarPara->setVisible(combo);
+    const QString vinculo = navegando ? guardado : cbRepassarPara->currentText();
+    const QString lado = credito ? QStringLiteral("DÉBITO PARA ") : QStringLiteral("CRÉDITO PARA ");
+    pnImobiliaria->setText(lado + QStringLiteral("IMOBILIÁRIA"));
+    pnProprietario->setText(lado + QStringLiteral("O PROPRIETÁRIO"));
+    pnImobiliaria->setVisible(semRepasse && vinculo == u"IMOBILIARIA");
+    pnProprietario->setVisible(semRepasse && vinculo == u"PROPRIETARIO");
+    Fornecedor.caixa->setVisible(semRepasse && vinculo == u"FORNECEDOR");
+    for (QWidget *w : std::initializer_list<QWidget *>{pnImobiliaria, pnProprietario, Fornecedor.caixa})
+        w->setEnabled(!navegando);
+    Fornecedor.parcelas->setVisible(!navegando);
+    Fornecedor.taxa->setVisible(!navegando);
+    if (navegando && Fornecedor.caixa->isVisibleTo(this) && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull())
+        Fornecedor.nome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
+                                       d.field(QStringLiteral("LLP_FORNECEDOR")).value())
+                                       .toString());
+}
+
+void TFrm_Cad_LancPrg::SpeedButton1Click()
+{
+    ds::DataSet &d = dados();
+    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LLP_LOCACAO")).asInteger();
+    const int codImovel = imovel() ? d.field(QStringLiteral("LLP_IMOVEL")).asInteger()
+                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
+    ConsultarParticipante(*this, edtParticipanteNome, locacao, codImovel, [this](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+        registro.field(QStringLiteral("LLP_PARTICIPANTE")).setValue(codigo);
+        edtParticipanteNome->setText(nome);
+    });
+}
+
+void TFrm_Cad_LancPrg::dbParticipanteExit()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse || imovel() || d.field(QStringLiteral("LLP_PARTICIPANTE")).isNull())
+        return;
+    if (!AjustarProprietarioPrincipal(m_dm.SQLConnect(), d.field(QStringLiteral("LLP_LOCACAO")).value(),
+                                      d.field(QStringLiteral("LLP_PARTICIPANTE")).asInteger()))
+        return;
+    d.field(QStringLiteral("LLP_PARTICIPANTE")).clear();
+    edtParticipanteNome->clear();
 }
 
 void TFrm_Cad_LancPrg::rgLancExit()
@@ -301,10 +379,7 @@ void TFrm_Cad_LancPrg::DtSrcDataChange()
     for (QAbstractButton *b : RgPara->buttons())
         b->setEnabled(inserindo && cadastro);
     cbRepassarPara->setEnabled(inserindo);
-    const bool credito = RGDebCred->checkedId() == 1;
-    const bool semRepasse = !credito && !CBRepassar->isChecked();
-    lbDebCred->setVisible(semRepasse);
-    cbRepassarPara->setVisible(semRepasse);
+    AtualizarPainelRepasse();
     if (EdtCodImovel->isHidden() == imovel())
         MostrarPara();
     if (d.isActive() && !d.isEmpty() && !inserindo) {
@@ -358,6 +433,15 @@ void TFrm_Cad_LancPrg::btnGravarClick()
               QStringLiteral("Atenção (ALTERANDO)"));
         return;
     }
+    if (novo && cbRepassarPara->currentText() == u"FORNECEDOR") {
+        if (Fornecedor.codigo->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
+                  Dialogos::MB_ICONERROR);
+            return;
+        }
+        if (Fornecedor.parcelas->value() == 0)
+            Fornecedor.parcelas->setValue(qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 1));
+    }
     QList<ComandoLateral> comandos;
     const QVariant contaPagar = d.field(QStringLiteral("LLP_CONTAPAGAR")).value();
     if (!novo && !contaPagar.isNull() && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()) {
@@ -389,15 +473,39 @@ void TFrm_Cad_LancPrg::btnGravarClick()
             d.edit();
         return;
     }
-    if (!comandos.isEmpty()) {
+    // The data layer marks a new supplier schedule's payable as it stores the row.
+    if (Ler(m_dm.SQLConnect(), QStringLiteral("select LLP_CONTAPAGAR from LANCPRG where LLP_CODIGO = :P"), d.field(QStringLiteral("LLP_CODIGO")).value())
+            .toInt()
+        == -1) {
+        GerarContaPagar();
+    } else if (!comandos.isEmpty()) {
         m_dm.cds_LancPrg.refresh();
-        Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
-                             "Fornecedor: ")
-                  + fornecedor.toString() + u' '
-                  + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
-                  + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
-              QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+        AvisoContaPagarVinculada(m_dm.SQLConnect(), fornecedor, contaPagar);
     }
+}
+
+void TFrm_Cad_LancPrg::GerarContaPagar()
+{
+    ds::DataSet &d = dados();
+    ContaPagarRepasse::Dados pagar;
+    pagar.origem = ContaPagarRepasse::Origem::Programado;
+    pagar.ladoLocatario = d.field(QStringLiteral("LLP_LOCPROP")).asString() == u"L";
+    pagar.fornecedor = d.field(QStringLiteral("LLP_FORNECEDOR")).asInteger();
+    pagar.descricao = d.field(QStringLiteral("LLP_DESCRICAO")).asString();
+    pagar.locacao = d.field(QStringLiteral("LLP_LOCACAO")).isNull() ? d.field(QStringLiteral("LLP_IMOVEL")).value()
+                                                                     : d.field(QStringLiteral("LLP_LOCACAO")).value();
+    pagar.lancamentos = {d.field(QStringLiteral("LLP_CODIGO")).asInteger()};
+    Currency total = d.field(QStringLiteral("LLP_VALOR")).asCurrency() * qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 0);
+    if (Fornecedor.taxa->isChecked())
+        total -= ValorDoPercentual(total, d.field(QStringLiteral("LLP_FORNECEDOR_TXADMPORCENT")).asCurrency());
+    pagar.totalCredito = total;
+    ContaPagar(this, m_dm.SQLConnect(), pagar,
+               d.field(QStringLiteral("LLP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LLP_VENCIMENTO")).asDate(),
+               qMax(Fornecedor.parcelas->value(), 1));
+    m_dm.cds_LancPrg.refresh();
+    Fornecedor.parcelas->setValue(1);
+    Fornecedor.nome->clear();
+    Fornecedor.taxa->setChecked(false);
 }
 
 void TFrm_Cad_LancPrg::btnExcluirClick()
@@ -409,15 +517,8 @@ void TFrm_Cad_LancPrg::btnExcluirClick()
         return;
     if (d.field(QStringLiteral("LLP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LLP_CONTAPAGAR")).isNull()
         && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()
-        && Dialogos::MessageDlg(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LLP_CONTAPAGAR")).asString()
-                                    + QStringLiteral(" do fornecedor ")
-                                    + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                                          d.field(QStringLiteral("LLP_FORNECEDOR")).value())
-                                          .toString()
-                                    + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir "
-                                                     "com a exclusão deste lançamento?"),
-                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
-               != Dialogos::Sim)
+        && !ConfirmaExclusaoComContaPagar(m_dm.SQLConnect(), d.field(QStringLiteral("LLP_CONTAPAGAR")).asString(),
+                                          d.field(QStringLiteral("LLP_FORNECEDOR")).value()))
         return;
     TFrm_Cad_Pai::btnExcluirClick();
 }

@@ -167,67 +167,18 @@ void TFrm_Cad_LancPro::montarCadastro()
 
     pnImobiliaria = Nomeado(new QLabel(QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"), t), "pnImobiliaria");
     pnImobiliaria->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    pnFornecedor = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), t), "pnFornecedor");
-    EdtFornecedorCodigo = Nomeado(new QLineEdit(pnFornecedor), "EdtFornecedorCodigo");
-    ds::FieldBinding::ligar(EdtFornecedorCodigo, DtSrc, QStringLiteral("LP_FORNECEDOR"));
-    edtFornecedorNome = Nomeado(new QLineEdit(pnFornecedor), "edtFornecedorNome");
-    edtFornecedorNome->setReadOnly(true);
-    edtParcFornecedor = Nomeado(new QSpinBox(pnFornecedor), "edtParcFornecedor");
-    edtParcFornecedor->setRange(0, 999);
-    cbTaxaAdm = Caixa(pnFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
-    btnFornecedor = Nomeado(new QPushButton(QStringLiteral("..."), pnFornecedor), "btnFornecedor");
-    DBEdit3 = Edit(pnFornecedor, DtSrc, "DBEdit3", "LP_TAXAADMPORCENTAGEM");
-    auto *opcao1 = Nomeado(new QGroupBox(pnFornecedor), "DBRadioGroup1");
-    DBRadioGroup1 = GrupoOpcoes(opcao1, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
-    ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LP_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
-    pnContaPagar = Nomeado(new QLabel(pnFornecedor), "pnContaPagar");
-    ds::FieldBinding::ligar(pnContaPagar, DtSrc, QStringLiteral("LP_CONTAPAGAR"));
-    AoClicar(pnContaPagar, [this] { AbrirContaPagar(dados(), QStringLiteral("LP_CONTAPAGAR")); });
-    auto *ff = new QFormLayout(pnFornecedor);
-    ff->addRow(Linha({EdtFornecedorCodigo, edtFornecedorNome, btnFornecedor}));
-    ff->addRow(QStringLiteral("Qtde Parcelas:"), edtParcFornecedor);
-    ff->addRow(cbTaxaAdm);
-    ff->addRow(Linha({DBEdit3, new QLabel(QStringLiteral("%"), pnFornecedor), opcao1}));
-    ff->addRow(QStringLiteral("Código da Conta a Pagar"), pnContaPagar);
-    connect(btnFornecedor, &QPushButton::clicked, this, [this] { ConsultarFornecedor(*this, edtFornecedorNome, QStringLiteral("LP_FORNECEDOR")); });
-    LigarTeclasConsulta({EdtFornecedorCodigo, edtFornecedorNome}, {}, [this] { btnFornecedor->click(); });
-    // The supplier's fee: its option offered once charged, "Configurações" first.
-    const auto taxaFornecedor = [this, opcao1](bool cobrar) {
-        DBEdit3->setEnabled(cobrar);
-        opcao1->setEnabled(cobrar);
-    };
-    taxaFornecedor(false);
-    connect(cbTaxaAdm, &QCheckBox::clicked, this, [this, taxaFornecedor](bool cobrar) {
-        if (dados().state() == ds::DataSetState::Browse)
-            return;
-        taxaFornecedor(cobrar);
-        if (cobrar)
-            DBRadioGroup1->button(1)->click();
-    });
-    connect(cbTaxaAdm, &QCheckBox::toggled, this, [taxaFornecedor](bool cobrar) {
-        if (!cobrar)
-            taxaFornecedor(false);
-    });
-    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int opcao) {
-        const bool configuracoes = opcao == 1;
-        DBEdit3->setReadOnly(configuracoes);
-        if (configuracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-    });
+    const PainelFornecedor fornecedor = MontarPainelFornecedor(
+        *this, t, {"LP_FORNECEDOR", "LP_TAXAADMPORCENTAGEM", "LP_TAXAADMOPCAO", "LP_CONTAPAGAR"}, m_dm.cds_configuracoes);
+    pnFornecedor = fornecedor.caixa;
+    EdtFornecedorCodigo = fornecedor.codigo;
+    edtFornecedorNome = fornecedor.nome;
+    btnFornecedor = fornecedor.botao;
+    edtParcFornecedor = fornecedor.parcelas;
+    cbTaxaAdm = fornecedor.taxa;
+    DBEdit3 = fornecedor.percentual;
+    DBRadioGroup1 = fornecedor.opcao;
+    pnContaPagar = fornecedor.contaPagar;
     connect(DBEdit3, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::edtMesExit);
-    connect(EdtFornecedorCodigo, &QLineEdit::editingFinished, this, [this] {
-        const QString codigo = EdtFornecedorCodigo->text().trimmed();
-        if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
-            return;
-        const QVariant nome = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
-        if (nome.isNull()) {
-            Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"),
-                  Dialogos::MB_ICONERROR);
-            EdtFornecedorCodigo->setFocus();
-            return;
-        }
-        edtFornecedorNome->setText(nome.toString());
-    });
 
     gbOpcoes = Nomeado(new QGroupBox(QStringLiteral("Opções Lançamento Proprietário"), t), "gbOpcoes");
     DbGarantia = Caixa(gbOpcoes, "DbGarantia", "Lançamento com Garantia");
@@ -298,16 +249,8 @@ void TFrm_Cad_LancPro::montarCadastro()
         ds::DataSet &d = dados();
         if (d.state() == ds::DataSetState::Browse || imovel() || EdtCodParticipante->text().trimmed().isEmpty())
             return;
-        const QVariant dono = Ler(m_dm.SQLConnect(),
-                                  QStringLiteral("select IM.IM_PROPIETARIO from LOCACOES LO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
-                                                 "where LO.LO_CODIGO = :P"),
-                                  d.field(QStringLiteral("LP_LOCACAO")).value());
-        if (dono.isNull() || dono.toInt() != EdtCodParticipante->text().trimmed().toInt())
-            return;
-        if (Dialogos::MessageBox(QStringLiteral("Este cliente é o proprietário principal e não participante desta locação.\rDeseja que os dados "
-                                                "sejam ajustados Automaticamente para este lançamento?"),
-                                 QStringLiteral("Ajustando"), Dialogos::MB_OKCANCEL | Dialogos::MB_ICONQUESTION)
-            != Dialogos::Ok)
+        if (!AjustarProprietarioPrincipal(m_dm.SQLConnect(), d.field(QStringLiteral("LP_LOCACAO")).value(),
+                                          EdtCodParticipante->text().trimmed().toInt()))
             return;
         d.field(QStringLiteral("LP_DIVIDIRPART")).setValue(QStringLiteral("N"));
         d.field(QStringLiteral("LP_PARTICIPANTE")).clear();
@@ -716,11 +659,7 @@ void TFrm_Cad_LancPro::btnGravarClick()
         if (d.field(QStringLiteral("LP_CONTAPAGAR")).asInteger() == -1)
             GerarContaPagar({d.field(QStringLiteral("LP_CODIGO")).asInteger()}, qMax(edtParcFornecedor->value(), 1));
         else if (!d.field(QStringLiteral("LP_FORNECEDOR")).isNull() && !d.field(QStringLiteral("LP_CONTAPAGAR")).isNull())
-            Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
-                                 "Fornecedor: ")
-                      + d.field(QStringLiteral("LP_FORNECEDOR")).asString() + u' ' + edtFornecedorNome->text()
-                      + QStringLiteral("\r\nConta a Pagar: ") + d.field(QStringLiteral("LP_CONTAPAGAR")).asString(),
-                  QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+            AvisoContaPagarVinculada(m_dm.SQLConnect(), d.field(QStringLiteral("LP_FORNECEDOR")).value(), d.field(QStringLiteral("LP_CONTAPAGAR")).value());
         return;
     }
     if (gravarNovo())

@@ -5,6 +5,8 @@
 #include "RelogioTeste.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "entries/ULancRepasseContasPagar.h"
 #include "entries/JanelasLancamentosProprietario.h"
 #include "entries/UCad_LancPrg.h"
 #include "EsperaModal.h"
@@ -18,10 +20,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -240,4 +245,84 @@ TEST_F(CadLancPrgTest, LookUpsFillTheRecordAndTheOwnerChoiceIsMirrored)
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_EQ(linha("LLP_GRUPO || ' ' || LLP_LOCPROP || ' ' || LLP_QUALPROPRIETARIO || ' ' || LLP_PARTICIPANTE || ' ' || LLP_TODOSPROPRIETARIOS"),
               QStringLiteral("4 P S 30 N"));
+}
+
+TEST_F(CadLancPrgTest, ASupplierScheduleSplitsItsPayableAfterTheFeeAndShowsItsPanels)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_TAXAADM = 10"));
+    m.dm.cds_configuracoes.refresh();
+    TDMSearch busca{m.dm};
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    TFrm_Cad_LancPrg &j = abrir();
+    novo(j, "12/24", "100,00");
+    EXPECT_TRUE(j.pnImobiliaria->isVisible());
+    EXPECT_EQ(j.pnImobiliaria->text(), QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"));
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    EXPECT_TRUE(j.pnProprietario->isVisible());
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Up);
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Up);
+    ASSERT_EQ(j.cbRepassarPara->currentText(), QStringLiteral("FORNECEDOR"));
+    ASSERT_TRUE(j.Fornecedor.caixa->isVisible());
+    m.dialogos.responder(Dialogos::Ok);
+    j.BtnGravar->click();
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("FORNECEDORES - Consulta", "FO_CODIGO", 3));
+        j.Fornecedor.botao->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.Fornecedor.nome->text(), QStringLiteral("ENCANADOR"));
+    j.Fornecedor.taxa->click();
+    j.Fornecedor.parcelas->setValue(2);
+    bool visto = false;
+    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar([&](Tfrm_DadosRepasseContaPagar &d) {
+        visto = true;
+        EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("270,00"));
+        EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("270,00"));
+        m.dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
+    j.BtnGravar->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("135.00;135.00"));
+    EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_FORNECEDOR_TAXAADMOPCAO || ' ' || LLP_FORNECEDOR_TXADMPORCENT"), QStringLiteral("1 L 10.00"));
+
+    ASSERT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    ASSERT_TRUE(j.Fornecedor.contaPagar->isVisible());
+    EXPECT_FALSE(j.Fornecedor.parcelas->isVisible()) << "the payable's count only while editing";
+    m.dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.Fornecedor.contaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente abrir a conta a pagar 1, vinculada com este lançamento?"));
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("FiContasPagar")});
+}
+
+TEST_F(CadLancPrgTest, TheCoOwnerLookUpFollowsTheRentalAndTheMainOwnerIsClearedAfterOk)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (30, 'SÓCIO')"));
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (1, 30)"));
+    TDMSearch busca{m.dm};
+    TFrm_Cad_LancPrg &j = abrir();
+    novo(j, "12/24");
+    j.RGLancar->button(1)->click();
+    ASSERT_TRUE(j.gbParticipantes->isVisible());
+    EXPECT_FALSE(j.SpeedButton1->isEnabled()) << "Principal";
+    j.rgLanc->button(2)->click();
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 30));
+        j.SpeedButton1->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_LancPrg.field(QStringLiteral("LLP_PARTICIPANTE")).asInteger(), 30);
+    EXPECT_EQ(j.edtParticipanteNome->text(), QStringLiteral("SÓCIO"));
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    m.dialogos.responder(Dialogos::Ok);
+    digitar(j.dbParticipante, QStringLiteral("10"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Ajustando"));
+    EXPECT_TRUE(m.dm.cds_LancPrg.field(QStringLiteral("LLP_PARTICIPANTE")).isNull());
+    EXPECT_TRUE(j.edtParticipanteNome->text().isEmpty());
 }
