@@ -165,8 +165,22 @@ void TFrm_Cad_LancLoc::montarCadastro()
     EdtParticipanteNome = Nomeado(new QLineEdit(GbProprietario), "EdtParticipanteNome");
     BtnParticipante = Nomeado(new QPushButton(QStringLiteral("..."), GbProprietario), "BtnParticipante");
     auto *gp = new QFormLayout(GbProprietario);
-    for (QWidget *w : std::initializer_list<QWidget *>{ckRepassar, ckTaxaAdm, EdtTaxaPercentual, opcao, CbApenasAdm, CbGarantia, CBDividir, CbDimob})
+    gp->addRow(ckRepassar);
+    gp->addRow(ckTaxaAdm);
+    gp->addRow(Linha({EdtTaxaPercentual, new QLabel(QStringLiteral("%"), GbProprietario), opcao}));
+    for (QWidget *w : std::initializer_list<QWidget *>{CbApenasAdm, CbGarantia, CBDividir, CbDimob})
         gp->addRow(w);
+    // The percentage and its option wait for one of the two fee boxes, "Configurações" first.
+    const auto liberarTaxa = [this, opcao](bool marcada) {
+        const bool cobrar = ckTaxaAdm->isChecked() || CbApenasAdm->isChecked();
+        EdtTaxaPercentual->setEnabled(cobrar);
+        opcao->setEnabled(cobrar);
+        if (marcada && dados().state() != ds::DataSetState::Browse)
+            DBRadioGroup1->button(1)->click();
+    };
+    liberarTaxa(false);
+    connect(ckTaxaAdm, &QCheckBox::toggled, this, liberarTaxa);
+    connect(CbApenasAdm, &QCheckBox::toggled, this, liberarTaxa);
     gp->addRow(CbParticipante, Linha({EdtParticipante, EdtParticipanteNome, BtnParticipante}));
     connect(BtnParticipante, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnParticipanteClick);
     LigarTeclasConsulta({EdtParticipante, EdtParticipanteNome}, {}, [this] { BtnParticipanteClick(); });

@@ -232,7 +232,7 @@ void TFrm_cad_LancMult::montarCadastro()
     gbOpcoes->setObjectName(QStringLiteral("gbOpcoes"));
     gbOpcoes->setEnabled(false);
     {
-        auto *h = new QHBoxLayout(gbOpcoes);
+        auto *h = new QVBoxLayout(gbOpcoes);
         auto *repassar = new QCheckBox(QStringLiteral("Repassar ao Proprietário"), gbOpcoes);
         repassar->setObjectName(QStringLiteral("ckRepassar"));
         auto *taxa = new QCheckBox(QStringLiteral("Cobrar Taxa de Administração"), gbOpcoes);
@@ -242,8 +242,12 @@ void TFrm_cad_LancMult::montarCadastro()
         // As the form always had it: the option shows the entry's side.
         auto *opcao = Opcoes(gbOpcoes, "DBRadioGroup2", QString(), DBRadioGroup2, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
         ds::FieldBinding::ligar(DBRadioGroup2, DtSrc, QStringLiteral("LM_TIPO"), {QStringLiteral("P"), QStringLiteral("L")});
-        for (QWidget *w : std::initializer_list<QWidget *>{repassar, taxa, perc, opcao})
-            h->addWidget(w);
+        h->addWidget(repassar);
+        h->addWidget(taxa);
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(perc);
+        linha->addWidget(opcao, 1);
+        h->addLayout(linha);
     }
     GbOpcoes2 = new QGroupBox(QStringLiteral("Opções"), p);
     GbOpcoes2->setObjectName(QStringLiteral("GbOpcoes2"));

@@ -380,6 +380,8 @@ void TFrm_Cad_LancPrg::DtSrcDataChange()
         b->setEnabled(inserindo && cadastro);
     cbRepassarPara->setEnabled(inserindo);
     AtualizarPainelRepasse();
+    if (d.isActive() && !imovel())
+        EdtLocacao->setText(d.field(QStringLiteral("IM_ENDERECO")).asString());
     if (EdtCodImovel->isHidden() == imovel())
         MostrarPara();
     if (d.isActive() && !d.isEmpty() && !inserindo) {

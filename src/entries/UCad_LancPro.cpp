@@ -205,8 +205,16 @@ void TFrm_Cad_LancPro::montarCadastro()
         PreverTaxa();
     });
     auto *go = new QVBoxLayout(gbOpcoes);
-    for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa, DbEdit2, opcao2})
+    for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa})
         go->addWidget(w);
+    go->addLayout(Linha({DbEdit2, new QLabel(QStringLiteral("%"), gbOpcoes), opcao2}));
+    // Unticked, the fee's percentage and option wait.
+    connect(CBTaxa, &QCheckBox::toggled, this, [this, opcao2](bool cobrar) {
+        DbEdit2->setEnabled(cobrar);
+        opcao2->setEnabled(cobrar);
+    });
+    DbEdit2->setEnabled(false);
+    opcao2->setEnabled(false);
     // The fee alone excludes the contract fee, the DIMOB record and the fee charge.
     connect(CBTaxaSO, &QCheckBox::clicked, this, [this](bool so) {
         for (QCheckBox *c : {DBCheckBox1, RGDimob, CBTaxa}) {
