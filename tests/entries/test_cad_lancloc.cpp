@@ -375,6 +375,11 @@ TEST_F(CadLancLocTest, CoOwnersAreOfferedOnlyWithThePassOnAndTheChosenOneNamesTh
     }
     EXPECT_EQ(j.EdtParticipante->text(), QStringLiteral("21"));
     EXPECT_EQ(j.EdtParticipanteNome->text(), QStringLiteral("MARIA 100%"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 21));
+        j.BtnParticipante->click();
+        EXPECT_TRUE(consulta.executou()) << "the button opens the same look-up";
+    }
     j.BtnGravar->click();
     EXPECT_EQ(m.ler(QStringLiteral("select list(LP_PARTICIPANTE) from LANCPRO")).toString(), QStringLiteral("21"));
 

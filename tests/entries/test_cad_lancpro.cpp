@@ -413,6 +413,18 @@ TEST_F(CadLancProTest, CoOwnerAndSupplierLookUpsFillTheEntry)
     EXPECT_TRUE(j.DBEdit3->isEnabled());
     EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_TAXAADMOPCAO")).asString(), QStringLiteral("L"));
     EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asString(), QStringLiteral("7"));
+
+    // A property entry looks a property up.
+    j.BtnCancelar->click();
+    j.BtnIncluir->click();
+    j.RgPara->button(1)->click();
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("IMÓVEL - Consulta", "IM_CODIGO", 2));
+        j.BtnLocacao->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_IMOVEL")).asInteger(), 2);
+    EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA B"));
 }
 
 TEST_F(CadLancProTest, PayableCodeTutorialReportButtonAndListTitles)
