@@ -1,0 +1,294 @@
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/Instalacao.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/textprint/TrabalhoTexto.h"
+#include "receipt_run/ReciboEmMemoria.h"
+#include "receipts/ImpressaoRecibos.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char *texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// What reached the output: the receipts printed (contract or property code,
+// in order), the preview option and the printer model.
+struct Saida
+{
+    QStringList recibos;
+    bool visualizar = false;
+    txt::Modelo modelo = txt::Modelo::Epson;
+    QString texto;
+};
+
+QStringList RecibosDoTexto(const QString &texto)
+{
+    QStringList codigos;
+    static const QRegularExpression codigo(QStringLiteral("^C.DIGO D[AO] (?:LOCA..O|IM.VEL): (\\d+)"),
+                                           QRegularExpression::MultilineOption);
+    QString anterior;
+    for (const QString &pagina : texto.split(QChar(0x0C))) {
+        const QString c = codigo.match(pagina).captured(1);
+        if (c != anterior)
+            codigos << c;
+        anterior = c;
+    }
+    return codigos;
+}
+
+struct DadosRecibo
+{
+    int locacao;
+    int imovel;
+    int cliente;
+    const char *proprietario;
+    const char *mes;
+    bool quitado;
+    bool marcado;
+};
+
+// Tenant receipts held in memory as the receipts form holds them; the
+// output and the calculated-fields switch are recorded.
+struct Impressao
+{
+    DataModuloTeste m;
+    GravadorDialogos dialogos;
+    ds::MemDataSet recibos;
+    ds::MemDataSet itens;
+    QList<Saida> saidas;
+    QStringList calcula;
+    std::unique_ptr<ImpressaoRecibos> impressao;
+
+    explicit Impressao(const QList<DadosRecibo> &dados = {{1, 0, 20, "ZECA", "03/24", true, true},
+                                                          {2, 0, 21, "ANA", "03/24", false, false},
+                                                          {3, 0, 22, "BETO", "03/24", true, false}})
+    {
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &) { return QStringLiteral("ANA/LUCIA"); });
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_NOMEIMOB = 'IMOB A/B', CF_CIDADEIMOB = 'CANOAS', "
+                                  "CF_EMAILASSUNTORECIBO = 'Seu recibo', CF_EMAILMENSAGEM = 'Segue o recibo.'"));
+        QList<ReciboEmMemoria> lista;
+        for (const DadosRecibo &d : dados) {
+            ReciboEmMemoria r;
+            r.cabecalho.locacao = d.locacao;
+            r.cabecalho.locatario = d.cliente;
+            r.cabecalho.nomeLocatario = QStringLiteral("INQUILINO %1").arg(d.cliente);
+            r.cabecalho.nomeProprietario = QString::fromUtf8(d.proprietario);
+            r.cabecalho.mesRef = QString::fromLatin1(d.mes);
+            r.cabecalho.dataPagamento = QDate(2024, 3, 5);
+            ItemRecibo i;
+            i.item = 1;
+            i.locacao = d.locacao;
+            i.proprietario = d.cliente;
+            i.tipo = QStringLiteral("A");
+            i.descricao = QStringLiteral("Aluguel %1 de %2").arg(d.locacao).arg(QString::fromLatin1(d.mes));
+            i.mesRef = QString::fromLatin1(d.mes);
+            i.valor = i.valorPago = Currency::fromInt(1000 + d.locacao);
+            r.itens = {i};
+            lista << r;
+        }
+        CriarDataSetsRecibos(recibos, itens);
+        // The calculated field the e-mail reads.
+        recibos.close();
+        recibos.addField(QStringLiteral("CL_EMAIL"), ds::FieldType::String, 100);
+        recibos.open();
+        CarregarRecibos(lista, recibos, itens);
+        int n = 0;
+        for (recibos.first(); !recibos.eof(); recibos.next()) {
+            const DadosRecibo &d = dados.at(n++);
+            recibos.edit();
+            recibos.field(QStringLiteral("RP_IMOVEL")).setValue(d.imovel ? QVariant(d.imovel) : QVariant());
+            recibos.field(QStringLiteral("QUITADO")).setValue(d.quitado ? QStringLiteral("S") : QString());
+            recibos.field(QStringLiteral("RL_CODIGO")).setValue(d.quitado ? QVariant(500 + n) : QVariant());
+            recibos.field(QStringLiteral("MARCADO")).setValue(d.marcado ? QStringLiteral("S") : QString());
+            recibos.field(QStringLiteral("CL_EMAIL")).setValue(QStringLiteral("cliente%1@teste.local").arg(d.cliente));
+            recibos.post();
+        }
+        recibos.first();
+        criar();
+    }
+
+    ~Impressao() { Instalacao::DefinirFonteUsuarioLogado({}); }
+
+    // After a change of the settings: the form reads them when created.
+    void criar()
+    {
+        impressao = std::make_unique<ImpressaoRecibos>(
+            ImpressaoRecibos::Formulario{m.db(), recibos, itens, QStringLiteral("LOCATARIO"), 0, nullptr},
+            LerConfiguracaoImpressao(m.db()));
+        impressao->CalculaCamposRecibo = [this](bool ligado) { calcula << (ligado ? QStringLiteral("on") : QStringLiteral("off")); };
+        impressao->FiltrarItens = [this] {
+            itens.setFilter(QStringLiteral("DRL_LOCACAO = %1 and DRL_PROPRIETARIO = %2 and DRL_MESREF = '%3'")
+                                .arg(recibos.field(QStringLiteral("RL_LOCACAO")).asInteger())
+                                .arg(recibos.field(QStringLiteral("RL_LOCATARIO")).asInteger())
+                                .arg(recibos.field(QStringLiteral("RL_MESREF")).asString()));
+            itens.setFiltered(true);
+        };
+        impressao->FiltrarItens();
+        impressao->Saida = [this](const txt::TrabalhoTexto &t, bool visualizar) {
+            saidas << Saida{RecibosDoTexto(t.texto()), visualizar, t.modelo(), t.texto()};
+        };
+    }
+
+    QString ordemDaGrade()
+    {
+        QStringList codigos;
+        for (recibos.first(); !recibos.eof(); recibos.next())
+            codigos << recibos.field(QStringLiteral("RL_LOCACAO")).asString();
+        return codigos.join(QLatin1Char(','));
+    }
+};
+
+const QString Ordenar = QStringLiteral("Deseja ordenar pelo código (YES) ou pelo nome (NO)");
+
+} // namespace
+
+TEST(ImpressaoRecibos, ComandosComEscopoVisualizacaoCamposCalculadosEEscopoDepois)
+{
+    const struct
+    {
+        const char *handler;
+        const char *escopoAntes;
+        const char *recibos;
+        bool visualizar;
+        bool calcula;
+        const char *escopoDepois;
+    } casos[] = {
+        {"BtnImprimirClick", "QUITADOS", "1,3", false, false, "QUITADOS"},
+        {"BtnVisualizarClick", "TODOS", "1", true, false, "SELECIONADO"},
+        {"Selecionado1Click", "TODOS", "1", true, true, "SELECIONADO"},
+        {"Marcados1Click", "SELECIONADO", "1", true, true, "SELECIONADO"},
+        {"odos1Click", "SELECIONADO", "1,2,3", true, false, "SELECIONADO"},
+        {"ReciboLocaesQuitadas1Click", "SELECIONADO", "1,3", true, false, "SELECIONADO"},
+        {"MenuItem1Click", "TODOS", "1", false, true, "SELECIONADO"},
+        {"MenuItem2Click", "SELECIONADO", "1", false, true, "MARCADOS"},
+        {"MenuItem3Click", "SELECIONADO", "1,2,3", false, true, "TODOS"},
+    };
+    for (const auto &c : casos) {
+        Impressao t;
+        t.impressao->EscopoImpressao = QString::fromLatin1(c.escopoAntes);
+        t.dialogos.responder(Dialogos::Sim);
+        ASSERT_TRUE(t.impressao->Executar(QString::fromLatin1(c.handler)));
+        EXPECT_EQ(t.dialogos.textos(), QStringList{Ordenar}) << c.handler;
+        ASSERT_EQ(t.saidas.size(), 1) << c.handler;
+        EXPECT_EQ(t.saidas[0].recibos.join(QLatin1Char(',')), QString::fromLatin1(c.recibos)) << c.handler;
+        EXPECT_EQ(t.saidas[0].visualizar, c.visualizar) << c.handler;
+        EXPECT_EQ(t.calcula, c.calcula ? QStringList({QStringLiteral("on"), QStringLiteral("off")}) : QStringList()) << c.handler;
+        EXPECT_EQ(t.impressao->EscopoImpressao, QString::fromLatin1(c.escopoDepois)) << c.handler;
+        EXPECT_FALSE(t.impressao->Visualizar) << c.handler;
+    }
+    Impressao t;
+    EXPECT_FALSE(t.impressao->Executar(QStringLiteral("Desconhecido")));
+}
+
+TEST(ImpressaoRecibos, AvisoDeNaoQuitadoEErrosSemMarcadosOuQuitados)
+{
+    {
+        Impressao t;
+        t.recibos.next();
+        t.dialogos.responder(Dialogos::Ok);
+        t.dialogos.responder(Dialogos::Sim);
+        t.impressao->Executar(QStringLiteral("BtnVisualizarClick"));
+        ASSERT_EQ(t.dialogos.pedidos().size(), 2);
+        EXPECT_EQ(t.dialogos.pedidos()[0].titulo, u8("Atenção (Recibo)"));
+        EXPECT_EQ(t.dialogos.pedidos()[0].texto, u8("Este recibo ainda não foi quitado. Na impressão não constará o número do recibo."));
+        ASSERT_EQ(t.saidas.size(), 1);
+        EXPECT_EQ(t.saidas[0].recibos, QStringList{QStringLiteral("2")});
+        EXPECT_FALSE(t.saidas[0].texto.contains(u8("REC. Nº")));
+    }
+    const struct
+    {
+        const char *handler;
+        const char *mensagem;
+    } erros[] = {
+        {"MenuItem2Click", "Não foi possível gerar o recibo. Verifique as locações selecionadas."},
+        {"ReciboLocaesQuitadas1Click", "Não foi possível gerar o recibo. Verifique as locações quitadas."},
+    };
+    for (const auto &e : erros) {
+        Impressao t({{1, 0, 20, "ZECA", "03/24", false, false}, {2, 0, 21, "ANA", "03/24", false, false}});
+        t.dialogos.responder(Dialogos::Ok);
+        t.impressao->Executar(QString::fromLatin1(e.handler));
+        EXPECT_EQ(t.dialogos.textos(), QStringList{u8(e.mensagem)});
+        EXPECT_EQ(t.dialogos.ultimo().titulo, QStringLiteral("Erro (Recibo)"));
+        EXPECT_TRUE(t.saidas.isEmpty());
+    }
+}
+
+TEST(ImpressaoRecibos, OrdemPeloNomeFicaNaGradeEMarcadosAntesDoAtualSaoImpressos)
+{
+    Impressao t({{1, 0, 20, "ZECA", "03/24", true, true},
+                 {2, 0, 21, "ANA", "03/24", false, false},
+                 {3, 0, 22, "BETO", "03/24", true, true}});
+    t.dialogos.responder(Dialogos::Nao);
+    t.impressao->Executar(QStringLiteral("odos1Click"));
+    ASSERT_EQ(t.saidas.size(), 1);
+    EXPECT_EQ(t.saidas[0].recibos, QStringList({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(t.recibos.field(QStringLiteral("RL_LOCACAO")).asInteger(), 2);
+    EXPECT_EQ(t.ordemDaGrade(), QStringLiteral("2,3,1"));
+
+    // In owner-name order BETO comes before ZECA, the first marked in the
+    // run's order: both are printed.
+    t.recibos.locate(QStringLiteral("RL_LOCACAO"), 1);
+    t.recibos.setIndexFieldNames(QString());
+    t.dialogos.responder(Dialogos::Nao);
+    t.impressao->Executar(QStringLiteral("Marcados1Click"));
+    ASSERT_EQ(t.saidas.size(), 2);
+    EXPECT_EQ(t.saidas[1].recibos, QStringList({QStringLiteral("3"), QStringLiteral("1")}));
+
+    t.dialogos.responder(Dialogos::Sim);
+    t.impressao->Executar(QStringLiteral("odos1Click"));
+    EXPECT_EQ(t.saidas[2].recibos, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(t.ordemDaGrade(), QStringLiteral("1,2,3"));
+}
+
+TEST(ImpressaoRecibos, ModeloDaImpressoraEAcentos)
+{
+    const struct
+    {
+        const char *impressora;
+        const char *acentuacao;
+        txt::Modelo modelo;
+        bool acentos;
+    } casos[] = {
+        {"Epson", "C", txt::Modelo::Epson, true},
+        {"Personalizada", "S", txt::Modelo::Epson, false},
+        {"", "", txt::Modelo::Epson, false},
+        {"Grafico", "C", txt::Modelo::Grafico, true},
+        {"Bobina", "N", txt::Modelo::Bobina, false},
+    };
+    for (const auto &c : casos) {
+        Impressao t;
+        t.m.executar(QStringLiteral("update CONFIGURACOES set CF_RECIBOSIMPRESSORA = '%1', CF_RECIBOSACENTUACAO = '%2'")
+                         .arg(QString::fromLatin1(c.impressora), QString::fromLatin1(c.acentuacao)));
+        t.criar();
+        t.dialogos.responder(Dialogos::Sim);
+        t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+        ASSERT_EQ(t.saidas.size(), 1);
+        EXPECT_EQ(t.saidas[0].modelo, c.modelo) << c.impressora;
+        EXPECT_EQ(t.saidas[0].texto.contains(u8("LOCATÁRIO: INQUILINO")), c.acentos) << c.impressora;
+    }
+}
+
+TEST(ImpressaoRecibos, DuasViasDoMenuDeModeloValemUmComando)
+{
+    Impressao t;
+    t.dialogos.responder(Dialogos::Sim);
+    t.dialogos.responder(Dialogos::Sim);
+    t.impressao->ExecutarModelo(QStringLiteral("PrDefinido1Via1Click"));
+    t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+    ASSERT_EQ(t.saidas.size(), 2);
+    EXPECT_TRUE(t.saidas[0].visualizar);
+    EXPECT_EQ(t.saidas[0].texto.split(QStringLiteral("\r\n")).size(), 69);
+    EXPECT_EQ(t.saidas[1].texto.split(QStringLiteral("\r\n")).size(), 32);
+    EXPECT_EQ(t.impressao->DuasVias, QStringLiteral("N"));
+    EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off")}));
+}
