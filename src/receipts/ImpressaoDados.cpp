@@ -9,23 +9,25 @@ namespace {
 
 const QString S = QStringLiteral("S");
 
-QString Texto(const SqlQuery &q, const char *campo)
+// Null (also of a number column) is empty.
+QString Texto(const SqlQuery &q, const QString &campo)
 {
-    return q.asString(QString::fromLatin1(campo)).trimmed();
+    const QVariant valor = q.value(campo);
+    return valor.isNull() ? QString() : valor.toString().trimmed();
 }
 
 // The payout line from one source: the contract ("LO_") or the owner ("CL_").
 QString LinhaPagamentoDe(const SqlQuery &q, const QString &prefixo, bool fonteCliente)
 {
-    auto campo = [&](const char *nome) { return q.asString(prefixo + QString::fromLatin1(nome)).trimmed(); };
+    auto campo = [&](const char *nome) { return Texto(q, prefixo + QString::fromLatin1(nome)); };
     const QString tipo = campo("TIPOPGTO");
     if (tipo == QLatin1String("C"))
         return QStringLiteral("TIPO: Carteira ")
             + (campo("TIPOPGTOCARTEIRAFORMA") == QLatin1String("C") ? QStringLiteral(" FORMA: Cheque ") : QStringLiteral(" FORMA: Dinheiro "))
-            + QStringLiteral(" BANCO: ") + Texto(q, "BN_DESCRICAO");
+            + QStringLiteral(" BANCO: ") + Texto(q, QStringLiteral("BN_DESCRICAO"));
     if (tipo == QLatin1String("B")) {
-        const QString titular = campo("TITULARCONTA").isEmpty() ? Texto(q, "CL_NOME") : campo("TITULARCONTA");
-        return QStringLiteral("BANCO: ") + Texto(q, "BN_DESCRICAO_1") + QStringLiteral("  AGÊNCIA: ") + campo("AGENCIA")
+        const QString titular = campo("TITULARCONTA").isEmpty() ? Texto(q, QStringLiteral("CL_NOME")) : campo("TITULARCONTA");
+        return QStringLiteral("BANCO: ") + Texto(q, QStringLiteral("BN_DESCRICAO_1")) + QStringLiteral("  AGÊNCIA: ") + campo("AGENCIA")
             + QStringLiteral("  CONTA: ") + campo("CONTA").left(10) + QStringLiteral("  TÍTULAR: ") + titular.left(11)
             + QStringLiteral("  TIPO: C") + campo("CONTATIPO");
     }
@@ -53,22 +55,22 @@ ConfiguracaoImpressao LerConfiguracaoImpressao(const QSqlDatabase &db)
     q.open();
     ConfiguracaoImpressao c;
     ConfiguracaoRecibo &l = c.layout;
-    l.nomeImob = Texto(q, "CF_NOMEIMOB");
-    l.enderecoImob = Texto(q, "CF_ENDERECOIMOB");
-    l.cidadeImob = Texto(q, "CF_CIDADEIMOB");
-    l.fone = Texto(q, "CF_FONE");
-    l.creci = Texto(q, "CF_CRECI");
-    l.dataEmBrancoLocatario = Texto(q, "CF_RECIBOLOCDATAEMBRANCO") == S;
-    l.dataEmBrancoProprietario = Texto(q, "CF_RECIBOPROPDATAEMBRANCO") == S;
-    l.valorProprietario = Texto(q, "CF_RECIBOSVALORPROP") == S;
-    l.discriminar = Texto(q, "CF_RECIBO_DESCRIMINAR") == S;
-    c.modeloLocatario = Texto(q, "CF_MODELORECIBOLOC");
-    c.modeloProprietario = Texto(q, "CF_MODELORECIBOPRO");
-    c.codigoModeloLocatario = Texto(q, "CF_MODELORECIBOLOCCOD");
-    c.codigoModeloProprietario = Texto(q, "CF_MODELORECIBOPROCOD");
-    c.duasVias = Texto(q, "CF_RECIBOSDUASVIAS") == S;
-    c.acentuacao = Texto(q, "CF_RECIBOSACENTUACAO") == QLatin1String("C");
-    c.impressora = Texto(q, "CF_RECIBOSIMPRESSORA");
+    l.nomeImob = Texto(q, QStringLiteral("CF_NOMEIMOB"));
+    l.enderecoImob = Texto(q, QStringLiteral("CF_ENDERECOIMOB"));
+    l.cidadeImob = Texto(q, QStringLiteral("CF_CIDADEIMOB"));
+    l.fone = Texto(q, QStringLiteral("CF_FONE"));
+    l.creci = Texto(q, QStringLiteral("CF_CRECI"));
+    l.dataEmBrancoLocatario = Texto(q, QStringLiteral("CF_RECIBOLOCDATAEMBRANCO")) == S;
+    l.dataEmBrancoProprietario = Texto(q, QStringLiteral("CF_RECIBOPROPDATAEMBRANCO")) == S;
+    l.valorProprietario = Texto(q, QStringLiteral("CF_RECIBOSVALORPROP")) == S;
+    l.discriminar = Texto(q, QStringLiteral("CF_RECIBO_DESCRIMINAR")) == S;
+    c.modeloLocatario = Texto(q, QStringLiteral("CF_MODELORECIBOLOC"));
+    c.modeloProprietario = Texto(q, QStringLiteral("CF_MODELORECIBOPRO"));
+    c.codigoModeloLocatario = Texto(q, QStringLiteral("CF_MODELORECIBOLOCCOD"));
+    c.codigoModeloProprietario = Texto(q, QStringLiteral("CF_MODELORECIBOPROCOD"));
+    c.duasVias = Texto(q, QStringLiteral("CF_RECIBOSDUASVIAS")) == S;
+    c.acentuacao = Texto(q, QStringLiteral("CF_RECIBOSACENTUACAO")) == QLatin1String("C");
+    c.impressora = Texto(q, QStringLiteral("CF_RECIBOSIMPRESSORA"));
     c.assuntoEmail = q.asString(QStringLiteral("CF_EMAILASSUNTORECIBO"));
     c.mensagemEmail = q.asString(QStringLiteral("CF_EMAILMENSAGEM"));
     return c;
@@ -93,7 +95,7 @@ ContratoImpressao LerContratoImpressao(const QSqlDatabase &db, int locacao)
     c.fim = q.asDate(QStringLiteral("LO_DATAFIMCONTR"));
     c.periodo = q.asInteger(QStringLiteral("LO_PERIODO"));
     c.ultimoReajuste = q.asDate(QStringLiteral("LO_ULTIMOREAJUSTE"));
-    c.indice = Texto(q, "ID_INDICE");
+    c.indice = Texto(q, QStringLiteral("ID_INDICE"));
     return c;
 }
 
@@ -114,10 +116,10 @@ QString LinhaDocumentos(const QSqlDatabase &db, int locacao)
     const QString meio = QStringLiteral("  PROPRIETÁRIO - ");
     const QString cnpj = RemoveEspacos(q.asString(QStringLiteral("LOC_CNPJ")));
     if (!cnpj.isEmpty())
-        return cabeca + FormataCNPJ(cnpj) + meio + FormataCNPJ(Texto(q, "PROP_CNPJ"));
+        return cabeca + FormataCNPJ(cnpj) + meio + FormataCNPJ(Texto(q, QStringLiteral("PROP_CNPJ")));
     const QString cpf = RemoveEspacos(q.asString(QStringLiteral("LOC_CPF")));
     if (!cpf.isEmpty())
-        return cabeca + FormataCPF(cpf) + meio + FormataCPF(Texto(q, "PROP_CPF"));
+        return cabeca + FormataCPF(cpf) + meio + FormataCPF(Texto(q, QStringLiteral("PROP_CPF")));
     const QString rg = RemoveEspacos(q.asString(QStringLiteral("LOC_RG")));
     if (!rg.isEmpty())
         return cabeca + rg + meio + q.asString(QStringLiteral("PROP_RG"));
@@ -139,7 +141,7 @@ QString LinhaPagamento(const QSqlDatabase &db, int locacao, const QVariant &prop
     contrato.open();
     if (contrato.eof())
         return {};
-    const QString onde = Texto(contrato, "LO_PAGAMENTOCLILOC");
+    const QString onde = Texto(contrato, QStringLiteral("LO_PAGAMENTOCLILOC"));
     if (onde == QLatin1String("C") && !proprietario.toString().trimmed().isEmpty()) {
         SqlQuery cliente(db);
         cliente.setSql(QStringLiteral(

@@ -292,3 +292,136 @@ TEST(ImpressaoRecibos, DuasViasDoMenuDeModeloValemUmComando)
     EXPECT_EQ(t.impressao->DuasVias, QStringLiteral("N"));
     EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off")}));
 }
+
+namespace {
+
+// The document and report generators as the receipts hand over to them:
+// each call recorded, the personalised narrowing read on two receipts.
+class GeradorGravado : public QWidget, public GeradorDocumentosRecibos, public GeradorRelatoriosRecibos
+{
+public:
+    static QStringList chamadas;
+
+    void GerarRecibos(const QString &codigoModelo, ds::DataSet &recibos, ds::DataSet &, Selecao selecao, int locacao) override
+    {
+        chamadas << QStringLiteral("Word %1 seleção %2 locação %3 de %4 recibos")
+                        .arg(codigoModelo)
+                        .arg(int(selecao))
+                        .arg(locacao)
+                        .arg(recibos.recordCount());
+    }
+    void DocumentoDebito(ds::DataSet &, ds::DataSet &, int locacao) override
+    {
+        chamadas << QStringLiteral("Débito locação %1").arg(locacao);
+    }
+    void ExibirRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &,
+                       const std::function<std::optional<Restricao>()> &restricao) override
+    {
+        QStringList restricoes;
+        for (recibos.first(); !recibos.eof(); recibos.next()) {
+            const auto r = restricao();
+            restricoes << (r ? QStringLiteral("%1/%2/%3").arg(r->locacao).arg(r->imovel).arg(r->cliente) : QStringLiteral("-"));
+        }
+        chamadas << grupo + QLatin1Char(' ') + restricoes.join(QLatin1Char(','));
+    }
+};
+QStringList GeradorGravado::chamadas;
+
+// Registers the double under both class names while it lives.
+struct GeradoresRegistrados
+{
+    GeradoresRegistrados()
+    {
+        GeradorGravado::chamadas.clear();
+        for (const QString &classe : {QStringLiteral("TFrm_Documentos"), QStringLiteral("TFrm_GeradorRelatorios")})
+            RegistroJanelas::Principal().RegistrarJanela(classe, [](QWidget *) { return new GeradorGravado; });
+    }
+    ~GeradoresRegistrados()
+    {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos"));
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios"));
+    }
+};
+
+} // namespace
+
+TEST(ImpressaoRecibos, WordSemModeloAvisaEOImprimirSeguinteVoltaAoModeloDasConfiguracoes)
+{
+    Impressao t;
+    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_MODELORECIBOLOCCOD = NULL"));
+    t.criar();
+    t.dialogos.responder(Dialogos::Ok);
+    t.impressao->ExecutarModelo(QStringLiteral("DefinidoviaWord1Click"));
+    EXPECT_EQ(t.dialogos.textos(),
+              QStringList{u8("Modelo de recibo não definido. Você deverá selecionar o modelo nas configurações do Velquora.")});
+    EXPECT_EQ(t.dialogos.ultimo().titulo, u8("Atenção (Recibo)"));
+    EXPECT_TRUE(t.saidas.isEmpty());
+
+    t.dialogos.limpar();
+    t.dialogos.responder(Dialogos::Sim);
+    t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+    EXPECT_EQ(t.dialogos.textos(), QStringList{Ordenar});
+    EXPECT_EQ(t.saidas.size(), 1);
+}
+
+TEST(ImpressaoRecibos, WordEGeradorDeRelatoriosSoPeloRegistroDeJanelas)
+{
+    Impressao t;
+    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_MODELORECIBOLOC = 'W', CF_MODELORECIBOLOCCOD = '7'"));
+    t.criar();
+    EXPECT_FALSE(ImpressaoRecibos::GeradorDocumentosDisponivel());
+    t.dialogos.responder(Dialogos::Ok);
+    t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+    EXPECT_EQ(t.dialogos.textos(), QStringList{u8("O gerador de documentos não está disponível nesta instalação.")});
+
+    {
+        GeradoresRegistrados registrados;
+        EXPECT_TRUE(ImpressaoRecibos::GeradorDocumentosDisponivel());
+        EXPECT_TRUE(ImpressaoRecibos::GeradorRelatoriosDisponivel());
+        t.impressao->ModeloRecibo = QStringLiteral("W");
+        t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+        EXPECT_EQ(GeradorGravado::chamadas, QStringList{u8("Word 7 seleção 0 locação 1 de 3 recibos")});
+
+        // The report generator: the group's catalogue first.
+        t.dialogos.limpar();
+        t.dialogos.responder(Dialogos::Ok);
+        t.impressao->ExecutarModelo(QStringLiteral("DefinidoviaGeradordeRelatrios1Click"));
+        EXPECT_EQ(t.dialogos.textos(), QStringList{u8("Desculpe, não existem relatórios configurados com o grupo 'RECIBOS LOCATARIO'.")});
+        EXPECT_EQ(t.dialogos.ultimo().titulo, u8("Gerador de Relatórios"));
+
+        // Personalised: only the receipts of the name the menu took narrow
+        // the report to the run list's contract.
+        t.m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (1, 'RECIBO', 'RECIBOS LOCATARIO')"));
+        t.impressao->ContratoDaLista = [] { return GeradorRelatoriosRecibos::Restricao{1, 4, 20}; };
+        GeradorGravado::chamadas.clear();
+        t.recibos.first();
+        t.impressao->ExecutarModelo(QStringLiteral("DefinidoviaGeradordeRelatrios1Click"));
+        EXPECT_EQ(GeradorGravado::chamadas, QStringList{QStringLiteral("RECIBOS LOCATARIO 1/4/20,-,-")});
+        EXPECT_EQ(t.impressao->NomePersonalizado, QStringLiteral("INQUILINO 20"));
+
+        // The model lasts one command and a later report is not personalised.
+        GeradorGravado::chamadas.clear();
+        t.impressao->ModeloRecibo = QStringLiteral("G");
+        t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+        EXPECT_EQ(GeradorGravado::chamadas, QStringList{QStringLiteral("RECIBOS LOCATARIO -,-,-")});
+        EXPECT_EQ(t.impressao->ModeloRecibo, QStringLiteral("W"));
+    }
+    EXPECT_FALSE(ImpressaoRecibos::GeradorRelatoriosDisponivel());
+}
+
+TEST(ImpressaoRecibos, DocumentoPedeModeloDeDebito)
+{
+    Impressao t;
+    GeradoresRegistrados registrados;
+    t.dialogos.responder(Dialogos::Ok);
+    t.impressao->GerarDocumento();
+    EXPECT_EQ(t.dialogos.textos(), QStringList{u8("Não será possível gerar o documento. Você deve cadastrar ao menos um modelo de "
+                                                  "documento configurado para utilizar os dados de Débito.")});
+    EXPECT_EQ(t.dialogos.ultimo().titulo, u8("Erro (Gerar Documento)"));
+    EXPECT_TRUE(GeradorGravado::chamadas.isEmpty());
+
+    t.m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_SIGLA, DC_TIPO) values (1, 'DB', 'D')"));
+    t.recibos.last();
+    t.impressao->GerarDocumento();
+    EXPECT_EQ(GeradorGravado::chamadas, QStringList{u8("Débito locação 3")});
+}
