@@ -1,5 +1,7 @@
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "ServidorSmtpTeste.h"
 
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/Instalacao.h"
@@ -7,8 +9,14 @@
 #include "platform/textprint/TrabalhoTexto.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/ImpressaoRecibos.h"
+#include "shell/email/CentralEmail.h"
+#include "shell/email/UEMail.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -90,7 +98,7 @@ struct Impressao
             i.locacao = d.locacao;
             i.proprietario = d.cliente;
             i.tipo = QStringLiteral("A");
-            i.descricao = QStringLiteral("Aluguel %1 de %2").arg(d.locacao).arg(QString::fromLatin1(d.mes));
+            i.descricao = QStringLiteral("Lancamento do recibo %1").arg(lista.size() + 1);
             i.mesRef = QString::fromLatin1(d.mes);
             i.valor = i.valorPago = Currency::fromInt(1000 + d.locacao);
             r.itens = {i};
@@ -102,17 +110,23 @@ struct Impressao
         recibos.addField(QStringLiteral("CL_EMAIL"), ds::FieldType::String, 100);
         recibos.open();
         CarregarRecibos(lista, recibos, itens);
-        int n = 0;
+        // Rows of one contract share the index key: edited in stored order.
+        recibos.setIndexFieldNames(QString());
         for (recibos.first(); !recibos.eof(); recibos.next()) {
-            const DadosRecibo &d = dados.at(n++);
+            const int n = int(std::find_if(dados.begin(), dados.end(), [this](const DadosRecibo &d) {
+                              return d.cliente == recibos.field(QStringLiteral("RL_LOCATARIO")).asInteger()
+                                  && QLatin1String(d.mes) == recibos.field(QStringLiteral("RL_MESREF")).asString();
+                          }) - dados.begin());
+            const DadosRecibo &d = dados.at(n);
             recibos.edit();
             recibos.field(QStringLiteral("RP_IMOVEL")).setValue(d.imovel ? QVariant(d.imovel) : QVariant());
             recibos.field(QStringLiteral("QUITADO")).setValue(d.quitado ? QStringLiteral("S") : QString());
-            recibos.field(QStringLiteral("RL_CODIGO")).setValue(d.quitado ? QVariant(500 + n) : QVariant());
+            recibos.field(QStringLiteral("RL_CODIGO")).setValue(d.quitado ? QVariant(501 + n) : QVariant());
             recibos.field(QStringLiteral("MARCADO")).setValue(d.marcado ? QStringLiteral("S") : QString());
             recibos.field(QStringLiteral("CL_EMAIL")).setValue(QStringLiteral("cliente%1@teste.local").arg(d.cliente));
             recibos.post();
         }
+        recibos.setIndexFieldNames(QStringLiteral("RL_LOCACAO"));
         recibos.first();
         criar();
     }
@@ -127,8 +141,9 @@ struct Impressao
             LerConfiguracaoImpressao(m.db()));
         impressao->CalculaCamposRecibo = [this](bool ligado) { calcula << (ligado ? QStringLiteral("on") : QStringLiteral("off")); };
         impressao->FiltrarItens = [this] {
-            itens.setFilter(QStringLiteral("DRL_LOCACAO = %1 and DRL_PROPRIETARIO = %2 and DRL_MESREF = '%3'")
-                                .arg(recibos.field(QStringLiteral("RL_LOCACAO")).asInteger())
+            const int locacao = recibos.field(QStringLiteral("RL_LOCACAO")).asInteger();
+            itens.setFilter(QStringLiteral("%1 and DRL_PROPRIETARIO = %2 and DRL_MESREF = '%3'")
+                                .arg(locacao ? QStringLiteral("DRL_LOCACAO = %1").arg(locacao) : QStringLiteral("DRL_LOCACAO IS NULL"))
                                 .arg(recibos.field(QStringLiteral("RL_LOCATARIO")).asInteger())
                                 .arg(recibos.field(QStringLiteral("RL_MESREF")).asString()));
             itens.setFiltered(true);
@@ -424,4 +439,109 @@ TEST(ImpressaoRecibos, DocumentoPedeModeloDeDebito)
     t.recibos.last();
     t.impressao->GerarDocumento();
     EXPECT_EQ(GeradorGravado::chamadas, QStringList{u8("Débito locação 3")});
+}
+
+namespace {
+
+// Two months of contract 1 and two property receipts.
+const QList<DadosRecibo> RecibosEmail = {{1, 0, 20, "ZECA", "03/24", false, false},
+                                         {1, 0, 20, "ZECA", "04/24", false, false},
+                                         {0, 31, 40, "ANA", "03/24", false, false},
+                                         {0, 32, 41, "ANA", "03/24", false, false}};
+
+QString Conteudo(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+}
+
+// "Enviar Recibo..." with the real e-mail centre registered; `naCentral`
+// runs on it while it is shown, then it is closed.
+void EnviarRecibos(Impressao &t, const std::function<void(TFrm_EMail &)> &naCentral)
+{
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EMail"),
+                                                 [&t](QWidget *dono) { return new TFrm_EMail(t.m.dm, dono); });
+    const auto fim = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail")); });
+    EsperaModal<TFrm_EMail> central([&](TFrm_EMail &janela) {
+        naCentral(janela);
+        janela.reject();
+    });
+    t.dialogos.responder(Dialogos::Sim);
+    t.impressao->EnviarRecibos();
+    EXPECT_TRUE(central.executou());
+}
+
+} // namespace
+
+TEST(ImpressaoRecibos, EnviarRecibosUmArquivoEUmaLinhaPorReciboMesmoComModeloWord)
+{
+    Impressao t(RecibosEmail);
+    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_MODELORECIBOLOC = 'W'"));
+    t.criar();
+    // The agency's and the user's names hold "/": each stays one folder.
+    const QString pasta = QDir::tempPath() + QStringLiteral("/Velq/Temp/IMOB A B/ANA LUCIA/email/");
+    EXPECT_EQ(t.impressao->PastaEmail, pasta);
+
+    QStringList linhas, anexos;
+    EnviarRecibos(t, [&](TFrm_EMail &janela) {
+        EXPECT_EQ(janela.TipoEnvio, QStringLiteral("RECIBO"));
+        ds::DataSet &lista = janela.CdsEMail;
+        for (lista.first(); !lista.eof(); lista.next()) {
+            QStringList valores;
+            for (const char *campo : {"CE_CODIGO", "CE_CLIENTES", "CE_EMAIL", "CE_REFERENCIA", "CE_LOCACAO", "CE_IMOVEL",
+                                      "CE_ASSUNTO", "CE_MENSAGEM", "CE_TIPO", "CL_NOME"})
+                valores << lista.field(QString::fromLatin1(campo)).asString();
+            linhas << valores.join(QLatin1Char('|'));
+            anexos << lista.field(QStringLiteral("CE_ANEXO")).asString();
+        }
+    });
+    EXPECT_EQ(linhas, QStringList({"1|20|cliente20@teste.local|03/24|1||Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 20",
+                                   "1|20|cliente20@teste.local|04/24|1||Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 20",
+                                   "0|40|cliente40@teste.local|03/24||31|Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 40",
+                                   "0|41|cliente41@teste.local|03/24||32|Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 41"}));
+    ASSERT_EQ(anexos.size(), 4);
+    EXPECT_EQ(QSet<QString>(anexos.begin(), anexos.end()).size(), 4);
+    for (int i = 0; i < anexos.size(); ++i) {
+        EXPECT_TRUE(anexos[i].startsWith(pasta)) << anexos[i].toStdString();
+        const QString texto = Conteudo(anexos[i]);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Lancamento do recibo %1").arg(i + 1))) << anexos[i].toStdString();
+        EXPECT_EQ(texto.count(QStringLiteral("Lancamento do recibo")), 1) << anexos[i].toStdString();
+    }
+    EXPECT_TRUE(t.saidas.isEmpty());
+    EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off")}));
+}
+
+TEST(ImpressaoRecibos, EnviarRecibosPelaCentralAoServidorSmtpCadaUmComSeuArquivo)
+{
+    ServidorSmtpTeste smtp(ServidorSmtpTeste::Modo::Plain);
+    ASSERT_TRUE(smtp.iniciado());
+    Impressao t(RecibosEmail);
+    Mail::Conta conta;
+    conta.servidor = QStringLiteral("127.0.0.1");
+    conta.porta = smtp.porta();
+    conta.seguranca = Mail::Seguranca::Nenhuma;
+    conta.remetente = QStringLiteral("agencia@imob.local");
+    GravarContaSmtp(t.m.db(), conta, {}, false);
+    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_EMAILFORMAENVIO = 'Zovir77.dll'"));
+    t.m.dm.cds_configuracoes.refresh();
+    t.criar();
+
+    EnviarRecibos(t, [&](TFrm_EMail &janela) {
+        t.dialogos.aceitarTodos();
+        QTest::mouseClick(janela.BtnEnviarTodos, Qt::LeftButton);
+    });
+    const QList<QJsonObject> mensagens = smtp.mensagens();
+    ASSERT_EQ(mensagens.size(), 4);
+    QStringList recebidos;
+    for (const QJsonObject &m : mensagens) {
+        const QJsonArray anexos = m.value(QStringLiteral("anexos")).toArray();
+        ASSERT_EQ(anexos.size(), 1);
+        const QString texto = QString::fromUtf8(
+            QByteArray::fromBase64(anexos[0].toObject().value(QStringLiteral("base64")).toString().toLatin1()));
+        static const QRegularExpression lancamento(QStringLiteral("Lancamento do recibo (\\d)"));
+        recebidos << m.value(QStringLiteral("to")).toString() + QLatin1Char(' ') + lancamento.match(texto).captured(1);
+    }
+    recebidos.sort();
+    EXPECT_EQ(recebidos, QStringList({"cliente20@teste.local 1", "cliente20@teste.local 2", "cliente40@teste.local 3",
+                                      "cliente41@teste.local 4"}));
 }
