@@ -38,7 +38,7 @@ rel::ItemImpresso textoEm(qreal x, qreal y, int celulas, const QString &texto, E
     return item;
 }
 
-// Runs of one style become one text; wide characters are placed one by one
+// Words of one style become one text each; wide characters are placed one by one
 // so that each keeps its two cells whatever the font does with the stretch.
 void linhaEmItens(const QList<Celula> &celulas, qreal margem, qreal y, QList<rel::ItemImpresso> &itens)
 {
@@ -55,14 +55,16 @@ void linhaEmItens(const QList<Celula> &celulas, qreal margem, qreal y, QList<rel
             ++c;
             continue;
         }
+        // A word at a time, so that each one starts exactly on its cell
+        // for whatever reads the page back by position.
+        const bool sublinhado = inicio.estilo.testFlag(Estilo::Sublinhado);
         QString texto;
         int fim = c;
-        while (fim < celulas.size() && !celulas.at(fim).continuacao && celulas.at(fim).estilo == inicio.estilo) {
+        while (fim < celulas.size() && !celulas.at(fim).continuacao && celulas.at(fim).estilo == inicio.estilo
+               && (sublinhado || celulas.at(fim).caractere != QLatin1Char(' '))) {
             texto += celulas.at(fim).caractere;
             ++fim;
         }
-        while (texto.endsWith(QLatin1Char(' ')) && !inicio.estilo.testFlag(Estilo::Sublinhado))
-            texto.chop(1);
         itens << textoEm(x, y, int(texto.size()), texto, inicio.estilo);
         c = fim;
     }

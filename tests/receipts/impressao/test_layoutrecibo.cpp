@@ -1,6 +1,9 @@
 #include "ImpressaoQt.h"
+#include "LeituraArquivos.h"
 
 #include "common/library/FuncoesTexto.h"
+#include "platform/report/Saidas.h"
+#include "platform/textprint/DocumentoTexto.h"
 #include "platform/textprint/TrabalhoTexto.h"
 #include "receipts/LayoutRecibo.h"
 
@@ -295,4 +298,37 @@ TEST(LayoutRecibo, ObservacaoEmAteQuatroLinhasAntesDaColuna40)
               QStringList({QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres"), QStringLiteral("quatro")}));
     EXPECT_EQ(LinhasObservacao(QString(45, QLatin1Char('X'))), QStringList({QString(39, QLatin1Char('X')), QStringLiteral("XXXXXX")}));
     EXPECT_TRUE(LinhasObservacao(QString()).isEmpty());
+}
+
+TEST(LayoutRecibo, PdfDeDuasViasComColunasAlinhadas)
+{
+    txt::TrabalhoTexto trabalho;
+    LayoutRecibo layout(trabalho, Agencia(), false, true);
+    layout.ImprimirRecibo(ReciboContrato());
+    trabalho.fechar();
+    QTemporaryDir pasta;
+    const QString caminho = qEnvironmentVariableIsSet("VELQ_PDF_RECIBO") ? qEnvironmentVariable("VELQ_PDF_RECIBO")
+                                                                          : pasta.filePath(QStringLiteral("recibo.pdf"));
+    ASSERT_TRUE(rel::SalvarPdf(txt::DocumentoDoTrabalho(trabalho, QStringLiteral("Recibo Locação"), false), caminho));
+    EXPECT_EQ(leitura::PaginasPdf(caminho), 1);
+
+    // Read back as laid out, every value ends under the end of its heading,
+    // on both copies.
+    const QStringList linhas = leitura::TextoPdf(caminho, 1).split(QLatin1Char('\n'));
+    const auto fimDe = [](const QString &linha, const QString &texto) { return linha.indexOf(texto) + texto.size(); };
+    int cabecalhos = 0, valores = 0;
+    for (const QString &cabecalho : linhas.filter(QStringLiteral("[Valor Pago]"))) {
+        ++cabecalhos;
+        const int fimValor = fimDe(cabecalho, QStringLiteral("[Valor]")), fimPago = fimDe(cabecalho, QStringLiteral("[Valor Pago]"));
+        for (const QString &linha : linhas.filter(QStringLiteral("Aluguel referente"))) {
+            EXPECT_EQ(fimDe(linha, QStringLiteral("1.500,00 ")) - 1, fimValor) << linha.toStdString();
+            EXPECT_EQ(linha.lastIndexOf(QStringLiteral("1.500,00")) + 8, fimPago) << linha.toStdString();
+            ++valores;
+        }
+        for (const QString &linha : linhas.filter(QStringLiteral("TOTAL ==>")))
+            EXPECT_EQ(fimDe(linha, QStringLiteral("1.234,85")), fimPago) << linha.toStdString();
+    }
+    EXPECT_EQ(cabecalhos, 2);
+    EXPECT_EQ(valores, 4);
+    EXPECT_EQ(linhas.filter(QStringLiteral("TOTAL ==>")).size(), 2);
 }
