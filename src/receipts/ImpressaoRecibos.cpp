@@ -94,7 +94,7 @@ std::unique_ptr<QWidget> CriarGerador(const QString &classe, QWidget *dono, Inte
 void SaidaPadrao(const txt::TrabalhoTexto &trabalho, bool visualizar, QWidget *janela)
 {
     const bool pautado = trabalho.modelo() != txt::Modelo::Grafico;
-    const rel::Documento documento = txt::DocumentoDoTrabalho(trabalho, QStringLiteral("Recibo Locação"), visualizar && pautado);
+    const rel::Documento documento = txt::DocumentoDoTrabalho(trabalho, QStringLiteral("Recibo Locação"), pautado);
     if (visualizar)
         rel::Visualizar(documento, janela);
     else

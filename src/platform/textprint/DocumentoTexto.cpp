@@ -96,6 +96,7 @@ rel::Documento DocumentoDoTrabalho(const TrabalhoTexto &trabalho, const QString 
                 faixa.area = QRectF(0, margem + l * AlturaLinha, largura, AlturaLinha);
                 faixa.fundo = CorPauta;
                 faixa.espessura = 0;
+                faixa.somenteTela = true;
                 banda.itens << faixa;
             }
         }

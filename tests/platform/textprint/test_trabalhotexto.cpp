@@ -4,6 +4,8 @@
 #include "platform/textprint/TrabalhoTexto.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,17 @@ TEST(DocumentoTexto, CelulasEmPassoFixoLargoEmDobroPautaOpcional)
     for (const rel::ItemImpresso &i : pautado.paginas.at(0).bandas.at(0).itens)
         (i.tipo == rel::ItemImpresso::Tipo::Texto ? textos : faixas) << i;
     EXPECT_EQ(faixas.size(), 15);
+    // The ruled paper shows on screen only: neither printed nor saved.
+    const auto corNaFaixa = [&](bool tela) {
+        QImage imagem(pautado.tamanho.toSize(), QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        QPainter pintor(&imagem);
+        rel::PintarPagina(pintor, pautado, 0, tela);
+        pintor.end();
+        return imagem.pixelColor(QPoint(2, int(margem + 16 + 8)));
+    };
+    EXPECT_NE(corNaFaixa(true), QColor(Qt::white));
+    EXPECT_EQ(corNaFaixa(false), QColor(Qt::white));
     ASSERT_EQ(textos.size(), 3);
     EXPECT_EQ(textos.at(1).texto, QStringLiteral("B"));
     EXPECT_NEAR(textos.at(1).area.left(), margem + 2 * 9.6, 0.01);
