@@ -285,21 +285,22 @@ void ImpressaoRecibos::imprimirPreDefinido(ds::DataSet *listaEmail)
 
     const char *campoEscopo = EscopoImpressao == Marcados ? "MARCADO" : EscopoImpressao == Quitados ? "QUITADO" : nullptr;
     const int total = r.recordCount();
-    bool falhou = false;
     for (;;) {
         if (Progresso)
             Progresso(true, r.recNo() * 100 / total, QStringLiteral("Quitando %1/%2").arg(r.recNo()).arg(total));
         if (!campoEscopo || campo(campoEscopo) == QLatin1String("S")) {
             layout.ImprimirRecibo(LerReciboImpressao(m_form.db, r, m_form.itens, proprietario()));
             if (listaEmail) {
+                // A receipt whose file could not be written gets no row:
+                // no mail goes out without its receipt.
                 const QString arquivo = ArquivoEmail();
-                acrescentarEmail(*listaEmail, arquivo);
-                falhou = !trabalho.salvarTexto(arquivo);
+                const bool gravado = trabalho.salvarTexto(arquivo);
                 trabalho.abortar();
-                if (falhou) {
+                if (!gravado) {
                     Erro(QStringLiteral("Não foi possível gravar o arquivo do recibo: %1").arg(QDir::toNativeSeparators(arquivo)));
                     break;
                 }
+                acrescentarEmail(*listaEmail, arquivo);
             }
         }
         if (EscopoImpressao == Selecionado)

@@ -545,3 +545,22 @@ TEST(ImpressaoRecibos, EnviarRecibosPelaCentralAoServidorSmtpCadaUmComSeuArquivo
     EXPECT_EQ(recebidos, QStringList({"cliente20@teste.local 1", "cliente20@teste.local 2", "cliente40@teste.local 3",
                                       "cliente41@teste.local 4"}));
 }
+
+TEST(ImpressaoRecibos, ArquivoQueNaoSeGravaParaOEnvioEDizSemLinhaParaEle)
+{
+    Impressao t(RecibosEmail);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("ocupado"));
+    QFile ocupado(arquivo);
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    // A folder below a file cannot be made.
+    t.impressao->PastaEmail = arquivo + QStringLiteral("/email/");
+    int linhas = -1;
+    t.dialogos.aceitarTodos();
+    EnviarRecibos(t, [&](TFrm_EMail &janela) { linhas = janela.CdsEMail.recordCount(); });
+    ASSERT_EQ(t.dialogos.pedidos().size(), 2);
+    EXPECT_TRUE(t.dialogos.ultimo().texto.startsWith(u8("Não foi possível gravar o arquivo do recibo: ")));
+    EXPECT_EQ(t.dialogos.ultimo().titulo, QStringLiteral("Erro (Recibo)"));
+    EXPECT_EQ(linhas, 0);
+}
