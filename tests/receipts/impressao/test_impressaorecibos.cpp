@@ -76,6 +76,7 @@ struct Impressao
     QList<Saida> saidas;
     QStringList calcula;
     std::unique_ptr<ImpressaoRecibos> impressao;
+    QString modo = QStringLiteral("LOCATARIO");
 
     explicit Impressao(const QList<DadosRecibo> &dados = {{1, 0, 20, "ZECA", "03/24", true, true},
                                                           {2, 0, 21, "ANA", "03/24", false, false},
@@ -137,7 +138,7 @@ struct Impressao
     void criar()
     {
         impressao = std::make_unique<ImpressaoRecibos>(
-            ImpressaoRecibos::Formulario{m.db(), recibos, itens, QStringLiteral("LOCATARIO"), 0, nullptr},
+            ImpressaoRecibos::Formulario{m.db(), recibos, itens, modo, 0, nullptr},
             LerConfiguracaoImpressao(m.db()));
         impressao->CalculaCamposRecibo = [this](bool ligado) { calcula << (ligado ? QStringLiteral("on") : QStringLiteral("off")); };
         impressao->FiltrarItens = [this] {
@@ -563,4 +564,33 @@ TEST(ImpressaoRecibos, ArquivoQueNaoSeGravaParaOEnvioEDizSemLinhaParaEle)
     EXPECT_TRUE(t.dialogos.ultimo().texto.startsWith(u8("Não foi possível gravar o arquivo do recibo: ")));
     EXPECT_EQ(t.dialogos.ultimo().titulo, QStringLiteral("Erro (Recibo)"));
     EXPECT_EQ(linhas, 0);
+}
+
+TEST(ImpressaoRecibos, RecibosDoProprietarioComLinhaDePagamentoEEmailDoProprietario)
+{
+    Impressao t({{1, 0, 10, "DONA MARIA", "03/24", true, false}});
+    for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (10, 'DONA MARIA', 'F', '12345678909')",
+                            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
+                            "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_PAGAMENTOCLILOC, "
+                            "LO_TIPOPGTO, LO_DIAPGTO) values (1, 1, 10, 'N', 'L', 'J', 15)"})
+        t.m.executar(QString::fromLatin1(sql));
+    t.recibos.edit();
+    t.recibos.field(QStringLiteral("CL_CODIGO_1")).setValue(10);
+    t.recibos.post();
+    t.modo = QStringLiteral("PROPRIETARIO");
+    t.criar();
+    t.dialogos.responder(Dialogos::Sim);
+    t.impressao->Executar(QStringLiteral("BtnImprimirClick"));
+    ASSERT_EQ(t.saidas.size(), 1);
+    const QStringList linhas = t.saidas[0].texto.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(linhas.value(5).contains(QStringLiteral("Documento Proprietario: 123.456.789-09"))) << linhas.value(5).toStdString();
+    EXPECT_EQ(linhas.value(10), QStringLiteral("TIPO: Juridica  DIA PAGAMENTO: 15"));
+    EXPECT_EQ(linhas.value(29).trimmed(), QStringLiteral("DONA MARIA"));
+
+    QStringList tipos;
+    EnviarRecibos(t, [&](TFrm_EMail &janela) {
+        tipos << janela.CdsEMail.field(QStringLiteral("CE_TIPO")).asString() + QLatin1Char('|')
+                     + janela.CdsEMail.field(QStringLiteral("CL_NOME")).asString();
+    });
+    EXPECT_EQ(tipos, QStringList{QStringLiteral("RECIBO PRO|DONA MARIA")});
 }
