@@ -442,22 +442,6 @@ const std::pair<const char *, const char *> BotoesJanelas[] = {
     {"SpeedButton3", "TFrm_Cad_Visitas"},
 };
 
-// Another part's window on the current property, shown modally and freed
-// (`preparar` sets its title and what it is given first).
-void exibirJanela(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
-{
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
-    if (!fabrica)
-        return;
-    QPointer<QWidget> janela = fabrica(dono);
-    if (!janela)
-        return;
-    const auto libera = qScopeGuard([&janela] { delete janela.data(); });
-    if (preparar)
-        preparar(*janela);
-    ExibirModal(janela, true);
-}
-
 // A side list on the property: read again when it already holds it, else
 // opened on it.
 void apontarLista(Cadeia &lista, const QString &parametro, const QVariant &codigo)
@@ -1715,7 +1699,7 @@ void TFrm_Cad_Imoveis::montarRecibosEParcelas()
                 if (!janelaRegistrada(QStringLiteral("TFrm_Proposta")) || !lista.isActive() || lista.isEmpty())
                     return;
                 const QVariant proposta = lista.field(QStringLiteral("IR_CODIGO")).value();
-                exibirJanela(this, QStringLiteral("TFrm_Proposta"), [&proposta](QWidget &j) { j.setProperty("proposta", proposta); });
+                ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Proposta"), [&proposta](QWidget &j) { j.setProperty("proposta", proposta); });
                 lista.refresh();
                 mostrarPaginaRelacionada(PaginasRelacionadas.value(QStringLiteral("TsPropostas")));
             });
@@ -1975,21 +1959,7 @@ void TFrm_Cad_Imoveis::BtnRelatorioClick()
 {
     if (!BtnRelatorio->isEnabled())
         return;
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = 'IMOVEIS'"));
-    q.open();
-    if (q.value(0).toInt() == 0) {
-        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
-                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        return;
-    }
-    const QString sql = m_dm.cds_imoveis.dst().sql();
-    const QString indice = controle().dados().indexFieldNames();
-    exibirJanela(this, QStringLiteral("TFrm_GeradorRelatorios"), [&](QWidget &gerador) {
-        gerador.setProperty("grupo", QStringLiteral("IMOVEIS"));
-        gerador.setProperty("sqlLista", sql);
-        gerador.setProperty("indice", indice);
-    });
+    AbrirGeradorRelatorios(this, m_dm.SQLConnect(), QStringLiteral("IMOVEIS"), m_dm.cds_imoveis.dst().sql(), controle().dados().indexFieldNames());
 }
 
 void TFrm_Cad_Imoveis::BtnDocumentosClick()
@@ -2016,7 +1986,7 @@ void TFrm_Cad_Imoveis::BtnDocumentosClick()
     gerados.setParam(QStringLiteral("PIMOVEL"), codigo);
     gerados.open();
     const bool lista = gerados.value(0).toInt() > 0 && janelaRegistrada(QStringLiteral("TFrm_DocumentosGerados"));
-    exibirJanela(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
+    ExibirJanelaRegistrada(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
         janela.setProperty("tipo", QStringLiteral("IMOVEL"));
         janela.setProperty("codigo", codigo);
     });
@@ -2201,7 +2171,7 @@ void TFrm_Cad_Imoveis::BtnGruposClick()
     if (!d.isActive() || d.isEmpty())
         return;
     const QString endereco = d.field(QStringLiteral("IM_ENDERECO")).asString();
-    exibirJanela(this, QStringLiteral("TFrm_Grupos_Imoveis"), [this, &endereco](QWidget &grupos) {
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Grupos_Imoveis"), [this, &endereco](QWidget &grupos) {
         if (auto *l = grupos.findChild<QLabel *>(QStringLiteral("LblTitulo")))
             l->setText(QStringLiteral("Cadastro de Grupos dos ") + NomeImoveis());
         grupos.setWindowTitle(QStringLiteral("Grupos de ") + NomeImoveis() + QStringLiteral(" - Cadastro "));
@@ -2250,7 +2220,7 @@ void TFrm_Cad_Imoveis::BtnRelacaoClick()
 {
     ds::ClientDataSet &d = controle().dados();
     const QVariant codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).value() : QVariant();
-    exibirJanela(this, QStringLiteral("TFrm_FiltroImoveis"), [&codigo](QWidget &filtro) {
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_FiltroImoveis"), [&codigo](QWidget &filtro) {
         filtro.setProperty("tipoRelatorio", 1);
         filtro.setProperty("ordem", 0);
         filtro.setProperty("codigoInicial", codigo);
@@ -2260,7 +2230,7 @@ void TFrm_Cad_Imoveis::BtnRelacaoClick()
 
 void TFrm_Cad_Imoveis::BtnPropostaClick()
 {
-    exibirJanela(this, QStringLiteral("TFrm_Proposta"), [](QWidget &proposta) { proposta.setProperty("Origem", QStringLiteral("IMOVEL")); });
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Proposta"), [](QWidget &proposta) { proposta.setProperty("Origem", QStringLiteral("IMOVEL")); });
     if (DMSearch && DMSearch->cds_ImovelPropostas->isActive())
         DMSearch->cds_ImovelPropostas->refresh();
     mostrarPaginaRelacionada(PaginasRelacionadas.value(QStringLiteral("TsPropostas")));
@@ -2298,7 +2268,7 @@ void TFrm_Cad_Imoveis::BtnPagamentos1Click()
 
 void TFrm_Cad_Imoveis::BtnHistoricoClick()
 {
-    exibirJanela(this, QStringLiteral("TFrmImoveisAltValor"), {});
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrmImoveisAltValor"), {});
 }
 
 void TFrm_Cad_Imoveis::BtnHistoricoProprietarioClick()
