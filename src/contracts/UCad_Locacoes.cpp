@@ -52,6 +52,7 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -313,36 +314,47 @@ QString TFrm_Cad_Locacoes::configuracao(const char *coluna) const
 
 void TFrm_Cad_Locacoes::montarCadastro()
 {
-    auto *v = new QVBoxLayout(TSCadastro);
+    // The record scrolls, so it fits a small screen.
+    auto *rolagem = new QScrollArea(TSCadastro);
+    rolagem->setObjectName(QStringLiteral("ScrollCadastro"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *externo = new QVBoxLayout(TSCadastro);
+    externo->setContentsMargins({});
+    externo->addWidget(rolagem);
+    auto *ficha = new QWidget;
+    ficha->setObjectName(QStringLiteral("FichaLocacao"));
+    rolagem->setWidget(ficha);
+    auto *v = new QVBoxLayout(ficha);
     auto *cab = new QFormLayout;
-    EdtCodigo = edit(TSCadastro, "EdtCodigo", DtSrc, "LO_CODIGO");
+    EdtCodigo = edit(ficha, "EdtCodigo", DtSrc, "LO_CODIGO");
     EdtCodigo->setReadOnly(true);
     cab->addRow(QStringLiteral("Código"), EdtCodigo);
-    QHBoxLayout *linhaImovel = linhaCodigo(TSCadastro, cab, DtSrc, "Imóvel", "LO_IMOVEL", EdtCodImovel, "EdtCodImovel", EdtImovel, "EdtImovel", BtnCadImovel, "BtnCadImovel");
-    QHBoxLayout *linhaLocatario = linhaCodigo(TSCadastro, cab, DtSrc, "Locatário", "LO_LOCATARIO", EdtCodLocatario, "EdtCodLocatario", EdtLocatario, "EdtLocatario", BtnCadLocatario, "BtnCadLocatario");
-    EdtDataCadastro = edit(TSCadastro, "EdtDataCadastro", DtSrc, "LO_DATALOCACAO");
+    QHBoxLayout *linhaImovel = linhaCodigo(ficha, cab, DtSrc, "Imóvel", "LO_IMOVEL", EdtCodImovel, "EdtCodImovel", EdtImovel, "EdtImovel", BtnCadImovel, "BtnCadImovel");
+    QHBoxLayout *linhaLocatario = linhaCodigo(ficha, cab, DtSrc, "Locatário", "LO_LOCATARIO", EdtCodLocatario, "EdtCodLocatario", EdtLocatario, "EdtLocatario", BtnCadLocatario, "BtnCadLocatario");
+    EdtDataCadastro = edit(ficha, "EdtDataCadastro", DtSrc, "LO_DATALOCACAO");
     cab->addRow(QStringLiteral("Data Cadastro"), EdtDataCadastro);
-    EdtCodigoAuxiliar = edit(TSCadastro, "EdtCodigoAuxiliar", DtSrc, "LO_CODIGOAUXILIAR");
+    EdtCodigoAuxiliar = edit(ficha, "EdtCodigoAuxiliar", DtSrc, "LO_CODIGOAUXILIAR");
     cab->addRow(QStringLiteral("Código Auxiliar"), EdtCodigoAuxiliar);
     connect(EdtCodigoAuxiliar, &QLineEdit::editingFinished, this, Seguro([this] { DBEdit21Exit(); }));
-    EdtPasta = edit(TSCadastro, "EdtPasta", DtSrc, "LO_NUMERODAPASTA");
+    EdtPasta = edit(ficha, "EdtPasta", DtSrc, "LO_NUMERODAPASTA");
     cab->addRow(QStringLiteral("Código da Pasta"), EdtPasta);
-    GbFinalidade = new QGroupBox(QStringLiteral("Finalidade"), TSCadastro);
+    GbFinalidade = new QGroupBox(QStringLiteral("Finalidade"), ficha);
     GbFinalidade->setObjectName(QStringLiteral("GbFinalidade"));
     EdtFinalidade = edit(GbFinalidade, "EdtFinalidade", DtSrc, "LO_FINALIDADE");
     (new QHBoxLayout(GbFinalidade))->addWidget(EdtFinalidade);
     GbFinalidade->hide();
     cab->addRow(GbFinalidade);
-    CkEspecial = new QCheckBox(QStringLiteral("Especial"), TSCadastro);
+    CkEspecial = new QCheckBox(QStringLiteral("Especial"), ficha);
     CkEspecial->setObjectName(QStringLiteral("CkEspecial"));
     ds::FieldBinding::ligar(CkEspecial, DtSrc, QStringLiteral("LO_ATIVA"));
     cab->addRow(CkEspecial);
-    LblEncerrada = new QLabel(TSCadastro);
+    LblEncerrada = new QLabel(ficha);
     LblEncerrada->setObjectName(QStringLiteral("LblEncerrada"));
     LblEncerrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     cab->addRow(LblEncerrada);
-    const auto aviso = [this](const char *nome, const char *texto) {
-        auto *l = new QLabel(QString::fromUtf8(texto), TSCadastro);
+    const auto aviso = [ficha](const char *nome, const char *texto) {
+        auto *l = new QLabel(QString::fromUtf8(texto), ficha);
         l->setObjectName(QString::fromLatin1(nome));
         l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
         l->hide();
@@ -360,8 +372,8 @@ void TFrm_Cad_Locacoes::montarCadastro()
     MostrarNomeDoCodigo(*this, EdtImovel, "IM_ENDERECO");
     MostrarNomeDoCodigo(*this, EdtLocatario, "CL_NOME");
 
-    v->addLayout(montarAcoes(TSCadastro));
-    PageControl2 = new QTabWidget(TSCadastro);
+    v->addLayout(montarAcoes(ficha));
+    PageControl2 = new QTabWidget(ficha);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     v->addWidget(PageControl2, 1);
     const auto aba = [this](const char *nome, const QString &titulo) {
@@ -844,10 +856,10 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     connect(BtnMarcados, &QPushButton::clicked, this, Seguro([this] { BtnMarcadosClick(); }));
     connect(BtnFiltrarEspecial, &QPushButton::clicked, this, Seguro([this] { BtnFiltrarEspecialClick(); }));
 
-    BtnDocumentos = new QPushButton(QStringLiteral("&Documentos"), BtnIncluir->parentWidget());
+    BtnDocumentos = new QPushButton(QStringLiteral("&Documentos"), EdtPesquisa->parentWidget());
     BtnDocumentos->setObjectName(QStringLiteral("BtnDocumentos"));
     BtnDocumentos->setFocusPolicy(Qt::NoFocus);
-    BtnIncluir->parentWidget()->layout()->addWidget(BtnDocumentos);
+    EdtPesquisa->parentWidget()->layout()->addWidget(BtnDocumentos);
     connect(BtnDocumentos, &QPushButton::clicked, this, Seguro([this] { BtnDocumentosClick(); }));
     BtnRelatorio->show();
     connect(BtnRelatorio, &QPushButton::clicked, this, Seguro([this] { BtnRelatorioClick(); }));
@@ -1349,9 +1361,11 @@ void TFrm_Cad_Locacoes::montarEscolhas()
 
     // Collection.
     auto *cobranca = qobject_cast<QFormLayout *>(TSValores->layout());
-    cobranca->addRow(escolha(TSValores, "RGMesVencProp"));
-    cobranca->addRow(escolha(TSValores, "RGTipoCobranca"));
-    PnlConta = caixa(TSValores, "PnlConta", QStringLiteral("Conta para Cobrança"));
+    auto *tipos = new QHBoxLayout;
+    tipos->addWidget(escolha(TSValores, "RGMesVencProp"));
+    tipos->addWidget(escolha(TSValores, "RGTipoCobranca"));
+    cobranca->addRow(tipos);
+    PnlConta = caixa(TSValores, "PnlConta", QString());
     auto *contas = new QFormLayout(PnlConta);
     contas->addRow(escolha(PnlConta, "RGContaPadrao"));
     EdtContaPrincipal = new QLineEdit(PnlConta);
@@ -1731,21 +1745,22 @@ void TFrm_Cad_Locacoes::montarLigacoes(QFormLayout *cabecalho, QHBoxLayout *linh
     informacoes->addStretch();
     cabecalho->addRow(QStringLiteral("Consultar"), informacoes);
 
-    btnFuncoes = new QPushButton(QStringLiteral("Funções"), BtnIncluir->parentWidget());
+    // The search bar at the bottom holds the functions and the two state panels.
+    btnFuncoes = new QPushButton(QStringLiteral("Funções"), EdtPesquisa->parentWidget());
     btnFuncoes->setObjectName(QStringLiteral("btnFuncoes"));
     btnFuncoes->setFocusPolicy(Qt::NoFocus);
-    BtnIncluir->parentWidget()->layout()->addWidget(btnFuncoes);
-    PnlDesocupacao = new QLabel(BtnIncluir->parentWidget());
+    EdtPesquisa->parentWidget()->layout()->addWidget(btnFuncoes);
+    PnlDesocupacao = new QLabel(EdtPesquisa->parentWidget());
     PnlDesocupacao->setObjectName(QStringLiteral("PnlDesocupacao"));
     PnlDesocupacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     PnlDesocupacao->hide();
-    BtnIncluir->parentWidget()->layout()->addWidget(PnlDesocupacao);
-    PnlNegativado = new QPushButton(BtnIncluir->parentWidget());
+    EdtPesquisa->parentWidget()->layout()->addWidget(PnlDesocupacao);
+    PnlNegativado = new QPushButton(EdtPesquisa->parentWidget());
     PnlNegativado->setObjectName(QStringLiteral("PnlNegativado"));
     PnlNegativado->setFlat(true);
     PnlNegativado->setAutoFillBackground(true);
     PnlNegativado->setFocusPolicy(Qt::NoFocus);
-    BtnIncluir->parentWidget()->layout()->addWidget(PnlNegativado);
+    EdtPesquisa->parentWidget()->layout()->addWidget(PnlNegativado);
     connect(PnlNegativado, &QPushButton::clicked, this, Seguro([this] { PnlNegativadoClick(); }));
     PopupMenu1 = new QMenu(this);
     Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
@@ -1842,7 +1857,8 @@ void TFrm_Cad_Locacoes::montarLocatariosSecundarios()
     DBGridLocatarios->setDataSource(new ds::DataSource(&m_dm.cds_locacoesoutroslocatarios, DBGridLocatarios));
     connect(DBGridLocatarios->dataSource(), &ds::DataSource::dataSetChanged, DBGridLocatarios, [this] {
         if (m_dm.cds_locacoesoutroslocatarios.isActive())
-            ::MostrarSoColunas(*DBGridLocatarios, {QStringLiteral("LS_LOCATARIOSECUNDARIO"), QStringLiteral("CL_NOME")});
+            DBGridLocatarios->modelo()->definirColunas({{QStringLiteral("LS_LOCATARIOSECUNDARIO"), QStringLiteral("Código")},
+                                                        {QStringLiteral("CL_NOME"), QStringLiteral("Nome")}});
     });
     v->addWidget(DBGridLocatarios, 1);
     auto *botoes = new QHBoxLayout;
