@@ -247,6 +247,33 @@ void TFrm_Arq_Imoveis::FormCreate()
     }
 }
 
+// Coming back to the window shows what other windows changed meanwhile:
+// the list, and the look-ups and tabs of the property still open.
+void TFrm_Arq_Imoveis::FormActivate()
+{
+    ControleCadastro &c = controle();
+    TFrm_Arq_Pai::FormActivate();
+    if (!c.dados().isActive()) {
+        if (c.emBranco())
+            return;
+        c.dados().open();
+    }
+    AtualizarBotoes();
+    QList<ds::ClientDataSet *> abertas{&m_dm.cds_imovelparticipantes};
+    if (DMSearch) {
+        abertas << DMSearch->cds_procura_bairros << DMSearch->cds_corretores << DMSearch->cds_reservas << DMSearch->cds_visitas
+                << DMSearch->cds_intimoveis;
+        Cadeia &proprietarios = *DMSearch->cds_propietarios;
+        proprietarios.close();
+        proprietarios.setParam(QStringLiteral("PCL_NOME"), QStringLiteral(""));
+        proprietarios.open();
+    }
+    for (ds::ClientDataSet *d : abertas)
+        if (d->isActive() && d->changeCount() == 0)
+            d->refresh();
+    PageControl1->setCurrentWidget(TSConsulta);
+}
+
 // The user's agency is chosen by its code (the combo's item data); a
 // manager searches at once with the managers' box ticked and fixed.
 void TFrm_Arq_Imoveis::FormShow()

@@ -47,6 +47,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
     void BtnExecutaPesquisaClick() override;
     QList<PesquisaRapida> Pesquisas(const QString &texto) const override;
     bool Restaurar() override;

@@ -431,3 +431,35 @@ TEST_F(ArqImoveisTest, FotosQueNaoSaemSaoAvisadas)
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("O imóvel foi excluído, mas não foi possível excluir as suas fotos: ")));
     EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
 }
+
+// Coming back from another window, the archive lists again and the district
+// and broker look-ups show what was changed meanwhile; the owners' look-up
+// starts again on every owner; the window is back on "Consulta".
+TEST_F(ArqImoveisTest, AtivarMostraOQueMudouEmOutraJanela)
+{
+    m.executar(QStringLiteral("update CLIENTES set CL_PROPIETARIO = 'S'"));
+    TFrm_Arq_Imoveis &j = abrir();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    QTest::qWait(50);  // the first activation's own refresh
+    Cadeia &bairros = *busca.cds_procura_bairros;
+    bairros.setParam(QStringLiteral("PBA_NOME"), QStringLiteral("centro"));
+    bairros.open();
+    Cadeia &donos = *busca.cds_propietarios;
+    donos.setParam(QStringLiteral("PCL_NOME"), QStringLiteral("NINGUEM"));
+    donos.open();
+    ASSERT_TRUE(donos.isActive());
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    m.executar(QStringLiteral("update BAIRROS set BA_NOME = 'Centro Histórico' where BA_CODIGO = 1"));
+
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    EXPECT_EQ(bairros.field(QStringLiteral("BA_NOME")).asString(), "Centro Histórico");
+    EXPECT_TRUE(donos.isActive());
+    EXPECT_EQ(donos.param(QStringLiteral("PCL_NOME")).toString(), "") << "every owner again";
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
+}
