@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class PaginasTipoImovel;
 class QLabel;
 class QPushButton;
 class TDM;
@@ -30,6 +31,7 @@ public:
     QPushButton *BrnRetirarSite;
     QWidget *TSParticipantes;
     QLabel *LblPercentual;
+    PaginasTipoImovel *PaginasTipo;
     QWidget *TSInteressados;
     QLabel *LblInteressados;
     QWidget *TSReservas;
@@ -48,6 +50,7 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormActivate() override;
+    void MostrarDadosTipo();
     void BtnExecutaPesquisaClick() override;
     QList<PesquisaRapida> Pesquisas(const QString &texto) const override;
     bool Restaurar() override;

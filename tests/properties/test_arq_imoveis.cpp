@@ -11,6 +11,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/filestore/ArmazemArquivos.h"
 #include "platform/ui/DbGrid.h"
+#include "properties/PaginasTipoImovel.h"
 #include "properties/UArq_Imoveis.h"
 
 #include <QApplication>
@@ -462,4 +463,35 @@ TEST_F(ArqImoveisTest, AtivarMostraOQueMudouEmOutraJanela)
     EXPECT_TRUE(donos.isActive());
     EXPECT_EQ(donos.param(QStringLiteral("PCL_NOME")).toString(), "") << "every owner again";
     EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
+}
+
+// The record shows the registry's own type pages of the archived property,
+// following the row, and typing there changes nothing.
+TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoTipoSemAlterar)
+{
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL, DA_PISCINA, DA_ANDAR) values (123, 'S', '7')"));
+    m.executar(QStringLiteral("insert into DADTERRE (DT_IMOVEL, DT_PLANO) values (8, 'S')"));
+    TFrm_Arq_Imoveis &j = abrir();
+    const auto visiveis = [&j] {
+        QStringList r;
+        for (int i = 0; i < j.PaginasTipo->count(); ++i)
+            if (j.PaginasTipo->isTabVisible(i))
+                r << j.PaginasTipo->widget(i)->objectName();
+        return r;
+    };
+    escolher(123);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(visiveis(), (QStringList{"tsApartamento", "tsPredio", "TSOutrosApto"}));
+    auto *piscina = j.PaginasTipo->findChild<QCheckBox *>(QStringLiteral("DA_PISCINA"));
+    ASSERT_TRUE(piscina);
+    EXPECT_TRUE(piscina->isChecked());
+    QTest::mouseClick(piscina, Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_dadaptos.state(), ds::DataSetState::Browse) << "the archive edits no detail";
+    EXPECT_EQ(m.ler(QStringLiteral("select DA_PISCINA from DADAPTOS where DA_IMOVEL = 123")).toString(), "S");
+
+    escolher(8);
+    EXPECT_EQ(visiveis(), QStringList{"tsTerreno"});
+    auto *plano = j.PaginasTipo->findChild<QCheckBox *>(QStringLiteral("DT_PLANO"));
+    ASSERT_TRUE(plano);
+    EXPECT_TRUE(plano->isChecked());
 }
