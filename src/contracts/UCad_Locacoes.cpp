@@ -715,7 +715,9 @@ void TFrm_Cad_Locacoes::gravar()
     if (!editando(d) || !controle().podeAlterar())
         return;
     const auto campo = [&d](const char *nome) -> ds::Field & { return d.field(QString::fromLatin1(nome)); };
-    if (campo("LO_CONTAPADRAO").asString() == S) {
+    // Without several collection accounts the combo is not offered: the
+    // contract keeps the account it has.
+    if (campo("LO_CONTAPADRAO").asString() == S && configuracao("CF_COBRANCAMAISBANCOS") == S) {
         const QVariant conta = ComboContaSecundaria->currentData();
         if (!conta.isValid())
             throw std::runtime_error("Selecione a conta secundária para a cobrança desta locação.");
@@ -1494,8 +1496,8 @@ void TFrm_Cad_Locacoes::AplicarRegrasCampos()
     if (!ComboContaSecundaria)
         return;
     PnlConta->setVisible(configuracao("CF_COBRANCAMAISBANCOS") == S && valorDaEscolha("RGTipoCobranca") == QLatin1String("B"));
-    if (PageControl2->currentWidget() == TSValores)
-        SelecionarContaSecundaria();
+    // Whatever tab is shown, so a save never takes another contract's account.
+    SelecionarContaSecundaria();
     atualizarAcoes();
 }
 
@@ -1515,6 +1517,8 @@ void TFrm_Cad_Locacoes::PreencherContasSecundarias()
                                           + QStringLiteral(" - ") + q.asString(QStringLiteral("CC_COBRANCACODIGOAGENCIA")) + QStringLiteral(" - ")
                                           + q.asString(QStringLiteral("CC_COBRANCABANCONUMEROCONTA")),
                                       q.value(0).toInt());
+    ComboContaSecundaria->setCurrentIndex(-1);
+    SelecionarContaSecundaria();
 }
 
 void TFrm_Cad_Locacoes::SelecionarContaSecundaria()

@@ -1143,7 +1143,9 @@ TEST_F(CadastroLocacoes, TheCollectionTabChoosesTheSecondaryAccountByItsCode)
         QTest::keyClick(&t, Qt::Key_F5);
         EXPECT_EQ(d.state(), DataSetState::Browse);
 
-        // Contract 12 names an account no longer offered: nothing chosen, no save.
+        // Contract 12 names an account no longer offered: nothing chosen, no
+        // save, even edited on another tab (no account left from contract 10).
+        t.PageControl2->setCurrentWidget(t.TSGeral);
         d.last();
         EXPECT_EQ(contas->currentIndex(), -1);
         d.edit();
