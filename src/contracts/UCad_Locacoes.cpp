@@ -348,7 +348,14 @@ void TFrm_Cad_Locacoes::montarCadastro()
     CkEspecial = new QCheckBox(QStringLiteral("Especial"), ficha);
     CkEspecial->setObjectName(QStringLiteral("CkEspecial"));
     ds::FieldBinding::ligar(CkEspecial, DtSrc, QStringLiteral("LO_ATIVA"));
-    cab->addRow(CkEspecial);
+    dbRescindido = new QCheckBox(QStringLiteral("Contrato Rescindido"), ficha);
+    dbRescindido->setObjectName(QStringLiteral("dbRescindido"));
+    ds::FieldBinding::ligar(dbRescindido, DtSrc, QStringLiteral("LO_CONTRATORESCINDIDO"));
+    auto *marcas = new QHBoxLayout;
+    marcas->addWidget(CkEspecial);
+    marcas->addWidget(dbRescindido);
+    marcas->addStretch();
+    cab->addRow(marcas);
     LblEncerrada = new QLabel(ficha);
     LblEncerrada->setObjectName(QStringLiteral("LblEncerrada"));
     LblEncerrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -569,6 +576,8 @@ void TFrm_Cad_Locacoes::DtSrcDataChange()
     const bool encerrada = d.isActive() && d.state() != DataSetState::Insert && !d.isEmpty()
                            && !d.field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull();
     LblEncerrada->setVisible(encerrada);
+    // Only a closed contract can have been terminated.
+    dbRescindido->setVisible(encerrada);
     if (encerrada)
         LblEncerrada->setText(QStringLiteral("Locação Encerrada em ") + d.field(QStringLiteral("LO_DATAFIMLOCACAO")).displayText());
     const bool comRegistro = d.isActive() && !d.isEmpty();

@@ -51,6 +51,7 @@ public:
     QLineEdit *EdtDataCadastro;
     QLineEdit *EdtCodigoAuxiliar;
     QCheckBox *CkEspecial;
+    QCheckBox *dbRescindido;
     QLineEdit *EdtPasta;
     QGroupBox *GbFinalidade;
     QLineEdit *EdtFinalidade;

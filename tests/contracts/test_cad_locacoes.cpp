@@ -497,6 +497,8 @@ TEST_F(CadastroLocacoes, ReactivationWarnsOfTerminationEntries)
             ds::ClientDataSet &d = t.controle().dados();
             ASSERT_TRUE(d.locate(QStringLiteral("LO_CODIGO"), c.locacao));
             EXPECT_EQ(t.BtnEncerra->text(), "Reativar Locação");
+            EXPECT_FALSE(t.dbRescindido->isHidden());
+            EXPECT_TRUE(t.dbRescindido->isChecked());
             dialogos.responder(Dialogos::Ok);
             QTest::mouseClick(t.BtnEncerra, Qt::LeftButton);
             EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
@@ -504,6 +506,7 @@ TEST_F(CadastroLocacoes, ReactivationWarnsOfTerminationEntries)
                                          "where LO_CODIGO = %1").arg(c.locacao)),
                       "-N");
             EXPECT_EQ(t.BtnEncerra->text(), "Encerrar Locação");
+            EXPECT_TRUE(t.dbRescindido->isHidden()) << "a running contract shows no termination box";
         }
     });
 }
