@@ -63,6 +63,7 @@ struct AbasLocacao::Aba
     Cadeia *TDMSearch::*itens = nullptr;
     const char *colunasItens = nullptr;
     std::initializer_list<ParametroItens> parametrosItens = {};
+    bool atualizarAoAtivar = false;  // read again when the registry is activated
 };
 
 namespace {
@@ -75,14 +76,14 @@ const Aba Abas[] = {
      "RL_CODIGO;RL_MESREF;RL_DATAPGTO;RL_VALORPAGO;RL_OBS", {"US_OPRECIBOSLOCATARIO"},
      {{"BtnRecebimentos1", "Histórico", "EstornaQuitacaoLocatario", "TFrm_EstornaQuitacaoLocatario", "EdtLocacao"},
       {"BTNSegundaViaReciboLocatario", "Seg Via Recibo", "SegundaViaReciboLocatario", "TFrm_SegundaViaReciboLocatario", "EdtLocacao"}},
-     &TDMSearch::cds_DReLocEstorno, "DRL_DESCRICAO;DRL_MESREF;DRL_VALOR;DRL_VENCIMENTO;DRL_VALORPAGO", {{"RL_CODIGO", "PDRL_RECIBO"}}},
+     &TDMSearch::cds_DReLocEstorno, "DRL_DESCRICAO;DRL_MESREF;DRL_VALOR;DRL_VENCIMENTO;DRL_VALORPAGO", {{"RL_CODIGO", "PDRL_RECIBO"}}, true},
     {"TSPagamentos", "Pagamentos", "LISTANDO PAGAMENTOS...",
      &TDMSearch::cds_recibproestorno, " where RP.RP_LOCACAO = :PLOCACAO order by RP.RP_CODIGO desc", nullptr,
      "RP_CODIGO;RP_MESREF;RP_DATAPGTO;RP_VALORPAGO;CODIGOPROPRIETARIODIMOB;NOMEPROPRIETARIODIMOB;RP_OBS", {"US_OPRECIBOSPROPRIETARIO"},
      {{"BtnPagamentos1", "Histórico", "EstornaQuitacaoProprietario", "TFrm_EstornaQuitacaoProprietario", "EdtLocacao"},
       {"BTNsegundaViaReciboProprietario", "Seg Via Recibo", "SegundaViaReciboProprietario", "TFrm_SegundaViaReciboProprietario",
        "EdtLocacao"}},
-     &TDMSearch::cds_DReProEstorno, "DRP_DESCRICAO;DRP_MESREF;DRP_VALOR;DRP_VENCIMENTO;DRP_VALORPAGO", {{"RP_CODIGO", "PDRP_RECIBO"}}},
+     &TDMSearch::cds_DReProEstorno, "DRP_DESCRICAO;DRP_MESREF;DRP_VALOR;DRP_VENCIMENTO;DRP_VALORPAGO", {{"RP_CODIGO", "PDRP_RECIBO"}}, true},
     {"TSLancLoc", "Lançamentos Locatário", "CARREGANDO LANÇAMENTOS LOCATÁRIO...",
      &TDMSearch::cds_LancLoc, " where LL.LL_LOCACAO = :PLOCACAO", nullptr,
      "LL_CODIGO;LL_TIPO;LL_GRUPO;LL_DESCRICAO;LL_VENCIMENTO;LL_MESREF;LL_MULTA;LL_VALOR;LL_OBS;LL_RECLOC;GL_DESCRICAO;GL_CODIGO;LL_DEBCRED",
@@ -106,7 +107,7 @@ const Aba Abas[] = {
     {"TSReajustes", "Reajustes", "LISTANDO REAJUSTES...",
      &TDMSearch::cds_reajuste, nullptr, "PRJ_LOCACAO",
      "RJ_CODIGO;RJ_DATA;RJ_DATAREAJUSTE;RJ_VALORANTERIOR;RJ_PERCENTUALREAJ;RJ_VALORREAJUSTADO;ID_INDICE;RJ_OBS;RJ_DATAREAJUSTEANTERIOR",
-     {"US_OPHISTREAJUSTES"}, {{"BtnReajustes1", "Reajustes", "Op_ReajusteHistorico", "TFrm_ReajusteHistorico", "locacao"}}},
+     {"US_OPHISTREAJUSTES"}, {{"BtnReajustes1", "Reajustes", "Op_ReajusteHistorico", "TFrm_ReajusteHistorico", "locacao"}}, nullptr, nullptr, {}, true},
     {"TSNFSE", "Notas", "LISTANDO NFS-e...",
      &TDMSearch::cds_NFSE, nullptr, "PRP_LOCACAO",
      "NFI_NFSECODIGO;NF_SITUACAO;NF_DATA;NFI_SERVICO;NFI_COMPLEMENTO;NFI_VALORTOTAL;NFI_RECIBO;NF_LOTE;NF_RPS", {"US_CADNFSE"},
@@ -265,6 +266,14 @@ void AbasLocacao::esconder(const Aba &aba)
     const QString chave = QString::fromLatin1(aba.nome);
     if (m_textos.contains(chave))
         lista.dst().setSql(m_textos.take(chave));
+}
+
+void AbasLocacao::AtualizarAoAtivar()
+{
+    QWidget *atual = m_abas.currentWidget();
+    for (const Aba &aba : Abas)
+        if (atual && atual->objectName() == QLatin1String(aba.nome) && aba.atualizarAoAtivar && m_locacoes.state() == ds::DataSetState::Browse)
+            mostrar(aba);
 }
 
 void AbasLocacao::Restaurar()

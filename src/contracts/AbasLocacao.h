@@ -49,6 +49,10 @@ public:
     QHash<QString, ds::DbGrid *> Grades;
     QHash<QString, QPushButton *> Botoes;
 
+    // The receipts, payments or adjustments tab, when current, lists again
+    // what other windows changed.
+    void AtualizarAoAtivar();
+
     // Every list this object narrowed closed and given its text back.
     void Restaurar();
 

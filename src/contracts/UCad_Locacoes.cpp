@@ -531,6 +531,18 @@ void TFrm_Cad_Locacoes::FormShow()
         TFrm_processando::ExecutarTarefa(this, tarefa, nullptr, nullptr);
 }
 
+void TFrm_Cad_Locacoes::FormActivate()
+{
+    TFrm_Cad_Pai::FormActivate();
+    if ((controle().emBranco() && !controle().dados().isActive()) || !m_relacionadas)
+        return;
+    try {
+        m_relacionadas->AtualizarAoAtivar();
+    } catch (const std::exception &) {
+        // the tab shows what it listed before
+    }
+}
+
 void TFrm_Cad_Locacoes::aplicarDireitos()
 {
     for (const DireitoAba &d : DireitosAbas) {

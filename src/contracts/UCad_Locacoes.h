@@ -149,6 +149,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
     void btnCancelarClick() override;

@@ -1356,3 +1356,25 @@ TEST_F(CadastroLocacoes, SecondaryTenantsDocumentsReportsAndHistoryOpenOnTheCont
         EXPECT_EQ(abertos.dados.value("TFrm_ReajusteHistorico.locacao"), 12);
     });
 }
+
+// Back from another window, the receipts tab lists what was settled there.
+TEST_F(CadastroLocacoes, ActivationListsTheReceiptsAgain)
+{
+    m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (1, 12, '01/25')"));
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QStringLiteral("TSRecebimentos")));
+        ds::DataSet &recibos = *t.findChild<ds::DbGrid *>(QStringLiteral("TSRecebimentos"))->dataSource()->dataSet();
+        ASSERT_EQ(recibos.recordCount(), 1);
+        m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (2, 12, '02/25')"));
+        QWidget outra;
+        outra.show();
+        outra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        QTest::qWait(20);
+        EXPECT_EQ(recibos.recordCount(), 2);
+        EXPECT_EQ(recibos.field(QStringLiteral("RL_CODIGO")).asInteger(), 2) << "newest first";
+    });
+}
