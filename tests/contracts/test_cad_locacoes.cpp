@@ -5,6 +5,7 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ReceptorUrl.h"
+#include "Reativacao.h"
 #include "RelogioTeste.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
@@ -1367,13 +1368,7 @@ TEST_F(CadastroLocacoes, ActivationListsTheReceiptsAgain)
         ds::DataSet &recibos = *t.findChild<ds::DbGrid *>(QStringLiteral("TSRecebimentos"))->dataSource()->dataSet();
         ASSERT_EQ(recibos.recordCount(), 1);
         m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (2, 12, '02/25')"));
-        QWidget outra;
-        outra.show();
-        outra.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-        t.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
-        QTest::qWait(20);
+        VoltarAJanela(t);
         EXPECT_EQ(recibos.recordCount(), 2);
         EXPECT_EQ(recibos.field(QStringLiteral("RL_CODIGO")).asInteger(), 2) << "newest first";
     });

@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "Reativacao.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
@@ -453,12 +454,7 @@ TEST_F(ArqImoveisTest, AtivarMostraOQueMudouEmOutraJanela)
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     m.executar(QStringLiteral("update BAIRROS set BA_NOME = 'Centro Histórico' where BA_CODIGO = 1"));
 
-    QWidget outra;
-    outra.show();
-    outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-    j.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    VoltarAJanela(j);
     EXPECT_EQ(bairros.field(QStringLiteral("BA_NOME")).asString(), "Centro Histórico");
     EXPECT_TRUE(donos.isActive());
     EXPECT_EQ(donos.param(QStringLiteral("PCL_NOME")).toString(), "") << "every owner again";
