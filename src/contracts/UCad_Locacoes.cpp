@@ -247,7 +247,12 @@ const DialogoLocacao Lancador[] = {
      },
      Depois::Nada, nullptr, "CARREGANDO TAXAS...", "Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."},
     {"BtnReajusteManual", "Manual", "TFrm_ReajusteManual", Antes::Reajuste, true},
-    {"BtnBloqueio", "B&loqueio", "TFrmBloqueio", Antes::Nada, true, nullptr, Depois::Atualizar},
+    {"BtnBloqueio", "B&loqueio", "TFrmBloqueio", Antes::Nada, true,
+     [](QObject &d, const ds::DataSet &l) {
+         for (const char *c : {"LO_CODIGO", "LO_BLOQUEIOPROP", "LO_BLOQUEIOPROPMES", "LO_BLOQUEIOLOC", "LO_BLOQUEIOLOCMES"})
+             d.setProperty(c, l.field(QLatin1String(c)).value());
+     },
+     Depois::Atualizar},
     // Read-only for a consult-only user, who may still see them.
     {"BtnIncluiLocatario", "&Cadastro", "TFrm_IncluiLocatarios", Antes::GravadoComRegistro, false, nullptr, Depois::LocatariosSecundarios,
      nullptr, nullptr, "Por favor, grave o registro da locação antes de incluir os locatários secundários!",
