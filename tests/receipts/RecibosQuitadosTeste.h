@@ -11,7 +11,7 @@
 // items, the posting line, the difference carried to a later month and the
 // bank title written off. Clients 10 (owner of properties 1 and 2), 20
 // (tenant), 30 (co-owner of property 1); contract 1 on property 1 with a
-// guarantee; property 2 without a contract. Collection account 7.
+// guarantee, contract 7 on it too; property 2 without a contract. Collection account 7.
 namespace RecibosQuitadosTeste {
 
 enum class Livro { Nenhum, Caixa, Banco };
@@ -34,7 +34,7 @@ struct Recibo
     QDate pagamento = QDate(2024, 3, 10);
     bool diferencaCarregada = false;  // a partial payment carried to the next month
     bool titulo = false;              // a bank title written off (tenant receipts)
-    int locacao = 1;                  // owner receipts: 0 makes a property receipt of property 2
+    int locacao = 1;                  // 0 makes an owner receipt of property 2
 };
 
 inline Currency Reais(const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); }
@@ -49,6 +49,7 @@ inline void Cadastros(const DataModuloTeste &m)
              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (2, 'RUA B', 10)",
              "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (1, 30)",
              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_GARANTIA) values (1, 1, 20, 'N', 'S')",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_GARANTIA) values (7, 1, 20, 'N', 'N')",
              "insert into CONFIGURACOES_COBRANCA (CC_CODIGO) values (7)",
          })
         m.executar(QString::fromLatin1(sql));
@@ -87,12 +88,12 @@ inline void lancar(const DataModuloTeste &m, const Recibo &r, const char *origem
 inline void QuitarLocatario(const DataModuloTeste &m, const Recibo &r)
 {
     inserir(m, QStringLiteral("RECIBLOC"),
-            {{"RL_CODIGO", r.numero}, {"RL_LOCACAO", 1}, {"RL_LOCATARIO", 20}, {"RL_MESREF", r.mes}, {"RL_DATAPGTO", r.pagamento},
+            {{"RL_CODIGO", r.numero}, {"RL_LOCACAO", r.locacao}, {"RL_LOCATARIO", 20}, {"RL_MESREF", r.mes}, {"RL_DATAPGTO", r.pagamento},
              {"RL_VALORPAGO", total(r).toVariant()}, {"RL_RECEBIDOVIA", r.livro == Livro::Banco ? "MANUAL - VIA BANCO" : "CAIXA"}});
-    lancar(m, r, "L", QStringLiteral("Loc 1-") + r.mes, QStringLiteral("E"), QStringLiteral("Rec Aluguel INQUILINO"));
+    lancar(m, r, "L", QStringLiteral("Loc %1-").arg(r.locacao) + r.mes, QStringLiteral("E"), QStringLiteral("Rec Aluguel INQUILINO"));
     int n = 0;
     for (const Item &i : r.itens) {
-        QVariantMap item{{"DRL_RECIBO", r.numero}, {"DRL_ITEM", ++n}, {"DRL_LOCACAO", 1}, {"DRL_TIPO", i.tipo},
+        QVariantMap item{{"DRL_RECIBO", r.numero}, {"DRL_ITEM", ++n}, {"DRL_LOCACAO", r.locacao}, {"DRL_TIPO", i.tipo},
                          {"DRL_DESCRICAO", QStringLiteral("ITEM %1").arg(n)}, {"DRL_VALOR", Reais(i.valor).toVariant()},
                          {"DRL_VALORPAGO", Reais(i.valor).toVariant()}, {"DRL_VENCIMENTO", QDate(2024, 3, 5)}, {"DRL_MESREF", r.mes},
                          {"DRL_MULTA", 0}};
@@ -105,7 +106,7 @@ inline void QuitarLocatario(const DataModuloTeste &m, const Recibo &r)
     }
     if (r.diferencaCarregada)
         inserir(m, QStringLiteral("LANCLOC"),
-                {{"LL_CODIGO", 900 + r.numero}, {"LL_LOCACAO", 1}, {"LL_TIPO", "P"}, {"LL_DESCRICAO", "Diferenca do mes anterior"},
+                {{"LL_CODIGO", 900 + r.numero}, {"LL_LOCACAO", r.locacao}, {"LL_TIPO", "P"}, {"LL_DESCRICAO", "Diferenca do mes anterior"},
                  {"LL_VALOR", 50}, {"LL_DEBCRED", "D"}, {"LL_VENCIMENTO", QDate(2024, 3, 5)}, {"LL_MESREF", r.mes}, {"LL_MULTA", 0},
                  {"LL_RECLOC", r.numero}});
     if (r.titulo) {
@@ -128,7 +129,7 @@ inline void QuitarProprietario(const DataModuloTeste &m, const Recibo &r)
     if (imovel)
         lancar(m, r, "P", QStringLiteral("Imóvel - 2-") + r.mes, QStringLiteral("S"), QStringLiteral("Imóvel - DONO"));
     else
-        lancar(m, r, "P", QStringLiteral("Loc 1-") + r.mes, QStringLiteral("S"), QStringLiteral("Pg Aluguel DONO"));
+        lancar(m, r, "P", QStringLiteral("Loc %1-").arg(r.locacao) + r.mes, QStringLiteral("S"), QStringLiteral("Pg Aluguel DONO"));
     int n = 0;
     for (const Item &i : r.itens) {
         QVariantMap item{{"DRP_RECIBO", r.numero}, {"DRP_ITEM", ++n}, {"DRP_TIPO", i.tipo},
