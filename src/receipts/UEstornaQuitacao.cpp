@@ -66,6 +66,7 @@ TFrm_EstornaQuitacao::TFrm_EstornaQuitacao(QWidget *dono, TDMSearch &busca, cons
     btnRemover = m_selecao->btnRemover;
     m_selecao->btnFiltrar->hide();
     EdtCodigo->setToolTip(QStringLiteral("Informe o código da locação"));
+    EdtCodigo->setMaximumWidth(90);
 
     GridRecibos = grade(this, "GridRecibos", DtSrcRecibos, campos(m_def.colunasRecibos));
     DBGridLista = grade(this, "DBGridLista", DtSrcItens, campos(m_def.colunasItens));

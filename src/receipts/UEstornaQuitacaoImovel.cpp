@@ -32,7 +32,7 @@ const TFrm_EstornaQuitacao::Definicao Imovel{
     &TDMSearch::cds_procura_imovel_reciboEstorno,
     "IMÓVEIS COM RECIBOS A ESTORNAR - Consulta",
     "IM_CODIGO",
-    {{"RP_CODIGO", "Rec."}, {"RP_IMOVEL", "Imóvel"}, {"IM_ENDERECO", "Endereço"}, {"NOMEPROPRIETARIODIMOB", "Proprietário"},
+    {{"RP_CODIGO", "Rec."}, {"RP_IMOVEL", "Imóvel", Qt::AlignCenter}, {"IM_ENDERECO", "Endereço"}, {"NOMEPROPRIETARIODIMOB", "Proprietário"},
      {"RP_MESREF", "Mês/Ref"}, {"RP_DATAPGTO", "Pgto"}, {"RP_VALORPAGO", "Valor Pago"}, {"RP_OBS", "Obs"}},
     {{"DRP_DESCRICAO", "Descrição"}, {"DRP_MESREF", "Mes/Ref"}, {"DRP_VALOR", "Valor"}, {"DRP_VENCIMENTO", "Vencimento"},
      {"DRP_VALORPAGO", "Valor Pago"}},

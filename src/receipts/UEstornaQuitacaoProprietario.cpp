@@ -46,7 +46,7 @@ const TFrm_EstornaQuitacao::Definicao Proprietario{
     &TDMSearch::cds_procura_locacao_estornoProp,
     "LOCAÇÕES COM ALUGUEIS A ESTORNAR - Consulta",
     "RP_LOCACAO",
-    {{"RP_CODIGO", "Rec."}, {"RP_LOCACAO", "Locação"}, {"IM_CODIGO", "Imóvel"}, {"IM_ENDERECO", "Endereço"},
+    {{"RP_CODIGO", "Rec."}, {"RP_LOCACAO", "Locação"}, {"IM_CODIGO", "Imóvel", Qt::AlignCenter}, {"IM_ENDERECO", "Endereço"},
      {"NOMEPROPRIETARIODIMOB", "Proprietário"}, {"RP_MESREF", "Mes/Ref"}, {"RP_DATAPGTO", "Data Pgto"}, {"RP_VALORPAGO", "Valor Pago"},
      {"RP_OBS", "Observações"}},
     {{"DRP_DESCRICAO", "Descrição"}, {"DRP_MESREF", "Mes/Ref"}, {"DRP_VALOR", "Valor"}, {"DRP_VENCIMENTO", "Vencimento"},
@@ -109,6 +109,11 @@ TFrm_EstornaQuitacaoProprietario::TFrm_EstornaQuitacaoProprietario(QWidget *dono
 
     (busca.*Proprietario.recibos)->setPacketRecords(1024);
     GridRecibos->setMultiSelect(true);
+    // The rows picked with Ctrl stand out in bold.
+    GridRecibos->onDrawRow = [this](ds::DataSet &d, int linha, ds::DbGrid::EstiloLinha &estilo) {
+        if (GridRecibos->selectedBookmarks().contains(d.bookmarkAt(linha)))
+            estilo.fonte.setBold(true);
+    };
     if (m_consulta)
         btnExtornarTodos->hide();
 

@@ -49,8 +49,11 @@ void ListaFiltrada::abrir()
 {
     m_cadeia->open();
     for (const Coluna &c : m_colunas)
-        if (ds::Field *f = m_cadeia->findField(QString::fromLatin1(c.campo)))
+        if (ds::Field *f = m_cadeia->findField(QString::fromLatin1(c.campo))) {
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
+            if (c.alinhamento)
+                f->setAlignment(c.alinhamento);
+        }
 }
 
 void ListaFiltrada::restaurarBase()

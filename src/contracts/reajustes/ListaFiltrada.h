@@ -27,6 +27,7 @@ public:
     {
         const char *campo;
         const char *titulo;
+        Qt::Alignment alinhamento = {};  // none: the field's own
     };
     ListaFiltrada(const QString &nome, const QString &tabela, const QString &sqlBase, const QSqlDatabase &db,
                   QList<Coluna> colunas);
