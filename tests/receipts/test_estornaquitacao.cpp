@@ -6,6 +6,7 @@
 
 #include "common/data/UDMSearch.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UFiltroLocacoesEspecial.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
@@ -16,9 +17,11 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace RecibosQuitadosTeste;
@@ -124,6 +127,19 @@ TEST_F(EstornaQuitacaoTest, LocatarioFiltroERetiraFiltroDevolvemOTextoOriginal)
         QTest::mouseClick(janela.RGSelecao->button(0), Qt::LeftButton);
         EXPECT_FALSE(janela.GridRecibos->dataSource()->dataSet()->isActive());
 
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TFrm_FiltroLocacoesEspecial *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            QTest::keyClicks(f->EdtCodigoIni, QStringLiteral("7"));
+            QTest::keyClicks(f->EdtCodigoFim, QStringLiteral("7"));
+            QTest::mouseClick(f->BtnAplicar, Qt::LeftButton);
+        });
+        QTest::mouseClick(janela.BtnFiltrarEspecial, Qt::LeftButton);
+        EXPECT_EQ(codigos(janela.GridRecibos, "RL_CODIGO"), QList<int>({2}));
+        EXPECT_TRUE(janela.pnFiltro->isVisible());
+        QTest::mouseClick(janela.btnRemover, Qt::LeftButton);
+
+        QTest::mouseClick(janela.RGSelecao->button(0), Qt::LeftButton);
         EscolherNaConsulta(janela.BtnLocacao, QStringLiteral("LOCAÇÕES COM ALUGUEIS A ESTORNAR - Consulta"), QStringLiteral("RL_LOCACAO"), 7);
         EXPECT_EQ(janela.EdtLocacao->text(), "0007");
         EXPECT_EQ(codigos(janela.GridRecibos, "RL_CODIGO"), QList<int>({2}));
@@ -206,6 +222,29 @@ TEST_F(EstornaQuitacaoTest, ProprietarioMesDataEFiltroEspecial)
     janela.BtnImprimirClick();
     EXPECT_EQ(dialogos.ultimo().texto, "Atenção, para utilizar esta função, especifique ao menos um filtro na parte superior.");
     EXPECT_EQ(dialogos.ultimo().titulo, "[BLOQUEIO DE GERAÇÃO]");
+}
+
+// The special filter chooses the receipt's owner (or the contract's tenant), bound.
+TEST_F(EstornaQuitacaoTest, ProprietarioFiltroEspecialPorDono)
+{
+    QuitarProprietario(m, {.numero = 1, .mes = QStringLiteral("03/24"), .itens = {{"L", "10,00"}}});
+    QuitarProprietario(m, {.numero = 2, .mes = QStringLiteral("04/24"), .itens = {{"L", "10,00"}}});
+    m.executar(QStringLiteral("update RECIBPRO set RP_PROPIETARIO = 30 where RP_CODIGO = 2"));
+    TFrm_EstornaQuitacaoProprietario janela(nullptr, busca, m.db());
+    janela.show();
+    janela.edtMesRef->clear();
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<TFrm_FiltroLocacoesEspecial *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->EdtCodigoIni->isEnabled());
+        QTest::keyClicks(f->EdtCodigo[CriteriosLocacoes::Proprietario], QStringLiteral("30"));
+        QTest::mouseClick(f->BtnAplicar, Qt::LeftButton);
+    });
+    QTest::mouseClick(janela.BtnFiltrarEspecial, Qt::LeftButton);
+    EXPECT_TRUE(janela.RGSelecao->button(1)->isChecked());
+    EXPECT_TRUE(janela.lblFiltro->text().startsWith(QStringLiteral("Proprietário igual a ")));
+    EXPECT_TRUE(janela.pnFiltro->isVisible());
+    EXPECT_EQ(codigos(janela.GridRecibos, "RP_CODIGO"), QList<int>({2}));
 }
 
 TEST_F(EstornaQuitacaoTest, ImovelListaSoRecibosDeImovelEEscreveNaFila)
