@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,6 +275,34 @@ TEST_F(EstornaQuitacaoTest, ImovelListaSoRecibosDeImovelEEscreveNaFila)
         EXPECT_EQ(dialogos.ultimo().texto, "Código do imóvel inválido. Por favor, informe um código válido.");
     }
     EXPECT_EQ(busca.cds_estReciboImovel->dst().sql(), original);
+}
+
+// A title click orders the grid; F3 opens the look-up; Esc and "&Fechar" close.
+TEST_F(EstornaQuitacaoTest, TituloF3EscEFechar)
+{
+    for (int n = 1; n <= 3; ++n)
+        QuitarProprietario(m, {.numero = n, .mes = QStringLiteral("0%1/24").arg(n), .itens = {{"L", "10,00"}}, .locacao = 0});
+    TFrm_EstornaQuitacaoImovel janela(nullptr, busca, m.db());
+    janela.show();
+    janela.setProperty("imovel", 2);
+    EXPECT_EQ(codigos(janela.GridRecibos, "RP_CODIGO"), QList<int>({3, 2, 1}));
+    QHeaderView *titulos = janela.GridRecibos->horizontalHeader();
+    int coluna = 0;
+    while (janela.GridRecibos->fieldAt(coluna)->name() != u"RP_MESREF")
+        ++coluna;
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(titulos->sectionViewportPosition(coluna) + 5, 5));
+    EXPECT_EQ(codigos(janela.GridRecibos, "RP_CODIGO"), QList<int>({1, 2, 3}));
+
+    NoDialogoModal<TFrm_Con_Pai>([&] { QTest::keyClick(janela.EdtImovel, Qt::Key_F3); }, [](TFrm_Con_Pai &consulta) {
+        EXPECT_EQ(consulta.windowTitle(), "IMÓVEIS COM RECIBOS A ESTORNAR - Consulta");
+    });
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+
+    TFrm_EstornaQuitacaoLocatario outra(nullptr, busca, m.db());
+    outra.show();
+    QTest::mouseClick(outra.BtnCancelar, Qt::LeftButton);
+    EXPECT_FALSE(outra.isVisible());
 }
 
 // "C" sees no reversal button; "N" is refused when the window is asked for.

@@ -65,6 +65,32 @@ TEST(EstornoRecibos, NoFormularioSoVoltaOLancamentoESomemReciboDiferencaELinha)
     EXPECT_EQ(e.contar("select count(*) from CAIXA"), 0);
 }
 
+// Settled and reversed from the owner history: the database is as before the
+// settlement (the entry back under a new key) but for the settlement's line,
+// its counter-entry and the website queue row.
+TEST(EstornoRecibos, HistoricoDeixaSoOLancamentoSuaContrapartidaEAFila)
+{
+    Estorno e;
+    e.m.executar(QStringLiteral("update CONFIGURACOES set CF_LANCPROPGARANTIA = 'N'"));
+    e.m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_TIPO, LP_DESCRICAO, LP_VALOR, LP_DEBCRED, LP_VENCIMENTO, "
+                                "LP_MESREF, LP_LANCIMOVEL, LP_DIVIDIRPART, LP_LANCARDIMOB, LP_TAXACONTR, LP_TAXAADM, LP_TAXAADMSO, "
+                                "LP_REPASSARPARA, LP_TAXAADMPORCENTAGEM, LP_COMGARANTIA) values (55, 1, 'L', 'ITEM 2', 80, 'C', "
+                                "'2024-03-05', '03/24', 'N', 'N', 'N', 'N', 'N', 'N', 'IMOBILIARIA', 0, 'N')"));
+    const QStringList antes = Retrato(e.m);
+    e.m.executar(QStringLiteral("delete from LANCPRO"));
+    QuitarProprietario(e.m, {.itens = {{"A", "1000,00"}, {"L", "80,00"}}});
+
+    e.estornar(Origem::HistoricoProprietario);
+
+    QStringList depois = Retrato(e.m);
+    for (const QString &linha : antes)
+        EXPECT_TRUE(depois.removeOne(linha)) << linha.toStdString();
+    ASSERT_EQ(depois.size(), 3) << depois.join(u'\n').toStdString();
+    EXPECT_TRUE(depois.at(0).startsWith(QStringLiteral("CAIXA|CX_DATA=2024-03-10|")));
+    EXPECT_TRUE(depois.at(1).startsWith(QStringLiteral("CAIXA|CX_DATA=2024-05-20|")));
+    EXPECT_TRUE(depois.at(2).startsWith(QStringLiteral("EXCLUIRDOSITE|")));
+}
+
 // Which items come back, and how, by side and origin.
 TEST(EstornoRecibos, ItensRestauradosPorLadoEOrigem)
 {
