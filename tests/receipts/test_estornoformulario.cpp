@@ -6,6 +6,7 @@
 #include "platform/data/MemDataSet.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/EstornoFormulario.h"
+#include "receipts/QuitacaoRecibos.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,17 @@ struct Formulario
     Formulario() { Cadastros(m); }
 
     // The form's receipts of contracts 1 (settled as receipt 1 when `numero`) and 7 (not settled).
-    void carregar(const char *proprietario, int numero)
+    void carregar(const char *proprietario, int numero, const QList<int> &locacoes = {1, 7})
     {
         QList<ReciboEmMemoria> recibos;
-        for (int locacao : {1, 7}) {
+        for (int locacao : locacoes) {
             ReciboEmMemoria r;
             r.cabecalho.locacao = locacao;
             r.cabecalho.locatario = 20;
+            r.cabecalho.nomeLocatario = QStringLiteral("INQUILINO");
             r.cabecalho.mesRef = QStringLiteral("03/24");
+            r.cabecalho.dataPagamento = QDate(2024, 3, 10);
+            r.cabecalho.valor = r.cabecalho.valorPago = Reais("1080,00");
             int n = 0;
             for (const auto &[tipo, valor, codLanc] : {std::tuple{"A", "1000,00", 0}, std::tuple{"L", "80,00", 55}}) {
                 ItemRecibo i;
@@ -42,6 +46,7 @@ struct Formulario
                 i.descricao = QStringLiteral("ITEM %1").arg(n);
                 i.mesRef = QStringLiteral("03/24");
                 i.valor = i.valorPago = Reais(valor);
+                i.vencimento = QDate(2024, 3, 5);
                 if (codLanc)
                     i.codLanc = codLanc;
                 r.itens << i;
@@ -102,6 +107,46 @@ TEST(EstornoFormulario, DesfazAQuitacaoInteiraEApontaOItemParaOLancamentoDeVolta
             codigos << f.itens.field(QStringLiteral("DRL_CODLANC")).value();
     }
     EXPECT_EQ(codigos, QList<QVariant>({QVariant(), QVariant(novo)}));
+}
+
+// Answers every question of the settlement with Yes.
+class Interlocutor : public InterlocutorQuitacao
+{
+public:
+    bool Perguntar(const QString &) override { return true; }
+    void Progresso(int, const QString &) override {}
+    bool Cancelado() override { return false; }
+};
+
+// Settled by the settlement service (writing off an open bank title) and
+// reversed in the form, every row is as before; settling again consumes
+// the entry that came back.
+TEST(EstornoFormulario, QuitarEstornarNoFormularioDevolveOBancoComoEraEQuitarDeNovoConsome)
+{
+    Formulario f;
+    f.dialogos.aceitarTodos();
+    for (const char *sql : {"insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_VALOR, LL_DEBCRED, LL_VENCIMENTO, "
+                            "LL_MESREF, LL_MULTA, LL_REPASSARPARA) values (55, 1, 'L', 'ITEM 2', 80, 'D', '2024-03-05', '03/24', 0, "
+                            "'IMOBILIARIA')",
+                            "insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_SITUACAO, RM_ENVIADOSITE) values (7, '5001', 'ENVIADO', 'S')",
+                            "insert into REMESSAITEM (RI_CONTA, RI_NOSSONUMERO, RI_ITEM, RI_LOCACAO, RI_MESREF) values (7, '5001', 1, 1, '03/24')"})
+        f.m.executar(QString::fromLatin1(sql));
+    f.carregar("N", 0, {1});
+    const QStringList antes = Retrato(f.m);
+    OpcoesQuitacao opcoes;
+    opcoes.modo = QStringLiteral("TODOS");
+    opcoes.modoRecibo = QStringLiteral("LOCATARIO");
+    Interlocutor interlocutor;
+    ASSERT_EQ(QuitarRecibos(f.m.db(), f.cabecalhos, f.itens, opcoes, interlocutor).quitados, 1);
+    ASSERT_EQ(f.m.ler(QStringLiteral("select RM_SITUACAO from REMESSA")).toString(), "BAIXADOMAN");
+    ASSERT_EQ(f.m.ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 0);
+
+    f.cabecalhos.first();
+    EstornoFormulario::Estornar(f.m.db(), f.cabecalhos, f.itens, {});
+    EXPECT_EQ(Retrato(f.m), antes);
+
+    ASSERT_EQ(QuitarRecibos(f.m.db(), f.cabecalhos, f.itens, opcoes, interlocutor).quitados, 1);
+    EXPECT_EQ(f.m.ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 0);
 }
 
 TEST(EstornoFormulario, SoOAtualImpressaoPorModoERecusa)
