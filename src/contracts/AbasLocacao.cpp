@@ -3,8 +3,10 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCad_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "platform/data/DataSource.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -34,6 +37,9 @@ struct BotaoAba
     const char *edit = nullptr;
     const char *campo = nullptr;  // of the tab's current row; null: the contract's number
     bool pesquisar = false;       // the screen searches the value once it is up
+    // A registry opened modally and centred on the value, while the user's
+    // right of this column is not "N" (its base query back when it closes).
+    const char *direitoModal = nullptr;
 };
 
 // Item lists follow the current row: its key field and the item list's
@@ -82,11 +88,11 @@ const Aba Abas[] = {
     {"TSLancLoc", "Lançamentos Locatário", &TDMSearch::cds_LancLoc, " where LL.LL_LOCACAO = :PLOCACAO", nullptr,
      "LL_CODIGO;LL_TIPO;LL_GRUPO;LL_DESCRICAO;LL_VENCIMENTO;LL_MESREF;LL_MULTA;LL_VALOR;LL_OBS;LL_RECLOC;GL_DESCRICAO;GL_CODIGO;LL_DEBCRED",
      {"US_OPLANCLOCATARIOSCRED", "US_OPLANCLOCATARIOSDEB"},
-     {{"BtnLancLoc1", "Lançamentos", "LancamentoLocatario", "TFrm_Cad_LancLoc", "EdtPesquisa", nullptr, true}}},
+     {{"BtnLancLoc1", "Lançamentos", "LancamentoLocatario", "TFrm_Cad_LancLoc", "EdtPesquisa", nullptr, true, "US_OPLANCLOCATARIOS"}}},
     {"TsLancPro", "Lançamentos Proprietário", &TDMSearch::cds_lancpro, " where LP.LP_LOCACAO = :PLOCACAO", nullptr,
      "LP_CODIGO;LP_TIPO;LP_GRUPO;LP_DESCRICAO;LP_VENCIMENTO;LP_MESREF;LP_VALOR;LP_OBS;LP_RECPRO;GL_DESCRICAO;GL_CODIGO;LP_DEBCRED",
      {"US_OPLANCPROPRIETARIOSCRED", "US_OPLANCPROPRIETARIOSDEB"},
-     {{"BtnLancPro1", "Lançamentos", "LancamentoPropietario", "TFrm_Cad_LancPro", "EdtPesquisa", nullptr, true}}},
+     {{"BtnLancPro1", "Lançamentos", "LancamentoPropietario", "TFrm_Cad_LancPro", "EdtPesquisa", nullptr, true, "US_OPLANCPROPRIETARIOS"}}},
     {"TSCobranca", "Cobrança Bancária", &TDMSearch::cds_Remessa, " where RM.RM_LOCACAO = :PLOCACAO order by NOSSONUMERO desc", nullptr,
      "NOSSONUMERO;RM_MESREF;RM_DATAVENCIMENTO;RM_DATAPGTO;RM_DOCUMENTOVALOR;RM_SITUACAO;RM_REMESSANOME;RM_RETVALORDOCUMENTO;"
      "RM_RETVALORDESPESACOBRANCA;RM_RETVALORABATIMENTO;RM_RETVALORDESCONTO;RM_RETVALORIOF;RM_RETVALOROUTRASDESPESAS;RM_RETVALORMORAJUROS;"
@@ -296,7 +302,19 @@ void AbasLocacao::abrir(const Aba &aba, int indice)
             });
     };
     const QString classe = QString::fromLatin1(b.classe);
-    if (b.acao) {
+    if (b.direitoModal) {
+        if (DireitosUsuario::Flag(QLatin1String(b.direitoModal)).trimmed() != QLatin1String("N"))
+            if (const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe)) {
+                QPointer<QWidget> janela = fabrica(m_dono);
+                if (auto *cadastro = qobject_cast<TFrm_Cad_Pai *>(janela.data())) {
+                    cadastro->setAttribute(Qt::WA_DeleteOnClose, false);
+                    cadastro->setWindowFlags(Qt::Window);
+                    cadastro->PesquisarAoMostrar(valor);
+                    ExibirModal(cadastro, true);
+                }
+                delete janela.data();
+            }
+    } else if (b.acao) {
         ExecucaoAcoes::ExecutarAcaoPreparando(QString::fromLatin1(b.acao), classe, preparar);
     } else if (const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe)) {
         std::unique_ptr<QWidget> janela(fabrica(m_dono));

@@ -1066,3 +1066,33 @@ TEST_F(CadastroLocacoes, GuarantorsAreAddedWithTheirGuaranteeAndRemovedWithoutAQ
     });
     EXPECT_EQ(garantias(), "");
 }
+
+TEST_F(CadastroLocacoes, TheEntriesButtonOpensTheEntriesRegistryModallyOnTheContract)
+{
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO) values (1, 12, 'IPTU')"));
+    // An entries registry as the entries subsystem registers it.
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_LancLoc"), [this](QWidget *dono) -> QWidget * {
+        return new TFrm_Cad_Pai(dono, TFrm_Cad_Pai::CreateQueryLista(m.dm.cds_LancLoc.dst(), m.dm.cds_LancLoc, QStringLiteral("S")),
+                                m.dm.cds_LancLoc, QStringLiteral("Frm_Cad_LancLoc"));
+    });
+    const auto remove = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_LancLoc")); });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QStringLiteral("TSLancLoc")));
+        QPushButton *lancamentos = t.findChild<QPushButton *>(QStringLiteral("BtnLancLoc1"));
+        ASSERT_TRUE(lancamentos->isVisible() && lancamentos->isEnabled());
+        QString pesquisado;
+        EsperaModal<TFrm_Cad_Pai> cadastro([&](TFrm_Cad_Pai &c) {
+            EXPECT_TRUE(c.isWindow());
+            pesquisado = c.EdtPesquisa->text();
+            c.close();
+        });
+        lancamentos->click();
+        EXPECT_EQ(pesquisado, QStringLiteral("12")) << "searched once shown";
+
+        direitos.insert(QStringLiteral("US_OPLANCLOCATARIOS"), QStringLiteral("N"));
+        EsperaModal<TFrm_Cad_Pai> recusado([](TFrm_Cad_Pai &c) { c.close(); });
+        lancamentos->click();
+        EXPECT_FALSE(recusado.executou()) << "no right, no window";
+    });
+}
