@@ -5,6 +5,7 @@
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
 #include "entries/JanelasLancamentos.h"
+#include "receipts/JanelasEstornos.h"
 #include "receipts/JanelasRecibos.h"
 #include "entries/JanelasLancamentosProprietario.h"
 #include "clients/UArq_Clientes.h"
@@ -148,6 +149,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasRecibos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; }, [](QWidget *dono, ds::DataSet &reajustes) { return Frm_Principal && TFrm_MensagemReajuste(Frm_Principal->DM(), QStringLiteral("RECIBOS"), &reajustes, dono).exec() != QDialog::Rejected; });
     RegistrarJanelasLancamentosProprietario(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasEstornos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

@@ -54,7 +54,8 @@ int inserir(const QSqlDatabase &db, const Livro &livro, const LancamentoLivro &l
     for (int tentativa = 1;; ++tentativa) {
         Transacao t(db);
         try {
-            const int codigo = l.codigo.isValid() && !l.codigo.isNull()
+            const int codigo = l.semCodigo ? 0
+                               : l.codigo.isValid() && !l.codigo.isNull()
                                    ? l.codigo.toInt()
                                    : maiorMaisUm(db, QStringLiteral("select max(%1) from %2").arg(coluna(livro, "CODIGO"), tabela));
             SqlQuery q(db);
@@ -66,7 +67,7 @@ int inserir(const QSqlDatabase &db, const Livro &livro, const LancamentoLivro &l
             q.setParam(coluna(livro, "VALOR"), l.valor.toVariant());
             q.setParam(coluna(livro, "HISTORICO"), l.historico.left(LarguraHistorico));
             q.setParam(coluna(livro, "RECLOCPRO"), l.recLocPro);
-            q.setParam(coluna(livro, "CODIGO"), codigo);
+            q.setParam(coluna(livro, "CODIGO"), l.semCodigo ? QVariant(QMetaType::fromType<int>()) : QVariant(codigo));
             for (const auto &[nome, valor] : extras)
                 q.setParam(nome, valor);
             q.execSql();
@@ -134,6 +135,7 @@ int EstornarLancamento(const QSqlDatabase &db, const EstornoLancamento &e)
     linha.historico = e.historico;
     linha.recLocPro = e.recLocPro;
     linha.codigo = e.codigo;
+    linha.semCodigo = e.semCodigo;
     int escritas = 0;
     for (const Livro &livro : {Caixa, ContaCorrente}) {
         const bool caixa = livro.tabela == Caixa.tabela;
@@ -160,4 +162,30 @@ int EstornarLancamento(const QSqlDatabase &db, const EstornoLancamento &e)
 void ExcluirLancamentoContaCorrente(const QSqlDatabase &db, const QVariant &codigo)
 {
     excluir(db, ContaCorrente, codigo);
+}
+
+int ExcluirLancamentoDaOrigem(const QSqlDatabase &db, const QString &recLocPro, int codigo)
+{
+    int excluidas = 0;
+    for (const Livro &livro : {Caixa, ContaCorrente}) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select first 1 %1, %2 from %3 where %4 = :PTIPO and %5 = :PCODIGO order by %1, %2")
+                     .arg(coluna(livro, "DATA"), coluna(livro, "SEQ"), QLatin1String(livro.tabela), coluna(livro, "RECLOCPRO"),
+                          coluna(livro, "CODIGO")));
+        q.setParam(QStringLiteral("PTIPO"), recLocPro);
+        q.setParam(QStringLiteral("PCODIGO"), codigo);
+        q.open();
+        if (q.eof())
+            continue;
+        const QVariant data = q.value(0);
+        const QVariant seq = q.value(1);
+        q.close();
+        q.setSql(QStringLiteral("delete from %1 where %2 = :PDATA and %3 = :PSEQ")
+                     .arg(QLatin1String(livro.tabela), coluna(livro, "DATA"), coluna(livro, "SEQ")));
+        q.setParam(QStringLiteral("PDATA"), data);
+        q.setParam(QStringLiteral("PSEQ"), seq);
+        q.execSql();
+        ++excluidas;
+    }
+    return excluidas;
 }

@@ -25,6 +25,7 @@ struct LancamentoLivro
     int centroDeCustos = 0;  // cash book only
     QString agencia;     // cash book only; blank leaves CX_AGENCIA empty
     int contaCobranca = 0;   // bank account only; 0 is the default collection account
+    bool semCodigo = false;  // no code at all: the line names nothing (a receipt's counter-entry)
 };
 
 // The day's next sequence of a book line (its key with the date), the largest plus one.
@@ -54,5 +55,11 @@ struct EstornoLancamento
     Currency valor;
     QString historico;   // "ESTORNO " + the entry's description
     QString documento;
+    bool semCodigo = false;  // the reversal line carries the link kind only (a receipt's counter-entry)
 };
 int EstornarLancamento(const QSqlDatabase &db, const EstornoLancamento &estorno);
+
+// Removes, in each book, the first line (by date and sequence) of the link
+// kind `recLocPro` and code `codigo`: a receipt's posting undone with the
+// receipt. In the caller's transaction. Returns the number of lines removed.
+int ExcluirLancamentoDaOrigem(const QSqlDatabase &db, const QString &recLocPro, int codigo);

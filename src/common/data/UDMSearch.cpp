@@ -477,6 +477,24 @@ void TDMSearch::criarRecibosELancamentos()
     cds_DReProEstorno = criar(QStringLiteral("cds_DReProEstorno"), QStringLiteral("DREPRO"),
                               QStringLiteral("select * from DREPRO where DRP_RECIBO = :PDRP_RECIBO"), 30);
     camposDinheiro(*cds_DReProEstorno, {"DRP_VALOR", "DRP_VALORPAGO"}, FormatoValor);
+    // Owner receipts of properties, with the property's owner and the receipt's.
+    cds_estReciboImovel =
+        criar(QStringLiteral("cds_estReciboImovel"), QStringLiteral("RECIBPRO"),
+              QStringLiteral("select distinct(RP.RP_CODIGO) as COD, RP.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, IM.IM_CONDOMINIO, "
+                             "CL.CL_CODIGO, CL.CL_NOME, CL.CL_TAXACONTRATO, CL.CL_TAXAADM, CL.CL_TIPOPGTO, CL.CL_BANCO, BN.BN_DESCRICAO, "
+                             "CI.CI_NOME, CD.CD_NOME, AD.AD_NOME, AC.AC_NOME, CL4.CL_CODIGO as CODIGOPROPRIETARIODIMOB, "
+                             "CL4.CL_NOME as NOMEPROPRIETARIODIMOB from RECIBPRO RP "
+                             "left outer join IMOVEIS IM on IM.IM_CODIGO = RP.RP_IMOVEL "
+                             "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+                             "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
+                             "left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO "
+                             "left outer join ADMINISTRADORAS AD on AD.AD_CODIGO = CD.CD_ADMINISTRADORA "
+                             "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
+                             "left outer join CLIENTES CL4 on CL4.CL_CODIGO = RP.RP_PROPIETARIO "
+                             "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                             "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE"),
+              30);
+    camposDinheiro(*cds_estReciboImovel, {"RP_VALORPAGO"}, FormatoValor);
 
     const QString grupo = QStringLiteral(" left outer join GRUPLANC GL on GL.GL_CODIGO = %1");
     cds_LancLoc = criar(QStringLiteral("cds_LancLoc"), QStringLiteral("LANCLOC"),

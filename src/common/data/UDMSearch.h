@@ -109,6 +109,7 @@ public:
     Cadeia *cds_DReLocEstorno = nullptr;
     Cadeia *cds_recibproestorno = nullptr;
     Cadeia *cds_DReProEstorno = nullptr;
+    Cadeia *cds_estReciboImovel = nullptr;
     Cadeia *cds_LancLoc = nullptr;
     Cadeia *cds_lancpro = nullptr;
     Cadeia *cds_Remessa = nullptr;

@@ -13,11 +13,19 @@
 
 ListaFiltrada::ListaFiltrada(const QString &nome, const QString &tabela, const QString &sqlBase, const QSqlDatabase &db,
                              QList<Coluna> colunas)
-    : m_cadeia(std::make_unique<Cadeia>(nullptr, nome, tabela, sqlBase))
-    , m_sqlBase(sqlBase)
+    : m_propria(std::make_unique<Cadeia>(nullptr, nome, tabela, sqlBase))
+    , m_cadeia(m_propria.get())
     , m_colunas(std::move(colunas))
+    , m_sqlBase(sqlBase)
 {
     m_cadeia->dst().setDatabase(db);
+}
+
+ListaFiltrada::ListaFiltrada(Cadeia &cadeia, QList<Coluna> colunas)
+    : m_cadeia(&cadeia)
+    , m_colunas(std::move(colunas))
+    , m_sqlBase(cadeia.dst().sql())
+{
 }
 
 ListaFiltrada::~ListaFiltrada() = default;
@@ -41,8 +49,11 @@ void ListaFiltrada::abrir()
 {
     m_cadeia->open();
     for (const Coluna &c : m_colunas)
-        if (ds::Field *f = m_cadeia->findField(QString::fromLatin1(c.campo)))
+        if (ds::Field *f = m_cadeia->findField(QString::fromLatin1(c.campo))) {
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
+            if (c.alinhamento)
+                f->setAlignment(c.alinhamento);
+        }
 }
 
 void ListaFiltrada::restaurarBase()
@@ -70,7 +81,7 @@ void ListaFiltrada::reabrir(const QString &condicao, const QList<std::pair<QStri
 std::optional<QString> ListaFiltrada::filtrar(QWidget *dono, const QString &titulo, const QString &condicaoFixa)
 {
     TfrmFiltroDados filtro(dono);
-    filtro.DefinirDataSet(m_cadeia.get(), m_cadeia->dst().sql());
+    filtro.DefinirDataSet(m_cadeia, m_cadeia->dst().sql());
     filtro.LblTitulo->setText(QStringLiteral("Filtro ao ") + titulo);
     filtro.exec();
     if (filtro.GetCancelado())

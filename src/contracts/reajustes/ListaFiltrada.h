@@ -27,9 +27,13 @@ public:
     {
         const char *campo;
         const char *titulo;
+        Qt::Alignment alinhamento = {};  // none: the field's own
     };
     ListaFiltrada(const QString &nome, const QString &tabela, const QString &sqlBase, const QSqlDatabase &db,
                   QList<Coluna> colunas);
+    // Over a chain another module owns: the text it holds now is the base,
+    // given back by restaurarBase.
+    ListaFiltrada(Cadeia &cadeia, QList<Coluna> colunas);
     ~ListaFiltrada();
 
     Cadeia &cadeia() { return *m_cadeia; }
@@ -50,7 +54,8 @@ public:
 private:
     void abrir();
 
-    std::unique_ptr<Cadeia> m_cadeia;
+    std::unique_ptr<Cadeia> m_propria;
+    Cadeia *m_cadeia;
     QList<Coluna> m_colunas;
     QString m_sqlBase;
 };

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-SelecaoLocacao::SelecaoLocacao(QWidget *janela)
+SelecaoLocacao::SelecaoLocacao(QWidget *janela, const QString &titulo, const QList<int> &modos)
     : QObject(janela)
     , EdtLocacao(new QLineEdit(janela))
     , BtnLocacao(Botao(janela, QStringLiteral("...")))
-    , caixa(new QGroupBox(QStringLiteral("Locação"), janela))
+    , caixa(new QGroupBox(titulo, janela))
     , RGSelecao(new QButtonGroup(caixa))
     , btnFiltrar(Botao(janela, QStringLiteral("Fi&ltrar")))
     , pnFiltro(new QWidget(janela))
@@ -28,9 +28,10 @@ SelecaoLocacao::SelecaoLocacao(QWidget *janela)
     BtnLocacao->setObjectName(QStringLiteral("BtnLocacao"));
     btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
     auto *opcoes = new QHBoxLayout(caixa);
-    for (const QString &t : {QStringLiteral("Selecionada"), QStringLiteral("Filtradas"), QStringLiteral("Todas")}) {
-        auto *r = new QRadioButton(t, caixa);
-        RGSelecao->addButton(r, RGSelecao->buttons().size());
+    const QString nomes[] = {QStringLiteral("Selecionada"), QStringLiteral("Filtradas"), QStringLiteral("Todas")};
+    for (int modo : modos) {
+        auto *r = new QRadioButton(nomes[modo], caixa);
+        RGSelecao->addButton(r, modo);
         opcoes->addWidget(r);
     }
     RGSelecao->button(Selecionada)->setChecked(true);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <optional>
 
 class QButtonGroup;
@@ -20,7 +22,9 @@ class SelecaoLocacao : public QObject
 public:
     enum { Selecionada, Filtradas, Todas };
 
-    explicit SelecaoLocacao(QWidget *janela);
+    // `titulo` heads the box; `modos` are the choices it offers.
+    explicit SelecaoLocacao(QWidget *janela, const QString &titulo = QStringLiteral("Locação"),
+                            const QList<int> &modos = {Selecionada, Filtradas, Todas});
 
     QLineEdit *EdtLocacao;
     QPushButton *BtnLocacao;

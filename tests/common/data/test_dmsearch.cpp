@@ -139,6 +139,7 @@ TEST_F(DMSearchTest, EveryListOpensOnTheSchemaWithItsParametersInOrder)
         {busca.cds_DReLocEstorno, {"PDRL_RECIBO"}, 30},
         {busca.cds_recibproestorno, {}, 30},
         {busca.cds_DReProEstorno, {"PDRP_RECIBO"}, 30},
+        {busca.cds_estReciboImovel, {}, 30},
         {busca.cds_LancLoc, {}, 30},
         {busca.cds_lancpro, {}, 30},
         {busca.cds_Remessa, {}, 30},
