@@ -109,6 +109,7 @@ private:
     TipoLista tipoLista() const;
     void abrirLista(const CondicaoLista &condicao, const QString &aviso);
     void atualizarContagem();
+    void habilitarPorModo();
     void ocupado(bool sim);
     void gravarConfiguracoes();
     void mostrarMotivos();
@@ -122,6 +123,9 @@ private:
     bool FPrimeiraSelecao = true;
     bool FSomenteProprietarioPrincipal = false;
     QString FProprietarioPrincipal;
+    QString FFiltroBanco = QStringLiteral("TODOS");
+    QString FFiltroCarteira = QStringLiteral("TODOS");
+    int FDiaLimite = 0;
     int m_ordemDescricao = 10;
     bool m_cancelar = false;
 };
