@@ -3,7 +3,7 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/RegrasLancamentos.h"
 #include "common/data/UDMSearch.h"
-#include "common/forms/UCon_Pai.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/Instalacao.h"
 #include "platform/core/Dinheiro.h"
@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -199,8 +198,7 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     connect(CBTaxa, &QCheckBox::clicked, this, [this] { CBTaxaClick(); });
     connect(Edit1, &QLineEdit::editingFinished, this, [this] { Edit1Exit(); });
     connect(DBEdit4, &QLineEdit::editingFinished, this, [this] { DBEdit4Exit(); });
-    for (QLineEdit *e : {EdtCodGrupo, EdtGrupo})
-        e->installEventFilter(this);
+    LigarTeclasConsulta({EdtCodGrupo, EdtGrupo}, {}, [this] { BtnGrupo->click(); });
 }
 
 TFrm_LancarItemRecibo::~TFrm_LancarItemRecibo()
@@ -226,10 +224,6 @@ void TFrm_LancarItemRecibo::keyPressEvent(QKeyEvent *evento)
         BtnCancelar->click();
         return;
     }
-    if (evento->key() == Qt::Key_F3 && (EdtCodGrupo->hasFocus() || EdtGrupo->hasFocus())) {
-        BtnGrupo->click();
-        return;
-    }
     QDialog::keyPressEvent(evento);
 }
 
@@ -249,17 +243,17 @@ void TFrm_LancarItemRecibo::BtnCancelarClick()
 
 void TFrm_LancarItemRecibo::BtnGrupoClick()
 {
-    Cadeia &procura = *DMSearch->cds_procura_gruplanc;
-    const auto fim = qScopeGuard([&procura] { procura.close(); });
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, procura));
-    consulta->setWindowTitle(QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"));
-    if (consulta->exec() != QDialog::Accepted || !procura.isActive() || procura.isEmpty())
-        return;
-    Item(m_recibos, "DRL_GRUPO").setValue(procura.field(QStringLiteral("GL_CODIGO")).value());
-    const QString descricao = procura.field(QStringLiteral("GL_DESCRICAO")).asString();
-    EdtGrupo->setText(descricao);
-    Item(m_recibos, "DRL_DESCRICAO").setAsString(descricao.left(51));
-    EdtDescr->setFocus();
+    const bool escolhido = AbrirConsultaCodigo(
+        *this, *DsDRecLocTemp,
+        {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
+         [this](const ds::DataSet &grupo, ds::DataSet &item) {
+             const QString descricao = grupo.field(QStringLiteral("GL_DESCRICAO")).asString();
+             item.field(QStringLiteral("DRL_GRUPO")).setValue(grupo.field(QStringLiteral("GL_CODIGO")).value());
+             item.field(QStringLiteral("DRL_DESCRICAO")).setAsString(descricao.left(51));
+             EdtGrupo->setText(descricao);
+         }});
+    if (escolhido)
+        EdtDescr->setFocus();
 }
 
 void TFrm_LancarItemRecibo::EdtCodGrupoExit()
