@@ -212,6 +212,36 @@ TEST(FiltroRecibos, ACancelOrAnImpossibleDateShowsNoReceipts)
     EXPECT_FALSE(formulario);
 }
 
+TEST(FiltroRecibos, TheReasonsButtonAndEscape)
+{
+    Janela t;
+    Contrato(t.m);
+    {
+        TFrm_FiltroRecibos janela(nullptr, t.m.dm);
+        janela.show();
+        QTest::mouseClick(janela.CBAcumulado, Qt::LeftButton);
+        Digitar(janela.EdtLocacao, QStringLiteral("1"));
+        janela.MsgMotivo->setPlainText(QStringLiteral("Locação: 0001 05/24 motivo"));
+        ASSERT_TRUE(janela.BtnMotivo->isVisible());
+        QString lido;
+        EsperaModal<TFrm_ReciboInformativo> informativo([&](TFrm_ReciboInformativo &f) {
+            lido = f.Memo->toPlainText();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        QTest::mouseClick(janela.BtnMotivo, Qt::LeftButton);
+        EXPECT_TRUE(informativo.executou());
+        EXPECT_EQ(lido, "Locação: 0001 05/24 motivo");
+        janela.MsgMotivo->clear();
+        EXPECT_FALSE(janela.BtnMotivo->isVisible());
+
+        janela.MemoObs->setPlainText(QStringLiteral("Obs"));
+        QTest::keyClick(&janela, Qt::Key_Escape);
+        EXPECT_FALSE(janela.isVisible());
+    }
+    TFrm_FiltroRecibos janela(nullptr, t.m.dm);
+    EXPECT_EQ(janela.MemoObs->toPlainText(), "Obs") << "Esc closes as \"&Fechar\" does, settings kept";
+}
+
 TEST(FiltroRecibos, RightsAndTheOtherLineOfBusinessShapeTheWindow)
 {
     Janela t;
@@ -227,6 +257,18 @@ TEST(FiltroRecibos, RightsAndTheOtherLineOfBusinessShapeTheWindow)
         QTest::mouseClick(janela.LblDataBase, Qt::LeftButton);  // no run, no dialog
         janela.BtnLocClick();                                  // refused where it runs
         EXPECT_TRUE(t.dialogos.pedidos().isEmpty());
+    }
+    Instalacao::DefinirFonteUsuarioLogado([](const QString &coluna) {
+        return coluna == u"US_OPRECIBOSPROPRIETARIO" ? QStringLiteral("N") : QStringLiteral("S");
+    });
+    {
+        TFrm_FiltroRecibos janela(nullptr, t.m.dm);
+        janela.show();
+        EXPECT_TRUE(janela.BtnLoc->isVisible());
+        EXPECT_FALSE(janela.BtnProp->isVisible());
+        janela.RgTpRecibo->button(TFrm_FiltroRecibos::Imovel)->click();
+        EXPECT_FALSE(janela.BtnLoc->isVisible()) << "properties offer no run button then";
+        EXPECT_FALSE(janela.BtnProp->isVisible());
     }
     Instalacao::DefinirFonteUsuarioLogado({});
     t.m.executar("update CONFIGURACOES set CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'box'");
@@ -277,6 +319,20 @@ TEST(FiltroRecibos, ListButtonsBuildTheirLists)
     EXPECT_FALSE(janela.pnFiltro->isVisible());
     EXPECT_EQ(janela.RGSelecao->checkedId(), TFrm_FiltroRecibos::Selecionada);
     EXPECT_EQ(janela.LblLocacoes->text(), "Registros");
+
+    // Properties: a typed property lists it with its contracts; the tenant's
+    // list is for contracts only.
+    janela.RgTpRecibo->button(TFrm_FiltroRecibos::Imovel)->click();
+    t.dialogos.responder(Dialogos::Ok);
+    Digitar(janela.EdtLocacao, QStringLiteral("7"));
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Código do imóvel inválido. Por favor, informe um código válido.");
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "Erro (Código do imóvel)");
+    Digitar(janela.EdtLocacao, QStringLiteral("2"));
+    EXPECT_EQ(janela.LblLocacoes->text(), "Registros (1)");
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(janela.BtnTodasLocatario, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Desculpe, esta opção só está disponível para recibos de locações.");
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "(SOMENTE LOCAÇÃO)");
 }
 
 // Four contracts of tenant 20 (whose own account is on bank 1) and the ways
