@@ -253,6 +253,9 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     codigo->addWidget(BtnMarcados);
     codigo->addWidget(btnFiltrar);
     codigo->addWidget(BtnFiltrar2);
+    codigo->addStretch();
+    EdtLocacao->setMinimumWidth(90);
+    BtnLocacao->setFixedWidth(30);
     auto *meses = new QGridLayout;
     meses->addWidget(CBAcumulado, 0, 0, 1, 4);
     meses->addWidget(LblDe, 1, 0);
@@ -264,6 +267,7 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     meses->addWidget(EdtData, 3, 1, 1, 3);
     meses->addWidget(new QLabel(QStringLiteral("Recibos"), this), 4, 0);
     meses->addWidget(CbRecibos, 4, 1, 1, 3);
+    meses->setRowStretch(5, 1);
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(caixaTipo);
     esquerda->addWidget(CaixaSelecao);

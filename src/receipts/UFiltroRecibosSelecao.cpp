@@ -93,6 +93,7 @@ TFrm_FiltroRecibosSelecaoDia::TFrm_FiltroRecibosSelecaoDia(QWidget *dono, const 
     EdtDia->setObjectName(QStringLiteral("EdtDia"));
     EdtDia->setValidator(new QIntValidator(0, 31, EdtDia));
     EdtDia->setMaxLength(2);
+    EdtDia->setFixedWidth(40);
     auto *hd = new QHBoxLayout(PnDia);
     hd->addWidget(new QLabel(QStringLiteral("Até dia"), PnDia));
     hd->addWidget(EdtDia);
