@@ -1,92 +1,49 @@
 #include "receipts/UAlteraItens.h"
 
 #include "clients/ControlesCliente.h"
+#include "common/data/Cadeia.h"
 #include "common/library/FuncoesData.h"
+#include "entries/AcoesLancamento.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/FieldBinding.h"
+#include "receipts/DialogoItemRecibo.h"
 #include "receipts/URecibosLocacoes.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-ds::Field &Item(TFrm_RecibosLocacoes &r, const char *campo) { return r.CdsDRecLocTemp().field(QString::fromLatin1(campo)); }
-
-bool Editando(const ds::DataSet &d)
-{
-    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
-}
-
-} // namespace
 
 TFrm_AlteraItens::TFrm_AlteraItens(QWidget *dono, TFrm_RecibosLocacoes &recibos)
     : QDialog(dono)
     , m_recibos(recibos)
     , DsDRecLocTemp(new ds::DataSource(&recibos.CdsDRecLocTemp(), this))
 {
-    setObjectName(QStringLiteral("Frm_AlteraItens"));
-    setWindowTitle(QStringLiteral("ITENS - Altera Itens dos Recibos"));
-    auto *cabecalho = new QLabel(QStringLiteral("Altera Item"), this);
-    cabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-    EdtDescr = new QLineEdit(this);
-    EdtDescr->setObjectName(QStringLiteral("EdtDescr"));
-    EdtDescr->setToolTip(QStringLiteral("Informe a descrição do item"));
+    const DialogoItemRecibo base =
+        MontarDialogoItem(this, QStringLiteral("Frm_AlteraItens"), QStringLiteral("ITENS - Altera Itens dos Recibos"), QStringLiteral("Altera Item"),
+                          QStringLiteral("Informe a descrição do item"));
+    EdtDescr = base.EdtDescr;
     EdtDescr->setReadOnly(true);
-    EdtValor = new QLineEdit(this);
-    EdtValor->setObjectName(QStringLiteral("EdtValor"));
-    EdtValor->setToolTip(QStringLiteral("Informe o valor do item"));
-    DBEdit1 = new QLineEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setToolTip(QStringLiteral("Informe a data de vencimento do item"));
+    BtnOK = base.BtnOK;
+    BtnCancelar = base.BtnCancelar;
+    EdtValor = EditItem(this, "EdtValor", QStringLiteral("Informe o valor do item"));
+    DBEdit1 = EditItem(this, "DBEdit1", QStringLiteral("Informe a data de vencimento do item"));
     CaixaTipo = new QGroupBox(QStringLiteral("Tipo"), this);
     CaixaTipo->setToolTip(QStringLiteral("Selecione se o item e referente a desconto/acréscimo ou se deseja lançar para próximo recibo"));
-    RGTipo = new QButtonGroup(this);
-    auto *ht = new QHBoxLayout(CaixaTipo);
-    for (const QString &t : {QStringLiteral("&Desconto/Acréscimo"), QStringLiteral("&Lancar no Próximo Recibo")}) {
-        auto *b = new QRadioButton(t, CaixaTipo);
-        RGTipo->addButton(b, RGTipo->buttons().size());
-        ht->addWidget(b);
-    }
+    RGTipo = AcoesLancamento::GrupoOpcoes(CaixaTipo, {QStringLiteral("&Desconto/Acréscimo"), QStringLiteral("&Lancar no Próximo Recibo")});
     CaixaMes = new QGroupBox(QStringLiteral("Lançar com Mês de Ref. "), this);
     CaixaMes->setToolTip(QStringLiteral("Se for pra lançar no próximo recibo escolha em que mês lançar"));
-    RGMes = new QButtonGroup(this);
-    auto *hm = new QHBoxLayout(CaixaMes);
-    for (const QString &t : {QStringLiteral("&Mês Atual"), QStringLiteral("&Próximo Mês")}) {
-        auto *b = new QRadioButton(t, CaixaMes);
-        RGMes->addButton(b, RGMes->buttons().size());
-        hm->addWidget(b);
-    }
+    RGMes = AcoesLancamento::GrupoOpcoes(CaixaMes, {QStringLiteral("&Mês Atual"), QStringLiteral("&Próximo Mês")});
     CaixaTipo->hide();
     CaixaMes->hide();
-    BtnOK = new QPushButton(QStringLiteral("&Gravar"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setAutoDefault(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Descrição"), EdtDescr);
-    form->addRow(QStringLiteral("Valor"), EdtValor);
-    form->addRow(QStringLiteral("Vencimento"), DBEdit1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BtnOK);
-    botoes->addWidget(BtnCancelar);
-    auto *v = new QVBoxLayout(this);
-    v->addWidget(cabecalho);
-    v->addLayout(form);
-    v->addWidget(CaixaTipo);
-    v->addWidget(CaixaMes);
-    v->addLayout(botoes);
+    base.campos->addRow(QStringLiteral("Descrição"), EdtDescr);
+    base.campos->addRow(QStringLiteral("Valor"), EdtValor);
+    base.campos->addRow(QStringLiteral("Vencimento"), DBEdit1);
+    base.caixas->addWidget(CaixaTipo);
+    base.caixas->addWidget(CaixaMes);
 
     ds::FieldBinding::ligar(EdtDescr, DsDRecLocTemp, QStringLiteral("DRL_DESCRICAO"));
     ds::FieldBinding::ligar(EdtValor, DsDRecLocTemp, QStringLiteral("DRL_VALORPAGO"));
@@ -94,7 +51,7 @@ TFrm_AlteraItens::TFrm_AlteraItens(QWidget *dono, TFrm_RecibosLocacoes &recibos)
     ds::FieldBinding::ligar(RGTipo, DsDRecLocTemp, QStringLiteral("DRL_TIPO"), {QStringLiteral("D"), QStringLiteral("P")});
 
     const QString mesRecibo = m_recibos.CdsRecLocTemp().field(QStringLiteral("RL_MESREF")).asString();
-    if (Item(m_recibos, "MESLANCAMENTO").asString() != mesRecibo) {
+    if (CampoItem(m_recibos, "MESLANCAMENTO").asString() != mesRecibo) {
         RGMes->button(ProximoMes)->setChecked(true);
     } else {
         RGMes->button(MesAtual)->setChecked(true);
@@ -113,7 +70,7 @@ TFrm_AlteraItens::~TFrm_AlteraItens() = default;
 
 bool TFrm_AlteraItens::ajuste() const
 {
-    return Item(m_recibos, "LANC_AJUSTADO").asString() == u"S";
+    return CampoItem(m_recibos, "LANC_AJUSTADO").asString() == u"S";
 }
 
 void TFrm_AlteraItens::showEvent(QShowEvent *evento)
@@ -124,7 +81,7 @@ void TFrm_AlteraItens::showEvent(QShowEvent *evento)
         CaixaTipo->show();
         EdtDescr->setReadOnly(false);
         EdtDescr->setFocus();
-        CaixaMes->setVisible(Item(m_recibos, "DRL_TIPO").asString() == u"P");
+        CaixaMes->setVisible(CampoItem(m_recibos, "DRL_TIPO").asString() == u"P");
     } else {
         setFixedHeight(239);
         EdtValor->setFocus();
@@ -143,19 +100,19 @@ void TFrm_AlteraItens::keyPressEvent(QKeyEvent *evento)
 void TFrm_AlteraItens::done(int resultado)
 {
     // Closing without "&Gravar" leaves the line as it was.
-    if (Editando(m_recibos.CdsDRecLocTemp()))
+    if (EmEdicao(m_recibos.CdsDRecLocTemp()))
         m_recibos.CdsDRecLocTemp().cancel();
     QDialog::done(resultado);
 }
 
 void TFrm_AlteraItens::RGTipoChange()
 {
-    if (Item(m_recibos, "DRL_TIPO").asString() == u"P") {
-        Item(m_recibos, "DRL_DESCRICAO").setAsString(QStringLiteral("Lancado no proximo mes"));
+    if (CampoItem(m_recibos, "DRL_TIPO").asString() == u"P") {
+        CampoItem(m_recibos, "DRL_DESCRICAO").setAsString(QStringLiteral("Lancado no proximo mes"));
         CaixaMes->setVisible(CaixaTipo->isVisible());
     } else {
-        Item(m_recibos, "DRL_DESCRICAO")
-            .setAsString(Item(m_recibos, "DRL_VALORPAGO").asCurrency() > Currency() ? QStringLiteral("Acrescimo")
+        CampoItem(m_recibos, "DRL_DESCRICAO")
+            .setAsString(CampoItem(m_recibos, "DRL_VALORPAGO").asCurrency() > Currency() ? QStringLiteral("Acrescimo")
                                                                                    : QStringLiteral("Desconto"));
         CaixaMes->hide();
     }
@@ -164,10 +121,10 @@ void TFrm_AlteraItens::RGTipoChange()
 void TFrm_AlteraItens::RGMesClick()
 {
     ds::MemDataSet &itens = m_recibos.CdsDRecLocTemp();
-    if (!Editando(itens))
+    if (!EmEdicao(itens))
         itens.edit();
     const QString mesRecibo = m_recibos.CdsRecLocTemp().field(QStringLiteral("RL_MESREF")).asString();
-    Item(m_recibos, "MESLANCAMENTO")
+    CampoItem(m_recibos, "MESLANCAMENTO")
         .setAsString(RGMes->checkedId() == ProximoMes ? ProximaReferencia(mesRecibo) : mesRecibo);
 }
 
@@ -177,14 +134,14 @@ void TFrm_AlteraItens::BtnOKClick()
     for (QLineEdit *e : {EdtDescr, EdtValor, DBEdit1})
         if (auto *ligacao = e->findChild<ds::FieldBinding *>())
             ligacao->gravar();
-    if (Editando(itens)) {
+    if (EmEdicao(itens)) {
         if (ajuste()) {
-            Item(m_recibos, "DRL_VALOR").setValue(Item(m_recibos, "DRL_VALORPAGO").value());
+            CampoItem(m_recibos, "DRL_VALOR").setValue(CampoItem(m_recibos, "DRL_VALORPAGO").value());
         } else {
-            const Currency diferenca = Item(m_recibos, "DRL_VALOR").asCurrency() - Item(m_recibos, "DRL_VALORPAGO").asCurrency();
+            const Currency diferenca = CampoItem(m_recibos, "DRL_VALOR").asCurrency() - CampoItem(m_recibos, "DRL_VALORPAGO").asCurrency();
             for (const char *campo : {"DRL_TAXAADMVALOR", "DRL_MULTA", "DRL_MULTAAPENAS"})
-                Item(m_recibos, campo).setAsCurrency(diferenca);
-            Item(m_recibos, "DRL_JUROSAPENAS").setAsCurrency(Currency());
+                CampoItem(m_recibos, campo).setAsCurrency(diferenca);
+            CampoItem(m_recibos, "DRL_JUROSAPENAS").setAsCurrency(Currency());
         }
         itens.post();
     }

@@ -6,6 +6,8 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ControlesFiltro.h"
+#include "common/forms/InstrucoesFiltros.h"
+#include "common/forms/InstrucoesSelecao.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/forms/UFiltroLocacoesEspecial.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Dialogos.h"
 #include "receipt_run/GeracaoLocatario.h"
 #include "receipts/FormularioRecibos.h"
+#include "receipts/UFiltroRecibosSelecao.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -228,6 +231,7 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridLista->setDataSource(DtSrcRecLocacoes);
+    DBGridLista->setHighlightOrder(true);
     MostrarSoCampos(DBGridLista, {QStringLiteral("LO_CODIGO"), QStringLiteral("IM_CODIGO"), QStringLiteral("IM_ENDERECO"),
                                   QStringLiteral("CL_NOME"), QStringLiteral("CL_NOME_1")});
     LblLocacoes = new QLabel(QStringLiteral("Registros"), this);
@@ -248,6 +252,9 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     codigo->addWidget(BtnMarcados);
     codigo->addWidget(btnFiltrar);
     codigo->addWidget(BtnFiltrar2);
+    codigo->addStretch();
+    EdtLocacao->setMinimumWidth(90);
+    BtnLocacao->setFixedWidth(30);
     auto *meses = new QGridLayout;
     meses->addWidget(CBAcumulado, 0, 0, 1, 4);
     meses->addWidget(LblDe, 1, 0);
@@ -259,6 +266,7 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     meses->addWidget(EdtData, 3, 1, 1, 3);
     meses->addWidget(new QLabel(QStringLiteral("Recibos"), this), 4, 0);
     meses->addWidget(CbRecibos, 4, 1, 1, 3);
+    meses->setRowStretch(5, 1);
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(caixaTipo);
     esquerda->addWidget(CaixaSelecao);
@@ -348,6 +356,9 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     LblDataBase->installEventFilter(this);
     EdtLocacao->installEventFilter(this);
 
+    // The list's columns exist from the start, so the filter builder offers
+    // them before any list was made.
+    m_lista->reabrir(QStringLiteral(" (1 = 0)"));
     // As shown: an empty, closed list waiting for a code.
     Escolher(RGSelecao, Filtradas);
     RGSelecaoClick();
@@ -479,11 +490,16 @@ void TFrm_FiltroRecibos::EdtMesIniExit()
         EdtMes->setText(EdtMesIni->text());
 }
 
+void TFrm_FiltroRecibos::habilitarPorModo()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtLocacao, BtnLocacao, CbRecibos})
+        w->setEnabled(RGSelecao->checkedId() == Selecionada);
+}
+
 void TFrm_FiltroRecibos::RGSelecaoClick()
 {
     const int modo = RGSelecao->checkedId();
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtLocacao, BtnLocacao, CbRecibos})
-        w->setEnabled(modo == Selecionada);
+    habilitarPorModo();
     if (FPrimeiraSelecao)
         FPrimeiraSelecao = false;
     else if (modo != Selecionada)
@@ -499,18 +515,32 @@ void TFrm_FiltroRecibos::RGSelecaoClick()
     }
     lblFiltro->clear();
     const TipoLista tipo = tipoLista();
-    switch (modo) {
-    case Todas:
-        abrirLista(CondicaoTodas(tipo), QStringLiteral("LISTANDO REGISTROS..."));
-        break;
-    case BancoLocatario:
-        abrirLista(CondicaoBancoLocatario(tipo, 0), QStringLiteral("LISTANDO REGISTROS..."));
-        break;
-    case BancoProprietario:
-        abrirLista(CondicaoBancoProprietario(tipo, QStringLiteral("TODOS"), 0), QStringLiteral("LISTANDO REGISTROS..."));
-        break;
-    default:
-        abrirLista(CondicaoCarteiraProprietario(tipo, QStringLiteral("TODOS")), QStringLiteral("LISTANDO REGISTROS..."));
+    const QString aviso = QStringLiteral("LISTANDO REGISTROS...");
+    if (modo == Todas) {
+        abrirLista(CondicaoTodas(tipo), aviso);
+        return;
+    }
+    // The picker's answer narrows the list; closed without "&OK" it lists them all.
+    FDiaLimite = 0;
+    if (modo == BancoLocatario) {
+        TFrm_FiltroRecibosSelecaoDia seletor(this);
+        if (seletor.exec() == QDialog::Accepted)
+            FDiaLimite = seletor.FDiaLimite;
+        abrirLista(CondicaoBancoLocatario(tipo, FDiaLimite), aviso);
+    } else if (modo == BancoProprietario) {
+        FFiltroBanco = QStringLiteral("TODOS");
+        TFrm_FiltroRecibosSelecaoBanco seletor(this, m_dm.SQLConnect());
+        if (seletor.exec() == QDialog::Accepted) {
+            FDiaLimite = seletor.FDiaLimite;
+            FFiltroBanco = seletor.FFiltroBanco;
+        }
+        abrirLista(CondicaoBancoProprietario(tipo, FFiltroBanco, FDiaLimite), aviso);
+    } else {
+        FFiltroCarteira = QStringLiteral("TODOS");
+        TFrm_FiltroRecibosSelecaoCarteira seletor(this, m_dm.SQLConnect());
+        if (seletor.exec() == QDialog::Accepted)
+            FFiltroCarteira = seletor.FFiltroCarteira;
+        abrirLista(CondicaoCarteiraProprietario(tipo, FFiltroCarteira), aviso);
     }
 }
 
@@ -601,7 +631,7 @@ void TFrm_FiltroRecibos::btnFiltrarClick()
 {
     Escolher(RGSelecao, Filtradas);
     RGSelecaoClick();
-    const auto descricao = m_lista->filtrar(this, LblTitulo->text(), CondicaoNaoArquivadas());
+    const auto descricao = m_lista->filtrar(this, windowTitle(), CondicaoNaoArquivadas());
     if (!descricao)
         return;
     lblFiltro->setText(*descricao);
@@ -643,6 +673,13 @@ void TFrm_FiltroRecibos::BtnMarcadosClick()
     marcados.Abrir();
     QList<int> imoveis;
     ds::MemDataSet &dados = marcados.dados();
+    if (dados.isEmpty()) {
+        marcados.Fechar();
+        atualizarContagem();
+        if (locacao)
+            AbrirInstrucoes<TFrm_Ins_SelLocacao>();
+        return;
+    }
     for (dados.first(); !dados.eof(); dados.next()) {
         const int codigo = dados.field(QStringLiteral("CODIGO")).asInteger();
         // A marked contract that no longer exists has no property to list.
@@ -756,18 +793,22 @@ void TFrm_FiltroRecibos::BtnLocClick()
     if (!recibos)
         return;
 
+    // The list and what changes it rest while the run works, and come back
+    // as they were: the list stays for another run.
+    QList<std::pair<QWidget *, bool>> parados;
     for (QWidget *w : std::initializer_list<QWidget *>{BtnLoc, BtnProp, BtnCancelar, DBGridLista, EdtLocacao, BtnLocacao,
-                                                       CaixaSelecao, btnFiltrar, BtnFiltrar2, BtnMarcados})
+                                                       CaixaSelecao, RgTpRecibo->button(Locacao)->parentWidget(), btnFiltrar, BtnFiltrar2, BtnMarcados,
+                                                       BtnTodasLocatario, BtnTodasProprietario, btnRemover}) {
+        parados.append({w, w->isEnabled()});
         w->setEnabled(false);
+    }
     m_cancelar = false;
     PBGeral->setValue(0);
     PnlProgresso->show();
-    const auto fim = qScopeGuard([this] {
+    const auto fim = qScopeGuard([this, parados] {
         PnlProgresso->hide();
-        for (QWidget *w : std::initializer_list<QWidget *>{BtnLoc, BtnCancelar, DBGridLista, CaixaSelecao, btnFiltrar,
-                                                           BtnFiltrar2, BtnMarcados})
-            w->setEnabled(true);
-        RGSelecaoClick();
+        for (const auto &[w, habilitado] : parados)
+            w->setEnabled(habilitado);
         EdtLocacao->setFocus();
     });
     p.progresso = [this](const ProgressoExecucao &pr) {

@@ -110,6 +110,7 @@ private:
     TipoLista tipoLista() const;
     void abrirLista(const CondicaoLista &condicao, const QString &aviso);
     void atualizarContagem();
+    void habilitarPorModo();
     void ocupado(bool sim);
     void gravarConfiguracoes();
     void mostrarMotivos();
@@ -123,6 +124,9 @@ private:
     bool FPrimeiraSelecao = true;
     bool FSomenteProprietarioPrincipal = false;
     QString FProprietarioPrincipal;
+    QString FFiltroBanco = QStringLiteral("TODOS");
+    QString FFiltroCarteira = QStringLiteral("TODOS");
+    int FDiaLimite = 0;
     int m_ordemDescricao = 10;
     int m_ultimoItemParticipante = 0;
     bool m_cancelar = false;

@@ -1,17 +1,20 @@
 #include "receipts/ULancarItemRecibo.h"
 
 #include "clients/ControlesCliente.h"
+#include "common/data/Cadeia.h"
 #include "common/data/RegrasLancamentos.h"
 #include "common/data/UDMSearch.h"
-#include "common/forms/UCon_Pai.h"
+#include "common/forms/ConsultaCodigo.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/Instalacao.h"
+#include "entries/AcoesLancamento.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "receipts/DialogoItemRecibo.h"
 #include "receipts/URecibosLocacoes.h"
 
 #include <QButtonGroup>
@@ -25,28 +28,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString Preencha = QStringLiteral("Preencha os campos corretamente antes de gravar!");
 
-ds::Field &Item(TFrm_RecibosLocacoes &r, const char *campo) { return r.CdsDRecLocTemp().field(QString::fromLatin1(campo)); }
 ds::Field &Recibo(TFrm_RecibosLocacoes &r, const char *campo) { return r.CdsRecLocTemp().field(QString::fromLatin1(campo)); }
-
-QButtonGroup *Grupo(QWidget *pai, QGroupBox *caixa, const QStringList &opcoes, int marcado)
-{
-    auto *grupo = new QButtonGroup(pai);
-    auto *h = new QHBoxLayout(caixa);
-    for (int i = 0; i < opcoes.size(); ++i) {
-        auto *botao = new QRadioButton(opcoes.at(i), caixa);
-        grupo->addButton(botao, i);
-        h->addWidget(botao);
-    }
-    grupo->button(marcado)->setChecked(true);
-    return grupo;
-}
 
 // A row inserted with every value bound.
 void InserirLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha)
@@ -77,46 +65,37 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     , m_recibos(recibos)
     , DsDRecLocTemp(new ds::DataSource(&recibos.CdsDRecLocTemp(), this))
 {
-    setObjectName(QStringLiteral("Frm_LancarItemRecibo"));
-    setWindowTitle(QStringLiteral("RECIBO - Lançamento de Itens"));
-    auto *cabecalho = new QLabel(QStringLiteral("Lançamento de Itens"), this);
-    cabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
+    const DialogoItemRecibo base =
+        MontarDialogoItem(this, QStringLiteral("Frm_LancarItemRecibo"), QStringLiteral("RECIBO - Lançamento de Itens"), QStringLiteral("Lançamento de Itens"),
+                          QStringLiteral("Informe a descrição do lançamento"));
+    EdtDescr = base.EdtDescr;
+    BtnOK = base.BtnOK;
+    BtnCancelar = base.BtnCancelar;
     LblLocacao = new QLabel(this);
-    EdtCodGrupo = new QLineEdit(this);
-    EdtCodGrupo->setObjectName(QStringLiteral("EdtCodGrupo"));
-    EdtCodGrupo->setToolTip(QStringLiteral("Informe o código do grupo de lançamento"));
-    EdtGrupo = new QLineEdit(this);
-    EdtGrupo->setObjectName(QStringLiteral("EdtGrupo"));
-    EdtGrupo->setToolTip(QStringLiteral("Informe a descrição do grupo de lançamentos"));
+    EdtCodGrupo = EditItem(this, "EdtCodGrupo", QStringLiteral("Informe o código do grupo de lançamento"));
+    EdtGrupo = EditItem(this, "EdtGrupo", QStringLiteral("Informe a descrição do grupo de lançamentos"));
     BtnGrupo = new QPushButton(QStringLiteral("..."), this);
     BtnGrupo->setObjectName(QStringLiteral("BtnGrupo"));
     BtnGrupo->setAutoDefault(false);
-    EdtDescr = new QLineEdit(this);
-    EdtDescr->setObjectName(QStringLiteral("EdtDescr"));
-    EdtDescr->setToolTip(QStringLiteral("Informe a descrição do lançamento"));
-    EdtMes = new QLineEdit(this);
-    EdtMes->setObjectName(QStringLiteral("EdtMes"));
-    EdtMes->setToolTip(QStringLiteral("Informe o mês de referência para o lançamento"));
+    EdtMes = EditItem(this, "EdtMes", QStringLiteral("Informe o mês de referência para o lançamento"));
     auto *caixaLancar = new QGroupBox(QStringLiteral("Lançar a "), this);
-    RadioGroup3 = Grupo(this, caixaLancar, {QStringLiteral("Débito"), QStringLiteral("Crédito")}, Debito);
-    DBEdit5 = new QLineEdit(this);
-    DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
-    DBEdit5->setToolTip(QStringLiteral("Informe o vencimento do lançamento"));
-    DBEdit4 = new QLineEdit(this);
-    DBEdit4->setObjectName(QStringLiteral("DBEdit4"));
-    DBEdit4->setToolTip(QStringLiteral("Informe o valor do lançamento"));
+    RadioGroup3 = AcoesLancamento::GrupoOpcoes(caixaLancar, {QStringLiteral("Débito"), QStringLiteral("Crédito")});
+    RadioGroup3->button(Debito)->setChecked(true);
+    DBEdit5 = EditItem(this, "DBEdit5", QStringLiteral("Informe o vencimento do lançamento"));
+    DBEdit4 = EditItem(this, "DBEdit4", QStringLiteral("Informe o valor do lançamento"));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     auto *caixaTipo = new QGroupBox(QStringLiteral("Tipo de Lançamento"), this);
-    RadioGroup1 = Grupo(this, caixaTipo, {QStringLiteral("Lançamento Rápido"), QStringLiteral("Gravar Lançamento")},
-                        LancamentoRapido);
+    RadioGroup1 = AcoesLancamento::GrupoOpcoes(caixaTipo, {QStringLiteral("Lançamento Rápido"), QStringLiteral("Gravar Lançamento")});
+    RadioGroup1->button(LancamentoRapido)->setChecked(true);
     GroupBox10 = new QGroupBox(this);
     GroupBox10->setObjectName(QStringLiteral("GroupBox10"));
     CBTaxa = new QCheckBox(QStringLiteral("Cobrar Taxa de Administração"), GroupBox10);
     CBTaxa->setObjectName(QStringLiteral("CBTaxa"));
     CBTaxa->setToolTip(QStringLiteral("Informe se deseja cobrar taxa de administração sobre o lançamento"));
     auto *caixaTaxa = new QGroupBox(GroupBox10);
-    RadioGroup2 = Grupo(this, caixaTaxa, {QStringLiteral("Pesonalizado"), QStringLiteral("Configurações")}, Configuracoes);
+    RadioGroup2 = AcoesLancamento::GrupoOpcoes(caixaTaxa, {QStringLiteral("Pesonalizado"), QStringLiteral("Configurações")});
+    RadioGroup2->button(Configuracoes)->setChecked(true);
     caixaTaxa->setEnabled(false);
     Edit1 = new QLineEdit(GroupBox10);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -140,14 +119,8 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     percentual->addWidget(EdtValorFinal);
     taxa->addLayout(percentual);
     GroupBox10->hide();
-    BtnOK = new QPushButton(QStringLiteral("&Gravar"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setAutoDefault(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
 
-    auto *form = new QFormLayout;
+    QFormLayout *form = base.campos;
     form->addRow(QStringLiteral("Locação"), LblLocacao);
     auto *grupo = new QHBoxLayout;
     grupo->addWidget(EdtCodGrupo, 1);
@@ -162,25 +135,17 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     form->addRow(Label1);
     form->addRow(caixaTipo);
     form->addRow(GroupBox10);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BtnOK);
-    botoes->addWidget(BtnCancelar);
-    auto *v = new QVBoxLayout(this);
-    v->addWidget(cabecalho);
-    v->addLayout(form);
-    v->addLayout(botoes);
 
     // The new line, appended at once; its edits are bound to it.
     ds::MemDataSet &itens = m_recibos.CdsDRecLocTemp();
     int ultimo = 0;
     for (itens.first(); !itens.eof(); itens.next())
-        ultimo = std::max(ultimo, Item(m_recibos, "DRL_ITEM").asInteger());
+        ultimo = std::max(ultimo, CampoItem(m_recibos, "DRL_ITEM").asInteger());
     FNovoItem = ultimo + 1;
     itens.append();
-    Item(m_recibos, "DRL_ITEM").setAsInteger(FNovoItem);
-    Item(m_recibos, "DRL_VENCIMENTO").setAsDate(Relogio::Hoje());
-    Item(m_recibos, "DRL_MESREF").setAsString(Recibo(m_recibos, "RL_MESREF").asString());
+    CampoItem(m_recibos, "DRL_ITEM").setAsInteger(FNovoItem);
+    CampoItem(m_recibos, "DRL_VENCIMENTO").setAsDate(Relogio::Hoje());
+    CampoItem(m_recibos, "DRL_MESREF").setAsString(Recibo(m_recibos, "RL_MESREF").asString());
     ds::FieldBinding::ligar(EdtCodGrupo, DsDRecLocTemp, QStringLiteral("DRL_GRUPO"));
     ds::FieldBinding::ligar(EdtDescr, DsDRecLocTemp, QStringLiteral("DRL_DESCRICAO"));
     ds::FieldBinding::ligar(EdtMes, DsDRecLocTemp, QStringLiteral("DRL_MESREF"));
@@ -199,15 +164,13 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     connect(CBTaxa, &QCheckBox::clicked, this, [this] { CBTaxaClick(); });
     connect(Edit1, &QLineEdit::editingFinished, this, [this] { Edit1Exit(); });
     connect(DBEdit4, &QLineEdit::editingFinished, this, [this] { DBEdit4Exit(); });
-    for (QLineEdit *e : {EdtCodGrupo, EdtGrupo})
-        e->installEventFilter(this);
+    LigarTeclasConsulta({EdtCodGrupo, EdtGrupo}, {}, [this] { BtnGrupo->click(); });
 }
 
 TFrm_LancarItemRecibo::~TFrm_LancarItemRecibo()
 {
-    ds::MemDataSet &itens = m_recibos.CdsDRecLocTemp();
-    if (itens.state() == ds::DataSetState::Insert || itens.state() == ds::DataSetState::Edit)
-        itens.cancel();
+    if (EmEdicao(m_recibos.CdsDRecLocTemp()))
+        m_recibos.CdsDRecLocTemp().cancel();
 }
 
 bool TFrm_LancarItemRecibo::proprietario() const { return m_recibos.modo().modo == u"PROPRIETARIO"; }
@@ -224,10 +187,6 @@ void TFrm_LancarItemRecibo::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Escape) {
         BtnCancelar->click();
-        return;
-    }
-    if (evento->key() == Qt::Key_F3 && (EdtCodGrupo->hasFocus() || EdtGrupo->hasFocus())) {
-        BtnGrupo->click();
         return;
     }
     QDialog::keyPressEvent(evento);
@@ -249,17 +208,17 @@ void TFrm_LancarItemRecibo::BtnCancelarClick()
 
 void TFrm_LancarItemRecibo::BtnGrupoClick()
 {
-    Cadeia &procura = *DMSearch->cds_procura_gruplanc;
-    const auto fim = qScopeGuard([&procura] { procura.close(); });
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, procura));
-    consulta->setWindowTitle(QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"));
-    if (consulta->exec() != QDialog::Accepted || !procura.isActive() || procura.isEmpty())
-        return;
-    Item(m_recibos, "DRL_GRUPO").setValue(procura.field(QStringLiteral("GL_CODIGO")).value());
-    const QString descricao = procura.field(QStringLiteral("GL_DESCRICAO")).asString();
-    EdtGrupo->setText(descricao);
-    Item(m_recibos, "DRL_DESCRICAO").setAsString(descricao.left(51));
-    EdtDescr->setFocus();
+    const bool escolhido = AbrirConsultaCodigo(
+        *this, *DsDRecLocTemp,
+        {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
+         [this](const ds::DataSet &grupo, ds::DataSet &item) {
+             const QString descricao = grupo.field(QStringLiteral("GL_DESCRICAO")).asString();
+             item.field(QStringLiteral("DRL_GRUPO")).setValue(grupo.field(QStringLiteral("GL_CODIGO")).value());
+             item.field(QStringLiteral("DRL_DESCRICAO")).setAsString(descricao.left(51));
+             EdtGrupo->setText(descricao);
+         }});
+    if (escolhido)
+        EdtDescr->setFocus();
 }
 
 void TFrm_LancarItemRecibo::EdtCodGrupoExit()
@@ -278,14 +237,14 @@ void TFrm_LancarItemRecibo::EdtCodGrupoExit()
     }
     const QString descricao = q.asString(QStringLiteral("GL_DESCRICAO"));
     EdtGrupo->setText(descricao);
-    Item(m_recibos, "DRL_DESCRICAO").setAsString(descricao.left(51));
-    Item(m_recibos, "DRL_GRUPO").setValue(q.value(QStringLiteral("GL_CODIGO")));
+    CampoItem(m_recibos, "DRL_DESCRICAO").setAsString(descricao.left(51));
+    CampoItem(m_recibos, "DRL_GRUPO").setValue(q.value(QStringLiteral("GL_CODIGO")));
 }
 
 void TFrm_LancarItemRecibo::EdtMesExit()
 {
     const QString mes = NormalizaReferencia(EdtMes->text());
-    Item(m_recibos, "DRL_MESREF").setAsString(mes);
+    CampoItem(m_recibos, "DRL_MESREF").setAsString(mes);
     EdtMes->setText(mes);
 }
 
@@ -359,16 +318,16 @@ int TFrm_LancarItemRecibo::gravarLancamento()
 {
     const QSqlDatabase db = m_recibos.banco();
     const bool credito = RadioGroup3->checkedId() == Credito;
-    const QVariant grupo = Item(m_recibos, "DRL_GRUPO").value();
+    const QVariant grupo = CampoItem(m_recibos, "DRL_GRUPO").value();
     QVariantMap linha;
     int codigo = 0;
     if (!proprietario()) {
         linha = {{QStringLiteral("LL_DEBCRED"), credito ? QStringLiteral("C") : QStringLiteral("D")},
                  {QStringLiteral("LL_TIPO"), QStringLiteral("L")},
-                 {QStringLiteral("LL_DESCRICAO"), Item(m_recibos, "DRL_DESCRICAO").asString()},
-                 {QStringLiteral("LL_VALOR"), Item(m_recibos, "DRL_VALOR").asCurrency().toVariant()},
-                 {QStringLiteral("LL_VENCIMENTO"), Item(m_recibos, "DRL_VENCIMENTO").asDate()},
-                 {QStringLiteral("LL_MESREF"), Item(m_recibos, "DRL_MESREF").asString()},
+                 {QStringLiteral("LL_DESCRICAO"), CampoItem(m_recibos, "DRL_DESCRICAO").asString()},
+                 {QStringLiteral("LL_VALOR"), CampoItem(m_recibos, "DRL_VALOR").asCurrency().toVariant()},
+                 {QStringLiteral("LL_VENCIMENTO"), CampoItem(m_recibos, "DRL_VENCIMENTO").asDate()},
+                 {QStringLiteral("LL_MESREF"), CampoItem(m_recibos, "DRL_MESREF").asString()},
                  {QStringLiteral("LL_LOCACAO"), Recibo(m_recibos, "RL_LOCACAO").value()}};
         if (!grupo.isNull())
             linha.insert(QStringLiteral("LL_GRUPO"), grupo);
@@ -398,10 +357,10 @@ int TFrm_LancarItemRecibo::gravarLancamento()
              {doImovel ? QStringLiteral("LP_IMOVEL") : QStringLiteral("LP_LOCACAO"),
               doImovel ? Recibo(m_recibos, "RP_IMOVEL").value() : Recibo(m_recibos, "RL_LOCACAO").value()},
              {QStringLiteral("LP_TIPO"), QStringLiteral("L")},
-             {QStringLiteral("LP_DESCRICAO"), Item(m_recibos, "DRL_DESCRICAO").asString()},
-             {QStringLiteral("LP_VALOR"), Item(m_recibos, "DRL_VALOR").asCurrency().toVariant()},
-             {QStringLiteral("LP_VENCIMENTO"), Item(m_recibos, "DRL_VENCIMENTO").asDate()},
-             {QStringLiteral("LP_MESREF"), Item(m_recibos, "DRL_MESREF").asString()},
+             {QStringLiteral("LP_DESCRICAO"), CampoItem(m_recibos, "DRL_DESCRICAO").asString()},
+             {QStringLiteral("LP_VALOR"), CampoItem(m_recibos, "DRL_VALOR").asCurrency().toVariant()},
+             {QStringLiteral("LP_VENCIMENTO"), CampoItem(m_recibos, "DRL_VENCIMENTO").asDate()},
+             {QStringLiteral("LP_MESREF"), CampoItem(m_recibos, "DRL_MESREF").asString()},
              {QStringLiteral("LP_DEBCRED"), credito ? QStringLiteral("C") : QStringLiteral("D")},
              {QStringLiteral("LP_TAXAADM"), taxa ? QStringLiteral("S") : QStringLiteral("N")},
              // An entry for one co-owner only: without the co-owner it would never be charged.
@@ -429,10 +388,10 @@ void TFrm_LancarItemRecibo::BtnOKClick()
     for (QLineEdit *e : {EdtDescr, EdtMes, DBEdit5, DBEdit4})
         if (auto *ligacao = e->findChild<ds::FieldBinding *>())
             ligacao->gravar();
-    const bool vazio = Item(m_recibos, "DRL_DESCRICAO").asString().trimmed().isEmpty() ||
-                       Item(m_recibos, "DRL_MESREF").asString().trimmed().isEmpty() ||
-                       Item(m_recibos, "DRL_VENCIMENTO").isNull() || Item(m_recibos, "DRL_VALOR").isNull() ||
-                       Item(m_recibos, "DRL_VALOR").asCurrency() <= Currency();
+    const bool vazio = CampoItem(m_recibos, "DRL_DESCRICAO").asString().trimmed().isEmpty() ||
+                       CampoItem(m_recibos, "DRL_MESREF").asString().trimmed().isEmpty() ||
+                       CampoItem(m_recibos, "DRL_VENCIMENTO").isNull() || CampoItem(m_recibos, "DRL_VALOR").isNull() ||
+                       CampoItem(m_recibos, "DRL_VALOR").asCurrency() <= Currency();
     if (vazio) {
         Dialogos::MessageDlg(Preencha, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
         return;
@@ -441,8 +400,8 @@ void TFrm_LancarItemRecibo::BtnOKClick()
     const bool taxa = proprietario() && gravar && CBTaxa->isChecked();
     if (taxa) {
         mostrarValorFinal();
-        Item(m_recibos, "DRL_DESCRICAO")
-            .setAsString((Item(m_recibos, "DRL_DESCRICAO").asString() + QStringLiteral(" - Taxa Adm (") + Edit1->text() +
+        CampoItem(m_recibos, "DRL_DESCRICAO")
+            .setAsString((CampoItem(m_recibos, "DRL_DESCRICAO").asString() + QStringLiteral(" - Taxa Adm (") + Edit1->text() +
                           QStringLiteral("%)"))
                              .left(51));
     }
@@ -460,22 +419,22 @@ void TFrm_LancarItemRecibo::BtnOKClick()
         Dialogos::MessageBox(QStringLiteral("Lançamento efetuado com Sucesso."), Dialogos::TituloAplicacao(),
                              Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
     }
-    Item(m_recibos, "DRL_RECIBO").setValue(Recibo(m_recibos, "RL_CODIGO").value());
+    CampoItem(m_recibos, "DRL_RECIBO").setValue(Recibo(m_recibos, "RL_CODIGO").value());
     if (Recibo(m_recibos, "RL_LOCACAO").isNull())
-        Item(m_recibos, "DRP_IMOVEL").setValue(Recibo(m_recibos, "RP_IMOVEL").value());
+        CampoItem(m_recibos, "DRP_IMOVEL").setValue(Recibo(m_recibos, "RP_IMOVEL").value());
     else
-        Item(m_recibos, "DRL_LOCACAO").setValue(Recibo(m_recibos, "RL_LOCACAO").value());
-    Item(m_recibos, "DRL_PROPRIETARIO").setValue(Recibo(m_recibos, "RL_LOCATARIO").value());
-    Item(m_recibos, "DRL_TIPO").setAsString(QStringLiteral("L"));
-    Item(m_recibos, "DRL_MULTA").setAsCurrency(Currency());
-    const Currency valor = Item(m_recibos, "DRL_VALOR").asCurrency();
+        CampoItem(m_recibos, "DRL_LOCACAO").setValue(Recibo(m_recibos, "RL_LOCACAO").value());
+    CampoItem(m_recibos, "DRL_PROPRIETARIO").setValue(Recibo(m_recibos, "RL_LOCATARIO").value());
+    CampoItem(m_recibos, "DRL_TIPO").setAsString(QStringLiteral("L"));
+    CampoItem(m_recibos, "DRL_MULTA").setAsCurrency(Currency());
+    const Currency valor = CampoItem(m_recibos, "DRL_VALOR").asCurrency();
     Currency pago = taxa ? Currency::parseBr(EdtValorFinal->text()).value_or(valor) : valor;
     const bool credito = RadioGroup3->checkedId() == Credito;
     const bool negativo = proprietario() ? !credito : credito;
-    Item(m_recibos, "DRL_VALOR").setAsCurrency(negativo ? -valor : valor);
-    Item(m_recibos, "DRL_VALORPAGO").setAsCurrency(negativo ? -pago : pago);
+    CampoItem(m_recibos, "DRL_VALOR").setAsCurrency(negativo ? -valor : valor);
+    CampoItem(m_recibos, "DRL_VALORPAGO").setAsCurrency(negativo ? -pago : pago);
     if (gravar) {
-        Item(m_recibos, "LANCRAPIDGRAV").setAsInteger(FNovoCodigo);
+        CampoItem(m_recibos, "LANCRAPIDGRAV").setAsInteger(FNovoCodigo);
         m_recibos.LancamentoRapidoGravado = true;
     }
     m_recibos.CdsDRecLocTemp().post();

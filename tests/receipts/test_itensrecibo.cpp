@@ -3,7 +3,10 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 
+#include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/Instalacao.h"
+#include "platform/data/DataSource.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/UAlteraItens.h"
 #include "receipts/ULancarItemRecibo.h"
@@ -203,6 +206,56 @@ TEST(LancarItemRecibo, EntryRightsRefuseBeforeAnythingIsStored)
     EXPECT_EQ(t.m.ler("select count(*) from LANCLOC").toInt(), 0);
 }
 
+TEST(LancarItemRecibo, TheGroupComesFromItsSearchedLookUpOrItsTypedCode)
+{
+    Recibos t;
+    TDMSearch busca{t.m.dm};
+    t.m.executar("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (3, 'AGUA')");
+    t.m.executar("insert into GRUPLANC (GL_CODIGO, GL_DESCRICAO) values (4, 'LUZ')");
+    t.lancar([&](TFrm_LancarItemRecibo &d) {
+        Digitar(d.EdtGrupo, QStringLiteral("LU"));
+        EsperaModal<TFrm_Con_Pai> consulta([](TFrm_Con_Pai &c) {
+            EXPECT_EQ(c.windowTitle(), "GRUPOS DE LANÇAMENTO - Consulta");
+            EXPECT_EQ(c.EdtPesquisa->text(), "LU");
+            EXPECT_EQ(c.DtSrc->dataSet()->recordCount(), 1) << "searched at once with the typed description";
+            QTest::mouseClick(c.BtnSelecionar, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.BtnGrupo, Qt::LeftButton);
+        EXPECT_TRUE(consulta.executou());
+        EXPECT_EQ(d.EdtCodGrupo->text(), "004");
+        EXPECT_EQ(d.EdtDescr->text(), "LUZ");
+        EXPECT_EQ(d.focusWidget(), d.EdtDescr);
+
+        for (QLineEdit *edit : {d.EdtCodGrupo, d.EdtGrupo}) {
+            EsperaModal<TFrm_Con_Pai> f3([](TFrm_Con_Pai &c) { QTest::mouseClick(c.BtnCancelar, Qt::LeftButton); });
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_F3);
+            EXPECT_TRUE(f3.executou()) << edit->objectName().toStdString();
+        }
+        EXPECT_EQ(d.EdtCodGrupo->text(), "004") << "a look-up left alone changes nothing";
+
+        Digitar(d.EdtCodGrupo, QStringLiteral("3"));
+        EXPECT_EQ(d.EdtGrupo->text(), "AGUA");
+        EXPECT_EQ(d.EdtDescr->text(), "AGUA");
+        t.dialogos.responder(Dialogos::Ok);
+        Digitar(d.EdtCodGrupo, QStringLiteral("9"));
+        EXPECT_EQ(t.dialogos.ultimo().texto, "Não foram encotrados registros com este código no cadastro de Grupos de Lançamento.");
+        Digitar(d.EdtCodGrupo, QStringLiteral("3"));
+        Digitar(d.DBEdit4, QStringLiteral("10"));
+    });
+    ASSERT_TRUE(t.form.CdsDRecLocTemp().locate("DRL_ITEM", 2));
+    EXPECT_EQ(t.item("DRL_GRUPO").asInteger(), 3);
+    EXPECT_EQ(t.item("DRL_DESCRICAO").asString(), "AGUA");
+
+    EsperaModal<TFrm_LancarItemRecibo> desistir([](TFrm_LancarItemRecibo &d) {
+        Digitar(d.EdtDescr, QStringLiteral("Outro"));
+        QTest::mouseClick(d.BtnCancelar, Qt::LeftButton);
+    });
+    QTest::mouseClick(t.form.BtnLanca, Qt::LeftButton);
+    EXPECT_TRUE(desistir.executou());
+    EXPECT_EQ(t.form.CdsDRecLocTemp().recordCount(), 2) << "\"&Cancelar\" discards the new line";
+}
+
 TEST(AlteraItens, LoweringWhatIsPaidKeepsTheChargeAndEscapeDiscards)
 {
     Recibos t;
@@ -250,6 +303,17 @@ TEST(AlteraItens, AnAdjustmentLineCarriedToTheNextReceiptTurnsTheYear)
     EXPECT_EQ(t.item("DRL_TIPO").asString(), "P");
     EXPECT_EQ(t.item("MESLANCAMENTO").asString(), "01/25");
     EXPECT_EQ(t.item("DRL_VALOR").asCurrency(), Reais("-40,00"));
+
+    // A line carried to another month opens on "&Próximo Mês"; "&Mês Atual"
+    // then "&Cancelar" leaves it as it was.
+    EsperaModal<TFrm_AlteraItens> voltar([](TFrm_AlteraItens &d) {
+        EXPECT_EQ(d.RGMes->checkedId(), TFrm_AlteraItens::ProximoMes);
+        d.RGMes->button(TFrm_AlteraItens::MesAtual)->click();
+        QTest::mouseClick(d.BtnCancelar, Qt::LeftButton);
+    });
+    QTest::mouseClick(t.form.BtnAlterar, Qt::LeftButton);
+    EXPECT_TRUE(voltar.executou());
+    EXPECT_EQ(t.item("MESLANCAMENTO").asString(), "01/25");
 
     EsperaModal<TFrm_AlteraItens> desconto([](TFrm_AlteraItens &d) {
         d.RGTipo->button(0)->click();

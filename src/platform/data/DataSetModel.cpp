@@ -3,6 +3,8 @@
 #include "platform/ui/TratamentoErro.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace ds {
 
@@ -52,6 +54,12 @@ void DataSetModel::definirColunas(const QList<Coluna> &colunas)
     recarregar();
 }
 
+void DataSetModel::destacarOrdem(bool destacar)
+{
+    m_destacarOrdem = destacar;
+    recarregar();
+}
+
 int DataSetModel::currentRow() const
 {
     const DataSet *ds = dataSet();
@@ -94,6 +102,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         }
     case Qt::TextAlignmentRole:
         return int(campo->alignment());
+    case Qt::BackgroundRole:
+        if (m_destacarOrdem && ds->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0)
+            return QGuiApplication::palette().color(QPalette::Button);
+        return {};
     default:
         return {};
     }
@@ -110,11 +122,14 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
                 return c.titulo;
         return campo->displayLabel();
     }
-    if (role == Qt::FontRole && dataSet() && dataSet()->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0) {
+    const bool ordem = dataSet() && dataSet()->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0;
+    if (role == Qt::FontRole && ordem) {
         QFont negrito;
         negrito.setBold(true);
         return negrito;
     }
+    if (role == Qt::ForegroundRole && ordem && m_destacarOrdem)
+        return QColor(Qt::red);
     return {};
 }
 

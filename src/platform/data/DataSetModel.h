@@ -49,6 +49,9 @@ public:
         QString titulo;
     };
     void definirColunas(const QList<Coluna> &colunas);
+    // The column the dataset is ordered by: title in red, cells on the
+    // menu colour (besides the bold title every grid gives it).
+    void destacarOrdem(bool destacar);
 
 signals:
     void currentRowChanged(int row);
@@ -61,6 +64,7 @@ private:
     QList<Coluna> m_layout;
     int m_linhas = 0;
     bool m_buscando = false;
+    bool m_destacarOrdem = false;
 };
 
 } // namespace ds

@@ -78,6 +78,7 @@ void DbGrid::setDataSource(DataSource *fonte)
     DataSetModel *anterior = m_modelo;
     QItemSelectionModel *selecaoAnterior = selectionModel();
     m_modelo = new DataSetModel(fonte, this);
+    m_modelo->destacarOrdem(m_destacarOrdem);
     setModel(m_modelo);
     delete selecaoAnterior;
     delete anterior;
@@ -93,6 +94,13 @@ void DbGrid::setMarkField(const QString &campo, const QString &marcado)
     m_campoMarca = campo;
     m_valorMarca = marcado;
     viewport()->update();
+}
+
+void DbGrid::setHighlightOrder(bool destacar)
+{
+    m_destacarOrdem = destacar;
+    if (m_modelo)
+        m_modelo->destacarOrdem(destacar);
 }
 
 void DbGrid::setMultiSelect(bool multi)

@@ -44,6 +44,9 @@ public:
     void setMarkField(const QString &campo, const QString &marcado = QStringLiteral("a"));
     QString markField() const { return m_campoMarca; }
 
+    // The ordering column stands out: red title, cells on the menu colour.
+    void setHighlightOrder(bool destacar);
+
     void setMultiSelect(bool multi);
     bool multiSelect() const { return m_multi; }
     // Selected rows in the order the user picked them.
@@ -68,6 +71,7 @@ private:
     QString m_campoMarca;
     QString m_valorMarca;
     bool m_multi = false;
+    bool m_destacarOrdem = false;
     bool m_seguindo = false;
     QList<Bookmark> m_marcados;
 };
