@@ -1,0 +1,489 @@
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+
+#include "common/library/ArquivosIni.h"
+#include "common/library/DireitosUsuario.h"
+#include "platform/ui/DbGrid.h"
+#include "receipt_run/ReciboEmMemoria.h"
+#include "receipts/UAlteraItens.h"
+#include "receipts/URecibosLocacoes.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency Reais(const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); }
+
+struct Item
+{
+    const char *tipo;
+    const char *descricao;
+    const char *valor;
+    int numero = 0;
+};
+
+struct Recibo
+{
+    int locacao;  // 0: a property receipt of property `imovel`
+    int cliente;
+    const char *mes;
+    QList<Item> itens;
+    int imovel = 0;
+};
+
+// Contracts 1 to 3 of tenants 21 to 23 on properties 1 to 3 of owner 10;
+// contract 3 is blocked for its tenant up to 05/24 and for its owner up to 02/24.
+struct Formulario
+{
+    DataModuloTeste m;
+    GravadorDialogos dialogos;
+    RelogioTeste relogio{QDate(2024, 3, 20)};
+    bool configurado;
+    TFrm_RecibosLocacoes form{nullptr, m.db()};
+
+    // `configuracao`: an update of the settings before the form opens.
+    explicit Formulario(const char *configuracao = nullptr)
+        : configurado(configuracao && (m.executar(QString::fromLatin1(configuracao)), true))
+    {
+        m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EMAIL, CL_TIPOPESSOA, CL_CPF) values (10, 'DONO', "
+                   "'dono@exemplo.com', 'F', '11122233344')");
+        for (int i = 1; i <= 3; ++i) {
+            m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EMAIL) values (%1, 'INQUILINO %2', 'inq%2@exemplo.com')")
+                           .arg(20 + i)
+                           .arg(i));
+            m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (%1, 'RUA %1', 10)").arg(i));
+            m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_DATAINICIOCONTR, "
+                                      "LO_DATAFIMCONTR, LO_DIABASE) values (%1, %1, %2, 'N', '2024-01-10', '2024-12-10', 10)")
+                           .arg(i)
+                           .arg(20 + i));
+        }
+    }
+
+    ~Formulario() { DireitosUsuario::DefinirFonte({}); }
+
+    void modo(const char *modo)
+    {
+        FormularioRecibos::Modo md;
+        md.modo = QString::fromLatin1(modo);
+        md.titulo = QStringLiteral("RECIBOS - Locações");
+        form.DefinirModo(md);
+    }
+
+    // Tenant receipts of 03/24: contract 1 with rent and an entry, contract 2
+    // a credit only, contract 3 blocked.
+    void carregarPadrao(const char *md = "LOCATARIO")
+    {
+        carregar(md, {{1, 21, "03/24", {{"A", "Aluguel", "1000,00"}, {"L", "Condominio", "100,00"}}},
+                      {2, 22, "03/24", {{"L", "Credito", "-50,00"}}},
+                      {3, 23, "03/24", {{"A", "Aluguel", "700,00"}}}});
+    }
+
+    void carregar(const char *md, const QList<Recibo> &recibos)
+    {
+        modo(md);
+        QList<ReciboEmMemoria> lista;
+        for (const Recibo &r : recibos) {
+            ReciboEmMemoria rm;
+            rm.cabecalho.locacao = r.locacao;
+            rm.cabecalho.locatario = r.cliente;
+            rm.cabecalho.nomeLocatario = QStringLiteral("CLIENTE %1").arg(r.cliente);
+            rm.cabecalho.mesRef = QString::fromLatin1(r.mes);
+            if (r.locacao == 3) {
+                rm.cabecalho.bloqueioLoc = QStringLiteral("S");
+                rm.cabecalho.bloqueioLocMes = QStringLiteral("05/24");
+                rm.cabecalho.bloqueioProp = QStringLiteral("S");
+                rm.cabecalho.bloqueioPropMes = QStringLiteral("02/24");
+            }
+            int n = 0;
+            for (const Item &i : r.itens) {
+                ItemRecibo item;
+                item.item = i.numero ? i.numero : ++n;
+                item.locacao = r.locacao;
+                item.proprietario = r.cliente;
+                item.tipo = QString::fromLatin1(i.tipo);
+                item.descricao = QString::fromLatin1(i.descricao);
+                item.mesRef = rm.cabecalho.mesRef;
+                item.valor = item.valorPago = Reais(i.valor);
+                item.ordenacao = item.tipo == u"D" ? OrdemDescricao(n) : QString();
+                rm.itens << item;
+            }
+            const TotaisRecibo t = TotalizarItens(rm.itens);
+            rm.cabecalho.valor = t.valor;
+            rm.cabecalho.valorPago = t.valorPago;
+            lista << rm;
+        }
+        CarregarRecibos(lista, form.CdsRecLocTemp(), form.CdsDRecLocTemp());
+        for (int i = 0; i < recibos.size(); ++i) {
+            if (recibos.at(i).locacao)
+                continue;
+            ds::MemDataSet &c = form.CdsRecLocTemp();
+            c.setRecNo(i + 1);
+            c.edit();
+            c.field("RL_LOCACAO").clear();
+            c.field("RP_IMOVEL").setAsInteger(recibos.at(i).imovel);
+            c.post();
+        }
+    }
+
+    ds::Field &recibo(const char *campo) { return form.CdsRecLocTemp().field(QString::fromLatin1(campo)); }
+    ds::Field &item(const char *campo) { return form.CdsDRecLocTemp().field(QString::fromLatin1(campo)); }
+    void irPara(int locacao) { ASSERT_TRUE(form.CdsRecLocTemp().locate("RL_LOCACAO", locacao)); }
+
+    QStringList descricoes()
+    {
+        QStringList d;
+        ds::MemDataSet &itens = form.CdsDRecLocTemp();
+        for (itens.first(); !itens.eof(); itens.next())
+            d << item("DRL_DESCRICAO").asString();
+        return d;
+    }
+
+    // Shows the form through the run's call and runs `passo` on it.
+    void exibir(const std::function<void()> &passo)
+    {
+        bool visto = false;
+        EsperaModal<TFrm_RecibosLocacoes> espera([&](TFrm_RecibosLocacoes &f) {
+            visto = true;
+            passo();
+            f.close();
+        });
+        form.Exibir();
+        EXPECT_TRUE(visto);
+    }
+};
+
+void Digitar(QLineEdit *edit, const QString &texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST(RecibosLocacoes, RowsAreColouredByValueSettlementAndBlock)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.irPara(1);
+    t.form.CdsRecLocTemp().edit();
+    t.recibo("QUITADO").setAsString("S");
+    t.form.CdsRecLocTemp().post();
+    t.form.show();
+    struct Caso
+    {
+        int locacao;
+        QColor cor;
+        bool riscado;
+    } casos[] = {{1, Qt::darkGreen, false}, {2, Qt::red, false}, {3, QColor(0x80, 0, 0), true}};
+    ds::MemDataSet &c = t.form.CdsRecLocTemp();
+    for (const Caso &caso : casos) {
+        const int linha = c.rowOf([&] {
+            c.locate("RL_LOCACAO", caso.locacao);
+            return c.bookmark();
+        }());
+        ds::DbGrid::EstiloLinha e;
+        ds::DataSet::LeituraLinha leitura(c, linha);
+        t.form.GridLocacoes->onDrawRow(c, linha, e);
+        EXPECT_EQ(e.texto, caso.cor) << caso.locacao;
+        EXPECT_EQ(e.fonte.strikeOut(), caso.riscado) << caso.locacao;
+    }
+}
+
+TEST(RecibosLocacoes, ABlockedReceiptLosesItsSettleAndItemButtonsWhateverTheCalculatedFields)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.form.show();
+    EXPECT_FALSE(t.form.CalculaCamposRecibo());
+    t.irPara(3);
+    EXPECT_EQ(t.recibo("BLOQUEADO").asString(), "S");
+    EXPECT_TRUE(t.recibo("CL_EMAIL").isNull()) << "no look-up while scrolling";
+    for (QPushButton *b : {t.form.BtnQuitarSelecionado, t.form.BtnLanca, t.form.BtnExclui})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    t.irPara(1);
+    EXPECT_EQ(t.recibo("BLOQUEADO").asString(), "N");
+    EXPECT_TRUE(t.form.BtnLanca->isVisible());
+
+    // An operation turns the look-ups on for its duration.
+    {
+        TFrm_RecibosLocacoes::CalculandoCampos calculando(t.form);
+        EXPECT_EQ(t.recibo("CL_EMAIL").asString(), "inq1@exemplo.com");
+        EXPECT_EQ(t.recibo("CL_CPFCNPJPROP").asString(), "11122233344");
+        EXPECT_EQ(t.recibo("ParcelaPaga").asString(), "P: 03 de 011 | Em 2024");
+        EXPECT_EQ(t.recibo("LO_DATAFIMLOCACAO").asString(), "10/12/2024");
+    }
+    EXPECT_TRUE(t.recibo("CL_EMAIL").isNull());
+
+    // Owner mode reads the owner's block: 02/24 leaves 03/24 free.
+    Formulario p;
+    p.carregarPadrao("PROPRIETARIO");
+    p.irPara(3);
+    EXPECT_EQ(p.recibo("BLOQUEADO").asString(), "N");
+}
+
+TEST(RecibosLocacoes, ASingleReceiptReadsAsOneAndTheCountFollowsDeletions)
+{
+    Formulario t;
+    t.carregar("LOCATARIO", {{1, 21, "03/24", {{"A", "Aluguel", "1000,00"}}}});
+    t.exibir([&] {
+        EXPECT_EQ(t.form.BtnQuitarSelecionado->text(), "Quitar &Recibo");
+        EXPECT_EQ(t.form.LblLocacoes->text(), "Locação");
+        EXPECT_EQ(t.form.LblQuantRecibos->text(), "1 recibo");
+        for (QPushButton *b : {t.form.BtnQuitarTodos, t.form.BtnQuitarMarcados, t.form.BtnMarca, t.form.BtnDesmarca})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_FALSE(t.form.ReciboLocaesQuitadas1->isVisible());
+        EXPECT_EQ(t.form.MenuImpressao->title(), "Impressão Recibo");
+
+        t.dialogos.responder(Dialogos::Sim);
+        QTest::keyClick(t.form.GridLocacoes, Qt::Key_Delete);
+        EXPECT_EQ(t.dialogos.ultimo().texto, "Tem certeza de que deseja excluir este recibo do cálculo?");
+        EXPECT_EQ(t.form.LblQuantRecibos->text(), " recibo");
+        EXPECT_EQ(t.form.CdsDRecLocTemp().recordCount(), 0) << "its items went with it";
+        t.dialogos.responder(Dialogos::Ok);
+        t.form.ExcluirRecibo1->trigger();
+        EXPECT_EQ(t.dialogos.ultimo().texto, "Não será possível excluir este recibo do cálculo por ser o único recibo existente.");
+        EXPECT_EQ(t.dialogos.ultimo().titulo, "Erro (Excluir)");
+    });
+}
+
+TEST(RecibosLocacoes, RightsOfTheModeShapeOrRefuseTheForm)
+{
+    Formulario t;
+    t.carregarPadrao("PROPRIETARIO");
+    DireitosUsuario::DefinirFonte([](const QString &coluna) {
+        return coluna == u"US_OPRECIBOSPROPRIETARIO" ? QStringLiteral("C") : QStringLiteral("N");
+    });
+    t.exibir([&] {
+        for (QPushButton *b : {t.form.BtnLanca, t.form.BtnExclui, t.form.BtnQuitarTodos, t.form.BtnQuitarMarcados,
+                               t.form.BtnQuitarSelecionado, t.form.BtnBanco, t.form.BtnCheques})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_FALSE(t.form.EdtTotal->isEnabled());
+        EXPECT_FALSE(t.form.BloquearLocao1->isEnabled());
+        // Nor through the grid or the keys.
+        t.irPara(1);
+        QTest::keyClick(t.form.GridLocacoes, Qt::Key_Delete);
+        EXPECT_EQ(t.form.CdsRecLocTemp().recordCount(), 3);
+    });
+
+    Formulario n;
+    n.carregarPadrao("LOCATARIO");
+    DireitosUsuario::DefinirFonte([](const QString &coluna) {
+        return coluna == u"US_OPRECIBOSLOCATARIO" ? QStringLiteral("N") : QStringLiteral("S");
+    });
+    n.dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(n.form.Exibir(), QDialog::Rejected);
+    EXPECT_EQ(n.dialogos.ultimo().texto, "Desculpe, você não possui acesso a esta tela.");
+}
+
+TEST(RecibosLocacoes, MarkingByDoubleClickAndInBulk)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.form.show();
+    t.irPara(2);
+    emit t.form.GridLocacoes->cellDoubleClicked(&t.recibo("CL_NOME"));
+    EXPECT_EQ(t.recibo("MARCADO").asString(), "S");
+    EXPECT_EQ(t.form.RecibosMarcados().size(), 1);
+    emit t.form.GridLocacoes->cellDoubleClicked(&t.recibo("CL_NOME"));
+    EXPECT_TRUE(t.recibo("MARCADO").isNull());
+
+    QTest::mouseClick(t.form.BtnMarca, Qt::LeftButton);
+    EXPECT_EQ(t.form.RecibosMarcados().size(), 3);
+    EXPECT_EQ(t.recibo("RL_LOCACAO").asInteger(), 2) << "the cursor returns to its receipt";
+    EXPECT_TRUE(t.form.ControlesAtivos());
+    QTest::mouseClick(t.form.BtnDesmarca, Qt::LeftButton);
+    EXPECT_TRUE(t.form.RecibosMarcados().isEmpty());
+}
+
+TEST(RecibosLocacoes, SortingByATitleAndRefusingAComputedColumn)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.form.show();
+    ds::MemDataSet &c = t.form.CdsRecLocTemp();
+    emit t.form.GridLocacoes->titleClicked(&t.recibo("RL_VALORPAGO"));
+    QList<int> ordem;
+    for (ds::Bookmark b : t.form.RecibosNaOrdem()) {
+        c.gotoBookmark(b);
+        ordem << t.recibo("RL_LOCACAO").asInteger();
+    }
+    EXPECT_EQ(ordem, (QList<int>{2, 3, 1})) << "the settlement numbers in this order";
+    EXPECT_EQ(c.indexFieldNames(), "RL_VALORPAGO");
+
+    t.dialogos.responder(Dialogos::Ok);
+    emit t.form.GridLocacoes->titleClicked(&t.recibo("BLOQUEADO"));
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Desculpe, esta coluna não pode ser ordenada neste momento.");
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "Ordenação");
+    EXPECT_EQ(c.indexFieldNames(), "RL_VALORPAGO");
+}
+
+TEST(RecibosLocacoes, ATypedTotalMakesADifferenceItemAndTypingItBackRemovesIt)
+{
+    struct Caso
+    {
+        const char *modo, *mes, *mesLancamento;
+    } casos[] = {{"LOCATARIO", "03/24", "03/24"}, {"PROPRIETARIO", "12/24", "01/25"}};
+    for (const Caso &caso : casos) {
+        Formulario t;
+        t.carregar(caso.modo, {{1, 21, caso.mes, {{"A", "Aluguel", "1000,00"}}}, {2, 22, caso.mes, {{"A", "Aluguel", "10,00"}}}});
+        t.form.show();
+        t.irPara(1);
+        int alteracoes = 0;
+        // Each typed total is followed by the change dialog.
+        const auto total = [&](const char *texto) {
+            EsperaModal<TFrm_AlteraItens> alterar([&](TFrm_AlteraItens &d) {
+                ++alteracoes;
+                d.reject();
+            });
+            Digitar(t.form.EdtTotal, QString::fromLatin1(texto));
+        };
+        total("800,00");
+        EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("800,00")) << caso.modo;
+        EXPECT_EQ(t.recibo("RL_VALOR").asCurrency(), Reais("800,00"));
+        ASSERT_TRUE(t.form.CdsDRecLocTemp().locate("DRL_TIPO", "P"));
+        EXPECT_EQ(t.item("DRL_DESCRICAO").asString(), "Lancado no proximo mes");
+        EXPECT_EQ(t.item("DRL_VALOR").asCurrency(), Reais("-200,00"));
+        EXPECT_EQ(t.item("DRL_ITEM").asInteger(), 2);
+        EXPECT_EQ(t.item("LANC_AJUSTADO").asString(), "S");
+        EXPECT_EQ(t.item("MESLANCAMENTO").asString(), caso.mesLancamento) << caso.modo;
+        EXPECT_EQ(t.item("DRL_VENCIMENTO").asDate(), QDate(2024, 3, 20));
+        EXPECT_EQ(t.form.EdtTotal->text(), "800,00");
+
+        total("950");
+        EXPECT_EQ(t.form.CdsDRecLocTemp().recordCount(), 2) << "the one difference item is changed";
+        EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("950,00"));
+
+        total("1.000,00");
+        EXPECT_EQ(t.descricoes(), QStringList{"Aluguel"});
+        EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("1000,00"));
+        Digitar(t.form.EdtTotal, QStringLiteral("abc"));
+        EXPECT_EQ(t.form.EdtTotal->text(), "1.000,00") << "no number changes nothing";
+        EXPECT_EQ(alteracoes, 3) << "the change dialog follows each typed total";
+        t.irPara(2);
+        EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("10,00")) << "the other receipt untouched";
+    }
+}
+
+TEST(RecibosLocacoes, ASettledReceiptRefusesEveryEdit)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.form.show();
+    t.irPara(1);
+    t.form.CdsRecLocTemp().edit();
+    t.recibo("QUITADO").setAsString("S");
+    t.recibo("RL_CODIGO").setAsInteger(7);
+    t.form.CdsRecLocTemp().post();
+    struct Caso
+    {
+        std::function<void()> acao;
+        const char *texto, *titulo;
+    } casos[] = {
+        {[&] { QTest::mouseClick(t.form.BtnLanca, Qt::LeftButton); }, "Desculpe, item já foi quitado e não pode mais ser alterado.",
+         "Atenção (Alteração)"},
+        {[&] { QTest::mouseClick(t.form.BtnAlteraItens, Qt::LeftButton); },
+         "Desculpe, item já foi quitado e não pode mais ser alterado.", "Atenção (Alteração)"},
+        {[&] { QTest::mouseClick(t.form.BtnExclui, Qt::LeftButton); }, "Desculpe, item já foi quitado e não pode mais ser alterado.",
+         "Atenção (Alteração)"},
+        {[&] { Digitar(t.form.EdtTotal, QStringLiteral("10,00")); }, "Desculpe, item já foi quitado e não pode mais ser alterado.",
+         "Atenção (Alteração)"},
+        {[&] { t.form.ExcluirRecibo1->trigger(); }, "Recibo já quitado. Não será possivel executar esta tarefa.",
+         "Atenção (alteração)"},
+    };
+    for (const Caso &c : casos) {
+        t.dialogos.responder(Dialogos::Ok);
+        c.acao();
+        EXPECT_EQ(t.dialogos.ultimo().texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(t.dialogos.ultimo().titulo, QString::fromUtf8(c.titulo));
+    }
+    EXPECT_EQ(t.form.CdsRecLocTemp().recordCount(), 3);
+    EXPECT_EQ(t.descricoes(), (QStringList{"Aluguel", "Condominio"}));
+    EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("1100,00"));
+}
+
+TEST(RecibosLocacoes, DeletingReceiptsFromTheRun)
+{
+    Formulario t;
+    t.carregar("LOCATARIO", {{1, 21, "03/24", {{"A", "Aluguel", "1000,00"}}},
+                             {2, 22, "03/24", {{"L", "Credito", "-50,00"}}},
+                             {3, 23, "03/24", {{"A", "Zero", "0,00"}}},
+                             {4, 24, "03/24", {{"A", "Aluguel", "300,00"}}}});
+    t.form.show();
+    t.irPara(4);
+    t.form.CdsRecLocTemp().edit();
+    t.recibo("QUITADO").setAsString("S");
+    t.form.CdsRecLocTemp().post();
+    QTest::mouseClick(t.form.BtnMarca, Qt::LeftButton);
+
+    // Negative and zero receipts go, settled ones stay; their items remain.
+    t.dialogos.responder(Dialogos::Sim);
+    t.dialogos.responder(Dialogos::Ok);
+    t.form.ExcluirRecibosNegativos1->trigger();
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Procedimento concluído.\r\r2 registro(s) exluído(s).");
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "Atenção (Excluir)");
+    EXPECT_EQ(t.form.CdsRecLocTemp().recordCount(), 2);
+    t.form.CdsDRecLocTemp().setFiltered(false);
+    EXPECT_EQ(t.form.CdsDRecLocTemp().recordCount(), 4);
+    EXPECT_EQ(t.form.LblQuantRecibos->text(), "2 recibos");
+
+    // Marked ones go with their items, except the settled one.
+    t.dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(t.form.btnExcMarcados, Qt::LeftButton);
+    EXPECT_EQ(t.form.CdsRecLocTemp().recordCount(), 2) << "No abandons";
+    t.dialogos.responder(Dialogos::Sim);
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.btnExcMarcados, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Recibos Excluídos com Sucesso. 1 recibos excluídos!");
+    ASSERT_EQ(t.form.CdsRecLocTemp().recordCount(), 1);
+    EXPECT_EQ(t.recibo("RL_LOCACAO").asInteger(), 4);
+    t.form.CdsDRecLocTemp().setFiltered(false);
+    EXPECT_FALSE(t.form.CdsDRecLocTemp().locate("DRL_LOCACAO", 1));
+    EXPECT_TRUE(t.form.CdsDRecLocTemp().locate("DRL_LOCACAO", 4));
+}
+
+TEST(RecibosLocacoes, DescriptionLinesFollowTheViewAndGoWithTheirItem)
+{
+    Formulario t("update CONFIGURACOES set CF_RECIBO_DESCRIMINAR = 'S'");
+    t.carregar("LOCATARIO", {{1, 21, "03/24",
+                              {{"A", "Aluguel", "1000,00", 1},
+                               {"D", "  periodo 01 a 31", "0,00", 1},
+                               {"L", "Condominio", "100,00", 2},
+                               {"D", "  bloco B", "0,00", 2},
+                               {"L", "Vazio", "0,00", 3}}}});
+    t.form.show();
+    EXPECT_TRUE(t.form.RgTipoRecibo->isVisible());
+    t.form.GrupoTipoRecibo->button(1)->click();
+    EXPECT_EQ(t.descricoes(), (QStringList{"Aluguel", "Condominio", "Vazio"}));
+    t.form.GrupoTipoRecibo->button(0)->click();
+    EXPECT_EQ(t.descricoes().size(), 5);
+
+    ASSERT_TRUE(t.form.CdsDRecLocTemp().locate("DRL_DESCRICAO", "  bloco B"));
+    EXPECT_FALSE(t.form.BtnExclui->isEnabled());
+    EXPECT_FALSE(t.form.BtnAlteraItens->isEnabled());
+    ASSERT_TRUE(t.form.CdsDRecLocTemp().locate("DRL_DESCRICAO", "Condominio"));
+    t.dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(t.form.BtnExclui, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Deseja realmente excluir este item?");
+    EXPECT_EQ(t.descricoes(), (QStringList{"Aluguel", "  periodo 01 a 31", "Vazio"}));
+    EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("1000,00"));
+
+    t.dialogos.responder(Dialogos::Sim);
+    t.form.ExcluirItensZero1->trigger();
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Deseja realmente excluir os itens com valor zero?");
+    EXPECT_EQ(t.descricoes(), QStringList{"Aluguel"});
+}
+
+} // namespace
