@@ -3,7 +3,7 @@
 #include "common/library/FuncoesData.h"
 #include "platform/data/FormatoDelphi.h"
 
-bool ReciboBloqueado(const QString &flag, const QString &mesBloqueio, const QString &mesRef)
+bool ReciboBloqueadoAte(const QString &flag, const QString &mesBloqueio, const QString &mesRef)
 {
     if (flag != u"S")
         return false;

@@ -222,8 +222,8 @@ void TFrm_RecibosLocacoes::calcularCampos(ds::DataSet &d)
     const bool locacao = !Campo(d, "RL_LOCACAO").isNull();
     const QString mesRef = Campo(d, "RL_MESREF").asString().isEmpty() ? m_execucao.mes : Campo(d, "RL_MESREF").asString();
     const bool bloqueado =
-        locacao && (ModoProprietario() ? ReciboBloqueado(Campo(d, "LO_BLOQUEIOPROP").asString(), Campo(d, "LO_BLOQUEIOPROPMES").asString(), mesRef)
-                                       : ReciboBloqueado(Campo(d, "LO_BLOQUEIOLOC").asString(), Campo(d, "LO_BLOQUEIOLOCMES").asString(), mesRef));
+        locacao && (ModoProprietario() ? ReciboBloqueadoAte(Campo(d, "LO_BLOQUEIOPROP").asString(), Campo(d, "LO_BLOQUEIOPROPMES").asString(), mesRef)
+                                       : ReciboBloqueadoAte(Campo(d, "LO_BLOQUEIOLOC").asString(), Campo(d, "LO_BLOQUEIOLOCMES").asString(), mesRef));
     Campo(d, "BLOQUEADO").setAsString(bloqueado ? QStringLiteral("S") : QStringLiteral("N"));
     if (!m_calculaCampos || !m_controlesAtivos || d.state() != ds::DataSetState::Browse || Campo(d, "RL_LOCATARIO").isNull())
         return;

@@ -16,7 +16,7 @@ TEST(RecibosLocacoesRegras, ABlockHoldsUpToAndIncludingItsMonthAcrossAYearTurn)
         {"S", "", "03/24", false},      {"S", "05/24", "", false},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(ReciboBloqueado(QString::fromLatin1(c.flag), QString::fromLatin1(c.bloqueio), QString::fromLatin1(c.mes)),
+        EXPECT_EQ(ReciboBloqueadoAte(QString::fromLatin1(c.flag), QString::fromLatin1(c.bloqueio), QString::fromLatin1(c.mes)),
                   c.bloqueado)
             << c.flag << " " << c.bloqueio << " " << c.mes;
 }
