@@ -225,12 +225,9 @@ void TFrm_RecibosLocacoes::calcularCampos(ds::DataSet &d)
         locacao && (ModoProprietario() ? ReciboBloqueadoAte(Campo(d, "LO_BLOQUEIOPROP").asString(), Campo(d, "LO_BLOQUEIOPROPMES").asString(), mesRef)
                                        : ReciboBloqueadoAte(Campo(d, "LO_BLOQUEIOLOC").asString(), Campo(d, "LO_BLOQUEIOLOCMES").asString(), mesRef));
     Campo(d, "BLOQUEADO").setAsString(bloqueado ? QStringLiteral("S") : QStringLiteral("N"));
-    if (!m_calculaCampos || !m_controlesAtivos || d.state() != ds::DataSetState::Browse || Campo(d, "RL_LOCATARIO").isNull())
+    if (!m_calculaCampos || !m_controlesAtivos || d.state() != ds::DataSetState::Browse)
         return;
-    if (!m_leitor)
-        m_leitor = std::make_unique<LeitorCamposRecibo>(m_db, ModoProprietario());
-    const QVariantHash campos = m_leitor->Ler(Campo(d, "RL_LOCACAO").value(), Campo(d, "RP_IMOVEL").value(),
-                                              Campo(d, "RL_LOCATARIO").value(), mesRef);
+    const QVariantHash campos = camposDoRecibo();
     for (auto i = campos.cbegin(); i != campos.cend(); ++i)
         d.field(i.key()).setValue(i.value());
 }
@@ -258,8 +255,10 @@ void TFrm_RecibosLocacoes::criarGrades()
     GridLocacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridLocacoes->setDataSource(DSRecLocTemp);
     definirColunasRecibos();
-    GridLocacoes->setColumnWidth(0, 22);
-    GridLocacoes->setColumnWidth(1, 22);
+    const int largurasRecibos[] = {22, 22, 50, 60, 60, 230, 185, 55, 80, 90};
+    for (int i = 0; i < int(std::size(largurasRecibos)); ++i)
+        GridLocacoes->setColumnWidth(i, largurasRecibos[i]);
+    GridLocacoes->setWordWrap(false);
     GridLocacoes->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &e) {
         e.texto = Campo(d, "RL_VALORPAGO").asCurrency() > Currency() ? QColor(Qt::black) : QColor(Qt::red);
         if (Campo(d, "QUITADO").asString() == u"S")
@@ -279,6 +278,10 @@ void TFrm_RecibosLocacoes::criarGrades()
                                          {QStringLiteral("DRL_VALOR"), QStringLiteral("Valor")},
                                          {QStringLiteral("DRL_VENCIMENTO"), QStringLiteral("Vencimento")},
                                          {QStringLiteral("DRL_VALORPAGO"), QStringLiteral("Valor Pago")}});
+    const int largurasItens[] = {280, 55, 90, 80, 90};
+    for (int i = 0; i < int(std::size(largurasItens)); ++i)
+        GridItens->setColumnWidth(i, largurasItens[i]);
+    GridItens->setWordWrap(false);
     GridItens->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &e) {
         e.texto = Campo(d, "DRL_VALORPAGO").asCurrency() < Currency() ? QColor(Qt::red) : QColor(Qt::black);
         e.selecao = e.texto;
@@ -582,6 +585,12 @@ void TFrm_RecibosLocacoes::criarHistorico()
                          "Where RP.RP_LOCACAO = :LOCACAO AND RP.RP_PROPIETARIO = :CLIENTE order by RP_ORDENACAO DESC");
     cds_Dprohist = cadeia("cds_Dprohist", "DREPRO", "Select DRP.* from DRePro DRP Where DRP.DRP_RECIBO = :RECIBO");
     LigarCadeias(*this, m_db);
+    for (Cadeia *c : {cds_historico, cds_dhistorico, cds_prohist, cds_Dprohist})
+        c->afterOpen = [](ds::DataSet &d) {
+            for (ds::Field *f : d.fields())
+                if (f->type() == ds::FieldType::Currency || f->type() == ds::FieldType::Decimal)
+                    f->setDisplayFormat(FormatoItem);
+        };
     const auto parcelas = [](Cadeia &c, const char *campo, int tamanho, const char *prefixo) {
         CampoCalculado(c, campo, ds::FieldType::String, tamanho);
         const QString p = QString::fromLatin1(prefixo);
@@ -615,6 +624,8 @@ void TFrm_RecibosLocacoes::criarHistorico()
                                          {p + QStringLiteral("_MESREF"), QStringLiteral("Mês Ref")},
                                          {p + QStringLiteral("_DATAPGTO"), QStringLiteral("Pagamento")},
                                          {p + QStringLiteral("_VALORPAGO"), QStringLiteral("Valor Total")}});
+        g->setWordWrap(false);
+        g->setColumnWidth(0, itens ? 200 : 150);
         const QString pago = p + QStringLiteral("_VALORPAGO");
         g->onDrawRow = [pago](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &e) {
             // In whole units: a few cents below zero still read green.
@@ -731,9 +742,13 @@ void TFrm_RecibosLocacoes::montarTela()
     opcoes->addWidget(PnBotoes);
     esquerda->addLayout(opcoes);
     esquerda->addWidget(PnlProgresso1);
+    auto *marcacao = new QHBoxLayout;
+    for (QPushButton *b : {BtnMarca, BtnDesmarca, btnExcMarcados, BtnOpcoes})
+        marcacao->addWidget(b);
+    marcacao->addStretch();
+    esquerda->addLayout(marcacao);
     auto *comandos = new QHBoxLayout;
-    for (QPushButton *b : {BtnMarca, BtnDesmarca, btnExcMarcados, BtnOpcoes, BtnVisualizar, BtnImprimir, SpeedButton1, Btnemail,
-                           BtnDocumento, BtnCheques, BtnBanco})
+    for (QPushButton *b : {BtnVisualizar, BtnImprimir, SpeedButton1, Btnemail, BtnDocumento, BtnCheques, BtnBanco})
         comandos->addWidget(b);
     comandos->addStretch();
     comandos->addWidget(BtnFechar);
@@ -887,10 +902,10 @@ void TFrm_RecibosLocacoes::aplicarReciboUnico()
     BtnQuitarSelecionado->setText(QStringLiteral("Quitar &Recibo"));
 }
 
-void TFrm_RecibosLocacoes::closeEvent(QCloseEvent *evento)
+void TFrm_RecibosLocacoes::done(int resultado)
 {
     FormClose();
-    QDialog::closeEvent(evento);
+    QDialog::done(resultado);
 }
 
 void TFrm_RecibosLocacoes::FormClose()
@@ -1050,10 +1065,20 @@ void TFrm_RecibosLocacoes::reciboMudou()
         pnReciboDe->setText(QStringLiteral("RECIBO DO IMÓVEL ") + Campo(m_cabecalhos, "RP_IMOVEL").displayText());
         pnReciboDe->setStyleSheet(QStringLiteral("background: palette(midlight); font-weight: bold; text-align: left;"));
     }
-    if (m_cfg.quitarConsulta && m_controlesAtivos && !m_cabecalhos.isEmpty()) {
-        CalculandoCampos calculando(*this);
-        parc1->setText(ParcelaCurta(Campo(m_cabecalhos, "ParcelaPaga").asString()));
-    }
+    if (m_cfg.quitarConsulta && m_controlesAtivos)
+        parc1->setText(ParcelaCurta(camposDoRecibo().value(QStringLiteral("ParcelaPaga")).toString()));
+}
+
+// The calculated fields of the current receipt, read for it alone.
+QVariantHash TFrm_RecibosLocacoes::camposDoRecibo()
+{
+    if (m_cabecalhos.isEmpty() || Campo(m_cabecalhos, "RL_LOCATARIO").isNull())
+        return {};
+    if (!m_leitor)
+        m_leitor = std::make_unique<LeitorCamposRecibo>(m_db, ModoProprietario());
+    const QString mes = Campo(m_cabecalhos, "RL_MESREF").asString();
+    return m_leitor->Ler(Campo(m_cabecalhos, "RL_LOCACAO").value(), Campo(m_cabecalhos, "RP_IMOVEL").value(),
+                         Campo(m_cabecalhos, "RL_LOCATARIO").value(), mes.isEmpty() ? m_execucao.mes : mes);
 }
 
 void TFrm_RecibosLocacoes::atualizarBotoesImpressao()

@@ -232,7 +232,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
+    void done(int resultado) override;
     void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
@@ -252,6 +252,7 @@ private:
     void aplicarDireitos();
     void aplicarReciboUnico();
     void calcularCampos(ds::DataSet &d);
+    QVariantHash camposDoRecibo();
     void reciboMudou();
     void itemMudou();
     bool linhaDescricao() const;

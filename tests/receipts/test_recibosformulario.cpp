@@ -11,6 +11,7 @@
 #include "receipts/URecibosLocacoes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -126,16 +127,29 @@ struct Formulario
             lista << rm;
         }
         CarregarRecibos(lista, form.CdsRecLocTemp(), form.CdsDRecLocTemp());
-        for (int i = 0; i < recibos.size(); ++i) {
-            if (recibos.at(i).locacao)
+        // Property receipts: no rental, the property on the header and its items.
+        for (const Recibo &r : recibos) {
+            if (r.locacao)
                 continue;
             ds::MemDataSet &c = form.CdsRecLocTemp();
-            c.setRecNo(i + 1);
+            c.locate("RL_LOCACAO", 0);
             c.edit();
             c.field("RL_LOCACAO").clear();
-            c.field("RP_IMOVEL").setAsInteger(recibos.at(i).imovel);
+            c.field("RP_IMOVEL").setAsInteger(r.imovel);
             c.post();
+            ds::MemDataSet &itens = form.CdsDRecLocTemp();
+            itens.setFiltered(false);
+            for (itens.first(); !itens.eof(); itens.next()) {
+                if (!item("DRL_LOCACAO").isNull() || item("DRL_PROPRIETARIO").asInteger() != r.cliente)
+                    continue;
+                itens.edit();
+                item("DRP_IMOVEL").setAsInteger(r.imovel);
+                item("DRP_LANCIMOVEL").setAsString("S");
+                itens.post();
+            }
         }
+        form.CdsRecLocTemp().first();
+        form.AtualizarRecibo();
     }
 
     ds::Field &recibo(const char *campo) { return form.CdsRecLocTemp().field(QString::fromLatin1(campo)); }
@@ -484,6 +498,131 @@ TEST(RecibosLocacoes, DescriptionLinesFollowTheViewAndGoWithTheirItem)
     t.form.ExcluirItensZero1->trigger();
     EXPECT_EQ(t.dialogos.ultimo().texto, "Deseja realmente excluir os itens com valor zero?");
     EXPECT_EQ(t.descricoes(), QStringList{"Aluguel"});
+}
+
+TEST(RecibosLocacoes, TheHistoryListsTheContractsSettledReceiptsOfTheModesParty)
+{
+    Formulario t("update CONFIGURACOES set CF_QUITARRECIBOSCONSULTA = 'S'");
+    for (const char *sql : {
+             "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO, RL_VALORPAGO) values (5, 1, 21, '01/24', '2024-01-10', 1000)",
+             "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO, RL_VALORPAGO) values (6, 1, 21, '02/24', '2024-02-10', -20)",
+             "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO, RL_VALORPAGO) values (7, 1, 99, '02/24', '2024-02-10', 5)",
+             "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_DESCRICAO, DRL_VALOR, DRL_VALORPAGO) values (6, 1, 1, '02/24', 'A', 'Aluguel', 1000, 1000)",
+             "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_DESCRICAO, DRL_VALOR, DRL_VALORPAGO) values (6, 2, 1, '02/24', 'L', 'Credito', -1020, -1020)",
+         })
+        t.m.executar(QString::fromLatin1(sql));
+    t.carregar("LOCATARIO", {{1, 21, "03/24", {{"A", "Aluguel", "1000,00"}}}, {0, 10, "03/24", {{"L", "IPTU", "80,00"}}, 2}});
+    t.form.show();
+    t.irPara(1);
+    EXPECT_TRUE(t.form.parc1->isVisible());
+    EXPECT_EQ(t.form.parc1->text(), "03/11 ");
+    QTest::mouseClick(t.form.BtnHistQuit, Qt::LeftButton);
+    EXPECT_TRUE(t.form.PnHist->isVisible());
+    EXPECT_EQ(t.form.PgHist->currentWidget(), t.form.TabRecebimentos);
+    EXPECT_EQ(t.form.Label7->text(), "2 Recibos") << "another tenant's receipt is not listed";
+    Cadeia &historico = *t.form.cds_historico;
+    historico.first();
+    EXPECT_EQ(historico.field("RL_CODIGO").asInteger(), 6) << "newest payment first";
+    EXPECT_EQ(historico.field("RL_PARCELAS").asString(), "P: 02 de 011 | Em 2024");
+    EXPECT_EQ(t.form.Label5->text(), "2 Itens");
+    EXPECT_EQ(historico.field("RL_VALORPAGO").displayText(), "-20,00");
+
+    // Colours: below zero in whole units red, else green.
+    ds::DbGrid::EstiloLinha e;
+    {
+        ds::DataSet::LeituraLinha linha(historico, 0);
+        t.form.GridHistorico->onDrawRow(historico, 0, e);
+    }
+    EXPECT_EQ(e.texto, QColor(Qt::red));
+
+    // Not for property receipts; "Voltar" hides the panel again.
+    ASSERT_TRUE(t.form.CdsRecLocTemp().locate("RP_IMOVEL", 2));
+    EXPECT_EQ(t.form.pnReciboDe->text(), "RECIBO DO IMÓVEL 0002");
+    EXPECT_EQ(t.descricoes(), QStringList{"IPTU"});
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.BtnHistQuit, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Desculpe, disponível apenas para recibos de locações!");
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "ACESSO RESTRITO");
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.pnReciboDe, Qt::LeftButton);
+    EXPECT_TRUE(t.dialogos.ultimo().texto.startsWith("Recibo do Imóvel:\r\nÉ gerado somente para os proprietários do imóvel"));
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "(INFO)");
+    QTest::mouseClick(t.form.BitBtn6, Qt::LeftButton);
+    EXPECT_FALSE(t.form.PnHist->isVisible());
+    EXPECT_EQ(t.form.height(), 641);
+}
+
+TEST(RecibosLocacoes, WindowSizeAndHistoryPanelSurviveAClose)
+{
+    Formulario t;
+    t.carregarPadrao();
+    QSize tamanho;
+    t.exibir([&] {
+        t.form.PnHist->show();
+        t.form.resize(1500, 700);
+        QApplication::processEvents();
+        tamanho = t.form.size();
+    });
+    ASSERT_EQ(tamanho.height(), 700);
+    EXPECT_EQ(LerIniPersonalizado("CONFIGURACAO", "TAMANHOTELA", "ALTURA"), QString::number(tamanho.width())) << "ALTURA holds the width";
+    EXPECT_EQ(LerIniPersonalizado("CONFIGURACAO", "TAMANHOTELA", "LARGURA"), "700");
+    EXPECT_EQ(LerIniPersonalizado("CONFIGURACAO", "CONFIG", "HISTORICORECIBOS"), "S");
+    TFrm_RecibosLocacoes outro{nullptr, t.m.db()};
+    outro.DefinirModo(t.form.modo());
+    bool visto = false;
+    EsperaModal<TFrm_RecibosLocacoes> espera([&](TFrm_RecibosLocacoes &f) {
+        visto = true;
+        EXPECT_EQ(f.size(), tamanho);
+        EXPECT_TRUE(f.PnHist->isVisible());
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(outro.Exibir(), QDialog::Rejected);
+    EXPECT_TRUE(visto);
+}
+
+TEST(RecibosLocacoes, TheRemarkIsWrittenThroughTheChequesPanel)
+{
+    Formulario t;
+    t.carregarPadrao("PROPRIETARIO");
+    t.form.show();
+    t.irPara(2);
+    t.form.AlterarObservacao1->trigger();
+    EXPECT_TRUE(t.form.PnlCheques->isVisible());
+    EXPECT_FALSE(t.form.RGGerar->isVisible());
+    EXPECT_EQ(t.form.Panel8->text(), "Observações do Recibo Selecionado");
+    EXPECT_EQ(t.form.BtnGerar->text(), "Gravar");
+    QTest::keyClicks(t.form.MemoObs, "Pago em cheque");
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.BtnGerar, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Observação atualizada com sucesso!");
+    EXPECT_EQ(t.recibo("RL_OBSERVACAO").asString(), "Pago em cheque");
+    EXPECT_FALSE(t.form.PnlCheques->isVisible());
+    EXPECT_EQ(t.form.BtnGerar->text(), "&Gerar");
+    EXPECT_EQ(t.form.Panel8->text(), "Geração de Cheques aos Proprietários");
+
+    t.form.AlterarObservacao1->trigger();
+    EXPECT_EQ(t.form.MemoObs->toPlainText(), "Pago em cheque");
+    QTest::mouseClick(t.form.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(t.form.PnlCheques->isVisible());
+}
+
+TEST(RecibosLocacoes, OwnerTotalsTakeTheFirstItemsOwnerAndFallBackToTheHeaders)
+{
+    Formulario t;
+    // Owner receipt of owner 10 whose items name co-owner 30 first.
+    t.carregar("PROPRIETARIO", {{1, 10, "03/24", {{"A", "Aluguel", "1000,00"}, {"L", "Taxa", "-100,00"}}}});
+    t.form.show();
+    ds::MemDataSet &itens = t.form.CdsDRecLocTemp();
+    itens.first();
+    itens.edit();
+    t.item("DRL_VALORPAGO").setText("2.345,67");
+    itens.post();
+    EXPECT_EQ(t.item("DRL_VALORPAGO").asCurrency(), Reais("2345,67"));
+    EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("2245,67"));
+    itens.edit();
+    t.item("DRL_VALORPAGO").setText("doze");
+    itens.post();
+    EXPECT_EQ(t.item("DRL_VALORPAGO").asCurrency(), Reais("2345,67")) << "no number leaves the value";
 }
 
 } // namespace
