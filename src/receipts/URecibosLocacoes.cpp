@@ -181,7 +181,7 @@ TFrm_RecibosLocacoes::~TFrm_RecibosLocacoes()
 void TFrm_RecibosLocacoes::lerConfiguracoes()
 {
     m_cfg = LerConfiguracoesRecibos(m_db);
-    m_duasVias = m_cfg.duasVias;
+    DuasVias = m_cfg.duasVias;
     if (!Instalacao::LoginUsuarioLogado().isEmpty())
         QDir().mkpath(PastaEmailUsuario());
 }
@@ -433,8 +433,8 @@ void TFrm_RecibosLocacoes::criarComandosEdicao()
     ExcluirItem1 = Item(PopupItens, "ExcluirItem1", QStringLiteral("E&xcluir Item"));
     ExcluirItensZero1 = Item(PopupItens, "ExcluirItensZero1", QStringLiteral("Excluir Itens com Valor zero..."));
     connect(IncluirItem1, &QAction::triggered, this, [this] {
-        if (m_acaoImpressao != u"IMPRIMIR")
-            m_duasVias = m_cfg.duasVias;
+        if (AcaoImpressao != u"IMPRIMIR")
+            DuasVias = m_cfg.duasVias;
     });
     connect(AlterarItem1, &QAction::triggered, this, Seguro([this] { GridItensDblClick(); }));
     connect(ExcluirItem1, &QAction::triggered, this, Seguro([this] { BtnExcluiClick(); }));

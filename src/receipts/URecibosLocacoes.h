@@ -187,6 +187,11 @@ public:
     // Set by printing once it is wired: the print buttons then follow the
     // rule of the current receipt.
     bool ImpressaoDisponivel = false;
+    // The predefined receipt's copies setting (initially CF_RECIBOSDUASVIAS),
+    // the print action and the print selection.
+    QString DuasVias;
+    QString AcaoImpressao = QStringLiteral("VISUALIZAR");
+    QString SelecaoImpressao = QStringLiteral("SELECIONADO");
     // Reversal.
     QPushButton *BtnEstornar;
     QMenu *popEstorno;
@@ -289,9 +294,6 @@ private:
     bool m_controlesAtivos = false;
     bool m_reciboUnico = false;
     bool m_somenteConsulta = false;
-    QString m_duasVias;
-    QString m_acaoImpressao = QStringLiteral("VISUALIZAR");
-    QString m_selecaoImpressao = QStringLiteral("SELECIONADO");
     bool m_voltandoDoHistorico = false;
     QRect m_geometriaAntesHistorico;
     bool m_totalizando = false;

@@ -4,7 +4,9 @@
 #include "RelogioTeste.h"
 
 #include "common/library/ArquivosIni.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
+#include "receipts/UFiltroRecibos.h"
 #include "platform/ui/DbGrid.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/UAlteraItens.h"
@@ -20,8 +22,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -623,6 +627,115 @@ TEST(RecibosLocacoes, OwnerTotalsTakeTheFirstItemsOwnerAndFallBackToTheHeaders)
     t.item("DRL_VALORPAGO").setText("doze");
     itens.post();
     EXPECT_EQ(t.item("DRL_VALORPAGO").asCurrency(), Reais("2345,67")) << "no number leaves the value";
+}
+
+TEST(RecibosLocacoes, CommandsOfOtherWindowsWaitForTheirRegistrationAndReadTheCalculatedFields)
+{
+    Formulario t("update CONFIGURACOES set CF_RECIBOSDUASVIAS = 'S'");
+    t.carregarPadrao();
+    EXPECT_FALSE(t.form.BtnBanco->isEnabled());
+    EXPECT_FALSE(t.form.MenuRelatorios->actions().at(2)->isEnabled());
+    QString lido;
+    for (const char *classe : {"TFrm_RemessaBanco", "TFrm_RelAlugueisReceber"})
+        RegistroJanelas::Principal().RegistrarJanela(QString::fromLatin1(classe), [&](QWidget *dono) -> QWidget * {
+            lido = t.recibo("CL_EMAIL").asString();
+            return new QDialog(dono);
+        });
+    const auto fim = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RemessaBanco"));
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RelAlugueisReceber"));
+    });
+    t.modo("LOCATARIO");
+    t.form.show();
+    t.irPara(2);
+    EXPECT_TRUE(t.form.BtnBanco->isEnabled());
+    QAction *receber = t.form.MenuRelatorios->actions().at(2);
+    EXPECT_TRUE(receber->isEnabled());
+    EXPECT_FALSE(t.form.RelacaoDeposito1->isVisible()) << "owner only";
+    for (const std::function<void()> &abrir :
+         std::initializer_list<std::function<void()>>{[&] { QTest::mouseClick(t.form.BtnBanco, Qt::LeftButton); },
+                                                      [&] { receber->trigger(); }}) {
+        lido.clear();
+        EsperaModal<QDialog> janela([](QDialog &d) { d.reject(); });
+        abrir();
+        EXPECT_TRUE(janela.executou());
+        EXPECT_EQ(lido, "inq2@exemplo.com") << "the fields are computed while the window reads them";
+        EXPECT_EQ(t.recibo("RL_LOCACAO").asInteger(), 2) << "back on its receipt";
+        EXPECT_FALSE(t.form.CalculaCamposRecibo());
+    }
+}
+
+TEST(RecibosLocacoes, SmallCommands)
+{
+    Formulario t("update CONFIGURACOES set CF_RECIBOSDUASVIAS = 'S'");
+    t.carregarPadrao();
+    FormularioRecibos::Execucao execucao;
+    execucao.motivos = QStringLiteral("Locação 0009: sem aluguel");
+    t.form.DefinirExecucao(execucao);
+    t.form.show();
+
+    QTest::mouseClick(t.form.GrupoQuitacao->button(1), Qt::LeftButton);
+    EXPECT_EQ(t.form.RGLancar->title(), "Lançar na Conta");
+    EXPECT_FALSE(t.form.QuitacaoPeloCaixa());
+    QTest::mouseClick(t.form.GrupoQuitacao->button(0), Qt::LeftButton);
+    EXPECT_EQ(t.form.RGLancar->title(), "Lançar no Caixa");
+
+    // "I&ncluir Item..." only puts the copies setting back, unless printing.
+    t.form.DuasVias = QStringLiteral("N");
+    t.form.IncluirItem1->trigger();
+    EXPECT_EQ(t.form.DuasVias, "S");
+    t.form.DuasVias = QStringLiteral("N");
+    t.form.AcaoImpressao = QStringLiteral("IMPRIMIR");
+    t.form.IncluirItem1->trigger();
+    EXPECT_EQ(t.form.DuasVias, "N");
+
+    EXPECT_TRUE(t.form.BtnMotivo1->isVisible());
+    QString motivos;
+    EsperaModal<TFrm_ReciboInformativo> informativo([&](TFrm_ReciboInformativo &d) {
+        motivos = d.Memo->toPlainText();
+        d.close();
+    });
+    QTest::mouseClick(t.form.BtnMotivo1, Qt::LeftButton);
+    EXPECT_EQ(motivos, "Locação 0009: sem aluguel");
+
+    bool menu = false;
+    QTimer::singleShot(50, [&] {
+        menu = t.form.PopupMenu1->isVisible();
+        t.form.PopupMenu1->close();
+    });
+    QTest::mouseClick(t.form.BtnOpcoes, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_TRUE(menu);
+
+    t.irPara(1);
+    EsperaModal<TFrm_AlteraItens> alterar([](TFrm_AlteraItens &d) { d.reject(); });
+    t.form.AlterarItem1->trigger();
+    EXPECT_TRUE(alterar.executou());
+    t.dialogos.responder(Dialogos::Nao);
+    t.form.ExcluirItem1->trigger();
+    EXPECT_EQ(t.form.CdsDRecLocTemp().recordCount(), 2) << "No keeps the item";
+
+    QTest::keyClick(&t.form, Qt::Key_Escape);
+    EXPECT_FALSE(t.form.isVisible());
+}
+
+TEST(RecibosLocacoes, PrintingAfterSettlementOnlyHoldsBackUnsettledTenantReceipts)
+{
+    for (const char *modo : {"LOCATARIO", "PROPRIETARIO"}) {
+        Formulario t("update CONFIGURACOES set CF_IMPRIMIRRECIBODEPOISQUITADO = 'S'");
+        t.carregarPadrao(modo);
+        t.form.ImpressaoDisponivel = true;
+        t.form.show();
+        t.irPara(1);
+        const bool proprietario = QString::fromLatin1(modo) == u"PROPRIETARIO";
+        EXPECT_EQ(t.form.BtnImprimir->isEnabled(), proprietario) << modo;
+        t.form.CdsRecLocTemp().edit();
+        t.recibo("QUITADO").setAsString("S");
+        t.form.CdsRecLocTemp().post();
+        for (QPushButton *b : {t.form.BtnImprimir, t.form.BtnVisualizar, t.form.SpeedButton1})
+            EXPECT_TRUE(b->isEnabled()) << modo << b->objectName().toStdString();
+        EXPECT_TRUE(t.form.BtnEstornar->isVisible()) << "a settled receipt offers its reversal";
+    }
 }
 
 } // namespace
