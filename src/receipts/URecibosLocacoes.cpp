@@ -294,8 +294,8 @@ void TFrm_RecibosLocacoes::criarGrades()
     connect(GridLocacoes, &ds::DbGrid::cellDoubleClicked, this, Seguro([this] { GridLocacoesDblClick(); }));
     connect(GridItens, &ds::DbGrid::cellDoubleClicked, this, Seguro([this] { GridItensDblClick(); }));
     connect(GridLocacoes, &ds::DbGrid::titleClicked, this,
-            [this](ds::Field *f) { ordenar(GridLocacoes, m_cabecalhos, f, true); });
-    connect(GridItens, &ds::DbGrid::titleClicked, this, [this](ds::Field *f) { ordenar(GridItens, m_itens, f, false); });
+            [this](ds::Field *f) { ordenar(m_cabecalhos, f, true); });
+    connect(GridItens, &ds::DbGrid::titleClicked, this, [this](ds::Field *f) { ordenar(m_itens, f, false); });
 
     LblLocacoes = new QLabel(QStringLiteral("Locações"), this);
     LblLocacoes->setObjectName(QStringLiteral("LblLocacoes"));
@@ -632,9 +632,9 @@ void TFrm_RecibosLocacoes::criarHistorico()
             e.texto = d.field(pago).asCurrency().toVariant().toDouble() <= -1 ? QColor(Qt::red) : QColor(Qt::darkGreen);
             e.selecao = e.texto;
         };
-        connect(g, &ds::DbGrid::titleClicked, this, [this, g, fonte, itens](ds::Field *f) {
+        connect(g, &ds::DbGrid::titleClicked, this, [this, fonte, itens](ds::Field *f) {
             if (!itens)
-                ordenar(g, *fonte->dataSet(), f, true);
+                ordenar(*fonte->dataSet(), f, true);
         });
         return g;
     };
@@ -1109,7 +1109,7 @@ void TFrm_RecibosLocacoes::itemMudou()
         CarregarHistorico();
 }
 
-void TFrm_RecibosLocacoes::ordenar(ds::DbGrid *grade, ds::DataSet &d, ds::Field *campo, bool mensagem)
+void TFrm_RecibosLocacoes::ordenar(ds::DataSet &d, ds::Field *campo, bool mensagem)
 {
     if (!campo)
         return;
@@ -1119,17 +1119,7 @@ void TFrm_RecibosLocacoes::ordenar(ds::DbGrid *grade, ds::DataSet &d, ds::Field 
         if (mensagem)
             Informar(QStringLiteral("Desculpe, esta coluna não pode ser ordenada neste momento."), QStringLiteral("Ordenação"),
                      Dialogos::MB_ICONERROR);
-        return;
     }
-    mostrarTituloOrdenado(grade, campo->name());
-}
-
-void TFrm_RecibosLocacoes::mostrarTituloOrdenado(ds::DbGrid *grade, const QString &campo)
-{
-    const int coluna = grade->modelo()->columnOf(grade->dataSource()->dataSet()->findField(campo));
-    grade->horizontalHeader()->setProperty("colunaOrdenada", coluna);
-    grade->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
-    grade->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
 }
 
 void TFrm_RecibosLocacoes::CdsDRecLocTempAfterPost()

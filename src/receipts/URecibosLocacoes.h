@@ -262,14 +262,13 @@ private:
     void itemMudou();
     bool linhaDescricao() const;
     void atualizarBotoesImpressao();
-    void ordenar(ds::DbGrid *grade, ds::DataSet &d, ds::Field *campo, bool mensagem);
+    void ordenar(ds::DataSet &d, ds::Field *campo, bool mensagem);
     void atualizarQuantidade();
     void excluirItensDoRecibo();
     void mostrarBuscando(const QString &texto);
     void FormShow();
     void FormClose();
     void FormResize();
-    void mostrarTituloOrdenado(ds::DbGrid *grade, const QString &campo);
     bool recusarAlteracao(bool exigirRecibo);
     bool recusarReciboQuitado();
     bool recusarListaVazia();

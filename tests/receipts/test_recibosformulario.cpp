@@ -610,10 +610,9 @@ TEST(RecibosLocacoes, TheRemarkIsWrittenThroughTheChequesPanel)
     EXPECT_FALSE(t.form.PnlCheques->isVisible());
 }
 
-TEST(RecibosLocacoes, OwnerTotalsTakeTheFirstItemsOwnerAndFallBackToTheHeaders)
+TEST(RecibosLocacoes, TypedAmountsDropThousandsPointsAndTextThatIsNoNumberChangesNothing)
 {
     Formulario t;
-    // Owner receipt of owner 10 whose items name co-owner 30 first.
     t.carregar("PROPRIETARIO", {{1, 10, "03/24", {{"A", "Aluguel", "1000,00"}, {"L", "Taxa", "-100,00"}}}});
     t.form.show();
     ds::MemDataSet &itens = t.form.CdsDRecLocTemp();
