@@ -178,7 +178,12 @@ const DialogoLocacao Lancador[] = {
          d.setProperty("codigo", l.field(QStringLiteral("LO_CODIGO")).asInteger());
      }},
     {"BtnReajusteManual", "Manual", "TFrm_ReajusteManual", Antes::Reajuste, true},
-    {"BtnBloqueio", "B&loqueio", "TFrmBloqueio", Antes::Nada, true, nullptr, true},
+    {"BtnBloqueio", "B&loqueio", "TFrmBloqueio", Antes::Nada, true,
+     [](QObject &d, const ds::DataSet &l) {
+         for (const char *c : {"LO_CODIGO", "LO_BLOQUEIOPROP", "LO_BLOQUEIOPROPMES", "LO_BLOQUEIOLOC", "LO_BLOQUEIOLOCMES"})
+             d.setProperty(c, l.field(QLatin1String(c)).value());
+     },
+     true},
 };
 
 const QString SelecioneParaAviso = QStringLiteral("Por favor, selecione uma locação antes de ir para o aviso!");

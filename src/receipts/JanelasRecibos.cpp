@@ -2,7 +2,9 @@
 
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
+#include "receipts/UBloqueio.h"
 #include "receipts/URecibosLocacoes.h"
+#include "receipts/URecibosLocacoesAlteraData.h"
 
 void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> dm, TFrm_FiltroRecibos::Lembretes lembretes)
 {
@@ -13,5 +15,18 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
     registro.RegistrarJanela(QStringLiteral("TFrm_RecibosLocacoes"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
         return m ? new TFrm_RecibosLocacoes(dono, m->SQLConnect()) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrmBloqueio"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new TFrmBloqueio(dono, m->SQLConnect()) : nullptr;
+    });
+    // Over the receipts form that asks for it: its receipts, its mode and its "Recebido pelo".
+    registro.RegistrarJanela(QStringLiteral("TFrmRecibosLocacoesAlteraData"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        auto *recibos = dynamic_cast<FormularioRecibos *>(dono);
+        if (!m || !recibos)
+            return nullptr;
+        return new TFrmRecibosLocacoesAlteraData(dono, m->SQLConnect(), recibos->CdsRecLocTemp(), dono->property("ModoRecibo").toString(),
+                                                 dono->property("RecebidoPeloBanco").toBool());
     });
 }
