@@ -3,15 +3,6 @@
 #include "common/library/FuncoesData.h"
 #include "platform/data/FormatoDelphi.h"
 
-bool ReciboBloqueadoAte(const QString &flag, const QString &mesBloqueio, const QString &mesRef)
-{
-    if (flag != u"S")
-        return false;
-    const QDate bloqueio = PrimeiroDiaReferencia(mesBloqueio);
-    const QDate referencia = PrimeiroDiaReferencia(mesRef);
-    return bloqueio.isValid() && referencia.isValid() && bloqueio >= referencia;
-}
-
 namespace {
 
 int MesesEntre(int anoMesInicial, int anoMesFinal)

@@ -5,10 +5,6 @@
 
 // Rules of the receipts form that need no window and no database.
 
-// A receipt of `mesRef` is blocked when its contract's flag is "S" and the
-// blocking month is not before it: a block holds up to and including its month.
-bool ReciboBloqueadoAte(const QString &flag, const QString &mesBloqueio, const QString &mesRef);
-
 // Which month of its contract a receipt is: "P: 03 de 011 | Em 2024". The
 // reference month's year reads 19YY when YYMM is above 4999. A month outside
 // the contract is instalment 1; `diaBase` 1 adds a month to the count. A

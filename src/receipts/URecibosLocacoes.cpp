@@ -14,13 +14,17 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "receipt_run/ReciboEmMemoria.h"
+#include "receipts/QuitacaoRecibos.h"
 #include "receipts/RecibosLocacoesRegras.h"
+#include "receipts/UBloqueio.h"
+#include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/UAlteraItens.h"
 #include "receipts/UFiltroRecibos.h"
 #include "receipts/ULancarItemRecibo.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -219,12 +223,7 @@ void TFrm_RecibosLocacoes::criarDataSets()
 
 void TFrm_RecibosLocacoes::calcularCampos(ds::DataSet &d)
 {
-    const bool locacao = !Campo(d, "RL_LOCACAO").isNull();
-    const QString mesRef = Campo(d, "RL_MESREF").asString().isEmpty() ? m_execucao.mes : Campo(d, "RL_MESREF").asString();
-    const bool bloqueado =
-        locacao && (ModoProprietario() ? ReciboBloqueadoAte(Campo(d, "LO_BLOQUEIOPROP").asString(), Campo(d, "LO_BLOQUEIOPROPMES").asString(), mesRef)
-                                       : ReciboBloqueadoAte(Campo(d, "LO_BLOQUEIOLOC").asString(), Campo(d, "LO_BLOQUEIOLOCMES").asString(), mesRef));
-    Campo(d, "BLOQUEADO").setAsString(bloqueado ? QStringLiteral("S") : QStringLiteral("N"));
+    Campo(d, "BLOQUEADO").setAsString(ReciboBloqueado(m_cabecalhos, m_modo.modo) ? QStringLiteral("S") : QStringLiteral("N"));
     if (!m_calculaCampos || !m_controlesAtivos || d.state() != ds::DataSetState::Browse)
         return;
     const QVariantHash campos = camposDoRecibo();
@@ -364,9 +363,9 @@ void TFrm_RecibosLocacoes::criarComandosQuitacao()
     BtnQuitarTodos = Botao(PnBotoes, "BtnQuitarTodos", QStringLiteral("Quitar &Todos"));
     BtnQuitarMarcados = Botao(PnBotoes, "BtnQuitarMarcados", QStringLiteral("Quitar &Marcados"));
     BtnQuitarSelecionado = Botao(PnBotoes, "BtnQuitarSelecionado", QStringLiteral("Quitar &Selecionado"));
-    // Enabled once the settlement service is wired to them.
-    for (QPushButton *b : {BtnQuitarTodos, BtnQuitarMarcados, BtnQuitarSelecionado})
-        b->setEnabled(false);
+    connect(BtnQuitarTodos, &QPushButton::clicked, this, Seguro([this] { QuitarRecibos(QStringLiteral("TODOS")); }));
+    connect(BtnQuitarMarcados, &QPushButton::clicked, this, Seguro([this] { QuitarRecibos(QStringLiteral("MARCADOS")); }));
+    connect(BtnQuitarSelecionado, &QPushButton::clicked, this, Seguro([this] { QuitarRecibos(QStringLiteral("SELECIONADO")); }));
 
     PnlProgresso1 = new QWidget(this);
     PnlProgresso1->setObjectName(QStringLiteral("PnlProgresso1"));
@@ -418,9 +417,17 @@ void TFrm_RecibosLocacoes::criarComandosEdicao()
     Visualizardadosealterardata1 = Item(PopupMenu1, "Visualizardadosealterardata1",
                                         QStringLiteral("&Visualizar dados, alterar data de pagamento e conta bancária..."));
     BloquearLocao1 = Item(PopupMenu1, "BloquearLocao1", QStringLiteral("B&loquear Locação..."));
-    // The two dialogs of a receipt's data and of blocking come with their windows.
-    Visualizardadosealterardata1->setEnabled(false);
-    BloquearLocao1->setEnabled(false);
+    connect(Visualizardadosealterardata1, &QAction::triggered, this, Seguro([this] {
+                AlterarDadosDoRecibo(this, m_db, m_cabecalhos, m_modo.modo, !QuitacaoPeloCaixa(), [this](bool ligado) {
+                    mostrarBuscando(ligado ? QStringLiteral("PREENCHENDO DADOS...") : QString());
+                    DefinirCalculaCamposRecibo(ligado);
+                    mostrarBuscando(QString());
+                });
+            }));
+    connect(BloquearLocao1, &QAction::triggered, this, Seguro([this] {
+                BloquearLocacaoDoRecibo(this, m_db, m_cabecalhos);
+                AtualizarRecibo();
+            }));
     connect(ExcluirRecibo1, &QAction::triggered, this, Seguro([this] { ExcluirRecibo(); }));
     connect(ExcluirRecibosNegativos1, &QAction::triggered, this, Seguro([this] { ExcluirRecibosNegativos(); }));
     connect(AlterarObservacao1, &QAction::triggered, this, Seguro([this] { AlterarObservacao(); }));
@@ -1056,6 +1063,7 @@ void TFrm_RecibosLocacoes::reciboMudou()
     BtnLanca->setVisible(editavel);
     BtnExclui->setVisible(editavel);
     const bool locacao = !Campo(m_cabecalhos, "RL_LOCACAO").isNull();
+    BloquearLocao1->setEnabled(locacao && !m_somenteConsulta && !m_cabecalhos.isEmpty());
     if (m_cabecalhos.isEmpty()) {
         pnReciboDe->setText(QString());
     } else if (locacao) {
@@ -1459,6 +1467,83 @@ void TFrm_RecibosLocacoes::EdtTotalExit()
     Campo(m_itens, "MESLANCAMENTO").setAsString(ModoProprietario() ? ProximaReferencia(mes) : mes);
     m_itens.post();
     GridItensDblClick();
+}
+
+namespace {
+
+// The form's side of a settlement: questions through the dialog routines,
+// the progress panel, and "Cancelar" (the button's tag 1).
+class InterlocutorFormulario : public InterlocutorQuitacao
+{
+public:
+    InterlocutorFormulario(QProgressBar *barra, QLabel *legenda, QPushButton *cancelar)
+        : m_barra(barra)
+        , m_legenda(legenda)
+        , m_cancelar(cancelar)
+    {
+    }
+    bool Perguntar(const QString &texto) override { return Sim(texto); }
+    void Progresso(int percentual, const QString &legenda) override
+    {
+        m_barra->setValue(percentual);
+        m_legenda->setText(legenda);
+    }
+    bool Cancelado() override
+    {
+        QCoreApplication::processEvents();
+        return m_cancelar->property("tag").toInt() == 1;
+    }
+
+private:
+    QProgressBar *m_barra;
+    QLabel *m_legenda;
+    QPushButton *m_cancelar;
+};
+
+} // namespace
+
+void TFrm_RecibosLocacoes::QuitarRecibos(const QString &modo)
+{
+    if (m_somenteConsulta || m_cabecalhos.isEmpty())
+        return;
+    OpcoesQuitacao opcoes;
+    opcoes.modo = modo;
+    opcoes.modoRecibo = m_modo.modo;
+    opcoes.recebidoPeloBanco = !QuitacaoPeloCaixa();
+    opcoes.lancar = LancarNoCaixa();
+    opcoes.sintetico = VisaoSintetica();
+    opcoes.mesAMes = m_execucao.mesAMes;
+    opcoes.lancamentoRapido = LancamentoRapidoGravado;
+    InterlocutorFormulario interlocutor(ProgressBar1, LblLocacao1, BtnCancelaProcesso1);
+    BtnCancelaProcesso1->setProperty("tag", 0);
+    ProgressBar1->setValue(0);
+    LblLocacao1->clear();
+    mostrarComandosInferiores(false);
+    PnlProgresso1->show();
+    ResultadoQuitacao resultado;
+    {
+        const auto fim = qScopeGuard([this] {
+            PnlProgresso1->hide();
+            BtnCancelaProcesso1->setProperty("tag", 0);
+            mostrarComandosInferiores(true);
+            AtualizarRecibo();
+        });
+        // LancamentoRapidoGravado stays on: the receipts not settled now
+        // still name their stored entries, which a later settlement removes.
+        resultado = ::QuitarRecibos(m_db, m_cabecalhos, m_itens, opcoes, interlocutor);
+    }
+    if (resultado.imprimir && ReciboLocaesQuitadas1->isEnabled())
+        ReciboLocaesQuitadas1->trigger();
+}
+
+// The bottom commands, hidden while a settlement runs: the mode, the
+// screen and the user's right say which come back.
+void TFrm_RecibosLocacoes::mostrarComandosInferiores(bool mostrar)
+{
+    PnBotoes->setVisible(mostrar && !m_somenteConsulta);
+    BtnBanco->setVisible(mostrar && !m_somenteConsulta && (!ModoProprietario() || !m_modo.legendaBanco.isEmpty()));
+    BtnFechar->setVisible(mostrar && !telaPequena());
+    BtnCheques->setVisible(mostrar && !m_somenteConsulta && ModoProprietario() && m_modo.cheques);
 }
 
 void TFrm_RecibosLocacoes::GridLocacoesDblClick()

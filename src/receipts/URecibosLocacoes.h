@@ -112,6 +112,8 @@ public:
     void AlterarObservacao();
     void BtnGerarClick();
     void EdtTotalExit();
+    // Settlement: "TODOS", "MARCADOS" or "SELECIONADO".
+    void QuitarRecibos(const QString &modo);
     // Marking.
     void MarcarTodos(bool marcar);
     void GridLocacoesDblClick();
@@ -255,6 +257,7 @@ private:
     void montarTela();
     void lerConfiguracoes();
     void aplicarDireitos();
+    void mostrarComandosInferiores(bool mostrar);
     void aplicarReciboUnico();
     void calcularCampos(ds::DataSet &d);
     QVariantHash camposDoRecibo();

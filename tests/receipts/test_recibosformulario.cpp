@@ -10,11 +10,15 @@
 #include "platform/ui/DbGrid.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/UAlteraItens.h"
+#include "receipts/UBloqueio.h"
+#include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/URecibosLocacoes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,6 +110,7 @@ struct Formulario
             rm.cabecalho.locatario = r.cliente;
             rm.cabecalho.nomeLocatario = QStringLiteral("CLIENTE %1").arg(r.cliente);
             rm.cabecalho.mesRef = QString::fromLatin1(r.mes);
+            rm.cabecalho.dataPagamento = QDate(2024, 3, 20);
             if (r.locacao == 3) {
                 rm.cabecalho.bloqueioLoc = QStringLiteral("S");
                 rm.cabecalho.bloqueioLocMes = QStringLiteral("05/24");
@@ -735,6 +740,84 @@ TEST(RecibosLocacoes, PrintingAfterSettlementOnlyHoldsBackUnsettledTenantReceipt
             EXPECT_TRUE(b->isEnabled()) << modo << b->objectName().toStdString();
         EXPECT_TRUE(t.form.BtnEstornar->isVisible()) << "a settled receipt offers its reversal";
     }
+}
+
+TEST(RecibosLocacoes, TheThreeSettleCommandsSettleInTheGridsOrderAndCanBeCancelled)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.form.show();
+    t.irPara(1);
+    // "Quitar &Selecionado": the current receipt only.
+    t.dialogos.responder(Dialogos::Nao);  // print?
+    QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Recibo quitado com sucesso. Deseja imprimir recibo?");
+    EXPECT_EQ(t.m.ler("select count(*) from RECIBLOC").toInt(), 1);
+    EXPECT_EQ(t.recibo("QUITADO").asString(), "S");
+    EXPECT_EQ(t.recibo("RL_CODIGO").asInteger(), t.m.ler("select RL_CODIGO from RECIBLOC").toInt());
+    EXPECT_TRUE(t.form.BtnEstornar->isVisible());
+    EXPECT_TRUE(t.form.PnBotoes->isVisible()) << "the commands come back";
+    EXPECT_FALSE(t.form.PnlProgresso1->isVisible());
+
+    // "Quitar &Marcados": the marked one; No to the question changes nothing.
+    t.irPara(2);
+    emit t.form.GridLocacoes->cellDoubleClicked(&t.recibo("CL_NOME"));
+    t.dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(t.form.BtnQuitarMarcados, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Tem certeza de que deseja quitar todos os recibos marcados?");
+    EXPECT_EQ(t.m.ler("select count(*) from RECIBLOC").toInt(), 1);
+    t.dialogos.responder(Dialogos::Sim);
+    t.dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(t.form.BtnQuitarMarcados, Qt::LeftButton);
+    EXPECT_EQ(t.m.ler("select count(*) from RECIBLOC").toInt(), 2);
+    t.irPara(2);
+    EXPECT_EQ(t.recibo("QUITADO").asString(), "S");
+
+    // "Quitar &Todos" with "Cancelar" pressed: nothing more is written.
+    QTimer::singleShot(0, t.form.BtnCancelaProcesso1, &QPushButton::click);
+    t.dialogos.responder(Dialogos::Sim);
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.BtnQuitarTodos, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Processo encerrado.");
+    EXPECT_EQ(t.m.ler("select count(*) from RECIBLOC").toInt(), 2);
+    t.irPara(3);
+    EXPECT_TRUE(t.recibo("QUITADO").isNull()) << "blocked";
+}
+
+TEST(RecibosLocacoes, BlockingFromTheFormHidesTheReceiptsCommandsAndTheDataDialogSeesTheContract)
+{
+    Formulario t;
+    t.m.executar("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_RAZAOIMOB) "
+                 "values (1234, 'N', '001', 'IMOB')");
+    t.carregarPadrao();
+    t.form.show();
+    t.irPara(1);
+    EXPECT_TRUE(t.form.BloquearLocao1->isEnabled());
+    EsperaModal<TFrmBloqueio> bloqueio([](TFrmBloqueio &d) {
+        d.CBBloquearLocatario->click();
+        d.EdtMesLocatario->setText(QStringLiteral("03/24"));
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    t.form.BloquearLocao1->trigger();
+    EXPECT_TRUE(bloqueio.executou());
+    EXPECT_EQ(t.m.ler("select LO_BLOQUEIOLOCMES from LOCACOES where LO_CODIGO = 1").toString(), "03/24");
+    EXPECT_EQ(t.recibo("RL_LOCACAO").asInteger(), 1);
+    EXPECT_EQ(t.recibo("BLOQUEADO").asString(), "S");
+    for (QPushButton *b : {t.form.BtnQuitarSelecionado, t.form.BtnLanca, t.form.BtnExclui})
+        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+
+    t.irPara(2);
+    t.form.GrupoQuitacao->button(1)->click();
+    EsperaModal<TFrmRecibosLocacoesAlteraData> dados([&](TFrmRecibosLocacoesAlteraData &d) {
+        EXPECT_EQ(d.LblFim->text(), "10/12/2024") << "the form computed the contract's fields";
+        EXPECT_TRUE(t.form.CalculaCamposRecibo());
+        d.CbContaBancaria->setCurrentIndex(d.CbContaBancaria->findData(1234));
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    });
+    t.form.Visualizardadosealterardata1->trigger();
+    EXPECT_TRUE(dados.executou());
+    EXPECT_EQ(t.recibo("CONTABANCARIAVINCULADA").asInteger(), 1234);
+    EXPECT_FALSE(t.form.CalculaCamposRecibo());
 }
 
 } // namespace

@@ -4,23 +4,6 @@
 
 namespace {
 
-TEST(RecibosLocacoesRegras, ABlockHoldsUpToAndIncludingItsMonthAcrossAYearTurn)
-{
-    struct Caso
-    {
-        const char *flag, *bloqueio, *mes;
-        bool bloqueado;
-    } casos[] = {
-        {"S", "05/24", "03/24", true},  {"S", "05/24", "05/24", true}, {"S", "05/24", "06/24", false},
-        {"S", "01/25", "12/24", true},  {"S", "12/24", "01/25", false}, {"N", "05/24", "03/24", false},
-        {"S", "", "03/24", false},      {"S", "05/24", "", false},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(ReciboBloqueadoAte(QString::fromLatin1(c.flag), QString::fromLatin1(c.bloqueio), QString::fromLatin1(c.mes)),
-                  c.bloqueado)
-            << c.flag << " " << c.bloqueio << " " << c.mes;
-}
-
 TEST(RecibosLocacoesRegras, TheInstalmentTextCountsTheContractsMonths)
 {
     const QDate jan24(2024, 1, 10), dez24(2024, 12, 10);
