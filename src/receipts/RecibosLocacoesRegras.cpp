@@ -1,6 +1,5 @@
 #include "receipts/RecibosLocacoesRegras.h"
 
-#include "common/library/FuncoesData.h"
 #include "platform/data/FormatoDelphi.h"
 
 namespace {

@@ -23,13 +23,11 @@
 #include "receipts/ULancarItemRecibo.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +35,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
