@@ -250,7 +250,7 @@ void TFrm_RecibosLocacoes::criarGrades()
     GridLocacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridLocacoes->setDataSource(DSRecLocTemp);
     definirColunasRecibos();
-    const int largurasRecibos[] = {22, 22, 50, 60, 60, 230, 185, 55, 80, 90};
+    const int largurasRecibos[] = {22, 22, 50, 60, 60, 230, 185, 65, 80, 90};
     for (int i = 0; i < int(std::size(largurasRecibos)); ++i)
         GridLocacoes->setColumnWidth(i, largurasRecibos[i]);
     GridLocacoes->setWordWrap(false);
@@ -273,7 +273,7 @@ void TFrm_RecibosLocacoes::criarGrades()
                                          {QStringLiteral("DRL_VALOR"), QStringLiteral("Valor")},
                                          {QStringLiteral("DRL_VENCIMENTO"), QStringLiteral("Vencimento")},
                                          {QStringLiteral("DRL_VALORPAGO"), QStringLiteral("Valor Pago")}});
-    const int largurasItens[] = {280, 55, 90, 80, 90};
+    const int largurasItens[] = {280, 65, 90, 90, 90};
     for (int i = 0; i < int(std::size(largurasItens)); ++i)
         GridItens->setColumnWidth(i, largurasItens[i]);
     GridItens->setWordWrap(false);
