@@ -103,9 +103,16 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        // `comparado` may name several benchmarks, separated by commas.
         const double base = mediana(m_base);
-        if (base > 0)
-            std::cout << m_rotulo << "/bare ratio: " << mediana(m_comparado) / base << "x (target <= " << m_limite << "x)\n";
+        std::size_t inicio = 0;
+        while (base > 0 && inicio <= m_comparado.size()) {
+            const std::size_t fim = std::min(m_comparado.find(',', inicio), m_comparado.size());
+            const std::string nome = m_comparado.substr(inicio, fim - inicio);
+            const std::string rotulo = inicio == 0 ? m_rotulo : nome;
+            std::cout << rotulo << "/bare ratio: " << mediana(nome) / base << "x (target <= " << m_limite << "x)\n";
+            inicio = fim + 1;
+        }
     }
 
 private:

@@ -3,17 +3,21 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCad_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,9 +35,12 @@ struct BotaoAba
     const char *texto = nullptr;
     const char *acao = nullptr;
     const char *classe = nullptr;
-    const char *edit = nullptr;
+    const char *edit = nullptr;  // else the screen's property of that name
     const char *campo = nullptr;  // of the tab's current row; null: the contract's number
     bool pesquisar = false;       // the screen searches the value once it is up
+    // A registry opened modally and centred on the value, while the user's
+    // right of this column is not "N" (its base query back when it closes).
+    const char *direitoModal = nullptr;
 };
 
 // Item lists follow the current row: its key field and the item list's
@@ -50,6 +57,7 @@ struct AbasLocacao::Aba
 {
     const char *nome;
     const char *titulo;
+    const char *ocupado;  // the busy panel's text while the tab lists
     Cadeia *TDMSearch::*lista;
     // Appended to the list's own text with the contract bound; null: the
     // list takes the contract as `parametro`.
@@ -61,6 +69,7 @@ struct AbasLocacao::Aba
     Cadeia *TDMSearch::*itens = nullptr;
     const char *colunasItens = nullptr;
     std::initializer_list<ParametroItens> parametrosItens = {};
+    bool atualizarAoAtivar = false;  // read again when the registry is activated
 };
 
 namespace {
@@ -68,26 +77,31 @@ namespace {
 using Aba = AbasLocacao::Aba;
 
 const Aba Abas[] = {
-    {"TSRecebimentos", "Recebimentos", &TDMSearch::cds_reciblocEstorno, " where RL.RL_LOCACAO = :PLOCACAO order by RL.RL_CODIGO desc", nullptr,
+    {"TSRecebimentos", "Recebimentos", "LISTANDO RECEBIMENTOS...",
+     &TDMSearch::cds_reciblocEstorno, " where RL.RL_LOCACAO = :PLOCACAO order by RL.RL_CODIGO desc", nullptr,
      "RL_CODIGO;RL_MESREF;RL_DATAPGTO;RL_VALORPAGO;RL_OBS", {"US_OPRECIBOSLOCATARIO"},
      {{"BtnRecebimentos1", "Histórico", "EstornaQuitacaoLocatario", "TFrm_EstornaQuitacaoLocatario", "EdtLocacao"},
       {"BTNSegundaViaReciboLocatario", "Seg Via Recibo", "SegundaViaReciboLocatario", "TFrm_SegundaViaReciboLocatario", "EdtLocacao"}},
-     &TDMSearch::cds_DReLocEstorno, "DRL_DESCRICAO;DRL_MESREF;DRL_VALOR;DRL_VENCIMENTO;DRL_VALORPAGO", {{"RL_CODIGO", "PDRL_RECIBO"}}},
-    {"TSPagamentos", "Pagamentos", &TDMSearch::cds_recibproestorno, " where RP.RP_LOCACAO = :PLOCACAO order by RP.RP_CODIGO desc", nullptr,
+     &TDMSearch::cds_DReLocEstorno, "DRL_DESCRICAO;DRL_MESREF;DRL_VALOR;DRL_VENCIMENTO;DRL_VALORPAGO", {{"RL_CODIGO", "PDRL_RECIBO"}}, true},
+    {"TSPagamentos", "Pagamentos", "LISTANDO PAGAMENTOS...",
+     &TDMSearch::cds_recibproestorno, " where RP.RP_LOCACAO = :PLOCACAO order by RP.RP_CODIGO desc", nullptr,
      "RP_CODIGO;RP_MESREF;RP_DATAPGTO;RP_VALORPAGO;CODIGOPROPRIETARIODIMOB;NOMEPROPRIETARIODIMOB;RP_OBS", {"US_OPRECIBOSPROPRIETARIO"},
      {{"BtnPagamentos1", "Histórico", "EstornaQuitacaoProprietario", "TFrm_EstornaQuitacaoProprietario", "EdtLocacao"},
       {"BTNsegundaViaReciboProprietario", "Seg Via Recibo", "SegundaViaReciboProprietario", "TFrm_SegundaViaReciboProprietario",
        "EdtLocacao"}},
-     &TDMSearch::cds_DReProEstorno, "DRP_DESCRICAO;DRP_MESREF;DRP_VALOR;DRP_VENCIMENTO;DRP_VALORPAGO", {{"RP_CODIGO", "PDRP_RECIBO"}}},
-    {"TSLancLoc", "Lançamentos Locatário", &TDMSearch::cds_LancLoc, " where LL.LL_LOCACAO = :PLOCACAO", nullptr,
+     &TDMSearch::cds_DReProEstorno, "DRP_DESCRICAO;DRP_MESREF;DRP_VALOR;DRP_VENCIMENTO;DRP_VALORPAGO", {{"RP_CODIGO", "PDRP_RECIBO"}}, true},
+    {"TSLancLoc", "Lançamentos Locatário", "CARREGANDO LANÇAMENTOS LOCATÁRIO...",
+     &TDMSearch::cds_LancLoc, " where LL.LL_LOCACAO = :PLOCACAO", nullptr,
      "LL_CODIGO;LL_TIPO;LL_GRUPO;LL_DESCRICAO;LL_VENCIMENTO;LL_MESREF;LL_MULTA;LL_VALOR;LL_OBS;LL_RECLOC;GL_DESCRICAO;GL_CODIGO;LL_DEBCRED",
      {"US_OPLANCLOCATARIOSCRED", "US_OPLANCLOCATARIOSDEB"},
-     {{"BtnLancLoc1", "Lançamentos", "LancamentoLocatario", "TFrm_Cad_LancLoc", "EdtPesquisa", nullptr, true}}},
-    {"TsLancPro", "Lançamentos Proprietário", &TDMSearch::cds_lancpro, " where LP.LP_LOCACAO = :PLOCACAO", nullptr,
+     {{"BtnLancLoc1", "Lançamentos", "LancamentoLocatario", "TFrm_Cad_LancLoc", "EdtPesquisa", nullptr, true, "US_OPLANCLOCATARIOS"}}},
+    {"TsLancPro", "Lançamentos Proprietário", "CARREGANDO LANÇAMENTOS PROPRIETÁRIOS...",
+     &TDMSearch::cds_lancpro, " where LP.LP_LOCACAO = :PLOCACAO", nullptr,
      "LP_CODIGO;LP_TIPO;LP_GRUPO;LP_DESCRICAO;LP_VENCIMENTO;LP_MESREF;LP_VALOR;LP_OBS;LP_RECPRO;GL_DESCRICAO;GL_CODIGO;LP_DEBCRED",
      {"US_OPLANCPROPRIETARIOSCRED", "US_OPLANCPROPRIETARIOSDEB"},
-     {{"BtnLancPro1", "Lançamentos", "LancamentoPropietario", "TFrm_Cad_LancPro", "EdtPesquisa", nullptr, true}}},
-    {"TSCobranca", "Cobrança Bancária", &TDMSearch::cds_Remessa, " where RM.RM_LOCACAO = :PLOCACAO order by NOSSONUMERO desc", nullptr,
+     {{"BtnLancPro1", "Lançamentos", "LancamentoPropietario", "TFrm_Cad_LancPro", "EdtPesquisa", nullptr, true, "US_OPLANCPROPRIETARIOS"}}},
+    {"TSCobranca", "Cobrança Bancária", "LISTANDO BOLETOS...",
+     &TDMSearch::cds_Remessa, " where RM.RM_LOCACAO = :PLOCACAO order by NOSSONUMERO desc", nullptr,
      "NOSSONUMERO;RM_MESREF;RM_DATAVENCIMENTO;RM_DATAPGTO;RM_DOCUMENTOVALOR;RM_SITUACAO;RM_REMESSANOME;RM_RETVALORDOCUMENTO;"
      "RM_RETVALORDESPESACOBRANCA;RM_RETVALORABATIMENTO;RM_RETVALORDESCONTO;RM_RETVALORIOF;RM_RETVALOROUTRASDESPESAS;RM_RETVALORMORAJUROS;"
      "RM_RETVALOROUTROSCREDITOS;RM_VALORPAGO",
@@ -96,10 +110,12 @@ const Aba Abas[] = {
       {"BtnRemessaTodos", "Todos", nullptr, "TFrm_CobrancaBancaria", "EdtLocacao", "RM_LOCACAO", true}},
      &TDMSearch::cds_RemessaItem, "RI_ITEM;RI_DESCRICAO;RI_VENCIMENTO;RI_VALOR;RI_VALORPAGO;RI_RECLOC;RI_RECPRO",
      {{"RM_NOSSONUMERO", "PRI_NOSSONUMERO"}, {"RM_CONTA", "PRI_CONTA"}, {"RM_LOCACAO", "PRI_LOCACAO"}}},
-    {"TSReajustes", "Reajustes", &TDMSearch::cds_reajuste, nullptr, "PRJ_LOCACAO",
+    {"TSReajustes", "Reajustes", "LISTANDO REAJUSTES...",
+     &TDMSearch::cds_reajuste, nullptr, "PRJ_LOCACAO",
      "RJ_CODIGO;RJ_DATA;RJ_DATAREAJUSTE;RJ_VALORANTERIOR;RJ_PERCENTUALREAJ;RJ_VALORREAJUSTADO;ID_INDICE;RJ_OBS;RJ_DATAREAJUSTEANTERIOR",
-     {"US_OPHISTREAJUSTES"}, {}},
-    {"TSNFSE", "Notas", &TDMSearch::cds_NFSE, nullptr, "PRP_LOCACAO",
+     {"US_OPHISTREAJUSTES"}, {{"BtnReajustes1", "Reajustes", "Op_ReajusteHistorico", "TFrm_ReajusteHistorico", "locacao"}}, nullptr, nullptr, {}, true},
+    {"TSNFSE", "Notas", "LISTANDO NFS-e...",
+     &TDMSearch::cds_NFSE, nullptr, "PRP_LOCACAO",
      "NFI_NFSECODIGO;NF_SITUACAO;NF_DATA;NFI_SERVICO;NFI_COMPLEMENTO;NFI_VALORTOTAL;NFI_RECIBO;NF_LOTE;NF_RPS", {"US_CADNFSE"},
      {{"BtnNFSE", "Nota Eletrônica", "NFSe", "TFrm_Cad_NFSE", "EdtPesquisa", "NFI_NFSECODIGO", true}}},
 };
@@ -119,12 +135,31 @@ bool semDireito(const Aba &aba)
 
 } // namespace
 
-AbasLocacao::AbasLocacao(QTabWidget &abas, TDMSearch &busca, ds::ClientDataSet &locacoes, QWidget *dono)
+PainelOcupado::PainelOcupado(QWidget *painel, QLabel *rotulo, const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    rotulo->setText(texto);
+    painel->show();
+    m_painel = painel;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+PainelOcupado::~PainelOcupado()
+{
+    if (m_painel)
+        m_painel->hide();
+}
+
+AbasLocacao::AbasLocacao(QTabWidget &abas, TDMSearch &busca, ds::ClientDataSet &locacoes, QWidget *dono, QWidget *ocupado,
+                         QLabel *textoOcupado)
     : QObject(dono)
     , m_abas(abas)
     , m_busca(busca)
     , m_locacoes(locacoes)
     , m_dono(dono)
+    , m_ocupado(ocupado)
+    , m_textoOcupado(textoOcupado)
 {
     for (const Aba &aba : Abas) {
         auto *pagina = new QWidget(&m_abas);
@@ -199,6 +234,7 @@ void AbasLocacao::mostrar(const Aba &aba)
 {
     if (!m_locacoes.isActive() || m_locacoes.isEmpty())
         return;
+    const PainelOcupado ocupado(m_ocupado, m_textoOcupado, QString::fromUtf8(aba.ocupado));
     const int locacao = m_locacoes.field(QStringLiteral("LO_CODIGO")).asInteger();
     const auto nome = [this](const char *campo) {
         const ds::Field *f = m_locacoes.findField(QString::fromLatin1(campo));
@@ -236,6 +272,14 @@ void AbasLocacao::esconder(const Aba &aba)
     const QString chave = QString::fromLatin1(aba.nome);
     if (m_textos.contains(chave))
         lista.dst().setSql(m_textos.take(chave));
+}
+
+void AbasLocacao::AtualizarAoAtivar()
+{
+    QWidget *atual = m_abas.currentWidget();
+    for (const Aba &aba : Abas)
+        if (atual && atual->objectName() == QLatin1String(aba.nome) && aba.atualizarAoAtivar && m_locacoes.state() == ds::DataSetState::Browse)
+            mostrar(aba);
 }
 
 void AbasLocacao::Restaurar()
@@ -289,6 +333,8 @@ void AbasLocacao::abrir(const Aba &aba, int indice)
     const auto preparar = [&b, valor](QWidget *janela) {
         if (auto *edit = janela->findChild<QLineEdit *>(QString::fromLatin1(b.edit)))
             edit->setText(valor);
+        else
+            janela->setProperty(b.edit, valor.toInt());
         if (b.pesquisar)
             QTimer::singleShot(0, janela, [janela] {
                 if (auto *pesquisa = janela->findChild<QPushButton *>(QStringLiteral("BtnExecutaPesquisa")))
@@ -296,7 +342,19 @@ void AbasLocacao::abrir(const Aba &aba, int indice)
             });
     };
     const QString classe = QString::fromLatin1(b.classe);
-    if (b.acao) {
+    if (b.direitoModal) {
+        if (DireitosUsuario::Flag(QLatin1String(b.direitoModal)).trimmed() != QLatin1String("N"))
+            if (const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe)) {
+                QPointer<QWidget> janela = fabrica(m_dono);
+                if (auto *cadastro = qobject_cast<TFrm_Cad_Pai *>(janela.data())) {
+                    cadastro->setAttribute(Qt::WA_DeleteOnClose, false);
+                    cadastro->setWindowFlags(Qt::Window);
+                    cadastro->PesquisarAoMostrar(valor);
+                    ExibirModal(cadastro, true);
+                }
+                delete janela.data();
+            }
+    } else if (b.acao) {
         ExecucaoAcoes::ExecutarAcaoPreparando(QString::fromLatin1(b.acao), classe, preparar);
     } else if (const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe)) {
         std::unique_ptr<QWidget> janela(fabrica(m_dono));

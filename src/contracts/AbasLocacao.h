@@ -14,6 +14,20 @@ class ClientDataSet;
 class DbGrid;
 }
 
+// The red busy panel of a registry showing `texto` (none when empty) until
+// this goes out of scope, whatever happens meanwhile.
+class PainelOcupado
+{
+public:
+    PainelOcupado(QWidget *painel, QLabel *rotulo, const QString &texto);
+    ~PainelOcupado();
+    PainelOcupado(const PainelOcupado &) = delete;
+    PainelOcupado &operator=(const PainelOcupado &) = delete;
+
+private:
+    QWidget *m_painel = nullptr;
+};
+
 // The contract registry's tabs of what other subsystems recorded for the
 // current contract: tenant and owner receipts with their items, pending
 // entries, collection titles with their items, adjustments and service
@@ -27,12 +41,17 @@ class AbasLocacao : public QObject
 public:
     struct Aba;
 
-    AbasLocacao(QTabWidget &abas, TDMSearch &busca, ds::ClientDataSet &locacoes, QWidget *dono);
+    // `ocupado` and `textoOcupado`: the registry's busy panel and its text.
+    AbasLocacao(QTabWidget &abas, TDMSearch &busca, ds::ClientDataSet &locacoes, QWidget *dono, QWidget *ocupado, QLabel *textoOcupado);
     ~AbasLocacao() override;
 
     // By object name: the tab, its list and item grids, its buttons.
     QHash<QString, ds::DbGrid *> Grades;
     QHash<QString, QPushButton *> Botoes;
+
+    // The receipts, payments or adjustments tab, when current, lists again
+    // what other windows changed.
+    void AtualizarAoAtivar();
 
     // Every list this object narrowed closed and given its text back.
     void Restaurar();
@@ -48,6 +67,8 @@ private:
     TDMSearch &m_busca;
     ds::ClientDataSet &m_locacoes;
     QWidget *m_dono;
+    QWidget *m_ocupado;
+    QLabel *m_textoOcupado;
     QWidget *m_atual = nullptr;
     QHash<QString, QString> m_textos;  // list name → its text before the tab narrowed it
     QHash<QString, QLabel *> m_cabecalhos;

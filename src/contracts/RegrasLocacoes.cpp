@@ -123,6 +123,23 @@ QString InicioPelaBase(int diaBase, const QString &inicioCobranca)
     return QString::number(diaBase).rightJustified(2, u'0') + u'/' + mes.left(2) + QStringLiteral("/20") + mes.mid(3, 2);
 }
 
+QString DescontoOutrosRamos(Currency original, Currency aluguel)
+{
+    // The plain number: no thousands, no trailing zeros.
+    QString numero = (aluguel.isZero() ? original : original - aluguel).toSql(4);
+    while (numero.endsWith(u'0'))
+        numero.chop(1);
+    if (numero.endsWith(u'.'))
+        numero.chop(1);
+    return QStringLiteral("R$ ") + numero.replace(u'.', u',');
+}
+
+bool TipoComFinalidade(const QString &tipo)
+{
+    static const QStringList Tipos{QStringLiteral("LJ"), QStringLiteral("SL"), QStringLiteral("GL"), QStringLiteral("OU")};
+    return Tipos.contains(tipo.trimmed());
+}
+
 TaxasLocacao RecalcularTaxas(TaxasLocacao t, TaxaDigitada digitada)
 {
     switch (digitada) {

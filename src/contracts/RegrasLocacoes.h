@@ -53,6 +53,12 @@ int MesesDoContrato(const QDate &inicio, const QDate &fim);
 // The effective start typed as the day base and the first month "MM/YY".
 QString InicioPelaBase(int diaBase, const QString &inicioCobranca);
 
+// The discount label of the alternative line of business: the undiscounted
+// value less the rent (the undiscounted value alone when the rent is 0).
+QString DescontoOutrosRamos(Currency original, Currency aluguel);
+// Property types whose contracts record a purpose.
+bool TipoComFinalidade(const QString &tipo);
+
 // The rent's bonus and fee as the record holds them; which one the user has
 // just typed decides what follows from it. A zero divisor keeps the rate as
 // it was.

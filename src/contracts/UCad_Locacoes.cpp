@@ -7,6 +7,7 @@
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "common/data/TaxaAdministracao.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
@@ -16,6 +17,8 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/library/ExportacaoExcel.h"
+#include "common/library/FuncoesData.h"
+#include "common/library/FuncoesTexto.h"
 #include "contracts/AbasLocacao.h"
 #include "contracts/ParticipantesLocacao.h"
 #include "contracts/RegrasLocacoes.h"
@@ -38,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,9 +52,12 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 using ds::DataSetState;
 
@@ -140,6 +147,62 @@ enum class Antes {
     Registro,  // a contract must be listed
     Gravado,   // no edit under way
     Reajuste,  // the adjustment right, then a listed contract
+    GravadoComRegistro,  // no edit under way, then a listed contract
+};
+
+// What the registry does once the dialog is closed.
+enum class Depois {
+    Nada,
+    Atualizar,              // the contract is read again while browsing
+    LocatariosSecundarios,  // the secondary tenants are listed again
+};
+
+// A choice of the record as radio buttons in a titled box: its items and
+// the value each stands for, in the same order.
+struct EscolhaLocacao
+{
+    const char *nome;
+    const char *titulo;
+    const char *campo;
+    const char *itens;
+    const char *valores;
+};
+const EscolhaLocacao Escolhas[] = {
+    {"RGMesVencProp", "Repasse ao Proprietário", "LO_MESVENCPROP", "Mesmo Mês do Vencimento Locatário;Próximo Mês do Vencimento Locatário", "M;P"},
+    {"RGTipoCobranca", "Tipo de Cobrança", "LO_TIPOCOBRANCA", "Carteira;Bancária;Jurídica", "C;B;J"},
+    {"RGContaPadrao", "Conta para Cobrança", "LO_CONTAPADRAO", "Principal;Secundária", "P;S"},
+    {"RGMensagem", "Mensagem do Boleto", "LO_COBRANCAMENSCONF", "das Configurações;&Personalizada", "S;N"},
+    {"RGAplicar", "Aplicar Cálculo", "LO_MULTAAPLICA", "das &Configurações;&Personalizado", "C;P"},
+    {"RGMultaForma", "Forma da Multa", "LO_MULTAFORMA", "Percentual após dias;Percentual ao dia", "1;2"},
+    {"RGUtilizar", "Utilizar Programação de Pagamento", "LO_PAGAMENTOCLILOC", "do Cadastro do &Cliente;do Cadastro da &Locação", "C;L"},
+    {"RGTipoPagamento", "Tipo Pagamento", "LO_TIPOPGTO", "Carteira;Bancário;Jurídico", "C;B;J"},
+    {"RGContaTipo", "Tipo da Conta", "LO_CONTATIPO", "Corrente;Poupança", "C;P"},
+    {"RGForma", "Forma", "LO_TIPOPGTOCARTEIRAFORMA", "Cheque;Dinheiro", "C;D"},
+};
+
+// What follows a choice or a check box of the record ("S"/"N" for a box):
+// the control is enabled, or shown, only while the choice holds `valor`.
+struct RegraCampo
+{
+    const char *controle;
+    const char *escolha;
+    const char *valor;
+    bool mostra;  // else enables
+};
+const RegraCampo RegrasCampos[] = {
+    {"CBCobrarTaxa", "RGTipoCobranca", "B", false},
+    {"RGMensagem", "RGTipoCobranca", "B", false},
+    {"CBEmailBanco", "RGTipoCobranca", "B", false},
+    {"CBEnviarBoleto", "RGTipoCobranca", "B", false},
+    {"EdtMensagem", "RGMensagem", "N", false},
+    {"GbMulta", "RGAplicar", "P", true},
+    {"PnlProgramacao", "RGUtilizar", "L", true},
+    {"GbDadosConta", "RGTipoPagamento", "B", true},
+    {"GbCarteira", "RGTipoPagamento", "C", true},
+    {"PnlCheque", "RGForma", "C", true},
+    {"CBRepassarMulta", "CBGarantia", "N", false},
+    {"EdtProcessoExecucao", "CBProcessoExecucao", "S", false},
+    {"EdtProcessoSinistro", "CBProcessoSinistro", "S", false},
 };
 
 } // namespace
@@ -156,8 +219,13 @@ struct DialogoLocacao
     Antes antes;
     bool escreve;
     void (*dar)(QObject &dialogo, const ds::DataSet &locacao) = nullptr;
-    bool atualizarDepois = false;
+    Depois depois = Depois::Nada;
     const char *dica = nullptr;
+    const char *ocupado = nullptr;  // the busy text while the dialog is prepared
+    // The refusals of the checks before (none: the launcher's own).
+    const char *seEditando = nullptr;
+    const char *semRegistro = nullptr;
+    const char *aba = nullptr;  // the inner tab holding the button (none: the actions' rows)
 };
 
 namespace {
@@ -166,7 +234,7 @@ const DialogoLocacao Lancador[] = {
     {"BtnBonificacao", "Avançado", "TFrm_Cad_LocacoesBonificacao", Antes::Editar, true},
     {"BtnGarantiaPeriodo", "Garantia por...", "TFrm_Cad_LocacoesGarantia", Antes::Editar, true,
      [](QObject &d, const ds::DataSet &) { d.setProperty("comGarantia", true); }},
-    {"BtnCalcularData", "Calcular Data", "TFrm_Cad_Locacao_CalculaData", Antes::Nada, false, nullptr, false,
+    {"BtnCalcularData", "Calcular Data", "TFrm_Cad_Locacao_CalculaData", Antes::Nada, false, nullptr, Depois::Nada,
      "Calcular a data final do contrato de locação"},
     {"BtnDesocupacao", "Avisar Desocupação", "TFrm_AvisoDesocupacao", Antes::Registro, true},
     {"BtnMultaRescisoria", "Configurar Multa p/ Rescisão", "TFrm_MultaRescisoria", Antes::Nada, true},
@@ -176,14 +244,19 @@ const DialogoLocacao Lancador[] = {
      [](QObject &d, const ds::DataSet &l) {
          d.setProperty("tipo", QStringLiteral("LOCAÇÃO"));
          d.setProperty("codigo", l.field(QStringLiteral("LO_CODIGO")).asInteger());
-     }},
+     },
+     Depois::Nada, nullptr, "CARREGANDO TAXAS...", "Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."},
     {"BtnReajusteManual", "Manual", "TFrm_ReajusteManual", Antes::Reajuste, true},
     {"BtnBloqueio", "B&loqueio", "TFrmBloqueio", Antes::Nada, true,
      [](QObject &d, const ds::DataSet &l) {
          for (const char *c : {"LO_CODIGO", "LO_BLOQUEIOPROP", "LO_BLOQUEIOPROPMES", "LO_BLOQUEIOLOC", "LO_BLOQUEIOLOCMES"})
              d.setProperty(c, l.field(QLatin1String(c)).value());
      },
-     true},
+     Depois::Atualizar},
+    // Read-only for a consult-only user, who may still see them.
+    {"BtnIncluiLocatario", "&Cadastro", "TFrm_IncluiLocatarios", Antes::GravadoComRegistro, false, nullptr, Depois::LocatariosSecundarios,
+     nullptr, nullptr, "Por favor, grave o registro da locação antes de incluir os locatários secundários!",
+     "Selecione ou salve a locação antes de incluir locatários secundários!", "TSLocatariosSecundarios"},
 };
 
 const QString SelecioneParaAviso = QStringLiteral("Por favor, selecione uma locação antes de ir para o aviso!");
@@ -227,7 +300,7 @@ TFrm_Cad_Locacoes::TFrm_Cad_Locacoes(QWidget *owner, TDM &dm)
     controle().AtualizarAoEntrarConsulta = false;
     montarCadastro();
     if (DMSearch)
-        m_relacionadas = new AbasLocacao(*PageControl1, *DMSearch, dm.cds_locacoes, this);
+        m_relacionadas = new AbasLocacao(*PageControl1, *DMSearch, dm.cds_locacoes, this, pnBuscandoRegistros, pnBuscandoRegistrosInterior);
     connect(DtSrc, &ds::DataSource::dataChanged, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::scrolled, this, [this] { DtSrcDataChange(); });
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] { DtSrcDataChange(); });
@@ -246,27 +319,54 @@ QString TFrm_Cad_Locacoes::configuracao(const char *coluna) const
 
 void TFrm_Cad_Locacoes::montarCadastro()
 {
-    auto *v = new QVBoxLayout(TSCadastro);
+    // The record scrolls, so it fits a small screen.
+    auto *rolagem = new QScrollArea(TSCadastro);
+    rolagem->setObjectName(QStringLiteral("ScrollCadastro"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *externo = new QVBoxLayout(TSCadastro);
+    externo->setContentsMargins({});
+    externo->addWidget(rolagem);
+    auto *ficha = new QWidget;
+    ficha->setObjectName(QStringLiteral("FichaLocacao"));
+    rolagem->setWidget(ficha);
+    auto *v = new QVBoxLayout(ficha);
     auto *cab = new QFormLayout;
-    EdtCodigo = edit(TSCadastro, "EdtCodigo", DtSrc, "LO_CODIGO");
+    EdtCodigo = edit(ficha, "EdtCodigo", DtSrc, "LO_CODIGO");
     EdtCodigo->setReadOnly(true);
     cab->addRow(QStringLiteral("Código"), EdtCodigo);
-    QHBoxLayout *linhaImovel = linhaCodigo(TSCadastro, cab, DtSrc, "Imóvel", "LO_IMOVEL", EdtCodImovel, "EdtCodImovel", EdtImovel, "EdtImovel", BtnCadImovel, "BtnCadImovel");
-    QHBoxLayout *linhaLocatario = linhaCodigo(TSCadastro, cab, DtSrc, "Locatário", "LO_LOCATARIO", EdtCodLocatario, "EdtCodLocatario", EdtLocatario, "EdtLocatario", BtnCadLocatario, "BtnCadLocatario");
-    EdtDataCadastro = edit(TSCadastro, "EdtDataCadastro", DtSrc, "LO_DATALOCACAO");
+    QHBoxLayout *linhaImovel = linhaCodigo(ficha, cab, DtSrc, "Imóvel", "LO_IMOVEL", EdtCodImovel, "EdtCodImovel", EdtImovel, "EdtImovel", BtnCadImovel, "BtnCadImovel");
+    QHBoxLayout *linhaLocatario = linhaCodigo(ficha, cab, DtSrc, "Locatário", "LO_LOCATARIO", EdtCodLocatario, "EdtCodLocatario", EdtLocatario, "EdtLocatario", BtnCadLocatario, "BtnCadLocatario");
+    EdtDataCadastro = edit(ficha, "EdtDataCadastro", DtSrc, "LO_DATALOCACAO");
     cab->addRow(QStringLiteral("Data Cadastro"), EdtDataCadastro);
-    EdtCodigoAuxiliar = edit(TSCadastro, "EdtCodigoAuxiliar", DtSrc, "LO_CODIGOAUXILIAR");
+    EdtCodigoAuxiliar = edit(ficha, "EdtCodigoAuxiliar", DtSrc, "LO_CODIGOAUXILIAR");
     cab->addRow(QStringLiteral("Código Auxiliar"), EdtCodigoAuxiliar);
-    CkEspecial = new QCheckBox(QStringLiteral("Especial"), TSCadastro);
+    connect(EdtCodigoAuxiliar, &QLineEdit::editingFinished, this, Seguro([this] { DBEdit21Exit(); }));
+    EdtPasta = edit(ficha, "EdtPasta", DtSrc, "LO_NUMERODAPASTA");
+    cab->addRow(QStringLiteral("Código da Pasta"), EdtPasta);
+    GbFinalidade = new QGroupBox(QStringLiteral("Finalidade"), ficha);
+    GbFinalidade->setObjectName(QStringLiteral("GbFinalidade"));
+    EdtFinalidade = edit(GbFinalidade, "EdtFinalidade", DtSrc, "LO_FINALIDADE");
+    (new QHBoxLayout(GbFinalidade))->addWidget(EdtFinalidade);
+    GbFinalidade->hide();
+    cab->addRow(GbFinalidade);
+    CkEspecial = new QCheckBox(QStringLiteral("Especial"), ficha);
     CkEspecial->setObjectName(QStringLiteral("CkEspecial"));
     ds::FieldBinding::ligar(CkEspecial, DtSrc, QStringLiteral("LO_ATIVA"));
-    cab->addRow(CkEspecial);
-    LblEncerrada = new QLabel(TSCadastro);
+    dbRescindido = new QCheckBox(QStringLiteral("Contrato Rescindido"), ficha);
+    dbRescindido->setObjectName(QStringLiteral("dbRescindido"));
+    ds::FieldBinding::ligar(dbRescindido, DtSrc, QStringLiteral("LO_CONTRATORESCINDIDO"));
+    auto *marcas = new QHBoxLayout;
+    marcas->addWidget(CkEspecial);
+    marcas->addWidget(dbRescindido);
+    marcas->addStretch();
+    cab->addRow(marcas);
+    LblEncerrada = new QLabel(ficha);
     LblEncerrada->setObjectName(QStringLiteral("LblEncerrada"));
     LblEncerrada->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     cab->addRow(LblEncerrada);
-    const auto aviso = [this](const char *nome, const char *texto) {
-        auto *l = new QLabel(QString::fromUtf8(texto), TSCadastro);
+    const auto aviso = [ficha](const char *nome, const char *texto) {
+        auto *l = new QLabel(QString::fromUtf8(texto), ficha);
         l->setObjectName(QString::fromLatin1(nome));
         l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
         l->hide();
@@ -284,8 +384,8 @@ void TFrm_Cad_Locacoes::montarCadastro()
     MostrarNomeDoCodigo(*this, EdtImovel, "IM_ENDERECO");
     MostrarNomeDoCodigo(*this, EdtLocatario, "CL_NOME");
 
-    v->addLayout(montarAcoes(TSCadastro));
-    PageControl2 = new QTabWidget(TSCadastro);
+    v->addLayout(montarAcoes(ficha));
+    PageControl2 = new QTabWidget(ficha);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     v->addWidget(PageControl2, 1);
     const auto aba = [this](const char *nome, const QString &titulo) {
@@ -321,6 +421,7 @@ void TFrm_Cad_Locacoes::montarCadastro()
                         {EdtInicioContrato, "EdtInicioContrato", "LO_DATAINICIOCONTR", "Início Contrato"},
                         {EdtFimContrato, "EdtFimContrato", "LO_DATAFIMCONTR", "Fim Contrato"},
                         {EdtMeses, "EdtMeses", "LO_QTDMESESCONTRATO", "Período (meses)"},
+                        {EdtValorOriginal, "DbValorOriginal", "LO_OUTROSRAMOS", "Valor Original"},
                         {EdtValor, "EdtValor", "LO_VALOR", "Valor"},
                         {EdtBonif, "EdtBonif", "LO_DESCONTO", "Bonificação (%)"},
                         {EdtTaxa, "EdtTaxa", "LO_TAXAADM", "Taxa Adm. (%)"}});
@@ -332,6 +433,7 @@ void TFrm_Cad_Locacoes::montarCadastro()
                           {EdtInicioCobranca, "EdtInicioCobranca", "LO_INICIOCOBRANCA", "Início Cobrança"}});
     montarTaxasECobranca();
     montarFiadores();
+    montarLocatariosSecundarios();
 
     auto *obs = new QVBoxLayout(TSObservacoes);
     MemoObs = new QPlainTextEdit(TSObservacoes);
@@ -355,9 +457,22 @@ void TFrm_Cad_Locacoes::montarCadastro()
                                              registro.field(QStringLiteral("LO_LOCATARIO")).setValue(escolhido.field(QStringLiteral("CL_CODIGO")).value());
                                              registro.field(QStringLiteral("CL_NOME")).setValue(escolhido.field(QStringLiteral("CL_NOME")).value());
                                          });
-    connect(BtnCadImovel, &QPushButton::clicked, this, Seguro(abrirImovel));
+    const auto abrirImovelEFinalidade = [this, abrirImovel] {
+        const auto depois = qScopeGuard([this] { Seguro([this] { MostrarFinalidade(); })(); });
+        abrirImovel();
+    };
+    connect(BtnCadImovel, &QPushButton::clicked, this, Seguro(abrirImovelEFinalidade));
     connect(BtnCadLocatario, &QPushButton::clicked, this, Seguro(abrirLocatario));
-    LigarTeclasConsulta({EdtCodImovel, EdtImovel, EdtCodigoAuxiliar}, {}, Seguro(abrirImovel));
+    LigarTeclasConsulta({EdtCodImovel, EdtImovel, EdtCodigoAuxiliar, EdtFinalidade, EdtPasta}, {}, Seguro(abrirImovelEFinalidade));
+    connect(EdtCodImovel, &QLineEdit::editingFinished, this, Seguro([this] {
+                if (editando(controle().dados()) && !EdtCodImovel->text().trimmed().isEmpty())
+                    MostrarFinalidade();
+            }));
+    connect(EdtInicioCobranca, &QLineEdit::editingFinished, this, Seguro([this] { EdtInicioCobrancaExit(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TSCadastro)
+            Seguro([this] { TSCadastroShow(); })();
+    });
     LigarTeclasConsulta({EdtCodLocatario, EdtLocatario}, {EdtLocatario}, Seguro(abrirLocatario));
 }
 
@@ -381,6 +496,8 @@ void TFrm_Cad_Locacoes::FormCreate()
             w->hide();
     }
     aplicarDireitos();
+    if (logado("US_DOCUMENTOS") == QLatin1String("N"))
+        BtnDocumentos->hide();
     const bool box = configuracao("CF_OUTROSRAMOS") == S && configuracao("CF_OUTROSRAMOS_NOME").toUpper() == QLatin1String("BOX");
     QList<ds::DataSetModel::Coluna> colunas;
     for (const ColunaLista &c : ColunasLista)
@@ -389,6 +506,7 @@ void TFrm_Cad_Locacoes::FormCreate()
     DBGridLista->modelo()->definirColunas(colunas);
     if (box)
         aplicarBox();
+    montarOutrosRamos();
     // The selection file beside the executable, and the list's mark column over it.
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Locacoes, m_dm.cds_locacoes, QStringLiteral("LO_CODIGO"),
                                                   QStringLiteral("IM_ENDERECO"));
@@ -402,17 +520,32 @@ void TFrm_Cad_Locacoes::FormCreate()
         if (campo->name() == MarcacaoSelecao::CampoMarca())
             Seguro([this] { m_selecao->MarcaAlterada(); })();
     });
+    EdtContaPrincipal->setText(configuracao("CF_COBRANCACODIGOBANCO") + u'-' + configuracao("CF_COBRANCACODIGOAGENCIA") + u'-'
+                               + configuracao("CF_COBRANCABANCONUMEROCONTA"));
     DtSrcDataChange();
-    atualizarAcoes();
+    AplicarRegrasCampos();
 }
 
 void TFrm_Cad_Locacoes::FormShow()
 {
     TFrm_Cad_Pai::FormShow();
+    PreencherContasSecundarias();
     // Bonuses whose period ended stop before the user sees them.
     const QString tarefa = QStringLiteral("AJUSTABONIFICACOES");
     if (TarefasProcessando::Localizar(tarefa))
         TFrm_processando::ExecutarTarefa(this, tarefa, nullptr, nullptr);
+}
+
+void TFrm_Cad_Locacoes::FormActivate()
+{
+    TFrm_Cad_Pai::FormActivate();
+    if ((controle().emBranco() && !controle().dados().isActive()) || !m_relacionadas)
+        return;
+    try {
+        m_relacionadas->AtualizarAoAtivar();
+    } catch (const std::exception &) {
+        // the tab shows what it listed before
+    }
 }
 
 void TFrm_Cad_Locacoes::aplicarDireitos()
@@ -460,6 +593,8 @@ void TFrm_Cad_Locacoes::DtSrcDataChange()
     const bool encerrada = d.isActive() && d.state() != DataSetState::Insert && !d.isEmpty()
                            && !d.field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull();
     LblEncerrada->setVisible(encerrada);
+    // Only a closed contract can have been terminated.
+    dbRescindido->setVisible(encerrada);
     if (encerrada)
         LblEncerrada->setText(QStringLiteral("Locação Encerrada em ") + d.field(QStringLiteral("LO_DATAFIMLOCACAO")).displayText());
     const bool comRegistro = d.isActive() && !d.isEmpty();
@@ -477,7 +612,7 @@ void TFrm_Cad_Locacoes::DtSrcDataChange()
         else if (!texto("LO_BONIFICACAO_CARENCIA").isEmpty())
             bonus = QStringLiteral("Carência de ") + texto("LO_BONIFICACAO_CARENCIA") + QStringLiteral(" dias");
         LbDescBonif->setText(bonus);
-        LbDescBonif->setVisible(!bonus.isEmpty());
+        LbDescBonif->setVisible(!bonus.isEmpty() && !outrosRamos());
     }
     const bool aviso = comRegistro && d.state() != DataSetState::Insert && texto("LO_AVISODESOCUPACAO") == S;
     PnlDesocupacao->setVisible(aviso);
@@ -492,6 +627,9 @@ void TFrm_Cad_Locacoes::DtSrcDataChange()
     LblFiadoresAviso->setVisible(incluindo);
     for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, BtnIncluirFiador, BtnExcluirFiador, BtnGarantia})
         w->setVisible(!incluindo && (w == DBGrid1 || !controle().somenteLeitura()));
+    LblLocatariosAviso->setVisible(incluindo);
+    DBGridLocatarios->setVisible(!incluindo);
+    BotoesDialogos.value(QStringLiteral("BtnIncluiLocatario"))->setVisible(!incluindo);
     atualizarAcoes();
 }
 
@@ -570,6 +708,20 @@ void TFrm_Cad_Locacoes::btnIncluirClick()
     PageControl1->setCurrentWidget(TSCadastro);
     EdtCodImovel->setFocus();
     NovaLocacao = true;
+    controle().dados().field(QStringLiteral("LO_MESVENCPROP")).setValue(QStringLiteral("M"));
+}
+
+void TFrm_Cad_Locacoes::BtnClonarClick()
+{
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente clonar este cadastro?"), Dialogos::Tipo::Confirmacao,
+                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    TFrm_Cad_Pai::BtnClonarClick();
+    // The auxiliary code names one contract: the clone gets its own on save.
+    ds::ClientDataSet &d = controle().dados();
+    if (d.state() == DataSetState::Insert)
+        d.field(QStringLiteral("LO_CODIGOAUXILIAR")).clear();
 }
 
 void TFrm_Cad_Locacoes::btnCancelarClick()
@@ -589,6 +741,14 @@ void TFrm_Cad_Locacoes::gravar()
     if (!editando(d) || !controle().podeAlterar())
         return;
     const auto campo = [&d](const char *nome) -> ds::Field & { return d.field(QString::fromLatin1(nome)); };
+    // Without several collection accounts the combo is not offered: the
+    // contract keeps the account it has.
+    if (campo("LO_CONTAPADRAO").asString() == S && configuracao("CF_COBRANCAMAISBANCOS") == S) {
+        const QVariant conta = ComboContaSecundaria->currentData();
+        if (!conta.isValid())
+            throw std::runtime_error("Selecione a conta secundária para a cobrança desta locação.");
+        campo("LO_CONTASECUNDARIA_CODIGO").setValue(conta.toInt());
+    }
     if (campo("LO_DATAINICIOLOCACAO").isNull())
         campo("LO_DATAINICIOLOCACAO").setText(InicioPelaBase(campo("LO_DIABASE").asInteger(), campo("LO_INICIOCOBRANCA").asString()));
     if (campo("LO_PROPRIETARIO").isNull() && !campo("PROPRIETARIOCODIGO").isNull())
@@ -703,13 +863,9 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     };
     BtnEncerra = botao("BtnEncerra", QStringLiteral("Encerrar Locação"));
     connect(BtnEncerra, &QPushButton::clicked, this, Seguro([this] { BtnEncerraClick(); }));
-    for (const DialogoLocacao &d : Lancador) {
-        QPushButton *b = botao(d.botao, QString::fromUtf8(d.texto));
-        if (d.dica)
-            b->setToolTip(QString::fromUtf8(d.dica));
-        BotoesDialogos.insert(QString::fromLatin1(d.botao), b);
-        connect(b, &QPushButton::clicked, this, Seguro([this, &d] { AbrirDialogo(d); }));
-    }
+    for (const DialogoLocacao &d : Lancador)
+        if (!d.aba)
+            botaoDialogo(d, botao(d.botao, QString::fromUtf8(d.texto)));
     BtnReajusteAutomatico = botao("BtnReajusteAutomatico", QStringLiteral("Automatizado"));
     connect(BtnReajusteAutomatico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteAutomaticoClick(); }));
     BtnReajusteHistorico = botao("BtnReajusteHistorico", QStringLiteral("Histórico"));
@@ -728,6 +884,14 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     connect(BtnMarcados, &QPushButton::clicked, this, Seguro([this] { BtnMarcadosClick(); }));
     connect(BtnFiltrarEspecial, &QPushButton::clicked, this, Seguro([this] { BtnFiltrarEspecialClick(); }));
 
+    BtnDocumentos = new QPushButton(QStringLiteral("&Documentos"), EdtPesquisa->parentWidget());
+    BtnDocumentos->setObjectName(QStringLiteral("BtnDocumentos"));
+    BtnDocumentos->setFocusPolicy(Qt::NoFocus);
+    EdtPesquisa->parentWidget()->layout()->addWidget(BtnDocumentos);
+    connect(BtnDocumentos, &QPushButton::clicked, this, Seguro([this] { BtnDocumentosClick(); }));
+    BtnRelatorio->show();
+    connect(BtnRelatorio, &QPushButton::clicked, this, Seguro([this] { BtnRelatorioClick(); }));
+
     BtnExcluirLocacoes = new QPushButton(QStringLiteral("&Excluir"), BtnIncluir->parentWidget());
     BtnExcluirLocacoes->setObjectName(QStringLiteral("BtnExcluirLocacoes"));
     BtnExcluirLocacoes->setToolTip(QStringLiteral("Enviar para o arquivo morto"));
@@ -736,6 +900,14 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     BtnExcluir->hide();
     connect(BtnExcluirLocacoes, &QPushButton::clicked, this, Seguro([this] { BtnExcluirLocacoesClick(); }));
     return linha;
+}
+
+void TFrm_Cad_Locacoes::botaoDialogo(const DialogoLocacao &dialogo, QPushButton *b)
+{
+    if (dialogo.dica)
+        b->setToolTip(QString::fromUtf8(dialogo.dica));
+    BotoesDialogos.insert(QString::fromLatin1(dialogo.botao), b);
+    connect(b, &QPushButton::clicked, this, Seguro([this, &dialogo] { AbrirDialogo(dialogo); }));
 }
 
 void TFrm_Cad_Locacoes::atualizarAcoes()
@@ -747,18 +919,28 @@ void TFrm_Cad_Locacoes::atualizarAcoes()
     const RegistroJanelas &registro = RegistroJanelas::Principal();
     for (const DialogoLocacao &dialogo : Lancador) {
         QPushButton *b = BotoesDialogos.value(QString::fromLatin1(dialogo.botao));
-        b->setVisible(!(leitura && dialogo.escreve));
+        if (!b)
+            continue;
+        if (!dialogo.aba)
+            b->setVisible(!(leitura && dialogo.escreve));
         const bool grupos = QLatin1String(dialogo.botao) == QLatin1String("BtnGrupos");
-        b->setEnabled(registro.TemJanela(QString::fromLatin1(dialogo.classe)) && (!grupos || comLinhas));
+        // A guarantee period only for a guaranteed rent.
+        const bool garantia = QLatin1String(dialogo.botao) == QLatin1String("BtnGarantiaPeriodo");
+        b->setEnabled(registro.TemJanela(QString::fromLatin1(dialogo.classe)) && (!grupos || comLinhas)
+                      && (!garantia || valorDaEscolha("CBGarantia") == S));
     }
     const bool encerrada = comLinhas && !d.field(QStringLiteral("LO_DATAFIMLOCACAO")).isNull();
     BtnEncerra->setText(encerrada ? QStringLiteral("Reativar Locação") : QStringLiteral("Encerrar Locação"));
     BtnEncerra->setVisible(!leitura && d.isActive() && d.state() != DataSetState::Insert);
     BtnEncerra->setEnabled(encerrada || registro.TemJanela(QStringLiteral("TFrm_EncerraLocacao")));
     BtnReajusteAutomatico->setEnabled(consultando && registro.TemJanela(QStringLiteral("TFrm_FiltroReajuste")));
-    BtnReajusteHistorico->setEnabled(registro.TemJanela(QStringLiteral("TFrm_ReajusteHistorico")));
+    // Only a contract already adjusted has a history to show.
+    BtnReajusteHistorico->setEnabled(registro.TemJanela(QStringLiteral("TFrm_ReajusteHistorico"))
+                                     && !QString(EdtDataReajuste->text()).remove(u'/').trimmed().isEmpty());
     BtnExcluirLocacoes->setVisible(!leitura);
     BtnExcluirLocacoes->setEnabled(comLinhas);
+    BtnDocumentos->setEnabled(comLinhas && registro.TemJanela(QStringLiteral("TFrm_Documentos")));
+    BtnRelatorio->setEnabled(registro.TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
     BtnMarcados->setEnabled(!d.isActive() || consultando);
     BtnFiltrarEspecial->setEnabled(!d.isActive() || consultando);
 }
@@ -778,6 +960,9 @@ void TFrm_Cad_Locacoes::AbrirDialogo(const DialogoLocacao &dialogo)
     if (!fabrica || (dialogo.escreve && !controle().podeAlterar()))
         return;
     ds::ClientDataSet &d = controle().dados();
+    const auto recusa = [](const char *mensagem) {
+        Dialogos::MessageDlg(QString::fromUtf8(mensagem), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    };
     switch (dialogo.antes) {
     case Antes::Nada:
         break;
@@ -794,22 +979,37 @@ void TFrm_Cad_Locacoes::AbrirDialogo(const DialogoLocacao &dialogo)
             return;
         break;
     case Antes::Gravado:
+    case Antes::GravadoComRegistro:
         if (editando(d)) {
-            Dialogos::MessageDlg(QStringLiteral("Para visualizar as taxas você deve gravar ou cancelar a edição deste registro."),
-                                 Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+            recusa(dialogo.seEditando);
             return;
         }
+        if (dialogo.antes == Antes::GravadoComRegistro && !comRegistro(QString::fromUtf8(dialogo.semRegistro)))
+            return;
         break;
     }
-    std::unique_ptr<QWidget> janela(fabrica(this));
+    std::unique_ptr<QWidget> janela;
+    {
+        const PainelOcupado ocupado(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QString::fromUtf8(dialogo.ocupado));
+        janela.reset(fabrica(this));
+    }
     auto *caixa = qobject_cast<QDialog *>(janela.get());
     if (!caixa)
         return;
     if (dialogo.dar)
         dialogo.dar(*caixa, d);
     caixa->exec();
-    if (dialogo.atualizarDepois && d.state() == DataSetState::Browse)
-        d.refresh();
+    switch (dialogo.depois) {
+    case Depois::Nada:
+        break;
+    case Depois::Atualizar:
+        if (d.state() == DataSetState::Browse)
+            d.refresh();
+        break;
+    case Depois::LocatariosSecundarios:
+        TSLocatariosSecundariosShow();
+        break;
+    }
 }
 
 void TFrm_Cad_Locacoes::BtnEncerraClick()
@@ -954,11 +1154,49 @@ void TFrm_Cad_Locacoes::BtnReajusteHistoricoClick()
 {
     if (!comRegistro(SelecioneParaAviso))
         return;
-    ExecucaoAcoes::ExecutarAcao(QStringLiteral("Op_ReajusteHistorico"));
     const int locacao = controle().dados().field(QStringLiteral("LO_CODIGO")).asInteger();
-    for (QWidget *w : QApplication::allWidgets())
-        if (QLatin1String(w->metaObject()->className()) == QLatin1String("TFrm_ReajusteHistorico"))
-            w->setProperty("locacao", locacao);
+    ExecucaoAcoes::ExecutarAcaoPreparando(QStringLiteral("Op_ReajusteHistorico"), QStringLiteral("TFrm_ReajusteHistorico"),
+                                          [locacao](QWidget *historico) { historico->setProperty("locacao", locacao); });
+}
+
+// ---------------------------------------------------------------- documents and user reports
+
+void TFrm_Cad_Locacoes::BtnDocumentosClick()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("LO_CODIGO")).isNull()) {
+        Dialogos::MessageDlg(QStringLiteral("Por Favor, selecione uma locação antes de gerar documentos!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    SqlQuery modelos(m_dm.SQLConnect());
+    modelos.setSql(QStringLiteral("select count(*) from DOCUMENT where DC_TIPO = 'L'"));
+    modelos.open();
+    if (modelos.value(0).toInt() == 0) {
+        Dialogos::MessageDlg(QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados das locações!"),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    // The contract's documents already generated, when it has any and their
+    // list is registered; else the generator on the contract.
+    const QVariant locacao = d.field(QStringLiteral("LO_CODIGO")).value();
+    SqlQuery gerados(m_dm.SQLConnect());
+    gerados.setSql(QStringLiteral("select count(*) from LOCACOESDOCS where LD_LOCACAO = :PLOCACAO"));
+    gerados.setParam(QStringLiteral("PLOCACAO"), locacao);
+    gerados.open();
+    const bool lista = gerados.value(0).toInt() > 0 && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_DocumentosGerados"));
+    ExibirJanelaRegistrada(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&locacao](QWidget &janela) {
+        janela.setProperty("tipo", QStringLiteral("LOCACAO"));
+        janela.setProperty("codigo", locacao);
+    });
+}
+
+// The user reports of the group "LOCACOES" over the contracts as listed.
+void TFrm_Cad_Locacoes::BtnRelatorioClick()
+{
+    if (!BtnRelatorio->isEnabled())
+        return;
+    AbrirGeradorRelatorios(this, m_dm.SQLConnect(), QStringLiteral("LOCACOES"), m_dm.cds_locacoes.dst().sql(), controle().dados().indexFieldNames());
 }
 
 // ---------------------------------------------------------------- selection and special filter
@@ -990,6 +1228,12 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
     LbDescBonif->setObjectName(QStringLiteral("LbDescBonif"));
     LbDescBonif->hide();
     geral->insertRow(geral->rowCount() - 1, QString(), LbDescBonif);
+    LblDescontoOutros = new QLabel(TSGeral);
+    LblDescontoOutros->setObjectName(QStringLiteral("LblDescontoOutros"));
+    int linhaValor = 0;
+    QFormLayout::ItemRole papel;
+    geral->getWidgetPosition(EdtValor, &linhaValor, &papel);
+    geral->insertRow(linhaValor + 1, QStringLiteral("Desconto"), LblDescontoOutros);
     EdtBonifValor = edit(TSGeral, "EdtBonifValor", DtSrc, "LO_DESCONTOVALOR");
     geral->insertRow(geral->rowCount() - 1, QStringLiteral("Bonificação (R$)"), EdtBonifValor);
     EdtTaxaValor = edit(TSGeral, "EdtTaxaValor", DtSrc, "LO_TAXAADMVALOR");
@@ -1015,6 +1259,7 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
     reajuste->addWidget(btnAlterarDataReajuste);
     geral->addRow(QStringLiteral("Último Reajuste"), reajuste);
     connect(btnAlterarDataReajuste, &QPushButton::clicked, this, Seguro([this] { btnAlterarDataReajusteClick(); }));
+    connect(EdtDataReajuste, &QLineEdit::textChanged, this, [this] { atualizarAcoes(); });
 
     // The amount rules, in the order the user leaves the edits.
     const std::pair<QLineEdit *, TaxaDigitada> taxas[] = {{EdtBonif, TaxaDigitada::DescontoPercentual},
@@ -1023,7 +1268,8 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
                                                           {EdtTaxaValor, TaxaDigitada::TaxaValor}};
     for (const auto &[e, digitada] : taxas)
         connect(e, &QLineEdit::editingFinished, this, Seguro([this, digitada] { taxaDigitada(int(digitada)); }));
-    connect(EdtValor, &QLineEdit::textChanged, this, [this] { Seguro([this] { CalcularLiquidoProprietario(); })(); });
+    for (QLineEdit *e : {EdtValor, EdtValorOriginal})
+        connect(e, &QLineEdit::textChanged, this, [this] { Seguro([this] { CalcularLiquidoProprietario(); })(); });
     connect(CBTaxa, &QCheckBox::clicked, this, Seguro([this] { CBTaxaClick(); }));
 
     auto *cobranca = qobject_cast<QFormLayout *>(TSValores->layout());
@@ -1031,8 +1277,12 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
                 conferirDia(EdtDiaBase, false, QStringLiteral("Dia Base informado inválido! Por favor informe um dia entre 01 e 28."));
             }));
     connect(EdtPgtoProp, &QLineEdit::editingFinished, this, Seguro([this] { conferirDia(EdtPgtoProp, true, {}); }));
-    linhaCodigo(TSValores, cobranca, DtSrc, "Banco", "LO_BANCO", EdtCodBanco, "EdtCodBanco", EdtBanco, "EdtBanco", BtnBAnco, "BtnBAnco");
-    linhaCodigo(TSValores, cobranca, DtSrc, "Banco do Cheque", "LO_CHEQUEBANCO", EdtChequeBanco, "EdtChequeBanco", EdtChequeBancoNome, "EdtChequeBancoNome", BtnChequeBanco, "BtnChequeBanco");
+    montarEscolhas();
+    auto *conta = qobject_cast<QFormLayout *>(findChild<QWidget *>(QStringLiteral("GbDadosConta"))->layout());
+    auto *cheque = qobject_cast<QFormLayout *>(findChild<QWidget *>(QStringLiteral("PnlCheque"))->layout());
+    linhaCodigo(conta->parentWidget(), conta, DtSrc, "Banco", "LO_BANCO", EdtCodBanco, "EdtCodBanco", EdtBanco, "EdtBanco", BtnBAnco, "BtnBAnco");
+    linhaCodigo(cheque->parentWidget(), cheque, DtSrc, "Banco do Cheque", "LO_CHEQUEBANCO", EdtChequeBanco, "EdtChequeBanco", EdtChequeBancoNome,
+                "EdtChequeBancoNome", BtnChequeBanco, "BtnChequeBanco");
     MostrarNomeDoCodigo(*this, EdtIndice, "ID_INDICE");
     MostrarNomeDoCodigo(*this, EdtBanco, "BN_DESCRICAO");
     MostrarNomeDoCodigo(*this, EdtChequeBancoNome, "BN_DESCRICAO_1");
@@ -1102,8 +1352,298 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
     });
 }
 
+// The collection, fine and owner-payment choices with the controls that
+// follow them.
+void TFrm_Cad_Locacoes::montarEscolhas()
+{
+    const auto caixa = [](QWidget *pai, const char *nome, const QString &titulo) {
+        auto *g = new QGroupBox(titulo, pai);
+        g->setObjectName(QString::fromLatin1(nome));
+        return g;
+    };
+    const auto escolha = [this, &caixa](QWidget *pai, const char *nome) {
+        const EscolhaLocacao *e = std::find_if(std::begin(Escolhas), std::end(Escolhas),
+                                               [nome](const EscolhaLocacao &x) { return QLatin1String(x.nome) == QLatin1String(nome); });
+        QGroupBox *g = caixa(pai, e->nome, QString::fromUtf8(e->titulo));
+        auto *linha = new QHBoxLayout(g);
+        QButtonGroup *grupo = Radios(g, e->nome, linha, QString::fromUtf8(e->itens).split(u';'));
+        ds::FieldBinding::ligar(grupo, DtSrc, QString::fromLatin1(e->campo), QString::fromLatin1(e->valores).split(u';'));
+        connect(grupo, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+            if (marcado)
+                AplicarRegrasCampos();
+        });
+        return g;
+    };
+    const auto marca = [this](QWidget *pai, const char *nome, const char *texto, const char *campo) {
+        auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
+        c->setObjectName(QString::fromLatin1(nome));
+        ds::FieldBinding::ligar(c, DtSrc, QString::fromLatin1(campo));
+        connect(c, &QCheckBox::toggled, this, [this] { AplicarRegrasCampos(); });
+        return c;
+    };
+    const auto campo = [this](QWidget *pai, QFormLayout *f, const char *nome, const char *rotulo, const char *coluna) {
+        QLineEdit *e = edit(pai, nome, DtSrc, coluna);
+        f->addRow(QString::fromUtf8(rotulo), e);
+        return e;
+    };
+
+    // Collection.
+    auto *cobranca = qobject_cast<QFormLayout *>(TSValores->layout());
+    auto *tipos = new QHBoxLayout;
+    tipos->addWidget(escolha(TSValores, "RGMesVencProp"));
+    tipos->addWidget(escolha(TSValores, "RGTipoCobranca"));
+    cobranca->addRow(tipos);
+    PnlConta = caixa(TSValores, "PnlConta", QString());
+    auto *contas = new QFormLayout(PnlConta);
+    contas->addRow(escolha(PnlConta, "RGContaPadrao"));
+    EdtContaPrincipal = new QLineEdit(PnlConta);
+    EdtContaPrincipal->setObjectName(QStringLiteral("EdtContaPrincipal"));
+    EdtContaPrincipal->setReadOnly(true);
+    EdtContaPrincipal->setFocusPolicy(Qt::NoFocus);
+    contas->addRow(QStringLiteral("Conta Principal"), EdtContaPrincipal);
+    ComboContaSecundaria = new QComboBox(PnlConta);
+    ComboContaSecundaria->setObjectName(QStringLiteral("ComboContaSecundaria"));
+    contas->addRow(QStringLiteral("Conta Secundária"), ComboContaSecundaria);
+    connect(ComboContaSecundaria, &QComboBox::activated, this, Seguro([this] { ComboContaSecundariaChange(); }));
+    cobranca->addRow(PnlConta);
+    cobranca->addRow(marca(TSValores, "CBCobrarTaxa", "Cobrar Taxas Bancárias", "LO_COBRARTAXABANCARIA"));
+    QGroupBox *mensagem = escolha(TSValores, "RGMensagem");
+    QLineEdit *textoMensagem = edit(mensagem, "EdtMensagem", DtSrc, "LO_COBRANCAMENSAGEM");
+    textoMensagem->setMaxLength(60);
+    mensagem->layout()->addWidget(textoMensagem);
+    cobranca->addRow(mensagem);
+    auto *email = new QHBoxLayout;
+    email->addWidget(marca(TSValores, "CBEmailBanco", "Banco envia boleto por e-mail", "LO_EMAILPELOBANCO"));
+    QLineEdit *enderecoBanco = edit(TSValores, "EdtEmailBanco", DtSrc, "LO_EMAILPELOBANCOENDERECO");
+    email->addWidget(enderecoBanco);
+    cobranca->addRow(email);
+    cobranca->addRow(marca(TSValores, "CBEnviarBoleto", "Enviar boleto locatário por e-mail", "LO_ENVIARBOLETOPOREMAIL"));
+    auto *garantia = new QHBoxLayout;
+    garantia->addWidget(marca(TSValores, "CBGarantia", "Com Garantia", "LO_GARANTIA"));
+    garantia->addWidget(marca(TSValores, "CBRepassarMulta", "Repassar Juros e Multa ao Proprietário", "LO_REPASSARMULTA"));
+    garantia->addStretch();
+    cobranca->addRow(garantia);
+    QList<QLineEdit *> processos;
+    for (const auto &[nomeCaixa, texto, coluna, nomeEdit, colunaNumero] :
+         {std::tuple{"CBProcessoExecucao", "Processo de execução judicial", "LO_PROCESSOEXECUSSAO", "EdtProcessoExecucao", "LO_PROCESSOEXECUSSAONUMERO"},
+          std::tuple{"CBProcessoSinistro", "Processo de sinistro", "LO_PROCESSOSINISTRO", "EdtProcessoSinistro", "LO_PROCESSOSINISTRONUMERO"}}) {
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(marca(TSValores, nomeCaixa, texto, coluna));
+        processos << edit(TSValores, nomeEdit, DtSrc, colunaNumero);
+        linha->addWidget(processos.last());
+        cobranca->addRow(linha);
+    }
+    // Leaving these checks the day base again, as leaving the day base does.
+    for (QLineEdit *e : processos + QList<QLineEdit *>{enderecoBanco})
+        connect(e, &QLineEdit::editingFinished, this, Seguro([this] {
+                    conferirDia(EdtDiaBase, false, QStringLiteral("Dia Base informado inválido! Por favor informe um dia entre 01 e 28."));
+                }));
+
+    // The fine for late tenants.
+    auto *multa = new QVBoxLayout(TSCalculoMulta);
+    multa->addWidget(escolha(TSCalculoMulta, "RGAplicar"));
+    QGroupBox *gbMulta = caixa(TSCalculoMulta, "GbMulta", QStringLiteral("Cálculo da Multa para Inquilino em Atraso"));
+    auto *fMulta = new QFormLayout(gbMulta);
+    fMulta->addRow(escolha(gbMulta, "RGMultaForma"));
+    campo(gbMulta, fMulta, "EdtMultaPerc", "Multa (%)", "LO_MULTAPERC");
+    campo(gbMulta, fMulta, "EdtMultaDias", "Após (dias)", "LO_MULTADIAS");
+    campo(gbMulta, fMulta, "EdtMultaPercDia", "Multa ao dia (%)", "LO_MULTAPERCDIA");
+    fMulta->addRow(marca(gbMulta, "CBMultaAoDia", "até o limite de", "LO_MULTAAODIA"));
+    campo(gbMulta, fMulta, "EdtMultaLimite", "Limite (dias)", "LO_MULTALIMITE");
+    campo(gbMulta, fMulta, "EdtJurosMora", "Juros de Mora (%)", "LO_JUROSMORA");
+    campo(gbMulta, fMulta, "EdtJurosAteDia", "a cada (dias)", "LO_JUROSATEDIA");
+    fMulta->addRow(marca(gbMulta, "CBCarenciaJuros", "Carência de juros", "LO_CARENCIAJUROS"));
+    campo(gbMulta, fMulta, "EdtCarenciaDias", "Dias de carência", "LO_CARENCIAJUROS_DIAS");
+    multa->addWidget(gbMulta);
+    multa->addStretch();
+
+    // How the owner is paid.
+    auto *pagamento = new QVBoxLayout(TSFormaPagamento);
+    pagamento->addWidget(escolha(TSFormaPagamento, "RGUtilizar"));
+    auto *programacao = new QWidget(TSFormaPagamento);
+    programacao->setObjectName(QStringLiteral("PnlProgramacao"));
+    auto *fProgramacao = new QFormLayout(programacao);
+    fProgramacao->setContentsMargins({});
+    fProgramacao->addRow(escolha(programacao, "RGTipoPagamento"));
+    campo(programacao, fProgramacao, "EdtDiaPgto", "Dia Pagamento", "LO_DIAPGTO");
+    QGroupBox *dadosConta = caixa(programacao, "GbDadosConta", QStringLiteral("Dados da Conta"));
+    auto *fConta = new QFormLayout(dadosConta);
+    campo(dadosConta, fConta, "EdtAgencia", "Agência", "LO_AGENCIA");
+    campo(dadosConta, fConta, "EdtConta", "Conta", "LO_CONTA");
+    campo(dadosConta, fConta, "EdtTitular", "Titular", "LO_TITULARCONTA");
+    fConta->addRow(escolha(dadosConta, "RGContaTipo"));
+    fProgramacao->addRow(dadosConta);
+    QGroupBox *carteira = caixa(programacao, "GbCarteira", QStringLiteral("Pagamento em Carteira"));
+    auto *fCarteira = new QVBoxLayout(carteira);
+    fCarteira->addWidget(escolha(carteira, "RGForma"));
+    auto *pnlCheque = new QWidget(carteira);
+    pnlCheque->setObjectName(QStringLiteral("PnlCheque"));
+    auto *fCheque = new QFormLayout(pnlCheque);
+    fCheque->setContentsMargins({});
+    campo(pnlCheque, fCheque, "EdtChequeNome", "Nominal a", "LO_CHEQUENOME");
+    fCheque->addRow(marca(pnlCheque, "CBDividir", "Dividir em vários cheques", "LO_TIPOPGTOCARTEIRADIVIDIR"));
+    campo(pnlCheque, fCheque, "EdtChequeQuant", "Quantidade", "LO_TIPOPGTOCARTEIRADIVIDIRQUANT");
+    fCarteira->addWidget(pnlCheque);
+    fProgramacao->addRow(carteira);
+    pagamento->addWidget(programacao);
+    pagamento->addStretch();
+
+    connect(DtSrc, &ds::DataSource::scrolled, this, [this] { AplicarRegrasCampos(); });
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] { AplicarRegrasCampos(); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl2->currentWidget() == TSValores)
+            Seguro([this] { TSValoresShow(); })();
+    });
+}
+
+QString TFrm_Cad_Locacoes::valorDaEscolha(const char *nome) const
+{
+    if (const auto *c = findChild<QCheckBox *>(QString::fromLatin1(nome)))
+        return c->isChecked() ? S : QStringLiteral("N");
+    const auto *grupo = findChild<QButtonGroup *>(QString::fromLatin1(nome));
+    for (const EscolhaLocacao &e : Escolhas)
+        if (grupo && QLatin1String(e.nome) == QLatin1String(nome))
+            return QString::fromLatin1(e.valores).split(u';').value(grupo->checkedId());
+    return {};
+}
+
+void TFrm_Cad_Locacoes::AplicarRegrasCampos()
+{
+    for (const RegraCampo &r : RegrasCampos) {
+        const bool vale = valorDaEscolha(r.escolha) == QLatin1String(r.valor);
+        auto *w = findChild<QWidget *>(QString::fromLatin1(r.controle));
+        if (!w)
+            continue;  // still being built
+        if (r.mostra)
+            w->setVisible(vale);
+        else
+            w->setEnabled(vale);
+    }
+    if (!ComboContaSecundaria)
+        return;
+    PnlConta->setVisible(configuracao("CF_COBRANCAMAISBANCOS") == S && valorDaEscolha("RGTipoCobranca") == QLatin1String("B"));
+    // Whatever tab is shown, so a save never takes another contract's account.
+    SelecionarContaSecundaria();
+    atualizarAcoes();
+}
+
+void TFrm_Cad_Locacoes::TSValoresShow()
+{
+    AplicarRegrasCampos();
+}
+
+void TFrm_Cad_Locacoes::PreencherContasSecundarias()
+{
+    ComboContaSecundaria->clear();
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCABANCONUMEROCONTA "
+                            "from CONFIGURACOES_COBRANCA where CC_GERARCOBRANCA = 'S' order by CC_CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        ComboContaSecundaria->addItem(q.asString(QStringLiteral("CC_CODIGO")) + QStringLiteral("  -  ") + q.asString(QStringLiteral("CC_COBRANCACODIGOBANCO"))
+                                          + QStringLiteral(" - ") + q.asString(QStringLiteral("CC_COBRANCACODIGOAGENCIA")) + QStringLiteral(" - ")
+                                          + q.asString(QStringLiteral("CC_COBRANCABANCONUMEROCONTA")),
+                                      q.value(0).toInt());
+    ComboContaSecundaria->setCurrentIndex(-1);
+    SelecionarContaSecundaria();
+}
+
+void TFrm_Cad_Locacoes::SelecionarContaSecundaria()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (configuracao("CF_COBRANCAMAISBANCOS") != S || !d.isActive() || d.isEmpty())
+        return;
+    const ds::Field &codigo = d.field(QStringLiteral("LO_CONTASECUNDARIA_CODIGO"));
+    ComboContaSecundaria->setCurrentIndex(codigo.isNull() ? 0 : ComboContaSecundaria->findData(codigo.asInteger()));
+}
+
+void TFrm_Cad_Locacoes::ComboContaSecundariaChange()
+{
+    ds::ClientDataSet &d = controle().dados();
+    const QVariant codigo = ComboContaSecundaria->currentData();
+    ds::Field &conta = d.field(QStringLiteral("LO_CONTASECUNDARIA_CODIGO"));
+    if (!codigo.isValid() || (!conta.isNull() && conta.asInteger() == codigo.toInt()) || !controle().podeAlterar())
+        return;
+    if (!editando(d))
+        d.edit();
+    conta.setValue(codigo.toInt());
+}
+
+bool TFrm_Cad_Locacoes::outrosRamos() const
+{
+    return configuracao("CF_OUTROSRAMOS") == S;
+}
+
+// The alternative line of business shows the undiscounted value before the
+// rent, with the discount beside it, and no bonus.
+void TFrm_Cad_Locacoes::montarOutrosRamos()
+{
+    auto *geral = qobject_cast<QFormLayout *>(TSGeral->layout());
+    const bool outros = outrosRamos();
+    geral->setRowVisible(EdtValorOriginal, outros);
+    LblDescontoOutros->setVisible(outros);
+    if (!outros)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtBonif, EdtBonifValor, LbDescBonif})
+        geral->setRowVisible(w, false);
+    connect(EdtValor, &QLineEdit::editingFinished, this, Seguro([this] { MostrarDescontoOutrosRamos(); }));
+    connect(EdtValorOriginal, &QLineEdit::editingFinished, this, Seguro([this] {
+                ds::ClientDataSet &d = controle().dados();
+                if (editando(d) && d.field(QStringLiteral("LO_VALOR")).isNull())
+                    d.field(QStringLiteral("LO_VALOR")).setValue(d.field(QStringLiteral("LO_OUTROSRAMOS")).value());
+                MostrarDescontoOutrosRamos();
+            }));
+}
+
+void TFrm_Cad_Locacoes::MostrarDescontoOutrosRamos()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    LblDescontoOutros->setText(DescontoOutrosRamos(d.field(QStringLiteral("LO_OUTROSRAMOS")).asCurrency(), d.field(QStringLiteral("LO_VALOR")).asCurrency()));
+}
+
+void TFrm_Cad_Locacoes::TSCadastroShow()
+{
+    if (outrosRamos())
+        MostrarDescontoOutrosRamos();
+    MostrarFinalidade();
+}
+
+void TFrm_Cad_Locacoes::MostrarFinalidade()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("LO_IMOVEL")).isNull())
+        return;
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select IM_TIPO from IMOVEIS where IM_CODIGO = :PIMOVEL"));
+    q.setParam(QStringLiteral("PIMOVEL"), d.field(QStringLiteral("LO_IMOVEL")).value());
+    q.open();
+    GbFinalidade->setVisible(!q.eof() && TipoComFinalidade(q.asString(QStringLiteral("IM_TIPO"))));
+}
+
+void TFrm_Cad_Locacoes::DBEdit21Exit()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!editando(d))
+        return;
+    ds::Field &codigo = d.field(QStringLiteral("LO_CODIGOAUXILIAR"));
+    const QString limpo = TrocaCaracteresEspeciais(codigo.asString());
+    if (limpo != codigo.asString())
+        codigo.setValue(limpo);
+}
+
+void TFrm_Cad_Locacoes::EdtInicioCobrancaExit()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!editando(d))
+        return;
+    ds::Field &mes = d.field(QStringLiteral("LO_INICIOCOBRANCA"));
+    mes.setValue(NormalizaReferencia(EdtInicioCobranca->text()));
+}
+
 void TFrm_Cad_Locacoes::TSGeralShow()
 {
+    const PainelOcupado ocupado(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("CARREGANDO INFORMAÇÕES..."));
     BloquearDataReajuste();
     CalcularLiquidoProprietario();
 }
@@ -1235,21 +1775,22 @@ void TFrm_Cad_Locacoes::montarLigacoes(QFormLayout *cabecalho, QHBoxLayout *linh
     informacoes->addStretch();
     cabecalho->addRow(QStringLiteral("Consultar"), informacoes);
 
-    btnFuncoes = new QPushButton(QStringLiteral("Funções"), BtnIncluir->parentWidget());
+    // The search bar at the bottom holds the functions and the two state panels.
+    btnFuncoes = new QPushButton(QStringLiteral("Funções"), EdtPesquisa->parentWidget());
     btnFuncoes->setObjectName(QStringLiteral("btnFuncoes"));
     btnFuncoes->setFocusPolicy(Qt::NoFocus);
-    BtnIncluir->parentWidget()->layout()->addWidget(btnFuncoes);
-    PnlDesocupacao = new QLabel(BtnIncluir->parentWidget());
+    EdtPesquisa->parentWidget()->layout()->addWidget(btnFuncoes);
+    PnlDesocupacao = new QLabel(EdtPesquisa->parentWidget());
     PnlDesocupacao->setObjectName(QStringLiteral("PnlDesocupacao"));
     PnlDesocupacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     PnlDesocupacao->hide();
-    BtnIncluir->parentWidget()->layout()->addWidget(PnlDesocupacao);
-    PnlNegativado = new QPushButton(BtnIncluir->parentWidget());
+    EdtPesquisa->parentWidget()->layout()->addWidget(PnlDesocupacao);
+    PnlNegativado = new QPushButton(EdtPesquisa->parentWidget());
     PnlNegativado->setObjectName(QStringLiteral("PnlNegativado"));
     PnlNegativado->setFlat(true);
     PnlNegativado->setAutoFillBackground(true);
     PnlNegativado->setFocusPolicy(Qt::NoFocus);
-    BtnIncluir->parentWidget()->layout()->addWidget(PnlNegativado);
+    EdtPesquisa->parentWidget()->layout()->addWidget(PnlNegativado);
     connect(PnlNegativado, &QPushButton::clicked, this, Seguro([this] { PnlNegativadoClick(); }));
     PopupMenu1 = new QMenu(this);
     Exportaremailsparamaladireta1 = PopupMenu1->addAction(QStringLiteral("Exportar Dados para Excel..."));
@@ -1333,9 +1874,59 @@ void TFrm_Cad_Locacoes::montarFiadores()
     });
 }
 
+void TFrm_Cad_Locacoes::montarLocatariosSecundarios()
+{
+    auto *v = new QVBoxLayout(TSLocatariosSecundarios);
+    LblLocatariosAviso = new QLabel(QStringLiteral("Para Incluir os Locatários Secundários, Grave o cadastro da locação"), TSLocatariosSecundarios);
+    LblLocatariosAviso->setObjectName(QStringLiteral("LblLocatariosAviso"));
+    LblLocatariosAviso->setStyleSheet(LblFiadoresAviso->styleSheet());
+    LblLocatariosAviso->hide();
+    v->addWidget(LblLocatariosAviso);
+    DBGridLocatarios = new ds::DbGrid(TSLocatariosSecundarios);
+    DBGridLocatarios->setObjectName(QStringLiteral("DBGridLocatarios"));
+    DBGridLocatarios->setDataSource(new ds::DataSource(&m_dm.cds_locacoesoutroslocatarios, DBGridLocatarios));
+    connect(DBGridLocatarios->dataSource(), &ds::DataSource::dataSetChanged, DBGridLocatarios, [this] {
+        if (m_dm.cds_locacoesoutroslocatarios.isActive())
+            DBGridLocatarios->modelo()->definirColunas({{QStringLiteral("LS_LOCATARIOSECUNDARIO"), QStringLiteral("Código")},
+                                                        {QStringLiteral("CL_NOME"), QStringLiteral("Nome")}});
+    });
+    v->addWidget(DBGridLocatarios, 1);
+    auto *botoes = new QHBoxLayout;
+    for (const DialogoLocacao &d : Lancador)
+        if (d.aba && QLatin1String(d.aba) == QLatin1String("TSLocatariosSecundarios")) {
+            auto *b = new QPushButton(QString::fromUtf8(d.texto), TSLocatariosSecundarios);
+            b->setObjectName(QString::fromLatin1(d.botao));
+            b->setAutoDefault(false);
+            botoes->addWidget(b);
+            botaoDialogo(d, b);
+        }
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl2->currentWidget() == TSLocatariosSecundarios)
+            Seguro([this] { TSLocatariosSecundariosShow(); })();
+    });
+}
+
+void TFrm_Cad_Locacoes::TSLocatariosSecundariosShow()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("LO_CODIGO")).isNull())
+        return;
+    const PainelOcupado ocupado(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("CARREGANDO LOCATÁRIOS SECUNDÁRIOS..."));
+    Cadeia &outros = m_dm.cds_locacoesoutroslocatarios;
+    const QVariant locacao = d.field(QStringLiteral("LO_CODIGO")).value();
+    if (outros.isActive() && outros.dst().param(QStringLiteral("PLS_LOCACAO")) == locacao)
+        return;
+    outros.close();
+    outros.dst().setParam(QStringLiteral("PLS_LOCACAO"), locacao);
+    outros.open();
+}
+
 void TFrm_Cad_Locacoes::TSFiadoresShow()
 {
     const ds::ClientDataSet &d = controle().dados();
+    const PainelOcupado ocupado(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("CARREGANDO FIADORES..."));
     Cadeia &fiadores = m_dm.cds_fiadloc;
     const QVariant locacao = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("LO_CODIGO")).value() : QVariant(0);
     if (fiadores.isActive() && fiadores.dst().param(QStringLiteral("PFL_LOCACAO")) == locacao) {

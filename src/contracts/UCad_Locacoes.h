@@ -19,6 +19,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QMenu;
 class QLayout;
@@ -50,6 +51,10 @@ public:
     QLineEdit *EdtDataCadastro;
     QLineEdit *EdtCodigoAuxiliar;
     QCheckBox *CkEspecial;
+    QCheckBox *dbRescindido;
+    QLineEdit *EdtPasta;
+    QGroupBox *GbFinalidade;
+    QLineEdit *EdtFinalidade;
     QLabel *LblEncerrada;
     QLabel *LblRescindido;
     QLabel *LblDesconsiderar;
@@ -68,7 +73,9 @@ public:
     QLineEdit *EdtInicioContrato;
     QLineEdit *EdtFimContrato;
     QLineEdit *EdtMeses;
+    QLineEdit *EdtValorOriginal;
     QLineEdit *EdtValor;
+    QLabel *LblDescontoOutros;
     QLineEdit *EdtBonif;
     QLineEdit *EdtTaxa;
     QLineEdit *EdtDiaBase;
@@ -93,6 +100,9 @@ public:
     QLineEdit *EdtChequeBancoNome;
     QPushButton *BtnChequeBanco;
     QButtonGroup *RGEndereco;
+    QGroupBox *PnlConta = nullptr;
+    QLineEdit *EdtContaPrincipal = nullptr;
+    QComboBox *ComboContaSecundaria = nullptr;
     QPushButton *BtnEnderecoOutro;
     QPlainTextEdit *MemoObs;
     QLabel *LblFiadoresAviso;
@@ -100,6 +110,8 @@ public:
     QPushButton *BtnIncluirFiador;
     QPushButton *BtnExcluirFiador;
     QPushButton *BtnGarantia;
+    QLabel *LblLocatariosAviso;
+    ds::DbGrid *DBGridLocatarios;  // secondary tenants
 
     // ---- links to the registries of what the contract names ----
     QPushButton *Btnimovel;
@@ -117,6 +129,7 @@ public:
     QPushButton *BtnFiltrarEspecial;
     QPushButton *BtnEncerra;
     QPushButton *BtnExcluirLocacoes;
+    QPushButton *BtnDocumentos;
     QPushButton *BtnReajusteAutomatico;
     QPushButton *BtnReajusteHistorico;
     // The buttons of the launcher table, by object name.
@@ -127,15 +140,20 @@ public:
     // Locks the last-adjustment date once the contract has adjustments.
     void BloquearDataReajuste();
 
+    // Shows the purpose only for the property types that record one.
+    void MostrarFinalidade();
+
     // Offers the property on the agency's site once no contract holds it.
     void OferecerImovelNoSite(int imovel);
 
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
     void btnCancelarClick() override;
+    void BtnClonarClick() override;
     void BtnExecutaPesquisaClick() override;
     void btnRemoverClick() override;
     void clicarExcluir() override;
@@ -162,6 +180,8 @@ private:
     void BtnReajusteHistoricoClick();
     bool comRegistro(const QString &mensagem);
     void BtnMarcadosClick();
+    void BtnDocumentosClick();
+    void BtnRelatorioClick();
     void BtnFiltrarEspecialClick();
     void perguntarTaxaContrato();
     void ConferirMesesContrato();
@@ -172,6 +192,23 @@ private:
     void PnlNegativadoClick();
     void montarFiadores();
     void TSFiadoresShow();
+    void montarLocatariosSecundarios();
+    void TSLocatariosSecundariosShow();
+    void botaoDialogo(const DialogoLocacao &dialogo, QPushButton *b);
+    void montarEscolhas();
+    bool outrosRamos() const;
+    void montarOutrosRamos();
+    void MostrarDescontoOutrosRamos();
+    void TSCadastroShow();
+    void DBEdit21Exit();
+    void EdtInicioCobrancaExit();
+    QString valorDaEscolha(const char *nome) const;
+    // What the choices and check boxes of the record enable or show.
+    void AplicarRegrasCampos();
+    void TSValoresShow();
+    void PreencherContasSecundarias();
+    void SelecionarContaSecundaria();
+    void ComboContaSecundariaChange();
     void BtnIncluirFiadorClick();
     void BtnGarantiaClick();
     void BtnExcluirFiadorClick();

@@ -1,19 +1,39 @@
 #include "entries/AcoesLancamento.h"
 
+#include "common/data/BancoPrincipal.h"
+#include "common/data/Cadeia.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
+#include "common/forms/PassosCadastro.h"
+#include "common/forms/PesquisaRapida.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCad_Pai.h"
+#include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/ExclusaoLancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QUrl>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace AcoesLancamento {
 
@@ -57,6 +77,260 @@ QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
     return grupo;
 }
 
+QLineEdit *Edit(QWidget *pai, ds::DataSource *fonte, const char *nome, const char *campo)
+{
+    auto *e = Nomeado(new QLineEdit(pai), nome);
+    if (campo)
+        ds::FieldBinding::ligar(e, fonte, QString::fromLatin1(campo));
+    return e;
+}
+
+QHBoxLayout *Linha(std::initializer_list<QWidget *> controles)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : controles)
+        h->addWidget(w);
+    return h;
+}
+
+void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWidget *> paineis)
+{
+    auto *direita = new QVBoxLayout;
+    for (QWidget *w : paineis)
+        direita->addWidget(w);
+    direita->addStretch();
+    auto *h = new QHBoxLayout(pagina);
+    h->addLayout(campos, 3);
+    h->addLayout(direita, 2);
+}
+
+QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
+                       std::initializer_list<QWidget *> aDireita)
+{
+    tela.setWindowTitle(titulo);
+    tela.LblTitulo->setText(legenda);
+    auto *botao = Nomeado(new QPushButton(busca, tela.TSConsulta), "btnProcuraLocacao");
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(botao);
+    rodape->addStretch();
+    for (QWidget *w : aDireita)
+        rodape->addWidget(w);
+    static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
+    return botao;
+}
+
+QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave)
+{
+    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QString::fromLatin1(chave)).trimmed());
+    const QString esquema = url.scheme().toLower();
+    const QString endereco =
+        url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
+    auto *botao = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), tela.TSConsulta), "btnTutorial");
+    QObject::connect(botao, &QPushButton::clicked, botao, [endereco] { AreaTrabalho::Abrir(endereco); });
+    botao->setVisible(!endereco.isEmpty());
+    return botao;
+}
+
+void LigarRelatorio(TFrm_Cad_Pai &tela)
+{
+    tela.BtnRelatorio->show();
+    QObject::connect(tela.BtnRelatorio, &QPushButton::clicked, &tela, [&tela] {
+        if (tela.controle().dados().state() != ds::DataSetState::Browse)
+            Aviso(QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"),
+                  QStringLiteral("[ATENÇÃO]"));
+    });
+}
+
+namespace {
+
+class Clique : public QObject
+{
+public:
+    Clique(QWidget *controle, std::function<void()> acao) : QObject(controle), m_acao(std::move(acao)) { controle->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            m_acao();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
+} // namespace
+
+void AoClicar(QWidget *controle, const std::function<void()> &acao)
+{
+    new Clique(controle, acao);
+    controle->setCursor(Qt::PointingHandCursor);
+}
+
+void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo)
+{
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("FORNECEDORES - Consulta"), DMSearch->cds_fornecedores, nome,
+                                            [nome, campo](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                registro.field(campo).setValue(escolhido.field(QStringLiteral("FO_CODIGO")).value());
+                                                nome->setText(escolhido.field(QStringLiteral("FO_NOME")).asString());
+                                            }});
+}
+
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+                           const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher)
+{
+    // The look-up binds the typed name to its parameter; the owner's code is
+    // a whole number read from the record.
+    const bool encerrada =
+        locacao > 0 && !Ler(BancoPrincipal(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull();
+    const QString origem = encerrada ? QStringLiteral("LOCACAOPARTICIPANTES P join CLIENTES CL on CL.CL_CODIGO = P.LP_CLIENTE "
+                                                      "where P.LP_LOCACAO = %1")
+                                               .arg(locacao)
+                                     : QStringLiteral("IMOVELPARTICIPANTES P join CLIENTES CL on CL.CL_CODIGO = P.IP_CLIENTE "
+                                                      "where P.IP_IMOVEL = %1")
+                                               .arg(imovel);
+    Cadeia lista(&tela, QStringLiteral("cds_participantes_lancamento"), QStringLiteral("CLIENTES"),
+                 QStringLiteral("select CL.CL_CODIGO, CL.CL_NOME from ") + origem
+                     + QStringLiteral(" and UPPER(CL.CL_NOME) CONTAINING UPPER(:PCL_NOME) order by CL.CL_NOME"));
+    lista.dst().setDatabase(BancoPrincipal());
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("PARTICIPANTES DA LOCAÇÃO - Consulta"), &lista, nome,
+                                            [&escolher](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                escolher(registro, escolhido.field(QStringLiteral("CL_CODIGO")).value(),
+                                                         escolhido.field(QStringLiteral("CL_NOME")).asString());
+                                            }});
+}
+
+void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
+{
+    if (d.state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Atenção, salve as alterações realizadas para poder acessar a conta a pagar vinculada com este lançamento."),
+              QStringLiteral("Atenção (Salvar)"));
+        return;
+    }
+    const int conta = d.isActive() && !d.isEmpty() ? d.field(campo).asInteger() : 0;
+    if (conta <= 0) {
+        Aviso(QStringLiteral("Não existe nenhuma conta a pagar vinculada com este lançamento!"), QStringLiteral("Atenção"), Dialogos::MB_ICONERROR);
+        return;
+    }
+    if (Pergunta(QStringLiteral("Deseja realmente abrir a conta a pagar ") + QString::number(conta)
+                 + QStringLiteral(", vinculada com este lançamento?")))
+        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiContasPagar"));
+}
+
+PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes)
+{
+    PainelFornecedor p;
+    ds::DataSource *fonte = tela.DtSrc;
+    p.caixa = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), pai), "pnFornecedor");
+    p.codigo = Edit(p.caixa, fonte, "EdtFornecedorCodigo", campos.fornecedor);
+    p.nome = Edit(p.caixa, fonte, "edtFornecedorNome", nullptr);
+    p.nome->setReadOnly(true);
+    p.botao = Nomeado(new QPushButton(QStringLiteral("..."), p.caixa), "btnFornecedor");
+    p.parcelas = Nomeado(new QSpinBox(p.caixa), "edtParcFornecedor");
+    p.parcelas->setRange(0, 999);
+    p.taxa = Caixa(p.caixa, "cbTaxaAdm", "Cobrar Taxa de Administração");
+    p.percentual = Edit(p.caixa, fonte, "DBEdit3", campos.percentual);
+    auto *opcao = Nomeado(new QGroupBox(p.caixa), "DBRadioGroup1");
+    p.opcao = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+    ds::FieldBinding::ligar(p.opcao, fonte, QString::fromLatin1(campos.opcao), {QStringLiteral("P"), QStringLiteral("L")});
+    p.contaPagar = Nomeado(new QLabel(p.caixa), "pnContaPagar");
+    ds::FieldBinding::ligar(p.contaPagar, fonte, QString::fromLatin1(campos.contaPagar));
+    auto *f = new QFormLayout(p.caixa);
+    f->addRow(Linha({p.codigo, p.nome, p.botao}));
+    f->addRow(QStringLiteral("Qtde Parcelas:"), p.parcelas);
+    f->addRow(p.taxa);
+    f->addRow(Linha({p.percentual, new QLabel(QStringLiteral("%"), p.caixa), opcao}));
+    f->addRow(QStringLiteral("Código da Conta a Pagar"), p.contaPagar);
+
+    const auto dados = [&tela]() -> ds::DataSet & { return tela.controle().dados(); };
+    const QString campoFornecedor = QString::fromLatin1(campos.fornecedor);
+    const QString campoPercentual = QString::fromLatin1(campos.percentual);
+    const QString campoContaPagar = QString::fromLatin1(campos.contaPagar);
+    QObject::connect(p.botao, &QPushButton::clicked, &tela, [&tela, p, campoFornecedor] { ConsultarFornecedor(tela, p.nome, campoFornecedor); });
+    LigarTeclasConsulta({p.codigo, p.nome}, {}, [p] { p.botao->click(); });
+    QObject::connect(p.codigo, &QLineEdit::editingFinished, &tela, [p, dados] {
+        const QString codigo = p.codigo->text().trimmed();
+        if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
+            return;
+        const QVariant nome = Ler(BancoPrincipal(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        if (nome.isNull()) {
+            Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"), Dialogos::MB_ICONERROR);
+            p.codigo->setFocus();
+            return;
+        }
+        p.nome->setText(nome.toString());
+    });
+    const auto liberarTaxa = [p, opcao](bool cobrar) {
+        p.percentual->setEnabled(cobrar);
+        opcao->setEnabled(cobrar);
+    };
+    liberarTaxa(false);
+    QObject::connect(p.taxa, &QCheckBox::clicked, &tela, [p, dados, liberarTaxa](bool cobrar) {
+        if (dados().state() == ds::DataSetState::Browse)
+            return;
+        liberarTaxa(cobrar);
+        if (cobrar)
+            p.opcao->button(1)->click();
+    });
+    QObject::connect(p.taxa, &QCheckBox::toggled, &tela, [liberarTaxa](bool cobrar) {
+        if (!cobrar)
+            liberarTaxa(false);
+    });
+    QObject::connect(p.opcao, &QButtonGroup::idClicked, &tela, [p, dados, campoPercentual, &configuracoes](int escolhida) {
+        const bool doConfiguracoes = escolhida == 1;
+        p.percentual->setReadOnly(doConfiguracoes);
+        if (doConfiguracoes && dados().state() != ds::DataSetState::Browse)
+            dados().field(campoPercentual).setValue(configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
+    AoClicar(p.contaPagar, [dados, campoContaPagar] { AbrirContaPagar(dados(), campoContaPagar); });
+    return p;
+}
+
+BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela)
+{
+    BotoesLancamento b;
+    b.recibo = tela.AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
+    b.lancar = tela.AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    return b;
+}
+
+void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes)
+{
+    if (!botoes.recibo)
+        return;
+    const bool comCodigo = d.isActive() && !d.field(campoCodigo).isNull() && d.state() == ds::DataSetState::Browse;
+    botoes.lancar->setEnabled(comCodigo && PodeLancar());
+    botoes.recibo->setEnabled(comCodigo);
+}
+
+void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &def)
+{
+    const QString texto = tela.EdtPesquisa->text().trimmed();
+    if (texto.isEmpty()) {
+        if (!lista.isActive())
+            lista.open();
+        tela.StsBr1->setText(tela.controle().TotalRegistros());
+        return;
+    }
+    PesquisaRapida pesquisa;
+    const auto numero = NumeroInteiro(texto);
+    const QStringList &colunas = numero ? def.codigos : def.nomes;
+    QStringList condicoes;
+    for (int i = 0; i < colunas.size(); ++i) {
+        const QString parametro = i == 0 ? ParametroPesquisa : ParametroPesquisa + QString::number(i + 1);
+        condicoes << (numero ? colunas[i] + QStringLiteral(" = :") + parametro : CondicaoNome(colunas[i], BuscaNome::Cast, parametro));
+        pesquisa.parametros.append({parametro, numero ? QVariant(*numero) : QVariant(PadraoContem(texto))});
+    }
+    pesquisa.condicao = condicoes.size() == 1 ? condicoes.first() : u'(' + condicoes.join(QStringLiteral(" OR ")) + u')';
+    pesquisa.descricao = numero ? def.rotuloCodigo + texto : def.rotuloNome + (def.rotuloMaiusculo ? texto.toUpper() : texto);
+    AplicarPesquisaRapida(tela, lista, tela.controle().SQLOriginal, pesquisa);
+    if (!numero && def.semResultado && lista.isActive() && lista.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        def.semResultado();
+    }
+}
+
 void AvisoMesSubstituido()
 {
     Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
@@ -72,6 +346,29 @@ bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaP
                                      "exclusão deste lançamento?"));
 }
 
+bool AjustarProprietarioPrincipal(const QSqlDatabase &db, const QVariant &locacao, int codigo)
+{
+    const QVariant dono = Ler(db,
+                              QStringLiteral("select IM.IM_PROPIETARIO from LOCACOES LO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
+                                             "where LO.LO_CODIGO = :P"),
+                              locacao);
+    return !dono.isNull() && dono.toInt() == codigo
+           && Dialogos::MessageBox(QStringLiteral("Este cliente é o proprietário principal e não participante desta locação.\rDeseja que os "
+                                                  "dados sejam ajustados Automaticamente para este lançamento?"),
+                                   QStringLiteral("Ajustando"), Dialogos::MB_OKCANCEL | Dialogos::MB_ICONQUESTION)
+                  == Dialogos::Ok;
+}
+
+void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor, const QVariant &contaPagar)
+{
+    Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
+                         "Fornecedor: ")
+              + fornecedor.toString() + u' '
+              + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+              + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
+          QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+}
+
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas)
 {
     pagar.nomeFornecedor = Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
@@ -81,17 +378,49 @@ void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados 
     dialogo.exec();
 }
 
-bool PodeDirecao(const QString &direito, const QString &debCred, bool excluir)
+bool PermiteDirecao(const Direitos &direitos, const QString &debCred)
 {
-    if (DireitosUsuario::Flag(direito) != u"S")
+    return DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"S"
+           || DireitosUsuario::Flag(QLatin1String(debCred == u"C" ? direitos.credito : direitos.debito)) != u"N";
+}
+
+bool PodeDirecao(const Direitos &direitos, const QString &debCred, bool excluir)
+{
+    if (PermiteDirecao(direitos, debCred))
         return true;
     const bool debito = debCred != u"C";
-    if (DireitosUsuario::Flag(direito + (debito ? QStringLiteral("DEB") : QStringLiteral("CRED"))) != u"N")
-        return true;
     Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.\rConsulte o usuário administrador do sistema.")
               .arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"), debito ? QStringLiteral("débito") : QStringLiteral("crédito")),
           QStringLiteral("Atenção (Permissões)"));
     return false;
+}
+
+bool PodeIncluir(const Direitos &direitos)
+{
+    if (PermiteDirecao(direitos, QStringLiteral("D")) || PermiteDirecao(direitos, QStringLiteral("C")))
+        return true;
+    Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário administrador do sistema."),
+          QStringLiteral("Atenção (Permissões)"));
+    return false;
+}
+
+bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const QString &sqlDebCred, const QList<qint64> &codigos)
+{
+    if (DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"S")
+        return true;
+    for (qint64 codigo : codigos)
+        if (!PodeDirecao(direitos, Ler(db, sqlDebCred, codigo).toString(), true))
+            return false;
+    return true;
+}
+
+void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes)
+{
+    if (DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"C")
+        return;
+    tela.SomenteLeitura();
+    for (QWidget *b : botoes)
+        b->hide();
 }
 
 bool PodeLancar()

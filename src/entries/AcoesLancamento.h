@@ -5,23 +5,34 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <QVariant>
 #include <functional>
 
+class Cadeia;
 class QButtonGroup;
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QSpinBox;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 class QSqlDatabase;
+class TFrm_Cad_Pai;
 struct DadosRecibo;
 namespace ds {
 class DataSet;
+class DataSource;
 }
 
 // What the tenant and owner entries registries do alike on a stored entry.
 namespace AcoesLancamento {
 
-// The message boxes of both registries: a notice, and a Yes/No question
+// The message boxes of the registries: a notice, and a Yes/No question
 // (the confirmation dialog when no title is given).
 void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING);
 bool Pergunta(const QString &texto, const QString &titulo = {});
@@ -41,6 +52,89 @@ W *Nomeado(W *w, const char *nome)
 // numbered in order.
 QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto);
 QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos);
+// A line edit of the record tab bound to `campo` of `fonte` (none when null).
+QLineEdit *Edit(QWidget *pai, ds::DataSource *fonte, const char *nome, const char *campo);
+// Controls side by side on one row of a form.
+QHBoxLayout *Linha(std::initializer_list<QWidget *> controles);
+// The record tab: the entry's fields on the left, its side panels stacked on the right.
+void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWidget *> paineis);
+
+// The window's title and caption, and on the list tab's bottom bar the
+// button that picks a rental or property to search (its text `busca`), with
+// `aDireita` at the bar's right end.
+QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
+                       std::initializer_list<QWidget *> aDireita = {});
+// "Ver Tutorial": opens the web address kept under CONFIG/`chave` of the
+// settings file; hidden while there is none (or it is no http(s) address).
+QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave);
+// The report button prints nothing here: while a record is edited it says so.
+void LigarRelatorio(TFrm_Cad_Pai &tela);
+// `acao` runs when the control is clicked (a label that opens something).
+void AoClicar(QWidget *controle, const std::function<void()> &acao);
+
+// "FORNECEDORES - Consulta" for the record of `tela`: the chosen supplier's
+// code in `campo`, its name in `nome`.
+void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo);
+// "PARTICIPANTES DA LOCAÇÃO - Consulta" over the co-owners of an ended
+// rental (`locacao`, its own shares) or else of property `imovel`, names
+// containing the typed text in `nome`: `escolher` takes the chosen co-owner.
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+                           const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher);
+// A click on the code of the payable linked to the current entry (`campo`):
+// asks and opens the payables registry, or says why it cannot.
+void AbrirContaPagar(const ds::DataSet &d, const QString &campo);
+
+// The supplier panel of the owner and scheduled entries: the supplier's code
+// (typed codes checked, F3 and the button look it up) and name, the payable's
+// instalment count, the fee box that offers the fee option ("Configurações"
+// first, the settings' CF_TAXAADM) and percentage, and the linked payable's
+// code, which opens it when clicked.
+struct CamposFornecedor
+{
+    const char *fornecedor;
+    const char *percentual;
+    const char *opcao;
+    const char *contaPagar;
+};
+struct PainelFornecedor
+{
+    QGroupBox *caixa;
+    QLineEdit *codigo;
+    QLineEdit *nome;
+    QPushButton *botao;
+    QSpinBox *parcelas;
+    QCheckBox *taxa;
+    QLineEdit *percentual;
+    QButtonGroup *opcao;
+    QLabel *contaPagar;
+};
+PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes);
+
+// "&Lançar..." and "&Recibo" on the toolbar.
+struct BotoesLancamento
+{
+    QPushButton *lancar;
+    QPushButton *recibo;
+};
+BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela);
+// Both want a stored entry being browsed; posting its dialog too.
+void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes);
+
+// The quick search on the list's base query: an empty text lists
+// everything; a whole number the entries whose `codigos` columns equal it,
+// other text those whose `nomes` columns contain it (case- and accent-blind),
+// both bound. `semResultado`, when given, runs after a name search that found
+// nothing has said so.
+struct Pesquisa
+{
+    QStringList codigos;
+    QString rotuloCodigo;
+    QStringList nomes;
+    QString rotuloNome;
+    bool rotuloMaiusculo = true;
+    std::function<void()> semResultado;
+};
+void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &pesquisa);
 
 // The notice of a reference month replaced by the rental's start month.
 void AvisoMesSubstituido();
@@ -49,13 +143,41 @@ void AvisoMesSubstituido();
 // `contaPagar`: whether to go on.
 bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaPagar, const QVariant &fornecedor);
 
+// A co-owner code that is the main owner of rental `locacao`'s property:
+// whether the user lets the entry be set right ("Ajustando").
+bool AjustarProprietarioPrincipal(const QSqlDatabase &db, const QVariant &locacao, int codigo);
+
+// The notice after saving an entry still linked to payable `contaPagar` of
+// supplier `fornecedor` (code).
+void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor, const QVariant &contaPagar);
+
 // The payables dialog for the entries `pagar` marks, its instalments split
 // from `pagar.totalCredito` over `parcelas` from `primeiro`.
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas);
 
-// The refusal of a direction the user's right forbids, for a registry whose
-// rights are `direito` ("S" full), `direito` + "DEB" and `direito` + "CRED".
-bool PodeDirecao(const QString &direito, const QString &debCred, bool excluir);
+// A registry's rights: the module ("S" full, "C" consultation, "N" none)
+// and, under "S", the debit and credit rights whose "N" forbids that direction.
+struct Direitos
+{
+    const char *modulo;
+    const char *debito;
+    const char *credito;
+};
+inline constexpr Direitos DireitosLocatario{"US_OPLANCLOCATARIOS", "US_OPLANCLOCATARIOSDEB", "US_OPLANCLOCATARIOSCRED"};
+inline constexpr Direitos DireitosProprietario{"US_OPLANCPROPRIETARIOS", "US_OPLANCPROPRIETARIOSDEB", "US_OPLANCPROPRIETARIOSCRED"};
+inline constexpr Direitos DireitosProgramados{"US_OPLANCPROGR", "US_OPLANCPROGRAMADOSDEB", "US_OPLANCPROGRAMADOSCRED"};
+
+// Whether the user may make (or delete) entries of direction `debCred`, without a word.
+bool PermiteDirecao(const Direitos &direitos, const QString &debCred);
+// The same, refused with the registry's message.
+bool PodeDirecao(const Direitos &direitos, const QString &debCred, bool excluir);
+// Whether the user may begin an entry of either direction, refused with the message.
+bool PodeIncluir(const Direitos &direitos);
+// Every marked row of a direction the user may delete; `sqlDebCred` reads a
+// row's direction from its key :P.
+bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const QString &sqlDebCred, const QList<qint64> &codigos);
+// A "C" user only browses: the writing buttons and `botoes` go.
+void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes);
 
 // Posting needs the books' posting dialog: whether it is registered.
 bool PodeLancar();

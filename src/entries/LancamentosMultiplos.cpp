@@ -117,9 +117,13 @@ bool proprietarios(const LancamentoMultiplo &l)
     return l.tipo == QStringLiteral("P");
 }
 
-void criarLancamentos(const QSqlDatabase &db, const LancamentoMultiplo &l, const QList<LocacaoListada> &locacoes)
+void criarLancamentos(const QSqlDatabase &db, const LancamentoMultiplo &l, const QList<LocacaoListada> &locacoes,
+                      const std::function<void(int, int)> &passo)
 {
+    int feitas = 0;
     for (const LocacaoListada &locacao : locacoes) {
+        if (passo)
+            passo(++feitas, int(locacoes.size()));
         QVariantMap e;
         if (proprietarios(l)) {
             e = {{QStringLiteral("LP_CODIGO"), ChaveLancPro(db)},
@@ -251,7 +255,8 @@ int ChaveLancMult(const QSqlDatabase &db)
     return q.value(0).toInt() + 1;
 }
 
-GravacaoMultiplo GravarLancamentoMultiplo(const QSqlDatabase &db, const LancamentoMultiplo &l, const SelecaoLocacoes &selecao)
+GravacaoMultiplo GravarLancamentoMultiplo(const QSqlDatabase &db, const LancamentoMultiplo &l, const SelecaoLocacoes &selecao,
+                                          const std::function<void(int, int)> &passo)
 {
     GravacaoMultiplo feito = GravacaoMultiplo::Criados;
     GravarComChaves(db, [&] {
@@ -310,7 +315,7 @@ GravacaoMultiplo GravarLancamentoMultiplo(const QSqlDatabase &db, const Lancamen
             return;
         }
         feito = GravacaoMultiplo::Criados;
-        criarLancamentos(db, l, ListarLocacoes(db, escolhida));
+        criarLancamentos(db, l, ListarLocacoes(db, escolhida), passo);
     });
     return feito;
 }

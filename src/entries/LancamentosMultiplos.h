@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 #include <optional>
 #include <stdexcept>
@@ -89,7 +90,9 @@ enum class GravacaoMultiplo { Criados, Reescritos };
 // are rewritten (each kept on its rental); when none is, one entry per
 // rental of the (stored) selection is created. A stored selection that is
 // not recognised refuses the save (ErroSelecao), nothing written.
-GravacaoMultiplo GravarLancamentoMultiplo(const QSqlDatabase &db, const LancamentoMultiplo &lancamento, const SelecaoLocacoes &selecao);
+// `passo` hears each rental done and how many there are.
+GravacaoMultiplo GravarLancamentoMultiplo(const QSqlDatabase &db, const LancamentoMultiplo &lancamento, const SelecaoLocacoes &selecao,
+                                          const std::function<void(int feitas, int total)> &passo = {});
 
 class ErroSelecao : public std::runtime_error
 {

@@ -9,11 +9,10 @@
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
-#include "common/library/ArquivosIni.h"
-#include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
+#include "entries/ParcelasProprietario.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
@@ -21,14 +20,12 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
-#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,7 +37,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QScopeGuard>
 
@@ -49,18 +45,6 @@
 using namespace AcoesLancamento;
 
 namespace {
-
-const QString Permissoes = QStringLiteral("Atenção (Permissões)");
-const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
-
-// The tutorial video's page: CONFIG/TUTORIAL_LANCLOC of the settings file,
-// a web address only.
-QString EnderecoTutorial()
-{
-    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC")).trimmed());
-    const QString esquema = url.scheme().toLower();
-    return url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
-}
 
 // Ticking `marcada` clears `outra`, and locks it while ticked when `trava`.
 void Exclui(QCheckBox *marcada, QCheckBox *outra, bool trava)
@@ -80,22 +64,17 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
                    QStringLiteral("Frm_Cad_LancLoc"))
     , m_dm(dm)
 {
-    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"));
-    LblTitulo->setText(QStringLiteral("Lançamentos aos Locatários"));
+    FecharListaAoSair = true;
+    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCLOC");
+    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
+                                  QStringLiteral("LOCAÇÃO"), {btnTutorial});
     montarCadastro();
-    BtnRecibo = AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
-    BtnLancar = AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
+    BtnRecibo = botoes.recibo;
+    BtnLancar = botoes.lancar;
     connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
-
-    auto *rodape = new QHBoxLayout;
-    btnProcuraLocacao = Nomeado(new QPushButton(QStringLiteral("LOCAÇÃO"), TSConsulta), "btnProcuraLocacao");
-    btnTutorial = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), TSConsulta), "btnTutorial");
-    rodape->addWidget(btnProcuraLocacao);
-    rodape->addStretch();
-    rodape->addWidget(btnTutorial);
-    static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
     connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
-    connect(btnTutorial, &QPushButton::clicked, this, [] { AreaTrabalho::Abrir(EnderecoTutorial()); });
+    LigarRelatorio(*this);
 
     connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
@@ -111,12 +90,7 @@ ds::DataSet &TFrm_Cad_LancLoc::dados()
 void TFrm_Cad_LancLoc::montarCadastro()
 {
     QWidget *t = TSCadastro;
-    const auto edit = [&](const char *nome, const char *campo) {
-        auto *e = Nomeado(new QLineEdit(t), nome);
-        if (campo)
-            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
-        return e;
-    };
+    const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LL_CODIGO"));
     EdtCodlocacao = edit("EdtCodlocacao", "LL_LOCACAO");
@@ -188,10 +162,29 @@ void TFrm_Cad_LancLoc::montarCadastro()
     CbDimob = Caixa(GbProprietario, "CbDimob", "Registrar lançamento na DIMOB");
     CbParticipante = Caixa(GbProprietario, "CbParticipante", "Participante");
     EdtParticipante = Nomeado(new QLineEdit(GbProprietario), "EdtParticipante");
+    EdtParticipanteNome = Nomeado(new QLineEdit(GbProprietario), "EdtParticipanteNome");
+    BtnParticipante = Nomeado(new QPushButton(QStringLiteral("..."), GbProprietario), "BtnParticipante");
     auto *gp = new QFormLayout(GbProprietario);
-    for (QWidget *w : std::initializer_list<QWidget *>{ckRepassar, ckTaxaAdm, EdtTaxaPercentual, opcao, CbApenasAdm, CbGarantia, CBDividir, CbDimob})
+    gp->addRow(ckRepassar);
+    gp->addRow(ckTaxaAdm);
+    gp->addRow(Linha({EdtTaxaPercentual, new QLabel(QStringLiteral("%"), GbProprietario), opcao}));
+    for (QWidget *w : std::initializer_list<QWidget *>{CbApenasAdm, CbGarantia, CBDividir, CbDimob})
         gp->addRow(w);
-    gp->addRow(CbParticipante, EdtParticipante);
+    // The percentage and its option wait for one of the two fee boxes, "Configurações" first.
+    const auto liberarTaxa = [this, opcao](bool marcada) {
+        const bool cobrar = ckTaxaAdm->isChecked() || CbApenasAdm->isChecked();
+        EdtTaxaPercentual->setEnabled(cobrar);
+        opcao->setEnabled(cobrar);
+        if (marcada && dados().state() != ds::DataSetState::Browse)
+            DBRadioGroup1->button(1)->click();
+    };
+    liberarTaxa(false);
+    connect(ckTaxaAdm, &QCheckBox::toggled, this, liberarTaxa);
+    connect(CbApenasAdm, &QCheckBox::toggled, this, liberarTaxa);
+    gp->addRow(CbParticipante, Linha({EdtParticipante, EdtParticipanteNome, BtnParticipante}));
+    connect(BtnParticipante, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnParticipanteClick);
+    LigarTeclasConsulta({EdtParticipante, EdtParticipanteNome}, {}, [this] { BtnParticipanteClick(); });
+    connect(CbParticipante, &QCheckBox::toggled, this, &TFrm_Cad_LancLoc::VerificarParticipantes);
     // The fee boxes exclude each other; "Participante" excludes "Dividir".
     Exclui(ckTaxaAdm, CbApenasAdm, true);
     Exclui(CbApenasAdm, ckTaxaAdm, true);
@@ -218,6 +211,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
             for (QCheckBox *c : {ckTaxaAdm, CbApenasAdm, CbGarantia, CbDimob, CBDividir, CbParticipante})
                 c->setChecked(false);
         }
+        VerificarParticipantes();
     });
 
     GbFornecedor = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), t), "GbFornecedor");
@@ -225,14 +219,17 @@ void TFrm_Cad_LancLoc::montarCadastro()
     ds::FieldBinding::ligar(EdtFornecedorCodigo, DtSrc, QStringLiteral("LL_FORNECEDOR"));
     EdtFornecedorNome = Nomeado(new QLineEdit(GbFornecedor), "EdtFornecedorNome");
     EdtFornecedorNome->setReadOnly(true);
+    btnFornecedor = Nomeado(new QPushButton(QStringLiteral("..."), GbFornecedor), "btnFornecedor");
+    connect(btnFornecedor, &QPushButton::clicked, this, [this] { ConsultarFornecedor(*this, EdtFornecedorNome, QStringLiteral("LL_FORNECEDOR")); });
+    LigarTeclasConsulta({EdtFornecedorCodigo, EdtFornecedorNome}, {}, [this] { btnFornecedor->click(); });
     cbTaxaAdm = Caixa(GbFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
     EdtQtdeParcelasPagar = Nomeado(new QSpinBox(GbFornecedor), "EdtQtdeParcelasPagar");
     EdtQtdeParcelasPagar->setRange(0, 999);
     pnContaPagar = Nomeado(new QLabel(GbFornecedor), "pnContaPagar");
     ds::FieldBinding::ligar(pnContaPagar, DtSrc, QStringLiteral("LL_CONTAPAGAR"));
+    AoClicar(pnContaPagar, [this] { AbrirContaPagar(dados(), QStringLiteral("LL_CONTAPAGAR")); });
     auto *gf = new QFormLayout(GbFornecedor);
-    gf->addRow(QStringLiteral("Fornecedor"), EdtFornecedorCodigo);
-    gf->addRow(QString(), EdtFornecedorNome);
+    gf->addRow(QStringLiteral("Fornecedor"), Linha({EdtFornecedorCodigo, EdtFornecedorNome, btnFornecedor}));
     gf->addRow(cbTaxaAdm);
     gf->addRow(QStringLiteral("Qtde Parcelas:"), EdtQtdeParcelasPagar);
     gf->addRow(QStringLiteral("Código da Conta a Pagar"), pnContaPagar);
@@ -254,19 +251,16 @@ void TFrm_Cad_LancLoc::montarCadastro()
     LblNotaCodigos = Nomeado(new QLabel(pnNota), "LblNotaCodigos");
     nota->addWidget(LblNotaCodigos);
     pnNota->hide();
+    LblNotaNavegando = Nomeado(new QLabel(QStringLiteral("Caso alterado lançamento locatário,\nlançamento proprietário não será \nalterado."), t),
+                               "LblNotaNavegando");
+    LblNotaNavegando->hide();
 
-    const auto linha = [&](std::initializer_list<QWidget *> ws) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w);
-        return h;
-    };
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("Código"), DBTCodigo);
-    f->addRow(QStringLiteral("Locação"), linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
+    f->addRow(QStringLiteral("Locação"), Linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), LblLocatario);
     f->addRow(QStringLiteral("Proprietário"), LblProprietario);
-    f->addRow(QStringLiteral("Grupo"), linha({EdtGrupoCodigo, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Grupo"), Linha({EdtGrupoCodigo, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), EdtDescricao);
     f->addRow(QStringLiteral("Valor da Parcela"), EdtValor);
     f->addRow(debCred);
@@ -276,18 +270,13 @@ void TFrm_Cad_LancLoc::montarCadastro()
     f->addRow(QStringLiteral("Multa"), EdtMulta);
     f->addRow(QStringLiteral("Observações"), MemoObs);
     f->addRow(QStringLiteral("Lançamento Múltiplo"), LblMultiplo);
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(LblPainel);
-    direita->addWidget(GbProprietario);
-    direita->addWidget(GbFornecedor);
-    direita->addWidget(GbParcelas);
-    direita->addWidget(pnNota);
-    direita->addStretch();
-    auto *h = new QHBoxLayout(t);
-    h->addLayout(f, 3);
-    h->addLayout(direita, 2);
+    DuasColunas(t, f, {LblPainel, LblNotaNavegando, GbProprietario, GbFornecedor, GbParcelas, pnNota});
 
     connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancLoc::edtMesExit);
+    connect(DtSrc, &ds::DataSource::dataChanged, this, [this](ds::Field *campo) {
+        if (campo && campo->name() == u"LL_LOCACAO")
+            LocacaoMudou();
+    });
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnLocacaoClick);
     connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnGrupoClick);
     LigarTeclasConsulta({EdtCodlocacao, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
@@ -299,44 +288,13 @@ void TFrm_Cad_LancLoc::montarCadastro()
 void TFrm_Cad_LancLoc::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    m_sqlBase = m_dm.cds_LancLoc.dst().sql();
     MostrarSoColunas({QStringLiteral("LL_REPASSARPARA"), QStringLiteral("LL_LOCACAO"), QStringLiteral("CL_NOME"), QStringLiteral("LL_MESREF"),
                       QStringLiteral("LL_DESCRICAO"), QStringLiteral("LL_VALOR"), QStringLiteral("LL_DEBCRED"), QStringLiteral("LL_VENCIMENTO"),
                       QStringLiteral("IM_ENDERECO"), QStringLiteral("CL_NOME_1"), QStringLiteral("GL_DESCRICAO"), QStringLiteral("LL_MULTA"),
                       QStringLiteral("LL_OBS")});
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"C") {
-        SomenteLeitura();
-        BtnLocacao->hide();
-        BtnGrupo->hide();
-    }
-    btnTutorial->setVisible(!EnderecoTutorial().isEmpty());
+    SomenteConsulta(*this, DireitosLocatario, {BtnLocacao, BtnGrupo});
     limparCaixas();
     AtualizarBotoes();
-}
-
-void TFrm_Cad_LancLoc::PesquisarAoMostrar(const QString &locacao)
-{
-    m_pesquisaAoMostrar = locacao;
-}
-
-void TFrm_Cad_LancLoc::FormShow()
-{
-    TFrm_Cad_Pai::FormShow();
-    if (!m_pesquisaAoMostrar.isEmpty()) {
-        EdtPesquisa->setText(m_pesquisaAoMostrar);
-        m_pesquisaAoMostrar.clear();
-        BtnExecutaPesquisa->click();
-    }
-}
-
-void TFrm_Cad_LancLoc::closeEvent(QCloseEvent *evento)
-{
-    TFrm_Cad_Pai::closeEvent(evento);
-    if (!evento->isAccepted())
-        return;
-    m_dm.cds_LancLoc.close();
-    m_dm.cds_LancLoc.dst().close();
-    m_dm.cds_LancLoc.dst().setSql(m_sqlBase);
 }
 
 QString TFrm_Cad_LancLoc::tipoLancamento() const
@@ -348,17 +306,12 @@ QString TFrm_Cad_LancLoc::tipoLancamento() const
 void TFrm_Cad_LancLoc::AtualizarBotoes()
 {
     TFrm_Cad_Pai::AtualizarBotoes();
-    if (!BtnRecibo)
-        return;
-    const bool comCodigo = m_dm.cds_LancLoc.isActive() && !m_dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).isNull()
-                           && m_dm.cds_LancLoc.state() == ds::DataSetState::Browse;
-    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
-    BtnRecibo->setEnabled(comCodigo);
+    AtualizarLancarRecibo(m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"), {BtnLancar, BtnRecibo});
 }
 
 bool TFrm_Cad_LancLoc::podeDirecao(const QString &debCred, bool excluir)
 {
-    return AcoesLancamento::PodeDirecao(QStringLiteral("US_OPLANCLOCATARIOS"), debCred, excluir);
+    return AcoesLancamento::PodeDirecao(DireitosLocatario, debCred, excluir);
 }
 
 void TFrm_Cad_LancLoc::limparCaixas()
@@ -368,21 +321,20 @@ void TFrm_Cad_LancLoc::limparCaixas()
     EdtQtdeParcelas->setValue(0);
     EdtQtdeParcelasPagar->setValue(0);
     EdtParticipante->clear();
+    EdtParticipanteNome->clear();
+    VerificarParticipantes();
     EdtFornecedorNome->clear();
 }
 
 void TFrm_Cad_LancLoc::btnIncluirClick()
 {
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"S"
-        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOSDEB")) == u"N"
-        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOSCRED")) == u"N") {
-        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.") + Consulte, Permissoes);
+    if (!PodeIncluir(DireitosLocatario))
         return;
-    }
     TFrm_Cad_Pai::btnIncluirClick();
     if (controle().emBranco())
         IncluirComChaveNova(*this, m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"));
     limparCaixas();
+    m_locacaoAvisada.clear();
     LblMultiplo->setText(QStringLiteral("N"));
     PageControl1->setCurrentWidget(TSCadastro);
     DtSrcDataChange();
@@ -426,6 +378,7 @@ void TFrm_Cad_LancLoc::AtualizarPainelRepasse()
     const bool inserindo = dados().state() == ds::DataSetState::Insert;
     GbProprietario->setVisible(destino == u"PROPRIETARIO" && inserindo);
     GbFornecedor->setVisible(destino == u"FORNECEDOR");
+    LblNotaNavegando->setVisible(destino == u"PROPRIETARIO" && dados().state() == ds::DataSetState::Browse && !dados().isEmpty());
     EdtQtdeParcelasPagar->setEnabled(dados().state() != ds::DataSetState::Browse);
 }
 
@@ -438,24 +391,28 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
     if (d.isActive() && !d.isEmpty() && !inserindo) {
         LblMultiplo->setText(d.field(QStringLiteral("LL_MULTIPLOSCOD")).isNull() ? QStringLiteral("N") : QStringLiteral("S"));
         QStringList codigos;
+        QString participante;
         const QVariant repasse = d.field(QStringLiteral("LL_CODLANCREPASSE")).value();
         if (TemCodigoRepasse(repasse)) {
             SqlQuery q(m_dm.SQLConnect());
-            q.setSql(QStringLiteral("select LP_CODIGO from LANCPRO where LP_CODLANCREPASSE = :P order by LP_CODIGO"));
+            q.setSql(QStringLiteral("select LP.LP_CODIGO, CL.CL_NOME from LANCPRO LP left outer join CLIENTES CL on CL.CL_CODIGO = LP.LP_PARTICIPANTE "
+                                    "where LP.LP_CODLANCREPASSE = :P order by LP.LP_CODIGO"));
             q.setParam(QStringLiteral("P"), repasse);
             q.open();
-            for (; !q.eof(); q.next())
+            for (; !q.eof(); q.next()) {
                 codigos << q.value(0).toString();
+                if (!q.value(1).isNull())
+                    participante = q.value(1).toString();
+            }
         }
-        LblNotaCodigos->setText(codigos.join(QStringLiteral(", ")));
+        const QString nota = codigos.join(QStringLiteral(", "));
+        LblNotaCodigos->setText(nota);
         pnNota->setVisible(!codigos.isEmpty());
+        // Owner entries made for a co-owner: that co-owner, or all of them.
+        if (!participante.isEmpty())
+            LblProprietario->setText(nota.size() < 6 ? participante : QStringLiteral("DIVIDIDO COM TODOS OS PROPRIETÁRIOS"));
         // A direction the user may not make opens read-only.
-        const bool permitido = DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) != u"S"
-                               || DireitosUsuario::Flag(d.field(QStringLiteral("LL_DEBCRED")).asString() == u"C"
-                                                            ? QStringLiteral("US_OPLANCLOCATARIOSCRED")
-                                                            : QStringLiteral("US_OPLANCLOCATARIOSDEB"))
-                                      != u"N";
-        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+        DtSrc->setAutoEdit(PermiteDirecao(DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString()) && !controle().somenteLeitura());
     } else if (!inserindo) {
         pnNota->hide();
     }
@@ -465,14 +422,27 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
 
 void TFrm_Cad_LancLoc::BtnLocacaoClick()
 {
-    if (AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
-                                            [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                                registro.field(QStringLiteral("LL_LOCACAO"))
-                                                    .setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
-                                            }})
-        && !Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"),
-                dados().field(QStringLiteral("LL_LOCACAO")).value())
-                .isNull())
+    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("LOCAÇÕES - Consulta"), DMSearch->cds_procura_locacao, EdtLocacao,
+                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                            registro.field(QStringLiteral("LL_LOCACAO")).setText(escolhido.field(QStringLiteral("LO_CODIGO")).asString());
+                                        }});
+}
+
+// A rental typed or chosen: its co-owners, and a notice when it has ended.
+void TFrm_Cad_LancLoc::LocacaoMudou()
+{
+    const ds::DataSet &d = dados();
+    const QString codigo = d.field(QStringLiteral("LL_LOCACAO")).asString();
+    if (d.state() != ds::DataSetState::Browse && !codigo.isEmpty() && codigo != m_locacaoAvisada)
+        LocacaoEscolhida();
+}
+
+void TFrm_Cad_LancLoc::LocacaoEscolhida()
+{
+    const QVariant locacao = dados().field(QStringLiteral("LL_LOCACAO")).value();
+    m_locacaoAvisada = locacao.toString();
+    VerificarParticipantes();
+    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull())
         Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
 }
 
@@ -486,6 +456,33 @@ void TFrm_Cad_LancLoc::BtnGrupoClick()
                                             registro.field(QStringLiteral("LL_DESCRICAO"))
                                                 .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
                                         }});
+}
+
+void TFrm_Cad_LancLoc::VerificarParticipantes()
+{
+    ds::DataSet &d = dados();
+    bool tem = false;
+    if (ckRepassar->isChecked() && d.isActive() && d.field(QStringLiteral("LL_LOCACAO")).asInteger() > 0)
+        tem = !ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger()).lista.isEmpty();
+    for (QWidget *w : std::initializer_list<QWidget *>{CbParticipante, EdtParticipante, EdtParticipanteNome, BtnParticipante})
+        w->setVisible(tem);
+    CBDividir->setVisible(tem && d.state() == ds::DataSetState::Insert && !CbParticipante->isChecked());
+    const bool participante = tem && CbParticipante->isChecked();
+    LblProprietario->setVisible(!participante);
+    EdtParticipante->setEnabled(participante);
+    BtnParticipante->setEnabled(participante);
+}
+
+void TFrm_Cad_LancLoc::BtnParticipanteClick()
+{
+    ds::DataSet &d = dados();
+    const int locacao = d.field(QStringLiteral("LL_LOCACAO")).asInteger();
+    ConsultarParticipante(*this, EdtParticipanteNome, locacao,
+                          Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt(),
+                          [this](ds::DataSet &, const QVariant &codigo, const QString &nome) {
+                              EdtParticipante->setText(codigo.toString());
+                              EdtParticipanteNome->setText(nome);
+                          });
 }
 
 void TFrm_Cad_LancLoc::btnGravarClick()
@@ -542,11 +539,7 @@ void TFrm_Cad_LancLoc::btnGravarClick()
         }
         if (d.state() == ds::DataSetState::Browse && d.field(QStringLiteral("LL_REPASSARPARA")).asString() == u"FORNECEDOR"
             && d.field(QStringLiteral("LL_CONTAPAGAR")).asInteger() > 0)
-            Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
-                                 "Fornecedor: ")
-                      + d.field(QStringLiteral("LL_FORNECEDOR")).asString() + u' ' + EdtFornecedorNome->text() + QStringLiteral("\r\nConta a Pagar: ")
-                      + d.field(QStringLiteral("LL_CONTAPAGAR")).asString(),
-                  QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+            AvisoContaPagarVinculada(m_dm.SQLConnect(), d.field(QStringLiteral("LL_FORNECEDOR")).value(), d.field(QStringLiteral("LL_CONTAPAGAR")).value());
         return;
     }
     if (gravarNovo())
@@ -593,6 +586,7 @@ bool TFrm_Cad_LancLoc::gravarNovo()
     m_dm.cds_LancLoc.close();
     m_dm.cds_LancLoc.open();
     d.locate(QStringLiteral("LL_CODIGO"), gravado.codigos.first());
+    MostrarSoGravado(*this, m_dm.cds_LancLoc, QStringLiteral("LL_CODIGO"));
     if (!gravado.contaPagar.isEmpty())
         gerarContaPagar(gravado.contaPagar, parcelasPagar);
     limparCaixas();
@@ -654,45 +648,17 @@ void TFrm_Cad_LancLoc::btnExcluirClick()
 
 void TFrm_Cad_LancLoc::BtnExcluirMarcados1Click()
 {
-    const QList<qint64> codigos = controle().CodigosMarcados();
-    if (DireitosUsuario::Flag(QStringLiteral("US_OPLANCLOCATARIOS")) == u"S") {
-        for (qint64 codigo : codigos) {
-            const QString debCred = Ler(m_dm.SQLConnect(), QStringLiteral("select LL_DEBCRED from LANCLOC where LL_CODIGO = :P"), codigo).toString();
-            if (!podeDirecao(debCred, true))
-                return;
-        }
-    }
-    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+    if (PodeExcluirMarcados(DireitosLocatario, m_dm.SQLConnect(), QStringLiteral("select LL_DEBCRED from LANCLOC where LL_CODIGO = :P"),
+                            controle().CodigosMarcados()))
+        TFrm_Cad_Pai::BtnExcluirMarcados1Click();
 }
 
 void TFrm_Cad_LancLoc::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    const QString texto = EdtPesquisa->text().trimmed();
-    if (texto.isEmpty()) {
-        if (pnFiltro->isVisible())
-            btnRemoverClick();
-        if (!m_dm.cds_LancLoc.isActive())
-            m_dm.cds_LancLoc.open();
-        StsBr1->setText(controle().TotalRegistros());
-        return;
-    }
-    PesquisaRapida pesquisa;
-    if (const auto numero = NumeroInteiro(texto)) {
-        pesquisa.condicao = QStringLiteral("LL.LL_LOCACAO = :PESQUISA");
-        pesquisa.parametros = {{ParametroPesquisa, *numero}};
-        pesquisa.descricao = QStringLiteral("Locação igual a ") + texto;
-    } else {
-        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
-                            + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
-        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
-        pesquisa.descricao = QStringLiteral("Nome Locatário ou proprietário Contém ") + texto;
-    }
-    AplicarPesquisaRapida(*this, m_dm.cds_LancLoc, m_sqlBase, pesquisa);
-    if (!NumeroInteiro(texto) && m_dm.cds_LancLoc.isActive() && m_dm.cds_LancLoc.isEmpty()) {
-        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        btnProcuraLocacaoClick();
-    }
+    Pesquisar(*this, m_dm.cds_LancLoc,
+              {{QStringLiteral("LL.LL_LOCACAO")}, QStringLiteral("Locação igual a "), {QStringLiteral("CL.CL_NOME"), QStringLiteral("CL2.CL_NOME")},
+               QStringLiteral("Nome Locatário ou proprietário Contém "), false, [this] { btnProcuraLocacaoClick(); }});
 }
 
 void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()

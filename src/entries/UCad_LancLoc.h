@@ -24,10 +24,6 @@ class TFrm_Cad_LancLoc : public TFrm_Cad_Pai
 public:
     TFrm_Cad_LancLoc(QWidget *owner, TDM &dm);
 
-    // The rental registry's mode: the list of one rental's entries searched
-    // when shown, the base query back when closed.
-    void PesquisarAoMostrar(const QString &locacao);
-
     QLabel *DBTCodigo;
     QLineEdit *EdtCodlocacao;
     QLineEdit *EdtLocacao;
@@ -63,16 +59,20 @@ public:
     QCheckBox *CbDimob;
     QCheckBox *CbParticipante;
     QLineEdit *EdtParticipante;
+    QLineEdit *EdtParticipanteNome;
+    QPushButton *BtnParticipante;
     QGroupBox *GbFornecedor;
     QLineEdit *EdtFornecedorCodigo;
     QLineEdit *EdtFornecedorNome;
+    QPushButton *btnFornecedor;
     QCheckBox *cbTaxaAdm;
     QSpinBox *EdtQtdeParcelasPagar;
     QLabel *pnContaPagar;
     QWidget *pnNota;
     QLabel *LblNotaCodigos;
-    QPushButton *BtnLancar;
-    QPushButton *BtnRecibo;
+    QLabel *LblNotaNavegando;
+    QPushButton *BtnLancar = nullptr;
+    QPushButton *BtnRecibo = nullptr;
     QPushButton *btnProcuraLocacao;
     QPushButton *btnTutorial;
 
@@ -80,20 +80,22 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
     void btnExcluirClick() override;
     void btnCancelarClick() override;
     void BtnExecutaPesquisaClick() override;
     void BtnExcluirMarcados1Click() override;
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void montarCadastro();
     void edtMesExit();
     void BtnLocacaoClick();
     void BtnGrupoClick();
+    void BtnParticipanteClick();
+    void LocacaoMudou();
+    void LocacaoEscolhida();
+    void VerificarParticipantes();
     void BtnReciboClick();
     void btnProcuraLocacaoClick();
     void AtualizarPainelRepasse();
@@ -106,6 +108,6 @@ private:
     ds::DataSet &dados();
 
     TDM &m_dm;
-    QString m_sqlBase;
-    QString m_pesquisaAoMostrar;
+    // The rental whose choice was last followed up (leaving its edit again says nothing more).
+    QString m_locacaoAvisada;
 };

@@ -5,6 +5,9 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/PassosCadastro.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "common/library/FuncoesData.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -23,11 +26,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +110,18 @@ std::optional<int> Codigo(const QLineEdit *e)
     return ok && v > 0 ? std::optional<int>(v) : std::nullopt;
 }
 
+// A row chosen in the look-up of `lista`, owned by `dono`: each edit gets its column, in order
+// (the code last, since it rebuilds the rentals list). The list is closed.
+bool Escolher(QWidget *dono, Cadeia &lista, const QString &titulo, std::initializer_list<std::pair<QLineEdit *, const char *>> edits)
+{
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    if (!EscolherNaListaConsulta(dono, lista, titulo))
+        return false;
+    for (const auto &[edit, coluna] : edits)
+        edit->setText(lista.field(QString::fromLatin1(coluna)).asString());
+    return true;
+}
+
 } // namespace
 
 TFrm_cad_LancMult::TFrm_cad_LancMult(QWidget *owner, TDM &dm)
@@ -121,7 +142,16 @@ TFrm_cad_LancMult::TFrm_cad_LancMult(QWidget *owner, TDM &dm)
 
 void TFrm_cad_LancMult::montarCadastro()
 {
-    QWidget *p = TSCadastro;
+    // The record scrolls rather than growing past an 800-pixel screen.
+    auto *rolagem = new QScrollArea(TSCadastro);
+    rolagem->setObjectName(QStringLiteral("RolagemCadastro"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *p = new QWidget;
+    rolagem->setWidget(p);
+    auto *pagina = new QVBoxLayout(TSCadastro);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(rolagem);
     DBTCodigo = new QLabel(p);
     DBTCodigo->setObjectName(QStringLiteral("DBTCodigo"));
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LM_CODIGO"));
@@ -159,15 +189,21 @@ void TFrm_cad_LancMult::montarCadastro()
     PnGrupos = new QGroupBox(QStringLiteral("Grupos"), p);
     PnGrupos->setObjectName(QStringLiteral("PnGrupos"));
     EdtGrupoCod = Edit(PnGrupos, "EdtGrupoCod");
+    EdtGrupDesc = Edit(PnGrupos, "EdtGrupDesc");
+    EdtGrupDesc->setReadOnly(true);
+    BtnGrup = Botao(PnGrupos, "BtnGrup", QStringLiteral("..."));
     SpeedButton1 = Botao(PnGrupos, "SpeedButton1", QStringLiteral("Novo"));
     SpeedButton2 = Botao(PnGrupos, "SpeedButton2", QStringLiteral("Adicionar"));
     SpeedButton3 = Botao(PnGrupos, "SpeedButton3", QStringLiteral("Limpar"));
     LbGrupo = new QListWidget(PnGrupos);
     LbGrupo->setObjectName(QStringLiteral("LbGrupo"));
+    LbGrupo->setMaximumHeight(70);
     {
         auto *v = new QVBoxLayout(PnGrupos);
         auto *h = new QHBoxLayout;
         h->addWidget(EdtGrupoCod);
+        h->addWidget(EdtGrupDesc, 1);
+        h->addWidget(BtnGrup);
         h->addWidget(SpeedButton1);
         h->addWidget(SpeedButton2);
         h->addWidget(SpeedButton3);
@@ -177,22 +213,41 @@ void TFrm_cad_LancMult::montarCadastro()
     PnLocacao = Opcoes(p, "PnLocacao", QStringLiteral("Locações"), RadioGroup1,
                        {QStringLiteral("Todas"), QStringLiteral("Ativas"), QStringLiteral("Selecionada")});
     Edit3 = Edit(PnLocacao, "Edit3");
-    PnLocacao->layout()->addWidget(new QLabel(QStringLiteral("Locação"), PnLocacao));
-    PnLocacao->layout()->addWidget(Edit3);
+    BtnCadLocatario = Botao(PnLocacao, "BtnCadLocatario", QStringLiteral("..."));
+    EdtLocatario = Edit(PnLocacao, "EdtLocatario");
+    EdtLocatario->setReadOnly(true);
+    BtnLocacao = Botao(PnLocacao, "BtnLocacao", QStringLiteral("Consultar Locação"));
+    BtnLocacao->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{new QLabel(QStringLiteral("Locação"), PnLocacao), Edit3, BtnCadLocatario, EdtLocatario, BtnLocacao})
+        PnLocacao->layout()->addWidget(w);
     PnProprietario = Opcoes(p, "PnProprietario", QStringLiteral("Proprietário"), DbRprop, {QStringLiteral("Todas"), QStringLiteral("Ativas")});
     Edit1 = Edit(PnProprietario, "Edit1");
-    PnProprietario->layout()->addWidget(Edit1);
+    Edit2 = Edit(PnProprietario, "Edit2");
+    Edit2->setReadOnly(true);
+    SpeedButton4 = Botao(PnProprietario, "SpeedButton4", QStringLiteral("..."));
+    for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, SpeedButton4})
+        PnProprietario->layout()->addWidget(w);
 
     gbOpcoes = new QGroupBox(QStringLiteral("Opções"), p);
     gbOpcoes->setObjectName(QStringLiteral("gbOpcoes"));
     gbOpcoes->setEnabled(false);
     {
-        auto *h = new QHBoxLayout(gbOpcoes);
-        h->addWidget(new QCheckBox(QStringLiteral("Repassar ao Proprietário"), gbOpcoes));
-        h->addWidget(new QCheckBox(QStringLiteral("Cobrar Taxa de Administração"), gbOpcoes));
-        auto *perc = new QLabel(gbOpcoes);
+        auto *h = new QVBoxLayout(gbOpcoes);
+        auto *repassar = new QCheckBox(QStringLiteral("Repassar ao Proprietário"), gbOpcoes);
+        repassar->setObjectName(QStringLiteral("ckRepassar"));
+        auto *taxa = new QCheckBox(QStringLiteral("Cobrar Taxa de Administração"), gbOpcoes);
+        taxa->setObjectName(QStringLiteral("ckTaxaAdm"));
+        auto *perc = Edit(gbOpcoes, "DBEdit1");
         ds::FieldBinding::ligar(perc, DtSrc, QStringLiteral("LM_TAXAADMPORCENTAGEM"));
-        h->addWidget(perc);
+        // As the form always had it: the option shows the entry's side.
+        auto *opcao = Opcoes(gbOpcoes, "DBRadioGroup2", QString(), DBRadioGroup2, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+        ds::FieldBinding::ligar(DBRadioGroup2, DtSrc, QStringLiteral("LM_TIPO"), {QStringLiteral("P"), QStringLiteral("L")});
+        h->addWidget(repassar);
+        h->addWidget(taxa);
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(perc);
+        linha->addWidget(opcao, 1);
+        h->addLayout(linha);
     }
     GbOpcoes2 = new QGroupBox(QStringLiteral("Opções"), p);
     GbOpcoes2->setObjectName(QStringLiteral("GbOpcoes2"));
@@ -233,6 +288,9 @@ void TFrm_cad_LancMult::montarCadastro()
     Label13->setObjectName(QStringLiteral("Label13"));
     LblEnvio = new QLabel(p);
     LblEnvio->setObjectName(QStringLiteral("LblEnvio"));
+    GbBarra = new QProgressBar(p);
+    GbBarra->setObjectName(QStringLiteral("GbBarra"));
+    GbBarra->hide();
 
     auto *campos = new QFormLayout;
     campos->addRow(QStringLiteral("Código"), DBTCodigo);
@@ -254,7 +312,7 @@ void TFrm_cad_LancMult::montarCadastro()
         esquerda->addWidget(w);
     esquerda->addStretch();
     auto *direita = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{RgLanc, RgEspecial, PnGrupos, PnLocacao, PnProprietario, PageControl2, Label12, Label13, LblEnvio})
+    for (QWidget *w : std::initializer_list<QWidget *>{RgLanc, RgEspecial, PnGrupos, PnLocacao, PnProprietario, PageControl2, Label12, Label13, LblEnvio, GbBarra})
         direita->addWidget(w, w == PageControl2 ? 1 : 0);
     auto *h = new QHBoxLayout(p);
     h->addLayout(esquerda, 1);
@@ -278,15 +336,22 @@ void TFrm_cad_LancMult::montarCadastro()
         connect(g, &QButtonGroup::idClicked, this, seguro(&TFrm_cad_LancMult::listarSelecao));
     connect(Edit3, &QLineEdit::textChanged, this, seguro(&TFrm_cad_LancMult::listarSelecao));
     connect(Edit1, &QLineEdit::textChanged, this, seguro(&TFrm_cad_LancMult::listarSelecao));
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] {
-        EdtGrupoCod->clear();
-        EdtGrupoCod->setFocus();
-    });
+    connect(SpeedButton1, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::SpeedButton1Click));
+    connect(BtnGrup, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::BtnGrupClick));
+    connect(BtnCadLocatario, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::BtnCadLocatarioClick));
+    connect(BtnLocacao, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::BtnlocatarioClick));
+    connect(SpeedButton4, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::SpeedButton4Click));
+    connect(edtMes, &QLineEdit::editingFinished, this, seguro(&TFrm_cad_LancMult::edtMesExit));
+    LigarTeclasConsulta({EdtGrupoCod, EdtGrupDesc}, {}, seguro(&TFrm_cad_LancMult::BtnGrupClick));
+    LigarTeclasConsulta({Edit3}, {}, seguro(&TFrm_cad_LancMult::BtnCadLocatarioClick));
+    LigarTeclasConsulta({Edit1, Edit2}, {}, seguro(&TFrm_cad_LancMult::SpeedButton4Click));
+    connect(Edit3, &QLineEdit::textChanged, this, [this](const QString &codigo) { BtnLocacao->setEnabled(!codigo.trimmed().isEmpty()); });
     connect(SpeedButton2, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::SpeedButton2Click));
     connect(SpeedButton3, &QPushButton::clicked, this, seguro(&TFrm_cad_LancMult::SpeedButton3Click));
     connect(DbLancamentoBotoes, &QButtonGroup::idClicked, this, seguro(&TFrm_cad_LancMult::DbLancamentoChange));
     connect(CBTaxa, &QCheckBox::clicked, this, seguro(&TFrm_cad_LancMult::CBTaxaClick));
     connect(DBrgTaxaAdm, &QButtonGroup::idClicked, this, seguro(&TFrm_cad_LancMult::DBrgTaxaAdmChange));
+    habilitarGrupo(false);
     connect(GradeLocacoes, &QTableWidget::cellClicked, this, [this] {
         if (CBTaxa->isChecked() && DBrgTaxaAdm->checkedId() == 1)
             DBrgTaxaAdmChange();
@@ -364,6 +429,7 @@ void TFrm_cad_LancMult::btnIncluirClick()
     Edit1->clear();
     Edit3->clear();
     LbGrupo->clear();
+    habilitarGrupo(false);
     RgLancBotoes->button(SelecaoLocacoes::Especiais)->setChecked(true);
     RgLanc->setEnabled(true);
     DbLancamento->setEnabled(true);
@@ -461,6 +527,76 @@ void TFrm_cad_LancMult::mostrarLocacoes(const QList<LocacaoListada> &locacoes)
     PageControl2->setCurrentWidget(GradeLocacoes);
 }
 
+void TFrm_cad_LancMult::SpeedButton1Click()
+{
+    if (m_grupoPendente) {
+        Avisar(QStringLiteral("Você deve gravar ou excluir o grupo atual para posteriormente incluir outro grupo!"));
+        return;
+    }
+    habilitarGrupo(true);
+    m_grupoPendente = true;
+    EdtGrupoCod->clear();
+    EdtGrupDesc->clear();
+    EdtGrupoCod->setFocus();
+}
+
+void TFrm_cad_LancMult::habilitarGrupo(bool habilitar)
+{
+    m_grupoPendente = false;
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtGrupoCod, EdtGrupDesc, BtnGrup, SpeedButton2})
+        w->setEnabled(habilitar);
+}
+
+void TFrm_cad_LancMult::BtnGrupClick()
+{
+    Escolher(this, *DMSearch->cds_procura_grupLoc, QStringLiteral("GRUPOS DE LOCAÇÕES - Consulta"), {{EdtGrupDesc, "GO_DESCRICAO"}, {EdtGrupoCod, "GO_CODIGO"}});
+}
+
+void TFrm_cad_LancMult::BtnCadLocatarioClick()
+{
+    if (Escolher(this, *DMSearch->cds_procura_locacao, QStringLiteral("LOCAÇÕES - Consulta"), {{EdtLocatario, "IM_ENDERECO"}, {Edit3, "LO_CODIGO"}}))
+        EdtDescricao->setFocus();
+}
+
+void TFrm_cad_LancMult::BtnlocatarioClick()
+{
+    const QString codigo = Edit3->text().trimmed();
+    bool achou = false;
+    ExecucaoAcoes::ExecutarAcaoPreparando(QStringLiteral("Cad_Locacoes"), QStringLiteral("TFrm_Cad_Locacoes"), [&](QWidget *janela) {
+        auto *pesquisa = janela->findChild<QLineEdit *>(QStringLiteral("EdtPesquisa"));
+        auto *buscar = janela->findChild<QPushButton *>(QStringLiteral("BtnExecutaPesquisa"));
+        if (!pesquisa || !buscar)
+            return;
+        achou = true;
+        pesquisa->setText(codigo);
+        QTimer::singleShot(0, buscar, [buscar] { buscar->click(); });
+    });
+    if (!achou)
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro para exibir com esta característica!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_cad_LancMult::SpeedButton4Click()
+{
+    Cadeia &lista = *DMSearch->cds_propietarios;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, lista));
+    consulta->setWindowTitle(QStringLiteral("PROPRIETÁRIOS - Consulta"));
+    consulta->EdtPesquisa->setText(Edit1->text().trimmed());
+    consulta->BtnExecutaPesquisaClick();
+    if (consulta->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    Edit2->setText(lista.field(QStringLiteral("CL_NOME")).asString());
+    Edit1->setText(lista.field(QStringLiteral("CL_CODIGO")).asString());
+}
+
+void TFrm_cad_LancMult::edtMesExit()
+{
+    ds::ClientDataSet &d = m_dm.Cds_LancMult;
+    if (!d.isActive() || d.state() == ds::DataSetState::Browse || edtMes->text().trimmed().isEmpty())
+        return;
+    d.field(QStringLiteral("LM_MESREF")).setAsString(NormalizaReferencia(edtMes->text()));
+}
+
 void TFrm_cad_LancMult::SpeedButton2Click()
 {
     const auto codigo = Codigo(EdtGrupoCod);
@@ -468,6 +604,7 @@ void TFrm_cad_LancMult::SpeedButton2Click()
         Avisar(QStringLiteral("Você deve informar o grupo para posteriormente gravar!"));
         return;
     }
+    m_grupoPendente = false;
     SqlQuery q(m_dm.SQLConnect());
     q.setSql(QStringLiteral("select GO_DESCRICAO from GRUPLOC where GO_CODIGO = :PCODIGO"));
     q.setParam(QStringLiteral("PCODIGO"), *codigo);
@@ -483,6 +620,8 @@ void TFrm_cad_LancMult::SpeedButton2Click()
 
 void TFrm_cad_LancMult::SpeedButton3Click()
 {
+    if (m_grupoPendente)
+        return;
     if (Dialogos::MessageDlg(QStringLiteral("Deseja Excluir Todos Os Grupos deste Filtro?"), Dialogos::Tipo::Confirmacao,
                              Dialogos::BotaoSim | Dialogos::BotaoNao)
         != Dialogos::Sim)
@@ -647,9 +786,15 @@ void TFrm_cad_LancMult::btnGravarClick()
     if (!permitido(l.debCred, QStringLiteral("efetuar")))
         return;
     LblEnvio->setText(QStringLiteral("Lançando..."));
+    const auto esconderBarra = qScopeGuard([this] { GbBarra->hide(); });
     GravacaoMultiplo feito;
     try {
-        feito = GravarLancamentoMultiplo(db, l, selecao);
+        feito = GravarLancamentoMultiplo(db, l, selecao, [this](int feitas, int total) {
+            GbBarra->setMaximum(total);
+            GbBarra->setValue(feitas);
+            GbBarra->show();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     } catch (const std::exception &) {
         LblEnvio->clear();
         if (novo)

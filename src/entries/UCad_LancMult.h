@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QTableWidget;
 class TDM;
 
@@ -43,6 +44,8 @@ public:
     QButtonGroup *RgEspecialBotoes;
     QGroupBox *PnGrupos;
     QLineEdit *EdtGrupoCod;
+    QLineEdit *EdtGrupDesc;
+    QPushButton *BtnGrup;
     QPushButton *SpeedButton1;
     QPushButton *SpeedButton2;
     QPushButton *SpeedButton3;
@@ -50,8 +53,13 @@ public:
     QGroupBox *PnLocacao;
     QButtonGroup *RadioGroup1;
     QLineEdit *Edit3;
+    QPushButton *BtnCadLocatario;
+    QLineEdit *EdtLocatario;
+    QPushButton *BtnLocacao;
     QGroupBox *PnProprietario;
     QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    QPushButton *SpeedButton4;
     QButtonGroup *DbRprop;
     QTabWidget *PageControl2;
     QTableWidget *GradeLocacoes;
@@ -64,6 +72,8 @@ public:
     QLineEdit *DBEdit2;
     QButtonGroup *DBrgTaxaAdm;
     QLabel *LblEnvio;
+    QProgressBar *GbBarra;
+    QButtonGroup *DBRadioGroup2;
 
     // The selection the panels describe now.
     SelecaoLocacoes Selecao() const;
@@ -82,7 +92,14 @@ private:
     void DbLancamentoChange();
     void BtnGrupoClick();
     void RgLancClick();
+    void SpeedButton1Click();
     void SpeedButton2Click();
+    void habilitarGrupo(bool habilitar);
+    void BtnGrupClick();
+    void BtnCadLocatarioClick();
+    void BtnlocatarioClick();
+    void SpeedButton4Click();
+    void edtMesExit();
     void SpeedButton3Click();
     void CBTaxaClick();
     void DBrgTaxaAdmChange();
@@ -104,4 +121,6 @@ private:
     QList<LocacaoListada> m_locacoes;
     QString m_sqlPesquisa;
     bool m_carregando = false;
+    // A group begun and not yet added to the list.
+    bool m_grupoPendente = false;
 };

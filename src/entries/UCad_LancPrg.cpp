@@ -5,9 +5,12 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
-#include "common/library/DireitosUsuario.h"
+#include "entries/AcoesLancamento.h"
+#include "entries/ContaPagarRepasse.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ProgramacaoLancPrg.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -24,55 +27,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString Permissoes = QStringLiteral("Atenção (Permissões)");
-const QString Consulte = QStringLiteral("\rConsulte o usuário administrador do sistema.");
-const QString Direito = QStringLiteral("US_OPLANCPROGR");
-
-void Aviso(const QString &texto, const QString &titulo, unsigned icone = Dialogos::MB_ICONWARNING)
-{
-    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | icone);
-}
-
-QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    q.setParam(QStringLiteral("P"), p);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
-template<class W>
-W *Nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QButtonGroup *Opcoes(QGroupBox *caixa, const QStringList &textos)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *linha = new QHBoxLayout(caixa);
-    for (const QString &texto : textos) {
-        auto *r = new QRadioButton(texto, caixa);
-        grupo->addButton(r, grupo->buttons().size());
-        linha->addWidget(r);
-    }
-    return grupo;
-}
-
-} // namespace
+using namespace AcoesLancamento;
 
 TFrm_Cad_LancPrg::TFrm_Cad_LancPrg(QWidget *owner, TDM &dm)
     : TFrm_Cad_Pai(owner, CreateQueryLista(dm.cds_LancPrg.dst(), dm.cds_LancPrg, QStringLiteral("S")), dm.cds_LancPrg,
                    QStringLiteral("Frm_Cad_LancPrg"))
     , m_dm(dm)
 {
+    FecharListaAoSair = true;
     setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos Programados"));
     LblTitulo->setText(QStringLiteral("Programação de Lançamentos"));
     montarCadastro();
@@ -101,15 +67,10 @@ bool TFrm_Cad_LancPrg::imovel() const
 void TFrm_Cad_LancPrg::montarCadastro()
 {
     QWidget *t = TSCadastro;
-    const auto edit = [&](const char *nome, const char *campo) {
-        auto *e = Nomeado(new QLineEdit(t), nome);
-        if (campo)
-            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
-        return e;
-    };
+    const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     const auto opcoes = [&](const char *nome, const char *titulo, const QStringList &textos, const char *campo, const QStringList &valores) {
         auto *caixa = Nomeado(new QGroupBox(QString::fromUtf8(titulo), t), nome);
-        QButtonGroup *g = Opcoes(caixa, textos);
+        QButtonGroup *g = GrupoOpcoes(caixa, textos);
         ds::FieldBinding::ligar(g, DtSrc, QString::fromLatin1(campo), valores);
         return std::pair{caixa, g};
     };
@@ -139,6 +100,13 @@ void TFrm_Cad_LancPrg::montarCadastro()
     lbDebCred = Nomeado(new QLabel(QStringLiteral("Crédito para:"), t), "lbDebCred");
     cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
     ds::FieldBinding::ligar(cbRepassarPara, DtSrc, QStringLiteral("LLP_REPASSARPARA"));
+    pnImobiliaria = Nomeado(new QLabel(t), "pnImobiliaria");
+    pnProprietario = Nomeado(new QLabel(t), "pnProprietario");
+    for (QLabel *l : {pnImobiliaria, pnProprietario})
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Fornecedor = MontarPainelFornecedor(*this, t, {"LLP_FORNECEDOR", "LLP_FORNECEDOR_TXADMPORCENT", "LLP_FORNECEDOR_TAXAADMOPCAO", "LLP_CONTAPAGAR"},
+                                        m_dm.cds_configuracoes);
+    Fornecedor.parcelas->setValue(1);
     edtMes = edit("edtMes", "LLP_MESANOINI");
     EdtParcelas = edit("EdtParcelas", "LLP_QUANTPARC");
     DBEdit1 = edit("DBEdit1", "LLP_VENCIMENTO");
@@ -157,12 +125,15 @@ void TFrm_Cad_LancPrg::montarCadastro()
     gbParticipantes = Nomeado(new QGroupBox(QStringLiteral("Proprietários Participantes"), t), "gbParticipantes");
     dbParticipante = Nomeado(new QLineEdit(gbParticipantes), "dbParticipante");
     ds::FieldBinding::ligar(dbParticipante, DtSrc, QStringLiteral("LLP_PARTICIPANTE"));
+    edtParticipanteNome = Nomeado(new QLineEdit(gbParticipantes), "edtParticipanteNome");
+    edtParticipanteNome->setReadOnly(true);
+    SpeedButton1 = Nomeado(new QPushButton(QStringLiteral("..."), gbParticipantes), "SpeedButton1");
     DBCheckBox1 = Nomeado(new QCheckBox(QStringLiteral("Todos os Proprietários"), gbParticipantes), "DBCheckBox1");
     ds::FieldBinding::ligar(DBCheckBox1, DtSrc, QStringLiteral("LLP_TODOSPROPRIETARIOS"));
     connect(DBCheckBox1, &QCheckBox::toggled, this,
             [this](bool m) { DBCheckBox1->setStyleSheet(m ? QStringLiteral("color: red;") : QString()); });
     auto *gp = new QFormLayout(gbParticipantes);
-    gp->addRow(QStringLiteral("Participante"), dbParticipante);
+    gp->addRow(QStringLiteral("Participante"), Linha({dbParticipante, edtParticipanteNome, SpeedButton1}));
     gp->addRow(DBCheckBox1);
     auto [lanc, grupoLanc] = opcoes("rgLanc", "Lançamento Para o Proprietário",
                                     {QStringLiteral("Principal"), QStringLiteral("Dividir"), QStringLiteral("Participante")},
@@ -170,18 +141,12 @@ void TFrm_Cad_LancPrg::montarCadastro()
     rgLancCaixa = lanc;
     rgLanc = grupoLanc;
 
-    const auto linha = [&](std::initializer_list<QWidget *> ws) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w);
-        return h;
-    };
     auto *f = new QFormLayout;
     f->addRow(para);
-    f->addRow(LblCodigo, linha({EdtCodlocacao, EdtCodImovel, EdtLocacao, BtnLocacao}));
+    f->addRow(LblCodigo, Linha({EdtCodlocacao, EdtCodImovel, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), DBText1);
     f->addRow(QStringLiteral("Proprietário"), DBText2);
-    f->addRow(QStringLiteral("Grupo"), linha({DBEdit4, EdtGrupo, BtnGrupo}));
+    f->addRow(QStringLiteral("Grupo"), Linha({DBEdit4, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), DBEdit5);
     f->addRow(QStringLiteral("Valor"), DBEdit6);
     f->addRow(debCred);
@@ -189,13 +154,7 @@ void TFrm_Cad_LancPrg::montarCadastro()
     f->addRow(QStringLiteral("Mes Inicial"), edtMes);
     f->addRow(QStringLiteral("Número de Parcelas"), EdtParcelas);
     f->addRow(QStringLiteral("Vencimento Parc 01"), DBEdit1);
-    auto *direita = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes})
-        direita->addWidget(w);
-    direita->addStretch();
-    auto *h = new QHBoxLayout(t);
-    h->addLayout(f, 3);
-    h->addLayout(direita, 2);
+    DuasColunas(t, f, {lbLancarPara, lb1, lb2, lancar, CBRepassar, DBCheckBox2, lanc, gbParticipantes, pnImobiliaria, pnProprietario, Fornecedor.caixa});
 
     connect(edtMes, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::edtMesExit);
     connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::RgParaChange);
@@ -209,6 +168,12 @@ void TFrm_Cad_LancPrg::montarCadastro()
     connect(rgLanc, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPrg::rgLancExit);
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::BtnLocacaoClick);
     connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::BtnGrupoClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_Cad_LancPrg::SpeedButton1Click);
+    LigarTeclasConsulta({dbParticipante, edtParticipanteNome}, {}, [this] { SpeedButton1Click(); });
+    connect(dbParticipante, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPrg::dbParticipanteExit);
+    connect(RGDebCred, &QButtonGroup::idClicked, this, [this] { AtualizarPainelRepasse(); });
+    connect(CBRepassar, &QCheckBox::clicked, this, [this] { AtualizarPainelRepasse(); });
+    connect(cbRepassarPara, &QComboBox::currentTextChanged, this, [this] { AtualizarPainelRepasse(); });
     LigarTeclasConsulta({EdtCodlocacao, EdtCodImovel, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
     LigarTeclasConsulta({DBEdit4, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
 }
@@ -216,13 +181,8 @@ void TFrm_Cad_LancPrg::montarCadastro()
 void TFrm_Cad_LancPrg::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    m_sqlBase = m_dm.cds_LancPrg.dst().sql();
     m_dm.cds_LancPrg.setTag(1);
-    if (DireitosUsuario::Flag(Direito) == u"C") {
-        SomenteLeitura();
-        BtnLocacao->hide();
-        BtnGrupo->hide();
-    }
+    SomenteConsulta(*this, DireitosProgramados, {BtnLocacao, BtnGrupo});
     RGLancarChange();
 }
 
@@ -235,35 +195,14 @@ void TFrm_Cad_LancPrg::TSConsultaEnter()
 void TFrm_Cad_LancPrg::closeEvent(QCloseEvent *evento)
 {
     TFrm_Cad_Pai::closeEvent(evento);
-    if (!evento->isAccepted())
-        return;
-    m_dm.cds_LancPrg.setTag(0);
-    m_dm.cds_LancPrg.close();
-    m_dm.cds_LancPrg.dst().close();
-    m_dm.cds_LancPrg.dst().setSql(m_sqlBase);
-}
-
-bool TFrm_Cad_LancPrg::podeDirecao(const QString &debCred, bool excluir)
-{
-    if (DireitosUsuario::Flag(Direito) != u"S")
-        return true;
-    const bool debito = debCred != u"C";
-    if (DireitosUsuario::Flag(debito ? QStringLiteral("US_OPLANCPROGRAMADOSDEB") : QStringLiteral("US_OPLANCPROGRAMADOSCRED")) != u"N")
-        return true;
-    Aviso(QStringLiteral("Desculpe mas você não tem permissão para %1 lançamentos a %2.").arg(excluir ? QStringLiteral("excluir") : QStringLiteral("efetuar"),
-                                                                                             debito ? QStringLiteral("débito") : QStringLiteral("crédito"))
-              + Consulte,
-          Permissoes);
-    return false;
+    if (evento->isAccepted())
+        m_dm.cds_LancPrg.setTag(0);
 }
 
 void TFrm_Cad_LancPrg::btnIncluirClick()
 {
-    if (DireitosUsuario::Flag(Direito) == u"S" && DireitosUsuario::Flag(QStringLiteral("US_OPLANCPROGRAMADOSDEB")) == u"N"
-        && DireitosUsuario::Flag(QStringLiteral("US_OPLANCPROGRAMADOSCRED")) == u"N") {
-        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.") + Consulte, Permissoes);
+    if (!PodeIncluir(DireitosProgramados))
         return;
-    }
     TFrm_Cad_Pai::btnIncluirClick();
     if (controle().emBranco())
         IncluirComChaveNova(*this, m_dm.cds_LancPrg, QStringLiteral("LLP_CODIGO"));
@@ -360,6 +299,64 @@ void TFrm_Cad_LancPrg::VerificarParticipantes()
     const bool principal = rgLanc->checkedId() <= 0;
     dbParticipante->setReadOnly(principal);
     dbParticipante->setStyleSheet(principal ? QStringLiteral("background: lightgray;") : QString());
+    SpeedButton1->setEnabled(!principal);
+    edtParticipanteNome->setText(
+        d.isActive() && !d.field(QStringLiteral("LLP_PARTICIPANTE")).isNull()
+            ? Ler(m_dm.SQLConnect(), QStringLiteral("select CL_NOME from CLIENTES where CL_CODIGO = :P"), d.field(QStringLiteral("LLP_PARTICIPANTE")).value())
+                  .toString()
+            : QString());
+}
+
+void TFrm_Cad_LancPrg::AtualizarPainelRepasse()
+{
+    ds::DataSet &d = dados();
+    const bool ativo = d.isActive() && !(d.isEmpty() && d.state() == ds::DataSetState::Browse);
+    const bool navegando = !ativo || d.state() == ds::DataSetState::Browse;
+    const bool credito = RGDebCred->checkedId() == 1;
+    const bool semRepasse = ativo && !credito && !CBRepassar->isChecked();
+    const QString guardado = ativo ? d.field(QStringLiteral("LLP_REPASSARPARA")).asString() : QString();
+    const bool combo = semRepasse && (d.state() == ds::DataSetState::Insert || !guardado.isEmpty());
+    lbDebCred->setVisible(combo);
+    cbRepassarPara->setVisible(combo);
+    const QString vinculo = navegando ? guardado : cbRepassarPara->currentText();
+    const QString lado = credito ? QStringLiteral("DÉBITO PARA ") : QStringLiteral("CRÉDITO PARA ");
+    pnImobiliaria->setText(lado + QStringLiteral("IMOBILIÁRIA"));
+    pnProprietario->setText(lado + QStringLiteral("O PROPRIETÁRIO"));
+    pnImobiliaria->setVisible(semRepasse && vinculo == u"IMOBILIARIA");
+    pnProprietario->setVisible(semRepasse && vinculo == u"PROPRIETARIO");
+    Fornecedor.caixa->setVisible(semRepasse && vinculo == u"FORNECEDOR");
+    for (QWidget *w : std::initializer_list<QWidget *>{pnImobiliaria, pnProprietario, Fornecedor.caixa})
+        w->setEnabled(!navegando);
+    Fornecedor.parcelas->setVisible(!navegando);
+    Fornecedor.taxa->setVisible(!navegando);
+    if (navegando && Fornecedor.caixa->isVisibleTo(this) && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull())
+        Fornecedor.nome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
+                                       d.field(QStringLiteral("LLP_FORNECEDOR")).value())
+                                       .toString());
+}
+
+void TFrm_Cad_LancPrg::SpeedButton1Click()
+{
+    ds::DataSet &d = dados();
+    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LLP_LOCACAO")).asInteger();
+    const int codImovel = imovel() ? d.field(QStringLiteral("LLP_IMOVEL")).asInteger()
+                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
+    ConsultarParticipante(*this, edtParticipanteNome, locacao, codImovel, [this](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+        registro.field(QStringLiteral("LLP_PARTICIPANTE")).setValue(codigo);
+        edtParticipanteNome->setText(nome);
+    });
+}
+
+void TFrm_Cad_LancPrg::dbParticipanteExit()
+{
+    ds::DataSet &d = dados();
+    if (d.state() == ds::DataSetState::Browse || imovel() || d.field(QStringLiteral("LLP_PARTICIPANTE")).isNull())
+        return;
+    if (!AjustarProprietarioPrincipal(m_dm.SQLConnect(), d.field(QStringLiteral("LLP_LOCACAO")).value(),
+                                      d.field(QStringLiteral("LLP_PARTICIPANTE")).asInteger()))
+        return;
+    d.field(QStringLiteral("LLP_PARTICIPANTE")).clear();
+    edtParticipanteNome->clear();
 }
 
 void TFrm_Cad_LancPrg::rgLancExit()
@@ -382,20 +379,14 @@ void TFrm_Cad_LancPrg::DtSrcDataChange()
     for (QAbstractButton *b : RgPara->buttons())
         b->setEnabled(inserindo && cadastro);
     cbRepassarPara->setEnabled(inserindo);
-    const bool credito = RGDebCred->checkedId() == 1;
-    const bool semRepasse = !credito && !CBRepassar->isChecked();
-    lbDebCred->setVisible(semRepasse);
-    cbRepassarPara->setVisible(semRepasse);
+    AtualizarPainelRepasse();
+    if (d.isActive() && !imovel())
+        EdtLocacao->setText(d.field(QStringLiteral("IM_ENDERECO")).asString());
     if (EdtCodImovel->isHidden() == imovel())
         MostrarPara();
     if (d.isActive() && !d.isEmpty() && !inserindo) {
         // A direction the user may not make opens read-only.
-        const bool permitido = DireitosUsuario::Flag(Direito) != u"S"
-                               || DireitosUsuario::Flag(d.field(QStringLiteral("LLP_DEBCRED")).asString() == u"C"
-                                                            ? QStringLiteral("US_OPLANCPROGRAMADOSCRED")
-                                                            : QStringLiteral("US_OPLANCPROGRAMADOSDEB"))
-                                      != u"N";
-        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+        DtSrc->setAutoEdit(PermiteDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString()) && !controle().somenteLeitura());
     }
 }
 
@@ -444,6 +435,15 @@ void TFrm_Cad_LancPrg::btnGravarClick()
               QStringLiteral("Atenção (ALTERANDO)"));
         return;
     }
+    if (novo && cbRepassarPara->currentText() == u"FORNECEDOR") {
+        if (Fornecedor.codigo->text().trimmed().isEmpty()) {
+            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
+                  Dialogos::MB_ICONERROR);
+            return;
+        }
+        if (Fornecedor.parcelas->value() == 0)
+            Fornecedor.parcelas->setValue(qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 1));
+    }
     QList<ComandoLateral> comandos;
     const QVariant contaPagar = d.field(QStringLiteral("LLP_CONTAPAGAR")).value();
     if (!novo && !contaPagar.isNull() && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()) {
@@ -456,7 +456,7 @@ void TFrm_Cad_LancPrg::btnGravarClick()
         // Dropped with the save, never before it.
         comandos << ProgramacaoLancPrg::SoltarContaPagar(d.field(QStringLiteral("LLP_CODIGO")).value());
     }
-    if (!podeDirecao(d.field(QStringLiteral("LLP_DEBCRED")).asString(), false))
+    if (!PodeDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString(), false))
         return;
     if (!doImovel && !d.field(QStringLiteral("LLP_LOCACAO")).isNull() && !edtMes->text().trimmed().isEmpty()) {
         const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
@@ -475,15 +475,39 @@ void TFrm_Cad_LancPrg::btnGravarClick()
             d.edit();
         return;
     }
-    if (!comandos.isEmpty()) {
+    // The data layer marks a new supplier schedule's payable as it stores the row.
+    if (Ler(m_dm.SQLConnect(), QStringLiteral("select LLP_CONTAPAGAR from LANCPRG where LLP_CODIGO = :P"), d.field(QStringLiteral("LLP_CODIGO")).value())
+            .toInt()
+        == -1) {
+        GerarContaPagar();
+    } else if (!comandos.isEmpty()) {
         m_dm.cds_LancPrg.refresh();
-        Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
-                             "Fornecedor: ")
-                  + fornecedor.toString() + u' '
-                  + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
-                  + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
-              QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+        AvisoContaPagarVinculada(m_dm.SQLConnect(), fornecedor, contaPagar);
     }
+}
+
+void TFrm_Cad_LancPrg::GerarContaPagar()
+{
+    ds::DataSet &d = dados();
+    ContaPagarRepasse::Dados pagar;
+    pagar.origem = ContaPagarRepasse::Origem::Programado;
+    pagar.ladoLocatario = d.field(QStringLiteral("LLP_LOCPROP")).asString() == u"L";
+    pagar.fornecedor = d.field(QStringLiteral("LLP_FORNECEDOR")).asInteger();
+    pagar.descricao = d.field(QStringLiteral("LLP_DESCRICAO")).asString();
+    pagar.locacao = d.field(QStringLiteral("LLP_LOCACAO")).isNull() ? d.field(QStringLiteral("LLP_IMOVEL")).value()
+                                                                     : d.field(QStringLiteral("LLP_LOCACAO")).value();
+    pagar.lancamentos = {d.field(QStringLiteral("LLP_CODIGO")).asInteger()};
+    Currency total = d.field(QStringLiteral("LLP_VALOR")).asCurrency() * qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 0);
+    if (Fornecedor.taxa->isChecked())
+        total -= ValorDoPercentual(total, d.field(QStringLiteral("LLP_FORNECEDOR_TXADMPORCENT")).asCurrency());
+    pagar.totalCredito = total;
+    ContaPagar(this, m_dm.SQLConnect(), pagar,
+               d.field(QStringLiteral("LLP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LLP_VENCIMENTO")).asDate(),
+               qMax(Fornecedor.parcelas->value(), 1));
+    m_dm.cds_LancPrg.refresh();
+    Fornecedor.parcelas->setValue(1);
+    Fornecedor.nome->clear();
+    Fornecedor.taxa->setChecked(false);
 }
 
 void TFrm_Cad_LancPrg::btnExcluirClick()
@@ -491,54 +515,27 @@ void TFrm_Cad_LancPrg::btnExcluirClick()
     ds::DataSet &d = dados();
     if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
         return;
-    if (!podeDirecao(d.field(QStringLiteral("LLP_DEBCRED")).asString(), true))
+    if (!PodeDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString(), true))
         return;
     if (d.field(QStringLiteral("LLP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LLP_CONTAPAGAR")).isNull()
         && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()
-        && Dialogos::MessageDlg(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + d.field(QStringLiteral("LLP_CONTAPAGAR")).asString()
-                                    + QStringLiteral(" do fornecedor ")
-                                    + Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                                          d.field(QStringLiteral("LLP_FORNECEDOR")).value())
-                                          .toString()
-                                    + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir "
-                                                     "com a exclusão deste lançamento?"),
-                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
-               != Dialogos::Sim)
+        && !ConfirmaExclusaoComContaPagar(m_dm.SQLConnect(), d.field(QStringLiteral("LLP_CONTAPAGAR")).asString(),
+                                          d.field(QStringLiteral("LLP_FORNECEDOR")).value()))
         return;
     TFrm_Cad_Pai::btnExcluirClick();
 }
 
 void TFrm_Cad_LancPrg::BtnExcluirMarcados1Click()
 {
-    if (DireitosUsuario::Flag(Direito) == u"S")
-        for (qint64 codigo : controle().CodigosMarcados())
-            if (!podeDirecao(Ler(m_dm.SQLConnect(), QStringLiteral("select LLP_DEBCRED from LANCPRG where LLP_CODIGO = :P"), codigo).toString(), true))
-                return;
-    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+    if (PodeExcluirMarcados(DireitosProgramados, m_dm.SQLConnect(), QStringLiteral("select LLP_DEBCRED from LANCPRG where LLP_CODIGO = :P"),
+                            controle().CodigosMarcados()))
+        TFrm_Cad_Pai::BtnExcluirMarcados1Click();
 }
 
 void TFrm_Cad_LancPrg::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    const QString texto = EdtPesquisa->text().trimmed();
-    if (texto.isEmpty()) {
-        if (pnFiltro->isVisible())
-            btnRemoverClick();
-        if (!m_dm.cds_LancPrg.isActive())
-            m_dm.cds_LancPrg.open();
-        StsBr1->setText(controle().TotalRegistros());
-        return;
-    }
-    PesquisaRapida pesquisa;
-    if (const auto numero = NumeroInteiro(texto)) {
-        pesquisa.condicao = QStringLiteral("(LLP.LLP_LOCACAO = :PESQUISA or LLP.LLP_IMOVEL = :PESQUISA)");
-        pesquisa.parametros = {{ParametroPesquisa, *numero}};
-        pesquisa.descricao = QStringLiteral("Locação ou Imóvel igual a ") + texto;
-    } else {
-        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
-                            + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
-        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
-        pesquisa.descricao = QStringLiteral("Nome Locatário ou Proprietário Contém ") + texto.toUpper();
-    }
-    AplicarPesquisaRapida(*this, m_dm.cds_LancPrg, m_sqlBase, pesquisa);
+    Pesquisar(*this, m_dm.cds_LancPrg,
+              {{QStringLiteral("LLP.LLP_LOCACAO"), QStringLiteral("LLP.LLP_IMOVEL")}, QStringLiteral("Locação ou Imóvel igual a "),
+               {QStringLiteral("CL.CL_NOME"), QStringLiteral("CL2.CL_NOME")}, QStringLiteral("Nome Locatário ou Proprietário Contém ")});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/forms/UCad_Pai.h"
+#include "entries/AcoesLancamento.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -8,6 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class TDM;
 
 // "LOCAÇÕES - Lançamentos Programados": monthly debits and credits repeated
@@ -51,6 +53,11 @@ public:
     QCheckBox *DBCheckBox1;
     QGroupBox *rgLancCaixa;
     QButtonGroup *rgLanc;
+    QLineEdit *edtParticipanteNome;
+    QPushButton *SpeedButton1;
+    QLabel *pnImobiliaria;
+    QLabel *pnProprietario;
+    AcoesLancamento::PainelFornecedor Fornecedor;
 
 protected:
     void FormCreate() override;
@@ -72,11 +79,13 @@ private:
     void BtnLocacaoClick();
     void BtnGrupoClick();
     void VerificarParticipantes();
+    void AtualizarPainelRepasse();
+    void SpeedButton1Click();
+    void dbParticipanteExit();
+    void GerarContaPagar();
     void DtSrcDataChange();
-    bool podeDirecao(const QString &debCred, bool excluir);
     bool imovel() const;
     ds::DataSet &dados();
 
     TDM &m_dm;
-    QString m_sqlBase;
 };

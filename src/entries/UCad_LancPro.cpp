@@ -7,7 +7,6 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/UCon_Pai.h"
-#include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/ExclusaoLancPro.h"
@@ -24,7 +23,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,8 +42,6 @@
 using namespace AcoesLancamento;
 
 namespace {
-
-const QString Direito = QStringLiteral("US_OPLANCPROPRIETARIOS");
 
 // A number typed the Brazilian way, thousands points left out.
 Currency Numero(const QString &texto)
@@ -70,23 +66,25 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
                    QStringLiteral("Frm_Cad_LancPro"))
     , m_dm(dm)
 {
-    setWindowTitle(QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"));
-    LblTitulo->setText(QStringLiteral("Lançamentos aos Proprietários"));
+    FecharListaAoSair = true;
+    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCPRO");
+    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
+                                  QStringLiteral("IMÓVEL"), {btnTutorial});
+    LigarRelatorio(*this);
     montarCadastro();
-    BtnRecibo = AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
-    BtnLancar = AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
+    BtnRecibo = botoes.recibo;
+    BtnLancar = botoes.lancar;
     connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnReciboClick);
-
-    auto *rodape = new QHBoxLayout;
-    btnProcuraLocacao = Nomeado(new QPushButton(QStringLiteral("IMÓVEL"), TSConsulta), "btnProcuraLocacao");
-    rodape->addWidget(btnProcuraLocacao);
-    rodape->addStretch();
-    static_cast<QVBoxLayout *>(TSConsulta->layout())->addLayout(rodape);
     connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::btnProcuraLocacaoClick);
 
     connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancPro::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
+        if (m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.state() == ds::DataSetState::Browse)
+            MostrarColunas();
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TSCadastro)
             VerificarParticipantes();
@@ -107,12 +105,7 @@ bool TFrm_Cad_LancPro::imovel() const
 void TFrm_Cad_LancPro::montarCadastro()
 {
     QWidget *t = TSCadastro;
-    const auto edit = [&](const char *nome, const char *campo) {
-        auto *e = Nomeado(new QLineEdit(t), nome);
-        if (campo)
-            ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
-        return e;
-    };
+    const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LP_CODIGO"));
     auto *para = Nomeado(new QGroupBox(QStringLiteral("Lançamento Para"), t), "RgPara");
@@ -132,6 +125,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     EdtCodParticipante = edit("EdtCodParticipante", "LP_PARTICIPANTE");
     EdtParticipante = edit("EdtParticipante", "CL_NOME_2");
     EdtParticipante->setReadOnly(true);
+    BtnParticipante = Nomeado(new QPushButton(QStringLiteral("..."), t), "BtnParticipante");
     EdtCodGrupo = edit("EdtCodGrupo", "LP_GRUPO");
     EdtGrupo = edit("EdtGrupo", "GL_DESCRICAO");
     EdtGrupo->setReadOnly(true);
@@ -173,34 +167,18 @@ void TFrm_Cad_LancPro::montarCadastro()
 
     pnImobiliaria = Nomeado(new QLabel(QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"), t), "pnImobiliaria");
     pnImobiliaria->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    pnFornecedor = Nomeado(new QGroupBox(QStringLiteral("Fornecedor"), t), "pnFornecedor");
-    EdtFornecedorCodigo = Nomeado(new QLineEdit(pnFornecedor), "EdtFornecedorCodigo");
-    ds::FieldBinding::ligar(EdtFornecedorCodigo, DtSrc, QStringLiteral("LP_FORNECEDOR"));
-    edtFornecedorNome = Nomeado(new QLineEdit(pnFornecedor), "edtFornecedorNome");
-    edtFornecedorNome->setReadOnly(true);
-    edtParcFornecedor = Nomeado(new QSpinBox(pnFornecedor), "edtParcFornecedor");
-    edtParcFornecedor->setRange(0, 999);
-    cbTaxaAdm = Caixa(pnFornecedor, "cbTaxaAdm", "Cobrar Taxa de Administração");
-    auto *ff = new QFormLayout(pnFornecedor);
-    auto *linhaForn = new QHBoxLayout;
-    linhaForn->addWidget(EdtFornecedorCodigo);
-    linhaForn->addWidget(edtFornecedorNome);
-    ff->addRow(linhaForn);
-    ff->addRow(QStringLiteral("Qtde Parcelas:"), edtParcFornecedor);
-    ff->addRow(cbTaxaAdm);
-    connect(EdtFornecedorCodigo, &QLineEdit::editingFinished, this, [this] {
-        const QString codigo = EdtFornecedorCodigo->text().trimmed();
-        if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
-            return;
-        const QVariant nome = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
-        if (nome.isNull()) {
-            Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"),
-                  Dialogos::MB_ICONERROR);
-            EdtFornecedorCodigo->setFocus();
-            return;
-        }
-        edtFornecedorNome->setText(nome.toString());
-    });
+    const PainelFornecedor fornecedor = MontarPainelFornecedor(
+        *this, t, {"LP_FORNECEDOR", "LP_TAXAADMPORCENTAGEM", "LP_TAXAADMOPCAO", "LP_CONTAPAGAR"}, m_dm.cds_configuracoes);
+    pnFornecedor = fornecedor.caixa;
+    EdtFornecedorCodigo = fornecedor.codigo;
+    edtFornecedorNome = fornecedor.nome;
+    btnFornecedor = fornecedor.botao;
+    edtParcFornecedor = fornecedor.parcelas;
+    cbTaxaAdm = fornecedor.taxa;
+    DBEdit3 = fornecedor.percentual;
+    DBRadioGroup1 = fornecedor.opcao;
+    pnContaPagar = fornecedor.contaPagar;
+    connect(DBEdit3, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::edtMesExit);
 
     gbOpcoes = Nomeado(new QGroupBox(QStringLiteral("Opções Lançamento Proprietário"), t), "gbOpcoes");
     DbGarantia = Caixa(gbOpcoes, "DbGarantia", "Lançamento com Garantia");
@@ -227,8 +205,16 @@ void TFrm_Cad_LancPro::montarCadastro()
         PreverTaxa();
     });
     auto *go = new QVBoxLayout(gbOpcoes);
-    for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa, DbEdit2, opcao2})
+    for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa})
         go->addWidget(w);
+    go->addLayout(Linha({DbEdit2, new QLabel(QStringLiteral("%"), gbOpcoes), opcao2}));
+    // Unticked, the fee's percentage and option wait.
+    connect(CBTaxa, &QCheckBox::toggled, this, [this, opcao2](bool cobrar) {
+        DbEdit2->setEnabled(cobrar);
+        opcao2->setEnabled(cobrar);
+    });
+    DbEdit2->setEnabled(false);
+    opcao2->setEnabled(false);
     // The fee alone excludes the contract fee, the DIMOB record and the fee charge.
     connect(CBTaxaSO, &QCheckBox::clicked, this, [this](bool so) {
         for (QCheckBox *c : {DBCheckBox1, RGDimob, CBTaxa}) {
@@ -256,6 +242,7 @@ void TFrm_Cad_LancPro::montarCadastro()
         if (dados().state() != ds::DataSetState::Browse)
             dados().field(QStringLiteral("LP_DIVIDIRPART")).setValue(marcado ? QStringLiteral("S") : QStringLiteral("N"));
         EdtCodParticipante->setEnabled(marcado);
+        BtnParticipante->setEnabled(marcado);
         if (marcado) {
             CBDividir->setChecked(false);
             CBDividir->hide();
@@ -270,16 +257,8 @@ void TFrm_Cad_LancPro::montarCadastro()
         ds::DataSet &d = dados();
         if (d.state() == ds::DataSetState::Browse || imovel() || EdtCodParticipante->text().trimmed().isEmpty())
             return;
-        const QVariant dono = Ler(m_dm.SQLConnect(),
-                                  QStringLiteral("select IM.IM_PROPIETARIO from LOCACOES LO join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
-                                                 "where LO.LO_CODIGO = :P"),
-                                  d.field(QStringLiteral("LP_LOCACAO")).value());
-        if (dono.isNull() || dono.toInt() != EdtCodParticipante->text().trimmed().toInt())
-            return;
-        if (Dialogos::MessageBox(QStringLiteral("Este cliente é o proprietário principal e não participante desta locação.\rDeseja que os dados "
-                                                "sejam ajustados Automaticamente para este lançamento?"),
-                                 QStringLiteral("Ajustando"), Dialogos::MB_OKCANCEL | Dialogos::MB_ICONQUESTION)
-            != Dialogos::Ok)
+        if (!AjustarProprietarioPrincipal(m_dm.SQLConnect(), d.field(QStringLiteral("LP_LOCACAO")).value(),
+                                          EdtCodParticipante->text().trimmed().toInt()))
             return;
         d.field(QStringLiteral("LP_DIVIDIRPART")).setValue(QStringLiteral("N"));
         d.field(QStringLiteral("LP_PARTICIPANTE")).clear();
@@ -293,20 +272,14 @@ void TFrm_Cad_LancPro::montarCadastro()
     PnlRepasse->hide();
     Label16 = Nomeado(new QLabel(t), "Label16");
 
-    const auto linha = [&](std::initializer_list<QWidget *> ws) {
-        auto *h = new QHBoxLayout;
-        for (QWidget *w : ws)
-            h->addWidget(w);
-        return h;
-    };
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("Código"), DBTCodigo);
     f->addRow(para);
-    f->addRow(LblCodigo, linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
+    f->addRow(LblCodigo, Linha({EdtCodlocacao, EdtLocacao, BtnLocacao}));
     f->addRow(QStringLiteral("Locatário"), EdtProprietario);
     f->addRow(QStringLiteral("Proprietário"), DBEdit1);
-    f->addRow(CBParticipante, linha({EdtCodParticipante, EdtParticipante}));
-    f->addRow(QStringLiteral("Grupo"), linha({EdtCodGrupo, EdtGrupo, BtnGrupo}));
+    f->addRow(CBParticipante, Linha({EdtCodParticipante, EdtParticipante, BtnParticipante}));
+    f->addRow(QStringLiteral("Grupo"), Linha({EdtCodGrupo, EdtGrupo, BtnGrupo}));
     f->addRow(QStringLiteral("Descrição"), EdtDescricao);
     f->addRow(LblValor, EdtValor);
     f->addRow(debCred);
@@ -316,13 +289,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     f->addRow(lbDebCred, cbRepassarPara);
     f->addRow(QStringLiteral("Observações"), EdtObs);
     f->addRow(QStringLiteral("Lançamento Múltiplo"), Label16);
-    auto *direita = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{pnImobiliaria, pnFornecedor, gbOpcoes, gbParcelas, PnlRepasse})
-        direita->addWidget(w);
-    direita->addStretch();
-    auto *h = new QHBoxLayout(t);
-    h->addLayout(f, 3);
-    h->addLayout(direita, 2);
+    DuasColunas(t, f, {pnImobiliaria, pnFornecedor, gbOpcoes, gbParcelas, PnlRepasse});
 
     connect(RgPara, &QButtonGroup::idClicked, this, &TFrm_Cad_LancPro::RgParaChange);
     connect(EdtCodlocacao, &QLineEdit::editingFinished, this, &TFrm_Cad_LancPro::EdtCodlocacaoExit);
@@ -334,6 +301,8 @@ void TFrm_Cad_LancPro::montarCadastro()
     });
     connect(BtnLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnLocacaoClick);
     connect(BtnGrupo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnGrupoClick);
+    connect(BtnParticipante, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnParticipanteClick);
+    LigarTeclasConsulta({EdtCodParticipante, EdtParticipante}, {}, [this] { BtnParticipanteClick(); });
     LigarTeclasConsulta({EdtCodlocacao, EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
     LigarTeclasConsulta({EdtCodGrupo, EdtGrupo}, {}, [this] { BtnGrupoClick(); });
     connect(RGDebCred, &QButtonGroup::idClicked, this, [this] { AtualizarPainelRepasse(); });
@@ -343,50 +312,36 @@ void TFrm_Cad_LancPro::montarCadastro()
 void TFrm_Cad_LancPro::FormCreate()
 {
     TFrm_Cad_Pai::FormCreate();
-    m_sqlBase = m_dm.cds_lancpro.dst().sql();
-    if (DireitosUsuario::Flag(Direito) == u"C") {
-        SomenteLeitura();
-        BtnLocacao->hide();
-        BtnGrupo->hide();
-    }
+    SomenteConsulta(*this, DireitosProprietario, {BtnLocacao, BtnGrupo});
+    MostrarColunas();
     limparCaixas();
     AtualizarBotoes();
 }
 
-void TFrm_Cad_LancPro::PesquisarAoMostrar(const QString &locacao)
+// The list's columns under their titles (joined columns get theirs each time the list opens).
+void TFrm_Cad_LancPro::MostrarColunas()
 {
-    m_pesquisaAoMostrar = locacao;
-}
-
-void TFrm_Cad_LancPro::FormShow()
-{
-    TFrm_Cad_Pai::FormShow();
-    if (!m_pesquisaAoMostrar.isEmpty()) {
-        EdtPesquisa->setText(m_pesquisaAoMostrar);
-        m_pesquisaAoMostrar.clear();
-        BtnExecutaPesquisa->click();
+    static const std::pair<const char *, const char *> colunas[] = {
+        {"LP_REPASSARPARA", "Vinculado com"}, {"LP_LOCACAO", "Locação"}, {"LP_LANCIMOVEL", "Lanc Imóvel"}, {"LP_IMOVEL", "Imóvel"},
+        {"Proprietario", "Proprietário"}, {"CL_NOME_2", "Participante (Cliente)"}, {"LP_MESREF", "Mes/Ref"}, {"LP_DESCRICAO", "Descrição"},
+        {"LP_VALOR", "Valor"}, {"LP_DEBCRED", "D/C"}, {"LP_VENCIMENTO", "Vencimento"}, {"Endereco", "Endereço"}, {"LP_OBS", "Observação"},
+        {"LP_TIPO", "Tipo"}, {"LP_GRUPO", "Grupo"}, {"LP_COMGARANTIA", "Garantia"}, {"LO_CODIGO", nullptr}, {"LP_LANCLOC", "Lanc. Locatário"},
+        {"GL_CODIGO", "Cód Grupo"}, {"GL_DESCRICAO", nullptr}, {"CL_NOME", "Locatário"}, {"LP_TAXAADM", "Cobrar Taxa Adm"},
+        {"LP_TAXAADMSO", "Cobrar So Taxa Adm"}};
+    QStringList nomes;
+    for (const auto &[campo, titulo] : colunas) {
+        nomes << QString::fromLatin1(campo);
+        if (ds::Field *f = titulo ? m_dm.cds_lancpro.findField(QString::fromLatin1(campo)) : nullptr)
+            f->setDisplayLabel(QString::fromUtf8(titulo));
     }
-}
-
-void TFrm_Cad_LancPro::closeEvent(QCloseEvent *evento)
-{
-    TFrm_Cad_Pai::closeEvent(evento);
-    if (!evento->isAccepted())
-        return;
-    m_dm.cds_lancpro.close();
-    m_dm.cds_lancpro.dst().close();
-    m_dm.cds_lancpro.dst().setSql(m_sqlBase);
+    if (m_dm.cds_lancpro.isActive())
+        MostrarSoColunas(nomes);
 }
 
 void TFrm_Cad_LancPro::AtualizarBotoes()
 {
     TFrm_Cad_Pai::AtualizarBotoes();
-    if (!BtnRecibo)
-        return;
-    const bool comCodigo = m_dm.cds_lancpro.isActive() && !m_dm.cds_lancpro.field(QStringLiteral("LP_CODIGO")).isNull()
-                           && m_dm.cds_lancpro.state() == ds::DataSetState::Browse;
-    BtnLancar->setEnabled(comCodigo && AcoesLancamento::PodeLancar());
-    BtnRecibo->setEnabled(comCodigo);
+    AtualizarLancarRecibo(m_dm.cds_lancpro, QStringLiteral("LP_CODIGO"), {BtnLancar, BtnRecibo});
 }
 
 void TFrm_Cad_LancPro::limparCaixas()
@@ -400,12 +355,8 @@ void TFrm_Cad_LancPro::limparCaixas()
 
 void TFrm_Cad_LancPro::btnIncluirClick()
 {
-    if (DireitosUsuario::Flag(Direito) == u"S" && DireitosUsuario::Flag(Direito + QStringLiteral("DEB")) == u"N"
-        && DireitosUsuario::Flag(Direito + QStringLiteral("CRED")) == u"N") {
-        Aviso(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário administrador do sistema."),
-              QStringLiteral("Atenção (Permissões)"));
+    if (!PodeIncluir(DireitosProprietario))
         return;
-    }
     TFrm_Cad_Pai::btnIncluirClick();
     ds::DataSet &d = dados();
     if (controle().emBranco()) {
@@ -538,6 +489,7 @@ void TFrm_Cad_LancPro::VerificarParticipantes()
             CBParticipante->hide();
             EdtCodParticipante->hide();
             EdtParticipante->hide();
+            BtnParticipante->hide();
             CBDividir->hide();
         }
         return;
@@ -545,10 +497,11 @@ void TFrm_Cad_LancPro::VerificarParticipantes()
     const ParcelasProprietario::Cotas cotas = doImovel ? ParcelasProprietario::CotasDoImovel(m_dm.SQLConnect(), codImovel)
                                                        : ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), locacao);
     const bool tem = !cotas.lista.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante})
+    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante, BtnParticipante})
         w->setVisible(tem);
     CBParticipante->setChecked(d.field(QStringLiteral("LP_DIVIDIRPART")).asString() == u"S");
     EdtCodParticipante->setEnabled(CBParticipante->isChecked());
+    BtnParticipante->setEnabled(CBParticipante->isChecked());
     if (cotas.origem == ParcelasProprietario::Origem::LocacaoEmVigor)
         LblValor->setText(tem ? QStringLiteral("Valor Total") : QStringLiteral("Valor da Parcela"));
     CBDividir->setVisible(tem && !CBParticipante->isChecked() && d.state() == ds::DataSetState::Insert);
@@ -605,11 +558,7 @@ void TFrm_Cad_LancPro::DtSrcDataChange()
         CBTaxaSO->setEnabled(taxaSo);
         CBTaxaSO->setStyleSheet(taxaSo ? QStringLiteral("color: red;") : QString());
         // A direction the user may not make opens read-only.
-        const bool permitido = DireitosUsuario::Flag(Direito) != u"S"
-                               || DireitosUsuario::Flag(Direito + (d.field(QStringLiteral("LP_DEBCRED")).asString() == u"C" ? QStringLiteral("CRED")
-                                                                                                                         : QStringLiteral("DEB")))
-                                      != u"N";
-        DtSrc->setAutoEdit(permitido && !controle().somenteLeitura());
+        DtSrc->setAutoEdit(PermiteDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString()) && !controle().somenteLeitura());
     } else if (!inserindo) {
         PnlRepasse->hide();
     }
@@ -654,13 +603,25 @@ void TFrm_Cad_LancPro::BtnGrupoClick()
                                         }});
 }
 
+void TFrm_Cad_LancPro::BtnParticipanteClick()
+{
+    ds::DataSet &d = dados();
+    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger();
+    const int codImovel = imovel() ? d.field(QStringLiteral("LP_IMOVEL")).asInteger()
+                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
+    ConsultarParticipante(*this, EdtParticipante, locacao, codImovel, [](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+        registro.field(QStringLiteral("LP_PARTICIPANTE")).setValue(codigo);
+        registro.field(QStringLiteral("CL_NOME_2")).setValue(nome);
+    });
+}
+
 void TFrm_Cad_LancPro::btnGravarClick()
 {
     ds::DataSet &d = dados();
     if (d.state() == ds::DataSetState::Browse)
         return;
     const bool novo = d.state() == ds::DataSetState::Insert;
-    if (!AcoesLancamento::PodeDirecao(Direito, d.field(QStringLiteral("LP_DEBCRED")).asString(), false))
+    if (!PodeDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString(), false))
         return;
     if (!novo) {
         const bool doImovel = imovel();
@@ -706,11 +667,7 @@ void TFrm_Cad_LancPro::btnGravarClick()
         if (d.field(QStringLiteral("LP_CONTAPAGAR")).asInteger() == -1)
             GerarContaPagar({d.field(QStringLiteral("LP_CODIGO")).asInteger()}, qMax(edtParcFornecedor->value(), 1));
         else if (!d.field(QStringLiteral("LP_FORNECEDOR")).isNull() && !d.field(QStringLiteral("LP_CONTAPAGAR")).isNull())
-            Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
-                                 "Fornecedor: ")
-                      + d.field(QStringLiteral("LP_FORNECEDOR")).asString() + u' ' + edtFornecedorNome->text()
-                      + QStringLiteral("\r\nConta a Pagar: ") + d.field(QStringLiteral("LP_CONTAPAGAR")).asString(),
-                  QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
+            AvisoContaPagarVinculada(m_dm.SQLConnect(), d.field(QStringLiteral("LP_FORNECEDOR")).value(), d.field(QStringLiteral("LP_CONTAPAGAR")).value());
         return;
     }
     if (gravarNovo())
@@ -788,7 +745,7 @@ void TFrm_Cad_LancPro::btnExcluirClick()
     ds::DataSet &d = dados();
     if (!d.isActive() || d.isEmpty() || d.state() != ds::DataSetState::Browse)
         return;
-    if (!AcoesLancamento::PodeDirecao(Direito, d.field(QStringLiteral("LP_DEBCRED")).asString(), true))
+    if (!PodeDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString(), true))
         return;
     const int codigo = d.field(QStringLiteral("LP_CODIGO")).asInteger();
     if (d.field(QStringLiteral("LP_REPASSARPARA")).asString() == u"FORNECEDOR" && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull()
@@ -818,45 +775,18 @@ void TFrm_Cad_LancPro::btnExcluirClick()
 
 void TFrm_Cad_LancPro::BtnExcluirMarcados1Click()
 {
-    // Marked rows of a direction the user may not delete are refused.
-    if (DireitosUsuario::Flag(Direito) == u"S") {
-        for (qint64 codigo : controle().CodigosMarcados()) {
-            const QString debCred = Ler(m_dm.SQLConnect(), QStringLiteral("select LP_DEBCRED from LANCPRO where LP_CODIGO = :P"), codigo).toString();
-            if (!AcoesLancamento::PodeDirecao(Direito, debCred, true))
-                return;
-        }
-    }
-    TFrm_Cad_Pai::BtnExcluirMarcados1Click();
+    if (PodeExcluirMarcados(DireitosProprietario, m_dm.SQLConnect(), QStringLiteral("select LP_DEBCRED from LANCPRO where LP_CODIGO = :P"),
+                            controle().CodigosMarcados()))
+        TFrm_Cad_Pai::BtnExcluirMarcados1Click();
 }
 
 void TFrm_Cad_LancPro::BtnExecutaPesquisaClick()
 {
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
-    const QString texto = EdtPesquisa->text().trimmed();
-    if (texto.isEmpty()) {
-        if (pnFiltro->isVisible())
-            btnRemoverClick();
-        if (!m_dm.cds_lancpro.isActive())
-            m_dm.cds_lancpro.open();
-        StsBr1->setText(controle().TotalRegistros());
-        return;
-    }
-    PesquisaRapida pesquisa;
-    if (const auto numero = NumeroInteiro(texto)) {
-        pesquisa.condicao = QStringLiteral("(LP.LP_LOCACAO = :PESQUISA or LP.LP_IMOVEL = :PESQUISA2)");
-        pesquisa.parametros = {{ParametroPesquisa, *numero}, {QStringLiteral("PESQUISA2"), *numero}};
-        pesquisa.descricao = QStringLiteral("Locação ou imóvel igual a ") + texto;
-    } else {
-        pesquisa.condicao = u'(' + CondicaoNome(QStringLiteral("CL2.CL_NOME"), BuscaNome::Cast, ParametroPesquisa) + QStringLiteral(" OR ")
-                            + CondicaoNome(QStringLiteral("CL.CL_NOME"), BuscaNome::Cast, QStringLiteral("PESQUISA2")) + u')';
-        pesquisa.parametros = {{ParametroPesquisa, PadraoContem(texto)}, {QStringLiteral("PESQUISA2"), PadraoContem(texto)}};
-        pesquisa.descricao = QStringLiteral("Nome Proprietário ou Locatário Contém ") + texto.toUpper();
-    }
-    AplicarPesquisaRapida(*this, m_dm.cds_lancpro, m_sqlBase, pesquisa);
-    if (!NumeroInteiro(texto) && m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.isEmpty()) {
-        Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        btnProcuraLocacaoClick();
-    }
+    Pesquisar(*this, m_dm.cds_lancpro,
+              {{QStringLiteral("LP.LP_LOCACAO"), QStringLiteral("LP.LP_IMOVEL")}, QStringLiteral("Locação ou imóvel igual a "),
+               {QStringLiteral("CL2.CL_NOME"), QStringLiteral("CL.CL_NOME")}, QStringLiteral("Nome Proprietário ou Locatário Contém "), true,
+               [this] { btnProcuraLocacaoClick(); }});
 }
 
 void TFrm_Cad_LancPro::btnProcuraLocacaoClick()

@@ -24,9 +24,6 @@ class TFrm_Cad_LancPro : public TFrm_Cad_Pai
 public:
     TFrm_Cad_LancPro(QWidget *owner, TDM &dm);
 
-    // The rental registry's mode: one rental's entries searched when shown.
-    void PesquisarAoMostrar(const QString &locacao);
-
     QLabel *DBTCodigo;
     QButtonGroup *RgPara;
     QLabel *LblCodigo;
@@ -62,6 +59,12 @@ public:
     QLineEdit *edtFornecedorNome;
     QSpinBox *edtParcFornecedor;
     QCheckBox *cbTaxaAdm;
+    QPushButton *btnFornecedor;
+    QLineEdit *DBEdit3;
+    QButtonGroup *DBRadioGroup1;
+    QLabel *pnContaPagar;
+    QPushButton *BtnParticipante;
+    QPushButton *btnTutorial;
     QGroupBox *gbOpcoes;
     QCheckBox *DbGarantia;
     QCheckBox *CBTaxaSO;
@@ -72,22 +75,20 @@ public:
     QLineEdit *DbEdit2;
     QLabel *PnlRepasse;
     QLabel *Label16;
-    QPushButton *BtnLancar;
-    QPushButton *BtnRecibo;
+    QPushButton *BtnLancar = nullptr;
+    QPushButton *BtnRecibo = nullptr;
     QPushButton *btnProcuraLocacao;
 
     void AtualizarBotoes() override;
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
     void btnIncluirClick() override;
     void btnGravarClick() override;
     void btnExcluirClick() override;
     void btnCancelarClick() override;
     void BtnExecutaPesquisaClick() override;
     void BtnExcluirMarcados1Click() override;
-    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void montarCadastro();
@@ -101,6 +102,8 @@ private:
     void DtSrcDataChange();
     void BtnLocacaoClick();
     void BtnGrupoClick();
+    void BtnParticipanteClick();
+    void MostrarColunas();
     void BtnReciboClick();
     void btnProcuraLocacaoClick();
     bool gravarNovo();
@@ -109,6 +112,4 @@ private:
     ds::DataSet &dados();
 
     TDM &m_dm;
-    QString m_sqlBase;
-    QString m_pesquisaAoMostrar;
 };

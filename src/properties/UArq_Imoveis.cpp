@@ -1,5 +1,7 @@
 #include "properties/UArq_Imoveis.h"
 
+#include "properties/PaginasTipoImovel.h"
+
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -109,7 +111,6 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     dados->addRow(QStringLiteral("Data"), LblExclusaoData);
     dados->addRow(QStringLiteral("Usuário"), LblExclusaoUsuario);
     dados->addRow(QStringLiteral("Motivo"), LblExclusaoMotivo);
-    cadastro->addWidget(arquivamento);
     // The names the list joins to the property's codes.
     auto *nomes = new QGroupBox(QStringLiteral("Dados Gerais"), TSCadastro);
     auto *linhasNomes = new QFormLayout(nomes);
@@ -123,7 +124,6 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
         ds::FieldBinding::ligar(valor, DtSrc, QString::fromLatin1(campo));
         linhasNomes->addRow(QString::fromUtf8(rotulo), valor);
     }
-    cadastro->addWidget(nomes);
     auto *site = new QGroupBox(QStringLiteral("Situação Site"), TSCadastro);
     auto *linhaSite = new QHBoxLayout(site);
     DBTSituacaoSite = rotuloLigado(site, "DBTSituacaoSite", DtSrc, "SITE_SITUACAO");
@@ -132,11 +132,30 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     BrnRetirarSite->setToolTip(QStringLiteral("Marcar PARA RETIRAR do site"));
     linhaSite->addWidget(DBTSituacaoSite, 1);
     linhaSite->addWidget(BrnRetirarSite);
-    cadastro->addWidget(site);
-    auto *paginas = new QLabel(QStringLiteral("As páginas do cadastro do imóvel ainda não são exibidas no arquivo morto."), TSCadastro);
-    paginas->setObjectName(QStringLiteral("LblPaginasIndisponiveis"));
-    cadastro->addWidget(paginas);
-    cadastro->addStretch();
+    // The names beside the archiving data and the site state, the type
+    // pages below them.
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(nomes, 1);
+    auto *lado = new QVBoxLayout;
+    lado->addWidget(arquivamento);
+    lado->addWidget(site);
+    lado->addStretch();
+    topo->addLayout(lado, 1);
+    cadastro->addLayout(topo);
+    // The registry's own type pages, shown and never edited here.
+    PaginasTipo = new PaginasTipoImovel(dm, TSCadastro);
+    PaginasTipo->SomenteLeitura();
+    cadastro->addWidget(PaginasTipo, 1);
+    const auto mostrarTipo = [this] {
+        try {
+            MostrarDadosTipo();
+        } catch (...) {
+            TratarErro(std::current_exception());
+        }
+    };
+    connect(DtSrc, &ds::DataSource::scrolled, this, mostrarTipo);
+    connect(DtSrc, &ds::DataSource::dataSetChanged, this, mostrarTipo);
+    connect(PageControl1, &QTabWidget::currentChanged, this, mostrarTipo);
     connect(BrnRetirarSite, &QPushButton::clicked, this, [this] {
         try {
             BrnRetirarSiteClick();
@@ -245,6 +264,46 @@ void TFrm_Arq_Imoveis::FormCreate()
         m_listas.append({&m_dm.cds_arqimoveis, m_dm.cds_arqimoveis.readOnly()});
         m_dm.cds_arqimoveis.setReadOnly(true);
     }
+}
+
+// While the record is shown, the type pages follow its property: the detail
+// chains on its code and the pages of its type.
+void TFrm_Arq_Imoveis::MostrarDadosTipo()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (PageControl1->currentWidget() != TSCadastro || !d.isActive() || d.isEmpty())
+        return;
+    PaginasTipo->AbrirDados(d.field(CodigoImovel).value());
+    const QString tipo = d.field(QStringLiteral("IM_TIPO")).asString().trimmed();
+    const TipoDetalhe *t = DetalheDoTipo(tipo);
+    PaginasTipo->MostrarAbas(tipo, t ? t->abas : 0);
+}
+
+// Coming back to the window shows what other windows changed meanwhile:
+// the list, and the look-ups and tabs of the property still open.
+void TFrm_Arq_Imoveis::FormActivate()
+{
+    ControleCadastro &c = controle();
+    TFrm_Arq_Pai::FormActivate();
+    if (!c.dados().isActive()) {
+        if (c.emBranco())
+            return;
+        c.dados().open();
+    }
+    AtualizarBotoes();
+    QList<ds::ClientDataSet *> abertas{&m_dm.cds_imovelparticipantes};
+    if (DMSearch) {
+        abertas << DMSearch->cds_procura_bairros << DMSearch->cds_corretores << DMSearch->cds_reservas << DMSearch->cds_visitas
+                << DMSearch->cds_intimoveis;
+        Cadeia &proprietarios = *DMSearch->cds_propietarios;
+        proprietarios.close();
+        proprietarios.setParam(QStringLiteral("PCL_NOME"), QStringLiteral(""));
+        proprietarios.open();
+    }
+    for (ds::ClientDataSet *d : abertas)
+        if (d->isActive() && d->changeCount() == 0)
+            d->refresh();
+    PageControl1->setCurrentWidget(TSConsulta);
 }
 
 // The user's agency is chosen by its code (the combo's item data); a

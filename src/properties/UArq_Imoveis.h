@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class PaginasTipoImovel;
 class QLabel;
 class QPushButton;
 class TDM;
@@ -30,6 +31,7 @@ public:
     QPushButton *BrnRetirarSite;
     QWidget *TSParticipantes;
     QLabel *LblPercentual;
+    PaginasTipoImovel *PaginasTipo;
     QWidget *TSInteressados;
     QLabel *LblInteressados;
     QWidget *TSReservas;
@@ -47,6 +49,8 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormActivate() override;
+    void MostrarDadosTipo();
     void BtnExecutaPesquisaClick() override;
     QList<PesquisaRapida> Pesquisas(const QString &texto) const override;
     bool Restaurar() override;

@@ -185,150 +185,6 @@ const char *const FlagsPortal[] = {
     "IM_PORTALTIQUEIMOVEIS", "IM_PORTALIMOVEISDORIOGRANDE", "IM_PORTALZAPIMOVEIS",
 };
 
-// The characteristic pages in their order: bit, object name, caption, the
-// detail chain and which of its fields the page edits.
-enum class GrupoCampos { Unidade, Predio, Textos, Medidas, Todos };
-struct PaginaCaracteristica
-{
-    unsigned aba;
-    const char *nome;
-    const char *titulo;
-    CadeiaDetalhe cadeia;
-    GrupoCampos grupo;
-};
-const PaginaCaracteristica PaginasCaracteristica[] = {
-    {AbaApartamento, "tsApartamento", "Apartamento", &CadeiasConfiguracoes::cds_dadaptos, GrupoCampos::Unidade},
-    {AbaPredio, "tsPredio", "Prédio", &CadeiasConfiguracoes::cds_dadaptos, GrupoCampos::Predio},
-    {AbaCasa, "TSCasa", "Casa", &CadeiasConfiguracoes::cds_DadCasas, GrupoCampos::Unidade},
-    {AbaSala, "tsSala", "Sala", &CadeiasConfiguracoes::cds_DadSalas, GrupoCampos::Unidade},
-    {AbaLoja, "tsLoja", "Loja", &CadeiasConfiguracoes::cds_DadLojas, GrupoCampos::Unidade},
-    {AbaGalpao, "TSGalpao", "Galpão", &CadeiasConfiguracoes::cds_dadGalpao, GrupoCampos::Todos},
-    {AbaTerreno, "tsTerreno", "Terreno", &CadeiasConfiguracoes::cds_dadterrenos, GrupoCampos::Todos},
-    {AbaOutrosApto, "TSOutrosApto", "Outros", &CadeiasConfiguracoes::cds_dadaptos, GrupoCampos::Textos},
-    {AbaOutrosCasa, "TSOutrosCasa", "Outros", &CadeiasConfiguracoes::cds_DadCasas, GrupoCampos::Textos},
-    {AbaOutrosLoja, "TSOutros", "Outros", &CadeiasConfiguracoes::cds_DadLojas, GrupoCampos::Textos},
-    {AbaOutrosSala, "TSOutrosSalas", "Outros", &CadeiasConfiguracoes::cds_DadSalas, GrupoCampos::Textos},
-    {AbaAreaCasa, "TsAreaCasa", "Área", &CadeiasConfiguracoes::cds_DadCasas, GrupoCampos::Medidas},
-};
-// The apartment building's own items ("Prédio").
-const char *const CamposPredio[] = {
-    "TIPOPREDIO", "NUMPAVIMENTOS", "APTOSANDAR", "APTOSCONDOMINIO", "IDADECONSTR", "ANTENACOLETIVA", "ANTENAPARABOLICA",
-    "APTOZELADOR", "ELEVADOR", "GASCENTRAL", "JARDIM", "ESTACIONAMENTO", "PLAYGROUND", "PORTARIA", "QUADRAESPORTES",
-    "SALAMUSCULACAO", "SALAOFESTAS", "SAUNAPREDIO", "VIGIANOTURNO", "CHURRASQUEIRAPREDIO", "PISCINAPREDIO",
-};
-// One-letter columns that hold a choice, not a tick.
-const char *const EscolhasDeUmaLetra[] = {"DA_TIPOPREDIO", "DG_AREA", "DG_MATERIAL", "DS_TIPO", "DL_TIPO"};
-// Bathroom counts take digits only.
-const char *const SoDigitos[] = {"DS_BANHEIROS", "DL_BANHEIROS", "DT_BANHEIROS"};
-
-bool ehTexto(const ds::Field &f)
-{
-    return f.type() == ds::FieldType::Memo || (f.type() == ds::FieldType::String && f.size() > 1);
-}
-
-bool ehFlag(const ds::Field &f)
-{
-    if (f.type() != ds::FieldType::String || f.size() != 1)
-        return false;
-    for (const char *c : EscolhasDeUmaLetra)
-        if (f.name() == QLatin1String(c))
-            return false;
-    return true;
-}
-
-bool pertence(const ds::Field &f, GrupoCampos grupo, const QString &prefixo)
-{
-    const QString nome = f.name().mid(prefixo.size());
-    const bool predio = std::any_of(std::begin(CamposPredio), std::end(CamposPredio), [&](const char *c) { return nome == QLatin1String(c); });
-    const bool medida = f.type() == ds::FieldType::Float || f.type() == ds::FieldType::Decimal || f.type() == ds::FieldType::Currency;
-    switch (grupo) {
-    case GrupoCampos::Todos:
-        return true;
-    case GrupoCampos::Textos:
-        return ehTexto(f);
-    case GrupoCampos::Predio:
-        return predio;
-    case GrupoCampos::Medidas:
-        return medida;
-    case GrupoCampos::Unidade:
-        return !ehTexto(f) && !predio && !(medida && prefixo == QLatin1String("DC_"));
-    }
-    return false;
-}
-
-// The characteristics' captions by column name, the table prefix left out.
-const std::pair<const char *, const char *> RotulosCaracteristicas[] = {
-    {"ADEGA", "Adega"}, {"ALARME", "Alarme"}, {"AMBLIVING", "Ambiente living"}, {"ANDAR", "Andar"},
-    {"ANTENACOLETIVA", "Antena coletiva"}, {"ANTENAPARAB", "Antena parabólica"}, {"ANTENAPARABOLICA", "Antena parabólica"},
-    {"APTOSANDAR", "Aptos. por andar"}, {"APTOSCONDOMINIO", "Aptos. no condomínio"}, {"APTOZELADOR", "Apto. do zelador"},
-    {"AQUECSOLAR", "Aquecimento solar"}, {"ARCONDICIONADO", "Ar-condicionado"}, {"AREA", "Área"}, {"AREACONSTR", "Área construída"},
-    {"AREAGALPAO", "Área do galpão"}, {"AREAPRIVATIVA", "Área privativa"}, {"AREASERVICO", "Área de serviço"},
-    {"AREATERRENO", "Área do terreno"}, {"AREATERRENOUTIL", "Área útil do terreno"}, {"AREATOTAL", "Área total"},
-    {"ARMARIO", "Armários"}, {"BANHEIROS", "Banheiros"}, {"BANHHIDRO", "Banheiros com hidro"},
-    {"BANHSERVICO", "Banheiros de serviço"}, {"BANHSOCIAIS", "Banheiros sociais"}, {"BAR", "Bar"}, {"BLOCO", "Bloco"},
-    {"BWCAUXILIARED", "BWC auxiliar (edícula)"}, {"BWCPRIVATIVO", "BWC privativo"}, {"CANIL", "Canil"}, {"CERCA", "Cerca"},
-    {"CHURRASQUEIRA", "Churrasqueira"}, {"CHURRASQUEIRAPREDIO", "Churrasqueira"}, {"CLOSETS", "Closets"}, {"CODIGO", "Código"},
-    {"COPA", "Copa"}, {"COZINHA", "Cozinha"}, {"DEPEMPREGADA", "Dep. de empregada"}, {"DEPENDEMPREGADA", "Dep. de empregada"},
-    {"DESCRICAO", "Descrição"}, {"DESCRMOBILIA", "Descrição da mobília"}, {"DESPENSA", "Despensa"},
-    {"DORMCOMSUITE", "Dorm. com suíte"}, {"DORMITORIOED", "Dormitório (edícula)"}, {"DORMSEMSUITE", "Dorm. sem suíte"},
-    {"ELEVADOR", "Elevador"}, {"EMACLIVE", "Em aclive"}, {"EMDECLIVE", "Em declive"}, {"ENTRADALATERAL", "Entrada lateral"},
-    {"ESCRITORIO", "Escritório"}, {"ESCRITURA", "Escritura"}, {"ESQUINA", "Esquina"}, {"ESTACIONAMENTO", "Estacionamento"},
-    {"FORRO", "Forro"}, {"FRENTE", "Frente"}, {"FRENTETAM", "Frente (m)"}, {"FUNDOS", "Fundos"}, {"FUNDOSTAM", "Fundos (m)"},
-    {"GARAGEM", "Garagem"}, {"GASCENTRAL", "Gás central"}, {"GEMINADA", "Geminada"}, {"GRADJANELA", "Grades nas janelas"},
-    {"HIPOTECADO", "Hipotecado"}, {"HOMEOFFICE", "Home office"}, {"IDADECONSTR", "Idade da construção"},
-    {"IDADECONSTRUCAO", "Idade da construção"}, {"IMEDIACOES", "Imediações"}, {"INSTFONE", "Instalação telefônica"},
-    {"INTERFONE", "Interfone"}, {"JARDIM", "Jardim"}, {"LADODIREITO", "Lado direito"}, {"LADOESQUERDO", "Lado esquerdo"},
-    {"LAREIRA", "Lareira"}, {"LATERAL", "Lateral"}, {"LAVABOS", "Lavabos"}, {"LAVANDERIA", "Lavanderia"},
-    {"LAVANDERIAED", "Lavanderia (edícula)"}, {"LDIREITO", "Lado direito (m)"}, {"LESQUERDO", "Lado esquerdo (m)"},
-    {"MATERIAL", "Material"}, {"MESANIMO", "Mezanino"}, {"MOBILIA", "Mobília"}, {"MOBILIADO", "Mobiliado"}, {"NOME", "Nome"},
-    {"NUMPAVIMENTOS", "Nº de pavimentos"}, {"NUMSALA", "Nº da sala"}, {"NUMSALAS", "Nº de salas"}, {"OBS", "Observações"},
-    {"OBSERVACOES", "Observações"}, {"OCUPADO", "Ocupado"}, {"OCUPANTE", "Ocupante"}, {"ONIBUSPROX", "Ônibus próximo"},
-    {"ONIBUSPROXIMO", "Ônibus próximo"}, {"PATIO", "Pátio"}, {"PAVIMENTOS", "Pavimentos"}, {"PISCINA", "Piscina"},
-    {"PISCINAPREDIO", "Piscina"}, {"PISO", "Piso"}, {"PLANO", "Plano"}, {"PLAYGROUND", "Playground"},
-    {"PORTAOELETR", "Portão eletrônico"}, {"PORTARIA", "Portaria"}, {"PORTARIA24H", "Portaria 24h"},
-    {"PRAZOENTREGA", "Prazo de entrega"}, {"PRAZOFINANC", "Prazo de financiamento"}, {"PRAZOFINANCIAMENTO", "Prazo de financiamento"},
-    {"QUADRAESPORTES", "Quadra de esportes"}, {"QUADRAPOLIESPORTIVA", "Quadra poliesportiva"}, {"QUADRATENIS", "Quadra de tênis"},
-    {"QUINTAL", "Quintal"}, {"QUITADO", "Quitado"}, {"REGCARTIMOVEIS", "Registro em cartório"}, {"RUACALCADA", "Rua calçada"},
-    {"SACADA", "Sacada"}, {"SACADAS", "Sacadas"}, {"SALAED", "Sala (edícula)"}, {"SALAESTAR", "Sala de estar"},
-    {"SALAJANTAR", "Sala de jantar"}, {"SALAMUSCULACAO", "Sala de musculação"}, {"SALAOFESTAS", "Salão de festas"},
-    {"SALAOJOGOS", "Salão de jogos"}, {"SALATV", "Sala de TV"}, {"SAUNA", "Sauna"}, {"SAUNAPREDIO", "Sauna"},
-    {"SEMIPLANO", "Semiplano"}, {"SIGLA", "Sigla"}, {"SOBRELOJA", "Sobreloja"}, {"SOTAO", "Sótão"}, {"SUITEMASTER", "Suíte master"},
-    {"TELEFONE", "Telefone"}, {"TERRACO", "Terraço"}, {"TERRENO", "Terreno"}, {"TERREO", "Térreo"}, {"TESTADA", "Testada"},
-    {"TIPO", "Tipo"}, {"TIPOPISO", "Tipo de piso"}, {"TIPOPREDIO", "Tipo do prédio"}, {"TVCABO", "TV a cabo"},
-    {"VAGASGARAGEM", "Vagas na garagem"}, {"VARANDA", "Varanda"}, {"VIGIANOTURNO", "Vigia noturno"},
-};
-
-// A characteristic's caption: "DA_DORMSEMSUITE" → "Dorm. sem suíte"; a
-// column the table lacks shows its name ("Dormsemsuite").
-QString rotuloCampo(const QString &nome, const QString &prefixo)
-{
-    const QString n = nome.mid(prefixo.size());
-    for (const auto &[coluna, rotulo] : RotulosCaracteristicas)
-        if (n == QLatin1String(coluna))
-            return QString::fromUtf8(rotulo);
-    return n.isEmpty() ? n : n.at(0) + n.mid(1).toLower();
-}
-
-// A filter that lets only digits through, Backspace included (Delete stays).
-class FiltroDigitos : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const auto *tecla = static_cast<QKeyEvent *>(evento);
-            const QString t = tecla->text();
-            if (!t.isEmpty() && (t.at(0).unicode() == 8 || !t.at(0).isDigit()) && tecla->key() != Qt::Key_Delete
-                && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-};
-
 // Sees every key pressed in the application before its widget does, and
 // hands it to `aoTeclar` (the form keeps what concerns it).
 class FiltroTeclas : public QObject
@@ -441,22 +297,6 @@ const std::pair<const char *, const char *> BotoesJanelas[] = {
     {"BtnCadVisita", "TFrm_Cad_Visitas"},
     {"SpeedButton3", "TFrm_Cad_Visitas"},
 };
-
-// Another part's window on the current property, shown modally and freed
-// (`preparar` sets its title and what it is given first).
-void exibirJanela(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
-{
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
-    if (!fabrica)
-        return;
-    QPointer<QWidget> janela = fabrica(dono);
-    if (!janela)
-        return;
-    const auto libera = qScopeGuard([&janela] { delete janela.data(); });
-    if (preparar)
-        preparar(*janela);
-    ExibirModal(janela, true);
-}
 
 // A side list on the property: read again when it already holds it, else
 // opened on it.
@@ -1373,17 +1213,9 @@ void TFrm_Cad_Imoveis::montarObservacoes()
 void TFrm_Cad_Imoveis::montarCaracteristicas()
 {
     auto *v = new QVBoxLayout(tbCaracteristicas);
-    tcCaracteristicas = new QTabWidget(tbCaracteristicas);
-    tcCaracteristicas->setObjectName(QStringLiteral("tcCaracteristicas"));
+    tcCaracteristicas = new PaginasTipoImovel(m_dm, tbCaracteristicas);
     v->addWidget(tcCaracteristicas, 1);
-    for (const PaginaCaracteristica &p : PaginasCaracteristica) {
-        auto *pagina = new QScrollArea;
-        pagina->setObjectName(QString::fromLatin1(p.nome));
-        pagina->setWidgetResizable(true);
-        tcCaracteristicas->addTab(pagina, QString::fromUtf8(p.titulo));
-        tcCaracteristicas->setTabVisible(tcCaracteristicas->count() - 1, false);
-        PaginasCaracteristicas.insert(p.aba, pagina);
-    }
+    PaginasCaracteristicas = tcCaracteristicas->Paginas();
     pnInserindo = new QWidget(tbCaracteristicas);
     pnInserindo->setObjectName(QStringLiteral("pnInserindo"));
     auto *inserindo = new QVBoxLayout(pnInserindo);
@@ -1417,9 +1249,7 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
     // A typed characteristic makes the property pending too, so that
     // Gravar saves both.
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
-        auto *fonte = new ds::DataSource(&detalhe(c), this);
-        fonte->setObjectName(QStringLiteral("ds") + detalhe(c).objectName());
-        connect(fonte, &ds::DataSource::dataChanged, this, [this, c] {
+        connect(tcCaracteristicas->Fonte(c), &ds::DataSource::dataChanged, this, [this, c] {
             ds::ClientDataSet &imovel = controle().dados();
             if (detalhe(c).state() == DataSetState::Edit && imovel.isActive() && !editando(imovel) && !imovel.isEmpty()
                 && !controle().somenteLeitura())
@@ -1435,62 +1265,7 @@ void TFrm_Cad_Imoveis::AbrirDadosTipoImovel()
     const ds::ClientDataSet &imovel = controle().dados();
     if (!imovel.isActive())
         return;
-    const QVariant codigo = imovel.isEmpty() ? QVariant(QMetaType::fromType<int>()) : imovel.field(QStringLiteral("IM_CODIGO")).value();
-    for (CadeiaDetalhe c : CadeiasDetalhe()) {
-        Cadeia &d = detalhe(c);
-        const QString parametro = QStringLiteral("P") + ChaveDetalhe(d);
-        if ((d.isActive() && d.param(parametro) == codigo) || editando(d))
-            continue;
-        d.close();
-        d.setParam(parametro, codigo);
-        d.open();
-    }
-    for (const PaginaCaracteristica &p : PaginasCaracteristica) {
-        auto *pagina = qobject_cast<QScrollArea *>(PaginasCaracteristicas.value(p.aba));
-        if (pagina->widget())
-            continue;
-        Cadeia &d = detalhe(p.cadeia);
-        auto *fonte = findChild<ds::DataSource *>(QStringLiteral("ds") + d.objectName(), Qt::FindDirectChildrenOnly);
-        auto *corpo = new QWidget;
-        auto *grade = new QGridLayout(corpo);
-        const QString prefixo = ChaveDetalhe(d).left(3);
-        int n = 0;
-        for (ds::Field *f : d.fields()) {
-            if (f->name() == ChaveDetalhe(d) || !pertence(*f, p.grupo, prefixo))
-                continue;
-            const QString rotulo = rotuloCampo(f->name(), prefixo);
-            QWidget *w;
-            if (ehFlag(*f)) {
-                auto *c = new QCheckBox(rotulo, corpo);
-                ds::FieldBinding::ligar(c, fonte, f->name());
-                w = c;
-                grade->addWidget(w, n / 3, n % 3 * 2, 1, 2);
-            } else if (f->type() == ds::FieldType::Memo || f->size() > 100) {
-                auto *t = new QPlainTextEdit(corpo);
-                ds::FieldBinding::ligar(t, fonte, f->name());
-                t->setMaximumHeight(80);
-                w = t;
-                n += 3 - n % 3;
-                grade->addWidget(new QLabel(rotulo, corpo), n / 3, 0);
-                grade->addWidget(w, n / 3, 1, 1, 5);
-                n += 2;
-            } else {
-                auto *e = new QLineEdit(corpo);
-                ds::FieldBinding::ligar(e, fonte, f->name());
-                if (std::any_of(std::begin(SoDigitos), std::end(SoDigitos), [f](const char *c) { return f->name() == QLatin1String(c); }))
-                    e->installEventFilter(new FiltroDigitos(e));
-                w = e;
-                auto *linha = new QHBoxLayout;
-                linha->addWidget(new QLabel(rotulo, corpo));
-                linha->addWidget(e);
-                grade->addLayout(linha, n / 3, n % 3 * 2, 1, 2);
-            }
-            w->setObjectName(f->name());
-            ++n;
-        }
-        grade->setRowStretch(n / 3 + 1, 1);
-        pagina->setWidget(corpo);
-    }
+    tcCaracteristicas->AbrirDados(imovel.isEmpty() ? QVariant(QMetaType::fromType<int>()) : imovel.field(QStringLiteral("IM_CODIGO")).value());
 }
 
 void TFrm_Cad_Imoveis::montarRelacionadas()
@@ -1715,7 +1490,7 @@ void TFrm_Cad_Imoveis::montarRecibosEParcelas()
                 if (!janelaRegistrada(QStringLiteral("TFrm_Proposta")) || !lista.isActive() || lista.isEmpty())
                     return;
                 const QVariant proposta = lista.field(QStringLiteral("IR_CODIGO")).value();
-                exibirJanela(this, QStringLiteral("TFrm_Proposta"), [&proposta](QWidget &j) { j.setProperty("proposta", proposta); });
+                ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Proposta"), [&proposta](QWidget &j) { j.setProperty("proposta", proposta); });
                 lista.refresh();
                 mostrarPaginaRelacionada(PaginasRelacionadas.value(QStringLiteral("TsPropostas")));
             });
@@ -1975,21 +1750,7 @@ void TFrm_Cad_Imoveis::BtnRelatorioClick()
 {
     if (!BtnRelatorio->isEnabled())
         return;
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = 'IMOVEIS'"));
-    q.open();
-    if (q.value(0).toInt() == 0) {
-        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
-                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        return;
-    }
-    const QString sql = m_dm.cds_imoveis.dst().sql();
-    const QString indice = controle().dados().indexFieldNames();
-    exibirJanela(this, QStringLiteral("TFrm_GeradorRelatorios"), [&](QWidget &gerador) {
-        gerador.setProperty("grupo", QStringLiteral("IMOVEIS"));
-        gerador.setProperty("sqlLista", sql);
-        gerador.setProperty("indice", indice);
-    });
+    AbrirGeradorRelatorios(this, m_dm.SQLConnect(), QStringLiteral("IMOVEIS"), m_dm.cds_imoveis.dst().sql(), controle().dados().indexFieldNames());
 }
 
 void TFrm_Cad_Imoveis::BtnDocumentosClick()
@@ -2016,7 +1777,7 @@ void TFrm_Cad_Imoveis::BtnDocumentosClick()
     gerados.setParam(QStringLiteral("PIMOVEL"), codigo);
     gerados.open();
     const bool lista = gerados.value(0).toInt() > 0 && janelaRegistrada(QStringLiteral("TFrm_DocumentosGerados"));
-    exibirJanela(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
+    ExibirJanelaRegistrada(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
         janela.setProperty("tipo", QStringLiteral("IMOVEL"));
         janela.setProperty("codigo", codigo);
     });
@@ -2201,7 +1962,7 @@ void TFrm_Cad_Imoveis::BtnGruposClick()
     if (!d.isActive() || d.isEmpty())
         return;
     const QString endereco = d.field(QStringLiteral("IM_ENDERECO")).asString();
-    exibirJanela(this, QStringLiteral("TFrm_Grupos_Imoveis"), [this, &endereco](QWidget &grupos) {
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Grupos_Imoveis"), [this, &endereco](QWidget &grupos) {
         if (auto *l = grupos.findChild<QLabel *>(QStringLiteral("LblTitulo")))
             l->setText(QStringLiteral("Cadastro de Grupos dos ") + NomeImoveis());
         grupos.setWindowTitle(QStringLiteral("Grupos de ") + NomeImoveis() + QStringLiteral(" - Cadastro "));
@@ -2250,7 +2011,7 @@ void TFrm_Cad_Imoveis::BtnRelacaoClick()
 {
     ds::ClientDataSet &d = controle().dados();
     const QVariant codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).value() : QVariant();
-    exibirJanela(this, QStringLiteral("TFrm_FiltroImoveis"), [&codigo](QWidget &filtro) {
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_FiltroImoveis"), [&codigo](QWidget &filtro) {
         filtro.setProperty("tipoRelatorio", 1);
         filtro.setProperty("ordem", 0);
         filtro.setProperty("codigoInicial", codigo);
@@ -2260,7 +2021,7 @@ void TFrm_Cad_Imoveis::BtnRelacaoClick()
 
 void TFrm_Cad_Imoveis::BtnPropostaClick()
 {
-    exibirJanela(this, QStringLiteral("TFrm_Proposta"), [](QWidget &proposta) { proposta.setProperty("Origem", QStringLiteral("IMOVEL")); });
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Proposta"), [](QWidget &proposta) { proposta.setProperty("Origem", QStringLiteral("IMOVEL")); });
     if (DMSearch && DMSearch->cds_ImovelPropostas->isActive())
         DMSearch->cds_ImovelPropostas->refresh();
     mostrarPaginaRelacionada(PaginasRelacionadas.value(QStringLiteral("TsPropostas")));
@@ -2298,7 +2059,7 @@ void TFrm_Cad_Imoveis::BtnPagamentos1Click()
 
 void TFrm_Cad_Imoveis::BtnHistoricoClick()
 {
-    exibirJanela(this, QStringLiteral("TFrmImoveisAltValor"), {});
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrmImoveisAltValor"), {});
 }
 
 void TFrm_Cad_Imoveis::BtnHistoricoProprietarioClick()
@@ -2820,20 +2581,12 @@ void TFrm_Cad_Imoveis::ExibirAbasTipo(const QString &tipo)
     // Pages shown or hidden for a type are not pages the user left.
     const QSignalBlocker bloqueio(tcCaracteristicas);
     m_caracteristicaAnterior = -1;
-    for (const PaginaCaracteristica &p : PaginasCaracteristica)
-        tcCaracteristicas->setTabVisible(tcCaracteristicas->indexOf(PaginasCaracteristicas.value(p.aba)), abas & p.aba);
     if (tipo.trimmed().isEmpty()) {
+        tcCaracteristicas->MostrarAbas(tipo, 0);
         pageControl2->setCurrentIndex(0);
         return;
     }
-    if (t && t->tituloTerreno)
-        tcCaracteristicas->setTabText(tcCaracteristicas->indexOf(PaginasCaracteristicas.value(AbaTerreno)), QString::fromUtf8(t->tituloTerreno));
-    for (int i = 0; i < tcCaracteristicas->count(); ++i)
-        if (tcCaracteristicas->isTabVisible(i)) {
-            tcCaracteristicas->setCurrentIndex(i);
-            m_caracteristicaAnterior = i;
-            break;
-        }
+    m_caracteristicaAnterior = tcCaracteristicas->MostrarAbas(tipo, abas);
 }
 
 void TFrm_Cad_Imoveis::PrepararDadosTipo()
@@ -2876,22 +2629,16 @@ void TFrm_Cad_Imoveis::sairCaracteristica(int pagina)
     ds::ClientDataSet &imovel = controle().dados();
     if (pagina < 0 || !imovel.isActive() || imovel.state() == DataSetState::Insert)
         return;
-    QWidget *w = tcCaracteristicas->widget(pagina);
-    for (const PaginaCaracteristica &p : PaginasCaracteristica) {
-        if (PaginasCaracteristicas.value(p.aba) != w)
-            continue;
-        Cadeia &d = detalhe(p.cadeia);
-        if (!editando(d))
-            return;
-        try {
-            d.post();
-        } catch (const std::exception &) {
-            if (p.cadeia != &CadeiasConfiguracoes::cds_dadaptos)
-                throw;
-        }
-        MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), imovel.field(QStringLiteral("IM_CODIGO")).asString());
+    Cadeia *d = tcCaracteristicas->CadeiaDaPagina(tcCaracteristicas->widget(pagina));
+    if (!d || !editando(*d))
         return;
+    try {
+        d->post();
+    } catch (const std::exception &) {
+        if (d != &detalhe(&CadeiasConfiguracoes::cds_dadaptos))
+            throw;
     }
+    MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), imovel.field(QStringLiteral("IM_CODIGO")).asString());
 }
 
 bool TFrm_Cad_Imoveis::gravarDetalhesPendentes(bool ignorarApartamento)

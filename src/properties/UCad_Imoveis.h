@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/forms/UCad_Pai.h"
+#include "properties/PaginasTipoImovel.h"
 #include "properties/RegrasImoveis.h"
 
 #include <QHash>
@@ -62,7 +63,7 @@ public:
     QWidget *TSAguaLuz;
     QWidget *TSObservacoes;
     QWidget *tbCaracteristicas;
-    QTabWidget *tcCaracteristicas;
+    PaginasTipoImovel *tcCaracteristicas;
     QWidget *pnInserindo;
     QPushButton *BitBtn5;
 

@@ -1,5 +1,7 @@
 #include "receipt_run/GeracaoLocatario.h"
 
+#include "receipt_run/ExecucaoComum.h"
+
 #include "common/library/FuncoesData.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
@@ -9,43 +11,6 @@
 namespace {
 
 const QString S = QStringLiteral("S");
-
-QString Chave(int codigo, const QString &mes) { return QString::number(codigo) + u'/' + mes; }
-QString Aparado(const QVariant &v) { return v.toString().trimmed(); }
-
-// Day `dia` of month `mes`; a day the month does not have ends the run.
-QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo = {})
-{
-    const QDate primeiro = PrimeiroDiaReferencia(mes);
-    const QDate d = primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
-    if (!d.isValid())
-        throw ErroDataRecibo(QString::number(dia).rightJustified(2, u'0') + u'/' + mes, contrato,
-                             mesDoRecibo.isEmpty() ? mes : mesDoRecibo);
-    return d;
-}
-
-bool MesmoMes(const QDate &a, const QDate &b)
-{
-    return a.isValid() && b.isValid() && a.year() == b.year() && a.month() == b.month();
-}
-
-// Days of a month for proration: 30 in commercial months.
-int DiasDoMes(const QDate &d, bool comercial) { return comercial ? 30 : d.daysInMonth(); }
-// A day of the month for proration: the 31st counts as the 30th in commercial months.
-int DiaProporcional(const QDate &d, bool comercial) { return comercial ? std::min(d.day(), 30) : d.day(); }
-
-// valor × dias / 30, four decimals.
-Currency Proporcional(Currency valor, qint64 dias, qint64 base = 30) { return (valor * dias).dividedBy(base); }
-
-QString TextoBonificacao(const ContratoRecibo &c, const QString &mes, const ConfiguracaoRecibos &cfg)
-{
-    QString texto = QStringLiteral("Bonif Ref ao mês ") + mes;
-    if (cfg.tirarBonus != S)
-        return texto;
-    if (c.diaPgtoLoc > 9)
-        return texto + QStringLiteral(" Válida até ") + QString::number(c.diaPgtoLoc) + u'/' + mes;
-    return texto + QStringLiteral(" Válida até 0") + QString::number(c.diaPgtoLoc) + u'/' + mes;
-}
 
 // The run over one contract: its receipts, reasons and description lines.
 class GeradorContrato
@@ -181,39 +146,14 @@ private:
         return i;
     }
 
-    // The rent of the period [inicio, fim] by the adjustments, newest first:
-    // one inside it splits the 30 days at its date, one after it leaves the
-    // rent before it.
-    Currency ajustarPeloHistorico(const QDate &inicio, const QDate &fim, bool &reajustado) const
-    {
-        Currency r = m_c.valor;
-        for (const ReajusteContrato &h : m_d.reajustes.value(m_c.codigo)) {
-            if (h.data >= inicio && h.data <= fim) {
-                const qint64 k = inicio.daysTo(h.data);
-                if (k != 0) {
-                    r = Proporcional(h.anterior, k).rounded2() + Proporcional(h.reajustado, 30 - k).rounded2();
-                    reajustado = true;
-                } else {
-                    r = h.reajustado;
-                }
-                break;
-            }
-            if (h.data <= fim)
-                break;
-            r = h.anterior;
-            reajustado = true;
-        }
-        return r;
-    }
-
     Currency ajustarPeloHistorico(const QString &m, const QDate &m1, bool &reajustado) const
     {
         if (diaBase() == 1)
-            return m1 <= m_c.ultimoReajuste ? ajustarPeloHistorico(m1, UltimoDiaMes(m1), reajustado) : m_c.valor;
+            return m1 <= m_c.ultimoReajuste ? ValorPeloHistorico(m_d.reajustes.value(m_c.codigo), m_c.valor, m1, UltimoDiaMes(m1), true, reajustado) : m_c.valor;
         const auto [x, y] = periodoBase(m);
         if (m_p.mesAMes && !(m_c.ultimoReajuste >= x && m_c.ultimoReajuste <= y))
             return m_c.valor;
-        return ajustarPeloHistorico(x, y, reajustado);
+        return ValorPeloHistorico(m_d.reajustes.value(m_c.codigo), m_c.valor, x, y, true, reajustado);
     }
 
     bool bonificacaoValida(const QString &m, const QDate &vencimento) const
@@ -232,7 +172,7 @@ private:
         it.valor = it.valorPago = m_c.valor;
         if (m_p.mesAMes) {
             it.bonificacao = m_c.descontoValor;
-            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+            it.bonificacaoDesc = TextoBonificacao(m_c.diaPgtoLoc, m, m_cfg.tirarBonus);
         }
         bool reajustado = false;
         Currency r = m_c.valor;
@@ -289,52 +229,21 @@ private:
 
     void proporcionalDiaBaseUm(ItemRecibo &it, Currency r, const QDate &m1) const
     {
-        const bool comercial = m_cfg.mesComercial;
-        const QDate &ini = m_c.inicioLocacao;
-        const QDate &fim = m_c.fimLocacao;
-        const Currency g = it.valor;
-        const int dm = DiasDoMes(m1, comercial);
-        if (MesmoMes(ini, m1) && MesmoMes(fim, m1)) {
-            const int ds = DiaProporcional(ini, comercial), de = DiaProporcional(fim, comercial);
-            if (ds != 1 || de != dm) {
-                it.valor = Proporcional(g, de - ds + 1);
-                it.valorPago = Proporcional(r, de - ds + 1);
-            }
-            return;
-        }
-        if (MesmoMes(ini, m1) && ini.day() != 1 && (m_p.mesAMes || !it.proporcional)) {
-            const int d = DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1;
-            it.valor = Proporcional(g, d);
-            it.valorPago = Proporcional(r, d);
-            return;
-        }
-        if (MesmoMes(fim, m1)) {
-            const int de = DiaProporcional(fim, comercial);
-            const bool fevereiroInteiro = fim.month() == 2 && fim.day() == (AnoBissexto(fim.year()) ? 29 : 28);
-            if (de != dm && !fevereiroInteiro) {
-                it.valor = Proporcional(g, de);
-                it.valorPago = Proporcional(r, de);
-            }
+        const qint64 k = DiasCobradosDiaBaseUm(m_c.inicioLocacao, m_c.fimLocacao, m1, m_cfg.mesComercial,
+                                               m_p.mesAMes || !it.proporcional);
+        if (k > 0) {
+            it.valor = Proporcional(it.valor, k);
+            it.valorPago = Proporcional(r, k);
         }
     }
 
     void proporcionalOutroDiaBase(ItemRecibo &it, Currency r, const QString &m) const
     {
         const auto [x, y] = periodoBase(m);
-        const QDate &ini = m_c.inicioLocacao;
-        const QDate &fim = m_c.fimLocacao;
-        if ((ini.isValid() && ini >= y) || (fim.isValid() && fim < x)) {
+        const qint64 k = DiasCobradosOutroDiaBase(m_c.inicioLocacao, m_c.fimLocacao, x, y);
+        if (k < 0) {
             it.valor = it.valorPago = Currency();
-            return;
-        }
-        qint64 k = 0;
-        if (ini > x && fim.isValid() && fim <= y)
-            k = ini.daysTo(fim) + 1;
-        else if (ini > x)
-            k = ini.daysTo(y) + 1;
-        else if (fim.isValid() && fim >= x && fim <= y)
-            k = x.daysTo(fim) + 1;
-        if (k > 0) {
+        } else if (k > 0) {
             it.valor = Proporcional(it.valor, k);
             it.valorPago = Proporcional(r, k);
         }
@@ -355,7 +264,7 @@ private:
             it.codLancRepasse = l.codLancRepasse;
             it.valor = it.valorPago = l.debCred == QStringLiteral("C") ? -l.valor : l.valor;
             it.bonificacao = m_c.descontoValor;
-            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+            it.bonificacaoDesc = TextoBonificacao(m_c.diaPgtoLoc, m, m_cfg.tirarBonus);
             it.vencimento = l.vencimento;
             it.mesRef = l.mesRef;
             it.codLanc = l.codigo;
@@ -401,7 +310,7 @@ private:
             it.contaPagar = l.contaPagar;
             it.fornecedor = l.fornecedor;
             it.bonificacao = m_c.descontoValor;
-            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+            it.bonificacaoDesc = TextoBonificacao(m_c.diaPgtoLoc, m, m_cfg.tirarBonus);
             it.vencimento = parcela->vencimento;
             it.descricao = parcela->descricao;
             it.mesRef = m;
@@ -459,7 +368,7 @@ private:
         it.lancPrg = 0;
         if (comBonificacao) {
             it.bonificacao = m_c.descontoValor;
-            it.bonificacaoDesc = TextoBonificacao(m_c, m, m_cfg);
+            it.bonificacaoDesc = TextoBonificacao(m_c.diaPgtoLoc, m, m_cfg.tirarBonus);
         } else {
             it.bonificacao = QVariant::fromValue(Currency());
         }
@@ -528,60 +437,6 @@ private:
     QDate m_vencimentoAluguel;
 };
 
-QStringList MesesEntre(const QString &de, const QString &ate)
-{
-    QStringList meses;
-    const QDate fim = PrimeiroDiaReferencia(ate);
-    QDate d = PrimeiroDiaReferencia(de);
-    if (!d.isValid() || !fim.isValid())
-        return meses;
-    for (; d <= fim; d = d.addMonths(1))
-        meses.append(DataParaReferencia(d));
-    return meses;
-}
-
-QDate InicioCobranca(const ContratoRecibo &c)
-{
-    const QDate s = PrimeiroDiaReferencia(c.inicioCobranca);
-    return s.isValid() ? s : c.inicioLocacao;
-}
-
-QString PrimeiroMes(const ParametrosExecucao &p, const ContratoRecibo &c)
-{
-    if (!p.acumulado)
-        return p.mesInicial;
-    const QDate s = InicioCobranca(c);
-    return s.isValid() ? DataParaReferencia(s) : p.mesFinal;
-}
-
-// Runs `porLinha` over `sql` (ending in a condition to which " and coluna in
-// (…)" is added) for the values in blocks, or once without it when there are none.
-template <typename F>
-void LerEmBlocos(const QSqlDatabase &db, const QString &sql, const QString &coluna, const QList<QVariant> &valores,
-                 const QString &ordem, F porLinha)
-{
-    constexpr int Bloco = 200;
-    SqlQuery q(db);
-    for (qsizetype inicio = 0; inicio < valores.size() || (inicio == 0 && valores.isEmpty()); inicio += Bloco) {
-        QString texto = sql;
-        const qsizetype fim = std::min(valores.size(), inicio + Bloco);
-        if (!valores.isEmpty()) {
-            QStringList nomes;
-            for (qsizetype i = inicio; i < fim; ++i)
-                nomes.append(QStringLiteral(":P") + QString::number(i - inicio));
-            texto += QStringLiteral(" and ") + coluna + QStringLiteral(" in (") + nomes.join(u',') + u')';
-        }
-        q.setSql(texto + ordem);
-        for (qsizetype i = inicio; i < fim; ++i)
-            q.setParam(QStringLiteral("P") + QString::number(i - inicio), valores.at(i));
-        for (q.open(); !q.eof(); q.next())
-            porLinha(q);
-        q.close();
-        if (valores.isEmpty())
-            break;
-    }
-}
-
 } // namespace
 
 ErroDataRecibo::ErroDataRecibo(const QString &data, int contrato, const QString &mes)
@@ -647,6 +502,21 @@ ContratoRecibo ContratoDaLinha(const std::function<QVariant(const QString &)> &c
     c.motivo.bloqueioLocMes = c.bloqueioLocMes;
     c.motivo.bloqueioPropMes = c.bloqueioPropMes;
     c.motivo.imovel = txt("IM_CODIGO");
+    c.imovel = var("IM_CODIGO").toInt();
+    c.proprietarioImovel = var("IM_PROPIETARIO").toInt();
+    c.proprietarioContrato = var("LO_PROPRIETARIO").toInt();
+    c.excluida = txt("LO_EXCLUIDA") == S;
+    c.imovelExcluido = txt("IM_EXCLUIDO") == S;
+    c.garantia = txt("LO_GARANTIA");
+    c.garantiaPeriodo = var("LO_GARANTIA_PERIODO");
+    c.repassarMulta = txt("LO_REPASSARMULTA") == S;
+    c.diaPgtoProp = var("LO_DIAPGTOPROP").toInt();
+    c.mesVencProp = txt("LO_MESVENCPROP");
+    c.pagamentoCliLoc = txt("LO_PAGAMENTOCLILOC");
+    c.banco = var("LO_BANCO");
+    c.taxasImovel = txt("LO_TAXASIMOVEL");
+    c.taxaAdm = var("LO_TAXAADM");
+    c.taxaAdmValor = var("LO_TAXAADMVALOR");
     return c;
 }
 
@@ -671,7 +541,43 @@ ConfiguracaoRecibos LerConfiguracaoRecibos(const QSqlDatabase &db)
     cfg.textoPorte = txt("CF_PORTETEXTO");
     cfg.contaBancaria = q.value(QStringLiteral("CF_CONTABANCARIA"));
     cfg.regrasMulta = LerRegrasMulta([&](const char *n) { return q.value(QStringLiteral("CF_") + QString::fromLatin1(n)); });
+    cfg.exibirValorOriginal = txt("CF_EXIBIRVALORORIGINAL") == S;
+    cfg.taxaAdm = q.value(QStringLiteral("CF_TAXAADM"));
+    cfg.taxa13 = q.value(QStringLiteral("CF_TAXA13"));
+    cfg.aplica13 = txt("CF_APLICA13");
+    cfg.mes13 = txt("CF_MES13");
     return cfg;
+}
+
+void LerReajustes(const QSqlDatabase &db, const QList<int> &contratos, QHash<int, QList<ReajusteContrato>> &reajustes)
+{
+    const bool poucos = contratos.size() <= 1000;
+    const QSet<int> doLote(contratos.cbegin(), contratos.cend());
+    QList<QVariant> codigos;
+    if (poucos)
+        for (int c : contratos)
+            codigos.append(c);
+    LerEmBlocos(db,
+                QStringLiteral("select RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO from REAJUSTE "
+                               "where RJ_LOCACAO > 0"),
+                QStringLiteral("RJ_LOCACAO"), codigos, QStringLiteral(" order by RJ_LOCACAO, RJ_DATAREAJUSTE desc"),
+                [&](const SqlQuery &q) {
+                    const int c = q.value(0).toInt();
+                    if (doLote.contains(c))
+                        reajustes[c].append({q.value(1).toDate(), Currency::fromVariant(q.value(2)),
+                                             Currency::fromVariant(q.value(3))});
+                });
+}
+
+QHash<int, QVariant> LerContasDaCobranca(const QSqlDatabase &db)
+{
+    QHash<int, QVariant> contas;
+    LerEmBlocos(db, QStringLiteral("select CC_CODIGO, CC_CONTABANCARIA from CONFIGURACOES_COBRANCA where CC_CODIGO > 0"),
+                QString(), {}, QString(), [&](const SqlQuery &q) {
+                    if (!q.value(1).isNull())
+                        contas.insert(q.value(0).toInt(), q.value(1));
+                });
+    return contas;
 }
 
 DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contratos, const QStringList &meses)
@@ -698,16 +604,7 @@ DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contrat
                     bool &comRecibo = d.parcelasQuitadas[Chave(q.value(0).toInt(), q.value(1).toString())];
                     comRecibo = comRecibo || q.value(2).toInt() != 0;
                 });
-    LerEmBlocos(db,
-                QStringLiteral("select RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO from REAJUSTE "
-                               "where RJ_LOCACAO > 0"),
-                QStringLiteral("RJ_LOCACAO"), poucos ? codigos : QList<QVariant>(),
-                QStringLiteral(" order by RJ_LOCACAO, RJ_DATAREAJUSTE desc"), [&](const SqlQuery &q) {
-                    const int c = q.value(0).toInt();
-                    if (doLote.contains(c))
-                        d.reajustes[c].append({q.value(1).toDate(), Currency::fromVariant(q.value(2)),
-                                               Currency::fromVariant(q.value(3))});
-                });
+    LerReajustes(db, contratos, d.reajustes);
     LerEmBlocos(db,
                 QStringLiteral("select LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_GRUPO, LL_DESCRICAO, LL_DEBCRED, LL_VALOR, "
                                "LL_VENCIMENTO, LL_MESREF, LL_OBS, LL_RECLOC, LL_TAXAADMPORCENTAGEM, LL_TAXAADMOPCAO, "
@@ -763,11 +660,7 @@ DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contrat
                     l.fornecedor = q.value(14);
                     d.programados[c].append(l);
                 });
-    LerEmBlocos(db, QStringLiteral("select CC_CODIGO, CC_CONTABANCARIA from CONFIGURACOES_COBRANCA where CC_CODIGO > 0"),
-                QString(), {}, QString(), [&](const SqlQuery &q) {
-                    if (!q.value(1).isNull())
-                        d.contasDaCobranca.insert(q.value(0).toInt(), q.value(1));
-                });
+    d.contasDaCobranca = LerContasDaCobranca(db);
     return d;
 }
 

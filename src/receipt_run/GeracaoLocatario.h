@@ -50,6 +50,22 @@ struct ContratoRecibo
     RegrasMulta regrasMultaProprias;
     RegraBonus bonus;
     ContratoMotivo motivo;
+    // What the owner run reads besides.
+    int imovel = 0;                 // IM_CODIGO
+    int proprietarioImovel = 0;     // IM_PROPIETARIO
+    int proprietarioContrato = 0;   // LO_PROPRIETARIO, 0 when empty
+    bool excluida = false;          // LO_EXCLUIDA "S"
+    bool imovelExcluido = false;    // IM_EXCLUIDO "S"
+    QString garantia;               // LO_GARANTIA
+    QVariant garantiaPeriodo;       // LO_GARANTIA_PERIODO
+    bool repassarMulta = false;     // LO_REPASSARMULTA "S"
+    int diaPgtoProp = 0;            // LO_DIAPGTOPROP, 0 when empty
+    QString mesVencProp;            // LO_MESVENCPROP
+    QString pagamentoCliLoc;        // LO_PAGAMENTOCLILOC
+    QVariant banco;                 // LO_BANCO
+    QString taxasImovel;            // LO_TAXASIMOVEL
+    QVariant taxaAdm;               // LO_TAXAADM
+    QVariant taxaAdmValor;          // LO_TAXAADMVALOR
 };
 // Reads a list row through `campo` (a column name of the list's statement).
 ContratoRecibo ContratoDaLinha(const std::function<QVariant(const QString &)> &campo);
@@ -69,6 +85,12 @@ struct ConfiguracaoRecibos
     QString textoPorte;
     QVariant contaBancaria;     // CF_CONTABANCARIA
     RegrasMulta regrasMulta;
+    // Owner receipts.
+    bool exibirValorOriginal = false;  // CF_EXIBIRVALORORIGINAL "S"
+    QVariant taxaAdm;           // CF_TAXAADM
+    QVariant taxa13;            // CF_TAXA13
+    QString aplica13;           // CF_APLICA13
+    QString mes13;              // CF_MES13
 };
 ConfiguracaoRecibos LerConfiguracaoRecibos(const QSqlDatabase &db);
 
@@ -120,6 +142,10 @@ struct DadosExecucao
     QHash<int, QList<ProgramadoDoContrato>> programados;     // in code order
     QHash<int, QVariant> contasDaCobranca;    // CC_CODIGO → CC_CONTABANCARIA
 };
+// The adjustments of the contracts, newest first.
+void LerReajustes(const QSqlDatabase &db, const QList<int> &contratos, QHash<int, QList<ReajusteContrato>> &reajustes);
+// CC_CODIGO → CC_CONTABANCARIA.
+QHash<int, QVariant> LerContasDaCobranca(const QSqlDatabase &db);
 // `meses` are the reference months the run may reach.
 DadosExecucao LerDadosExecucao(const QSqlDatabase &db, const QList<int> &contratos, const QStringList &meses);
 
@@ -144,6 +170,14 @@ struct ParametrosExecucao
     int ordemDescricao = 10;  // the window's description-line counter
     // Called once per contract; false asks the run to stop.
     std::function<bool(const ProgressoExecucao &)> progresso;
+    // Owner runs.
+    enum class Recibo { LocacaoEImovel, Locacao, Imovel };
+    Recibo recibo = Recibo::Locacao;          // "Recibo de"
+    bool desconsiderarGarantia = false;
+    int somenteProprietario = 0;              // the owner filter: that owner's code, 0 when off
+    int ultimoItemParticipante = 0;           // the window's last co-owner line number, run on
+    // A warning the run shows and goes on.
+    std::function<void(const QString &)> aviso;
 };
 
 struct ResultadoExecucao
@@ -151,6 +185,7 @@ struct ResultadoExecucao
     QList<ReciboEmMemoria> recibos;
     QStringList motivos;
     int ordemDescricao = 10;
+    int ultimoItemParticipante = 0;
     bool cancelado = false;
 };
 

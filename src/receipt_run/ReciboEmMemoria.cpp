@@ -149,8 +149,9 @@ TotaisRecibo TotalizarItens(const QList<ItemRecibo> &itens)
     return t;
 }
 
-TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef)
+TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef, int imovel)
 {
+    const ds::Field &fImovel = itens.field(QStringLiteral("DRP_IMOVEL"));
     const ds::Field &fLocacao = itens.field(QStringLiteral("DRL_LOCACAO"));
     const ds::Field &fProprietario = itens.field(QStringLiteral("DRL_PROPRIETARIO"));
     const ds::Field &fMes = itens.field(QStringLiteral("DRL_MESREF"));
@@ -162,6 +163,8 @@ TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int propriet
     const auto marca = d.bookmark();
     for (d.first(); !d.eof(); d.next()) {
         if (fLocacao.asInteger() != locacao || fProprietario.asInteger() != proprietario)
+            continue;
+        if (imovel != 0 && fImovel.asInteger() != imovel)
             continue;
         if (!mesRef.isEmpty() && fMes.asString() != mesRef)
             continue;
@@ -181,6 +184,9 @@ bool LinhaDoRecibo(const ds::DataSet &itens, const ds::DataSet &cabecalhos, bool
         return d.field(QString::fromLatin1(nome));
     };
     if (campo(itens, "DRL_LOCACAO").asInteger() != campo(cabecalhos, "RL_LOCACAO").asInteger())
+        return false;
+    const ds::Field &imovel = campo(cabecalhos, "RP_IMOVEL");
+    if (!imovel.isNull() && campo(itens, "DRP_IMOVEL").asInteger() != imovel.asInteger())
         return false;
     if (campo(itens, "DRL_PROPRIETARIO").asInteger() != campo(cabecalhos, "RL_LOCATARIO").asInteger())
         return false;
@@ -217,7 +223,8 @@ void CarregarRecibos(const QList<ReciboEmMemoria> &recibos, ds::MemDataSet &cabe
               hJuros = indice(cabecalhos, "RL_JUROS"), hProx = indice(cabecalhos, "PROXIMOREAJUSTE"),
               hPasta = indice(cabecalhos, "LO_NUMERODAPASTA"), hFim = indice(cabecalhos, "FIMCONTRATO"),
               hIni = indice(cabecalhos, "INICIOCONTRATO"), hObs = indice(cabecalhos, "RL_OBSERVACAO"),
-              hConta = indice(cabecalhos, "CONTABANCARIAVINCULADA");
+              hConta = indice(cabecalhos, "CONTABANCARIAVINCULADA"), hLoc2 = indice(cabecalhos, "RL_LOCACAO2"),
+              hBancoProp = indice(cabecalhos, "BANCOREPASSEPROP"), hImovel = indice(cabecalhos, "RP_IMOVEL");
     const int iItem = indice(itens, "DRL_ITEM"), iLocacao = indice(itens, "DRL_LOCACAO"),
               iGrupo = indice(itens, "DRL_GRUPO"), iTipo = indice(itens, "DRL_TIPO"),
               iDescr = indice(itens, "DRL_DESCRICAO"), iMes = indice(itens, "DRL_MESREF"),
@@ -231,7 +238,13 @@ void CarregarRecibos(const QList<ReciboEmMemoria> &recibos, ds::MemDataSet &cabe
               iRepasse = indice(itens, "DRL_CODLANCREPASSE"), iBonif = indice(itens, "BONIFICACAO"),
               iBonifD = indice(itens, "BONIFICACAODESC"), iOrdem = indice(itens, "ORDENACAO"),
               iProporc = indice(itens, "DRL_PROPORCIONAL"), iConta = indice(itens, "DRL_CONTAPAGAR"),
-              iForn = indice(itens, "DRL_FORNECEDOR");
+              iForn = indice(itens, "DRL_FORNECEDOR"), iTaxaValor = indice(itens, "DRL_TAXAADMVALOR"),
+              iGarantia = indice(itens, "DRL_GARANTIA"), iLancLoc = indice(itens, "DRL_LANCLOC"),
+              iTaxaAdm = indice(itens, "DRL_TAXAADM"), iTaxaSo = indice(itens, "DRL_TAXAADMSO"),
+              iRecPro = indice(itens, "DRL_RECPRO"), iDImob = indice(itens, "DRP_LANCARDIMOB"),
+              iDividir = indice(itens, "DRP_DIVIDIRPART"), iTaxaContr = indice(itens, "DRP_TAXACONTR"),
+              iMultiplos = indice(itens, "DRP_MULTIPLOSCOD"), iImovel = indice(itens, "DRP_IMOVEL"),
+              iLancImovel = indice(itens, "DRP_LANCIMOVEL");
     for (const ReciboEmMemoria &r : recibos) {
         const CabecalhoRecibo &c = r.cabecalho;
         cabecalhos.append();
@@ -240,7 +253,7 @@ void CarregarRecibos(const QList<ReciboEmMemoria> &recibos, ds::MemDataSet &cabe
         Gravar(cabecalhos, hNomeProp, Texto(c.nomeProprietario));
         Gravar(cabecalhos, hCodProp, c.codigoProprietario);
         Gravar(cabecalhos, hEndereco, Texto(c.endereco));
-        Gravar(cabecalhos, hLocacao, c.locacao);
+        Gravar(cabecalhos, hLocacao, Inteiro(c.locacao));
         Gravar(cabecalhos, hLocatario, c.locatario);
         Gravar(cabecalhos, hExec, Texto(c.processoExecucao));
         Gravar(cabecalhos, hSin, Texto(c.processoSinistro));
@@ -260,6 +273,9 @@ void CarregarRecibos(const QList<ReciboEmMemoria> &recibos, ds::MemDataSet &cabe
         Gravar(cabecalhos, hBlm, Texto(c.bloqueioLocMes));
         Gravar(cabecalhos, hProx, Texto(c.proximoReajuste));
         Gravar(cabecalhos, hConta, c.contaBancariaVinculada);
+        Gravar(cabecalhos, hLoc2, Texto(c.locacao2));
+        Gravar(cabecalhos, hBancoProp, Texto(c.bancoRepasseProp.left(20)));
+        Gravar(cabecalhos, hImovel, c.imovel);
         cabecalhos.post();
         for (const ItemRecibo &i : r.itens) {
             itens.append();
@@ -290,6 +306,18 @@ void CarregarRecibos(const QList<ReciboEmMemoria> &recibos, ds::MemDataSet &cabe
             Gravar(itens, iProporc, i.proporcional ? QVariant(true) : QVariant());
             Gravar(itens, iConta, i.contaPagar);
             Gravar(itens, iForn, i.fornecedor);
+            Gravar(itens, iTaxaValor, Centavos(i.taxaAdmValor));
+            Gravar(itens, iGarantia, i.garantia);
+            Gravar(itens, iLancLoc, i.lancLoc);
+            Gravar(itens, iTaxaAdm, Texto(i.taxaAdm));
+            Gravar(itens, iTaxaSo, Texto(i.taxaAdmSo));
+            Gravar(itens, iRecPro, i.recPro);
+            Gravar(itens, iDImob, Texto(i.lancarDImob));
+            Gravar(itens, iDividir, Texto(i.dividirPart));
+            Gravar(itens, iTaxaContr, Texto(i.taxaContr));
+            Gravar(itens, iMultiplos, i.multiplosCod);
+            Gravar(itens, iImovel, i.imovel);
+            Gravar(itens, iLancImovel, Texto(i.lancImovel));
             itens.post();
         }
     }

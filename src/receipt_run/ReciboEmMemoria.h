@@ -47,6 +47,19 @@ struct ItemRecibo
     bool proporcional = false;
     QVariant contaPagar;
     QVariant fornecedor;
+    // Owner receipts.
+    QVariant taxaAdmValor;  // the fee kept out of the line
+    QVariant garantia;
+    QVariant lancLoc;
+    QString taxaAdm;
+    QString taxaAdmSo;
+    QVariant recPro;
+    QString lancarDImob;
+    QString dividirPart;
+    QString taxaContr;
+    QVariant multiplosCod;
+    QVariant imovel;        // DRP_IMOVEL: a property's entry
+    QString lancImovel;
 };
 
 struct CabecalhoRecibo
@@ -76,6 +89,10 @@ struct CabecalhoRecibo
     QDate fimContrato;
     QString proximoReajuste;
     QVariant contaBancariaVinculada;
+    // Owner receipts.
+    QString locacao2;        // contract code followed by a co-owner's code
+    QString bancoRepasseProp;
+    QVariant imovel;         // RP_IMOVEL: a property's receipt
 };
 
 struct ReciboEmMemoria
@@ -94,11 +111,13 @@ struct TotaisRecibo
 };
 TotaisRecibo TotalizarItens(const QList<ItemRecibo> &itens);
 // The same over the receipts form's item dataset: the lines of the header
-// `locacao`/`proprietario` (and `mesRef` when not empty, month by month).
-TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef);
+// `locacao`/`proprietario` (and `mesRef` when not empty, month by month),
+// or with `imovel` the lines of that property's receipt (no contract).
+TotaisRecibo TotalizarLinhas(const ds::DataSet &itens, int locacao, int proprietario, const QString &mesRef, int imovel = 0);
 
 // Whether a line of the item dataset belongs to the header of the header
-// dataset's current row (month by month: also the same month).
+// dataset's current row (month by month: also the same month); a property's
+// receipt (RP_IMOVEL) holds the lines of that property without a contract.
 bool LinhaDoRecibo(const ds::DataSet &itens, const ds::DataSet &cabecalhos, bool mesAMes);
 
 // The sort key of the n-th description line: fixed width, so text order is

@@ -473,8 +473,7 @@ private:
 
     // Removes the pending entry an item consumed. Scheduled instalments are
     // never removed (their stored item marks the month done). The entry must
-    // still be there: gone, another settlement took it; only an owner entry
-    // split among co-owners is taken by the first co-owner's receipt.
+    // still be there: gone, another settlement took it.
     void consumir(const QVariant &codigo, const Linha &i)
     {
         if (!Positivo(codigo) || Positivo(i["DRL_LANCPRG"]) || i.texto("DRL_TIPO") == QStringLiteral("D"))
@@ -482,7 +481,7 @@ private:
         const int removidos = m_exclusoes.Executar(
             QStringLiteral("delete from %1 where %2CODIGO = :PCODIGO").arg(m_lado.lancamentos, m_lado.prefixoLancamento),
             {{QStringLiteral("PCODIGO"), codigo}});
-        if (removidos == 1 || (removidos == 0 && m_lado.proprietario && i.texto("DRP_DIVIDIRPART") == Sim))
+        if (removidos == 1)
             return;
         throw ReciboRecusado(QStringLiteral("%1 mês \"%2\": o lançamento %3 não está mais pendente; "
                                             "outro usuário já o quitou ou excluiu.")

@@ -182,7 +182,6 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
     BtnProp = Botao(this, QStringLiteral("&Pagar Proprietário"));
     BtnProp->setObjectName(QStringLiteral("BtnProp"));
     BtnProp->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    BtnProp->setEnabled(false);  // the owner run comes with its own window
     BtnCancelar = Botao(this, QStringLiteral("&Fechar"));
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     BtnMotivo = Botao(this, QStringLiteral("Motivo Recibos Não Gerados"));
@@ -322,6 +321,7 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
 
     const auto seguro = [this](void (TFrm_FiltroRecibos::*passo)()) { return Seguro([this, passo] { (this->*passo)(); }); };
     connect(BtnLoc, &QPushButton::clicked, this, seguro(&TFrm_FiltroRecibos::BtnLocClick));
+    connect(BtnProp, &QPushButton::clicked, this, seguro(&TFrm_FiltroRecibos::BtnPropClick));
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(RGSelecao, &QButtonGroup::idClicked, this, seguro(&TFrm_FiltroRecibos::RGSelecaoClick));
     connect(RgTpRecibo, &QButtonGroup::idClicked, this, seguro(&TFrm_FiltroRecibos::RgTpReciboClick));

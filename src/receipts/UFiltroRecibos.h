@@ -45,6 +45,7 @@ public:
     Cadeia &lista();
 
     void BtnLocClick();
+    void BtnPropClick();
     void RGSelecaoClick();
     void RgTpReciboClick();
     void CBAcumuladoClick();
@@ -123,6 +124,7 @@ private:
     bool FSomenteProprietarioPrincipal = false;
     QString FProprietarioPrincipal;
     int m_ordemDescricao = 10;
+    int m_ultimoItemParticipante = 0;
     bool m_cancelar = false;
 };
 

@@ -34,6 +34,7 @@
 #include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
+#include "shell/email/UEMail.h"
 #include "shell/email/URelEmail.h"
 #include "shell/fechamento/UFecharSistema.h"
 #include "shell/lembretes/UMensagemReajuste.h"
@@ -71,6 +72,9 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrmConsultaCEP"), [](QWidget *dono) { return new TFrmConsultaCEP(dono); });
     registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Clientes"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_Arq_Clientes(Frm_Principal->DM(), dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_EMail"), [](QWidget *dono) -> QWidget * {
+        return Frm_Principal ? new TFrm_EMail(Frm_Principal->DM(), dono) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TfrmRelEmail"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TfrmRelEmail(Frm_Principal->DM(), dono) : nullptr;

@@ -5,6 +5,7 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ReceptorUrl.h"
+#include "Reativacao.h"
 #include "RelogioTeste.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -365,7 +367,7 @@ struct DialogosDeTeste
                 auto *d = new QDialog(dono);
                 QTimer::singleShot(0, d, [this, d, classe] {
                     abertos << classe;
-                    for (const char *p : {"locacao", "tipo", "codigo", "comGarantia"})
+                    for (const char *p : {"locacao", "tipo", "codigo", "comGarantia", "grupo"})
                         if (d->property(p).isValid())
                             dados.insert(classe + u'.' + QLatin1String(p), d->property(p));
                     d->accept();
@@ -389,6 +391,7 @@ struct DialogosDeTeste
 TEST_F(CadastroLocacoes, TheLauncherOpensOnlyRegisteredDialogsWithWhatTheyNeed)
 {
     GravadorDialogos dialogos;
+    m.executar(QStringLiteral("update LOCACOES set LO_GARANTIA = 'S' where LO_CODIGO = 10"));
     usar([&](TFrm_Cad_Locacoes &t) {
         t.controle().dados().first();
         const auto botao = [&t](const char *nome) { return t.BotoesDialogos.value(QString::fromLatin1(nome)); };
@@ -396,6 +399,11 @@ TEST_F(CadastroLocacoes, TheLauncherOpensOnlyRegisteredDialogsWithWhatTheyNeed)
             EXPECT_FALSE(botao(nome)->isEnabled()) << nome;
         DialogosDeTeste abertos{"TFrm_Grupos_Locacoes", "TFrm_MostraTaxas", "TFrm_Cad_LocacoesGarantia", "TFrm_ReajusteManual"};
         ASSERT_TRUE(botao("BtnGrupos")->isEnabled());
+        // A guarantee period only for a guaranteed rent.
+        t.controle().dados().next();
+        EXPECT_FALSE(botao("BtnGarantiaPeriodo")->isEnabled());
+        t.controle().dados().first();
+        ASSERT_TRUE(botao("BtnGarantiaPeriodo")->isEnabled());
         QTest::mouseClick(botao("BtnGrupos"), Qt::LeftButton);
         QTest::mouseClick(botao("BtnTaxa"), Qt::LeftButton);
         QTest::mouseClick(botao("BtnGarantiaPeriodo"), Qt::LeftButton);
@@ -428,7 +436,7 @@ TEST_F(CadastroLocacoes, TheLauncherOpensOnlyRegisteredDialogsWithWhatTheyNeed)
             if (!it.value()->isHidden())
                 visiveis << it.key();
         visiveis.sort();
-        EXPECT_EQ(visiveis, (QStringList{"BtnCalcularData", "BtnGrupos", "BtnTaxa"}));
+        EXPECT_EQ(visiveis, (QStringList{"BtnCalcularData", "BtnGrupos", "BtnIncluiLocatario", "BtnTaxa"}));
         EXPECT_TRUE(t.BtnExcluirLocacoes->isHidden());
         EXPECT_TRUE(t.BtnEncerra->isHidden());
     });
@@ -490,6 +498,8 @@ TEST_F(CadastroLocacoes, ReactivationWarnsOfTerminationEntries)
             ds::ClientDataSet &d = t.controle().dados();
             ASSERT_TRUE(d.locate(QStringLiteral("LO_CODIGO"), c.locacao));
             EXPECT_EQ(t.BtnEncerra->text(), "Reativar Locação");
+            EXPECT_FALSE(t.dbRescindido->isHidden());
+            EXPECT_TRUE(t.dbRescindido->isChecked());
             dialogos.responder(Dialogos::Ok);
             QTest::mouseClick(t.BtnEncerra, Qt::LeftButton);
             EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
@@ -497,6 +507,7 @@ TEST_F(CadastroLocacoes, ReactivationWarnsOfTerminationEntries)
                                          "where LO_CODIGO = %1").arg(c.locacao)),
                       "-N");
             EXPECT_EQ(t.BtnEncerra->text(), "Encerrar Locação");
+            EXPECT_TRUE(t.dbRescindido->isHidden()) << "a running contract shows no termination box";
         }
     });
 }
@@ -910,11 +921,12 @@ TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedLists
         return d;
     });
     ExecucaoAcoes::DefinirExecutor([](const QString &acao, bool) {
-        if (acao != QLatin1String("SegundaViaReciboLocatario"))
-            return;
-        std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_SegundaViaReciboLocatario"))(nullptr));
+        const QString classe = acao == QLatin1String("Op_ReajusteHistorico") ? QStringLiteral("TFrm_ReajusteHistorico")
+                                                                             : QStringLiteral("TFrm_SegundaViaReciboLocatario");
+        std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(classe)(nullptr));
         static_cast<QDialog *>(janela.get())->exec();
     });
+    DialogosDeTeste historico{"TFrm_ReajusteHistorico"};
     const auto remove = qScopeGuard([] {
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_SegundaViaReciboLocatario"));
         ExecucaoAcoes::DefinirExecutor({});
@@ -942,7 +954,10 @@ TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedLists
             return r;
         };
 
+        // Each tab lists under the busy panel, hidden once it is done.
+        const auto ocupado = [&t] { return t.pnBuscandoRegistros->isHidden() ? t.pnBuscandoRegistrosInterior->text() : QStringLiteral("visível"); };
         aba("TSRecebimentos");
+        EXPECT_EQ(ocupado(), "LISTANDO RECEBIMENTOS...");
         EXPECT_EQ(linhas("TSRecebimentos", "RL_CODIGO"), (QStringList{"2", "1"})) << "newest first, this contract only";
         EXPECT_EQ(linhas("TSRecebimentosItens", "DRL_DESCRICAO"), (QStringList{"Aluguel fevereiro", "Condomínio"}));
         ds::DbGrid *recibos = t.findChild<ds::DbGrid *>(QStringLiteral("TSRecebimentos"));
@@ -956,12 +971,17 @@ TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedLists
         EXPECT_EQ(entregue, "12");
 
         aba("TSLancLoc");
+        EXPECT_EQ(ocupado(), "CARREGANDO LANÇAMENTOS LOCATÁRIO...");
         EXPECT_EQ(busca.cds_reciblocEstorno->dst().sql(), textoRecibos) << "hidden, the receipts list has its text back";
         EXPECT_FALSE(busca.cds_reciblocEstorno->isActive());
         EXPECT_EQ(linhas("TSLancLoc", "LL_DESCRICAO"), QStringList{"IPTU"});
         aba("TSReajustes");
+        EXPECT_EQ(ocupado(), "LISTANDO REAJUSTES...");
         EXPECT_EQ(linhas("TSReajustes", "RJ_CODIGO"), QStringList{"1"});
+        t.findChild<QPushButton *>(QStringLiteral("BtnReajustes1"))->click();
+        EXPECT_EQ(historico.dados.value("TFrm_ReajusteHistorico.locacao"), 12) << "the history on this contract";
         aba("TSPagamentos");
+        EXPECT_EQ(ocupado(), "LISTANDO PAGAMENTOS...");
         EXPECT_TRUE(linhas("TSPagamentos", "RP_CODIGO").isEmpty());
         EXPECT_FALSE(t.findChild<QPushButton *>(QStringLiteral("BtnPagamentos1"))->isVisible()) << "nothing listed, no button";
         aba("TSLancLoc");
@@ -1065,4 +1085,321 @@ TEST_F(CadastroLocacoes, GuarantorsAreAddedWithTheirGuaranteeAndRemovedWithoutAQ
         EXPECT_FALSE(t.BtnExcluirFiador->isEnabled());
     });
     EXPECT_EQ(garantias(), "");
+}
+
+TEST_F(CadastroLocacoes, TheEntriesButtonOpensTheEntriesRegistryModallyOnTheContract)
+{
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO) values (1, 12, 'IPTU')"));
+    // An entries registry as the entries subsystem registers it.
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_LancLoc"), [this](QWidget *dono) -> QWidget * {
+        return new TFrm_Cad_Pai(dono, TFrm_Cad_Pai::CreateQueryLista(m.dm.cds_LancLoc.dst(), m.dm.cds_LancLoc, QStringLiteral("S")),
+                                m.dm.cds_LancLoc, QStringLiteral("Frm_Cad_LancLoc"));
+    });
+    const auto remove = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_LancLoc")); });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QStringLiteral("TSLancLoc")));
+        QPushButton *lancamentos = t.findChild<QPushButton *>(QStringLiteral("BtnLancLoc1"));
+        ASSERT_TRUE(lancamentos->isVisible() && lancamentos->isEnabled());
+        QString pesquisado;
+        EsperaModal<TFrm_Cad_Pai> cadastro([&](TFrm_Cad_Pai &c) {
+            EXPECT_TRUE(c.isWindow());
+            pesquisado = c.EdtPesquisa->text();
+            c.close();
+        });
+        lancamentos->click();
+        EXPECT_EQ(pesquisado, QStringLiteral("12")) << "searched once shown";
+
+        direitos.insert(QStringLiteral("US_OPLANCLOCATARIOS"), QStringLiteral("N"));
+        EsperaModal<TFrm_Cad_Pai> recusado([](TFrm_Cad_Pai &c) { c.close(); });
+        lancamentos->click();
+        EXPECT_FALSE(recusado.executou()) << "no right, no window";
+    });
+}
+
+TEST(RegrasLocacoesTest, TheDiscountOfTheAlternativeLineIsAPlainNumber)
+{
+    const struct
+    {
+        Currency original, aluguel;
+        const char *texto;
+    } casos[] = {
+        {Currency::fromInt(1000), Currency::fromInt(900), "R$ 100"},
+        {Currency::fromCents(100050), Currency::fromInt(900), "R$ 100,5"},
+        {Currency::fromInt(750), Currency(), "R$ 750"},
+        {Currency::fromInt(900), Currency::fromInt(1000), "R$ -100"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(DescontoOutrosRamos(c.original, c.aluguel), QString::fromLatin1(c.texto)) << c.texto;
+}
+
+// The secondary account is carried by its code, not by the first three
+// characters of the item; with none chosen a secondary-account contract is
+// not saved.
+TEST_F(CadastroLocacoes, TheCollectionTabChoosesTheSecondaryAccountByItsCode)
+{
+    for (const char *sql : {"update CONFIGURACOES set CF_COBRANCAMAISBANCOS = 'S', CF_COBRANCACODIGOBANCO = '001', CF_COBRANCACODIGOAGENCIA = '10', "
+                            "CF_COBRANCABANCONUMEROCONTA = '777'",
+                            "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, "
+                            "CC_COBRANCABANCONUMEROCONTA) values (7, 'S', '104', '1234', '5678')",
+                            "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, "
+                            "CC_COBRANCABANCONUMEROCONTA) values (1000, 'S', '237', '99', '111')",
+                            "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA) values (8, 'N')",
+                            "update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'S', LO_CONTASECUNDARIA_CODIGO = 1000 where LO_CODIGO = 10",
+                            "update LOCACOES set LO_TIPOCOBRANCA = 'C' where LO_CODIGO = 11",
+                            "update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'S', LO_CONTASECUNDARIA_CODIGO = 555 where LO_CODIGO = 12"})
+        m.executar(QString::fromLatin1(sql));
+    m.dm.cds_configuracoes.close();
+    m.dm.cds_configuracoes.open();
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        ds::ClientDataSet &d = t.controle().dados();
+        d.first();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.PageControl2->setCurrentWidget(t.TSValores);
+        QComboBox *contas = t.ComboContaSecundaria;
+        ASSERT_EQ(contas->count(), 2) << "only the accounts that generate collection";
+        EXPECT_EQ(contas->itemText(0), "7  -  104 - 1234 - 5678");
+        EXPECT_EQ(contas->currentData().toInt(), 1000);
+        EXPECT_EQ(t.EdtContaPrincipal->text(), "001-10-777");
+        EXPECT_TRUE(t.PnlConta->isVisible());
+        d.next();
+        EXPECT_FALSE(t.PnlConta->isVisible()) << "not a bank collection";
+        d.first();
+        ASSERT_TRUE(t.PnlConta->isVisible());
+
+        // Choosing another account puts the contract into edit; F5 saves it.
+        contas->setFocus();
+        QTest::keyClick(contas, Qt::Key_Up);
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        EXPECT_EQ(d.field(QStringLiteral("LO_CONTASECUNDARIA_CODIGO")).asInteger(), 7);
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+
+        // Contract 12 names an account no longer offered: nothing chosen, no
+        // save, even edited on another tab (no account left from contract 10).
+        t.PageControl2->setCurrentWidget(t.TSGeral);
+        d.last();
+        EXPECT_EQ(contas->currentIndex(), -1);
+        d.edit();
+        d.field(QStringLiteral("LO_OBS")).setValue(QStringLiteral("nova nota"));
+        const int antes = dialogos.pedidos().size();
+        QTest::keyClick(&t, Qt::Key_F5);
+        ASSERT_EQ(dialogos.pedidos().size(), antes + 1);
+        EXPECT_EQ(dialogos.ultimo().texto, "Selecione a conta secundária para a cobrança desta locação.");
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        t.BtnCancelar->click();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select LO_CONTASECUNDARIA_CODIGO from LOCACOES where LO_CODIGO = 10")), "7");
+    EXPECT_EQ(ler(QStringLiteral("select coalesce(LO_OBS, '') from LOCACOES where LO_CODIGO = 12")), "");
+}
+
+// Each choice of the collection, fine and owner-payment tabs enables or
+// shows what depends on it.
+TEST_F(CadastroLocacoes, ChoicesEnableAndShowWhatFollowsThem)
+{
+    DialogosDeTeste garantia{"TFrm_Cad_LocacoesGarantia"};
+    usar([&](TFrm_Cad_Locacoes &t) {
+        t.controle().dados().first();
+        t.controle().dados().edit();
+        const auto clicar = [&t](const char *nome) {
+            auto *b = t.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+            ASSERT_TRUE(b) << nome;
+            b->click();
+        };
+        const auto mostrado = [&t](const char *nome) { return !t.findChild<QWidget *>(QString::fromLatin1(nome))->isHidden(); };
+        const auto habilitado = [&t](const char *nome) { return t.findChild<QWidget *>(QString::fromLatin1(nome))->isEnabled(); };
+        const struct
+        {
+            const char *clique;
+            const char *controle;
+            bool mostra;
+            bool esperado;
+        } casos[] = {
+            {"RGTipoCobranca0", "CBCobrarTaxa", false, false},
+            {"RGTipoCobranca0", "RGMensagem", false, false},
+            {"RGTipoCobranca1", "CBCobrarTaxa", false, true},
+            {"RGTipoCobranca1", "CBEmailBanco", false, true},
+            {"RGTipoCobranca1", "CBEnviarBoleto", false, true},
+            {"RGMensagem0", "EdtMensagem", false, false},
+            {"RGMensagem1", "EdtMensagem", false, true},
+            {"RGAplicar0", "GbMulta", true, false},
+            {"RGAplicar1", "GbMulta", true, true},
+            {"RGUtilizar0", "PnlProgramacao", true, false},
+            {"RGUtilizar1", "PnlProgramacao", true, true},
+            {"RGTipoPagamento1", "GbDadosConta", true, true},
+            {"RGTipoPagamento1", "GbCarteira", true, false},
+            {"RGTipoPagamento0", "GbCarteira", true, true},
+            {"RGForma0", "PnlCheque", true, true},
+            {"RGForma1", "PnlCheque", true, false},
+            {"CBProcessoExecucao", "EdtProcessoExecucao", false, true},
+            {"CBProcessoSinistro", "EdtProcessoSinistro", false, true},
+            {"CBProcessoSinistro", "EdtProcessoSinistro", false, false},
+            {"CBGarantia", "CBRepassarMulta", false, false},
+        };
+        for (const auto &c : casos) {
+            clicar(c.clique);
+            EXPECT_EQ(c.mostra ? mostrado(c.controle) : habilitado(c.controle), c.esperado) << c.clique << " → " << c.controle;
+        }
+        EXPECT_TRUE(t.BotoesDialogos.value(QStringLiteral("BtnGarantiaPeriodo"))->isEnabled()) << "a guaranteed rent";
+        clicar("CBGarantia");
+        EXPECT_FALSE(t.BotoesDialogos.value(QStringLiteral("BtnGarantiaPeriodo"))->isEnabled());
+        EXPECT_TRUE(habilitado("CBRepassarMulta"));
+        t.BtnCancelar->click();
+    });
+}
+
+// Leaving the edits cleans the auxiliary code and turns the first month into
+// a reference month; the purpose is asked only of the types that record one;
+// a clone is a new contract without the original's auxiliary code.
+TEST_F(CadastroLocacoes, TheRecordCleansWhatIsTypedAndClonesWithoutTheAuxiliaryCode)
+{
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    m.executar(QStringLiteral("update IMOVEIS set IM_TIPO = 'LJ' where IM_CODIGO = 1"));
+    m.executar(QStringLiteral("update LOCACOES set LO_CODIGOAUXILIAR = 'CE0009' where LO_CODIGO = 12"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Locacoes &t) {
+        ds::ClientDataSet &d = t.controle().dados();
+        pesquisar(t, QStringLiteral("12"));
+        EXPECT_FALSE(t.GbFinalidade->isVisibleTo(&t)) << "property 3 has no type that records a purpose";
+
+        dialogos.responder(Dialogos::Nao);
+        QTest::mouseClick(t.BtnClonar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Deseja realmente clonar este cadastro?");
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(t.BtnClonar, Qt::LeftButton);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_EQ(d.field(QStringLiteral("LO_IMOVEL")).asInteger(), 3);
+        EXPECT_EQ(d.field(QStringLiteral("LO_LOCATARIO")).asInteger(), 1);
+        EXPECT_TRUE(d.field(QStringLiteral("LO_CODIGOAUXILIAR")).asString().isEmpty());
+        EXPECT_FALSE(t.NovaLocacao);
+        t.BtnCancelar->click();
+
+        QTest::keyClick(&t, Qt::Key_F2);
+        ASSERT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_EQ(d.field(QStringLiteral("LO_MESVENCPROP")).asString(), "M");
+        QTest::keyClicks(t.EdtCodImovel, QStringLiteral("1"));
+        t.EdtCodigoAuxiliar->setFocus();
+        EXPECT_TRUE(t.GbFinalidade->isVisibleTo(&t)) << "a shop records its purpose";
+        QTest::keyClicks(t.EdtCodigoAuxiliar, QStringLiteral("AB#1!"));
+        t.EdtDataCadastro->setFocus();
+        EXPECT_EQ(d.field(QStringLiteral("LO_CODIGOAUXILIAR")).asString(), "AB 1 ") << "each special character a blank";
+        t.PageControl2->setCurrentWidget(t.TSValores);
+        t.EdtInicioCobranca->setFocus();
+        t.EdtInicioCobranca->clear();
+        QTest::keyClicks(t.EdtInicioCobranca, QStringLiteral("0324"));
+        t.EdtPgtoLoc->setFocus();
+        EXPECT_EQ(d.field(QStringLiteral("LO_INICIOCOBRANCA")).asString(), "03/24");
+        t.BtnCancelar->click();
+    });
+}
+
+// In the alternative line of business the undiscounted value comes first and
+// the discount shows beside the rent; no bonus is offered.
+TEST_F(CadastroLocacoes, TheAlternativeLineShowsTheOriginalValueAndItsDiscount)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_OUTROSRAMOS = 'S', CF_OUTROSRAMOS_NOME = 'Garagem'"));
+    m.executar(QStringLiteral("update LOCACOES set LO_OUTROSRAMOS = 1000 where LO_CODIGO = 10"));
+    m.dm.cds_configuracoes.close();
+    m.dm.cds_configuracoes.open();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        ds::ClientDataSet &d = t.controle().dados();
+        pesquisar(t, QStringLiteral("10"));
+        ASSERT_EQ(t.PageControl1->currentWidget(), t.TSCadastro);
+        EXPECT_TRUE(t.EdtValorOriginal->isVisible());
+        EXPECT_FALSE(t.EdtBonif->isVisible());
+        EXPECT_EQ(t.LblDescontoOutros->text(), "R$ 100");
+
+        d.edit();
+        d.field(QStringLiteral("LO_VALOR")).clear();
+        t.EdtValorOriginal->setFocus();
+        t.EdtValorOriginal->selectAll();
+        QTest::keyClicks(t.EdtValorOriginal, QStringLiteral("750,50"));
+        t.EdtValor->setFocus();
+        EXPECT_EQ(d.field(QStringLiteral("LO_VALOR")).asCurrency(), Currency::fromCents(75050)) << "an empty rent takes the original";
+        EXPECT_EQ(t.LblDescontoOutros->text(), "R$ 0");
+        t.EdtValor->selectAll();
+        QTest::keyClicks(t.EdtValor, QStringLiteral("700"));
+        t.EdtValorOriginal->setFocus();
+        EXPECT_EQ(t.LblDescontoOutros->text(), "R$ 50,5");
+        t.BtnCancelar->click();
+    });
+}
+
+// The secondary tenants listed on their page and opened through the
+// launcher; documents, user reports and the adjustment history each open
+// only when registered, after their checks.
+TEST_F(CadastroLocacoes, SecondaryTenantsDocumentsReportsAndHistoryOpenOnTheContract)
+{
+    m.executar(QStringLiteral("insert into LOCACOESOUTROSLOCATARIOS (LS_LOCACAO, LS_LOCATARIOSECUNDARIO) values (12, 2)"));
+    m.executar(QStringLiteral("update LOCACOES set LO_ULTIMOREAJUSTE = '2025-06-01' where LO_CODIGO = 12"));
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    ExecucaoAcoes::DefinirExecutor([](const QString &acao, bool) {
+        if (acao != QLatin1String("Op_ReajusteHistorico"))
+            return;
+        std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_ReajusteHistorico"))(nullptr));
+        static_cast<QDialog *>(janela.get())->exec();
+    });
+    const auto remove = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        ds::ClientDataSet &d = t.controle().dados();
+        pesquisar(t, QStringLiteral("12"));
+        QPushButton *locatarios = t.BotoesDialogos.value(QStringLiteral("BtnIncluiLocatario"));
+        for (QPushButton *b : {locatarios, t.BtnDocumentos, t.BtnRelatorio, t.BtnReajusteHistorico})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " waits for its window";
+        DialogosDeTeste abertos{"TFrm_IncluiLocatarios", "TFrm_Documentos", "TFrm_DocumentosGerados", "TFrm_GeradorRelatorios",
+                                "TFrm_ReajusteHistorico"};
+
+        t.PageControl2->setCurrentWidget(t.TSLocatariosSecundarios);
+        EXPECT_EQ(t.pnBuscandoRegistrosInterior->text(), "CARREGANDO LOCATÁRIOS SECUNDÁRIOS...");
+        EXPECT_EQ(t.DBGridLocatarios->dataSource()->dataSet()->recordCount(), 1);
+        d.edit();
+        QTest::mouseClick(locatarios, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Por favor, grave o registro da locação antes de incluir os locatários secundários!");
+        d.cancel();
+        QTest::mouseClick(locatarios, Qt::LeftButton);
+        EXPECT_EQ(abertos.abertos, QStringList{"TFrm_IncluiLocatarios"});
+        EXPECT_TRUE(m.dm.cds_locacoesoutroslocatarios.isActive());
+
+        // Documents: a template first; the generated list once there are documents.
+        QTest::mouseClick(t.BtnDocumentos, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Não existe nenhum modelo de documento cadastrado para utilizar dados das locações!");
+        m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (1, 'L')"));
+        QTest::mouseClick(t.BtnDocumentos, Qt::LeftButton);
+        m.executar(QStringLiteral("insert into LOCACOESDOCS (LD_CODIGO, LD_LOCACAO) values (1, 12)"));
+        QTest::mouseClick(t.BtnDocumentos, Qt::LeftButton);
+
+        QTest::mouseClick(t.BtnRelatorio, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, "Desculpe, não existem relatórios configurados para este cadastro.");
+        m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'LOCACOES')"));
+        QTest::mouseClick(t.BtnRelatorio, Qt::LeftButton);
+
+        ASSERT_TRUE(t.BtnReajusteHistorico->isEnabled()) << "the contract was adjusted";
+        QTest::mouseClick(t.BtnReajusteHistorico, Qt::LeftButton);
+        EXPECT_EQ(abertos.abertos, (QStringList{"TFrm_IncluiLocatarios", "TFrm_Documentos", "TFrm_DocumentosGerados", "TFrm_GeradorRelatorios",
+                                                "TFrm_ReajusteHistorico"}));
+        EXPECT_EQ(abertos.dados.value("TFrm_DocumentosGerados.codigo"), 12);
+        EXPECT_EQ(abertos.dados.value("TFrm_DocumentosGerados.tipo"), "LOCACAO");
+        EXPECT_EQ(abertos.dados.value("TFrm_GeradorRelatorios.grupo"), "LOCACOES");
+        EXPECT_EQ(abertos.dados.value("TFrm_ReajusteHistorico.locacao"), 12);
+    });
+}
+
+// Back from another window, the receipts tab lists what was settled there.
+TEST_F(CadastroLocacoes, ActivationListsTheReceiptsAgain)
+{
+    m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (1, 12, '01/25')"));
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QStringLiteral("TSRecebimentos")));
+        ds::DataSet &recibos = *t.findChild<ds::DbGrid *>(QStringLiteral("TSRecebimentos"))->dataSource()->dataSet();
+        ASSERT_EQ(recibos.recordCount(), 1);
+        m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (2, 12, '02/25')"));
+        VoltarAJanela(t);
+        EXPECT_EQ(recibos.recordCount(), 2);
+        EXPECT_EQ(recibos.field(QStringLiteral("RL_CODIGO")).asInteger(), 2) << "newest first";
+    });
 }

@@ -1,15 +1,18 @@
 // The tenant entries registry used by keys and clicks on a real database.
 #include "DataModuloTeste.h"
+#include "RegistroLancamentosTeste.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "RelogioTeste.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/UCad_LancLoc.h"
 #include "entries/ULancRepasseContasPagar.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QSpinBox>
@@ -33,11 +37,12 @@
 
 namespace {
 
-class CadLancLocTest : public ::testing::Test
+class CadLancLocTest : public RegistroLancamentosTeste<TFrm_Cad_LancLoc>
 {
 protected:
     CadLancLocTest()
     {
+        m.relogio.definir(QDateTime(QDate(2024, 5, 2), QTime(10, 30)));
         for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (10, 'DONO', 'F', '1')",
                                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (20, 'JOÃO D''ÁVILA', 'F', '12345678909')",
                                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (21, 'MARIA 100%')",
@@ -48,28 +53,6 @@ protected:
                                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
                                 "update CONFIGURACOES set CF_DIAPGTOLOC = null, CF_CODLANCREPASSE = null"})
             m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
-    }
-    ~CadLancLocTest() override
-    {
-        delete janela.data();
-        DireitosUsuario::DefinirFonte({});
-    }
-
-    TFrm_Cad_LancLoc &abrir()
-    {
-        janela = new TFrm_Cad_LancLoc(nullptr, m.dm);
-        janela->show();
-        QApplication::processEvents();
-        return *janela;
-    }
-
-    static void digitar(QLineEdit *e, const QString &texto)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
     }
 
     // A new entry typed on the record tab: rental, description, value, month.
@@ -81,14 +64,6 @@ protected:
         digitar(j.EdtValor, QString::fromLatin1(valor));
         digitar(j.edtMes, QString::fromLatin1(mes));
     }
-
-    int contar(const char *tabela) const { return m.ler(QStringLiteral("select count(*) from ") + QLatin1String(tabela)).toInt(); }
-
-    DataModuloTeste m;
-    RelogioTeste relogio{QDate(2024, 5, 2)};
-    GravadorDialogos dialogos;
-    QHash<QString, QString> direitos;
-    QPointer<TFrm_Cad_LancLoc> janela;
 };
 
 } // namespace
@@ -96,9 +71,9 @@ protected:
 TEST_F(CadLancLocTest, AMonthBeforeTheStartIsReplacedAndTheDueDateFollowsThePayDay)
 {
     TFrm_Cad_LancLoc &j = abrir();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     novo(j, "02/24");
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês de Referência)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês de Referência)"));
     EXPECT_EQ(j.edtMes->text(), QStringLiteral("03/24"));
     EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_VENCIMENTO")).asDate(), QDate(2024, 4, 5));
     QTest::keyClick(&j, Qt::Key_F5);
@@ -114,13 +89,13 @@ TEST_F(CadLancLocTest, ThirteenInstalmentsAskFirstAndNoSavesTheFirstAlone)
     j.EdtQtdeParcelas->setValue(12);
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_EQ(contar("LANCLOC"), 12);
-    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(m.dialogos.pedidos().isEmpty());
 
     novo(j);
     j.EdtQtdeParcelas->setValue(13);
-    dialogos.responder(Dialogos::Nao);
+    m.dialogos.responder(Dialogos::Nao);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Lançamentos Parcelados)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Lançamentos Parcelados)"));
     EXPECT_EQ(contar("LANCLOC"), 13);
 }
 
@@ -132,10 +107,10 @@ TEST_F(CadLancLocTest, ARefusalOnTheThirdInstalmentSavesNothing)
     TFrm_Cad_LancLoc &j = abrir();
     novo(j);
     j.EdtQtdeParcelas->setValue(4);
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não foi possível gravar o registro. Verifique os dados."));
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Não foi possível gravar o registro. Verifique os dados."));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
     EXPECT_EQ(contar("LANCLOC"), 0);
     EXPECT_EQ(m.dm.cds_LancLoc.state(), ds::DataSetState::Insert);
 }
@@ -147,33 +122,33 @@ TEST_F(CadLancLocTest, RightsRefuseADirectionOnSaveDeleteAndMultiDelete)
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSDEB"), QStringLiteral("N"));
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("N"));
     TFrm_Cad_LancLoc &j = abrir();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F2);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
                                                       "administrador do sistema."));
 
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("S"));
     novo(j);
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Permissões)"));
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos a débito.")));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Permissões)"));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos a débito.")));
     j.BtnCancelar->click();
 
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSCRED"), QStringLiteral("N"));
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOSDEB"), QStringLiteral("S"));
     j.PageControl1->setCurrentWidget(j.TSConsulta);
     m.dm.cds_LancLoc.first();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F9);
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
 
-    dialogos.responder(Dialogos::Ok);  // the multi-delete's hint
+    m.dialogos.responder(Dialogos::Ok);  // the multi-delete's hint
     j.BtnExcMultiplos->click();
     j.BtnMarcar->click();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     j.BtnExcluirMarcados1->click();
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
     EXPECT_EQ(contar("LANCLOC"), 1);
 }
 
@@ -193,12 +168,12 @@ TEST_F(CadLancLocTest, DeletingAPostedDebitWritesItsReversalWithTheDelete)
         m.executar(QString::fromLatin1(sql));
     TFrm_Cad_LancLoc &j = abrir();
     m.dm.cds_LancLoc.first();
-    dialogos.responder(Dialogos::Nao);
+    m.dialogos.responder(Dialogos::Nao);
     QTest::keyClick(&j, Qt::Key_F9);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
     EXPECT_EQ(contar("CAIXA"), 1);
 
-    dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Sim);
     QTest::keyClick(&j, Qt::Key_F9);
     EXPECT_EQ(contar("LANCLOC"), 0);
     EXPECT_EQ(m.ler(QStringLiteral("select CX_DATA || ' ' || CX_TIPO || ' ' || CX_VALOR || ' ' || CX_HISTORICO || ' ' || CX_DOCUMENTO || ' ' || "
@@ -245,7 +220,7 @@ TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)
         visto = true;
         EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("300,00"));
         EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("300,00"));
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(d.Panel2, Qt::LeftButton);
     });
     QTest::keyClick(&j, Qt::Key_F5);
@@ -278,9 +253,9 @@ TEST_F(CadLancLocTest, TheReceiptOfADebitIsIssuedByTheTenantToTheAgency)
         delete preview;
         d.reject();
     });
-    dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Sim);
     j.BtnRecibo->click();
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
     EXPECT_TRUE(previa);
 }
 
@@ -305,11 +280,11 @@ TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChose
     QTest::keyClick(&j, Qt::Key_F2);
     {
         EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         j.BtnLocacao->click();
         EXPECT_TRUE(consulta.executou());
     }
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
     EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_LOCACAO")).asInteger(), 6);
     EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
     {
@@ -370,4 +345,150 @@ TEST_F(CadLancLocTest, PassedOnToTheOwnerWithTheSettingsFeeAndListedInTheNote)
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_TRUE(j.pnNota->isVisible());
     EXPECT_EQ(j.LblNotaCodigos->text(), QStringLiteral("1"));
+}
+
+
+TEST_F(CadLancLocTest, CoOwnersAreOfferedOnlyWithThePassOnAndTheChosenOneNamesTheOwnerEntry)
+{
+    TDMSearch busca{m.dm};
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 21, 40)"));
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    EXPECT_FALSE(j.CbParticipante->isVisible()) << "no pass-on yet";
+    j.ckRepassar->click();
+    ASSERT_TRUE(j.CbParticipante->isVisible());
+    EXPECT_TRUE(j.CBDividir->isVisible());
+    j.ckRepassar->click();
+    EXPECT_FALSE(j.CbParticipante->isVisible());
+    EXPECT_FALSE(j.CBDividir->isVisible());
+    j.ckRepassar->click();
+    EXPECT_FALSE(j.BtnParticipante->isEnabled());
+    j.CbParticipante->click();
+    EXPECT_FALSE(j.CBDividir->isVisible());
+    EXPECT_FALSE(j.LblProprietario->isVisible());
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 21));
+        QTest::keyClick(j.EdtParticipanteNome, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.EdtParticipante->text(), QStringLiteral("21"));
+    EXPECT_EQ(j.EdtParticipanteNome->text(), QStringLiteral("MARIA 100%"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 21));
+        j.BtnParticipante->click();
+        EXPECT_TRUE(consulta.executou()) << "the button opens the same look-up";
+    }
+    j.BtnGravar->click();
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LP_PARTICIPANTE) from LANCPRO")).toString(), QStringLiteral("21"));
+
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(j.LblProprietario->text(), QStringLiteral("MARIA 100%"));
+    EXPECT_TRUE(j.LblNotaNavegando->isVisible()) << "an owner entry is not changed with its tenant entry";
+    m.executar(QStringLiteral("update LANCPRO set LP_CODIGO = 123456"));
+    m.dm.cds_LancLoc.refresh();
+    EXPECT_EQ(j.LblProprietario->text(), QStringLiteral("DIVIDIDO COM TODOS OS PROPRIETÁRIOS")) << "a note of six characters or more";
+}
+
+TEST_F(CadLancLocTest, TheGuaranteeBoxFollowsTheSettingWhenPassingOn)
+{
+    m.executar(QStringLiteral("update LOCACOES set LO_GARANTIA = 'S' where LO_CODIGO = 5"));
+    struct Caso
+    {
+        const char *configuracao;
+        bool marcada;
+        bool livre;
+    } casos[] = {{"S", true, false}, {"N", false, false}, {"P", true, true}, {nullptr, true, true}};
+    TFrm_Cad_LancLoc &j = abrir();
+    for (const Caso &c : casos) {
+        m.dm.cds_configuracoes.edit();
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_LANCPROPGARANTIA")).setValue(c.configuracao ? QVariant(QString::fromLatin1(c.configuracao)) : QVariant());
+        m.dm.cds_configuracoes.post();
+        novo(j);
+        j.cbRepassarPara->setCurrentText(QStringLiteral("PROPRIETARIO"));
+        j.ckRepassar->click();
+        EXPECT_EQ(j.CbGarantia->isChecked(), c.marcada) << (c.configuracao ? c.configuracao : "empty");
+        EXPECT_EQ(j.CbGarantia->isEnabled(), c.livre) << (c.configuracao ? c.configuracao : "empty");
+        j.BtnCancelar->click();
+    }
+}
+
+TEST_F(CadLancLocTest, SupplierLookUpPayableCodeAndReportButtonAnswerByState)
+{
+    TDMSearch busca{m.dm};
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.cbRepassarPara->setCurrentText(QStringLiteral("FORNECEDOR"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("FORNECEDORES - Consulta", "FO_CODIGO", 3));
+        j.btnFornecedor->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_FORNECEDOR")).asInteger(), 3);
+    EXPECT_EQ(j.EdtFornecedorNome->text(), QStringLiteral("ENCANADOR"));
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Salvar)"));
+    m.dialogos.responder(Dialogos::Ok);
+    j.BtnRelatorio->click();
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"));
+    j.BtnCancelar->click();
+
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_REPASSARPARA, "
+                              "LL_FORNECEDOR, LL_CONTAPAGAR) values (1, 5, 'Cano', 90, '2024-05-05', '04/24', 'FORNECEDOR', 3, 9)"));
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (2, 5, 'Taxa', 10, '2024-05-05', '04/24')"));
+    m.dm.cds_LancLoc.refresh();
+    const int antes = m.dialogos.pedidos().size();
+    j.BtnRelatorio->click();
+    EXPECT_EQ(m.dialogos.pedidos().size(), antes) << "nothing to say while browsing";
+    ASSERT_TRUE(m.dm.cds_LancLoc.locate(QStringLiteral("LL_CODIGO"), 1));
+    m.dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente abrir a conta a pagar 9, vinculada com este lançamento?"));
+    EXPECT_TRUE(acoes.isEmpty());
+    m.dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("FiContasPagar")});
+    ASSERT_TRUE(m.dm.cds_LancLoc.locate(QStringLiteral("LL_CODIGO"), 2));
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Não existe nenhuma conta a pagar vinculada com este lançamento!"));
+}
+
+TEST_F(CadLancLocTest, ATypedEndedRentalIsNoticedAndABlankRegistryListsTheSavedEntry)
+{
+    m.executar(QStringLiteral("update LOCACOES set LO_DATAFIMLOCACAO = '2024-04-30' where LO_CODIGO = 6"));
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
+                              "values (1, 5, 'Outro', 10, '2024-05-05', '04/24')"));
+    m.dm.cds_configuracoes.refresh();
+    m.cadastrosEmBranco(true);
+    Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+    const auto semAmbiente = qScopeGuard([] { Ambiente() = {}; });
+    TFrm_Cad_LancLoc &j = abrir();
+    QTest::keyClick(&j, Qt::Key_F2);
+    m.dialogos.responder(Dialogos::Ok);
+    digitar(j.EdtCodlocacao, QStringLiteral("6"));
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Aviso: Locação selecionada está encerrada."));
+    const int avisos = m.dialogos.pedidos().size();
+    digitar(j.EdtDescricao, QStringLiteral("Conserto"));
+    j.EdtCodlocacao->setFocus();
+    QTest::keyClick(j.EdtCodlocacao, Qt::Key_Tab);
+    EXPECT_EQ(m.dialogos.pedidos().size(), avisos) << "the same rental is not noticed twice";
+    digitar(j.EdtValor, QStringLiteral("50,00"));
+    digitar(j.edtMes, QStringLiteral("04/24"));
+    QTest::keyClick(&j, Qt::Key_F5);
+    ASSERT_EQ(contar("LANCLOC"), 2);
+    EXPECT_EQ(m.dm.cds_LancLoc.recordCount(), 1);
+    EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).asInteger(), 2);
+
+    janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    j.close();
+    EXPECT_EQ(j.pnBuscandoRegistrosInterior->text(), QStringLiteral("APLICANDO AJUSTES..."));
+    EXPECT_FALSE(m.dm.cds_LancLoc.isActive());
+    EXPECT_FALSE(m.dm.cds_LancLoc.dst().sql().contains(QStringLiteral("LL_CODIGO = 2"))) << "the base query back";
 }

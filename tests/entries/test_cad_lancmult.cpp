@@ -8,6 +8,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/UCon_Pai.h"
 #include "LancamentosMultiplosTeste.h"
+#include "RegistroLancamentosTeste.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "entries/JanelasLancamentosGerais.h"
@@ -27,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProgressBar>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,10 +96,22 @@ protected:
     }
 
     // On the button's indicator: a stretched radio button takes no click beyond its text.
+    // The record scrolls: a control is brought into view before the user clicks it.
+    static QWidget *aVista(QWidget *w)
+    {
+        for (QWidget *pai = w->parentWidget(); pai; pai = pai->parentWidget())
+            if (auto *rolagem = qobject_cast<QScrollArea *>(pai)) {
+                rolagem->ensureWidgetVisible(w);
+                QApplication::processEvents();
+                break;
+            }
+        return w;
+    }
+
     static void clicar(QButtonGroup *g, int id)
     {
         QAbstractButton *b = g->button(id);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        QTest::mouseClick(aVista(b), Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
 
     QList<int> listadas(TFrm_cad_LancMult &j)
@@ -348,7 +363,7 @@ TEST_F(CadLancMultTest, OwnerFeeFromTheCurrentRentalOrTheSettings)
     EXPECT_TRUE(j.GbOpcoes2->isVisible());
     EXPECT_FALSE(j.gbOpcoes->isVisible());
     ds::ClientDataSet &d = m.dm.Cds_LancMult;
-    QTest::mouseClick(j.CBTaxa, Qt::LeftButton);
+    QTest::mouseClick(aVista(j.CBTaxa), Qt::LeftButton);
     EXPECT_EQ(d.field(QStringLiteral("LM_TAXAADM")).asString(), "S");
     EXPECT_EQ(d.field(QStringLiteral("LM_TAXAADMOPCAO")).asString(), "L");
     // The rental computes nothing (its fees are not its property's): the settings' whole part.
@@ -356,7 +371,7 @@ TEST_F(CadLancMultTest, OwnerFeeFromTheCurrentRentalOrTheSettings)
     EXPECT_FALSE(j.DBEdit2->isEnabled());
     clicar(j.DBrgTaxaAdm, 0);
     EXPECT_TRUE(j.DBEdit2->isEnabled());
-    QTest::mouseClick(j.CBTaxa, Qt::LeftButton);
+    QTest::mouseClick(aVista(j.CBTaxa), Qt::LeftButton);
     EXPECT_EQ(d.field(QStringLiteral("LM_TAXAADM")).asString(), "N");
     EXPECT_TRUE(d.field(QStringLiteral("LM_TAXAADMPORCENTAGEM")).isNull());
     EXPECT_FALSE(j.DBEdit2->isEnabled());
@@ -423,3 +438,72 @@ TEST_F(CadLancMultTest, TheEntryGroupLookUpSetsGroupAndDescription)
 }
 
 } // namespace
+
+TEST_F(CadLancMultTest, LookUpsFillTheSelectionPanelsAndTheRecordFitsTheScreen)
+{
+    m.executar(QStringLiteral("update CLIENTES set CL_PROPIETARIO = 'S', CL_EXCLUIDO = 'N' where CL_CODIGO = 11"));
+    TDMSearch busca{m.dm};
+    TFrm_cad_LancMult &j = abrir();
+    EXPECT_LE(j.minimumSizeHint().height(), 760) << "an 800-pixel screen with its task bar";
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    EXPECT_FALSE(j.DBRadioGroup2->buttons().first()->isEnabled()) << "the tenant side's options only show";
+    digitar(j.edtMes, QStringLiteral("6"));
+    QTest::keyClick(j.edtMes, Qt::Key_Tab);
+    EXPECT_EQ(m.dm.Cds_LancMult.field(QStringLiteral("LM_MESREF")).asString(), "06/24");
+
+    clicar(j.RgLancBotoes, SelecaoLocacoes::Grupos);
+    EXPECT_FALSE(j.BtnGrup->isEnabled()) << "until a group is begun";
+    QTest::mouseClick(aVista(j.SpeedButton1), Qt::LeftButton);
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("GRUPOS DE LOCAÇÕES - Consulta", "GO_CODIGO", 8));
+        QTest::mouseClick(aVista(j.BtnGrup), Qt::LeftButton);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.EdtGrupDesc->text(), "OITO");
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(aVista(j.SpeedButton1), Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, "Você deve gravar ou excluir o grupo atual para posteriormente incluir outro grupo!");
+    const int pedidos = int(dialogos.pedidos().size());
+    QTest::mouseClick(aVista(j.SpeedButton3), Qt::LeftButton);
+    EXPECT_EQ(dialogos.pedidos().size(), pedidos) << "nothing to clear while a group is pending";
+    QTest::mouseClick(aVista(j.SpeedButton2), Qt::LeftButton);
+    EXPECT_EQ(listadas(j), QList<int>{2});
+
+    clicar(j.RgLancBotoes, SelecaoLocacoes::Locacoes);
+    clicar(j.RadioGroup1, 2);
+    EXPECT_FALSE(j.BtnLocacao->isEnabled());
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("LOCAÇÕES - Consulta", "LO_CODIGO", 4));
+        QTest::mouseClick(aVista(j.BtnCadLocatario), Qt::LeftButton);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.Edit3->text(), "4");
+    EXPECT_EQ(j.EdtLocatario->text(), "RUA A");
+    EXPECT_EQ(listadas(j), QList<int>{4});
+    ASSERT_TRUE(j.BtnLocacao->isEnabled());
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(aVista(j.BtnLocacao), Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, "Nenhum registro para exibir com esta característica!") << "no rentals registry here";
+
+    clicar(j.RgLancBotoes, SelecaoLocacoes::Proprietario);
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PROPRIETÁRIOS - Consulta", "CL_CODIGO", 11));
+        QTest::mouseClick(aVista(j.SpeedButton4), Qt::LeftButton);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.Edit1->text(), "11");
+    EXPECT_EQ(j.Edit2->text(), "DONA");
+    EXPECT_EQ(listadas(j), (QList<int>{2, 4}));
+
+    // The creation steps through the rentals on the progress bar, hidden once done.
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    aVista(j.EdtDescricao);
+    digitar(j.EdtDescricao, QStringLiteral("TAXA DE LIXO"));
+    digitar(j.EdtValor, QStringLiteral("35,00"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from LANCLOC")), 2);
+    EXPECT_EQ(j.GbBarra->maximum(), 2);
+    EXPECT_EQ(j.GbBarra->value(), 2);
+    EXPECT_FALSE(j.GbBarra->isVisible());
+}

@@ -1,9 +1,12 @@
 // The scheduled entries registry used by keys and clicks on a real database.
 #include "DataModuloTeste.h"
+#include "RegistroLancamentosTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "entries/ULancRepasseContasPagar.h"
 #include "entries/JanelasLancamentosProprietario.h"
 #include "entries/UCad_LancPrg.h"
 #include "EsperaModal.h"
@@ -17,10 +20,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -28,11 +34,12 @@
 
 namespace {
 
-class CadLancPrgTest : public ::testing::Test
+class CadLancPrgTest : public RegistroLancamentosTeste<TFrm_Cad_LancPrg>
 {
 protected:
     CadLancPrgTest()
     {
+        m.relogio.definir(QDateTime(QDate(2024, 11, 2), QTime(10, 30)));
         for (const char *sql : {"insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
                                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'JOÃO D''ÁVILA')",
                                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (1, 'RUA A', 10)",
@@ -42,28 +49,6 @@ protected:
                                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
                                 "update CONFIGURACOES set CF_DIAPGTOLOC = 5"})
             m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
-    }
-    ~CadLancPrgTest() override
-    {
-        delete janela.data();
-        DireitosUsuario::DefinirFonte({});
-    }
-
-    TFrm_Cad_LancPrg &abrir()
-    {
-        janela = new TFrm_Cad_LancPrg(nullptr, m.dm);
-        janela->show();
-        QApplication::processEvents();
-        return *janela;
-    }
-
-    static void digitar(QLineEdit *e, const QString &texto)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
     }
 
     void novo(TFrm_Cad_LancPrg &j, const char *mes, const char *valor = "40,00")
@@ -80,12 +65,6 @@ protected:
     {
         return m.ler(QStringLiteral("select ") + QLatin1String(colunas) + QStringLiteral(" from LANCPRG")).toString();
     }
-
-    DataModuloTeste m;
-    RelogioTeste relogio{QDate(2024, 11, 2)};
-    GravadorDialogos dialogos;
-    QHash<QString, QString> direitos;
-    QPointer<TFrm_Cad_LancPrg> janela;
 };
 
 } // namespace
@@ -111,9 +90,9 @@ TEST_F(CadLancPrgTest, AScheduleIsSavedWithItsFirstDueDateOnTheNextMonthsPayDay)
 TEST_F(CadLancPrgTest, AMonthBeforeTheRentalStartIsReplacedAndTheSaveStops)
 {
     TFrm_Cad_LancPrg &j = abrir();
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Ok);
     novo(j, "10/24");
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês Inicial)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Mês Inicial)"));
     EXPECT_EQ(j.edtMes->text(), QStringLiteral("11/24"));
     EXPECT_EQ(m.dm.cds_LancPrg.field(QStringLiteral("LLP_VENCIMENTO")).asDate(), QDate(2024, 12, 5));
     QTest::keyClick(&j, Qt::Key_F5);
@@ -155,26 +134,26 @@ TEST_F(CadLancPrgTest, AnEditedLinkedScheduleDropsItsPayableOnlyAfterYesAndWithI
     j.PageControl1->setCurrentWidget(j.TSCadastro);
 
     digitar(j.DBEdit5, QStringLiteral("PODA"));
-    dialogos.responder(Dialogos::Nao);
+    m.dialogos.responder(Dialogos::Nao);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Este lançamento esta vinculado com a conta a pagar 12.")));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Este lançamento esta vinculado com a conta a pagar 12.")));
     EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_DESCRICAO"), QStringLiteral("12 JARDIM"));
 
     digitar(j.DBEdit5, QStringLiteral("RECUSADO"));
-    dialogos.responder(Dialogos::Sim);
-    dialogos.responder(Dialogos::Ok); // the database's refusal
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Ok); // the database's refusal
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
     EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_DESCRICAO"), QStringLiteral("12 JARDIM")) << "a refused save keeps the link";
     EXPECT_NE(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
 
     digitar(j.DBEdit5, QStringLiteral("PODA"));
-    dialogos.responder(Dialogos::Sim);
-    dialogos.responder(Dialogos::Ok);
+    m.dialogos.responder(Dialogos::Sim);
+    m.dialogos.responder(Dialogos::Ok);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Aviso"));
-    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QStringLiteral("Fornecedor: 3 ENCANADOR\r\nConta a Pagar: 12")));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Aviso"));
+    EXPECT_TRUE(m.dialogos.ultimo().texto.endsWith(QStringLiteral("Fornecedor: 3 ENCANADOR\r\nConta a Pagar: 12")));
     EXPECT_EQ(m.ler(QStringLiteral("select coalesce(LLP_CONTAPAGAR, 0) || ' ' || LLP_DESCRICAO from LANCPRG")).toString(), QStringLiteral("0 PODA"));
 }
 
@@ -189,24 +168,24 @@ TEST_F(CadLancPrgTest, RightsRefuseNewDebitsAndDeletesAndConsultOnlyHidesTheButt
         j.EdtPesquisa->setText(QStringLiteral("JOÃO"));
         QTest::mouseClick(j.BtnExecutaPesquisa, Qt::LeftButton);
         ASSERT_EQ(m.dm.cds_LancPrg.recordCount(), 1) << "the name search, accent-blind and bound";
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
-        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.\rConsulte o usuário "
+        EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.\rConsulte o usuário "
                                                           "administrador do sistema."));
         EXPECT_EQ(linha("count(*)"), QStringLiteral("1"));
         direitos.insert(QStringLiteral("US_OPLANCPROGRAMADOSCRED"), QStringLiteral("N"));
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         QTest::keyClick(&j, Qt::Key_F2);
-        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
+        EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Desculpe mas você não tem permissão para efetuar lançamentos.\rConsulte o usuário "
                                                           "administrador do sistema."));
         EXPECT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
 
-        dialogos.responder(Dialogos::Ok); // the multi-delete's hint
+        m.dialogos.responder(Dialogos::Ok); // the multi-delete's hint
         j.BtnExcMultiplos->click();
         j.BtnMarcar->click();
-        dialogos.responder(Dialogos::Ok);
+        m.dialogos.responder(Dialogos::Ok);
         j.BtnExcluirMarcados1->click();
-        EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.")));
+        EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.")));
         EXPECT_EQ(linha("count(*)"), QStringLiteral("1"));
         delete janela.data();
     }
@@ -266,4 +245,84 @@ TEST_F(CadLancPrgTest, LookUpsFillTheRecordAndTheOwnerChoiceIsMirrored)
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_EQ(linha("LLP_GRUPO || ' ' || LLP_LOCPROP || ' ' || LLP_QUALPROPRIETARIO || ' ' || LLP_PARTICIPANTE || ' ' || LLP_TODOSPROPRIETARIOS"),
               QStringLiteral("4 P S 30 N"));
+}
+
+TEST_F(CadLancPrgTest, ASupplierScheduleSplitsItsPayableAfterTheFeeAndShowsItsPanels)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_TAXAADM = 10"));
+    m.dm.cds_configuracoes.refresh();
+    TDMSearch busca{m.dm};
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    TFrm_Cad_LancPrg &j = abrir();
+    novo(j, "12/24", "100,00");
+    EXPECT_TRUE(j.pnImobiliaria->isVisible());
+    EXPECT_EQ(j.pnImobiliaria->text(), QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"));
+    j.cbRepassarPara->setFocus();
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Down);
+    EXPECT_TRUE(j.pnProprietario->isVisible());
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Up);
+    QTest::keyClick(j.cbRepassarPara, Qt::Key_Up);
+    ASSERT_EQ(j.cbRepassarPara->currentText(), QStringLiteral("FORNECEDOR"));
+    ASSERT_TRUE(j.Fornecedor.caixa->isVisible());
+    m.dialogos.responder(Dialogos::Ok);
+    j.BtnGravar->click();
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"));
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("FORNECEDORES - Consulta", "FO_CODIGO", 3));
+        j.Fornecedor.botao->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(j.Fornecedor.nome->text(), QStringLiteral("ENCANADOR"));
+    j.Fornecedor.taxa->click();
+    j.Fornecedor.parcelas->setValue(2);
+    bool visto = false;
+    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar([&](Tfrm_DadosRepasseContaPagar &d) {
+        visto = true;
+        EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("270,00"));
+        EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("270,00"));
+        m.dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(d.Panel2, Qt::LeftButton);
+    });
+    j.BtnGravar->click();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("135.00;135.00"));
+    EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_FORNECEDOR_TAXAADMOPCAO || ' ' || LLP_FORNECEDOR_TXADMPORCENT"), QStringLiteral("1 L 10.00"));
+
+    ASSERT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    ASSERT_TRUE(j.Fornecedor.contaPagar->isVisible());
+    EXPECT_FALSE(j.Fornecedor.parcelas->isVisible()) << "the payable's count only while editing";
+    m.dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.Fornecedor.contaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente abrir a conta a pagar 1, vinculada com este lançamento?"));
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("FiContasPagar")});
+}
+
+TEST_F(CadLancPrgTest, TheCoOwnerLookUpFollowsTheRentalAndTheMainOwnerIsClearedAfterOk)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (30, 'SÓCIO')"));
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (1, 30)"));
+    TDMSearch busca{m.dm};
+    TFrm_Cad_LancPrg &j = abrir();
+    novo(j, "12/24");
+    j.RGLancar->button(1)->click();
+    ASSERT_TRUE(j.gbParticipantes->isVisible());
+    EXPECT_FALSE(j.SpeedButton1->isEnabled()) << "Principal";
+    j.rgLanc->button(2)->click();
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 30));
+        j.SpeedButton1->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_LancPrg.field(QStringLiteral("LLP_PARTICIPANTE")).asInteger(), 30);
+    EXPECT_EQ(j.edtParticipanteNome->text(), QStringLiteral("SÓCIO"));
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    m.dialogos.responder(Dialogos::Ok);
+    digitar(j.dbParticipante, QStringLiteral("10"));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Ajustando"));
+    EXPECT_TRUE(m.dm.cds_LancPrg.field(QStringLiteral("LLP_PARTICIPANTE")).isNull());
+    EXPECT_TRUE(j.edtParticipanteNome->text().isEmpty());
 }

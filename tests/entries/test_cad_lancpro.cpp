@@ -1,7 +1,15 @@
 // The owner entries registry used by keys and clicks on a real database.
 #include "EsperaModal.h"
 #include "LancamentosProprietarioTeste.h"
+#include "RegistroLancamentosTeste.h"
+#include "GravadorAreaTrabalho.h"
+#include "common/data/UDMSearch.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/forms/UCon_Pai.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/JanelasLancamentosProprietario.h"
@@ -12,15 +20,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
 
-class CadLancProTest : public ::testing::Test
+class CadLancProTest : public RegistroLancamentosTeste<TFrm_Cad_LancPro, LancamentosProprietarioTeste>
 {
 protected:
     CadLancProTest()
@@ -29,26 +39,6 @@ protected:
                                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (3, 'ENCANADOR')",
                                 "update CONFIGURACOES set CF_DIAPGTOPROP = null, CF_LANCPROPGARANTIA = null"})
             m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
-    }
-    ~CadLancProTest() override
-    {
-        delete janela.data();
-        DireitosUsuario::DefinirFonte({});
-    }
-
-    TFrm_Cad_LancPro &abrir()
-    {
-        janela = new TFrm_Cad_LancPro(nullptr, m.dm);
-        janela->show();
-        QApplication::processEvents();
-        return *janela;
-    }
-
-    static void digitar(QLineEdit *e, const QString &texto)
-    {
-        LancamentosProprietarioTeste::digitar(e, texto);
-        QTest::keyClick(e, Qt::Key_Tab);
     }
 
     // A new rental entry typed on the record tab.
@@ -61,8 +51,6 @@ protected:
         digitar(j.edtMes, QString::fromLatin1(mes));
     }
 
-    int contar(const char *tabela) const { return m.ler(QStringLiteral("select count(*) from ") + QLatin1String(tabela)).toInt(); }
-
     void inserir(int codigo, const char *debCred, const char *extra = "")
     {
         m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_DESCRICAO, LP_VALOR, LP_VENCIMENTO, LP_MESREF, LP_DEBCRED, "
@@ -70,10 +58,6 @@ protected:
                        .arg(codigo)
                        .arg(QLatin1String(debCred), QLatin1String(*extra ? extra : "null")));
     }
-
-    LancamentosProprietarioTeste m;
-    QHash<QString, QString> direitos;
-    QPointer<TFrm_Cad_LancPro> janela;
 };
 
 } // namespace
@@ -394,4 +378,91 @@ TEST_F(CadLancProTest, TheActionOpensTheRegistry)
     RegistrarJanelasLancamentosProprietario(registro, [this] { return &m.dm; });
     std::unique_ptr<QWidget> w(registro.FabricaDe(QStringLiteral("TFrm_Cad_LancPro"))(nullptr));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"));
+}
+
+
+TEST_F(CadLancProTest, CoOwnerAndSupplierLookUpsFillTheEntry)
+{
+    TDMSearch busca{m.dm};
+    m.coproprietarioImovel(30, "25");
+    TFrm_Cad_LancPro &j = abrir();
+    novo(j);
+    EXPECT_FALSE(j.BtnParticipante->isEnabled()) << "only for a co-owner's entry";
+    j.CBParticipante->click();
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("PARTICIPANTES DA LOCAÇÃO - Consulta", "CL_CODIGO", 30));
+        j.BtnParticipante->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_PARTICIPANTE")).asInteger(), 30);
+    EXPECT_EQ(j.EdtParticipante->text(), QStringLiteral("CARLA"));
+
+    j.cbRepassarPara->setCurrentText(QStringLiteral("FORNECEDOR"));
+    ASSERT_TRUE(j.pnFornecedor->isVisible());
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("FORNECEDORES - Consulta", "FO_CODIGO", 3));
+        QTest::keyClick(j.EdtFornecedorCodigo, Qt::Key_F3);
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_FORNECEDOR")).asInteger(), 3);
+    EXPECT_EQ(j.edtFornecedorNome->text(), QStringLiteral("ENCANADOR"));
+    EXPECT_FALSE(j.DBEdit3->isEnabled()) << "the supplier's fee waits for its box";
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_TAXAADM = 7"));
+    m.dm.cds_configuracoes.refresh();
+    j.cbTaxaAdm->click();
+    EXPECT_TRUE(j.DBEdit3->isEnabled());
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_TAXAADMOPCAO")).asString(), QStringLiteral("L"));
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asString(), QStringLiteral("7"));
+
+    // A property entry looks a property up.
+    j.BtnCancelar->click();
+    j.BtnIncluir->click();
+    j.RgPara->button(1)->click();
+    {
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("IMÓVEL - Consulta", "IM_CODIGO", 2));
+        j.BtnLocacao->click();
+        EXPECT_TRUE(consulta.executou());
+    }
+    EXPECT_EQ(m.dm.cds_lancpro.field(QStringLiteral("LP_IMOVEL")).asInteger(), 2);
+    EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA B"));
+}
+
+TEST_F(CadLancProTest, PayableCodeTutorialReportButtonAndListTitles)
+{
+    QString ignorado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCPRO"),
+                        QStringLiteral("https://videos.exemplo.com.br/proprietarios"), ignorado);
+    const auto semTutorial = qScopeGuard([&ignorado] {
+        LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCPRO"), QString(), ignorado);
+    });
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_DESCRICAO, LP_VALOR, LP_VENCIMENTO, LP_MESREF, LP_DEBCRED, "
+                              "LP_REPASSARPARA, LP_FORNECEDOR, LP_CONTAPAGAR) values (1, 1, 'Cano', 90, '2024-04-05', '03/24', 'D', 'FORNECEDOR', 3, 9)"));
+    GravadorAreaTrabalho area;
+    TFrm_Cad_LancPro &j = abrir();
+    ASSERT_TRUE(j.btnTutorial->isVisible());
+    j.btnTutorial->click();
+    EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(QStringLiteral("https://videos.exemplo.com.br/proprietarios"))});
+    QStringList titulos;
+    QHeaderView *cabecalho = j.DBGridLista->horizontalHeader();
+    for (int i = 0; i < cabecalho->count() && titulos.size() < 6; ++i)
+        if (!cabecalho->isSectionHidden(cabecalho->logicalIndex(i)))
+            titulos << j.DBGridLista->model()->headerData(cabecalho->logicalIndex(i), Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Vinculado com", "Locação", "Lanc Imóvel", "Imóvel", "Proprietário", "Participante (Cliente)"}));
+
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    ASSERT_TRUE(j.pnContaPagar->isVisible());
+    m.dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.pnContaPagar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Deseja realmente abrir a conta a pagar 9, vinculada com este lançamento?"));
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("FiContasPagar")});
+    const int antes = m.dialogos.pedidos().size();
+    j.BtnRelatorio->click();
+    EXPECT_EQ(m.dialogos.pedidos().size(), antes);
+    novo(j);
+    m.dialogos.responder(Dialogos::Ok);
+    j.BtnRelatorio->click();
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("[ATENÇÃO]"));
 }

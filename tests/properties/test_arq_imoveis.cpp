@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "Reativacao.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
@@ -11,6 +12,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/filestore/ArmazemArquivos.h"
 #include "platform/ui/DbGrid.h"
+#include "properties/PaginasTipoImovel.h"
 #include "properties/UArq_Imoveis.h"
 
 #include <QApplication>
@@ -430,4 +432,62 @@ TEST_F(ArqImoveisTest, FotosQueNaoSaemSaoAvisadas)
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 0);
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("O imóvel foi excluído, mas não foi possível excluir as suas fotos: ")));
     EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
+}
+
+// Coming back from another window, the archive lists again and the district
+// and broker look-ups show what was changed meanwhile; the owners' look-up
+// starts again on every owner; the window is back on "Consulta".
+TEST_F(ArqImoveisTest, AtivarMostraOQueMudouEmOutraJanela)
+{
+    m.executar(QStringLiteral("update CLIENTES set CL_PROPIETARIO = 'S'"));
+    TFrm_Arq_Imoveis &j = abrir();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    QTest::qWait(50);  // the first activation's own refresh
+    Cadeia &bairros = *busca.cds_procura_bairros;
+    bairros.setParam(QStringLiteral("PBA_NOME"), QStringLiteral("centro"));
+    bairros.open();
+    Cadeia &donos = *busca.cds_propietarios;
+    donos.setParam(QStringLiteral("PCL_NOME"), QStringLiteral("NINGUEM"));
+    donos.open();
+    ASSERT_TRUE(donos.isActive());
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    m.executar(QStringLiteral("update BAIRROS set BA_NOME = 'Centro Histórico' where BA_CODIGO = 1"));
+
+    VoltarAJanela(j);
+    EXPECT_EQ(bairros.field(QStringLiteral("BA_NOME")).asString(), "Centro Histórico");
+    EXPECT_TRUE(donos.isActive());
+    EXPECT_EQ(donos.param(QStringLiteral("PCL_NOME")).toString(), "") << "every owner again";
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
+}
+
+// The record shows the registry's own type pages of the archived property,
+// following the row, and typing there changes nothing.
+TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoTipoSemAlterar)
+{
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL, DA_PISCINA, DA_ANDAR) values (123, 'S', '7')"));
+    m.executar(QStringLiteral("insert into DADTERRE (DT_IMOVEL, DT_PLANO) values (8, 'S')"));
+    TFrm_Arq_Imoveis &j = abrir();
+    const auto visiveis = [&j] {
+        QStringList r;
+        for (int i = 0; i < j.PaginasTipo->count(); ++i)
+            if (j.PaginasTipo->isTabVisible(i))
+                r << j.PaginasTipo->widget(i)->objectName();
+        return r;
+    };
+    escolher(123);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(visiveis(), (QStringList{"tsApartamento", "tsPredio", "TSOutrosApto"}));
+    auto *piscina = j.PaginasTipo->findChild<QCheckBox *>(QStringLiteral("DA_PISCINA"));
+    ASSERT_TRUE(piscina);
+    EXPECT_TRUE(piscina->isChecked());
+    QTest::mouseClick(piscina, Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_dadaptos.state(), ds::DataSetState::Browse) << "the archive edits no detail";
+    EXPECT_EQ(m.ler(QStringLiteral("select DA_PISCINA from DADAPTOS where DA_IMOVEL = 123")).toString(), "S");
+
+    escolher(8);
+    EXPECT_EQ(visiveis(), QStringList{"tsTerreno"});
+    auto *plano = j.PaginasTipo->findChild<QCheckBox *>(QStringLiteral("DT_PLANO"));
+    ASSERT_TRUE(plano);
+    EXPECT_TRUE(plano->isChecked());
 }

@@ -157,15 +157,18 @@ protected:
     }
 
     // Owner receipts: contract 7 of property 1 for owner 10 and co-owner 11
-    // (each with the rent share and a split entry 300), and property 1's own
-    // receipt for owner 10.
+    // (each with the rent share and an entry of its own: the owner's 300, the
+    // co-owner's 302), and property 1's own receipt for owner 10.
     void RecibosProprietarios()
     {
         opcoes.modoRecibo = QStringLiteral("PROPRIETARIO");
         m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'INQUILINO')"));
         m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (7, 1, 20, 'N')"));
-        m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_TIPO, LP_DESCRICAO, LP_VALOR, LP_DEBCRED, "
-                                  "LP_MESREF, LP_DIVIDIRPART) values (300, 7, 'L', 'PINTURA', 100, 'D', '05/24', 'S')"));
+        for (const char *sql : {"insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_TIPO, LP_DESCRICAO, LP_VALOR, LP_DEBCRED, "
+                                 "LP_MESREF, LP_DIVIDIRPART) values (300, 7, 'L', 'PINTURA', 50, 'D', '05/24', 'N')",
+                                 "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_TIPO, LP_DESCRICAO, LP_VALOR, LP_DEBCRED, "
+                                 "LP_MESREF, LP_DIVIDIRPART, LP_PARTICIPANTE) values (302, 7, 'L', 'PINTURA', 50, 'D', '05/24', 'S', 11)"})
+            m.executar(QString::fromLatin1(sql));
         m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_TIPO, LP_DESCRICAO, LP_VALOR, LP_DEBCRED, "
                                   "LP_MESREF) values (301, 1, 'L', 'IPTU', 40, 'D', '05/24')"));
         for (const auto &[dono, nome] : {std::pair{10, "DONO UM"}, std::pair{11, "DONO DOIS"}}) {
@@ -176,7 +179,8 @@ protected:
                                 {"DRL_VALORPAGO", Valor("500,00")}, {"DRP_DIVIDIRPART", "S"}, {"DRP_LANCARDIMOB", "S"}});
             Acrescentar(itens, {{"DRL_ITEM", 2}, {"DRL_LOCACAO", 7}, {"DRL_PROPRIETARIO", dono}, {"DRL_TIPO", "L"},
                                 {"DRL_DESCRICAO", "PINTURA"}, {"DRL_MESREF", "05/24"}, {"DRL_VALOR", Valor("-50,00")},
-                                {"DRL_VALORPAGO", Valor("-50,00")}, {"DRL_CODLANC", 300}, {"DRP_DIVIDIRPART", "S"}});
+                                {"DRL_VALORPAGO", Valor("-50,00")}, {"DRL_CODLANC", dono == 10 ? 300 : 302},
+                                {"DRP_DIVIDIRPART", dono == 10 ? "N" : "S"}});
         }
         Acrescentar(cabecalhos, {{"RP_IMOVEL", 1}, {"RL_LOCATARIO", 10}, {"CL_NOME", "DONO UM"}, {"CL_NOME_1", "DONO UM"},
                                  {"RL_MESREF", "05/24"}, {"RL_DATAPGTO", QDate(2024, 5, 12)}, {"RL_VALORPAGO", Valor("-40,00")}});

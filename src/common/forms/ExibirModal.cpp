@@ -1,10 +1,15 @@
 #include "common/forms/ExibirModal.h"
 
+#include "common/forms/RegistroJanelas.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
 
@@ -62,4 +67,36 @@ void ExibirModal(QWidget *janela, bool centralizar)
     laco.exec(QEventLoop::DialogExec);
     if (vigia)
         vigia->removeEventFilter(&fim);
+}
+
+void ExibirJanelaRegistrada(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
+    if (!fabrica)
+        return;
+    QPointer<QWidget> janela = fabrica(dono);
+    if (!janela)
+        return;
+    const auto libera = qScopeGuard([&janela] { delete janela.data(); });
+    if (preparar)
+        preparar(*janela);
+    ExibirModal(janela, true);
+}
+
+void AbrirGeradorRelatorios(QWidget *dono, const QSqlDatabase &db, const QString &grupo, const QString &sqlLista, const QString &indice)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = :PGRUPO"));
+    q.setParam(QStringLiteral("PGRUPO"), grupo);
+    q.open();
+    if (q.value(0).toInt() == 0) {
+        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
+                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    ExibirJanelaRegistrada(dono, QStringLiteral("TFrm_GeradorRelatorios"), [&](QWidget &gerador) {
+        gerador.setProperty("grupo", grupo);
+        gerador.setProperty("sqlLista", sqlLista);
+        gerador.setProperty("indice", indice);
+    });
 }

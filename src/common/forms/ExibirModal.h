@@ -1,8 +1,20 @@
 #pragma once
 
+#include <functional>
+
+class QSqlDatabase;
+class QString;
 class QWidget;
 
 // Shows the window modally as a top-level window (never an MDI child),
 // centred on the screen when asked, and returns once it has been closed or
 // freed.
 void ExibirModal(QWidget *janela, bool centralizar = false);
+
+// The window registered under `classe` (nothing while none is), prepared by
+// `preparar` (its title and what it is given), shown modally and freed.
+void ExibirJanelaRegistrada(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar);
+
+// The user report generator over a registry's list (its SQL text and index
+// order) for the reports of `grupo`; says so when the group has none.
+void AbrirGeradorRelatorios(QWidget *dono, const QSqlDatabase &db, const QString &grupo, const QString &sqlLista, const QString &indice);

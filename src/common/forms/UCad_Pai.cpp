@@ -456,6 +456,16 @@ void TFrm_Cad_Pai::showEvent(QShowEvent *evento)
     m_mostrado = true;
     criar();
     executar([this] { FormShow(); });
+    if (!m_pesquisaAoMostrar.isEmpty()) {
+        EdtPesquisa->setText(m_pesquisaAoMostrar);
+        m_pesquisaAoMostrar.clear();
+        BtnExecutaPesquisa->click();
+    }
+}
+
+void TFrm_Cad_Pai::PesquisarAoMostrar(const QString &texto)
+{
+    m_pesquisaAoMostrar = texto;
 }
 
 void TFrm_Cad_Pai::FormShow()
@@ -757,7 +767,14 @@ void TFrm_Cad_Pai::closeEvent(QCloseEvent *evento)
         fechar = m_controle.FormCloseQuery(pnBuscandoRegistros->isVisible());
         if (fechar) {
             GravarPadraoTela();
+            if (FecharListaAoSair) {
+                pnBuscandoRegistrosInterior->setText(QStringLiteral("APLICANDO AJUSTES..."));
+                pnBuscandoRegistros->show();
+                pnBuscandoRegistros->repaint();
+            }
             m_controle.FormClose();
+            if (FecharListaAoSair)
+                m_controle.dados().close();
         }
     } catch (const std::exception &) {
         fechar = true;

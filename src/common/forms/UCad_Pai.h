@@ -61,6 +61,9 @@ public:
     void criar();
     // A user who may only read: typing starts no edit, the writing buttons go.
     void SomenteLeitura();
+    // A caller's view of part of the list (one rental's entries): `texto` is
+    // searched once the window is shown.
+    void PesquisarAoMostrar(const QString &texto);
 
     // Enables the toolbar by the data source's state; descendants with
     // buttons of their own extend it.
@@ -146,6 +149,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void changeEvent(QEvent *evento) override;
 
+    // A list shared with other windows closes with this one ("APLICANDO
+    // AJUSTES..." meanwhile), its query's base text back, so the next window
+    // lists it whole.
+    bool FecharListaAoSair = false;
+
 private:
     void montarTela();
     void ligarTeclas();
@@ -158,6 +166,7 @@ private:
     ControleCadastro m_controle;
     bool m_criado = false;
     bool m_mostrado = false;
+    QString m_pesquisaAoMostrar;
     // As a child window of the main window's area: its activation there.
     QMetaObject::Connection m_ativacaoMdi;
     bool m_ativaNaArea = false;

@@ -2,15 +2,11 @@
 
 #include "common/data/RegrasLancamentos.h"
 #include "common/library/FuncoesData.h"
-#include "platform/data/Conexao.h"
-#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 
 namespace AcordoRescisao {
 
 namespace {
-
-constexpr int Tentativas = 3;
 
 Currency soma(const QList<Lancamento> &lista)
 {
@@ -118,18 +114,7 @@ std::optional<QString> ConferirProprietario(const QList<Lancamento> &lista, Curr
 void Gravar(const QSqlDatabase &db, int locacao, const QList<Lancamento> &locatario, const QList<Lancamento> &proprietario,
             bool lancarDimob)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        Transacao t(db);
-        try {
-            gravarTudo(db, locacao, locatario, proprietario, lancarDimob);
-            t.commit();
-            return;
-        } catch (const ErroBanco &e) {
-            t.rollback();
-            if (e.codigo() != -803 || tentativa == Tentativas)
-                throw;
-        }
-    }
+    GravarComChaves(db, [&] { gravarTudo(db, locacao, locatario, proprietario, lancarDimob); });
 }
 
 } // namespace AcordoRescisao

@@ -1,5 +1,7 @@
 #include "contracts/reajustes/GravacaoReajustes.h"
 
+#include "common/data/RegrasLancamentos.h"
+
 #include "common/library/FuncoesData.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/data/Conexao.h"
@@ -9,7 +11,6 @@
 namespace {
 
 const Currency ToleranciaEstorno = Currency::fromCents(3);
-constexpr int TentativasChave = 3;
 
 QVariant Data(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
 
@@ -117,22 +118,14 @@ void ExigirUmaLinha(int linhas, int locacao)
         throw ErroBanco(QStringLiteral("A locação %1 não foi atualizada.").arg(locacao), 0, {});
 }
 
-// Runs `gravar` in one transaction, again from the start when a key was taken
-// meanwhile by another workstation.
+// What `gravar` returns, written in one transaction that starts again when
+// another workstation took a key meanwhile.
 template<class F>
 auto ComChavesNovas(const QSqlDatabase &db, F gravar)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            Transacao t(db);
-            auto resultado = gravar();
-            t.commit();
-            return resultado;
-        } catch (const ErroBanco &e) {
-            if (e.codigo() != -803 || tentativa == TentativasChave)
-                throw;
-        }
-    }
+    decltype(gravar()) resultado{};
+    GravarComChaves(db, [&] { resultado = gravar(); });
+    return resultado;
 }
 
 } // namespace

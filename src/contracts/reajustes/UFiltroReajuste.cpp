@@ -44,13 +44,6 @@ QDate LerData(const QLineEdit *edit) { return QDate::fromString(edit->text(), Fo
 TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     : QDialog(dono)
     , m_selecao(new SelecaoLocacao(this))
-    , EdtLocacao(m_selecao->EdtLocacao)
-    , BtnLocacao(m_selecao->BtnLocacao)
-    , RGSelecao(m_selecao->RGSelecao)
-    , pnFiltro(m_selecao->pnFiltro)
-    , lblFiltro(m_selecao->lblFiltro)
-    , btnRemover(m_selecao->btnRemover)
-    , btnFiltrar(m_selecao->btnFiltrar)
     , m_dm(dm)
     , m_lista(std::make_unique<ListaFiltrada>(QStringLiteral("cds_reclocacoes"), QStringLiteral("LOCACOES"),
                                               SqlListaReajuste() + QStringLiteral(" order by LO.LO_CODIGO"), dm.SQLConnect(),
@@ -62,9 +55,9 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     setWindowTitle(QStringLiteral("ALUGUÉIS - Reajuste"));
 
     auto *titulo = Titulo(this, TituloJanela);
-    QFont negrito = EdtLocacao->font();
+    QFont negrito = m_selecao->EdtLocacao->font();
     negrito.setBold(true);
-    EdtLocacao->setFont(negrito);
+    m_selecao->EdtLocacao->setFont(negrito);
     edtDataDe = EditData(this, QStringLiteral("!99/99/9900;1;_"));
     edtDataDe->setObjectName(QStringLiteral("edtDataDe"));
     EdtData = EditData(this, QStringLiteral("!99/99/9900;1;_"));
@@ -90,8 +83,8 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
 
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(new QLabel(QStringLiteral("Locação"), this));
-    codigo->addWidget(EdtLocacao);
-    codigo->addWidget(BtnLocacao);
+    codigo->addWidget(m_selecao->EdtLocacao);
+    codigo->addWidget(m_selecao->BtnLocacao);
     codigo->addWidget(new QLabel(QStringLiteral("(Opcional) Reajustar de"), this));
     codigo->addWidget(edtDataDe);
     codigo->addWidget(new QLabel(QStringLiteral("Reajustar até a data"), this));
@@ -99,7 +92,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     codigo->addStretch();
     auto *selecao = new QHBoxLayout;
     selecao->addWidget(m_selecao->caixa);
-    selecao->addWidget(btnFiltrar);
+    selecao->addWidget(m_selecao->btnFiltrar);
     selecao->addWidget(BtnMarcados);
     selecao->addStretch();
     selecao->addWidget(btnTutorial);
@@ -114,7 +107,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     v->addWidget(new QLabel(QStringLiteral("Velq"), this));
     v->addLayout(codigo);
     v->addLayout(selecao);
-    v->addWidget(pnFiltro);
+    v->addWidget(m_selecao->pnFiltro);
     v->addWidget(new QLabel(QStringLiteral("Locações"), this));
     v->addWidget(DBGridLista, 1);
     v->addLayout(base);
@@ -123,11 +116,11 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     const QString tutorial = LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_Frm_FiltroReajuste"));
     btnTutorial->setVisible(!tutorial.trimmed().isEmpty());
     const auto seguro = [this](void (TFrm_FiltroReajuste::*passo)()) { return Seguro([this, passo] { (this->*passo)(); }); };
-    connect(EdtLocacao, &QLineEdit::editingFinished, this, seguro(&TFrm_FiltroReajuste::EdtLocacaoExit));
-    connect(BtnLocacao, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::BtnLocacaoClick));
-    connect(RGSelecao, &QButtonGroup::idClicked, this, seguro(&TFrm_FiltroReajuste::RGSelecaoClick));
-    connect(btnFiltrar, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::btnFiltrarClick));
-    connect(btnRemover, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::btnRemoverClick));
+    connect(m_selecao->EdtLocacao, &QLineEdit::editingFinished, this, seguro(&TFrm_FiltroReajuste::EdtLocacaoExit));
+    connect(m_selecao->BtnLocacao, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::BtnLocacaoClick));
+    connect(m_selecao->RGSelecao, &QButtonGroup::idClicked, this, seguro(&TFrm_FiltroReajuste::RGSelecaoClick));
+    connect(m_selecao->btnFiltrar, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::btnFiltrarClick));
+    connect(m_selecao->btnRemover, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::btnRemoverClick));
     connect(BtnMarcados, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::BtnMarcadosClick));
     connect(BtnOK, &QPushButton::clicked, this, seguro(&TFrm_FiltroReajuste::BtnOKClick));
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -136,7 +129,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
         if (campo)
             lista().setIndexFieldNames(campo->name());
     });
-    EdtLocacao->setFocus();
+    m_selecao->EdtLocacao->setFocus();
 }
 
 TFrm_FiltroReajuste::~TFrm_FiltroReajuste()
@@ -154,12 +147,12 @@ void TFrm_FiltroReajuste::atualizarInfo()
 {
     lbInfo->setText(lista().isActive() ? QString::number(lista().recordCount()) + QStringLiteral(" Registros Listados...")
                                         : QString());
-    pnFiltro->setVisible(!lblFiltro->text().isEmpty());
+    m_selecao->pnFiltro->setVisible(!m_selecao->lblFiltro->text().isEmpty());
 }
 
 void TFrm_FiltroReajuste::EdtLocacaoExit()
 {
-    if (EdtLocacao->text().trimmed().isEmpty())
+    if (m_selecao->EdtLocacao->text().trimmed().isEmpty())
         return;
     if (const auto codigo = m_selecao->CodigoDigitado()) {
         m_lista->reabrir(QStringLiteral("LO.LO_CODIGO = :PCODIGO"), {{QStringLiteral("PCODIGO"), *codigo}});
@@ -172,7 +165,7 @@ void TFrm_FiltroReajuste::EdtLocacaoExit()
     Dialogos::MessageBox(QStringLiteral("Código de locação inválido. Por favor, informe um código válido."),
                          QStringLiteral("Erro (Código da Locação)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
     if (isVisible())
-        EdtLocacao->setFocus();
+        m_selecao->EdtLocacao->setFocus();
     m_lista->restaurarBase();
     atualizarInfo();
 }
@@ -184,7 +177,7 @@ void TFrm_FiltroReajuste::BtnLocacaoClick()
     std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, procura));
     consulta->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
     if (consulta->exec() == QDialog::Accepted && procura.isActive() && !procura.isEmpty()) {
-        EdtLocacao->setText(procura.field(QStringLiteral("LO_CODIGO")).displayText());
+        m_selecao->EdtLocacao->setText(procura.field(QStringLiteral("LO_CODIGO")).displayText());
         EdtLocacaoExit();
         EdtData->setFocus();
     }
@@ -194,8 +187,8 @@ void TFrm_FiltroReajuste::RGSelecaoClick()
 {
     m_selecao->habilitarCodigo();
     if (selecao() == SelecaoLocacao::Todas) {
-        EdtLocacao->clear();
-        lblFiltro->clear();
+        m_selecao->EdtLocacao->clear();
+        m_selecao->lblFiltro->clear();
         m_lista->reabrirBase();
     } else {
         lista().close();
@@ -210,30 +203,30 @@ void TFrm_FiltroReajuste::btnFiltrarClick()
     const auto descricao = m_lista->filtrar(this, TituloJanela);
     if (!descricao)
         return;
-    lblFiltro->setText(*descricao);
+    m_selecao->lblFiltro->setText(*descricao);
     atualizarInfo();
     lista().first();
-    EdtLocacao->setText(lista().isEmpty() ? QString() : lista().field(QStringLiteral("LO_CODIGO")).displayText());
+    m_selecao->EdtLocacao->setText(lista().isEmpty() ? QString() : lista().field(QStringLiteral("LO_CODIGO")).displayText());
 }
 
 void TFrm_FiltroReajuste::btnRemoverClick()
 {
-    lblFiltro->clear();
+    m_selecao->lblFiltro->clear();
     m_lista->reabrirBase();
     atualizarInfo();
 }
 
 void TFrm_FiltroReajuste::BtnMarcadosClick()
 {
-    EdtLocacao->clear();
-    lblFiltro->clear();
+    m_selecao->EdtLocacao->clear();
+    m_selecao->lblFiltro->clear();
     m_lista->restaurarBase();
     const QString condicao = CondicaoSelecionados(TipoSelecao::Locacoes, QStringLiteral("LO.LO_CODIGO"));
     if (condicao.isEmpty()) {
         atualizarInfo();
         return;
     }
-    lblFiltro->setText(QStringLiteral("Locações Selecionadas"));
+    m_selecao->lblFiltro->setText(QStringLiteral("Locações Selecionadas"));
     m_selecao->escolher(SelecaoLocacao::Filtradas);
     m_lista->reabrir(condicao);
     atualizarInfo();
@@ -241,7 +234,7 @@ void TFrm_FiltroReajuste::BtnMarcadosClick()
 
 void TFrm_FiltroReajuste::habilitar(bool sim)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtLocacao, BtnLocacao, edtDataDe, EdtData, DBGridLista, btnFiltrar,
+    for (QWidget *w : std::initializer_list<QWidget *>{m_selecao->EdtLocacao, m_selecao->BtnLocacao, edtDataDe, EdtData, DBGridLista, m_selecao->btnFiltrar,
                                                        BtnMarcados, BtnOK})
         w->setEnabled(sim);
 }
@@ -283,7 +276,7 @@ void TFrm_FiltroReajuste::BtnOKClick()
 
 void TFrm_FiltroReajuste::ReajustarLocacao(int locacao)
 {
-    EdtLocacao->setText(QString::number(locacao));
+    m_selecao->EdtLocacao->setText(QString::number(locacao));
     EdtData->setText(Relogio::Hoje().toString(FormatoData));
     m_selecao->escolher(SelecaoLocacao::Selecionada);
     try {

@@ -35,16 +35,11 @@ private:
     SelecaoLocacao *m_selecao;
 
 public:
-    QLineEdit *EdtLocacao;
-    QPushButton *BtnLocacao;
+    // The contract choice: code, look-up, all / one / filtered, filter panel.
+    SelecaoLocacao &Selecao() const { return *m_selecao; }
     QLineEdit *edtDataDe;
     QLineEdit *EdtData;
-    QButtonGroup *RGSelecao;
     ds::DbGrid *DBGridLista;
-    QWidget *pnFiltro;
-    QLabel *lblFiltro;
-    QPushButton *btnRemover;
-    QPushButton *btnFiltrar;
     QPushButton *BtnMarcados;
     QPushButton *btnTutorial;
     QLabel *lbInfo;

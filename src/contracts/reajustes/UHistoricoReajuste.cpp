@@ -47,13 +47,6 @@ QString SqlHistorico()
 TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
     : QWidget(dono)
     , m_selecao(new SelecaoLocacao(this))
-    , EdtLocacao(m_selecao->EdtLocacao)
-    , BtnLocacao(m_selecao->BtnLocacao)
-    , RGSelecao(m_selecao->RGSelecao)
-    , pnFiltro(m_selecao->pnFiltro)
-    , lblFiltro(m_selecao->lblFiltro)
-    , btnRemover(m_selecao->btnRemover)
-    , btnFiltrar(m_selecao->btnFiltrar)
     , m_dm(dm)
     , m_lista(std::make_unique<ListaFiltrada>(QStringLiteral("cds_reajuste"), QStringLiteral("REAJUSTE"), SqlHistorico(),
                                               dm.SQLConnect(),
@@ -74,7 +67,7 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
         {"RJ_VALORREAJUSTADO", ds::FieldType::Currency, 0, "Valor Reajustado", 0, "###,###,##0.00"},
     });
 
-    EdtLocacao->setToolTip(QStringLiteral("Informe o código da locação"));
+    m_selecao->EdtLocacao->setToolTip(QStringLiteral("Informe o código da locação"));
     GridReajustes = new ds::DbGrid(this);
     GridReajustes->setObjectName(QStringLiteral("GridReajustes"));
     GridReajustes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,10 +79,10 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Locação"), this));
-    topo->addWidget(EdtLocacao);
-    topo->addWidget(BtnLocacao);
+    topo->addWidget(m_selecao->EdtLocacao);
+    topo->addWidget(m_selecao->BtnLocacao);
     topo->addWidget(m_selecao->caixa);
-    topo->addWidget(btnFiltrar);
+    topo->addWidget(m_selecao->btnFiltrar);
     topo->addStretch();
     auto *base = new QHBoxLayout;
     base->addWidget(BtnEstornaRecibo);
@@ -99,7 +92,7 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
     v->addWidget(Titulo(this, TituloJanela));
     v->addWidget(new QLabel(QStringLiteral("Velq"), this));
     v->addLayout(topo);
-    v->addWidget(pnFiltro);
+    v->addWidget(m_selecao->pnFiltro);
     v->addWidget(new QLabel(QStringLiteral("Aluguéis Reajustados"), this));
     v->addWidget(GridReajustes, 1);
     v->addLayout(base);
@@ -108,11 +101,11 @@ TFrm_ReajusteHistorico::TFrm_ReajusteHistorico(QWidget *dono, TDM &dm)
     if (DireitosUsuario::Flag(QStringLiteral("US_OPHISTREAJUSTES")) == QLatin1String("C"))
         BtnEstornaRecibo->hide();
     const auto seguro = [this](void (TFrm_ReajusteHistorico::*passo)()) { return Seguro([this, passo] { (this->*passo)(); }); };
-    connect(EdtLocacao, &QLineEdit::editingFinished, this, seguro(&TFrm_ReajusteHistorico::EdtLocacaoExit));
-    connect(BtnLocacao, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::BtnLocacaoClick));
-    connect(RGSelecao, &QButtonGroup::idClicked, this, seguro(&TFrm_ReajusteHistorico::RGSelecaoClick));
-    connect(btnFiltrar, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::btnFiltrarClick));
-    connect(btnRemover, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::btnRemoverClick));
+    connect(m_selecao->EdtLocacao, &QLineEdit::editingFinished, this, seguro(&TFrm_ReajusteHistorico::EdtLocacaoExit));
+    connect(m_selecao->BtnLocacao, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::BtnLocacaoClick));
+    connect(m_selecao->RGSelecao, &QButtonGroup::idClicked, this, seguro(&TFrm_ReajusteHistorico::RGSelecaoClick));
+    connect(m_selecao->btnFiltrar, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::btnFiltrarClick));
+    connect(m_selecao->btnRemover, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::btnRemoverClick));
     connect(BtnEstornaRecibo, &QPushButton::clicked, this, seguro(&TFrm_ReajusteHistorico::BtnEstornaReciboClick));
     connect(BtnCancelar, &QPushButton::clicked, this, &QWidget::close);
     connect(GridReajustes, &ds::DbGrid::titleClicked, this, [this](ds::Field *campo) {
@@ -131,11 +124,11 @@ TFrm_ReajusteHistorico::~TFrm_ReajusteHistorico()
     delete DtSrc;
 }
 
-int TFrm_ReajusteHistorico::locacao() const { return EdtLocacao->text().toInt(); }
+int TFrm_ReajusteHistorico::locacao() const { return m_selecao->EdtLocacao->text().toInt(); }
 
 void TFrm_ReajusteHistorico::setLocacao(int locacao)
 {
-    EdtLocacao->setText(QString::number(locacao));
+    m_selecao->EdtLocacao->setText(QString::number(locacao));
     try {
         EdtLocacaoExit();
     } catch (...) {
@@ -160,14 +153,14 @@ void TFrm_ReajusteHistorico::keyPressEvent(QKeyEvent *evento)
 
 void TFrm_ReajusteHistorico::EdtLocacaoExit()
 {
-    if (EdtLocacao->text().trimmed().isEmpty())
+    if (m_selecao->EdtLocacao->text().trimmed().isEmpty())
         return;
     const auto codigo = m_selecao->CodigoDigitado();
     if (!codigo) {
         m_lista->restaurarBase();
         Dialogos::MessageBox(QStringLiteral("Código de locação inválido. Por favor, informe um código válido."),
                              QStringLiteral("Erro (Código da Locação)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-        EdtLocacao->setFocus();
+        m_selecao->EdtLocacao->setFocus();
         DtSrcDataChange();
         return;
     }
@@ -176,8 +169,8 @@ void TFrm_ReajusteHistorico::EdtLocacaoExit()
         m_lista->restaurarBase();
         Dialogos::MessageBox(QStringLiteral("Locação informada não possui nenhum reajuste para exibir."),
                              QStringLiteral("Atenção (Código da Locação)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        EdtLocacao->clear();
-        EdtLocacao->setFocus();
+        m_selecao->EdtLocacao->clear();
+        m_selecao->EdtLocacao->setFocus();
     } else {
         m_selecao->escolher(SelecaoLocacao::Selecionada);
     }
@@ -192,7 +185,7 @@ void TFrm_ReajusteHistorico::BtnLocacaoClick()
     consulta->setWindowTitle(QStringLiteral("LOCAÇÕES COM REAJUSTES A ESTORNAR - Consulta"));
     consulta->BtnCadastrar->setEnabled(false);
     if (consulta->exec() == QDialog::Accepted && procura.isActive() && !procura.isEmpty()) {
-        EdtLocacao->setText(procura.field(QStringLiteral("RJ_LOCACAO")).displayText());
+        m_selecao->EdtLocacao->setText(procura.field(QStringLiteral("RJ_LOCACAO")).displayText());
         EdtLocacaoExit();
         GridReajustes->setFocus();
     }
@@ -202,13 +195,13 @@ void TFrm_ReajusteHistorico::RGSelecaoClick()
 {
     m_selecao->habilitarCodigo();
     if (m_selecao->modo() == SelecaoLocacao::Todas) {
-        EdtLocacao->clear();
-        lblFiltro->clear();
+        m_selecao->EdtLocacao->clear();
+        m_selecao->lblFiltro->clear();
         m_lista->reabrirBase();
     } else {
         m_lista->cadeia().close();
     }
-    m_selecao->mostrarFiltro(lblFiltro->text());
+    m_selecao->mostrarFiltro(m_selecao->lblFiltro->text());
     DtSrcDataChange();
 }
 
@@ -222,7 +215,7 @@ void TFrm_ReajusteHistorico::btnFiltrarClick()
     m_selecao->mostrarFiltro(*descricao);
     Cadeia &lista = m_lista->cadeia();
     lista.first();
-    EdtLocacao->setText(lista.isEmpty() ? QString() : lista.field(QStringLiteral("RJ_LOCACAO")).displayText());
+    m_selecao->EdtLocacao->setText(lista.isEmpty() ? QString() : lista.field(QStringLiteral("RJ_LOCACAO")).displayText());
     DtSrcDataChange();
 }
 

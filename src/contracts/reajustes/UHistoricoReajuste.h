@@ -34,13 +34,8 @@ private:
     SelecaoLocacao *m_selecao;
 
 public:
-    QLineEdit *EdtLocacao;
-    QPushButton *BtnLocacao;
-    QButtonGroup *RGSelecao;
-    QWidget *pnFiltro;
-    QLabel *lblFiltro;
-    QPushButton *btnRemover;
-    QPushButton *btnFiltrar;
+    // The contract choice: code, look-up, all / one / filtered, filter panel.
+    SelecaoLocacao &Selecao() const { return *m_selecao; }
     ds::DbGrid *GridReajustes;
     QPushButton *BtnEstornaRecibo;
     QPushButton *BtnCancelar;

@@ -37,15 +37,17 @@ void pintarItem(QPainter &p, const ItemImpresso &item)
 
 } // namespace
 
-void PintarPagina(QPainter &pintor, const Documento &documento, int indice)
+void PintarPagina(QPainter &pintor, const Documento &documento, int indice, bool tela)
 {
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const BandaImpressa &banda : documento.paginas.at(indice).bandas) {
-        for (const ItemImpresso &item : banda.itens)
-            pintarItem(pintor, item);
+        for (const ItemImpresso &item : banda.itens) {
+            if (tela || !item.somenteTela)
+                pintarItem(pintor, item);
+        }
     }
     pintor.restore();
 }

@@ -51,6 +51,9 @@ struct ItemImpresso
     QVariant numero;
     QString formatoNumero;
     qreal coluna = 0;
+    // Drawn in the preview only (printer paper shown on screen), never
+    // printed or saved.
+    bool somenteTela = false;
 };
 
 struct BandaImpressa
@@ -75,7 +78,8 @@ struct Documento
     QList<Pagina> paginas;
 };
 
-// Paints one page on a painter whose coordinates are 96-dpi pixels.
-void PintarPagina(QPainter &pintor, const Documento &documento, int indice);
+// Paints one page on a painter whose coordinates are 96-dpi pixels; the
+// screen also gets the items meant only for it.
+void PintarPagina(QPainter &pintor, const Documento &documento, int indice, bool tela = false);
 
 } // namespace rel

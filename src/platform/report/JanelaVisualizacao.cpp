@@ -154,7 +154,7 @@ void JanelaVisualizacao::mostrarPagina()
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
     pintor.scale(escala, escala);
-    PintarPagina(pintor, m_documento, m_pagina);
+    PintarPagina(pintor, m_documento, m_pagina, true);
     pintor.end();
     m_folha->setPixmap(QPixmap::fromImage(imagem));
     m_folha->resize(m_folha->sizeHint());

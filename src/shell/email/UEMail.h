@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/CentralEnvioEmail.h"
 #include "platform/data/MemDataSet.h"
 
 #include <QDialog>
@@ -24,7 +25,7 @@ class DbGrid;
 // opens CdsEMail, appends one row per mail and shows the window modally; each
 // mail goes out at once through the agency's SMTP server or the e-mail
 // service, and every mail sent is recorded in CENTRALEMAIL.
-class TFrm_EMail : public QDialog
+class TFrm_EMail : public QDialog, public CentralEnvioEmail
 {
     Q_OBJECT
 
@@ -34,6 +35,9 @@ public:
 
     QString TipoEnvio;
     ds::MemDataSet CdsEMail;
+
+    void DefinirTipoEnvio(const QString &tipo) override { TipoEnvio = tipo; }
+    ds::MemDataSet &ListaEmails() override { return CdsEMail; }
 
     bool EnviarEmailCentral(const QString &Para, const QString &Assunto, const QString &Mensagem,
                             const std::optional<QStringList> &Anexos, bool Confirmar);

@@ -163,6 +163,9 @@ TEST_F(LancadorCiclo, GarantiaAbreMarcadaEEnterNoCampoDeMesesGrava)
             digitar(f.EdtPeriodo, QStringLiteral("4"));
             QTest::keyClick(f.EdtPeriodo, Qt::Key_Return);
         });
+        // The period is offered once the rent is guaranteed.
+        EXPECT_FALSE(botao(t, "BtnGarantiaPeriodo")->isEnabled());
+        t.findChild<QCheckBox *>(QStringLiteral("CBGarantia"))->click();
         QTest::mouseClick(botao(t, "BtnGarantiaPeriodo"), Qt::LeftButton);
         EXPECT_TRUE(garantia.executou());
         EXPECT_EQ(t.controle().dados().state(), DataSetState::Browse);

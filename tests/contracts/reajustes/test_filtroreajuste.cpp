@@ -78,7 +78,7 @@ protected:
 
 TEST_F(FiltroReajusteTest, RunReviewMarkAndApplyTheMarkedRow)
 {
-    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    QTest::mouseClick(janela.Selecao().RGSelecao->button(2), Qt::LeftButton);
     EXPECT_EQ(janela.lbInfo->text(), "4 Registros Listados...");
     gerar([&](TFrm_ReajusteAlugueis &r) {
         ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
@@ -106,16 +106,16 @@ TEST_F(FiltroReajusteTest, TypedCodeAndRefusals)
     EXPECT_EQ(dialogos.ultimo().texto, "Por favor, selecione a(s) locação(ões) antes de receber.");
 
     for (const char *invalido : {"4", "77", "x1"}) {
-        janela.EdtLocacao->setText(QString::fromLatin1(invalido));
+        janela.Selecao().EdtLocacao->setText(QString::fromLatin1(invalido));
         dialogos.responder(Dialogos::Ok);
         janela.EdtLocacaoExit();
         EXPECT_EQ(dialogos.ultimo().texto, "Código de locação inválido. Por favor, informe um código válido.") << invalido;
         EXPECT_FALSE(janela.lista().isActive()) << invalido;
     }
 
-    janela.EdtLocacao->setText(QStringLiteral("5"));
+    janela.Selecao().EdtLocacao->setText(QStringLiteral("5"));
     janela.EdtLocacaoExit();
-    EXPECT_EQ(janela.EdtLocacao->text(), "0005");
+    EXPECT_EQ(janela.Selecao().EdtLocacao->text(), "0005");
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("A locação selecionada não está no período de reajuste.")));
@@ -140,7 +140,7 @@ TEST_F(FiltroReajusteTest, TheRegistryRunsOneContractHeadlessAndAppliesTheSelect
 
 TEST_F(FiltroReajusteTest, ReviewMarksAllAltersARowAndAppliesAll)
 {
-    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    QTest::mouseClick(janela.Selecao().RGSelecao->button(2), Qt::LeftButton);
     gerar([&](TFrm_ReajusteAlugueis &r) {
         ds::DataSet &linhas = *r.GridLocacoes->dataSource()->dataSet();
         QTest::mouseClick(r.BtnMarca, Qt::LeftButton);
@@ -187,24 +187,24 @@ TEST_F(FiltroReajusteTest, MarkedContractsWithNothingMarked)
 // lists every contract again.
 TEST_F(FiltroReajusteTest, LookUpFilterAndRemoveFilter)
 {
-    EscolherNaConsulta(janela.BtnLocacao, QStringLiteral("LOCAÇÕES - Consulta"), QStringLiteral("LO_CODIGO"), 2);
-    EXPECT_EQ(janela.EdtLocacao->text(), "0002");
-    EXPECT_EQ(janela.RGSelecao->checkedId(), SelecaoLocacao::Selecionada);
+    EscolherNaConsulta(janela.Selecao().BtnLocacao, QStringLiteral("LOCAÇÕES - Consulta"), QStringLiteral("LO_CODIGO"), 2);
+    EXPECT_EQ(janela.Selecao().EdtLocacao->text(), "0002");
+    EXPECT_EQ(janela.Selecao().RGSelecao->checkedId(), SelecaoLocacao::Selecionada);
     EXPECT_EQ(janela.lbInfo->text(), "1 Registros Listados...");
     EXPECT_FALSE(busca.cds_procura_locacao->isActive());
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
 
-    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
-    FiltrarPor(janela.btnFiltrar, QStringLiteral("Locação"), QStringLiteral("maior que"), QStringLiteral("2"));
-    EXPECT_EQ(janela.RGSelecao->checkedId(), SelecaoLocacao::Filtradas);
+    QTest::mouseClick(janela.Selecao().RGSelecao->button(2), Qt::LeftButton);
+    FiltrarPor(janela.Selecao().btnFiltrar, QStringLiteral("Locação"), QStringLiteral("maior que"), QStringLiteral("2"));
+    EXPECT_EQ(janela.Selecao().RGSelecao->checkedId(), SelecaoLocacao::Filtradas);
     EXPECT_EQ(janela.lbInfo->text(), "3 Registros Listados...");
-    EXPECT_EQ(janela.EdtLocacao->text().toInt(), 2);
-    EXPECT_FALSE(janela.lblFiltro->text().isEmpty());
-    EXPECT_FALSE(janela.pnFiltro->isHidden());
+    EXPECT_EQ(janela.Selecao().EdtLocacao->text().toInt(), 2);
+    EXPECT_FALSE(janela.Selecao().lblFiltro->text().isEmpty());
+    EXPECT_FALSE(janela.Selecao().pnFiltro->isHidden());
 
-    QTest::mouseClick(janela.btnRemover, Qt::LeftButton);
-    EXPECT_TRUE(janela.lblFiltro->text().isEmpty());
-    EXPECT_TRUE(janela.pnFiltro->isHidden());
+    QTest::mouseClick(janela.Selecao().btnRemover, Qt::LeftButton);
+    EXPECT_TRUE(janela.Selecao().lblFiltro->text().isEmpty());
+    EXPECT_TRUE(janela.Selecao().pnFiltro->isHidden());
     EXPECT_EQ(janela.lbInfo->text(), "4 Registros Listados...");
 }
 
@@ -226,7 +226,7 @@ TEST_F(FiltroReajusteTest, VerTutorialOpensTheConfiguredAddress)
 // "&Imprimir" previews every row of the review and leaves the current row.
 TEST_F(FiltroReajusteTest, ReviewPrintPreviewsEveryRow)
 {
-    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    QTest::mouseClick(janela.Selecao().RGSelecao->button(2), Qt::LeftButton);
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("previa.pdf"));
     gerar([&](TFrm_ReajusteAlugueis &r) {

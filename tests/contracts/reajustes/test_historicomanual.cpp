@@ -6,6 +6,7 @@
 #include "RelogioTeste.h"
 #include "common/data/UDMSearch.h"
 #include "common/library/DireitosUsuario.h"
+#include "contracts/reajustes/SelecaoLocacao.h"
 #include "contracts/reajustes/GravacaoReajustes.h"
 #include "contracts/reajustes/UHistoricoReajuste.h"
 #include "contracts/reajustes/UReajusteManual.h"
@@ -95,7 +96,7 @@ TEST_F(HistoricoManualTest, HistoryReversesTheLatestAdjustmentAfterTheQuestion)
     dialogos.responder(Dialogos::Ok);
     janela.setProperty("locacao", 2);
     EXPECT_EQ(dialogos.ultimo().texto, "Locação informada não possui nenhum reajuste para exibir.");
-    EXPECT_TRUE(janela.EdtLocacao->text().isEmpty());
+    EXPECT_TRUE(janela.Selecao().EdtLocacao->text().isEmpty());
     EXPECT_FALSE(janela.BtnEstornaRecibo->isEnabled());
 }
 
@@ -110,25 +111,25 @@ TEST_F(HistoricoManualTest, HistoryLookUpFilterAndRemoveFilter)
     janela.show();
     ds::DataSet &linhas = *janela.GridReajustes->dataSource()->dataSet();
 
-    EscolherNaConsulta(janela.BtnLocacao, QStringLiteral("LOCAÇÕES COM REAJUSTES A ESTORNAR - Consulta"), QStringLiteral("RJ_LOCACAO"), 2);
-    EXPECT_EQ(janela.EdtLocacao->text(), "0002");
+    EscolherNaConsulta(janela.Selecao().BtnLocacao, QStringLiteral("LOCAÇÕES COM REAJUSTES A ESTORNAR - Consulta"), QStringLiteral("RJ_LOCACAO"), 2);
+    EXPECT_EQ(janela.Selecao().EdtLocacao->text(), "0002");
     EXPECT_EQ(linhas.recordCount(), 2);
     EXPECT_TRUE(janela.BtnEstornaRecibo->isEnabled());
     EXPECT_FALSE(busca.cds_procura_locacao_reajuste->isActive());
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
 
-    QTest::mouseClick(janela.RGSelecao->button(2), Qt::LeftButton);
+    QTest::mouseClick(janela.Selecao().RGSelecao->button(2), Qt::LeftButton);
     EXPECT_EQ(linhas.recordCount(), 3);
-    FiltrarPor(janela.btnFiltrar, QStringLiteral("Locação"), QStringLiteral("igual"), QStringLiteral("1"));
-    EXPECT_EQ(janela.RGSelecao->checkedId(), 1);
+    FiltrarPor(janela.Selecao().btnFiltrar, QStringLiteral("Locação"), QStringLiteral("igual"), QStringLiteral("1"));
+    EXPECT_EQ(janela.Selecao().RGSelecao->checkedId(), 1);
     EXPECT_EQ(linhas.recordCount(), 1);
-    EXPECT_EQ(janela.EdtLocacao->text(), "0001");
-    EXPECT_FALSE(janela.lblFiltro->text().isEmpty());
-    EXPECT_FALSE(janela.pnFiltro->isHidden());
+    EXPECT_EQ(janela.Selecao().EdtLocacao->text(), "0001");
+    EXPECT_FALSE(janela.Selecao().lblFiltro->text().isEmpty());
+    EXPECT_FALSE(janela.Selecao().pnFiltro->isHidden());
 
-    QTest::mouseClick(janela.btnRemover, Qt::LeftButton);
-    EXPECT_TRUE(janela.lblFiltro->text().isEmpty());
-    EXPECT_TRUE(janela.pnFiltro->isHidden());
+    QTest::mouseClick(janela.Selecao().btnRemover, Qt::LeftButton);
+    EXPECT_TRUE(janela.Selecao().lblFiltro->text().isEmpty());
+    EXPECT_TRUE(janela.Selecao().pnFiltro->isHidden());
     EXPECT_EQ(linhas.recordCount(), 3);
 }
 

@@ -1,0 +1,118 @@
+#include "receipt_run/ExecucaoComum.h"
+
+#include "common/library/FuncoesData.h"
+#include "receipt_run/GeracaoLocatario.h"
+
+QString Chave(int codigo, const QString &mes) { return QString::number(codigo) + u'/' + mes; }
+QString Aparado(const QVariant &v) { return v.toString().trimmed(); }
+
+QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo)
+{
+    const QDate primeiro = PrimeiroDiaReferencia(mes);
+    const QDate d = primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
+    if (!d.isValid())
+        throw ErroDataRecibo(QString::number(dia).rightJustified(2, u'0') + u'/' + mes, contrato,
+                             mesDoRecibo.isEmpty() ? mes : mesDoRecibo);
+    return d;
+}
+
+bool MesmoMes(const QDate &a, const QDate &b)
+{
+    return a.isValid() && b.isValid() && a.year() == b.year() && a.month() == b.month();
+}
+
+int DiasDoMes(const QDate &d, bool comercial) { return comercial ? 30 : d.daysInMonth(); }
+int DiaProporcional(const QDate &d, bool comercial) { return comercial ? std::min(d.day(), 30) : d.day(); }
+Currency Proporcional(Currency valor, qint64 dias, qint64 base) { return (valor * dias).dividedBy(base); }
+Currency Percentual(Currency valor, Currency percentual) { return valor.percent(percentual.toSql(4)); }
+
+QString TextoBonificacao(int diaPgtoLoc, const QString &mes, const QString &tirarBonus)
+{
+    QString texto = QStringLiteral("Bonif Ref ao mês ") + mes;
+    if (tirarBonus != u"S")
+        return texto;
+    if (diaPgtoLoc > 9)
+        return texto + QStringLiteral(" Válida até ") + QString::number(diaPgtoLoc) + u'/' + mes;
+    return texto + QStringLiteral(" Válida até 0") + QString::number(diaPgtoLoc) + u'/' + mes;
+}
+
+QStringList MesesEntre(const QString &de, const QString &ate)
+{
+    QStringList meses;
+    const QDate fim = PrimeiroDiaReferencia(ate);
+    QDate d = PrimeiroDiaReferencia(de);
+    if (!d.isValid() || !fim.isValid())
+        return meses;
+    for (; d <= fim; d = d.addMonths(1))
+        meses.append(DataParaReferencia(d));
+    return meses;
+}
+
+QDate InicioCobranca(const ContratoRecibo &c)
+{
+    const QDate s = PrimeiroDiaReferencia(c.inicioCobranca);
+    return s.isValid() ? s : c.inicioLocacao;
+}
+
+QString PrimeiroMes(const ParametrosExecucao &p, const ContratoRecibo &c)
+{
+    if (!p.acumulado)
+        return p.mesInicial;
+    const QDate s = InicioCobranca(c);
+    return s.isValid() ? DataParaReferencia(s) : p.mesFinal;
+}
+
+Currency ValorPeloHistorico(const QList<ReajusteContrato> &reajustes, Currency valor, const QDate &inicio,
+                            const QDate &fim, bool arredondarSegundo, bool &reajustado)
+{
+    Currency r = valor;
+    for (const ReajusteContrato &h : reajustes) {
+        if (h.data >= inicio && h.data <= fim) {
+            const qint64 k = inicio.daysTo(h.data);
+            if (k != 0) {
+                const Currency segundo = Proporcional(h.reajustado, 30 - k);
+                r = Proporcional(h.anterior, k).rounded2() + (arredondarSegundo ? segundo.rounded2() : segundo);
+                reajustado = true;
+            } else {
+                r = h.reajustado;
+            }
+            break;
+        }
+        if (h.data <= fim)
+            break;
+        r = h.anterior;
+        reajustado = true;
+    }
+    return r;
+}
+
+qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1, bool comercial, bool inicioConta)
+{
+    const int dm = DiasDoMes(m1, comercial);
+    if (MesmoMes(ini, m1) && MesmoMes(fim, m1)) {
+        const int ds = DiaProporcional(ini, comercial), de = DiaProporcional(fim, comercial);
+        return ds != 1 || de != dm ? de - ds + 1 : 0;
+    }
+    if (MesmoMes(ini, m1) && ini.day() != 1 && inicioConta)
+        return DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1;
+    if (MesmoMes(fim, m1)) {
+        const int de = DiaProporcional(fim, comercial);
+        const bool fevereiroInteiro = fim.month() == 2 && fim.day() == (AnoBissexto(fim.year()) ? 29 : 28);
+        if (de != dm && !fevereiroInteiro)
+            return de;
+    }
+    return 0;
+}
+
+qint64 DiasCobradosOutroDiaBase(const QDate &ini, const QDate &fim, const QDate &x, const QDate &y)
+{
+    if ((ini.isValid() && ini >= y) || (fim.isValid() && fim < x))
+        return -1;
+    if (ini > x && fim.isValid() && fim <= y)
+        return ini.daysTo(fim) + 1;
+    if (ini > x)
+        return ini.daysTo(y) + 1;
+    if (fim.isValid() && fim >= x && fim <= y)
+        return x.daysTo(fim) + 1;
+    return 0;
+}
