@@ -86,7 +86,7 @@ const DefCampo CamposItens[] = {
     {"DRL_MULTAAPENAS", FieldType::Currency, 0, "Multa", nullptr, false},
     {"DRL_JUROSAPENAS", FieldType::Currency, 0, "Juros", nullptr, false},
     {"DRL_VALORBONIFICACAO", FieldType::Currency, 0, "Bonificação", "###,###,##0.00", false},
-    {"DRP_TAXAADMPORCENTAGEM", FieldType::Integer, 0, nullptr, nullptr, false},
+    {"DRP_TAXAADMPORCENTAGEM", FieldType::Currency, 0, nullptr, nullptr, false},
     {"DRP_TAXAADMOPCAO", FieldType::String, 1, nullptr, nullptr, false},
     {"DRP_MULTIPLOSCOD", FieldType::Integer, 0, nullptr, nullptr, false},
     {"LANCRAPIDGRAV", FieldType::Integer, 0, nullptr, nullptr, false},

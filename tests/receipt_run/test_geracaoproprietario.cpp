@@ -921,6 +921,21 @@ TEST(ReciboImovel, EndedContractsReachTheirPropertyOnceAndOnlyBeyondRentReceipts
 }
 
 
+// A fee of 7,5 % on an owner entry reaches the form, and so the stored
+// receipt and a restored entry, as 7,5, not as a whole number.
+TEST(ReciboImovel, AnEntrysFeePercentageKeepsItsFractionInTheForm)
+{
+    ReciboEmMemoria r;
+    ItemRecibo i;
+    i.taxaAdmPorcentagem = QVariant::fromValue(Reais("7,5"));
+    r.itens.append(i);
+    ds::MemDataSet cabecalhos, itens;
+    CriarDataSetsRecibos(cabecalhos, itens);
+    CarregarRecibos({r}, cabecalhos, itens);
+    itens.first();
+    EXPECT_EQ(itens.field(QStringLiteral("DRP_TAXAADMPORCENTAGEM")).asCurrency(), Reais("7,5"));
+}
+
 TEST(ReciboImovel, APropertysReceiptHoldsItsOwnLinesInTheForm)
 {
     Base b;
