@@ -29,6 +29,10 @@ void desfazerItens(ds::MemDataSet &itens, int recibo, QList<EstornoRecibos::Lanc
             continue;
         itens.edit();
         itens.field(QStringLiteral("DRL_RECIBO")).clear();
+        // The quick entry the item stored went with the settlement; what
+        // came back is named by DRL_CODLANC below.
+        if (ds::Field *rapido = itens.findField(QStringLiteral("LANCRAPIDGRAV")))
+            rapido->clear();
         for (int i = 0; i < restaurados.size(); ++i) {
             const EstornoRecibos::LancamentoRestaurado &r = restaurados.at(i);
             if (texto(itens, "DRL_TIPO") == r.tipo && texto(itens, "DRL_DESCRICAO") == r.descricao

@@ -14,6 +14,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "receipt_run/ReciboEmMemoria.h"
+#include "receipts/EstornoFormulario.h"
 #include "receipts/QuitacaoRecibos.h"
 #include "receipts/RecibosLocacoesRegras.h"
 #include "receipts/UBloqueio.h"
@@ -476,16 +477,38 @@ void TFrm_RecibosLocacoes::criarComandosImpressao()
     EnviarRecibo1->setEnabled(false);
 }
 
-// Reversal: present, disabled until the reversal is wired here.
+// Reversal: the button, shown while the current receipt is settled, opens
+// its menu (also its context menu): the current receipt or all of them.
 void TFrm_RecibosLocacoes::criarComandosEstorno()
 {
+    EstornoDisponivel = true;
     BtnEstornar = Botao(this, "BtnEstornar", QStringLiteral("&Estornar Agora"));
-    BtnEstornar->setEnabled(false);
     BtnEstornar->hide();
     popEstorno = new QMenu(this);
     popEstorno->setObjectName(QStringLiteral("popEstorno"));
     Selecionada1 = Item(popEstorno, "Selecionada1", QStringLiteral("Recibo Selecionado..."));
     odas1 = Item(popEstorno, "odas1", QStringLiteral("Todos Recibos..."));
+    connect(BtnEstornar, &QPushButton::clicked, this, [this] { popEstorno->popup(QCursor::pos()); });
+    BtnEstornar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(BtnEstornar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { popEstorno->popup(BtnEstornar->mapToGlobal(p)); });
+    connect(Selecionada1, &QAction::triggered, this, Seguro([this] { EstornarRecibos(false); }));
+    connect(odas1, &QAction::triggered, this, Seguro([this] { EstornarRecibos(true); }));
+}
+
+// Reverses the current receipt, or every settled one, with the calculated
+// fields on; the print buttons follow the receipt no longer settled.
+void TFrm_RecibosLocacoes::EstornarRecibos(bool todos)
+{
+    EstornoFormulario::Resultado resultado;
+    {
+        CalculandoCampos calculando(*this);
+        resultado = EstornoFormulario::Estornar(m_db, m_cabecalhos, m_itens, {.todos = todos, .proprietario = ModoProprietario()});
+    }
+    BtnEstornar->setVisible(ReciboQuitado());
+    for (QPushButton *b : {BtnVisualizar, BtnImprimir, SpeedButton1})
+        b->setEnabled(ImpressaoDisponivel && resultado.impressaoHabilitada);
+    BtnQuitarSelecionado->setEnabled(true);
 }
 
 // Collection, deposit list, statements and reports: each opens its own

@@ -114,6 +114,8 @@ public:
     void EdtTotalExit();
     // Settlement: "TODOS", "MARCADOS" or "SELECIONADO".
     void QuitarRecibos(const QString &modo);
+    // "Recibo Selecionado..." (false) and "Todos Recibos..." (true) of popEstorno.
+    void EstornarRecibos(bool todos);
     // Marking.
     void MarcarTodos(bool marcar);
     void GridLocacoesDblClick();

@@ -821,3 +821,112 @@ TEST(RecibosLocacoes, BlockingFromTheFormHidesTheReceiptsCommandsAndTheDataDialo
 }
 
 } // namespace
+
+namespace {
+
+// Opens the reversal menu with the button and clicks `entrada` in it.
+void Estornar(Formulario &t, QAction *entrada)
+{
+    QTest::mouseClick(t.form.BtnEstornar, Qt::LeftButton);
+    ASSERT_TRUE(t.form.popEstorno->isVisible());
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.popEstorno, Qt::LeftButton, {}, t.form.popEstorno->actionGeometry(entrada).center());
+}
+
+int Contar(Formulario &t, const QString &tabela) { return t.m.ler(QStringLiteral("select count(*) from ") + tabela).toInt(); }
+
+} // namespace
+
+// A quick entry stored by the item dialog is consumed by the settlement,
+// comes back pending with the reversal and is consumed once by the next
+// settlement of the same receipt.
+TEST(RecibosLocacoes, ReversingTheCurrentReceiptUndoesItsSettlementAndItCanBeSettledAgain)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.m.executar("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_VALOR, LL_DEBCRED, LL_MESREF, LL_MULTA) "
+                 "values (90, 1, 'L', 'Condominio', 100, 'D', '03/24', 0)");
+    t.form.show();
+    t.irPara(1);
+    ds::MemDataSet &itens = t.form.CdsDRecLocTemp();
+    ASSERT_TRUE(itens.locate("DRL_DESCRICAO", QStringLiteral("Condominio")));
+    itens.edit();
+    t.item("LANCRAPIDGRAV").setAsInteger(90);
+    itens.post();
+    t.form.LancamentoRapidoGravado = true;
+    t.dialogos.responder(Dialogos::Nao);  // print?
+    QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+    ASSERT_EQ(Contar(t, "RECIBLOC"), 1);
+    ASSERT_EQ(Contar(t, "LANCLOC"), 0);
+    const int caixa = Contar(t, "CAIXA");
+    ASSERT_GT(caixa, 0);
+    ASSERT_TRUE(t.form.BtnEstornar->isEnabled());
+
+    Estornar(t, t.form.Selecionada1);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Quitação estornada com sucesso.");
+    EXPECT_EQ(t.dialogos.ultimo().titulo, "Atenção (Recibo)");
+    EXPECT_EQ(Contar(t, "RECIBLOC") + Contar(t, "DRELOC"), 0);
+    EXPECT_EQ(Contar(t, "CAIXA"), caixa - 1);
+    EXPECT_EQ(t.m.ler("select LL_DESCRICAO || '/' || LL_VALOR from LANCLOC").toString(), "Condominio/100.00");
+    t.irPara(1);
+    EXPECT_TRUE(t.recibo("QUITADO").asString().isEmpty());
+    EXPECT_TRUE(t.recibo("RL_CODIGO").isNull());
+    EXPECT_FALSE(t.form.BtnEstornar->isVisible());
+    EXPECT_TRUE(t.form.BtnQuitarSelecionado->isEnabled());
+    EXPECT_FALSE(t.form.CalculaCamposRecibo());
+    t.irPara(2);
+    EXPECT_TRUE(t.recibo("QUITADO").asString().isEmpty()) << "never settled";
+
+    t.irPara(1);
+    t.dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "Recibo quitado com sucesso. Deseja imprimir recibo?");
+    EXPECT_EQ(t.recibo("QUITADO").asString(), "S");
+    EXPECT_EQ(Contar(t, "RECIBLOC"), 1);
+    EXPECT_EQ(Contar(t, "LANCLOC"), 0) << "no entry left pending";
+    EXPECT_EQ(t.m.ler("select count(*) from DRELOC where DRL_DESCRICAO = 'Condominio'").toInt(), 1) << "nor charged twice";
+}
+
+// "Todos Recibos...": every settled receipt, the plural message; the print
+// buttons follow the mode when only settled tenant receipts print.
+TEST(RecibosLocacoes, ReversingAllReceiptsUnsettlesEachAndSetsThePrintButtonsByMode)
+{
+    struct Caso
+    {
+        const char *modo;
+        const char *recibos;
+        bool impressao;
+    };
+    for (const Caso &c : {Caso{"LOCATARIO", "RECIBLOC", false}, Caso{"PROPRIETARIO", "RECIBPRO", true}}) {
+        SCOPED_TRACE(c.modo);
+        Formulario t("update CONFIGURACOES set CF_IMPRIMIRRECIBODEPOISQUITADO = 'S'");
+        t.carregarPadrao(c.modo);
+        t.form.ImpressaoDisponivel = true;
+        t.form.show();
+        for (int locacao : {1, 2}) {
+            t.irPara(locacao);
+            t.dialogos.responder(Dialogos::Nao);
+            QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+        }
+        ASSERT_EQ(Contar(t, c.recibos), 2);
+
+        Estornar(t, t.form.odas1);
+        EXPECT_EQ(t.dialogos.ultimo().texto, "Quitações estornadas com sucesso.");
+        EXPECT_EQ(Contar(t, c.recibos), 0);
+        for (int locacao : {1, 2, 3}) {
+            t.irPara(locacao);
+            EXPECT_TRUE(t.recibo("QUITADO").asString().isEmpty()) << locacao;
+        }
+        for (QPushButton *b : {t.form.BtnImprimir, t.form.BtnVisualizar, t.form.SpeedButton1})
+            EXPECT_EQ(b->isEnabled(), c.impressao) << b->objectName().toStdString();
+        EXPECT_FALSE(t.form.BtnEstornar->isVisible());
+        EXPECT_FALSE(t.form.CalculaCamposRecibo());
+
+        // The one-receipt scope again afterwards.
+        t.irPara(1);
+        t.dialogos.responder(Dialogos::Nao);
+        QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+        Estornar(t, t.form.Selecionada1);
+        EXPECT_EQ(t.dialogos.ultimo().texto, "Quitação estornada com sucesso.");
+    }
+}
