@@ -48,6 +48,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 using ds::DataSetState;
 
@@ -988,6 +989,32 @@ TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedLists
     });
     EXPECT_EQ(busca.cds_LancLoc->dst().sql(), textoLancamentos) << "closing the registry gives the entries list its text back";
     EXPECT_EQ(busca.cds_reciblocEstorno->dst().sql(), textoRecibos);
+}
+
+// The settlement histories open on the contract and list its receipts: the
+// code goes to the window's own property, which lists, not to its edit.
+TEST_F(CadastroLocacoes, TheSettlementHistoriesOpenListedOnTheContract)
+{
+    for (const char *sql : {"insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (1, 12, '01/25')",
+                            "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_MESREF) values (1, 12, '01/25')"})
+        m.executar(QString::fromLatin1(sql));
+    DialogosDeTeste historicos{"TFrm_EstornaQuitacaoLocatario", "TFrm_EstornaQuitacaoProprietario"};
+    ExecucaoAcoes::DefinirExecutor([](const QString &acao, bool) {
+        std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_") + acao)(nullptr));
+        static_cast<QDialog *>(janela.get())->exec();
+    });
+    const auto remove = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        for (const auto &[aba, botao, classe] : {std::tuple{"TSRecebimentos", "BtnRecebimentos1", "TFrm_EstornaQuitacaoLocatario"},
+                                                 std::tuple{"TSPagamentos", "BtnPagamentos1", "TFrm_EstornaQuitacaoProprietario"}}) {
+            t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QString::fromLatin1(aba)));
+            QPushButton *historico = t.findChild<QPushButton *>(QString::fromLatin1(botao));
+            ASSERT_TRUE(historico->isVisible() && historico->isEnabled()) << botao;
+            historico->click();
+            EXPECT_EQ(historicos.dados.value(QString::fromLatin1(classe) + QStringLiteral(".locacao")), 12) << classe;
+        }
+    });
 }
 
 TEST_F(CadastroLocacoes, TheRecordShowsTheContractsStateAndTheTenantsCreditOnDemand)
