@@ -11,10 +11,12 @@
 #include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/EstornoFormulario.h"
+#include "receipts/ImpressaoRecibos.h"
 #include "receipts/QuitacaoRecibos.h"
 #include "receipts/RecibosLocacoesRegras.h"
 #include "receipts/UBloqueio.h"
@@ -452,7 +454,8 @@ void TFrm_RecibosLocacoes::criarComandosEdicao()
     addAction(ExcluirRecibo1);
 }
 
-// Printing and e-mail: present, disabled until printing is wired here.
+// Printing and e-mail: the buttons and menus call the print commands by
+// their handler names.
 void TFrm_RecibosLocacoes::criarComandosImpressao()
 {
     BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&Imprimir"));
@@ -463,6 +466,17 @@ void TFrm_RecibosLocacoes::criarComandosImpressao()
     BtnDocumento = Botao(this, "BtnDocumento", QStringLiteral("&Gerar Documento"));
     PopupRecibo = new QMenu(this);
     PopupRecibo->setObjectName(QStringLiteral("PopupRecibo"));
+    PrDefinido1 = Item(PopupRecibo, "PrDefinido1", QStringLiteral("&Pré-Definido (1 Via)..."));
+    PrDefinido1Via1 = Item(PopupRecibo, "PrDefinido1Via1", QStringLiteral("&Pré-Definido (2 Vias)..."));
+    DefinidoviaWord1 = Item(PopupRecibo, "DefinidoviaWord1", QStringLiteral("Definido via &Word..."));
+    DefinidoviaGeradordeRelatrios1 =
+        Item(PopupRecibo, "DefinidoviaGeradordeRelatrios1", QStringLiteral("Definido via &Gerador de Relatórios..."));
+    PopupVisualizar = new QMenu(this);
+    PopupVisualizar->setObjectName(QStringLiteral("PopupVisualizar"));
+    PopupImprimir = new QMenu(this);
+    PopupImprimir->setObjectName(QStringLiteral("PopupImprimir"));
+    PopupEmail = new QMenu(this);
+    PopupEmail->setObjectName(QStringLiteral("PopupEmail"));
     MenuImpressao = new QMenu(QStringLiteral("Impressão Recibos"), this);
     MenuImpressao->setObjectName(QStringLiteral("MenuImpressao"));
     ReciboSelecionado1 = Item(MenuImpressao, "ReciboSelecionado1", QStringLiteral("Recibo Selecionado"));
@@ -471,10 +485,108 @@ void TFrm_RecibosLocacoes::criarComandosImpressao()
     ReciboLocaesQuitadas1 = Item(MenuImpressao, "ReciboLocaesQuitadas1", QStringLiteral("Recibo Locações &Quitadas"));
     PopupMenu1->addMenu(MenuImpressao);
     EnviarRecibo1 = Item(PopupMenu1, "EnviarRecibo1", QStringLiteral("Enviar Recibo..."));
-    for (QPushButton *b : {BtnImprimir, BtnVisualizar, SpeedButton1, Btnemail, BtnDocumento})
-        b->setEnabled(false);
-    MenuImpressao->setEnabled(false);
-    EnviarRecibo1->setEnabled(false);
+
+    auto comando = [this](const char *handler) {
+        return Seguro([this, handler] { m_impressao->Executar(QString::fromLatin1(handler)); });
+    };
+    struct ItemComando
+    {
+        QMenu *menu;
+        const char *nome;
+        const char *texto;
+        const char *handler;
+    };
+    const ItemComando itens[] = {
+        {PopupVisualizar, "Selecionado1", "Selecionado", "Selecionado1Click"},
+        {PopupVisualizar, "Marcados1", "Marcados", "Marcados1Click"},
+        {PopupVisualizar, "odos1", "Todos", "odos1Click"},
+        {PopupImprimir, "MenuItem1", "Selecionado", "MenuItem1Click"},
+        {PopupImprimir, "MenuItem2", "Marcados", "MenuItem2Click"},
+        {PopupImprimir, "MenuItem3", "Todos", "MenuItem3Click"},
+    };
+    for (const ItemComando &i : itens)
+        connect(Item(i.menu, i.nome, QString::fromLatin1(i.texto)), &QAction::triggered, this, comando(i.handler));
+    const std::pair<QAction *, const char *> principais[] = {{ReciboSelecionado1, "Selecionado1Click"},
+                                                             {ReciboLocaesMarcadas1, "Marcados1Click"},
+                                                             {ReciboLocaesTodas1, "odos1Click"},
+                                                             {ReciboLocaesQuitadas1, "ReciboLocaesQuitadas1Click"}};
+    for (const auto &[acao, handler] : principais)
+        connect(acao, &QAction::triggered, this, comando(handler));
+    const std::pair<QAction *, const char *> modelos[] = {{PrDefinido1, "PrDefinido1Click"},
+                                                          {PrDefinido1Via1, "PrDefinido1Via1Click"},
+                                                          {DefinidoviaWord1, "DefinidoviaWord1Click"},
+                                                          {DefinidoviaGeradordeRelatrios1, "DefinidoviaGeradordeRelatrios1Click"}};
+    for (const auto &[acao, handler] : modelos)
+        connect(acao, &QAction::triggered, this,
+                Seguro([this, handler = handler] { m_impressao->ExecutarModelo(QString::fromLatin1(handler)); }));
+    connect(BtnImprimir, &QPushButton::clicked, this, comando("BtnImprimirClick"));
+    connect(BtnVisualizar, &QPushButton::clicked, this, comando("BtnVisualizarClick"));
+    for (auto [botao, menu] : {std::pair{BtnVisualizar, PopupVisualizar}, std::pair{BtnImprimir, PopupImprimir}}) {
+        botao->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(botao, &QWidget::customContextMenuRequested, this,
+                [botao, menu](const QPoint &p) { menu->popup(botao->mapToGlobal(p)); });
+    }
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] {
+        AcaoImpressao = QStringLiteral("VISUALIZAR");
+        atualizarGeradores();
+        PopupRecibo->popup(QCursor::pos());
+    });
+    // The owner statement's item joins the e-mail menu when it is offered.
+    connect(Btnemail, &QPushButton::clicked, this, [this] {
+        PopupEmail->clear();
+        if (EnviarExtrato1->isVisible())
+            PopupEmail->addAction(EnviarExtrato1);
+        PopupEmail->addAction(EnviarRecibo1);
+        PopupEmail->popup(QCursor::pos());
+    });
+    connect(EnviarRecibo1, &QAction::triggered, this, Seguro([this] { m_impressao->EnviarRecibos(); }));
+    connect(BtnDocumento, &QPushButton::clicked, this, Seguro([this] { m_impressao->GerarDocumento(); }));
+    criarImpressao();
+    ImpressaoDisponivel = true;
+}
+
+// The print commands over the form's datasets, made again when the mode or
+// the run's contract choice changes (the output hook is kept).
+void TFrm_RecibosLocacoes::criarImpressao()
+{
+    std::function<void(const txt::TrabalhoTexto &, bool)> saida;
+    if (m_impressao)
+        saida = m_impressao->Saida;
+    m_impressao = std::make_unique<ImpressaoRecibos>(
+        ImpressaoRecibos::Formulario{m_db, m_cabecalhos, m_itens, ModoProprietario() ? QStringLiteral("PROPRIETARIO") : QStringLiteral("LOCATARIO"),
+                                     m_execucao.selecao, this},
+        LerConfiguracaoImpressao(m_db));
+    m_impressao->Saida = saida;
+    m_impressao->CalculaCamposRecibo = [this](bool ligado) { DefinirCalculaCamposRecibo(ligado); };
+    m_impressao->FiltrarItens = [this] { MostrarItensDoRecibo(); };
+    m_impressao->Progresso = [this](bool visivel, int percentual, const QString &texto) {
+        PnlProgresso1->setVisible(visivel);
+        ProgressBar1->setValue(percentual);
+        LblLocacao1->setText(texto);
+        PnlProgresso1->repaint();
+    };
+    // The current receipt's contract, its property and its tenant or owner.
+    m_impressao->ContratoDaLista = [this]() -> std::optional<GeradorRelatoriosRecibos::Restricao> {
+        SqlQuery q(m_db);
+        q.setSql(QStringLiteral("select LO.LO_CODIGO, LO.LO_IMOVEL, LO.LO_LOCATARIO, IM.IM_PROPIETARIO from LOCACOES LO "
+                                "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL where LO.LO_CODIGO = :LOCACAO"));
+        q.setParam(QStringLiteral("LOCACAO"), Campo(m_cabecalhos, "RL_LOCACAO").asInteger());
+        q.open();
+        if (q.eof())
+            return std::nullopt;
+        return GeradorRelatoriosRecibos::Restricao{
+            q.asInteger(QStringLiteral("LO_CODIGO")), q.asInteger(QStringLiteral("LO_IMOVEL")),
+            q.asInteger(ModoProprietario() ? QStringLiteral("IM_PROPIETARIO") : QStringLiteral("LO_LOCATARIO"))};
+    };
+    atualizarGeradores();
+}
+
+// The Word and report models and the document button need their generator.
+void TFrm_RecibosLocacoes::atualizarGeradores()
+{
+    DefinidoviaWord1->setEnabled(ImpressaoRecibos::GeradorDocumentosDisponivel());
+    BtnDocumento->setEnabled(ImpressaoRecibos::GeradorDocumentosDisponivel());
+    DefinidoviaGeradordeRelatrios1->setEnabled(ImpressaoRecibos::GeradorRelatoriosDisponivel());
 }
 
 // Reversal: the button, shown while the current receipt is settled, opens
@@ -809,6 +921,7 @@ void TFrm_RecibosLocacoes::DefinirModo(const Modo &modo)
 {
     m_modo = modo;
     m_leitor.reset();
+    criarImpressao();
     setWindowTitle(modo.titulo);
     if (!modo.legendaQuitacao.isEmpty())
         RGQuitacao->setTitle(modo.legendaQuitacao);
@@ -851,7 +964,11 @@ void TFrm_RecibosLocacoes::definirColunasRecibos()
     GridLocacoes->modelo()->definirColunas(colunas);
 }
 
-void TFrm_RecibosLocacoes::DefinirExecucao(const Execucao &execucao) { m_execucao = execucao; }
+void TFrm_RecibosLocacoes::DefinirExecucao(const Execucao &execucao)
+{
+    m_execucao = execucao;
+    criarImpressao();
+}
 
 int TFrm_RecibosLocacoes::Exibir()
 {

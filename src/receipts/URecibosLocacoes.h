@@ -10,6 +10,7 @@
 #include <memory>
 
 class Cadeia;
+class ImpressaoRecibos;
 class QAction;
 class QButtonGroup;
 class QFrame;
@@ -188,8 +189,19 @@ public:
     QAction *ReciboLocaesTodas1;
     QAction *ReciboLocaesQuitadas1;
     QAction *EnviarRecibo1;
-    // Set by printing once it is wired: the print buttons then follow the
-    // rule of the current receipt.
+    // The preview menu of "&Visualizar" and the print menu of "&Imprimir"
+    // (their context menus), the receipt-model menu items and the e-mail menu.
+    QMenu *PopupVisualizar;
+    QMenu *PopupImprimir;
+    QMenu *PopupEmail;
+    QAction *PrDefinido1;
+    QAction *PrDefinido1Via1;
+    QAction *DefinidoviaWord1;
+    QAction *DefinidoviaGeradordeRelatrios1;
+    // The print commands behind the buttons and menus above.
+    ImpressaoRecibos &Impressao() { return *m_impressao; }
+    // Set once printing is wired: the print buttons then follow the rule of
+    // the current receipt.
     bool ImpressaoDisponivel = false;
     // The predefined receipt's copies setting (initially CF_RECIBOSDUASVIAS),
     // the print action and the print selection.
@@ -252,6 +264,8 @@ private:
     void criarComandosQuitacao();
     void criarComandosEdicao();
     void criarComandosImpressao();
+    void criarImpressao();
+    void atualizarGeradores();
     void criarComandosEstorno();
     void criarComandosProprietario();
     void criarPainelCheques();
@@ -291,6 +305,7 @@ private:
     ds::DataSource *m_fonteProHist;
     ds::DataSource *m_fonteDProHist;
     std::unique_ptr<LeitorCamposRecibo> m_leitor;
+    std::unique_ptr<ImpressaoRecibos> m_impressao;
     Modo m_modo;
     Execucao m_execucao;
     ConfiguracoesRecibos m_cfg;

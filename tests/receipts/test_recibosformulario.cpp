@@ -12,13 +12,17 @@
 #include "receipts/UAlteraItens.h"
 #include "receipts/UBloqueio.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
+#include "receipts/ImpressaoRecibos.h"
 #include "receipts/URecibosLocacoes.h"
+#include "platform/textprint/TrabalhoTexto.h"
+#include "shell/email/UEMail.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
@@ -818,6 +823,242 @@ TEST(RecibosLocacoes, BlockingFromTheFormHidesTheReceiptsCommandsAndTheDataDialo
     EXPECT_TRUE(dados.executou());
     EXPECT_EQ(t.recibo("CONTABANCARIAVINCULADA").asInteger(), 1234);
     EXPECT_FALSE(t.form.CalculaCamposRecibo());
+}
+
+// The printing side of the form: what each command sent to the output
+// (contracts in printed order, preview or not, fields computed meanwhile).
+struct Impresso
+{
+    QStringList contratos;
+    bool visualizar;
+    bool calculando;
+};
+
+struct ImpressaoNoFormulario : Formulario
+{
+    QList<Impresso> saidas;
+
+    // Contract 2 marked, contract 3 settled; the form shown, so the
+    // calculated fields are off between commands.
+    explicit ImpressaoNoFormulario(const char *configuracao = nullptr)
+        : Formulario(configuracao)
+    {
+        carregarPadrao();
+        for (const auto &[locacao, campo] : {std::pair{2, "MARCADO"}, std::pair{3, "QUITADO"}}) {
+            irPara(locacao);
+            form.CdsRecLocTemp().edit();
+            recibo(campo).setAsString("S");
+            form.CdsRecLocTemp().post();
+        }
+        form.Impressao().Saida = [this](const txt::TrabalhoTexto &trabalho, bool visualizar) {
+            QStringList contratos;
+            static const QRegularExpression codigo(QStringLiteral("C.DIGO DA LOCA..O: (\\d+)"));
+            for (auto m = codigo.globalMatch(trabalho.texto()); m.hasNext();) {
+                const QString c = m.next().captured(1);
+                if (contratos.isEmpty() || contratos.constLast() != c)
+                    contratos << c;
+            }
+            saidas << Impresso{contratos, visualizar, form.CalculaCamposRecibo()};
+        };
+        form.show();
+        irPara(1);
+    }
+
+    QAction *acao(QMenu *menu, const char *nome) { return menu->findChild<QAction *>(QString::fromLatin1(nome)); }
+};
+
+const QString OrdenarPeloCodigo = QStringLiteral("Deseja ordenar pelo código (YES) ou pelo nome (NO)");
+
+TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItShould)
+{
+    // Contract 1 is current and unsettled: the current-receipt scope warns first.
+    const struct
+    {
+        const char *comando;
+        QStringList contratos;
+        bool visualizar;
+        bool calculando;
+    } casos[] = {
+        {"BtnImprimir", {"1"}, false, false},
+        {"BtnVisualizar", {"1"}, true, false},
+        {"ReciboSelecionado1", {"1"}, true, true},
+        {"ReciboLocaesTodas1", {"1", "2", "3"}, true, false},
+        {"ReciboLocaesMarcadas1", {"2"}, true, true},
+        {"ReciboLocaesQuitadas1", {"3"}, true, false},
+        {"Selecionado1", {"1"}, true, true},
+        {"Marcados1", {"2"}, true, true},
+        {"odos1", {"1", "2", "3"}, true, false},
+        {"MenuItem1", {"1"}, false, true},
+        {"MenuItem2", {"2"}, false, true},
+        {"MenuItem3", {"1", "2", "3"}, false, true},
+        {"PrDefinido1", {"1"}, true, true},
+        {"PrDefinido1Via1", {"1"}, true, true},
+    };
+    for (const auto &c : casos) {
+        ImpressaoNoFormulario t;
+        const QString nome = QString::fromLatin1(c.comando);
+        if (c.contratos == QStringList{"1"})
+            t.dialogos.responder(Dialogos::Ok);
+        t.dialogos.responder(Dialogos::Sim);
+        if (auto *botao = t.form.findChild<QPushButton *>(nome)) {
+            EXPECT_TRUE(botao->isEnabled()) << c.comando;
+            QTest::mouseClick(botao, Qt::LeftButton);
+        } else {
+            QAction *acao = t.form.findChild<QAction *>(nome);
+            ASSERT_NE(acao, nullptr) << c.comando;
+            acao->trigger();
+        }
+        ASSERT_EQ(t.saidas.size(), 1) << c.comando;
+        EXPECT_EQ(t.saidas[0].contratos, c.contratos) << c.comando;
+        EXPECT_EQ(t.saidas[0].visualizar, c.visualizar) << c.comando;
+        EXPECT_EQ(t.saidas[0].calculando, c.calculando) << c.comando;
+        EXPECT_EQ(t.dialogos.ultimo().texto, OrdenarPeloCodigo) << c.comando;
+        EXPECT_FALSE(t.form.CalculaCamposRecibo()) << c.comando;
+        EXPECT_FALSE(t.form.PnlProgresso1->isVisible()) << c.comando;
+    }
+}
+
+TEST(RecibosLocacoesImpressao, PrintMenuScopeStaysForTheNextPrintAndPreviewMenuPutsTheCurrentBack)
+{
+    ImpressaoNoFormulario t;
+    for (int i = 0; i < 2; ++i)
+        t.dialogos.responder(Dialogos::Sim);
+    t.acao(t.form.PopupImprimir, "MenuItem3")->trigger();
+    QTest::mouseClick(t.form.BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(t.saidas.size(), 2);
+    EXPECT_EQ(t.saidas[1].contratos, QStringList({"1", "2", "3"}));
+
+    t.dialogos.responder(Dialogos::Sim);
+    t.dialogos.responder(Dialogos::Ok);
+    t.dialogos.responder(Dialogos::Sim);
+    t.acao(t.form.PopupVisualizar, "odos1")->trigger();
+    QTest::mouseClick(t.form.BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(t.saidas.size(), 4);
+    EXPECT_EQ(t.saidas[3].contratos, QStringList{"1"});
+}
+
+TEST(RecibosLocacoesImpressao, YesAfterSettlingPreviewsTheSettledReceipts)
+{
+    ImpressaoNoFormulario t;
+    t.dialogos.responder(Dialogos::Sim);  // print?
+    t.dialogos.responder(Dialogos::Sim);  // by code
+    QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.textos().value(0), "Recibo quitado com sucesso. Deseja imprimir recibo?");
+    ASSERT_EQ(t.saidas.size(), 1);
+    EXPECT_EQ(t.saidas[0].contratos, QStringList({"1", "3"}));
+    EXPECT_TRUE(t.saidas[0].visualizar);
+}
+
+TEST(RecibosLocacoesImpressao, MarkedOrSettledWithNoneShowsItsErrorAndPrintsNothing)
+{
+    const struct
+    {
+        const char *comando;
+        const char *campo;
+        const char *erro;
+    } casos[] = {
+        {"ReciboLocaesMarcadas1", "MARCADO", "Não foi possível gerar o recibo. Verifique as locações selecionadas."},
+        {"MenuItem2", "MARCADO", "Não foi possível gerar o recibo. Verifique as locações selecionadas."},
+        {"ReciboLocaesQuitadas1", "QUITADO", "Não foi possível gerar o recibo. Verifique as locações quitadas."},
+    };
+    for (const auto &c : casos) {
+        ImpressaoNoFormulario t;
+        ds::MemDataSet &r = t.form.CdsRecLocTemp();
+        for (r.first(); !r.eof(); r.next()) {
+            r.edit();
+            t.recibo(c.campo).clear();
+            r.post();
+        }
+        t.dialogos.responder(Dialogos::Ok);
+        t.form.findChild<QAction *>(QString::fromLatin1(c.comando))->trigger();
+        EXPECT_EQ(t.dialogos.textos(), QStringList{QString::fromUtf8(c.erro)}) << c.comando;
+        EXPECT_EQ(t.dialogos.ultimo().titulo, "Erro (Recibo)");
+        EXPECT_TRUE(t.saidas.isEmpty()) << c.comando;
+        EXPECT_FALSE(t.form.CalculaCamposRecibo()) << c.comando;
+    }
+}
+
+TEST(RecibosLocacoesImpressao, SendReceiptWritesOneFilePerReceiptAndListsIt)
+{
+    ImpressaoNoFormulario t;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EMail"),
+                                                 [&t](QWidget *dono) { return new TFrm_EMail(t.m.dm, dono); });
+    const auto fim = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail")); });
+    QStringList anexos, emails;
+    EsperaModal<TFrm_EMail> central([&](TFrm_EMail &janela) {
+        ds::DataSet &lista = janela.CdsEMail;
+        for (lista.first(); !lista.eof(); lista.next()) {
+            anexos << lista.field(QStringLiteral("CE_ANEXO")).asString();
+            emails << lista.field(QStringLiteral("CE_EMAIL")).asString();
+        }
+        janela.reject();
+    });
+    t.dialogos.responder(Dialogos::Sim);
+    ASSERT_TRUE(t.form.EnviarRecibo1->isEnabled());
+    t.form.EnviarRecibo1->trigger();
+    ASSERT_TRUE(central.executou());
+    EXPECT_EQ(emails, QStringList({"inq1@exemplo.com", "inq2@exemplo.com", "inq3@exemplo.com"})) << "calculated fields read";
+    ASSERT_EQ(anexos.size(), 3);
+    const QStringList descricoes[] = {{"Aluguel", "Condominio"}, {"Credito"}, {"Aluguel"}};
+    for (int i = 0; i < 3; ++i) {
+        QFile arquivo(anexos[i]);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << anexos[i].toStdString();
+        const QString texto = QString::fromUtf8(arquivo.readAll());
+        EXPECT_TRUE(texto.contains(QStringLiteral("LOCAÇÃO: %1").arg(i + 1)) || texto.contains(QStringLiteral("LOCACAO: %1").arg(i + 1)))
+            << anexos[i].toStdString();
+        for (const QString &d : descricoes[i])
+            EXPECT_TRUE(texto.contains(d)) << anexos[i].toStdString() << " " << d.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("Credito")), i == 1) << anexos[i].toStdString();
+    }
+    EXPECT_TRUE(t.saidas.isEmpty()) << "nothing printed";
+    EXPECT_FALSE(t.form.CalculaCamposRecibo());
+}
+
+// A document generator that records what it was asked.
+class GeradorDocumentosGravado : public QWidget, public GeradorDocumentosRecibos
+{
+public:
+    static inline QStringList chamadas;
+    void GerarRecibos(const QString &codigo, ds::DataSet &, ds::DataSet &, Selecao selecao, int locacao) override
+    {
+        chamadas << QStringLiteral("Word %1 %2 locação %3")
+                        .arg(codigo, selecao == Selecao::Todas ? QStringLiteral("todas") : QStringLiteral("outra"))
+                        .arg(locacao);
+    }
+    void DocumentoDebito(ds::DataSet &, ds::DataSet &, int locacao) override
+    {
+        chamadas << QStringLiteral("Débito locação %1").arg(locacao);
+    }
+};
+
+TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
+{
+    ImpressaoNoFormulario t("update CONFIGURACOES set CF_MODELORECIBOLOC = 'W', CF_MODELORECIBOLOCCOD = '7'");
+    t.m.executar("insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (1, 'D')");
+    EXPECT_FALSE(t.form.DefinidoviaWord1->isEnabled());
+    EXPECT_FALSE(t.form.DefinidoviaGeradordeRelatrios1->isEnabled());
+    EXPECT_FALSE(t.form.BtnDocumento->isEnabled());
+    t.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.form.BtnImprimir, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.textos(), QStringList{"O gerador de documentos não está disponível nesta instalação."});
+    EXPECT_TRUE(t.saidas.isEmpty());
+
+    GeradorDocumentosGravado::chamadas.clear();
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"),
+                                                 [](QWidget *) { return new GeradorDocumentosGravado; });
+    const auto fim = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos")); });
+    // The execution's contract choice reaches the generator ("Todas").
+    FormularioRecibos::Execucao execucao;
+    execucao.selecao = 2;
+    t.form.DefinirExecucao(execucao);
+    EXPECT_TRUE(t.form.DefinidoviaWord1->isEnabled());
+    EXPECT_TRUE(t.form.BtnDocumento->isEnabled());
+    EXPECT_FALSE(t.form.DefinidoviaGeradordeRelatrios1->isEnabled());
+    t.irPara(2);
+    t.form.DefinidoviaWord1->trigger();
+    QTest::mouseClick(t.form.BtnDocumento, Qt::LeftButton);
+    EXPECT_EQ(GeradorDocumentosGravado::chamadas,
+              QStringList({"Word 7 todas locação 2", "Débito locação 2"}));
 }
 
 } // namespace
