@@ -1089,3 +1089,45 @@ TEST_F(CadastroImoveis, PontosFortesNumeradosLimitadosECortadosEm80)
     });
     EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 2")).toInt(), 1);
 }
+
+// The owner look-up lists only the owners whose name holds the typed text,
+// and the row picked in the narrowed list becomes the property's owner.
+TEST_F(CadastroImoveis, ConsultaDeProprietariosFiltraPeloTextoDigitado)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (3, 'Terceira', 'S', 'N')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        QString titulo;
+        QStringList listados;
+        EsperaModal<TFrm_Con_Pai> consulta([&](TFrm_Con_Pai &c) {
+            titulo = c.windowTitle();
+            ds::DataSet &lista = *c.DtSrc->dataSet();
+            const auto nomes = [&lista] {
+                QStringList r;
+                for (lista.first(); !lista.eof(); lista.next())
+                    r << lista.field(QStringLiteral("CL_NOME")).asString();
+                return r.join(u',');
+            };
+            listados << nomes();  // opened on the owner's name
+            for (const char *texto : {"dono", "TERC", "", "ois"}) {
+                c.EdtPesquisa->setFocus();
+                c.EdtPesquisa->selectAll();
+                QTest::keyClick(c.EdtPesquisa, Qt::Key_Backspace);
+                QTest::keyClicks(c.EdtPesquisa, QString::fromLatin1(texto));
+                QTest::keyClick(c.EdtPesquisa, Qt::Key_Return);
+                listados << nomes();
+            }
+            lista.first();
+            QTest::keyClick(c.DBGridLista, Qt::Key_Return);
+        });
+        t.BtnProprietario->click();
+        EXPECT_TRUE(consulta.executou());
+        EXPECT_EQ(titulo, QStringLiteral("PROPRIETÁRIOS - Consulta"));
+        EXPECT_EQ(listados, (QStringList{"Dono Um", "Dono Dois,Dono Um", "Terceira", "Dono Dois,Dono Um,Terceira", "Dono Dois"}));
+        EXPECT_EQ(t.DtSrc->dataSet()->field(QStringLiteral("IM_PROPIETARIO")).asInteger(), 2);
+        t.BtnCancelar->click();
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
