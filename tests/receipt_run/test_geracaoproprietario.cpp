@@ -1,5 +1,6 @@
 #include "InstalacaoTeste.h"
 
+#include "platform/core/Dinheiro.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
@@ -658,6 +659,61 @@ TEST(ReciboCoProprietario, EntriesAndInstalmentsOfEachCoOwnerByCase)
         EXPECT_EQ(debito->valorPago, Reais(pago)) << so;
         EXPECT_EQ(Aluguel(*socio)->valor, Reais("400,00"));
         EXPECT_EQ(Aluguel(*ReciboDe(r, 10))->valor, Reais("600,00"));
+    }
+}
+
+// Each amount shared among the owners adds up to it: the co-owners take
+// their percentage rounded to the cent, the main owner what they leave.
+TEST(ReciboCoProprietario, SharesOfEachAmountAddUpToIt)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *a, *b;  // the co-owners' percentages
+        const char *aluguel, *parcela, *debCred;
+        QStringList alugueis, parcelas;  // main owner, co-owner a, co-owner b
+    };
+    const Caso casos[] = {
+        {"three thirds of 100,00", "33.33", "33.33", "100", "100", "C",
+         {"33,34", "33,33", "33,33"}, {"33,34", "33,33", "33,33"}},
+        {"three thirds of 10,00, a rent of 100,01", "33.33", "33.33", "100.01", "10", "C",
+         {"33,35", "33,33", "33,33"}, {"3,34", "3,33", "3,33"}},
+        {"0,01 between two halves", "50", nullptr, "1000", "0.01", "C", {"500,00", "500,00"}, {"0,00", "0,01"}},
+        {"a debit of 10,00 in thirds", "33.33", "33.33", "1000", "10", "D",
+         {"333,40", "333,30", "333,30"}, {"-3,34", "-3,33", "-3,33"}},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        b.sql(QStringLiteral("update LOCACOES set LO_VALOR = %1, LO_TAXASIMOVEL = 'S'").arg(QString::fromLatin1(c.aluguel)));
+        b.pagoPeloLocatario(1, "05/24", c.aluguel, c.aluguel);
+        b.sql(LancPrg(1, "P", c.debCred, c.parcela, ", LLP_TODOSPROPRIETARIOS", ", 'S'"));
+        CoProprietarios(b, c.a, c.b);
+        const ResultadoExecucao r = b.gerar();
+        QStringList alugueis, parcelas;
+        Currency aluguel, pago, taxa, taxas;
+        for (int dono : {10, 30, 31}) {
+            const ReciboEmMemoria *recibo = ReciboDe(r, dono);
+            if (!recibo)
+                continue;
+            const ItemRecibo *a = Aluguel(*recibo);
+            const ItemRecibo *obra = Linha(*recibo, QStringLiteral("Obra"));
+            const ItemRecibo *linhaTaxa = Linha(*recibo, QStringLiteral("* Taxa Adm"));
+            ASSERT_TRUE(a && obra && linhaTaxa) << c.nome << " " << dono << "\n" << Linhas(*recibo).join(u'\n').toStdString();
+            alugueis << a->valor.rounded2().toBr();
+            parcelas << obra->valorPago.rounded2().toBr();
+            aluguel += a->valor.rounded2();
+            pago += a->valorPago.rounded2();
+            taxa += Currency::fromVariant(a->taxaAdmValor).rounded2();
+            taxas += linhaTaxa->valor.rounded2();
+        }
+        EXPECT_EQ(alugueis, c.alugueis) << c.nome;
+        EXPECT_EQ(parcelas, c.parcelas) << c.nome;
+        const Currency total = *Currency::parseSql(QString::fromLatin1(c.aluguel));
+        const Currency taxaTotal = ValorDoPercentual(total, Currency::fromInt(10));
+        EXPECT_EQ(aluguel.toBr(), total.toBr()) << c.nome;
+        EXPECT_EQ(pago.toBr(), (total - taxaTotal).toBr()) << c.nome;
+        EXPECT_EQ(taxa.toBr(), taxaTotal.toBr()) << c.nome;
+        EXPECT_EQ(taxas.toBr(), (-taxaTotal).toBr()) << c.nome << ": the fee lines";
     }
 }
 
