@@ -197,6 +197,19 @@ TEST(LayoutRecibo, ArquivoTextoIgualAoEsperadoLinhaEColuna)
              r.itens.last() = Item(QStringLiteral("Reforma do banheiro"), "-2.000,00");
              return QList<ReciboImpressao>{r};
          }},
+        // The receipt number and the page mark print whole, side by side at
+        // the end of line 6, or of line 9 when the owner's document fills line 6.
+        {"numero_longo_duas_paginas", false, false, {}, [] {
+             ReciboImpressao r = ReciboContrato();
+             r.codigo = 1234567;
+             r.itens = Itens(11);
+             return QList<ReciboImpressao>{r};
+         }},
+        {"proprietario_numero_longo", true, false, {}, [] {
+             ReciboImpressao r = ReciboProprietario();
+             r.codigo = 98765;
+             return QList<ReciboImpressao>{r};
+         }},
         // The first receipt's last page keeps its own total, observation,
         // date and signature when the second starts.
         {"dois_recibos", true, false, {}, [] {
