@@ -866,6 +866,8 @@ TEST(ReciboImovel, PropertyEntriesGiveTheMainOwnersAndEachCoOwnersReceipt)
     b.sql(LancImovel(1, "05/24", "C", "200"));
     b.sql(LancImovel(2, "05/24", "D", "30", 30));
     b.sql(LancImovel(3, "05/24", "C", "100", 30));
+    b.sql(QStringLiteral("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (8, 'BANCO DO SOCIO')"));
+    b.sql(QStringLiteral("update CLIENTES set CL_BANCO = 8 where CL_CODIGO = 30"));
     b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LANCIMOVEL, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, "
                          "LLP_DESCRICAO, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_TODOSPROPRIETARIOS) "
                          "values (1, 2, 'S', 'P', 'D', 100, 'Telhado', '05/24', 2, '2024-05-25', 'S')"));
@@ -880,6 +882,7 @@ TEST(ReciboImovel, PropertyEntriesGiveTheMainOwnersAndEachCoOwnersReceipt)
     EXPECT_EQ(dono->cabecalho.imovel, 2);
     EXPECT_EQ(dono->cabecalho.nomeLocatario, "-");
     EXPECT_EQ(dono->cabecalho.bancoRepasseProp, "BANCO DO DONO");
+    EXPECT_EQ(socio->cabecalho.bancoRepasseProp, "BANCO DO SOCIO") << "a co-owner is paid at his own client's bank";
     EXPECT_EQ(dono->cabecalho.valorPago, Reais("140,00"));
     EXPECT_EQ(socio->cabecalho.valorPago, Reais("30,00"));
     EXPECT_EQ(dono->itens.first().imovel, 2);
