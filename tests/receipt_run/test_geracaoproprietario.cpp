@@ -715,6 +715,24 @@ TEST(ReciboCoProprietario, SharesOfEachAmountAddUpToIt)
         EXPECT_EQ(taxa.toBr(), taxaTotal.toBr()) << c.nome;
         EXPECT_EQ(taxas.toBr(), (-taxaTotal).toBr()) << c.nome << ": the fee lines";
     }
+
+    // A free property's all-owners instalment likewise.
+    Base b;
+    b.p.recibo = ParametrosExecucao::Recibo::Imovel;
+    b.sql(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO) values (2, 'RUA B', 10, 'N')"));
+    for (int socio : {30, 31})
+        b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (2, %1, 33.33)").arg(socio));
+    b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LANCIMOVEL, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, "
+                         "LLP_DESCRICAO, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_TODOSPROPRIETARIOS) "
+                         "values (1, 2, 'S', 'P', 'C', 10, 'Telhado', '05/24', 2, '2024-05-25', 'S')"));
+    const ResultadoExecucao r = b.gerar();
+    QStringList partes;
+    for (int dono : {10, 30, 31}) {
+        const ReciboEmMemoria *recibo = ReciboDe(r, dono, 0);
+        ASSERT_NE(recibo, nullptr) << dono << "\n" << r.motivos.join(u'\n').toStdString();
+        partes << Linhas(*recibo);
+    }
+    EXPECT_EQ(partes, (QStringList{"1 Telhado (33,34%) 3,34 3,34", "2 Telhado (33,33%) 3,33 3,33", "3 Telhado (33,33%) 3,33 3,33"}));
 }
 
 TEST(ReciboCoProprietario, TwiceAndNever)
