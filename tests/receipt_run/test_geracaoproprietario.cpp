@@ -1,4 +1,5 @@
 #include "InstalacaoTeste.h"
+#include "Reais.h"
 
 #include "platform/data/ErroBanco.h"
 #include "platform/data/MemDataSet.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 
 void Executar(const QSqlDatabase &db, const QStringList &comandos)
 {
