@@ -29,9 +29,9 @@ QString campo(const char *nome)
     return QString::fromLatin1(nome);
 }
 
-QString texto(const char *texto)
+QString texto(const char *utf8)
 {
-    return QString::fromUtf8(texto);
+    return QString::fromUtf8(utf8);
 }
 
 void informar(const char *mensagem)
