@@ -1,4 +1,5 @@
 #include "InstalacaoTeste.h"
+#include "Reais.h"
 
 #include "platform/core/Dinheiro.h"
 #include "platform/data/ErroBanco.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 
 void Executar(const QSqlDatabase &db, const QStringList &comandos)
 {

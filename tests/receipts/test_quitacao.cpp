@@ -2,6 +2,7 @@
 
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/MemDataSet.h"
 #include "receipt_run/GeracaoLocatario.h"
@@ -14,8 +15,6 @@
 #include <thread>
 
 namespace {
-
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 
 // Answers the settlement's questions from a script (Yes when none is left)
 // and presses "Cancelar" before the receipt `cancelarNo` (1-based).

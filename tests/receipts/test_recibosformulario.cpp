@@ -1,6 +1,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
 #include "RelogioTeste.h"
 
 #include "common/library/ArquivosIni.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-Currency Reais(const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); }
 
 struct Item
 {

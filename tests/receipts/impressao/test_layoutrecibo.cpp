@@ -1,5 +1,6 @@
 #include "ImpressaoQt.h"
 #include "LeituraArquivos.h"
+#include "Reais.h"
 
 #include "common/library/FuncoesTexto.h"
 #include "platform/report/Saidas.h"
@@ -19,11 +20,6 @@ namespace {
 QString u8(const char *texto)
 {
     return QString::fromUtf8(texto);
-}
-
-Currency Reais(const char *t)
-{
-    return *Currency::parseBr(QString::fromLatin1(t));
 }
 
 ConfiguracaoRecibo Agencia()
