@@ -168,6 +168,17 @@ void AoClicar(QWidget *controle, const std::function<void()> &acao)
     controle->setCursor(Qt::PointingHandCursor);
 }
 
+void ConsultarGrupo(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo)
+{
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, nome,
+                                            [prefixo](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                const QVariant descricao = escolhido.field(QStringLiteral("GL_DESCRICAO")).value();
+                                                registro.field(prefixo + QStringLiteral("GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
+                                                registro.field(QStringLiteral("GL_DESCRICAO")).setValue(descricao);
+                                                registro.field(prefixo + QStringLiteral("DESCRICAO")).setValue(descricao);
+                                            }});
+}
+
 void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo)
 {
     AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("FORNECEDORES - Consulta"), DMSearch->cds_fornecedores, nome,

@@ -72,6 +72,10 @@ void LigarRelatorio(TFrm_Cad_Pai &tela);
 // `acao` runs when the control is clicked (a label that opens something).
 void AoClicar(QWidget *controle, const std::function<void()> &acao);
 
+// "GRUPOS DE LANÇAMENTO - Consulta" for the record of `tela`: the chosen
+// group's code in `prefixo`GRUPO, its description in GL_DESCRICAO (shown by
+// `nome`) and in `prefixo`DESCRICAO.
+void ConsultarGrupo(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo);
 // "FORNECEDORES - Consulta" for the record of `tela`: the chosen supplier's
 // code in `campo`, its name in `nome`.
 void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo);

@@ -448,14 +448,7 @@ void TFrm_Cad_LancLoc::LocacaoEscolhida()
 
 void TFrm_Cad_LancLoc::BtnGrupoClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            registro.field(QStringLiteral("LL_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                            registro.field(QStringLiteral("LL_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                        }});
+    ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LL_"));
 }
 
 void TFrm_Cad_LancLoc::VerificarParticipantes()

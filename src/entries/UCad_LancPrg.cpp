@@ -410,12 +410,7 @@ void TFrm_Cad_LancPrg::BtnLocacaoClick()
 
 void TFrm_Cad_LancPrg::BtnGrupoClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            registro.field(QStringLiteral("LLP_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO")).setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                            registro.field(QStringLiteral("LLP_DESCRICAO")).setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                        }});
+    ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LLP_"));
 }
 
 void TFrm_Cad_LancPrg::btnGravarClick()

@@ -593,14 +593,7 @@ void TFrm_Cad_LancPro::BtnLocacaoClick()
 
 void TFrm_Cad_LancPro::BtnGrupoClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            registro.field(QStringLiteral("LP_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                            registro.field(QStringLiteral("LP_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                        }});
+    ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LP_"));
 }
 
 void TFrm_Cad_LancPro::BtnParticipanteClick()
