@@ -193,8 +193,7 @@ void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int
 {
     // The look-up binds the typed name to its parameter; the owner's code is
     // a whole number read from the record.
-    const bool encerrada =
-        locacao > 0 && !Ler(BancoPrincipal(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull();
+    const bool encerrada = locacao > 0 && LocacaoEncerrada(BancoPrincipal(), locacao);
     const QString origem = encerrada ? QStringLiteral("LOCACAOPARTICIPANTES P join CLIENTES CL on CL.CL_CODIGO = P.LP_CLIENTE "
                                                       "where P.LP_LOCACAO = %1")
                                                .arg(locacao)
@@ -340,6 +339,17 @@ void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &def)
         Dialogos::MessageDlg(QStringLiteral("Nenhum registro encontrado!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
         def.semResultado();
     }
+}
+
+bool LocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao)
+{
+    return !Ler(db, QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull();
+}
+
+void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao)
+{
+    if (LocacaoEncerrada(db, locacao))
+        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
 }
 
 void AvisoMesSubstituido()

@@ -140,6 +140,10 @@ struct Pesquisa
 };
 void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &pesquisa);
 
+// Whether rental `locacao` has ended; the notice that it has, when it has.
+bool LocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
+void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
+
 // The notice of a reference month replaced by the rental's start month.
 void AvisoMesSubstituido();
 

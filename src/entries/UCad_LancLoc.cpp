@@ -442,8 +442,7 @@ void TFrm_Cad_LancLoc::LocacaoEscolhida()
     const QVariant locacao = dados().field(QStringLiteral("LL_LOCACAO")).value();
     m_locacaoAvisada = locacao.toString();
     VerificarParticipantes();
-    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull())
-        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+    AvisoLocacaoEncerrada(m_dm.SQLConnect(), locacao);
 }
 
 void TFrm_Cad_LancLoc::BtnGrupoClick()

@@ -443,8 +443,7 @@ void TFrm_Cad_LancPro::EdtCodlocacaoExit()
             d.field(QStringLiteral("LP_COMGARANTIA"))
                 .setValue(Ler(m_dm.SQLConnect(), QStringLiteral("select LO_GARANTIA from LOCACOES where LO_CODIGO = :P"), codigo.toInt()));
     }
-    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), codigo.toInt()).isNull())
-        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+    AvisoLocacaoEncerrada(m_dm.SQLConnect(), codigo.toInt());
 }
 
 void TFrm_Cad_LancPro::edtMesExit()
@@ -585,10 +584,7 @@ void TFrm_Cad_LancPro::BtnLocacaoClick()
                                              }}))
         return;
     VerificarParticipantes();
-    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"),
-             dados().field(QStringLiteral("LP_LOCACAO")).value())
-             .isNull())
-        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+    AvisoLocacaoEncerrada(m_dm.SQLConnect(), dados().field(QStringLiteral("LP_LOCACAO")).value());
 }
 
 void TFrm_Cad_LancPro::BtnGrupoClick()
