@@ -188,9 +188,13 @@ void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &cam
                                             }});
 }
 
-void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo, bool doImovel,
                            const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher)
 {
+    const ds::DataSet &d = tela.controle().dados();
+    const int locacao = doImovel ? 0 : d.field(prefixo + QStringLiteral("LOCACAO")).asInteger();
+    const int imovel = doImovel ? d.field(prefixo + QStringLiteral("IMOVEL")).asInteger()
+                                : Ler(BancoPrincipal(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
     // The look-up binds the typed name to its parameter; the owner's code is
     // a whole number read from the record.
     const bool encerrada = locacao > 0 && LocacaoEncerrada(BancoPrincipal(), locacao);
@@ -209,6 +213,19 @@ void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int
                                                 escolher(registro, escolhido.field(QStringLiteral("CL_CODIGO")).value(),
                                                          escolhido.field(QStringLiteral("CL_NOME")).asString());
                                             }});
+}
+
+ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const ds::DataSet &d, bool doImovel, int codigo,
+                                                 std::initializer_list<QWidget *> linha, const QCheckBox *participante, QCheckBox *dividir)
+{
+    ParcelasProprietario::Cotas cotas;
+    if (codigo > 0)
+        cotas = doImovel ? ParcelasProprietario::CotasDoImovel(db, codigo) : ParcelasProprietario::CotasDaLocacao(db, codigo);
+    const bool tem = !cotas.lista.isEmpty();
+    for (QWidget *w : linha)
+        w->setVisible(tem);
+    dividir->setVisible(tem && d.state() == ds::DataSetState::Insert && !participante->isChecked());
+    return cotas;
 }
 
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo)

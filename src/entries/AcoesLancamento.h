@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entries/ContaPagarRepasse.h"
+#include "entries/ParcelasProprietario.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QDate>
@@ -79,11 +80,18 @@ void ConsultarGrupo(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo)
 // "FORNECEDORES - Consulta" for the record of `tela`: the chosen supplier's
 // code in `campo`, its name in `nome`.
 void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo);
-// "PARTICIPANTES DA LOCAÇÃO - Consulta" over the co-owners of an ended
-// rental (`locacao`, its own shares) or else of property `imovel`, names
-// containing the typed text in `nome`: `escolher` takes the chosen co-owner.
-void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+// "PARTICIPANTES DA LOCAÇÃO - Consulta" over the co-owners of the record's
+// rental (`prefixo`LOCACAO; an ended one's own shares, else its property's)
+// or, when `doImovel`, of its property (`prefixo`IMOVEL), names containing
+// the typed text in `nome`: `escolher` takes the chosen co-owner.
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo, bool doImovel,
                            const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher);
+// The co-owners of an entry's rental `codigo` (of its property when
+// `doImovel`; none while `codigo` is 0): the row that picks one (`linha`)
+// shows where there are any, and "Dividir com Participantes" (`dividir`)
+// only on a new entry whose co-owner box (`participante`) is not ticked.
+ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const ds::DataSet &d, bool doImovel, int codigo,
+                                                 std::initializer_list<QWidget *> linha, const QCheckBox *participante, QCheckBox *dividir);
 // A click on the code of the payable linked to the current entry (`campo`):
 // asks and opens the payables registry, or says why it cannot.
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo);

@@ -453,12 +453,10 @@ void TFrm_Cad_LancLoc::BtnGrupoClick()
 void TFrm_Cad_LancLoc::VerificarParticipantes()
 {
     ds::DataSet &d = dados();
-    bool tem = false;
-    if (ckRepassar->isChecked() && d.isActive() && d.field(QStringLiteral("LL_LOCACAO")).asInteger() > 0)
-        tem = !ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger()).lista.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{CbParticipante, EdtParticipante, EdtParticipanteNome, BtnParticipante})
-        w->setVisible(tem);
-    CBDividir->setVisible(tem && d.state() == ds::DataSetState::Insert && !CbParticipante->isChecked());
+    const int locacao = ckRepassar->isChecked() && d.isActive() ? d.field(QStringLiteral("LL_LOCACAO")).asInteger() : 0;
+    const bool tem = !MostrarParticipantes(m_dm.SQLConnect(), d, false, locacao, {CbParticipante, EdtParticipante, EdtParticipanteNome, BtnParticipante},
+                                           CbParticipante, CBDividir)
+                          .lista.isEmpty();
     const bool participante = tem && CbParticipante->isChecked();
     LblProprietario->setVisible(!participante);
     EdtParticipante->setEnabled(participante);
@@ -467,14 +465,10 @@ void TFrm_Cad_LancLoc::VerificarParticipantes()
 
 void TFrm_Cad_LancLoc::BtnParticipanteClick()
 {
-    ds::DataSet &d = dados();
-    const int locacao = d.field(QStringLiteral("LL_LOCACAO")).asInteger();
-    ConsultarParticipante(*this, EdtParticipanteNome, locacao,
-                          Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt(),
-                          [this](ds::DataSet &, const QVariant &codigo, const QString &nome) {
-                              EdtParticipante->setText(codigo.toString());
-                              EdtParticipanteNome->setText(nome);
-                          });
+    ConsultarParticipante(*this, EdtParticipanteNome, QStringLiteral("LL_"), false, [this](ds::DataSet &, const QVariant &codigo, const QString &nome) {
+        EdtParticipante->setText(codigo.toString());
+        EdtParticipanteNome->setText(nome);
+    });
 }
 
 void TFrm_Cad_LancLoc::btnGravarClick()

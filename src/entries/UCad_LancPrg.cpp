@@ -337,14 +337,11 @@ void TFrm_Cad_LancPrg::AtualizarPainelRepasse()
 
 void TFrm_Cad_LancPrg::SpeedButton1Click()
 {
-    ds::DataSet &d = dados();
-    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LLP_LOCACAO")).asInteger();
-    const int codImovel = imovel() ? d.field(QStringLiteral("LLP_IMOVEL")).asInteger()
-                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
-    ConsultarParticipante(*this, edtParticipanteNome, locacao, codImovel, [this](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
-        registro.field(QStringLiteral("LLP_PARTICIPANTE")).setValue(codigo);
-        edtParticipanteNome->setText(nome);
-    });
+    ConsultarParticipante(*this, edtParticipanteNome, QStringLiteral("LLP_"), imovel(),
+                          [this](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+                              registro.field(QStringLiteral("LLP_PARTICIPANTE")).setValue(codigo);
+                              edtParticipanteNome->setText(nome);
+                          });
 }
 
 void TFrm_Cad_LancPrg::dbParticipanteExit()

@@ -493,17 +493,14 @@ void TFrm_Cad_LancPro::VerificarParticipantes()
         }
         return;
     }
-    const ParcelasProprietario::Cotas cotas = doImovel ? ParcelasProprietario::CotasDoImovel(m_dm.SQLConnect(), codImovel)
-                                                       : ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), locacao);
-    const bool tem = !cotas.lista.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante, BtnParticipante})
-        w->setVisible(tem);
     CBParticipante->setChecked(d.field(QStringLiteral("LP_DIVIDIRPART")).asString() == u"S");
+    const ParcelasProprietario::Cotas cotas =
+        MostrarParticipantes(m_dm.SQLConnect(), d, doImovel, doImovel ? codImovel : locacao,
+                             {CBParticipante, EdtCodParticipante, EdtParticipante, BtnParticipante}, CBParticipante, CBDividir);
     EdtCodParticipante->setEnabled(CBParticipante->isChecked());
     BtnParticipante->setEnabled(CBParticipante->isChecked());
     if (cotas.origem == ParcelasProprietario::Origem::LocacaoEmVigor)
-        LblValor->setText(tem ? QStringLiteral("Valor Total") : QStringLiteral("Valor da Parcela"));
-    CBDividir->setVisible(tem && !CBParticipante->isChecked() && d.state() == ds::DataSetState::Insert);
+        LblValor->setText(cotas.lista.isEmpty() ? QStringLiteral("Valor da Parcela") : QStringLiteral("Valor Total"));
 }
 
 void TFrm_Cad_LancPro::AtualizarPainelRepasse()
@@ -594,11 +591,7 @@ void TFrm_Cad_LancPro::BtnGrupoClick()
 
 void TFrm_Cad_LancPro::BtnParticipanteClick()
 {
-    ds::DataSet &d = dados();
-    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger();
-    const int codImovel = imovel() ? d.field(QStringLiteral("LP_IMOVEL")).asInteger()
-                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
-    ConsultarParticipante(*this, EdtParticipante, locacao, codImovel, [](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+    ConsultarParticipante(*this, EdtParticipante, QStringLiteral("LP_"), imovel(), [](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
         registro.field(QStringLiteral("LP_PARTICIPANTE")).setValue(codigo);
         registro.field(QStringLiteral("CL_NOME_2")).setValue(nome);
     });
