@@ -104,41 +104,40 @@ void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWi
     h->addLayout(direita, 2);
 }
 
-QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
-                       std::initializer_list<QWidget *> aDireita)
+Cabecalho MontarCabecalho(TFrm_Cad_Pai &tela, const char *chaveTutorial, const QString &titulo, const QString &legenda, const QString &busca,
+                          const AcoesCabecalho &acoes)
 {
+    Cabecalho c;
     tela.setWindowTitle(titulo);
     tela.LblTitulo->setText(legenda);
-    auto *botao = Nomeado(new QPushButton(busca, tela.TSConsulta), "btnProcuraLocacao");
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(botao);
-    rodape->addStretch();
-    for (QWidget *w : aDireita)
-        rodape->addWidget(w);
-    static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
-    return botao;
-}
-
-QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave)
-{
-    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QString::fromLatin1(chave)).trimmed());
+    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QString::fromLatin1(chaveTutorial)).trimmed());
     const QString esquema = url.scheme().toLower();
     const QString endereco =
         url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
-    auto *botao = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), tela.TSConsulta), "btnTutorial");
-    QObject::connect(botao, &QPushButton::clicked, botao, [endereco] { AreaTrabalho::Abrir(endereco); });
-    botao->setVisible(!endereco.isEmpty());
-    return botao;
-}
+    c.tutorial = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), tela.TSConsulta), "btnTutorial");
+    QObject::connect(c.tutorial, &QPushButton::clicked, c.tutorial, [endereco] { AreaTrabalho::Abrir(endereco); });
+    c.tutorial->setVisible(!endereco.isEmpty());
+    c.procura = Nomeado(new QPushButton(busca, tela.TSConsulta), "btnProcuraLocacao");
+    QObject::connect(c.procura, &QPushButton::clicked, &tela, acoes.procurar);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(c.procura);
+    rodape->addStretch();
+    rodape->addWidget(c.tutorial);
+    static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
 
-void LigarRelatorio(TFrm_Cad_Pai &tela)
-{
+    c.botoes.recibo = tela.AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
+    c.botoes.lancar = tela.AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    QObject::connect(c.botoes.recibo, &QPushButton::clicked, &tela, acoes.recibo);
     tela.BtnRelatorio->show();
     QObject::connect(tela.BtnRelatorio, &QPushButton::clicked, &tela, [&tela] {
         if (tela.controle().dados().state() != ds::DataSetState::Browse)
             Aviso(QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"),
                   QStringLiteral("[ATENÇÃO]"));
     });
+    QObject::connect(tela.DtSrc, &ds::DataSource::dataChanged, &tela, acoes.mudou);
+    QObject::connect(tela.DtSrc, &ds::DataSource::scrolled, &tela, acoes.mudou);
+    QObject::connect(tela.DtSrc, &ds::DataSource::dataSetChanged, &tela, acoes.mudou);
+    return c;
 }
 
 namespace {
@@ -312,14 +311,6 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
     });
     AoClicar(p.contaPagar, [dados, campoContaPagar] { AbrirContaPagar(dados(), campoContaPagar); });
     return p;
-}
-
-BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela)
-{
-    BotoesLancamento b;
-    b.recibo = tela.AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
-    b.lancar = tela.AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
-    return b;
 }
 
 void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes)

@@ -60,16 +60,6 @@ QHBoxLayout *Linha(std::initializer_list<QWidget *> controles);
 // The record tab: the entry's fields on the left, its side panels stacked on the right.
 void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWidget *> paineis);
 
-// The window's title and caption, and on the list tab's bottom bar the
-// button that picks a rental or property to search (its text `busca`), with
-// `aDireita` at the bar's right end.
-QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
-                       std::initializer_list<QWidget *> aDireita = {});
-// "Ver Tutorial": opens the web address kept under CONFIG/`chave` of the
-// settings file; hidden while there is none (or it is no http(s) address).
-QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave);
-// The report button prints nothing here: while a record is edited it says so.
-void LigarRelatorio(TFrm_Cad_Pai &tela);
 // `acao` runs when the control is clicked (a label that opens something).
 void AoClicar(QWidget *controle, const std::function<void()> &acao);
 
@@ -128,7 +118,28 @@ struct BotoesLancamento
     QPushButton *lancar;
     QPushButton *recibo;
 };
-BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela);
+// The frame of the tenant and owner registries: the window's title and
+// caption; on the list tab's bottom bar the button that picks a rental or
+// property to search (its text `busca`) and at the bar's right end "Ver
+// Tutorial", which opens the web address kept under CONFIG/`chaveTutorial`
+// of the settings file (hidden while there is none, or it is no http(s)
+// address); "&Lançar..." and "&Recibo" on the toolbar; the report button,
+// which prints nothing here and says so while a record is edited. `mudou`
+// runs whenever the record moves or changes.
+struct Cabecalho
+{
+    QPushButton *procura;
+    QPushButton *tutorial;
+    BotoesLancamento botoes;
+};
+struct AcoesCabecalho
+{
+    std::function<void()> procurar;
+    std::function<void()> recibo;
+    std::function<void()> mudou;
+};
+Cabecalho MontarCabecalho(TFrm_Cad_Pai &tela, const char *chaveTutorial, const QString &titulo, const QString &legenda, const QString &busca,
+                          const AcoesCabecalho &acoes);
 // Both want a stored entry being browsed; posting its dialog too.
 void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes);
 

@@ -65,20 +65,15 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
     , m_dm(dm)
 {
     FecharListaAoSair = true;
-    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCLOC");
-    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
-                                  QStringLiteral("LOCAÇÃO"), {btnTutorial});
     montarCadastro();
-    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
-    BtnRecibo = botoes.recibo;
-    BtnLancar = botoes.lancar;
-    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
-    connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
-    LigarRelatorio(*this);
-
-    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
+    const Cabecalho c =
+        MontarCabecalho(*this, "TUTORIAL_LANCLOC", QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
+                        QStringLiteral("LOCAÇÃO"),
+                        {[this] { btnProcuraLocacaoClick(); }, [this] { BtnReciboClick(); }, [this] { DtSrcDataChange(); }});
+    btnProcuraLocacao = c.procura;
+    btnTutorial = c.tutorial;
+    BtnRecibo = c.botoes.recibo;
+    BtnLancar = c.botoes.lancar;
     resize(QSize(900, 640));
 }
 

@@ -67,20 +67,14 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
     , m_dm(dm)
 {
     FecharListaAoSair = true;
-    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCPRO");
-    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
-                                  QStringLiteral("IMÓVEL"), {btnTutorial});
-    LigarRelatorio(*this);
     montarCadastro();
-    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
-    BtnRecibo = botoes.recibo;
-    BtnLancar = botoes.lancar;
-    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnReciboClick);
-    connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::btnProcuraLocacaoClick);
-
-    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancPro::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    const Cabecalho c = MontarCabecalho(
+        *this, "TUTORIAL_LANCPRO", QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
+        QStringLiteral("IMÓVEL"), {[this] { btnProcuraLocacaoClick(); }, [this] { BtnReciboClick(); }, [this] { DtSrcDataChange(); }});
+    btnProcuraLocacao = c.procura;
+    btnTutorial = c.tutorial;
+    BtnRecibo = c.botoes.recibo;
+    BtnLancar = c.botoes.lancar;
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
         if (m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.state() == ds::DataSetState::Browse)
             MostrarColunas();
