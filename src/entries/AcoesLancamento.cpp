@@ -8,6 +8,7 @@
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCad_Pai.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
@@ -32,8 +33,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace AcoesLancamento {
 
@@ -358,6 +362,25 @@ void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao)
 {
     if (LocacaoEncerrada(db, locacao))
         Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+}
+
+void ProcurarPelaConsulta(TFrm_Cad_Pai &tela, Cadeia &lista, const QString &coluna, unsigned icone)
+{
+    if (tela.controle().dados().state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"), icone);
+        return;
+    }
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(&tela, lista));
+    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
+    if (!tela.EdtPesquisa->text().trimmed().isEmpty()) {
+        dialogo->EdtPesquisa->setText(tela.EdtPesquisa->text());
+        dialogo->BtnExecutaPesquisaClick();
+    }
+    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    tela.EdtPesquisa->setText(lista.field(coluna).asString());
+    tela.BtnExecutaPesquisa->click();
 }
 
 void AvisoMesSubstituido()

@@ -163,6 +163,12 @@ void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &pesquisa);
 bool LocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
 void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
 
+// The search by a rental or property picked in "LOCAÇÕES - Consulta" over
+// `lista` (searched first for the quick search's text, when there is some):
+// the chosen row's `coluna` becomes the quick search. Refused, with a
+// notice (`icone`), while a record is edited.
+void ProcurarPelaConsulta(TFrm_Cad_Pai &tela, Cadeia &lista, const QString &coluna, unsigned icone);
+
 // The notice of a reference month replaced by the rental's start month.
 void AvisoMesSubstituido();
 

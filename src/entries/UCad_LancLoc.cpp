@@ -8,7 +8,6 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
-#include "common/forms/UCon_Pai.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
@@ -38,9 +37,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QScopeGuard>
-
-#include <memory>
 
 using namespace AcoesLancamento;
 
@@ -644,23 +640,7 @@ void TFrm_Cad_LancLoc::BtnExecutaPesquisaClick()
 
 void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()
 {
-    if (dados().state() != ds::DataSetState::Browse) {
-        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"));
-        return;
-    }
-    Cadeia &lista = *DMSearch->cds_procura_locacao;
-    const auto fechar = qScopeGuard([&lista] { lista.close(); });
-    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(this, lista));
-    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
-    if (!EdtPesquisa->text().trimmed().isEmpty()) {
-        dialogo->EdtPesquisa->setText(EdtPesquisa->text());
-        dialogo->BtnExecutaPesquisaClick();
-    }
-    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
-        return;
-    const QString escolhida = lista.field(QStringLiteral("LO_CODIGO")).asString();
-    EdtPesquisa->setText(escolhida);
-    BtnExecutaPesquisa->click();
+    ProcurarPelaConsulta(*this, *DMSearch->cds_procura_locacao, QStringLiteral("LO_CODIGO"), Dialogos::MB_ICONWARNING);
 }
 
 void TFrm_Cad_LancLoc::BtnReciboClick()

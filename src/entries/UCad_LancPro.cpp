@@ -6,7 +6,6 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
-#include "common/forms/UCon_Pai.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/ExclusaoLancPro.h"
@@ -32,12 +31,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using namespace AcoesLancamento;
 
@@ -767,22 +763,7 @@ void TFrm_Cad_LancPro::BtnExecutaPesquisaClick()
 
 void TFrm_Cad_LancPro::btnProcuraLocacaoClick()
 {
-    if (dados().state() != ds::DataSetState::Browse) {
-        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"), Dialogos::MB_ICONERROR);
-        return;
-    }
-    Cadeia &lista = *DMSearch->cds_procura_imovel;
-    const auto fechar = qScopeGuard([&lista] { lista.close(); });
-    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(this, lista));
-    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
-    if (!EdtPesquisa->text().trimmed().isEmpty()) {
-        dialogo->EdtPesquisa->setText(EdtPesquisa->text());
-        dialogo->BtnExecutaPesquisaClick();
-    }
-    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
-        return;
-    EdtPesquisa->setText(lista.field(QStringLiteral("IM_CODIGO")).asString());
-    BtnExecutaPesquisa->click();
+    ProcurarPelaConsulta(*this, *DMSearch->cds_procura_imovel, QStringLiteral("IM_CODIGO"), Dialogos::MB_ICONERROR);
 }
 
 void TFrm_Cad_LancPro::BtnReciboClick()
