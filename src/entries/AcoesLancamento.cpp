@@ -16,6 +16,7 @@
 #include "entries/ExclusaoLancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/data/DataSet.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
@@ -381,6 +382,26 @@ void ProcurarPelaConsulta(TFrm_Cad_Pai &tela, Cadeia &lista, const QString &colu
         return;
     tela.EdtPesquisa->setText(lista.field(coluna).asString());
     tela.BtnExecutaPesquisa->click();
+}
+
+QVariantMap ColunasNovas(const ds::DataSet &d, const QString &prefixo)
+{
+    QVariantMap colunas;
+    const QString chave = prefixo + QStringLiteral("CODIGO");
+    for (const ds::Field *f : d.fields())
+        if (f->name().startsWith(prefixo) && f->name() != chave && !f->isNull())
+            colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+    return colunas;
+}
+
+int ConfirmarParcelas(int quantidade)
+{
+    if (quantidade > 12
+        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
+                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
+                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
+        return 1;
+    return quantidade;
 }
 
 void AvisoMesSubstituido()

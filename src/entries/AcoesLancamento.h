@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 
 class Cadeia;
@@ -168,6 +169,13 @@ void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
 // the chosen row's `coluna` becomes the quick search. Refused, with a
 // notice (`icone`), while a record is edited.
 void ProcurarPelaConsulta(TFrm_Cad_Pai &tela, Cadeia &lista, const QString &coluna, unsigned icone);
+
+// A new entry's typed columns: those of the record starting with `prefixo`
+// that hold a value, all but its key `prefixo`CODIGO.
+QVariantMap ColunasNovas(const ds::DataSet &d, const QString &prefixo);
+// How many instalment entries to make of the `quantidade` typed: more than
+// 12 are asked for first, and a no makes only one.
+int ConfirmarParcelas(int quantidade);
 
 // The notice of a reference month replaced by the rental's start month.
 void AvisoMesSubstituido();

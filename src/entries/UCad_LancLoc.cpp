@@ -529,15 +529,8 @@ bool TFrm_Cad_LancLoc::gravarNovo()
     if (!VerificaCamposObrigatorios(d))
         return false;
     GravacaoLancLoc::Novo novo;
-    for (const ds::Field *f : d.fields())
-        if (f->name().startsWith(QStringLiteral("LL_")) && f->name() != u"LL_CODIGO" && !f->isNull())
-            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
-    novo.parcelas = qMax(EdtQtdeParcelas->value(), 1);
-    if (novo.parcelas > 12
-        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
-                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
-                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
-        novo.parcelas = 1;
+    novo.colunas = ColunasNovas(d, QStringLiteral("LL_"));
+    novo.parcelas = ConfirmarParcelas(qMax(EdtQtdeParcelas->value(), 1));
     novo.numerar = ckControleParc->isChecked();
     novo.parcelaInicial = EdtParcelaInicial->value();
     novo.repassar = ckRepassar->isChecked() && cbRepassarPara->currentText() == u"PROPRIETARIO";

@@ -652,9 +652,7 @@ bool TFrm_Cad_LancPro::gravarNovo()
     if (!VerificaCamposObrigatorios(d))
         return false;
     GravacaoLancPro::Novo novo;
-    for (const ds::Field *f : d.fields())
-        if (f->name().startsWith(QStringLiteral("LP_")) && f->name() != u"LP_CODIGO" && !f->isNull())
-            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+    novo.colunas = ColunasNovas(d, QStringLiteral("LP_"));
     QString descricao = novo.colunas.value(QStringLiteral("LP_DESCRICAO")).toString();
     if (imovel()) {
         descricao += QStringLiteral(" (Imóvel)");
@@ -664,12 +662,7 @@ bool TFrm_Cad_LancPro::gravarNovo()
             descricao += QStringLiteral(" - (") + d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asString() + QStringLiteral("%)");
     }
     novo.colunas.insert(QStringLiteral("LP_DESCRICAO"), descricao.left(d.field(QStringLiteral("LP_DESCRICAO")).size()));
-    novo.pedido.quantidade = qMax(edtParcelas->value(), 1);
-    if (novo.pedido.quantidade > 12
-        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
-                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
-                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
-        novo.pedido.quantidade = 1;
+    novo.pedido.quantidade = ConfirmarParcelas(qMax(edtParcelas->value(), 1));
     novo.pedido.controle = ckControleParc->isChecked();
     novo.pedido.inicial = EdtParcelaInicial->value();
     novo.dividir = CBParticipante->isVisible() && !CBParticipante->isChecked() && CBDividir->isChecked();
