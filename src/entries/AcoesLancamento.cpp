@@ -109,6 +109,27 @@ void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWi
     h->addLayout(direita, 2);
 }
 
+PainelParcelas MontarPainelParcelas(QWidget *pai, const char *nome, const char *nomeQuantidade, int minimo)
+{
+    PainelParcelas p;
+    p.caixa = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), pai), nome);
+    p.quantidade = Nomeado(new QSpinBox(p.caixa), nomeQuantidade);
+    p.quantidade->setRange(minimo, 999);
+    p.controle = Caixa(p.caixa, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
+    p.inicial = Nomeado(new QSpinBox(p.caixa), "EdtParcelaInicial");
+    p.inicial->setRange(1, 999);
+    auto *f = new QFormLayout(p.caixa);
+    f->addRow(QStringLiteral("Quantidade de Parcelas"), p.quantidade);
+    f->addRow(p.controle);
+    f->addRow(QStringLiteral("Número da Parcela Inicial"), p.inicial);
+    f->setRowVisible(p.inicial, false);
+    QObject::connect(p.controle, &QCheckBox::toggled, p.caixa, [f, inicial = p.inicial](bool marcado) {
+        f->setRowVisible(inicial, marcado);
+        inicial->setValue(1);
+    });
+    return p;
+}
+
 Cabecalho MontarCabecalho(TFrm_Cad_Pai &tela, const char *chaveTutorial, const QString &titulo, const QString &legenda, const QString &busca,
                           const AcoesCabecalho &acoes)
 {

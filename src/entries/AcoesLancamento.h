@@ -113,6 +113,19 @@ struct PainelFornecedor
 };
 PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes);
 
+// The instalments box of a new entry (its object name `nome`): how many
+// (`nomeQuantidade`, from `minimo`), whether each gets its "(Parc. 01/12)"
+// and, while that is ticked, the first instalment's number (back to 1 on
+// every change of the box).
+struct PainelParcelas
+{
+    QGroupBox *caixa;
+    QSpinBox *quantidade;
+    QCheckBox *controle;
+    QSpinBox *inicial;
+};
+PainelParcelas MontarPainelParcelas(QWidget *pai, const char *nome, const char *nomeQuantidade, int minimo);
+
 // "&Lançar..." and "&Recibo" on the toolbar.
 struct BotoesLancamento
 {

@@ -114,21 +114,11 @@ void TFrm_Cad_LancLoc::montarCadastro()
     MemoObs->setFixedHeight(50);
     LblMultiplo = Nomeado(new QLabel(t), "LblMultiplo");
 
-    GbParcelas = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), t), "GbParcelas");
-    EdtQtdeParcelas = Nomeado(new QSpinBox(GbParcelas), "EdtQtdeParcelas");
-    EdtQtdeParcelas->setRange(0, 999);
-    ckControleParc = Caixa(GbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
-    EdtParcelaInicial = Nomeado(new QSpinBox(GbParcelas), "EdtParcelaInicial");
-    EdtParcelaInicial->setRange(1, 999);
-    auto *fp = new QFormLayout(GbParcelas);
-    fp->addRow(QStringLiteral("Quantidade de Parcelas"), EdtQtdeParcelas);
-    fp->addRow(ckControleParc);
-    fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
-    fp->setRowVisible(EdtParcelaInicial, false);
-    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
-        fp->setRowVisible(EdtParcelaInicial, marcado);
-        EdtParcelaInicial->setValue(1);
-    });
+    const PainelParcelas parcelas = MontarPainelParcelas(t, "GbParcelas", "EdtQtdeParcelas", 0);
+    GbParcelas = parcelas.caixa;
+    EdtQtdeParcelas = parcelas.quantidade;
+    ckControleParc = parcelas.controle;
+    EdtParcelaInicial = parcelas.inicial;
 
     LblPainel = Nomeado(new QLabel(t), "LblPainel");
     LblPainel->setStyleSheet(QStringLiteral("font-weight: bold;"));

@@ -139,21 +139,11 @@ void TFrm_Cad_LancPro::montarCadastro()
     ds::FieldBinding::ligar(EdtObs, DtSrc, QStringLiteral("LP_OBS"));
     EdtObs->setFixedHeight(50);
 
-    gbParcelas = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), t), "gbParcelas");
-    edtParcelas = Nomeado(new QSpinBox(gbParcelas), "edtParcelas");
-    edtParcelas->setRange(1, 999);
-    ckControleParc = Caixa(gbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
-    EdtParcelaInicial = Nomeado(new QSpinBox(gbParcelas), "EdtParcelaInicial");
-    EdtParcelaInicial->setRange(1, 999);
-    auto *fp = new QFormLayout(gbParcelas);
-    fp->addRow(QStringLiteral("Quantidade de Parcelas"), edtParcelas);
-    fp->addRow(ckControleParc);
-    fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
-    fp->setRowVisible(EdtParcelaInicial, false);
-    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
-        fp->setRowVisible(EdtParcelaInicial, marcado);
-        EdtParcelaInicial->setValue(1);
-    });
+    const PainelParcelas parcelas = MontarPainelParcelas(t, "gbParcelas", "edtParcelas", 1);
+    gbParcelas = parcelas.caixa;
+    edtParcelas = parcelas.quantidade;
+    ckControleParc = parcelas.controle;
+    EdtParcelaInicial = parcelas.inicial;
 
     pnImobiliaria = Nomeado(new QLabel(QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"), t), "pnImobiliaria");
     pnImobiliaria->setStyleSheet(QStringLiteral("font-weight: bold;"));
