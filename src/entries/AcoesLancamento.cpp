@@ -508,6 +508,11 @@ bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const
     return true;
 }
 
+void LiberarEdicao(TFrm_Cad_Pai &tela, const Direitos &direitos, const QString &debCred)
+{
+    tela.DtSrc->setAutoEdit(PermiteDirecao(direitos, debCred) && !tela.controle().somenteLeitura());
+}
+
 void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes)
 {
     if (DireitosUsuario::Flag(QLatin1String(direitos.modulo)) != u"C")

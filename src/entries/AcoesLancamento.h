@@ -230,6 +230,8 @@ bool PodeIncluir(const Direitos &direitos);
 // Every marked row of a direction the user may delete; `sqlDebCred` reads a
 // row's direction from its key :P.
 bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const QString &sqlDebCred, const QList<qint64> &codigos);
+// A stored entry of a direction the user may not make opens read-only.
+void LiberarEdicao(TFrm_Cad_Pai &tela, const Direitos &direitos, const QString &debCred);
 // A "C" user only browses: the writing buttons and `botoes` go.
 void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes);
 

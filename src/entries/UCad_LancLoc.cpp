@@ -392,8 +392,7 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
         // Owner entries made for a co-owner: that co-owner, or all of them.
         if (!participante.isEmpty())
             LblProprietario->setText(nota.size() < 6 ? participante : QStringLiteral("DIVIDIDO COM TODOS OS PROPRIETÁRIOS"));
-        // A direction the user may not make opens read-only.
-        DtSrc->setAutoEdit(PermiteDirecao(DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString()) && !controle().somenteLeitura());
+        LiberarEdicao(*this, DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString());
     } else if (!inserindo) {
         pnNota->hide();
     }

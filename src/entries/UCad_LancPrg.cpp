@@ -381,10 +381,8 @@ void TFrm_Cad_LancPrg::DtSrcDataChange()
         EdtLocacao->setText(d.field(QStringLiteral("IM_ENDERECO")).asString());
     if (EdtCodImovel->isHidden() == imovel())
         MostrarPara();
-    if (d.isActive() && !d.isEmpty() && !inserindo) {
-        // A direction the user may not make opens read-only.
-        DtSrc->setAutoEdit(PermiteDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString()) && !controle().somenteLeitura());
-    }
+    if (d.isActive() && !d.isEmpty() && !inserindo)
+        LiberarEdicao(*this, DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString());
 }
 
 void TFrm_Cad_LancPrg::BtnLocacaoClick()

@@ -533,8 +533,7 @@ void TFrm_Cad_LancPro::DtSrcDataChange()
         const bool taxaSo = d.field(QStringLiteral("LP_DESCRICAO")).asString().startsWith(QStringLiteral("Taxa Adm ("));
         CBTaxaSO->setEnabled(taxaSo);
         CBTaxaSO->setStyleSheet(taxaSo ? QStringLiteral("color: red;") : QString());
-        // A direction the user may not make opens read-only.
-        DtSrc->setAutoEdit(PermiteDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString()) && !controle().somenteLeitura());
+        LiberarEdicao(*this, DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString());
     } else if (!inserindo) {
         PnlRepasse->hide();
     }
