@@ -297,7 +297,6 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
 
     const auto dados = [&tela]() -> ds::DataSet & { return tela.controle().dados(); };
     const QString campoFornecedor = QString::fromLatin1(campos.fornecedor);
-    const QString campoPercentual = QString::fromLatin1(campos.percentual);
     const QString campoContaPagar = QString::fromLatin1(campos.contaPagar);
     QObject::connect(p.botao, &QPushButton::clicked, &tela, [&tela, p, campoFornecedor] { ConsultarFornecedor(tela, p.nome, campoFornecedor); });
     LigarTeclasConsulta({p.codigo, p.nome}, {}, [p] { p.botao->click(); });
@@ -329,14 +328,20 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
         if (!cobrar)
             liberarTaxa(false);
     });
-    QObject::connect(p.opcao, &QButtonGroup::idClicked, &tela, [p, dados, campoPercentual, &configuracoes](int escolhida) {
-        const bool doConfiguracoes = escolhida == 1;
-        p.percentual->setReadOnly(doConfiguracoes);
-        if (doConfiguracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(campoPercentual).setValue(configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-    });
+    LigarOpcaoTaxa(tela, p.opcao, p.percentual, QString::fromLatin1(campos.percentual), configuracoes);
     AoClicar(p.contaPagar, [dados, campoContaPagar] { AbrirContaPagar(dados(), campoContaPagar); });
     return p;
+}
+
+void LigarOpcaoTaxa(TFrm_Cad_Pai &tela, QButtonGroup *opcao, QLineEdit *percentual, const QString &campo, const ds::DataSet &configuracoes)
+{
+    QObject::connect(opcao, &QButtonGroup::idClicked, &tela, [&tela, percentual, campo, &configuracoes](int escolhida) {
+        const bool doConfiguracoes = escolhida == 1;
+        percentual->setReadOnly(doConfiguracoes);
+        ds::DataSet &d = tela.controle().dados();
+        if (doConfiguracoes && d.state() != ds::DataSetState::Browse)
+            d.field(campo).setValue(configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
 }
 
 void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes)

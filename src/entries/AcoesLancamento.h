@@ -126,6 +126,11 @@ struct PainelParcelas
 };
 PainelParcelas MontarPainelParcelas(QWidget *pai, const char *nome, const char *nomeQuantidade, int minimo);
 
+// The fee option of `tela`'s record: "Configurações" (`opcao`'s second
+// button) takes the settings' CF_TAXAADM into `campo` while editing and
+// locks its edit `percentual`; "Personalizado" lets it be typed.
+void LigarOpcaoTaxa(TFrm_Cad_Pai &tela, QButtonGroup *opcao, QLineEdit *percentual, const QString &campo, const ds::DataSet &configuracoes);
+
 // "&Lançar..." and "&Recibo" on the toolbar.
 struct BotoesLancamento
 {

@@ -130,13 +130,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
     auto *opcao = Nomeado(new QGroupBox(GbProprietario), "DBRadioGroup1");
     DBRadioGroup1 = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
     ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LL_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
-    // "Configurações" takes the settings' fee, "Personalizado" lets it be typed.
-    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int opcao) {
-        const bool configuracoes = opcao == 1;
-        EdtTaxaPercentual->setReadOnly(configuracoes);
-        if (configuracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-    });
+    LigarOpcaoTaxa(*this, DBRadioGroup1, EdtTaxaPercentual, QStringLiteral("LL_TAXAADMPORCENTAGEM"), m_dm.cds_configuracoes);
     CbApenasAdm = Caixa(GbProprietario, "CbApenasAdm", "Cobrar APENAS Taxa de Administração");
     CbGarantia = Caixa(GbProprietario, "CbGarantia", "Lançamento Proprietário com Garantia");
     CBDividir = Caixa(GbProprietario, "CBDividir", "Dividir com Participantes");

@@ -177,13 +177,8 @@ void TFrm_Cad_LancPro::montarCadastro()
     auto *opcao2 = Nomeado(new QGroupBox(gbOpcoes), "DBRadioGroup2");
     auto *DBRadioGroup2 = GrupoOpcoes(opcao2, {QStringLiteral("Personsolizado"), QStringLiteral("Configurações")});
     ds::FieldBinding::ligar(DBRadioGroup2, DtSrc, QStringLiteral("LP_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
-    connect(DBRadioGroup2, &QButtonGroup::idClicked, this, [this](int opcao) {
-        const bool configuracoes = opcao == 1;
-        DbEdit2->setReadOnly(configuracoes);
-        if (configuracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-        PreverTaxa();
-    });
+    LigarOpcaoTaxa(*this, DBRadioGroup2, DbEdit2, QStringLiteral("LP_TAXAADMPORCENTAGEM"), m_dm.cds_configuracoes);
+    connect(DBRadioGroup2, &QButtonGroup::idClicked, this, [this] { PreverTaxa(); });
     auto *go = new QVBoxLayout(gbOpcoes);
     for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa})
         go->addWidget(w);
