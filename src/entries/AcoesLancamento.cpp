@@ -63,6 +63,11 @@ QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
     return q.eof() ? QVariant() : q.value(0);
 }
 
+QVariant NomeFornecedor(const QSqlDatabase &db, const QVariant &codigo)
+{
+    return Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo);
+}
+
 QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
 {
     auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
@@ -304,7 +309,7 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
         const QString codigo = p.codigo->text().trimmed();
         if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
             return;
-        const QVariant nome = Ler(BancoPrincipal(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        const QVariant nome = NomeFornecedor(BancoPrincipal(), codigo.toInt());
         if (nome.isNull()) {
             Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"), Dialogos::MB_ICONERROR);
             p.codigo->setFocus();
@@ -440,7 +445,7 @@ void AvisoMesSubstituido()
 bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaPagar, const QVariant &fornecedor)
 {
     return Pergunta(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + contaPagar + QStringLiteral(" do fornecedor ")
-                    + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+                    + NomeFornecedor(db, fornecedor).toString()
                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
                                      "exclusão deste lançamento?"));
 }
@@ -463,14 +468,14 @@ void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor
     Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
                          "Fornecedor: ")
               + fornecedor.toString() + u' '
-              + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+              + NomeFornecedor(db, fornecedor).toString()
               + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
           QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
 }
 
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas)
 {
-    pagar.nomeFornecedor = Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
+    pagar.nomeFornecedor = NomeFornecedor(db, pagar.fornecedor).toString();
     Tfrm_DadosRepasseContaPagar dialogo(dono, db, pagar);
     for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(pagar.totalCredito, qMax(parcelas, 1), primeiro))
         dialogo.AdicionarParcela(p);

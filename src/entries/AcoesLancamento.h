@@ -42,6 +42,9 @@ bool Pergunta(const QString &texto, const QString &titulo = {});
 // The first column of the first row of `sql` with parameter :P.
 QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p);
 
+// Supplier `codigo`'s name; null when there is no such supplier.
+QVariant NomeFornecedor(const QSqlDatabase &db, const QVariant &codigo);
+
 // A control with its object name.
 template<class W>
 W *Nomeado(W *w, const char *nome)

@@ -212,7 +212,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
         const QString codigo = EdtFornecedorCodigo->text().trimmed();
         if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
             return;
-        const QVariant nome = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        const QVariant nome = NomeFornecedor(m_dm.SQLConnect(), codigo.toInt());
         if (nome.isNull())
             Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"));
         EdtFornecedorNome->setText(nome.toString());

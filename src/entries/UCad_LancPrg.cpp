@@ -330,9 +330,7 @@ void TFrm_Cad_LancPrg::AtualizarPainelRepasse()
     Fornecedor.parcelas->setVisible(!navegando);
     Fornecedor.taxa->setVisible(!navegando);
     if (navegando && Fornecedor.caixa->isVisibleTo(this) && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull())
-        Fornecedor.nome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                                       d.field(QStringLiteral("LLP_FORNECEDOR")).value())
-                                       .toString());
+        Fornecedor.nome->setText(NomeFornecedor(m_dm.SQLConnect(), d.field(QStringLiteral("LLP_FORNECEDOR")).value()).toString());
 }
 
 void TFrm_Cad_LancPrg::SpeedButton1Click()

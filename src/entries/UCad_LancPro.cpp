@@ -496,9 +496,7 @@ void TFrm_Cad_LancPro::AtualizarPainelRepasse()
     edtParcFornecedor->setVisible(!navegando);
     cbTaxaAdm->setVisible(!navegando);
     if (navegando && pnFornecedor->isVisible() && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull())
-        edtFornecedorNome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                                       d.field(QStringLiteral("LP_FORNECEDOR")).value())
-                                       .toString());
+        edtFornecedorNome->setText(NomeFornecedor(m_dm.SQLConnect(), d.field(QStringLiteral("LP_FORNECEDOR")).value()).toString());
 }
 
 void TFrm_Cad_LancPro::DtSrcDataChange()
