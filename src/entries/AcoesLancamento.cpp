@@ -17,6 +17,7 @@
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/data/DataSet.h"
 #include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
@@ -480,6 +481,22 @@ void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados 
     for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(pagar.totalCredito, qMax(parcelas, 1), primeiro))
         dialogo.AdicionarParcela(p);
     dialogo.exec();
+}
+
+void ContaPagarDoLancamento(TFrm_Cad_Pai &tela, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QString &prefixo, int quantidade,
+                            bool cobrarTaxa, const QString &campoTaxa, int parcelas)
+{
+    ds::DataSet &d = tela.controle().dados();
+    const auto campo = [&d, &prefixo](const char *nome) -> ds::Field & { return d.field(prefixo + QLatin1String(nome)); };
+    pagar.fornecedor = campo("FORNECEDOR").asInteger();
+    pagar.descricao = campo("DESCRICAO").asString();
+    pagar.locacao = campo("LOCACAO").isNull() && d.findField(prefixo + QStringLiteral("IMOVEL")) ? campo("IMOVEL").value() : campo("LOCACAO").value();
+    Currency total = campo("VALOR").asCurrency() * quantidade;
+    if (cobrarTaxa)
+        total -= ValorDoPercentual(total, d.field(campoTaxa).asCurrency());
+    pagar.totalCredito = total;
+    ContaPagar(&tela, db, pagar, campo("VENCIMENTO").isNull() ? Relogio::Hoje() : campo("VENCIMENTO").asDate(), parcelas);
+    d.refresh();
 }
 
 bool PermiteDirecao(const Direitos &direitos, const QString &debCred)

@@ -217,6 +217,15 @@ void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor
 // from `pagar.totalCredito` over `parcelas` from `primeiro`.
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas);
 
+// The payables step of `tela`'s current entry (columns by `prefixo`):
+// `pagar` (its origin and entries) gets the entry's supplier, description
+// and rental (its property when it has none), and a credit of `quantidade`
+// times the entry's value, less the fee at `campoTaxa` when `cobrarTaxa`,
+// split over `parcelas` from the entry's due date (today without one); the
+// list is read again after.
+void ContaPagarDoLancamento(TFrm_Cad_Pai &tela, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QString &prefixo, int quantidade,
+                            bool cobrarTaxa, const QString &campoTaxa, int parcelas);
+
 // A registry's rights: the module ("S" full, "C" consultation, "N" none)
 // and, under "S", the debit and credit rights whose "N" forbids that direction.
 struct Direitos

@@ -548,21 +548,11 @@ bool TFrm_Cad_LancLoc::gravarNovo()
 
 void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
 {
-    ds::DataSet &d = dados();
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Locatario;
-    pagar.fornecedor = d.field(QStringLiteral("LL_FORNECEDOR")).asInteger();
-    pagar.descricao = d.field(QStringLiteral("LL_DESCRICAO")).asString();
-    pagar.locacao = d.field(QStringLiteral("LL_LOCACAO")).value();
     pagar.lancamentos = marcados;
-    Currency total = d.field(QStringLiteral("LL_VALOR")).asCurrency() * marcados.size();
-    const Currency taxa = d.field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).asCurrency();
-    if (cbTaxaAdm->isChecked() && !taxa.isZero())
-        total -= ValorDoPercentual(total, taxa);
-    pagar.totalCredito = total;
-    ContaPagar(this, m_dm.SQLConnect(), pagar,
-               d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate(), parcelas);
-    m_dm.cds_LancLoc.refresh();
+    ContaPagarDoLancamento(*this, m_dm.SQLConnect(), pagar, QStringLiteral("LL_"), int(marcados.size()), cbTaxaAdm->isChecked(),
+                           QStringLiteral("LL_TAXAADMPORCENTAGEM"), parcelas);
 }
 
 void TFrm_Cad_LancLoc::btnExcluirClick()

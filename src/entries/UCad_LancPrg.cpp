@@ -9,8 +9,6 @@
 #include "entries/ContaPagarRepasse.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ProgramacaoLancPrg.h"
-#include "platform/core/Dinheiro.h"
-#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -480,19 +478,9 @@ void TFrm_Cad_LancPrg::GerarContaPagar()
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Programado;
     pagar.ladoLocatario = d.field(QStringLiteral("LLP_LOCPROP")).asString() == u"L";
-    pagar.fornecedor = d.field(QStringLiteral("LLP_FORNECEDOR")).asInteger();
-    pagar.descricao = d.field(QStringLiteral("LLP_DESCRICAO")).asString();
-    pagar.locacao = d.field(QStringLiteral("LLP_LOCACAO")).isNull() ? d.field(QStringLiteral("LLP_IMOVEL")).value()
-                                                                     : d.field(QStringLiteral("LLP_LOCACAO")).value();
     pagar.lancamentos = {d.field(QStringLiteral("LLP_CODIGO")).asInteger()};
-    Currency total = d.field(QStringLiteral("LLP_VALOR")).asCurrency() * qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 0);
-    if (Fornecedor.taxa->isChecked())
-        total -= ValorDoPercentual(total, d.field(QStringLiteral("LLP_FORNECEDOR_TXADMPORCENT")).asCurrency());
-    pagar.totalCredito = total;
-    ContaPagar(this, m_dm.SQLConnect(), pagar,
-               d.field(QStringLiteral("LLP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LLP_VENCIMENTO")).asDate(),
-               qMax(Fornecedor.parcelas->value(), 1));
-    m_dm.cds_LancPrg.refresh();
+    ContaPagarDoLancamento(*this, m_dm.SQLConnect(), pagar, QStringLiteral("LLP_"), qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 0),
+                           Fornecedor.taxa->isChecked(), QStringLiteral("LLP_FORNECEDOR_TXADMPORCENT"), qMax(Fornecedor.parcelas->value(), 1));
     Fornecedor.parcelas->setValue(1);
     Fornecedor.nome->clear();
     Fornecedor.taxa->setChecked(false);

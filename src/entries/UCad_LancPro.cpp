@@ -670,21 +670,11 @@ bool TFrm_Cad_LancPro::gravarNovo()
 
 void TFrm_Cad_LancPro::GerarContaPagar(const QList<int> &marcados, int parcelas)
 {
-    ds::DataSet &d = dados();
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Proprietario;
-    pagar.fornecedor = d.field(QStringLiteral("LP_FORNECEDOR")).asInteger();
-    pagar.descricao = d.field(QStringLiteral("LP_DESCRICAO")).asString();
-    pagar.locacao = d.field(QStringLiteral("LP_LOCACAO")).isNull() ? d.field(QStringLiteral("LP_IMOVEL")).value()
-                                                                   : d.field(QStringLiteral("LP_LOCACAO")).value();
     pagar.lancamentos = marcados;
-    Currency total = d.field(QStringLiteral("LP_VALOR")).asCurrency() * marcados.size();
-    if (cbTaxaAdm->isChecked())
-        total -= ValorDoPercentual(total, d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asCurrency());
-    pagar.totalCredito = total;
-    ContaPagar(this, m_dm.SQLConnect(), pagar,
-               d.field(QStringLiteral("LP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LP_VENCIMENTO")).asDate(), parcelas);
-    m_dm.cds_lancpro.refresh();
+    ContaPagarDoLancamento(*this, m_dm.SQLConnect(), pagar, QStringLiteral("LP_"), int(marcados.size()), cbTaxaAdm->isChecked(),
+                           QStringLiteral("LP_TAXAADMPORCENTAGEM"), parcelas);
 }
 
 void TFrm_Cad_LancPro::btnExcluirClick()
