@@ -436,11 +436,15 @@ int ConfirmarParcelas(int quantidade)
     return quantidade;
 }
 
-void AvisoMesSubstituido()
+void AplicarMes(ds::DataSet &d, const QString &prefixo, const GravacaoLancLoc::MesDoLancamento &mes)
 {
-    Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                         "pelo mês de início da locação."),
-          QStringLiteral("Atenção (Mês de Referência)"));
+    if (mes.substituido)
+        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
+                             "pelo mês de início da locação."),
+              QStringLiteral("Atenção (Mês de Referência)"));
+    d.field(prefixo + QStringLiteral("MESREF")).setValue(mes.mesRef);
+    if (mes.vencimento.isValid())
+        d.field(prefixo + QStringLiteral("VENCIMENTO")).setValue(mes.vencimento);
 }
 
 bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaPagar, const QVariant &fornecedor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entries/ContaPagarRepasse.h"
+#include "entries/GravacaoLancLoc.h"
 #include "entries/ParcelasProprietario.h"
 #include "platform/ui/Dialogos.h"
 
@@ -198,8 +199,10 @@ QVariantMap ColunasNovas(const ds::DataSet &d, const QString &prefixo);
 // 12 are asked for first, and a no makes only one.
 int ConfirmarParcelas(int quantidade);
 
-// The notice of a reference month replaced by the rental's start month.
-void AvisoMesSubstituido();
+// The month worked out for the typed one into the record (`prefixo`MESREF,
+// and `prefixo`VENCIMENTO when it has a due date), with the notice when the
+// rental's start month replaced it.
+void AplicarMes(ds::DataSet &d, const QString &prefixo, const GravacaoLancLoc::MesDoLancamento &mes);
 
 // The question before deleting an entry passed on to supplier payable
 // `contaPagar`: whether to go on.

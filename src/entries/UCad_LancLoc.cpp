@@ -334,11 +334,7 @@ void TFrm_Cad_LancLoc::edtMesExit()
     }
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
-    if (mes.substituido)
-        AvisoMesSubstituido();
-    d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
-    if (mes.vencimento.isValid())
-        d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
+    AplicarMes(d, QStringLiteral("LL_"), mes);
 }
 
 void TFrm_Cad_LancLoc::AtualizarPainelRepasse()
@@ -483,10 +479,7 @@ void TFrm_Cad_LancLoc::btnGravarClick()
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
     if (mes.substituido) {
-        AvisoMesSubstituido();
-        d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
-        if (mes.vencimento.isValid())
-            d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
+        AplicarMes(d, QStringLiteral("LL_"), mes);
         EdtVencimento->setFocus();
         return;
     }

@@ -428,11 +428,7 @@ void TFrm_Cad_LancPro::edtMesExit()
         return;
     const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
         m_dm.SQLConnect(), imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
-    if (mes.substituido)
-        AvisoMesSubstituido();
-    d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
-    if (mes.vencimento.isValid())
-        d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
+    AplicarMes(d, QStringLiteral("LP_"), mes);
     if (!DbEdit2->text().trimmed().isEmpty())
         PreverTaxa();
 }
@@ -606,10 +602,7 @@ void TFrm_Cad_LancPro::btnGravarClick()
         const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
             m_dm.SQLConnect(), d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
         if (mes.substituido) {
-            AvisoMesSubstituido();
-            d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
-            if (mes.vencimento.isValid())
-                d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
+            AplicarMes(d, QStringLiteral("LP_"), mes);
             EdtVencimento->setFocus();
             return;
         }
