@@ -259,6 +259,19 @@ ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const d
     return cotas;
 }
 
+bool ConferirFornecedor(const QLineEdit *codigo, QSpinBox *parcelas, int quantidade, unsigned icone, QCheckBox *taxa, const QVariant &opcao)
+{
+    if (codigo->text().trimmed().isEmpty()) {
+        Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"), icone);
+        return false;
+    }
+    if (parcelas->value() == 0)
+        parcelas->setValue(qMax(quantidade, 1));
+    if (taxa && !opcao.isNull())
+        taxa->setChecked(true);
+    return true;
+}
+
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
 {
     if (d.state() != ds::DataSetState::Browse) {

@@ -87,6 +87,13 @@ void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &p
 // only on a new entry whose co-owner box (`participante`) is not ticked.
 ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const ds::DataSet &d, bool doImovel, int codigo,
                                                  std::initializer_list<QWidget *> linha, const QCheckBox *participante, QCheckBox *dividir);
+// Before a new supplier entry is saved: refused, with the notice (`icone`),
+// while `codigo` holds no supplier code; the payable's instalment count
+// `parcelas` left at 0 becomes the entry's `quantidade` (1 at least); the
+// fee box `taxa`, when given, is ticked for an entry with a fee option
+// (`opcao` not null).
+bool ConferirFornecedor(const QLineEdit *codigo, QSpinBox *parcelas, int quantidade, unsigned icone, QCheckBox *taxa = nullptr,
+                        const QVariant &opcao = {});
 // A click on the code of the payable linked to the current entry (`campo`):
 // asks and opens the payables registry, or says why it cannot.
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo);

@@ -448,16 +448,10 @@ void TFrm_Cad_LancLoc::btnGravarClick()
         return;
     const bool novo = d.state() == ds::DataSetState::Insert;
     const QString destino = cbRepassarPara->currentText();
-    if (novo && destino == u"FORNECEDOR") {
-        if (EdtFornecedorCodigo->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"));
-            return;
-        }
-        if (EdtQtdeParcelasPagar->value() == 0)
-            EdtQtdeParcelasPagar->setValue(qMax(EdtQtdeParcelas->value(), 1));
-        if (!d.field(QStringLiteral("LL_TAXAADMOPCAO")).isNull())
-            cbTaxaAdm->setChecked(true);
-    }
+    if (novo && destino == u"FORNECEDOR"
+        && !ConferirFornecedor(EdtFornecedorCodigo, EdtQtdeParcelasPagar, EdtQtdeParcelas->value(), Dialogos::MB_ICONWARNING, cbTaxaAdm,
+                               d.field(QStringLiteral("LL_TAXAADMOPCAO")).value()))
+        return;
     if (novo && !ckRepassar->isChecked()) {
         for (QCheckBox *c : {CbGarantia, CbDimob, CBDividir, ckTaxaAdm, CbApenasAdm})
             if (c->isChecked()) {

@@ -421,15 +421,9 @@ void TFrm_Cad_LancPrg::btnGravarClick()
               QStringLiteral("Atenção (ALTERANDO)"));
         return;
     }
-    if (novo && cbRepassarPara->currentText() == u"FORNECEDOR") {
-        if (Fornecedor.codigo->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
-                  Dialogos::MB_ICONERROR);
-            return;
-        }
-        if (Fornecedor.parcelas->value() == 0)
-            Fornecedor.parcelas->setValue(qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 1));
-    }
+    if (novo && cbRepassarPara->currentText() == u"FORNECEDOR"
+        && !ConferirFornecedor(Fornecedor.codigo, Fornecedor.parcelas, d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), Dialogos::MB_ICONERROR))
+        return;
     QList<ComandoLateral> comandos;
     const QVariant contaPagar = d.field(QStringLiteral("LLP_CONTAPAGAR")).value();
     if (!novo && !contaPagar.isNull() && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()) {

@@ -584,17 +584,10 @@ void TFrm_Cad_LancPro::btnGravarClick()
             return;
         }
     }
-    if (novo && d.field(QStringLiteral("LP_DEBCRED")).asString() != u"C" && cbRepassarPara->currentText() == u"FORNECEDOR") {
-        if (EdtFornecedorCodigo->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
-                  Dialogos::MB_ICONERROR);
-            return;
-        }
-        if (edtParcFornecedor->value() == 0)
-            edtParcFornecedor->setValue(edtParcelas->value());
-        if (!d.field(QStringLiteral("LP_TAXAADMOPCAO")).isNull())
-            cbTaxaAdm->setChecked(true);
-    }
+    if (novo && d.field(QStringLiteral("LP_DEBCRED")).asString() != u"C" && cbRepassarPara->currentText() == u"FORNECEDOR"
+        && !ConferirFornecedor(EdtFornecedorCodigo, edtParcFornecedor, edtParcelas->value(), Dialogos::MB_ICONERROR, cbTaxaAdm,
+                               d.field(QStringLiteral("LP_TAXAADMOPCAO")).value()))
+        return;
     if (!novo && !PnlRepasse->isHidden())
         Aviso(QStringLiteral("Atenção, lançamento de repasse do locatário.\rConfira a necessidade de alteração no lançamento ao locatário."),
               QStringLiteral("Atenção (Vínculo)"), Dialogos::MB_ICONINFORMATION);
