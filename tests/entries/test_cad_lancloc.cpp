@@ -99,6 +99,20 @@ TEST_F(CadLancLocTest, ThirteenInstalmentsAskFirstAndNoSavesTheFirstAlone)
     EXPECT_EQ(contar("LANCLOC"), 13);
 }
 
+TEST_F(CadLancLocTest, NumberedInstalmentsStartFromTheTypedNumber)
+{
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.EdtQtdeParcelas->setValue(2);
+    EXPECT_FALSE(j.EdtParcelaInicial->isVisible());
+    j.ckControleParc->click();
+    ASSERT_TRUE(j.EdtParcelaInicial->isVisible());
+    j.EdtParcelaInicial->setValue(3);
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_DESCRICAO, ';') from LANCLOC")).toString(),
+              QStringLiteral("Conserto - Parcela 03/04;Conserto - Parcela 04/04"));
+}
+
 TEST_F(CadLancLocTest, ARefusalOnTheThirdInstalmentSavesNothing)
 {
     m.executar(QStringLiteral("create exception E_TERCEIRA 'terceira'"));
