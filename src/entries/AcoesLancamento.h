@@ -125,9 +125,9 @@ struct PainelFornecedor
 PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes);
 
 // The instalments box of a new entry (its object name `nome`): how many
-// (`nomeQuantidade`, from `minimo`), whether each gets its "(Parc. 01/12)"
-// and, while that is ticked, the first instalment's number (back to 1 on
-// every change of the box).
+// (`nomeQuantidade`, from `minimo`), whether they are numbered and, while
+// that is ticked, the first one's number (back to 1 whenever the box
+// changes).
 struct PainelParcelas
 {
     QGroupBox *caixa;
