@@ -16,13 +16,18 @@
 #include "properties/UArq_Imoveis.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,8 +353,7 @@ TEST_F(ArqImoveisTest, ConsultaSoMarcaParaRetirarDoSite)
     escolher(123);
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_EQ(j.LblExclusaoMotivo->text(), QStringLiteral("Vendido pelo dono"));
-    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTBA_NOME"))->text(), QStringLiteral("Centro"));
-    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTCL_NOME"))->text(), QStringLiteral("João Proprietário"));
+    j.pageControl2->setCurrentWidget(j.TSSituacaoSite);
     EXPECT_EQ(j.DBTSituacaoSite->text(), QStringLiteral("PUBLICADO"));
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.BrnRetirarSite, Qt::LeftButton);
@@ -490,4 +494,76 @@ TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoTipoSemAlterar)
     auto *plano = j.PaginasTipo->findChild<QCheckBox *>(QStringLiteral("DT_PLANO"));
     ASSERT_TRUE(plano);
     EXPECT_TRUE(plano->isChecked());
+}
+
+// The record shows the registry's own pages of the archived property,
+// following the row: its fields, the names beside the codes, the pages the
+// registry would show; typing, ticking or choosing there changes nothing, and
+// the registry's look-ups and buttons are not there.
+TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoRegistroSemAlterar)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_CEP = '80010000', IM_GARAGEM = 'S', IM_GARAGEMQUANT = 2, IM_ESTADO = 'O', "
+                              "IM_ESTADOOCUPANTE = 'Inquilino antigo', IM_AGUACONTA = 'SAN-77', IM_OBSERVACAO = 'Chave na portaria', "
+                              "IM_IPTU_TITULAR = 'O', IM_IPTU_NOMETITULAR = 'Espólio', IM_VALORESPVENDA = 350000.5 where IM_CODIGO = 123"));
+    TFrm_Arq_Imoveis &j = abrir();
+    escolher(123);
+    int coluna = 0;
+    while (j.DBGridLista->isColumnHidden(coluna))
+        ++coluna;
+    const QRect celula = j.DBGridLista->visualRect(j.DBGridLista->model()->index(j.DBGridLista->currentIndex().row(), coluna));
+    QTest::mouseClick(j.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(j.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    QStringList paginas;
+    for (int i = 0; i < j.pageControl2->count(); ++i)
+        paginas << j.pageControl2->tabText(i);
+    EXPECT_EQ(paginas, (QStringList{"Dados Gerais", "Dados Complementares", "Valores", "Contas Água e Luz", "Observações",
+                                    "Situação Site", "CARACTERÍSTICAS"}));
+    EXPECT_EQ(j.pageControl2->currentWidget(), j.TSGeral);
+    EXPECT_EQ(j.DBTCodigo->text(), QStringLiteral("0123"));
+    EXPECT_EQ(j.RGTipo->checkedButton()->text(), QStringLiteral("Apartamento"));
+    EXPECT_EQ(j.EdtEndereco->text(), QStringLiteral("Praça São João, 10"));
+    EXPECT_EQ(j.EdtBairro->text(), QStringLiteral("Centro"));
+    EXPECT_EQ(j.EdtPropietario->text(), QStringLiteral("João Proprietário"));
+    EXPECT_EQ(j.LblOcup->text(), QStringLiteral("Ocupante"));
+    EXPECT_EQ(j.EdtOcupante->text(), QStringLiteral("Inquilino antigo"));
+    EXPECT_TRUE(j.EdtGaragemVagas->isEnabled());
+    EXPECT_FALSE(j.CBGaragemTrancada->isEnabled()) << "no tick changes here";
+    EXPECT_EQ(j.EdtGaragemVagas->text(), QStringLiteral("2"));
+    EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("IM_AGUACONTA"))->text(), QStringLiteral("SAN-77"));
+    EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("EdtValorVenda"))->text(), QStringLiteral("350.000,50"));
+    EXPECT_EQ(j.MemoObs->toPlainText(), QStringLiteral("Chave na portaria"));
+    EXPECT_EQ(j.pageControl2->tabBar()->tabTextColor(j.pageControl2->indexOf(j.TSObservacoes)), QColor(Qt::red));
+    j.pageControl2->setCurrentWidget(j.TSDadosComplementares);
+    EXPECT_TRUE(j.PnlIPTU_Titular->isVisible());
+
+    j.pageControl2->setCurrentWidget(j.TSGeral);
+    for (QLineEdit *e : {j.EdtEndereco, j.EdtBairro, j.EdtPropietario, j.DBEdit1}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_TRUE(e->isReadOnly());
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("X"));
+        QTest::keyClick(e, Qt::Key_F3);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    QTest::mouseClick(j.DBCheckBox3, Qt::LeftButton);
+    QTest::mouseClick(j.RGEstado->findChildren<QRadioButton *>().first(), Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_arqimoveis.state(), ds::DataSetState::Browse);
+    EXPECT_FALSE(j.DBCheckBox3->isChecked());
+    EXPECT_EQ(j.EdtBairro->text(), QStringLiteral("Centro"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << "no look-up opened";
+    for (QPushButton *b : {j.PesquisaCEP, j.BtnBairros, j.BtnProprietario, j.BtnAgenciador, j.BtnAgencia, j.BtnCondominio,
+                           j.BtnEmpreendimento, j.BtnHistoricoProprietario, j.BtnHistorico, j.BtnTaxa})
+        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    EXPECT_EQ(m.ler(QStringLiteral("select IM_ENDERECO || IM_ESTADO || coalesce(IM_OFERTA_VENDA, '-') from IMOVEIS where IM_CODIGO = 123"))
+                  .toString(),
+              QStringLiteral("Praça São João, 10O-"));
+
+    // Another row: the pages follow it.
+    escolher(5);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(j.EdtEndereco->text(), QStringLiteral("Avenida Brasil, 5"));
+    EXPECT_EQ(j.EdtPropietario->text(), QStringLiteral("Maria Sócia"));
+    EXPECT_TRUE(j.MemoObs->toPlainText().isEmpty());
+    EXPECT_FALSE(j.EdtGaragemVagas->isEnabled());
 }
