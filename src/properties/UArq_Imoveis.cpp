@@ -491,7 +491,15 @@ const QList<std::pair<QString, QString>> &TFrm_Arq_Imoveis::TabelasQueImpedem()
         {QStringLiteral("DREPRO"), QStringLiteral("DRP_IMOVEL")},
         {QStringLiteral("CONTASRECEBER"), QStringLiteral("CR_IMOVEL")},
         {QStringLiteral("IMOVEISORDEMSERVICO"), QStringLiteral("IO_IMOVEL")},
+        // Generated documents and attachments: their files live in the
+        // document stores.
+        {QStringLiteral("IMOVEISDOCS"), QStringLiteral("ID_IMOVEL")},
         {QStringLiteral("IMOVEISDOCUMENTOS"), QStringLiteral("ID_IMOVEL")},
+        // Entry and exit inspections of its tenancies.
+        {QStringLiteral("VISTORIA"), QStringLiteral("VI_IMOVEL")},
+        {QStringLiteral("VISTORIASAIDA"), QStringLiteral("VS_IMOVEL")},
+        // A prospect's attendances that showed it.
+        {QStringLiteral("ATENDIMENTOS"), QStringLiteral("AT_IMOVEL")},
     };
     return tabelas;
 }

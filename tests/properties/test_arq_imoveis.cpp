@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -320,26 +321,56 @@ TEST_F(ArqImoveisTest, ExcluirDefinitivamente)
     EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
 }
 
-// Every business table stops the final delete, each one named.
+// Every business table stops the final delete, each one named, and nothing
+// goes; every column of the schema that refers to a property is either such
+// a table or one of the property's own rows, so none is left orphaned.
 TEST_F(ArqImoveisTest, TabelasDeNegocioImpedemAExclusao)
 {
+    QSet<QString> conhecidas;
+    for (const auto &lista : {TFrm_Arq_Imoveis::TabelasQueImpedem(), TFrm_Arq_Imoveis::TabelasDoImovel()})
+        for (const auto &[tabela, coluna] : lista)
+            conhecidas << tabela + u'.' + coluna;
+    SqlQuery colunas(m.db());
+    colunas.setSql(QStringLiteral("select trim(F.RDB$RELATION_NAME) || '.' || trim(F.RDB$FIELD_NAME) from RDB$RELATION_FIELDS F "
+                                  "join RDB$RELATIONS R on R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                                  "where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null "
+                                  "and trim(F.RDB$FIELD_NAME) like '%\\_IMOVEL' escape '\\'"));
+    colunas.open();
+    QSet<QString> doSchema;
+    for (; !colunas.eof(); colunas.next())
+        doSchema << colunas.value(0).toString();
+    EXPECT_EQ(doSchema, conhecidas);
+
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (1, 'Quer ver')"));
+    struct Caso
+    {
+        const char *tabela;
+        const char *linha;  // a row of the table referring to property 123
+    };
+    const Caso casos[] = {
+        {"RESERVAS", "insert into RESERVAS (RE_CODIGO, RE_IMOVEL) values (1, 123)"},
+        {"IMOVEISDOCS", "insert into IMOVEISDOCS (ID_CODIGO, ID_IMOVEL, ID_ARQUIVO) values (1, 123, 'Laudo.doc')"},
+        {"VISTORIA", "insert into VISTORIA (VI_IMOVEL, VI_CODIGO, VI_ITEM, VI_DESCRITEM) values (123, 1, 1, 'Sala')"},
+        {"VISTORIASAIDA", "insert into VISTORIASAIDA (VS_IMOVEL, VS_CODIGO, VS_ITEM, VS_DESCRITEM) values (123, 1, 1, 'Sala')"},
+        {"ATENDIMENTOS", "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_IMOVEL) values (1, 1, 123)"},
+    };
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL) values (123)"));
     TFrm_Arq_Imoveis &j = abrir();
     escolher(123);
-    for (const auto &[tabela, coluna] : TFrm_Arq_Imoveis::TabelasQueImpedem()) {
-        SqlQuery q(m.db());
-        q.setSql(QStringLiteral("select first 1 RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T and "
-                                "RDB$FIELD_NAME = :C"));
-        q.setParam(QStringLiteral("T"), tabela);
-        q.setParam(QStringLiteral("C"), coluna);
-        q.open();
-        EXPECT_FALSE(q.eof()) << qPrintable(tabela + u'.' + coluna) << " is no column of the schema";
+    for (const Caso &c : casos) {
+        const QString tabela = QString::fromLatin1(c.tabela);
+        SCOPED_TRACE(c.tabela);
+        m.executar(QString::fromLatin1(c.linha));
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto,
+                  QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"") + tabela + u'"');
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
+        EXPECT_EQ(contar(QStringLiteral("DADAPTOS"), QStringLiteral("DA_IMOVEL"), 123), 1) << "its own rows stay too";
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from %1").arg(tabela)).toInt(), 1);
+        m.executar(QStringLiteral("delete from %1").arg(tabela));
     }
-    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL) values (1, 123)"));
-    dialogos.responder(Dialogos::Sim);
-    dialogos.responder(Dialogos::Ok);
-    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"RESERVAS\""));
-    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
 }
 
 TEST_F(ArqImoveisTest, ConsultaSoMarcaParaRetirarDoSite)
