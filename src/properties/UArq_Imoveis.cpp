@@ -279,9 +279,15 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
                 f->setDisplayLabel(QStringLiteral("Localização"));
         }
         MostrarSoColunas(nomes);
-        for (int i = 0; DBGridLista->fieldAt(i); ++i)
-            if (const QString nome = DBGridLista->fieldAt(i)->name(); nome == QLatin1String("IM_ENDERECO") || nome == QLatin1String("CL_NOME"))
-                DBGridLista->setColumnWidth(i, 260);
+        // Address and owner wide, the others as wide as their title and rows.
+        for (int i = 0; DBGridLista->fieldAt(i); ++i) {
+            if (DBGridLista->isColumnHidden(i))
+                continue;
+            const QString nome = DBGridLista->fieldAt(i)->name();
+            DBGridLista->resizeColumnToContents(i);
+            const bool largo = nome == QLatin1String("IM_ENDERECO") || nome == QLatin1String("CL_NOME");
+            DBGridLista->setColumnWidth(i, largo ? 260 : qMin(DBGridLista->columnWidth(i) + 8, 220));
+        }
     };
     connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
     resize(1000, 680);

@@ -5,6 +5,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "Reativacao.h"
+#include "TelaImoveisTeste.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
@@ -537,6 +538,7 @@ TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoRegistroSemAlterar)
                               "IM_ESTADOOCUPANTE = 'Inquilino antigo', IM_AGUACONTA = 'SAN-77', IM_OBSERVACAO = 'Chave na portaria', "
                               "IM_IPTU_TITULAR = 'O', IM_IPTU_NOMETITULAR = 'Espólio', IM_VALORESPVENDA = 350000.5 where IM_CODIGO = 123"));
     TFrm_Arq_Imoveis &j = abrir();
+    capturar(j, "arquivo-lista");
     escolher(123);
     int coluna = 0;
     while (j.DBGridLista->isColumnHidden(coluna))
@@ -565,8 +567,10 @@ TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoRegistroSemAlterar)
     EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("EdtValorVenda"))->text(), QStringLiteral("350.000,50"));
     EXPECT_EQ(j.MemoObs->toPlainText(), QStringLiteral("Chave na portaria"));
     EXPECT_EQ(j.pageControl2->tabBar()->tabTextColor(j.pageControl2->indexOf(j.TSObservacoes)), QColor(Qt::red));
+    capturar(j, "arquivo-dados-gerais");
     j.pageControl2->setCurrentWidget(j.TSDadosComplementares);
     EXPECT_TRUE(j.PnlIPTU_Titular->isVisible());
+    capturar(j, "arquivo-dados-complementares");
 
     j.pageControl2->setCurrentWidget(j.TSGeral);
     for (QLineEdit *e : {j.EdtEndereco, j.EdtBairro, j.EdtPropietario, j.DBEdit1}) {
