@@ -2,11 +2,10 @@
 
 #include "properties/PaginasTipoImovel.h"
 
-#include "common/forms/FuncoesDataSet.h"
-
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/Conexao.h"

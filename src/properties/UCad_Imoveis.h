@@ -11,10 +11,6 @@
 class TDM;
 class Cadeia;
 class QCheckBox;
-class QGroupBox;
-class QPlainTextEdit;
-class QRadioButton;
-class QButtonGroup;
 class QVBoxLayout;
 class QScrollArea;
 class MarcacaoSelecao;
