@@ -1758,10 +1758,15 @@ void TFrm_RecibosLocacoes::BtnHistQuitClick()
     PgHist->setCurrentWidget(ModoProprietario() ? TabPagamentos : TabRecebimentos);
     m_geometriaAntesHistorico = geometry();
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (width() >= 1500)
+    if (width() >= 1500) {
         showMaximized();
-    else
-        setGeometry(5, 5, 1460, 638);
+    } else {
+        // Never beyond the screen, or "Voltar" would be out of reach.
+        QSize tamanho(1460, 638);
+        if (tela)
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size() - (frameGeometry().size() - size()));
+        setGeometry(5, 5, tamanho.width(), tamanho.height());
+    }
     if (tela)
         move(tela->availableGeometry().center() - rect().center());
     BtnHistQuit->setProperty("tag", 1);

@@ -540,6 +540,7 @@ TEST(RecibosLocacoes, TheHistoryListsTheContractsSettledReceiptsOfTheModesParty)
     EXPECT_EQ(t.form.parc1->text(), "03/11 ");
     QTest::mouseClick(t.form.BtnHistQuit, Qt::LeftButton);
     EXPECT_TRUE(t.form.PnHist->isVisible());
+    EXPECT_LT(t.form.width(), 1460) << "held to the test screen, narrower than 1460";
     EXPECT_EQ(t.form.PgHist->currentWidget(), t.form.TabRecebimentos);
     EXPECT_EQ(t.form.Label7->text(), "2 Recibos") << "another tenant's receipt is not listed";
     Cadeia &historico = *t.form.cds_historico;
