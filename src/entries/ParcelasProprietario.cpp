@@ -3,6 +3,7 @@
 #include "common/data/RegrasLancamentos.h"
 #include "common/library/FuncoesData.h"
 #include "entries/RepasseProprietarios.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 
@@ -83,6 +84,18 @@ Cotas CotasDoImovel(const QSqlDatabase &db, int imovel)
     return {Origem::Imovel, ler(db, SqlCotasImovel, imovel)};
 }
 
+QList<Currency> Partes(Currency valor, const QList<Coproprietario> &coproprietarios)
+{
+    QList<Currency> percentuais;
+    Currency soma;
+    for (const Coproprietario &c : coproprietarios) {
+        percentuais << c.percentual;
+        soma += c.percentual;
+    }
+    percentuais << Currency::fromInt(100) - soma;
+    return DividirPorPercentuais(valor, percentuais);
+}
+
 Mantidos MantidosDe(const QVariantMap &salvo)
 {
     const QString vinculo = salvo.value(QStringLiteral("LP_REPASSARPARA")).toString();
@@ -135,18 +148,16 @@ Resultado Divisao(const QVariantMap &atual, const Cotas &cotas, const Pedido &pe
 {
     if (cotas.lista.isEmpty())
         return {atual, {}};
-    const Currency total = valor(atual);
-    Currency soma;
-    for (const Coproprietario &c : cotas.lista)
-        soma += c.percentual;
+    const QList<Currency> partes = Partes(valor(atual), cotas.lista);
 
     QVariantMap principal = atual;
-    principal.insert(QStringLiteral("LP_VALOR"), QVariant::fromValue(total.percent((Currency::fromInt(100) - soma).toSql(4))));
+    principal.insert(QStringLiteral("LP_VALOR"), QVariant::fromValue(partes.last()));
     Resultado r = Parcelas(principal, pedido, mantidos);
 
     const QString descricao = atual.value(QStringLiteral("LP_DESCRICAO")).toString();
     const bool encerrada = cotas.origem == Origem::LocacaoEncerrada;
-    for (const Coproprietario &c : cotas.lista) {
+    for (qsizetype i = 0; i < cotas.lista.size(); ++i) {
+        const Coproprietario &c = cotas.lista.at(i);
         QVariantMap cota;
         if (cotas.origem == Origem::Imovel) {
             copiar(cota, atual, {"LP_IMOVEL"});
@@ -167,7 +178,7 @@ Resultado Divisao(const QVariantMap &atual, const Cotas &cotas, const Pedido &pe
                 cota.insert(QStringLiteral("LP_FORNECEDOR"), mantidos.fornecedor);
         }
         cota.insert(QStringLiteral("LP_DESCRICAO"), descricao + QStringLiteral(" (") + RepasseProprietarios::PercentualGeral(c.percentual) + QStringLiteral("%)"));
-        cota.insert(QStringLiteral("LP_VALOR"), QVariant::fromValue(total.percent(c.percentual.toSql(4))));
+        cota.insert(QStringLiteral("LP_VALOR"), QVariant::fromValue(partes.at(i)));
         const Resultado daCota = Parcelas(cota, pedido, mantidos);
         r.novas.append(daCota.atual);
         r.novas.append(daCota.novas);

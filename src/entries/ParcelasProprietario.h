@@ -9,8 +9,7 @@
 
 // The rows an owner entry multiplies into when it is saved: its monthly
 // instalments and one entry per co-owner share. Rows are maps of LANCPRO
-// column → value; LP_VALOR holds a Currency kept unrounded until the row is
-// stored. Nothing here writes: the caller stores the rows in the save's
+// column → value; LP_VALOR holds a Currency. Nothing here writes: the caller stores the rows in the save's
 // transaction (InserirLancPro).
 namespace ParcelasProprietario {
 
@@ -38,6 +37,10 @@ struct Cotas
 // property entry, as stored for the main owner's co-owners.
 Cotas CotasDaLocacao(const QSqlDatabase &db, int locacao);
 Cotas CotasDoImovel(const QSqlDatabase &db, int imovel);
+
+// An amount split among the co-owners, in their order, each share rounded to
+// the cent, and then the main owner, last, who takes the remainder.
+QList<Currency> Partes(Currency valor, const QList<Coproprietario> &coproprietarios);
 
 struct Pedido
 {

@@ -1,6 +1,7 @@
 #include "entries/RepasseProprietarios.h"
 
 #include "common/data/RegrasLancamentos.h"
+#include "entries/ParcelasProprietario.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/data/SqlQuery.h"
 
@@ -11,11 +12,7 @@ namespace {
 constexpr int LarguraDescricao = 50;
 const Currency Cem = Currency::fromInt(100);
 
-struct Coproprietario
-{
-    int cliente = 0;
-    Currency percentual;
-};
+using ParcelasProprietario::Coproprietario;
 
 QString simNao(bool v)
 {
@@ -44,12 +41,6 @@ Currency percentualTaxa(const Lancamento &l, const TaxaMantida &m)
     if (temPercentual(l.taxaPercentual))
         return Currency::fromVariant(l.taxaPercentual);
     return Currency::parseBr(m.percentual).value_or(Currency());
-}
-
-// valor × taxa % × parte %, rounded once to cents.
-Currency parteDoValor(Currency valor, Currency taxa, Currency parte)
-{
-    return ValorProporcional(valor, taxa.units() * parte.units(), Cem.units() * Cem.units());
 }
 
 QList<Coproprietario> coproprietarios(const QSqlDatabase &db, int imovel, const Opcoes &o, Currency &somaTodos)
@@ -132,6 +123,8 @@ QList<int> Gerar(const QSqlDatabase &db, const Lancamento &l, int imovel, const 
                + QStringLiteral("%)");
     };
     const Currency taxa = o.apenasTaxa ? percentualTaxa(l, mantida) : Cem;
+    // The co-owners' shares in the list's order, then the main owner's.
+    const QList<Currency> partes = ParcelasProprietario::Partes(ValorDoPercentual(l.valor, taxa), lista);
 
     if (!o.participante) {
         QString descricao = l.descricao;
@@ -139,12 +132,13 @@ QList<int> Gerar(const QSqlDatabase &db, const Lancamento &l, int imovel, const 
             descricao = textoTaxa(true);
         else if (haCoproprietarios)
             descricao += QStringLiteral(" - (") + PercentualGeral(parteprincipal) + QStringLiteral("%)");
-        inserir(descricao, parteDoValor(l.valor, taxa, parteprincipal), QVariant());
+        inserir(descricao, partes.last(), QVariant());
     }
-    for (const Coproprietario &c : lista) {
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const Coproprietario &c = lista.at(i);
         const QString descricao =
             o.apenasTaxa ? textoTaxa(false) : l.descricao + QStringLiteral(" - (") + PercentualGeral(c.percentual) + QStringLiteral("%)");
-        inserir(descricao, parteDoValor(l.valor, taxa, c.percentual), c.cliente);
+        inserir(descricao, partes.at(i), c.cliente);
     }
     return codigos;
 }

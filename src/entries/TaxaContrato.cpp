@@ -72,10 +72,11 @@ Proposta Propor(const QSqlDatabase &db, int locacao, Currency taxaConfiguracao)
 QList<QVariantMap> Linhas(const Pedido &pedido, const QList<ParcelasProprietario::Coproprietario> &cotas)
 {
     QList<QVariantMap> linhas;
-    Currency principal = pedido.valor;
+    const QList<Currency> partes = ParcelasProprietario::Partes(pedido.valor, pedido.todos ? cotas : QList<ParcelasProprietario::Coproprietario>());
     if (pedido.todos) {
-        for (const ParcelasProprietario::Coproprietario &c : cotas) {
-            const Currency parte = pedido.valor.percent(c.percentual.toSql(4));
+        for (qsizetype i = 0; i < cotas.size(); ++i) {
+            const ParcelasProprietario::Coproprietario &c = cotas.at(i);
+            const Currency parte = partes.at(i);
             const QString descricao = pedido.descricao + QStringLiteral(" (") + RepasseProprietarios::PercentualGeral(c.percentual)
                                       + QStringLiteral("%)");
             for (QVariantMap linha : parcelas(pedido, descricao, QStringLiteral("  - Parcela "), parte)) {
@@ -83,10 +84,9 @@ QList<QVariantMap> Linhas(const Pedido &pedido, const QList<ParcelasProprietario
                 linha.insert(QStringLiteral("LP_PARTICIPANTE"), c.cliente);
                 linhas << linha;
             }
-            principal -= parte;
         }
     }
-    linhas << parcelas(pedido, pedido.descricao, QStringLiteral(" - Parcela "), principal);
+    linhas << parcelas(pedido, pedido.descricao, QStringLiteral(" - Parcela "), partes.last());
     return linhas;
 }
 

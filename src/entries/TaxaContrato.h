@@ -29,8 +29,9 @@ struct Pedido
     bool todos = false;        // shared with the property's co-owners
 };
 
-// The rows of the fee: each co-owner's share (with "&Todos") and the main
-// owner's rest, each in its instalments, values unrounded until stored.
+// The rows of the fee: each co-owner's share rounded to the cent (with
+// "&Todos") and the main owner's remainder, each in its instalments, the
+// instalments unrounded until stored.
 QList<QVariantMap> Linhas(const Pedido &pedido, const QList<ParcelasProprietario::Coproprietario> &cotas);
 
 // Writes every row of the fee in one transaction (the co-owners of the

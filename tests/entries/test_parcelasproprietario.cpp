@@ -89,7 +89,7 @@ TEST(ParcelasProprietario, InstalmentsNumberDueDatesAndMonths)
         EXPECT_EQ(resumos(Parcelas(c.atual, c.pedido, MantidosDe(c.atual))), c.esperado) << c.nome;
 }
 
-TEST(ParcelasProprietario, SharesKeepTheirValuesUnroundedAndTheMainOwnerTheRest)
+TEST(ParcelasProprietario, SharesRoundToTheCentAndTheMainOwnerTakesTheRemainder)
 {
     struct Caso
     {
@@ -105,7 +105,7 @@ TEST(ParcelasProprietario, SharesKeepTheirValuesUnroundedAndTheMainOwnerTheRest)
          cotas(Origem::LocacaoEmVigor, {{30, "25"}, {31, "25"}}),
          {},
          {"CONSERTO | 150,00 | 01/24 | 31/01/24", "CONSERTO (25%) | 75,00 | 01/24 | 31/01/24", "CONSERTO (25%) | 75,00 | 01/24 | 31/01/24"}},
-        {"three of 33,33 % leave the main owner a cent, no remainder moved",
+        {"three of 33,33 % leave the main owner a cent",
          "100,00",
          cotas(Origem::LocacaoEmVigor, {{30, "33,33"}, {31, "33,33"}, {32, "33,33"}}),
          {},
@@ -122,15 +122,21 @@ TEST(ParcelasProprietario, SharesKeepTheirValuesUnroundedAndTheMainOwnerTheRest)
          {2, true, 1},
          {"CONSERTO - Parcela 01/02 | 225,00 | 01/24 | 31/01/24", "CONSERTO - Parcela 02/02 | 225,00 | 02/24 | 29/02/24",
           "CONSERTO (25%) - Parcela 01/02 | 75,00 | 01/24 | 31/01/24", "CONSERTO (25%) - Parcela 02/02 | 75,00 | 02/24 | 29/02/24"}},
+        {"100,01 among 33,33 %: the main owner takes the remainder cent",
+         "100,01",
+         cotas(Origem::Imovel, {{30, "33,33"}}),
+         {},
+         {"CONSERTO | 66,68 | 01/24 | 31/01/24", "CONSERTO (33,33%) | 33,33 | 01/24 | 31/01/24"}},
+        {"a cent between halves goes to the co-owner, none to the main owner",
+         "0,01",
+         cotas(Origem::Imovel, {{30, "50"}}),
+         {},
+         {"CONSERTO | 0,00 | 01/24 | 31/01/24", "CONSERTO (50%) | 0,01 | 01/24 | 31/01/24"}},
         {"a split of one instalment with the control", "300,00", cotas(Origem::Imovel, {{30, "50"}}), {1, true, 3},
          {"CONSERTO - Parcela 03/03 | 150,00 | 01/24 | 31/01/24", "CONSERTO (50%) - Parcela 03/03 | 150,00 | 01/24 | 31/01/24"}},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(resumos(Divisao(linhaSalva(c.valor), c.cotas, c.pedido, MantidosDe(linhaSalva(c.valor)))), c.esperado) << c.nome;
-
-    // 100,01 × 33,33 % = 33,333333: the share stays at four decimals until stored.
-    const Resultado r = Divisao(linhaSalva("100,01"), cotas(Origem::Imovel, {{30, "33,33"}}), {}, MantidosDe(linhaSalva("100,01")));
-    EXPECT_EQ(r.novas.at(0).value(QStringLiteral("LP_VALOR")).value<Currency>(), Currency::fromUnits(333333));
 }
 
 TEST(ParcelasProprietario, BuiltRowsCarryTheColumnsOfTheirKind)

@@ -112,15 +112,39 @@ TEST_F(RepasseTest, FeeOnlyRowsChargeTheFeeAndARunKeepsTheFirstPercentage)
     EXPECT_EQ(m.ler(QStringLiteral("select list(distinct LP_TAXAADMPORCENTAGEM || LP_TAXAADMOPCAO) from LANCPRO")).toString(),
               QStringLiteral("10.00P"));
 
-    // Shares of a fee and a percentage with decimals, rounded once.
+}
+
+TEST_F(RepasseTest, SharesAddUpToTheAmountWithTheRemainderOnTheMainOwner)
+{
+    struct Caso
+    {
+        const char *valor;
+        const char *percentualB;
+        const char *taxa;  // fee-only rows when set
+        const char *esperado;  // main owner;30;31
+    };
+    const Caso casos[] = {
+        {"100.00", "33.33", nullptr, "33.34;33.33;33.33"},
+        {"100.01", "20", nullptr, "46.68;33.33;20.00"},
+        {"0.01", "33.33", nullptr, "0.01;0.00;0.00"},
+        {"333.33", "20", "10", "15.55;11.11;6.67"},
+    };
     m.executar(QStringLiteral("update IMOVELPARTICIPANTES set IP_PERCENTUAL = 33.33 where IP_CLIENTE = 30"));
-    m.executar(QStringLiteral("delete from LANCPRO"));
-    o.apenasTaxa = false;
-    o.dividir = true;
-    TaxaMantida outra;
-    Gerar(m.db(), lancamento(6, "100.01"), 2, o, outra);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(LP_DESCRICAO || '=' || LP_VALOR, ';') from (select * from LANCPRO order by LP_CODIGO)")).toString(),
-              QStringLiteral("Conserto - (46,67%)=46.67;Conserto - (33,33%)=33.33;Conserto - (20%)=20.00"));
+    for (const Caso &c : casos) {
+        m.executar(QStringLiteral("delete from LANCPRO"));
+        m.executar(QStringLiteral("update IMOVELPARTICIPANTES set IP_PERCENTUAL = %1 where IP_CLIENTE = 31").arg(QLatin1String(c.percentualB)));
+        Opcoes o;
+        o.dividir = true;
+        o.apenasTaxa = c.taxa != nullptr;
+        Lancamento l = lancamento(6, c.valor);
+        if (c.taxa)
+            l.taxaPercentual = QString::fromLatin1(c.taxa);
+        TaxaMantida mantida;
+        Gerar(m.db(), l, 2, o, mantida);
+        EXPECT_EQ(m.ler(QStringLiteral("select list(LP_VALOR, ';') from (select LP_VALOR from LANCPRO order by LP_CODIGO)")).toString(),
+                  QString::fromLatin1(c.esperado))
+            << c.valor << " " << c.percentualB;
+    }
 }
 
 TEST(RepassePercentual, GeneralNumbers)

@@ -122,6 +122,13 @@ TEST_F(TaxaDeContrato, AllOwnersShareTheFeeAndTheMainOwnerTakesTheRest)
               (QStringList{"Taxa (40%)  - Parcela 1/3 | 13.33", "Taxa (40%)  - Parcela 2/3 | 13.33", "Taxa (40%)  - Parcela 3/3 | 13.33",
                            "Taxa (10%)  - Parcela 1/3 | 3.33"}))
         << "two blanks before a co-owner's instalment; each instalment unrounded until stored";
+
+    // 0,05: 40 % is 0,02 and 10 % is 0,005, rounded to 0,01; the main owner's remainder keeps the sum.
+    executar(QStringLiteral("delete from LANCPRO"));
+    pedido.valor = *Currency::parseSql("0.05");
+    pedido.parcelas = 1;
+    TaxaContrato::Gravar(db(), pedido);
+    EXPECT_EQ(lancamentos(QStringLiteral("cast(LP_VALOR as varchar(20))")), (QStringList{"0.02", "0.01", "0.02"}));
 }
 
 TEST_F(TaxaDeContrato, CancelAsksAndInvalidValueOrRefusalWritesNothing)
