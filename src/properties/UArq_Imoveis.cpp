@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -65,14 +64,6 @@ const std::pair<const char *, const char *> TiposImovel[] = {
 QString configuracao(const char *coluna)
 {
     return Ambiente().Configuracao ? Ambiente().Configuracao(QString::fromLatin1(coluna)).trimmed() : QString();
-}
-
-// The statement without its ORDER BY, and that ORDER BY.
-std::pair<QString, QString> semOrdem(const QString &sql)
-{
-    static const QRegularExpression ordem(QStringLiteral("\\sORDER\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = ordem.match(sql);
-    return m.hasMatch() ? std::pair{sql.left(m.capturedStart()), sql.mid(m.capturedStart())} : std::pair{sql, QString()};
 }
 
 QLabel *rotuloLigado(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo)
@@ -375,11 +366,9 @@ ConsultaMontada TFrm_Arq_Imoveis::montarPesquisa(const QString &texto)
     const auto numero = NumeroInteiro(texto.trimmed());
     const bool codigo = numero && *numero >= std::numeric_limits<qint32>::min() && *numero <= std::numeric_limits<qint32>::max();
     // The registry's search, but a whole number is the code alone here:
-    // archived properties keep no boards. The builder appends its conditions
-    // at the end: the list's own order goes back after them.
-    const auto [corpo, ordem] = semOrdem(controle().SQLOriginal);
-    ConsultaMontada m = MontarPesquisaImoveis(corpo, item == 1 ? 1 : 0, cbAgenciaNome->currentText(), codigo ? QString() : texto);
-    m.sql = semOrdem(m.sql).first + ordem;
+    // archived properties keep no boards.
+    ConsultaMontada m =
+        MontarPesquisaImoveis(controle().SQLOriginal, item == 1 ? 1 : 0, cbAgenciaNome->currentText(), codigo ? QString() : texto);
     if (item > 1) {
         m.sql = ControleCadastro::ComCondicao(m.sql, QStringLiteral("(IM.IM_AGENCIA = :PAGENCIA)"));
         m.parametros.append({QStringLiteral("PAGENCIA"), cbAgenciaNome->currentData()});

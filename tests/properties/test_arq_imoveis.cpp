@@ -35,7 +35,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -82,6 +81,7 @@ protected:
         return *janela;
     }
 
+    // The listed codes in the list's order (by address).
     QList<int> codigos()
     {
         QList<int> lista;
@@ -90,7 +90,6 @@ protected:
             return lista;
         for (d.first(); !d.eof(); d.next())
             lista << d.field(QStringLiteral("IM_CODIGO")).asInteger();
-        std::sort(lista.begin(), lista.end());
         return lista;
     }
 
@@ -145,7 +144,7 @@ TEST_F(ArqImoveisTest, PesquisaPorAgenciaCodigoEnderecoOuProprietario)
 {
     TFrm_Arq_Imoveis &j = abrir();
     EXPECT_EQ(j.windowTitle(), QStringLiteral("IMÓVEIS - Arquivo Morto"));
-    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    EXPECT_EQ(codigos(), (QList<int>{5, 123, 8}));
     struct Caso
     {
         int agencia;  // combo item: 0 all, 1 none, else the agency's code
@@ -159,7 +158,7 @@ TEST_F(ArqImoveisTest, PesquisaPorAgenciaCodigoEnderecoOuProprietario)
         {0, "sao joao", {123}, "Endereço, Proprietário ou Placa Contém SAO JOAO"},
         {0, "SÓCI", {5, 8}, "Endereço, Proprietário ou Placa Contém SÓCI"},
         {0, "a'b", {}, "Endereço, Proprietário ou Placa Contém A'B"},
-        {1, "", {8, 123}, "Agência igual a SEM AGÊNCIA / "},
+        {1, "", {123, 8}, "Agência igual a SEM AGÊNCIA / "},
         {7, "", {5}, "Agência igual a 7  -  Batel / "},
         {7, "123", {}, "Agência igual a 7  -  Batel / Código igual a 123"},
     };
@@ -175,10 +174,10 @@ TEST_F(ArqImoveisTest, PesquisaPorAgenciaCodigoEnderecoOuProprietario)
     j.EdtPesquisa->clear();
     j.cbAgenciaNome->setCurrentIndex(0);
     emit j.cbAgenciaNome->activated(0);
-    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    EXPECT_EQ(codigos(), (QList<int>{5, 123, 8}));
     pesquisar(QStringLiteral("123"));
     QTest::mouseClick(j.btnRemover, Qt::LeftButton);
-    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    EXPECT_EQ(codigos(), (QList<int>{5, 123, 8}));
     EXPECT_TRUE(j.EdtPesquisa->text().isEmpty());
     EXPECT_EQ(m.dm.cds_arqimoveis.dst().sql(), j.controle().SQLOriginal);
 }
@@ -286,7 +285,7 @@ TEST_F(ArqImoveisTest, ExcluirDefinitivamente)
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"LOCACOES\""));
     EXPECT_EQ(contar(QStringLiteral("DADCASAS"), QStringLiteral("DC_IMOVEL"), 5), 1);
     EXPECT_TRUE(temFoto(5));
-    EXPECT_EQ(codigos(), (QList<int>{5, 8, 123}));
+    EXPECT_EQ(codigos(), (QList<int>{5, 123, 8}));
 
     // Restored meanwhile by another workstation: not deleted.
     escolher(123);
