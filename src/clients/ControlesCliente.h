@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/forms/ControlesEdicao.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,9 +22,6 @@ class DbGrid;
 }
 
 // The controls the client screens and dialogs build alike.
-
-// An edit named `nome` bound to `campo` of the source (none when empty).
-QLineEdit *EditLigado(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo);
 
 // An edit bound to a column, named "Edt" and the column without its prefix.
 QLineEdit *EditDoCampo(QWidget *pai, ds::DataSource *fonte, const char *campo);
@@ -59,37 +58,3 @@ private:
 ds::DbGrid *GradeColunas(QWidget *pai, ds::DataSource *fonte, const QStringList &colunas);
 void MostrarColunas(ds::DbGrid *grade);
 
-// A code edit, the plain name edit beside it and the look-up button "...",
-// on one row.
-struct LinhaCodigo
-{
-    QLineEdit *codigo;
-    QLineEdit *nome;
-    QPushButton *botao;
-    QHBoxLayout *linha;
-};
-LinhaCodigo CriarLinhaCodigo(QWidget *pai, ds::DataSource *fonte, const char *campo, const char *edtCodigo, const char *edtNome,
-                             const char *botao);
-
-// The row "&Incluir", "&Gravar", "&Excluir" … "&Fechar" of the small editing dialogs.
-struct BotoesEdicao
-{
-    QPushButton *incluir;
-    QPushButton *gravar;
-    QPushButton *excluir;
-    QPushButton *fechar;
-    QHBoxLayout *linha;
-};
-BotoesEdicao CriarBotoesEdicao(QWidget *pai);
-
-// The top of the small editing dialogs: the client's name in bold
-// (LblCliente) over the list (DBGrid1) of `fonte`, laid out in `v`.
-struct CabecalhoLista
-{
-    QLabel *cliente;
-    ds::DbGrid *grade;
-};
-CabecalhoLista CriarCabecalhoLista(QWidget *pai, QVBoxLayout *v, ds::DataSource *fonte);
-
-// A handler whose errors go to the application's handler, followed by `depois`.
-std::function<void()> Seguro(std::function<void()> passo, std::function<void()> depois = {});

@@ -1,12 +1,12 @@
 #include "clients/FichaCliente.h"
 
 #include "clients/ControlesCliente.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -131,19 +131,7 @@ void FichaCliente::MostrarDados()
 
 void FichaCliente::SoCamposDoRegistro()
 {
-    using ds::FieldBinding;
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        if (!FieldBinding::ligado(e))
-            e->setReadOnly(true);
-    for (QPlainTextEdit *e : findChildren<QPlainTextEdit *>())
-        if (!FieldBinding::ligado(e))
-            e->setReadOnly(true);
-    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
-        if (qobject_cast<QPushButton *>(b))
-            b->hide();
-        else if (!FieldBinding::ligado(b))
-            b->setEnabled(false);
-    }
+    ::SoCamposDoRegistro(this);
 }
 
 void FichaCliente::montarDadosPessoais(ds::DataSource *fonteFones)

@@ -2,58 +2,59 @@
 
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
+#include "common/library/DireitosUsuario.h"
+#include "contracts/ciclo/DialogoLocacao.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 const DefVinculos Grupos{
-    "Frm_Grupos_Locacoes",
-    "Grupos de Locações - Cadastro",
-    "Cadastro de Grupos de Locações",
-    "LOCACOESGRUPOS",
-    "LG_LOCACAO",
-    "LG_GRUPO",
-    "GO_CODIGO",
-    "GO_DESCRICAO",
-    "Grupo",
-    "Grupo",
-    "Descrição",
-    "Informe o código",
-    "Informe o nome",
-    "Clique para acessar o cadastro",
-    &TDMSearch::cds_gruposlocacoes,
-    "GRUPOS DE LOCAÇÕES - Consulta",
-    "GO_CODIGO",
-    "GO_DESCRICAO",
-    "Grupo já incluido neste cadastro de locação!",
-    "Você deve gravar ou excluir o grupo atual para posteriormente incluir outro grupo!",
-    "Você deve informar o grupo para posteriormente gravar!",
-    nullptr,
-    true,
+    .objeto = "Frm_Grupos_Locacoes",
+    .titulo = "Grupos de Locações - Cadastro",
+    .rotuloDono = "LblLocacao",
+    .tabela = "LOCACOESGRUPOS",
+    .campoDono = "LG_LOCACAO",
+    .campoCodigo = "LG_GRUPO",
+    .campoCodigoJuntado = "GO_CODIGO",
+    .campoNome = "GO_DESCRICAO",
+    .colunas = {{"LG_GRUPO", "Grupo"}, {"GO_DESCRICAO", "Descrição"}},
+    .estenderTexto = true,
+    .edtCodigo = "EdtCodigo",
+    .edtNome = "EdtNome",
+    .botaoConsulta = "BtnConsulta",
+    .rotuloCodigo = "Grupo",
+    .dicaCodigo = "Informe o código",
+    .dicaNome = "Informe o nome",
+    .dicaBotao = "Clique para acessar o cadastro",
+    .lista = &TDMSearch::cds_gruposlocacoes,
+    .tituloLista = "GRUPOS DE LOCAÇÕES - Consulta",
+    .listaCodigo = "GO_CODIGO",
+    .listaNome = "GO_DESCRICAO",
+    .jaIncluido = "Grupo já incluido neste cadastro de locação!",
+    .gravarOuExcluirAntesDeIncluir = "Você deve gravar ou excluir o grupo atual para posteriormente incluir outro grupo!",
+    .codigoVazio = "Você deve informar o grupo para posteriormente gravar!",
+    .consultaDescartaEdicao = true,
 };
 
 } // namespace
 
 TFrm_Grupos_Locacoes::TFrm_Grupos_Locacoes(QWidget *owner, TDM &dm)
-    : VinculosLocacao(owner, dm, dm.cds_locacoesgrupos, Grupos)
+    : DialogoVinculos(owner, dm, dm.cds_locacoesgrupos, Grupos,
+                      DireitosUsuario::Flag(QStringLiteral("US_CADLOCACOES")) == QLatin1String("C"))
 {
+    m_layout->insertWidget(0, DialogoLocacao::Cabecalho(QStringLiteral("Cadastro de Grupos de Locações"), QStringLiteral("Velquora")));
+    m_focoAposConsulta = BtnIncluir;
     setLocacao(0);
 }
 
-TFrm_Grupos_Locacoes::~TFrm_Grupos_Locacoes()
-{
-    if (!m_aberto)
-        return;
-    if (EmEdicao(m_vinculos))
-        m_vinculos.cancel();
-    m_vinculos.close();
-    m_vinculos.dst().setSql(m_sqlBase);
-}
+TFrm_Grupos_Locacoes::~TFrm_Grupos_Locacoes() = default;
 
 void TFrm_Grupos_Locacoes::setLocacao(int codigo)
 {
-    m_locacao = codigo;
+    m_dono = codigo;
     LblLocacao->setText(QStringLiteral("Locação: ") + QString::number(codigo));
 }
 
@@ -61,14 +62,9 @@ void TFrm_Grupos_Locacoes::setLocacao(int codigo)
 // the caller set.
 void TFrm_Grupos_Locacoes::showEvent(QShowEvent *evento)
 {
-    VinculosLocacao::showEvent(evento);
+    DialogoVinculos::showEvent(evento);
     if (m_aberto)
         return;
     m_aberto = true;
-    m_sqlBase = m_vinculos.dst().sql();
-    m_vinculos.close();
-    m_vinculos.dst().setSql(m_sqlBase + QStringLiteral(" where LG_LOCACAO = :PLG_LOCACAO"));
-    m_vinculos.dst().setParam(QStringLiteral("PLG_LOCACAO"), m_locacao);
-    m_vinculos.open();
-    atualizar();
+    abrirVinculos();
 }

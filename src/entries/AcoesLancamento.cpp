@@ -8,6 +8,7 @@
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCad_Pai.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
@@ -15,6 +16,8 @@
 #include "entries/ExclusaoLancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "platform/data/DataSet.h"
+#include "platform/core/Dinheiro.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
@@ -32,8 +35,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace AcoesLancamento {
 
@@ -56,6 +62,11 @@ QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p)
     q.setParam(QStringLiteral("P"), p);
     q.open();
     return q.eof() ? QVariant() : q.value(0);
+}
+
+QVariant NomeFornecedor(const QSqlDatabase &db, const QVariant &codigo)
+{
+    return Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo);
 }
 
 QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
@@ -104,41 +115,61 @@ void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWi
     h->addLayout(direita, 2);
 }
 
-QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
-                       std::initializer_list<QWidget *> aDireita)
+PainelParcelas MontarPainelParcelas(QWidget *pai, const char *nome, const char *nomeQuantidade, int minimo)
 {
-    tela.setWindowTitle(titulo);
-    tela.LblTitulo->setText(legenda);
-    auto *botao = Nomeado(new QPushButton(busca, tela.TSConsulta), "btnProcuraLocacao");
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(botao);
-    rodape->addStretch();
-    for (QWidget *w : aDireita)
-        rodape->addWidget(w);
-    static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
-    return botao;
+    PainelParcelas p;
+    p.caixa = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), pai), nome);
+    p.quantidade = Nomeado(new QSpinBox(p.caixa), nomeQuantidade);
+    p.quantidade->setRange(minimo, 999);
+    p.controle = Caixa(p.caixa, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
+    p.inicial = Nomeado(new QSpinBox(p.caixa), "EdtParcelaInicial");
+    p.inicial->setRange(1, 999);
+    auto *f = new QFormLayout(p.caixa);
+    f->addRow(QStringLiteral("Quantidade de Parcelas"), p.quantidade);
+    f->addRow(p.controle);
+    f->addRow(QStringLiteral("Número da Parcela Inicial"), p.inicial);
+    f->setRowVisible(p.inicial, false);
+    QObject::connect(p.controle, &QCheckBox::toggled, p.caixa, [f, inicial = p.inicial](bool marcado) {
+        f->setRowVisible(inicial, marcado);
+        inicial->setValue(1);
+    });
+    return p;
 }
 
-QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave)
+Cabecalho MontarCabecalho(TFrm_Cad_Pai &tela, const char *chaveTutorial, const QString &titulo, const QString &legenda, const QString &busca,
+                          const AcoesCabecalho &acoes)
 {
-    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QString::fromLatin1(chave)).trimmed());
+    Cabecalho c;
+    tela.setWindowTitle(titulo);
+    tela.LblTitulo->setText(legenda);
+    const QUrl url(LerIniSistema(QStringLiteral("CONFIG"), QString::fromLatin1(chaveTutorial)).trimmed());
     const QString esquema = url.scheme().toLower();
     const QString endereco =
         url.isValid() && (esquema == u"http" || esquema == u"https") && !url.host().isEmpty() ? url.toString() : QString();
-    auto *botao = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), tela.TSConsulta), "btnTutorial");
-    QObject::connect(botao, &QPushButton::clicked, botao, [endereco] { AreaTrabalho::Abrir(endereco); });
-    botao->setVisible(!endereco.isEmpty());
-    return botao;
-}
+    c.tutorial = Nomeado(new QPushButton(QStringLiteral("Ver Tutorial"), tela.TSConsulta), "btnTutorial");
+    QObject::connect(c.tutorial, &QPushButton::clicked, c.tutorial, [endereco] { AreaTrabalho::Abrir(endereco); });
+    c.tutorial->setVisible(!endereco.isEmpty());
+    c.procura = Nomeado(new QPushButton(busca, tela.TSConsulta), "btnProcuraLocacao");
+    QObject::connect(c.procura, &QPushButton::clicked, &tela, acoes.procurar);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(c.procura);
+    rodape->addStretch();
+    rodape->addWidget(c.tutorial);
+    static_cast<QVBoxLayout *>(tela.TSConsulta->layout())->addLayout(rodape);
 
-void LigarRelatorio(TFrm_Cad_Pai &tela)
-{
+    c.botoes.recibo = tela.AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
+    c.botoes.lancar = tela.AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
+    QObject::connect(c.botoes.recibo, &QPushButton::clicked, &tela, acoes.recibo);
     tela.BtnRelatorio->show();
     QObject::connect(tela.BtnRelatorio, &QPushButton::clicked, &tela, [&tela] {
         if (tela.controle().dados().state() != ds::DataSetState::Browse)
             Aviso(QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"),
                   QStringLiteral("[ATENÇÃO]"));
     });
+    QObject::connect(tela.DtSrc, &ds::DataSource::dataChanged, &tela, acoes.mudou);
+    QObject::connect(tela.DtSrc, &ds::DataSource::scrolled, &tela, acoes.mudou);
+    QObject::connect(tela.DtSrc, &ds::DataSource::dataSetChanged, &tela, acoes.mudou);
+    return c;
 }
 
 namespace {
@@ -168,6 +199,17 @@ void AoClicar(QWidget *controle, const std::function<void()> &acao)
     controle->setCursor(Qt::PointingHandCursor);
 }
 
+void ConsultarGrupo(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo)
+{
+    AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, nome,
+                                            [prefixo](const ds::DataSet &escolhido, ds::DataSet &registro) {
+                                                const QVariant descricao = escolhido.field(QStringLiteral("GL_DESCRICAO")).value();
+                                                registro.field(prefixo + QStringLiteral("GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
+                                                registro.field(QStringLiteral("GL_DESCRICAO")).setValue(descricao);
+                                                registro.field(prefixo + QStringLiteral("DESCRICAO")).setValue(descricao);
+                                            }});
+}
+
 void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo)
 {
     AbrirConsultaCodigo(tela, *tela.DtSrc, {QStringLiteral("FORNECEDORES - Consulta"), DMSearch->cds_fornecedores, nome,
@@ -177,13 +219,16 @@ void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &cam
                                             }});
 }
 
-void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo, bool doImovel,
                            const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher)
 {
+    const ds::DataSet &d = tela.controle().dados();
+    const int locacao = doImovel ? 0 : d.field(prefixo + QStringLiteral("LOCACAO")).asInteger();
+    const int imovel = doImovel ? d.field(prefixo + QStringLiteral("IMOVEL")).asInteger()
+                                : Ler(BancoPrincipal(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
     // The look-up binds the typed name to its parameter; the owner's code is
     // a whole number read from the record.
-    const bool encerrada =
-        locacao > 0 && !Ler(BancoPrincipal(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull();
+    const bool encerrada = locacao > 0 && LocacaoEncerrada(BancoPrincipal(), locacao);
     const QString origem = encerrada ? QStringLiteral("LOCACAOPARTICIPANTES P join CLIENTES CL on CL.CL_CODIGO = P.LP_CLIENTE "
                                                       "where P.LP_LOCACAO = %1")
                                                .arg(locacao)
@@ -199,6 +244,32 @@ void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int
                                                 escolher(registro, escolhido.field(QStringLiteral("CL_CODIGO")).value(),
                                                          escolhido.field(QStringLiteral("CL_NOME")).asString());
                                             }});
+}
+
+ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const ds::DataSet &d, bool doImovel, int codigo,
+                                                 std::initializer_list<QWidget *> linha, const QCheckBox *participante, QCheckBox *dividir)
+{
+    ParcelasProprietario::Cotas cotas;
+    if (codigo > 0)
+        cotas = doImovel ? ParcelasProprietario::CotasDoImovel(db, codigo) : ParcelasProprietario::CotasDaLocacao(db, codigo);
+    const bool tem = !cotas.lista.isEmpty();
+    for (QWidget *w : linha)
+        w->setVisible(tem);
+    dividir->setVisible(tem && d.state() == ds::DataSetState::Insert && !participante->isChecked());
+    return cotas;
+}
+
+bool ConferirFornecedor(const QLineEdit *codigo, QSpinBox *parcelas, int quantidade, unsigned icone, QCheckBox *taxa, const QVariant &opcao)
+{
+    if (codigo->text().trimmed().isEmpty()) {
+        Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"), icone);
+        return false;
+    }
+    if (parcelas->value() == 0)
+        parcelas->setValue(qMax(quantidade, 1));
+    if (taxa && !opcao.isNull())
+        taxa->setChecked(true);
+    return true;
 }
 
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
@@ -245,7 +316,6 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
 
     const auto dados = [&tela]() -> ds::DataSet & { return tela.controle().dados(); };
     const QString campoFornecedor = QString::fromLatin1(campos.fornecedor);
-    const QString campoPercentual = QString::fromLatin1(campos.percentual);
     const QString campoContaPagar = QString::fromLatin1(campos.contaPagar);
     QObject::connect(p.botao, &QPushButton::clicked, &tela, [&tela, p, campoFornecedor] { ConsultarFornecedor(tela, p.nome, campoFornecedor); });
     LigarTeclasConsulta({p.codigo, p.nome}, {}, [p] { p.botao->click(); });
@@ -253,7 +323,7 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
         const QString codigo = p.codigo->text().trimmed();
         if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
             return;
-        const QVariant nome = Ler(BancoPrincipal(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        const QVariant nome = NomeFornecedor(BancoPrincipal(), codigo.toInt());
         if (nome.isNull()) {
             Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"), Dialogos::MB_ICONERROR);
             p.codigo->setFocus();
@@ -277,22 +347,20 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
         if (!cobrar)
             liberarTaxa(false);
     });
-    QObject::connect(p.opcao, &QButtonGroup::idClicked, &tela, [p, dados, campoPercentual, &configuracoes](int escolhida) {
-        const bool doConfiguracoes = escolhida == 1;
-        p.percentual->setReadOnly(doConfiguracoes);
-        if (doConfiguracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(campoPercentual).setValue(configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-    });
+    LigarOpcaoTaxa(tela, p.opcao, p.percentual, QString::fromLatin1(campos.percentual), configuracoes);
     AoClicar(p.contaPagar, [dados, campoContaPagar] { AbrirContaPagar(dados(), campoContaPagar); });
     return p;
 }
 
-BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela)
+void LigarOpcaoTaxa(TFrm_Cad_Pai &tela, QButtonGroup *opcao, QLineEdit *percentual, const QString &campo, const ds::DataSet &configuracoes)
 {
-    BotoesLancamento b;
-    b.recibo = tela.AdicionarBotao("BtnRecibo", QStringLiteral("&Recibo"), QStringLiteral("Recibo|Imprimir um recibo deste lançamento"));
-    b.lancar = tela.AdicionarBotao("BtnLancar", QStringLiteral("&Lançar..."), QStringLiteral("Lançar|Lançar no caixa ou conta corrente"));
-    return b;
+    QObject::connect(opcao, &QButtonGroup::idClicked, &tela, [&tela, percentual, campo, &configuracoes](int escolhida) {
+        const bool doConfiguracoes = escolhida == 1;
+        percentual->setReadOnly(doConfiguracoes);
+        ds::DataSet &d = tela.controle().dados();
+        if (doConfiguracoes && d.state() != ds::DataSetState::Browse)
+            d.field(campo).setValue(configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
+    });
 }
 
 void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes)
@@ -331,17 +399,71 @@ void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &def)
     }
 }
 
-void AvisoMesSubstituido()
+bool LocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao)
 {
-    Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
-                         "pelo mês de início da locação."),
-          QStringLiteral("Atenção (Mês de Referência)"));
+    return !Ler(db, QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull();
+}
+
+void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao)
+{
+    if (LocacaoEncerrada(db, locacao))
+        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+}
+
+void ProcurarPelaConsulta(TFrm_Cad_Pai &tela, Cadeia &lista, const QString &coluna, unsigned icone)
+{
+    if (tela.controle().dados().state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"), icone);
+        return;
+    }
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(&tela, lista));
+    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
+    if (!tela.EdtPesquisa->text().trimmed().isEmpty()) {
+        dialogo->EdtPesquisa->setText(tela.EdtPesquisa->text());
+        dialogo->BtnExecutaPesquisaClick();
+    }
+    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
+        return;
+    tela.EdtPesquisa->setText(lista.field(coluna).asString());
+    tela.BtnExecutaPesquisa->click();
+}
+
+QVariantMap ColunasNovas(const ds::DataSet &d, const QString &prefixo)
+{
+    QVariantMap colunas;
+    const QString chave = prefixo + QStringLiteral("CODIGO");
+    for (const ds::Field *f : d.fields())
+        if (f->name().startsWith(prefixo) && f->name() != chave && !f->isNull())
+            colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+    return colunas;
+}
+
+int ConfirmarParcelas(int quantidade)
+{
+    if (quantidade > 12
+        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
+                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
+                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
+        return 1;
+    return quantidade;
+}
+
+void AplicarMes(ds::DataSet &d, const QString &prefixo, const GravacaoLancLoc::MesDoLancamento &mes)
+{
+    if (mes.substituido)
+        Aviso(QStringLiteral("Mês de referência não pode ser menor do que a data de início da locação.\rMês de referência será substituído "
+                             "pelo mês de início da locação."),
+              QStringLiteral("Atenção (Mês de Referência)"));
+    d.field(prefixo + QStringLiteral("MESREF")).setValue(mes.mesRef);
+    if (mes.vencimento.isValid())
+        d.field(prefixo + QStringLiteral("VENCIMENTO")).setValue(mes.vencimento);
 }
 
 bool ConfirmaExclusaoComContaPagar(const QSqlDatabase &db, const QString &contaPagar, const QVariant &fornecedor)
 {
     return Pergunta(QStringLiteral("Atenção, lançamento vinculado com a conta a pagar ") + contaPagar + QStringLiteral(" do fornecedor ")
-                    + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+                    + NomeFornecedor(db, fornecedor).toString()
                     + QStringLiteral(".\r\rConta a pagar não será alterada caso este lançamento for excluído.\r\rDeseja prosseguir com a "
                                      "exclusão deste lançamento?"));
 }
@@ -364,18 +486,34 @@ void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor
     Aviso(QStringLiteral("Existe uma conta a pagar vinculada com este lançamento. Revise-a para não haver conflito de informações.\r\n\r\n"
                          "Fornecedor: ")
               + fornecedor.toString() + u' '
-              + Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), fornecedor).toString()
+              + NomeFornecedor(db, fornecedor).toString()
               + QStringLiteral("\r\nConta a Pagar: ") + contaPagar.toString(),
           QStringLiteral("Aviso"), Dialogos::MB_ICONINFORMATION);
 }
 
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas)
 {
-    pagar.nomeFornecedor = Ler(db, QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), pagar.fornecedor).toString();
+    pagar.nomeFornecedor = NomeFornecedor(db, pagar.fornecedor).toString();
     Tfrm_DadosRepasseContaPagar dialogo(dono, db, pagar);
     for (const ContaPagarRepasse::Parcela &p : ContaPagarRepasse::ParcelasDoCredito(pagar.totalCredito, qMax(parcelas, 1), primeiro))
         dialogo.AdicionarParcela(p);
     dialogo.exec();
+}
+
+void ContaPagarDoLancamento(TFrm_Cad_Pai &tela, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QString &prefixo, int quantidade,
+                            bool cobrarTaxa, const QString &campoTaxa, int parcelas)
+{
+    ds::DataSet &d = tela.controle().dados();
+    const auto campo = [&d, &prefixo](const char *nome) -> ds::Field & { return d.field(prefixo + QLatin1String(nome)); };
+    pagar.fornecedor = campo("FORNECEDOR").asInteger();
+    pagar.descricao = campo("DESCRICAO").asString();
+    pagar.locacao = campo("LOCACAO").isNull() && d.findField(prefixo + QStringLiteral("IMOVEL")) ? campo("IMOVEL").value() : campo("LOCACAO").value();
+    Currency total = campo("VALOR").asCurrency() * quantidade;
+    if (cobrarTaxa)
+        total -= ValorDoPercentual(total, d.field(campoTaxa).asCurrency());
+    pagar.totalCredito = total;
+    ContaPagar(&tela, db, pagar, campo("VENCIMENTO").isNull() ? Relogio::Hoje() : campo("VENCIMENTO").asDate(), parcelas);
+    d.refresh();
 }
 
 bool PermiteDirecao(const Direitos &direitos, const QString &debCred)
@@ -412,6 +550,11 @@ bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const
         if (!PodeDirecao(direitos, Ler(db, sqlDebCred, codigo).toString(), true))
             return false;
     return true;
+}
+
+void LiberarEdicao(TFrm_Cad_Pai &tela, const Direitos &direitos, const QString &debCred)
+{
+    tela.DtSrc->setAutoEdit(PermiteDirecao(direitos, debCred) && !tela.controle().somenteLeitura());
 }
 
 void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "entries/ContaPagarRepasse.h"
+#include "entries/GravacaoLancLoc.h"
+#include "entries/ParcelasProprietario.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QDate>
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 
 class Cadeia;
@@ -40,6 +43,9 @@ bool Pergunta(const QString &texto, const QString &titulo = {});
 // The first column of the first row of `sql` with parameter :P.
 QVariant Ler(const QSqlDatabase &db, const QString &sql, const QVariant &p);
 
+// Supplier `codigo`'s name; null when there is no such supplier.
+QVariant NomeFornecedor(const QSqlDatabase &db, const QVariant &codigo);
+
 // A control with its object name.
 template<class W>
 W *Nomeado(W *w, const char *nome)
@@ -59,27 +65,35 @@ QHBoxLayout *Linha(std::initializer_list<QWidget *> controles);
 // The record tab: the entry's fields on the left, its side panels stacked on the right.
 void DuasColunas(QWidget *pagina, QFormLayout *campos, std::initializer_list<QWidget *> paineis);
 
-// The window's title and caption, and on the list tab's bottom bar the
-// button that picks a rental or property to search (its text `busca`), with
-// `aDireita` at the bar's right end.
-QPushButton *Cabecalho(TFrm_Cad_Pai &tela, const QString &titulo, const QString &legenda, const QString &busca,
-                       std::initializer_list<QWidget *> aDireita = {});
-// "Ver Tutorial": opens the web address kept under CONFIG/`chave` of the
-// settings file; hidden while there is none (or it is no http(s) address).
-QPushButton *BotaoTutorial(TFrm_Cad_Pai &tela, const char *chave);
-// The report button prints nothing here: while a record is edited it says so.
-void LigarRelatorio(TFrm_Cad_Pai &tela);
 // `acao` runs when the control is clicked (a label that opens something).
 void AoClicar(QWidget *controle, const std::function<void()> &acao);
 
+// "GRUPOS DE LANÇAMENTO - Consulta" for the record of `tela`: the chosen
+// group's code in `prefixo`GRUPO, its description in GL_DESCRICAO (shown by
+// `nome`) and in `prefixo`DESCRICAO.
+void ConsultarGrupo(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo);
 // "FORNECEDORES - Consulta" for the record of `tela`: the chosen supplier's
 // code in `campo`, its name in `nome`.
 void ConsultarFornecedor(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &campo);
-// "PARTICIPANTES DA LOCAÇÃO - Consulta" over the co-owners of an ended
-// rental (`locacao`, its own shares) or else of property `imovel`, names
-// containing the typed text in `nome`: `escolher` takes the chosen co-owner.
-void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, int locacao, int imovel,
+// "PARTICIPANTES DA LOCAÇÃO - Consulta" over the co-owners of the record's
+// rental (`prefixo`LOCACAO; an ended one's own shares, else its property's)
+// or, when `doImovel`, of its property (`prefixo`IMOVEL), names containing
+// the typed text in `nome`: `escolher` takes the chosen co-owner.
+void ConsultarParticipante(TFrm_Cad_Pai &tela, QLineEdit *nome, const QString &prefixo, bool doImovel,
                            const std::function<void(ds::DataSet &registro, const QVariant &codigo, const QString &nome)> &escolher);
+// The co-owners of an entry's rental `codigo` (of its property when
+// `doImovel`; none while `codigo` is 0): the row that picks one (`linha`)
+// shows where there are any, and "Dividir com Participantes" (`dividir`)
+// only on a new entry whose co-owner box (`participante`) is not ticked.
+ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const ds::DataSet &d, bool doImovel, int codigo,
+                                                 std::initializer_list<QWidget *> linha, const QCheckBox *participante, QCheckBox *dividir);
+// Before a new supplier entry is saved: refused, with the notice (`icone`),
+// while `codigo` holds no supplier code; the payable's instalment count
+// `parcelas` left at 0 becomes the entry's `quantidade` (1 at least); the
+// fee box `taxa`, when given, is ticked for an entry with a fee option
+// (`opcao` not null).
+bool ConferirFornecedor(const QLineEdit *codigo, QSpinBox *parcelas, int quantidade, unsigned icone, QCheckBox *taxa = nullptr,
+                        const QVariant &opcao = {});
 // A click on the code of the payable linked to the current entry (`campo`):
 // asks and opens the payables registry, or says why it cannot.
 void AbrirContaPagar(const ds::DataSet &d, const QString &campo);
@@ -110,13 +124,52 @@ struct PainelFornecedor
 };
 PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const CamposFornecedor &campos, const ds::DataSet &configuracoes);
 
+// The instalments box of a new entry (its object name `nome`): how many
+// (`nomeQuantidade`, from `minimo`), whether they are numbered and, while
+// that is ticked, the first one's number (back to 1 whenever the box
+// changes).
+struct PainelParcelas
+{
+    QGroupBox *caixa;
+    QSpinBox *quantidade;
+    QCheckBox *controle;
+    QSpinBox *inicial;
+};
+PainelParcelas MontarPainelParcelas(QWidget *pai, const char *nome, const char *nomeQuantidade, int minimo);
+
+// The fee option of `tela`'s record: "Configurações" (`opcao`'s second
+// button) takes the settings' CF_TAXAADM into `campo` while editing and
+// locks its edit `percentual`; "Personalizado" lets it be typed.
+void LigarOpcaoTaxa(TFrm_Cad_Pai &tela, QButtonGroup *opcao, QLineEdit *percentual, const QString &campo, const ds::DataSet &configuracoes);
+
 // "&Lançar..." and "&Recibo" on the toolbar.
 struct BotoesLancamento
 {
     QPushButton *lancar;
     QPushButton *recibo;
 };
-BotoesLancamento AdicionarLancarRecibo(TFrm_Cad_Pai &tela);
+// The frame of the tenant and owner registries: the window's title and
+// caption; on the list tab's bottom bar the button that picks a rental or
+// property to search (its text `busca`) and at the bar's right end "Ver
+// Tutorial", which opens the web address kept under CONFIG/`chaveTutorial`
+// of the settings file (hidden while there is none, or it is no http(s)
+// address); "&Lançar..." and "&Recibo" on the toolbar; the report button,
+// which prints nothing here and says so while a record is edited. `mudou`
+// runs whenever the record moves or changes.
+struct Cabecalho
+{
+    QPushButton *procura;
+    QPushButton *tutorial;
+    BotoesLancamento botoes;
+};
+struct AcoesCabecalho
+{
+    std::function<void()> procurar;
+    std::function<void()> recibo;
+    std::function<void()> mudou;
+};
+Cabecalho MontarCabecalho(TFrm_Cad_Pai &tela, const char *chaveTutorial, const QString &titulo, const QString &legenda, const QString &busca,
+                          const AcoesCabecalho &acoes);
 // Both want a stored entry being browsed; posting its dialog too.
 void AtualizarLancarRecibo(const ds::DataSet &d, const QString &campoCodigo, const BotoesLancamento &botoes);
 
@@ -136,8 +189,27 @@ struct Pesquisa
 };
 void Pesquisar(TFrm_Cad_Pai &tela, Cadeia &lista, const Pesquisa &pesquisa);
 
-// The notice of a reference month replaced by the rental's start month.
-void AvisoMesSubstituido();
+// Whether rental `locacao` has ended; the notice that it has, when it has.
+bool LocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
+void AvisoLocacaoEncerrada(const QSqlDatabase &db, const QVariant &locacao);
+
+// The search by a rental or property picked in "LOCAÇÕES - Consulta" over
+// `lista` (searched first for the quick search's text, when there is some):
+// the chosen row's `coluna` becomes the quick search. Refused, with a
+// notice (`icone`), while a record is edited.
+void ProcurarPelaConsulta(TFrm_Cad_Pai &tela, Cadeia &lista, const QString &coluna, unsigned icone);
+
+// A new entry's typed columns: those of the record starting with `prefixo`
+// that hold a value, all but its key `prefixo`CODIGO.
+QVariantMap ColunasNovas(const ds::DataSet &d, const QString &prefixo);
+// How many instalment entries to make of the `quantidade` typed: more than
+// 12 are asked for first, and a no makes only one.
+int ConfirmarParcelas(int quantidade);
+
+// The month worked out for the typed one into the record (`prefixo`MESREF,
+// and `prefixo`VENCIMENTO when it has a due date), with the notice when the
+// rental's start month replaced it.
+void AplicarMes(ds::DataSet &d, const QString &prefixo, const GravacaoLancLoc::MesDoLancamento &mes);
 
 // The question before deleting an entry passed on to supplier payable
 // `contaPagar`: whether to go on.
@@ -154,6 +226,15 @@ void AvisoContaPagarVinculada(const QSqlDatabase &db, const QVariant &fornecedor
 // The payables dialog for the entries `pagar` marks, its instalments split
 // from `pagar.totalCredito` over `parcelas` from `primeiro`.
 void ContaPagar(QWidget *dono, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QDate &primeiro, int parcelas);
+
+// The payables step of `tela`'s current entry (columns by `prefixo`):
+// `pagar` (its origin and entries) gets the entry's supplier, description
+// and rental (its property when it has none), and a credit of `quantidade`
+// times the entry's value, less the fee at `campoTaxa` when `cobrarTaxa`,
+// split over `parcelas` from the entry's due date (today without one); the
+// list is read again after.
+void ContaPagarDoLancamento(TFrm_Cad_Pai &tela, const QSqlDatabase &db, ContaPagarRepasse::Dados pagar, const QString &prefixo, int quantidade,
+                            bool cobrarTaxa, const QString &campoTaxa, int parcelas);
 
 // A registry's rights: the module ("S" full, "C" consultation, "N" none)
 // and, under "S", the debit and credit rights whose "N" forbids that direction.
@@ -176,6 +257,8 @@ bool PodeIncluir(const Direitos &direitos);
 // Every marked row of a direction the user may delete; `sqlDebCred` reads a
 // row's direction from its key :P.
 bool PodeExcluirMarcados(const Direitos &direitos, const QSqlDatabase &db, const QString &sqlDebCred, const QList<qint64> &codigos);
+// A stored entry of a direction the user may not make opens read-only.
+void LiberarEdicao(TFrm_Cad_Pai &tela, const Direitos &direitos, const QString &debCred);
 // A "C" user only browses: the writing buttons and `botoes` go.
 void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initializer_list<QWidget *> botoes);
 

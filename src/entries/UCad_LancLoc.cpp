@@ -8,7 +8,6 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
-#include "common/forms/UCon_Pai.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
@@ -38,9 +37,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QScopeGuard>
-
-#include <memory>
 
 using namespace AcoesLancamento;
 
@@ -65,20 +61,15 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
     , m_dm(dm)
 {
     FecharListaAoSair = true;
-    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCLOC");
-    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
-                                  QStringLiteral("LOCAÇÃO"), {btnTutorial});
     montarCadastro();
-    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
-    BtnRecibo = botoes.recibo;
-    BtnLancar = botoes.lancar;
-    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::BtnReciboClick);
-    connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancLoc::btnProcuraLocacaoClick);
-    LigarRelatorio(*this);
-
-    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancLoc::DtSrcDataChange);
+    const Cabecalho c =
+        MontarCabecalho(*this, "TUTORIAL_LANCLOC", QStringLiteral("LOCAÇÕES - Lançamentos aos Locatários"), QStringLiteral("Lançamentos aos Locatários"),
+                        QStringLiteral("LOCAÇÃO"),
+                        {[this] { btnProcuraLocacaoClick(); }, [this] { BtnReciboClick(); }, [this] { DtSrcDataChange(); }});
+    btnProcuraLocacao = c.procura;
+    btnTutorial = c.tutorial;
+    BtnRecibo = c.botoes.recibo;
+    BtnLancar = c.botoes.lancar;
     resize(QSize(900, 640));
 }
 
@@ -123,21 +114,11 @@ void TFrm_Cad_LancLoc::montarCadastro()
     MemoObs->setFixedHeight(50);
     LblMultiplo = Nomeado(new QLabel(t), "LblMultiplo");
 
-    GbParcelas = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), t), "GbParcelas");
-    EdtQtdeParcelas = Nomeado(new QSpinBox(GbParcelas), "EdtQtdeParcelas");
-    EdtQtdeParcelas->setRange(0, 999);
-    ckControleParc = Caixa(GbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
-    EdtParcelaInicial = Nomeado(new QSpinBox(GbParcelas), "EdtParcelaInicial");
-    EdtParcelaInicial->setRange(1, 999);
-    auto *fp = new QFormLayout(GbParcelas);
-    fp->addRow(QStringLiteral("Quantidade de Parcelas"), EdtQtdeParcelas);
-    fp->addRow(ckControleParc);
-    fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
-    fp->setRowVisible(EdtParcelaInicial, false);
-    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
-        fp->setRowVisible(EdtParcelaInicial, marcado);
-        EdtParcelaInicial->setValue(1);
-    });
+    const PainelParcelas parcelas = MontarPainelParcelas(t, "GbParcelas", "EdtQtdeParcelas", 0);
+    GbParcelas = parcelas.caixa;
+    EdtQtdeParcelas = parcelas.quantidade;
+    ckControleParc = parcelas.controle;
+    EdtParcelaInicial = parcelas.inicial;
 
     LblPainel = Nomeado(new QLabel(t), "LblPainel");
     LblPainel->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -149,13 +130,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
     auto *opcao = Nomeado(new QGroupBox(GbProprietario), "DBRadioGroup1");
     DBRadioGroup1 = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
     ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LL_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
-    // "Configurações" takes the settings' fee, "Personalizado" lets it be typed.
-    connect(DBRadioGroup1, &QButtonGroup::idClicked, this, [this](int opcao) {
-        const bool configuracoes = opcao == 1;
-        EdtTaxaPercentual->setReadOnly(configuracoes);
-        if (configuracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-    });
+    LigarOpcaoTaxa(*this, DBRadioGroup1, EdtTaxaPercentual, QStringLiteral("LL_TAXAADMPORCENTAGEM"), m_dm.cds_configuracoes);
     CbApenasAdm = Caixa(GbProprietario, "CbApenasAdm", "Cobrar APENAS Taxa de Administração");
     CbGarantia = Caixa(GbProprietario, "CbGarantia", "Lançamento Proprietário com Garantia");
     CBDividir = Caixa(GbProprietario, "CBDividir", "Dividir com Participantes");
@@ -237,7 +212,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
         const QString codigo = EdtFornecedorCodigo->text().trimmed();
         if (codigo.isEmpty() || dados().state() == ds::DataSetState::Browse)
             return;
-        const QVariant nome = Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"), codigo.toInt());
+        const QVariant nome = NomeFornecedor(m_dm.SQLConnect(), codigo.toInt());
         if (nome.isNull())
             Aviso(QStringLiteral("Fornecedor informado não foi encontrado no sistema."), QStringLiteral("Atenção (Registro)"));
         EdtFornecedorNome->setText(nome.toString());
@@ -359,11 +334,7 @@ void TFrm_Cad_LancLoc::edtMesExit()
     }
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
-    if (mes.substituido)
-        AvisoMesSubstituido();
-    d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
-    if (mes.vencimento.isValid())
-        d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
+    AplicarMes(d, QStringLiteral("LL_"), mes);
 }
 
 void TFrm_Cad_LancLoc::AtualizarPainelRepasse()
@@ -411,8 +382,7 @@ void TFrm_Cad_LancLoc::DtSrcDataChange()
         // Owner entries made for a co-owner: that co-owner, or all of them.
         if (!participante.isEmpty())
             LblProprietario->setText(nota.size() < 6 ? participante : QStringLiteral("DIVIDIDO COM TODOS OS PROPRIETÁRIOS"));
-        // A direction the user may not make opens read-only.
-        DtSrc->setAutoEdit(PermiteDirecao(DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString()) && !controle().somenteLeitura());
+        LiberarEdicao(*this, DireitosLocatario, d.field(QStringLiteral("LL_DEBCRED")).asString());
     } else if (!inserindo) {
         pnNota->hide();
     }
@@ -442,31 +412,21 @@ void TFrm_Cad_LancLoc::LocacaoEscolhida()
     const QVariant locacao = dados().field(QStringLiteral("LL_LOCACAO")).value();
     m_locacaoAvisada = locacao.toString();
     VerificarParticipantes();
-    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), locacao).isNull())
-        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+    AvisoLocacaoEncerrada(m_dm.SQLConnect(), locacao);
 }
 
 void TFrm_Cad_LancLoc::BtnGrupoClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            registro.field(QStringLiteral("LL_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                            registro.field(QStringLiteral("LL_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                        }});
+    ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LL_"));
 }
 
 void TFrm_Cad_LancLoc::VerificarParticipantes()
 {
     ds::DataSet &d = dados();
-    bool tem = false;
-    if (ckRepassar->isChecked() && d.isActive() && d.field(QStringLiteral("LL_LOCACAO")).asInteger() > 0)
-        tem = !ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger()).lista.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{CbParticipante, EdtParticipante, EdtParticipanteNome, BtnParticipante})
-        w->setVisible(tem);
-    CBDividir->setVisible(tem && d.state() == ds::DataSetState::Insert && !CbParticipante->isChecked());
+    const int locacao = ckRepassar->isChecked() && d.isActive() ? d.field(QStringLiteral("LL_LOCACAO")).asInteger() : 0;
+    const bool tem = !MostrarParticipantes(m_dm.SQLConnect(), d, false, locacao, {CbParticipante, EdtParticipante, EdtParticipanteNome, BtnParticipante},
+                                           CbParticipante, CBDividir)
+                          .lista.isEmpty();
     const bool participante = tem && CbParticipante->isChecked();
     LblProprietario->setVisible(!participante);
     EdtParticipante->setEnabled(participante);
@@ -475,14 +435,10 @@ void TFrm_Cad_LancLoc::VerificarParticipantes()
 
 void TFrm_Cad_LancLoc::BtnParticipanteClick()
 {
-    ds::DataSet &d = dados();
-    const int locacao = d.field(QStringLiteral("LL_LOCACAO")).asInteger();
-    ConsultarParticipante(*this, EdtParticipanteNome, locacao,
-                          Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt(),
-                          [this](ds::DataSet &, const QVariant &codigo, const QString &nome) {
-                              EdtParticipante->setText(codigo.toString());
-                              EdtParticipanteNome->setText(nome);
-                          });
+    ConsultarParticipante(*this, EdtParticipanteNome, QStringLiteral("LL_"), false, [this](ds::DataSet &, const QVariant &codigo, const QString &nome) {
+        EdtParticipante->setText(codigo.toString());
+        EdtParticipanteNome->setText(nome);
+    });
 }
 
 void TFrm_Cad_LancLoc::btnGravarClick()
@@ -492,16 +448,10 @@ void TFrm_Cad_LancLoc::btnGravarClick()
         return;
     const bool novo = d.state() == ds::DataSetState::Insert;
     const QString destino = cbRepassarPara->currentText();
-    if (novo && destino == u"FORNECEDOR") {
-        if (EdtFornecedorCodigo->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"));
-            return;
-        }
-        if (EdtQtdeParcelasPagar->value() == 0)
-            EdtQtdeParcelasPagar->setValue(qMax(EdtQtdeParcelas->value(), 1));
-        if (!d.field(QStringLiteral("LL_TAXAADMOPCAO")).isNull())
-            cbTaxaAdm->setChecked(true);
-    }
+    if (novo && destino == u"FORNECEDOR"
+        && !ConferirFornecedor(EdtFornecedorCodigo, EdtQtdeParcelasPagar, EdtQtdeParcelas->value(), Dialogos::MB_ICONWARNING, cbTaxaAdm,
+                               d.field(QStringLiteral("LL_TAXAADMOPCAO")).value()))
+        return;
     if (novo && !ckRepassar->isChecked()) {
         for (QCheckBox *c : {CbGarantia, CbDimob, CBDividir, ckTaxaAdm, CbApenasAdm})
             if (c->isChecked()) {
@@ -523,10 +473,7 @@ void TFrm_Cad_LancLoc::btnGravarClick()
     const GravacaoLancLoc::MesDoLancamento mes =
         GravacaoLancLoc::VencimentoDoMes(m_dm.SQLConnect(), d.field(QStringLiteral("LL_LOCACAO")).asInteger(), edtMes->text());
     if (mes.substituido) {
-        AvisoMesSubstituido();
-        d.field(QStringLiteral("LL_MESREF")).setValue(mes.mesRef);
-        if (mes.vencimento.isValid())
-            d.field(QStringLiteral("LL_VENCIMENTO")).setValue(mes.vencimento);
+        AplicarMes(d, QStringLiteral("LL_"), mes);
         EdtVencimento->setFocus();
         return;
     }
@@ -552,15 +499,8 @@ bool TFrm_Cad_LancLoc::gravarNovo()
     if (!VerificaCamposObrigatorios(d))
         return false;
     GravacaoLancLoc::Novo novo;
-    for (const ds::Field *f : d.fields())
-        if (f->name().startsWith(QStringLiteral("LL_")) && f->name() != u"LL_CODIGO" && !f->isNull())
-            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
-    novo.parcelas = qMax(EdtQtdeParcelas->value(), 1);
-    if (novo.parcelas > 12
-        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
-                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
-                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
-        novo.parcelas = 1;
+    novo.colunas = ColunasNovas(d, QStringLiteral("LL_"));
+    novo.parcelas = ConfirmarParcelas(qMax(EdtQtdeParcelas->value(), 1));
     novo.numerar = ckControleParc->isChecked();
     novo.parcelaInicial = EdtParcelaInicial->value();
     novo.repassar = ckRepassar->isChecked() && cbRepassarPara->currentText() == u"PROPRIETARIO";
@@ -595,21 +535,11 @@ bool TFrm_Cad_LancLoc::gravarNovo()
 
 void TFrm_Cad_LancLoc::gerarContaPagar(const QList<int> &marcados, int parcelas)
 {
-    ds::DataSet &d = dados();
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Locatario;
-    pagar.fornecedor = d.field(QStringLiteral("LL_FORNECEDOR")).asInteger();
-    pagar.descricao = d.field(QStringLiteral("LL_DESCRICAO")).asString();
-    pagar.locacao = d.field(QStringLiteral("LL_LOCACAO")).value();
     pagar.lancamentos = marcados;
-    Currency total = d.field(QStringLiteral("LL_VALOR")).asCurrency() * marcados.size();
-    const Currency taxa = d.field(QStringLiteral("LL_TAXAADMPORCENTAGEM")).asCurrency();
-    if (cbTaxaAdm->isChecked() && !taxa.isZero())
-        total -= ValorDoPercentual(total, taxa);
-    pagar.totalCredito = total;
-    ContaPagar(this, m_dm.SQLConnect(), pagar,
-               d.field(QStringLiteral("LL_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LL_VENCIMENTO")).asDate(), parcelas);
-    m_dm.cds_LancLoc.refresh();
+    ContaPagarDoLancamento(*this, m_dm.SQLConnect(), pagar, QStringLiteral("LL_"), int(marcados.size()), cbTaxaAdm->isChecked(),
+                           QStringLiteral("LL_TAXAADMPORCENTAGEM"), parcelas);
 }
 
 void TFrm_Cad_LancLoc::btnExcluirClick()
@@ -663,23 +593,7 @@ void TFrm_Cad_LancLoc::BtnExecutaPesquisaClick()
 
 void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()
 {
-    if (dados().state() != ds::DataSetState::Browse) {
-        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"));
-        return;
-    }
-    Cadeia &lista = *DMSearch->cds_procura_locacao;
-    const auto fechar = qScopeGuard([&lista] { lista.close(); });
-    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(this, lista));
-    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
-    if (!EdtPesquisa->text().trimmed().isEmpty()) {
-        dialogo->EdtPesquisa->setText(EdtPesquisa->text());
-        dialogo->BtnExecutaPesquisaClick();
-    }
-    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
-        return;
-    const QString escolhida = lista.field(QStringLiteral("LO_CODIGO")).asString();
-    EdtPesquisa->setText(escolhida);
-    BtnExecutaPesquisa->click();
+    ProcurarPelaConsulta(*this, *DMSearch->cds_procura_locacao, QStringLiteral("LO_CODIGO"), Dialogos::MB_ICONWARNING);
 }
 
 void TFrm_Cad_LancLoc::BtnReciboClick()

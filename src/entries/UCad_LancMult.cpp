@@ -9,6 +9,7 @@
 #include "common/library/ExecucaoAcoes.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/DireitosUsuario.h"
+#include "entries/AcoesLancamento.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
@@ -474,14 +475,7 @@ SelecaoLocacoes TFrm_cad_LancMult::Selecao() const
 
 void TFrm_cad_LancMult::BtnGrupoClick()
 {
-    // The group's description becomes the entry's description too.
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            const QVariant descricao = escolhido.field(QStringLiteral("GL_DESCRICAO")).value();
-                                            registro.field(QStringLiteral("LM_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO")).setValue(descricao);
-                                            registro.field(QStringLiteral("LM_DESCRICAO")).setValue(descricao);
-                                        }});
+    AcoesLancamento::ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LM_"));
 }
 
 void TFrm_cad_LancMult::RgLancClick()

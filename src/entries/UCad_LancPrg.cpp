@@ -9,8 +9,6 @@
 #include "entries/ContaPagarRepasse.h"
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ProgramacaoLancPrg.h"
-#include "platform/core/Dinheiro.h"
-#include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -330,21 +328,16 @@ void TFrm_Cad_LancPrg::AtualizarPainelRepasse()
     Fornecedor.parcelas->setVisible(!navegando);
     Fornecedor.taxa->setVisible(!navegando);
     if (navegando && Fornecedor.caixa->isVisibleTo(this) && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull())
-        Fornecedor.nome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                                       d.field(QStringLiteral("LLP_FORNECEDOR")).value())
-                                       .toString());
+        Fornecedor.nome->setText(NomeFornecedor(m_dm.SQLConnect(), d.field(QStringLiteral("LLP_FORNECEDOR")).value()).toString());
 }
 
 void TFrm_Cad_LancPrg::SpeedButton1Click()
 {
-    ds::DataSet &d = dados();
-    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LLP_LOCACAO")).asInteger();
-    const int codImovel = imovel() ? d.field(QStringLiteral("LLP_IMOVEL")).asInteger()
-                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
-    ConsultarParticipante(*this, edtParticipanteNome, locacao, codImovel, [this](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
-        registro.field(QStringLiteral("LLP_PARTICIPANTE")).setValue(codigo);
-        edtParticipanteNome->setText(nome);
-    });
+    ConsultarParticipante(*this, edtParticipanteNome, QStringLiteral("LLP_"), imovel(),
+                          [this](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+                              registro.field(QStringLiteral("LLP_PARTICIPANTE")).setValue(codigo);
+                              edtParticipanteNome->setText(nome);
+                          });
 }
 
 void TFrm_Cad_LancPrg::dbParticipanteExit()
@@ -384,10 +377,8 @@ void TFrm_Cad_LancPrg::DtSrcDataChange()
         EdtLocacao->setText(d.field(QStringLiteral("IM_ENDERECO")).asString());
     if (EdtCodImovel->isHidden() == imovel())
         MostrarPara();
-    if (d.isActive() && !d.isEmpty() && !inserindo) {
-        // A direction the user may not make opens read-only.
-        DtSrc->setAutoEdit(PermiteDirecao(DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString()) && !controle().somenteLeitura());
-    }
+    if (d.isActive() && !d.isEmpty() && !inserindo)
+        LiberarEdicao(*this, DireitosProgramados, d.field(QStringLiteral("LLP_DEBCRED")).asString());
 }
 
 void TFrm_Cad_LancPrg::BtnLocacaoClick()
@@ -410,12 +401,7 @@ void TFrm_Cad_LancPrg::BtnLocacaoClick()
 
 void TFrm_Cad_LancPrg::BtnGrupoClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            registro.field(QStringLiteral("LLP_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO")).setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                            registro.field(QStringLiteral("LLP_DESCRICAO")).setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                        }});
+    ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LLP_"));
 }
 
 void TFrm_Cad_LancPrg::btnGravarClick()
@@ -435,15 +421,9 @@ void TFrm_Cad_LancPrg::btnGravarClick()
               QStringLiteral("Atenção (ALTERANDO)"));
         return;
     }
-    if (novo && cbRepassarPara->currentText() == u"FORNECEDOR") {
-        if (Fornecedor.codigo->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
-                  Dialogos::MB_ICONERROR);
-            return;
-        }
-        if (Fornecedor.parcelas->value() == 0)
-            Fornecedor.parcelas->setValue(qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 1));
-    }
+    if (novo && cbRepassarPara->currentText() == u"FORNECEDOR"
+        && !ConferirFornecedor(Fornecedor.codigo, Fornecedor.parcelas, d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), Dialogos::MB_ICONERROR))
+        return;
     QList<ComandoLateral> comandos;
     const QVariant contaPagar = d.field(QStringLiteral("LLP_CONTAPAGAR")).value();
     if (!novo && !contaPagar.isNull() && !d.field(QStringLiteral("LLP_FORNECEDOR")).isNull()) {
@@ -492,19 +472,9 @@ void TFrm_Cad_LancPrg::GerarContaPagar()
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Programado;
     pagar.ladoLocatario = d.field(QStringLiteral("LLP_LOCPROP")).asString() == u"L";
-    pagar.fornecedor = d.field(QStringLiteral("LLP_FORNECEDOR")).asInteger();
-    pagar.descricao = d.field(QStringLiteral("LLP_DESCRICAO")).asString();
-    pagar.locacao = d.field(QStringLiteral("LLP_LOCACAO")).isNull() ? d.field(QStringLiteral("LLP_IMOVEL")).value()
-                                                                     : d.field(QStringLiteral("LLP_LOCACAO")).value();
     pagar.lancamentos = {d.field(QStringLiteral("LLP_CODIGO")).asInteger()};
-    Currency total = d.field(QStringLiteral("LLP_VALOR")).asCurrency() * qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 0);
-    if (Fornecedor.taxa->isChecked())
-        total -= ValorDoPercentual(total, d.field(QStringLiteral("LLP_FORNECEDOR_TXADMPORCENT")).asCurrency());
-    pagar.totalCredito = total;
-    ContaPagar(this, m_dm.SQLConnect(), pagar,
-               d.field(QStringLiteral("LLP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LLP_VENCIMENTO")).asDate(),
-               qMax(Fornecedor.parcelas->value(), 1));
-    m_dm.cds_LancPrg.refresh();
+    ContaPagarDoLancamento(*this, m_dm.SQLConnect(), pagar, QStringLiteral("LLP_"), qMax(d.field(QStringLiteral("LLP_QUANTPARC")).asInteger(), 0),
+                           Fornecedor.taxa->isChecked(), QStringLiteral("LLP_FORNECEDOR_TXADMPORCENT"), qMax(Fornecedor.parcelas->value(), 1));
     Fornecedor.parcelas->setValue(1);
     Fornecedor.nome->clear();
     Fornecedor.taxa->setChecked(false);

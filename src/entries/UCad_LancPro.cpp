@@ -6,7 +6,6 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
-#include "common/forms/UCon_Pai.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/ExclusaoLancPro.h"
@@ -32,12 +31,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using namespace AcoesLancamento;
 
@@ -67,20 +63,14 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
     , m_dm(dm)
 {
     FecharListaAoSair = true;
-    btnTutorial = BotaoTutorial(*this, "TUTORIAL_LANCPRO");
-    btnProcuraLocacao = Cabecalho(*this, QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
-                                  QStringLiteral("IMÓVEL"), {btnTutorial});
-    LigarRelatorio(*this);
     montarCadastro();
-    const BotoesLancamento botoes = AdicionarLancarRecibo(*this);
-    BtnRecibo = botoes.recibo;
-    BtnLancar = botoes.lancar;
-    connect(BtnRecibo, &QPushButton::clicked, this, &TFrm_Cad_LancPro::BtnReciboClick);
-    connect(btnProcuraLocacao, &QPushButton::clicked, this, &TFrm_Cad_LancPro::btnProcuraLocacaoClick);
-
-    connect(DtSrc, &ds::DataSource::dataChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_LancPro::DtSrcDataChange);
-    connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_LancPro::DtSrcDataChange);
+    const Cabecalho c = MontarCabecalho(
+        *this, "TUTORIAL_LANCPRO", QStringLiteral("LOCAÇÕES - Lançamentos aos Proprietários"), QStringLiteral("Lançamentos aos Proprietários"),
+        QStringLiteral("IMÓVEL"), {[this] { btnProcuraLocacaoClick(); }, [this] { BtnReciboClick(); }, [this] { DtSrcDataChange(); }});
+    btnProcuraLocacao = c.procura;
+    btnTutorial = c.tutorial;
+    BtnRecibo = c.botoes.recibo;
+    BtnLancar = c.botoes.lancar;
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
         if (m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.state() == ds::DataSetState::Browse)
             MostrarColunas();
@@ -149,21 +139,11 @@ void TFrm_Cad_LancPro::montarCadastro()
     ds::FieldBinding::ligar(EdtObs, DtSrc, QStringLiteral("LP_OBS"));
     EdtObs->setFixedHeight(50);
 
-    gbParcelas = Nomeado(new QGroupBox(QStringLiteral("Parcelas"), t), "gbParcelas");
-    edtParcelas = Nomeado(new QSpinBox(gbParcelas), "edtParcelas");
-    edtParcelas->setRange(1, 999);
-    ckControleParc = Caixa(gbParcelas, "ckControleParc", "Incluir Controle Ex.: (Parc. 01/12)");
-    EdtParcelaInicial = Nomeado(new QSpinBox(gbParcelas), "EdtParcelaInicial");
-    EdtParcelaInicial->setRange(1, 999);
-    auto *fp = new QFormLayout(gbParcelas);
-    fp->addRow(QStringLiteral("Quantidade de Parcelas"), edtParcelas);
-    fp->addRow(ckControleParc);
-    fp->addRow(QStringLiteral("Número da Parcela Inicial"), EdtParcelaInicial);
-    fp->setRowVisible(EdtParcelaInicial, false);
-    connect(ckControleParc, &QCheckBox::toggled, this, [this, fp](bool marcado) {
-        fp->setRowVisible(EdtParcelaInicial, marcado);
-        EdtParcelaInicial->setValue(1);
-    });
+    const PainelParcelas parcelas = MontarPainelParcelas(t, "gbParcelas", "edtParcelas", 1);
+    gbParcelas = parcelas.caixa;
+    edtParcelas = parcelas.quantidade;
+    ckControleParc = parcelas.controle;
+    EdtParcelaInicial = parcelas.inicial;
 
     pnImobiliaria = Nomeado(new QLabel(QStringLiteral("CRÉDITO PARA IMOBILIÁRIA"), t), "pnImobiliaria");
     pnImobiliaria->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -197,13 +177,8 @@ void TFrm_Cad_LancPro::montarCadastro()
     auto *opcao2 = Nomeado(new QGroupBox(gbOpcoes), "DBRadioGroup2");
     auto *DBRadioGroup2 = GrupoOpcoes(opcao2, {QStringLiteral("Personsolizado"), QStringLiteral("Configurações")});
     ds::FieldBinding::ligar(DBRadioGroup2, DtSrc, QStringLiteral("LP_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
-    connect(DBRadioGroup2, &QButtonGroup::idClicked, this, [this](int opcao) {
-        const bool configuracoes = opcao == 1;
-        DbEdit2->setReadOnly(configuracoes);
-        if (configuracoes && dados().state() != ds::DataSetState::Browse)
-            dados().field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(m_dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).value());
-        PreverTaxa();
-    });
+    LigarOpcaoTaxa(*this, DBRadioGroup2, DbEdit2, QStringLiteral("LP_TAXAADMPORCENTAGEM"), m_dm.cds_configuracoes);
+    connect(DBRadioGroup2, &QButtonGroup::idClicked, this, [this] { PreverTaxa(); });
     auto *go = new QVBoxLayout(gbOpcoes);
     for (QWidget *w : std::initializer_list<QWidget *>{DbGarantia, CBTaxaSO, DBCheckBox1, RGDimob, CBDividir, CBTaxa})
         go->addWidget(w);
@@ -443,8 +418,7 @@ void TFrm_Cad_LancPro::EdtCodlocacaoExit()
             d.field(QStringLiteral("LP_COMGARANTIA"))
                 .setValue(Ler(m_dm.SQLConnect(), QStringLiteral("select LO_GARANTIA from LOCACOES where LO_CODIGO = :P"), codigo.toInt()));
     }
-    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"), codigo.toInt()).isNull())
-        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+    AvisoLocacaoEncerrada(m_dm.SQLConnect(), codigo.toInt());
 }
 
 void TFrm_Cad_LancPro::edtMesExit()
@@ -454,11 +428,7 @@ void TFrm_Cad_LancPro::edtMesExit()
         return;
     const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
         m_dm.SQLConnect(), imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
-    if (mes.substituido)
-        AvisoMesSubstituido();
-    d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
-    if (mes.vencimento.isValid())
-        d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
+    AplicarMes(d, QStringLiteral("LP_"), mes);
     if (!DbEdit2->text().trimmed().isEmpty())
         PreverTaxa();
 }
@@ -494,17 +464,14 @@ void TFrm_Cad_LancPro::VerificarParticipantes()
         }
         return;
     }
-    const ParcelasProprietario::Cotas cotas = doImovel ? ParcelasProprietario::CotasDoImovel(m_dm.SQLConnect(), codImovel)
-                                                       : ParcelasProprietario::CotasDaLocacao(m_dm.SQLConnect(), locacao);
-    const bool tem = !cotas.lista.isEmpty();
-    for (QWidget *w : std::initializer_list<QWidget *>{CBParticipante, EdtCodParticipante, EdtParticipante, BtnParticipante})
-        w->setVisible(tem);
     CBParticipante->setChecked(d.field(QStringLiteral("LP_DIVIDIRPART")).asString() == u"S");
+    const ParcelasProprietario::Cotas cotas =
+        MostrarParticipantes(m_dm.SQLConnect(), d, doImovel, doImovel ? codImovel : locacao,
+                             {CBParticipante, EdtCodParticipante, EdtParticipante, BtnParticipante}, CBParticipante, CBDividir);
     EdtCodParticipante->setEnabled(CBParticipante->isChecked());
     BtnParticipante->setEnabled(CBParticipante->isChecked());
     if (cotas.origem == ParcelasProprietario::Origem::LocacaoEmVigor)
-        LblValor->setText(tem ? QStringLiteral("Valor Total") : QStringLiteral("Valor da Parcela"));
-    CBDividir->setVisible(tem && !CBParticipante->isChecked() && d.state() == ds::DataSetState::Insert);
+        LblValor->setText(cotas.lista.isEmpty() ? QStringLiteral("Valor da Parcela") : QStringLiteral("Valor Total"));
 }
 
 void TFrm_Cad_LancPro::AtualizarPainelRepasse()
@@ -525,9 +492,7 @@ void TFrm_Cad_LancPro::AtualizarPainelRepasse()
     edtParcFornecedor->setVisible(!navegando);
     cbTaxaAdm->setVisible(!navegando);
     if (navegando && pnFornecedor->isVisible() && !d.field(QStringLiteral("LP_FORNECEDOR")).isNull())
-        edtFornecedorNome->setText(Ler(m_dm.SQLConnect(), QStringLiteral("select FO_NOME from FORNECEDORES where FO_CODIGO = :P"),
-                                       d.field(QStringLiteral("LP_FORNECEDOR")).value())
-                                       .toString());
+        edtFornecedorNome->setText(NomeFornecedor(m_dm.SQLConnect(), d.field(QStringLiteral("LP_FORNECEDOR")).value()).toString());
 }
 
 void TFrm_Cad_LancPro::DtSrcDataChange()
@@ -557,8 +522,7 @@ void TFrm_Cad_LancPro::DtSrcDataChange()
         const bool taxaSo = d.field(QStringLiteral("LP_DESCRICAO")).asString().startsWith(QStringLiteral("Taxa Adm ("));
         CBTaxaSO->setEnabled(taxaSo);
         CBTaxaSO->setStyleSheet(taxaSo ? QStringLiteral("color: red;") : QString());
-        // A direction the user may not make opens read-only.
-        DtSrc->setAutoEdit(PermiteDirecao(DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString()) && !controle().somenteLeitura());
+        LiberarEdicao(*this, DireitosProprietario, d.field(QStringLiteral("LP_DEBCRED")).asString());
     } else if (!inserindo) {
         PnlRepasse->hide();
     }
@@ -585,31 +549,17 @@ void TFrm_Cad_LancPro::BtnLocacaoClick()
                                              }}))
         return;
     VerificarParticipantes();
-    if (!Ler(m_dm.SQLConnect(), QStringLiteral("select LO_DATAFIMLOCACAO from LOCACOES where LO_CODIGO = :P"),
-             dados().field(QStringLiteral("LP_LOCACAO")).value())
-             .isNull())
-        Aviso(QStringLiteral("Aviso: Locação selecionada está encerrada."), QStringLiteral("[INFORMAÇÃO]"), Dialogos::MB_ICONINFORMATION);
+    AvisoLocacaoEncerrada(m_dm.SQLConnect(), dados().field(QStringLiteral("LP_LOCACAO")).value());
 }
 
 void TFrm_Cad_LancPro::BtnGrupoClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("GRUPOS DE LANÇAMENTO - Consulta"), DMSearch->cds_procura_gruplanc, EdtGrupo,
-                                        [](const ds::DataSet &escolhido, ds::DataSet &registro) {
-                                            registro.field(QStringLiteral("LP_GRUPO")).setValue(escolhido.field(QStringLiteral("GL_CODIGO")).value());
-                                            registro.field(QStringLiteral("GL_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                            registro.field(QStringLiteral("LP_DESCRICAO"))
-                                                .setValue(escolhido.field(QStringLiteral("GL_DESCRICAO")).value());
-                                        }});
+    ConsultarGrupo(*this, EdtGrupo, QStringLiteral("LP_"));
 }
 
 void TFrm_Cad_LancPro::BtnParticipanteClick()
 {
-    ds::DataSet &d = dados();
-    const int locacao = imovel() ? 0 : d.field(QStringLiteral("LP_LOCACAO")).asInteger();
-    const int codImovel = imovel() ? d.field(QStringLiteral("LP_IMOVEL")).asInteger()
-                                   : Ler(m_dm.SQLConnect(), QStringLiteral("select LO_IMOVEL from LOCACOES where LO_CODIGO = :P"), locacao).toInt();
-    ConsultarParticipante(*this, EdtParticipante, locacao, codImovel, [](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
+    ConsultarParticipante(*this, EdtParticipante, QStringLiteral("LP_"), imovel(), [](ds::DataSet &registro, const QVariant &codigo, const QString &nome) {
         registro.field(QStringLiteral("LP_PARTICIPANTE")).setValue(codigo);
         registro.field(QStringLiteral("CL_NOME_2")).setValue(nome);
     });
@@ -634,17 +584,10 @@ void TFrm_Cad_LancPro::btnGravarClick()
             return;
         }
     }
-    if (novo && d.field(QStringLiteral("LP_DEBCRED")).asString() != u"C" && cbRepassarPara->currentText() == u"FORNECEDOR") {
-        if (EdtFornecedorCodigo->text().trimmed().isEmpty()) {
-            Aviso(QStringLiteral("Informe um fornecedor para ser vinculado com este lançamento!"), QStringLiteral("(Dados Incorretos)"),
-                  Dialogos::MB_ICONERROR);
-            return;
-        }
-        if (edtParcFornecedor->value() == 0)
-            edtParcFornecedor->setValue(edtParcelas->value());
-        if (!d.field(QStringLiteral("LP_TAXAADMOPCAO")).isNull())
-            cbTaxaAdm->setChecked(true);
-    }
+    if (novo && d.field(QStringLiteral("LP_DEBCRED")).asString() != u"C" && cbRepassarPara->currentText() == u"FORNECEDOR"
+        && !ConferirFornecedor(EdtFornecedorCodigo, edtParcFornecedor, edtParcelas->value(), Dialogos::MB_ICONERROR, cbTaxaAdm,
+                               d.field(QStringLiteral("LP_TAXAADMOPCAO")).value()))
+        return;
     if (!novo && !PnlRepasse->isHidden())
         Aviso(QStringLiteral("Atenção, lançamento de repasse do locatário.\rConfira a necessidade de alteração no lançamento ao locatário."),
               QStringLiteral("Atenção (Vínculo)"), Dialogos::MB_ICONINFORMATION);
@@ -652,10 +595,7 @@ void TFrm_Cad_LancPro::btnGravarClick()
         const GravacaoLancLoc::MesDoLancamento mes = GravacaoLancLoc::VencimentoDoMes(
             m_dm.SQLConnect(), d.field(QStringLiteral("LP_LOCACAO")).asInteger(), edtMes->text(), GravacaoLancLoc::Pagamento::Proprietario);
         if (mes.substituido) {
-            AvisoMesSubstituido();
-            d.field(QStringLiteral("LP_MESREF")).setValue(mes.mesRef);
-            if (mes.vencimento.isValid())
-                d.field(QStringLiteral("LP_VENCIMENTO")).setValue(mes.vencimento);
+            AplicarMes(d, QStringLiteral("LP_"), mes);
             EdtVencimento->setFocus();
             return;
         }
@@ -680,9 +620,7 @@ bool TFrm_Cad_LancPro::gravarNovo()
     if (!VerificaCamposObrigatorios(d))
         return false;
     GravacaoLancPro::Novo novo;
-    for (const ds::Field *f : d.fields())
-        if (f->name().startsWith(QStringLiteral("LP_")) && f->name() != u"LP_CODIGO" && !f->isNull())
-            novo.colunas.insert(f->name(), f->type() == ds::FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+    novo.colunas = ColunasNovas(d, QStringLiteral("LP_"));
     QString descricao = novo.colunas.value(QStringLiteral("LP_DESCRICAO")).toString();
     if (imovel()) {
         descricao += QStringLiteral(" (Imóvel)");
@@ -692,12 +630,7 @@ bool TFrm_Cad_LancPro::gravarNovo()
             descricao += QStringLiteral(" - (") + d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asString() + QStringLiteral("%)");
     }
     novo.colunas.insert(QStringLiteral("LP_DESCRICAO"), descricao.left(d.field(QStringLiteral("LP_DESCRICAO")).size()));
-    novo.pedido.quantidade = qMax(edtParcelas->value(), 1);
-    if (novo.pedido.quantidade > 12
-        && !Pergunta(QStringLiteral("Tem certeza de que deseja realizar esta quantidade de lançamentos?\r\rCaso confirmar será efetuado a "
-                                    "quantiade de lançamentos individuais de acordo com a quantidade informada."),
-                     QStringLiteral("Atenção (Lançamentos Parcelados)")))
-        novo.pedido.quantidade = 1;
+    novo.pedido.quantidade = ConfirmarParcelas(qMax(edtParcelas->value(), 1));
     novo.pedido.controle = ckControleParc->isChecked();
     novo.pedido.inicial = EdtParcelaInicial->value();
     novo.dividir = CBParticipante->isVisible() && !CBParticipante->isChecked() && CBDividir->isChecked();
@@ -723,21 +656,11 @@ bool TFrm_Cad_LancPro::gravarNovo()
 
 void TFrm_Cad_LancPro::GerarContaPagar(const QList<int> &marcados, int parcelas)
 {
-    ds::DataSet &d = dados();
     ContaPagarRepasse::Dados pagar;
     pagar.origem = ContaPagarRepasse::Origem::Proprietario;
-    pagar.fornecedor = d.field(QStringLiteral("LP_FORNECEDOR")).asInteger();
-    pagar.descricao = d.field(QStringLiteral("LP_DESCRICAO")).asString();
-    pagar.locacao = d.field(QStringLiteral("LP_LOCACAO")).isNull() ? d.field(QStringLiteral("LP_IMOVEL")).value()
-                                                                   : d.field(QStringLiteral("LP_LOCACAO")).value();
     pagar.lancamentos = marcados;
-    Currency total = d.field(QStringLiteral("LP_VALOR")).asCurrency() * marcados.size();
-    if (cbTaxaAdm->isChecked())
-        total -= ValorDoPercentual(total, d.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).asCurrency());
-    pagar.totalCredito = total;
-    ContaPagar(this, m_dm.SQLConnect(), pagar,
-               d.field(QStringLiteral("LP_VENCIMENTO")).isNull() ? Relogio::Hoje() : d.field(QStringLiteral("LP_VENCIMENTO")).asDate(), parcelas);
-    m_dm.cds_lancpro.refresh();
+    ContaPagarDoLancamento(*this, m_dm.SQLConnect(), pagar, QStringLiteral("LP_"), int(marcados.size()), cbTaxaAdm->isChecked(),
+                           QStringLiteral("LP_TAXAADMPORCENTAGEM"), parcelas);
 }
 
 void TFrm_Cad_LancPro::btnExcluirClick()
@@ -791,22 +714,7 @@ void TFrm_Cad_LancPro::BtnExecutaPesquisaClick()
 
 void TFrm_Cad_LancPro::btnProcuraLocacaoClick()
 {
-    if (dados().state() != ds::DataSetState::Browse) {
-        Aviso(QStringLiteral("Desculpe, você está alterando um registro neste momento!"), QStringLiteral("[BLOQUEIO]"), Dialogos::MB_ICONERROR);
-        return;
-    }
-    Cadeia &lista = *DMSearch->cds_procura_imovel;
-    const auto fechar = qScopeGuard([&lista] { lista.close(); });
-    std::unique_ptr<TFrm_Con_Pai> dialogo(TFrm_Con_Pai::CreateLista(this, lista));
-    dialogo->setWindowTitle(QStringLiteral("LOCAÇÕES - Consulta"));
-    if (!EdtPesquisa->text().trimmed().isEmpty()) {
-        dialogo->EdtPesquisa->setText(EdtPesquisa->text());
-        dialogo->BtnExecutaPesquisaClick();
-    }
-    if (dialogo->exec() != QDialog::Accepted || !lista.isActive() || lista.isEmpty())
-        return;
-    EdtPesquisa->setText(lista.field(QStringLiteral("IM_CODIGO")).asString());
-    BtnExecutaPesquisa->click();
+    ProcurarPelaConsulta(*this, *DMSearch->cds_procura_imovel, QStringLiteral("IM_CODIGO"), Dialogos::MB_ICONERROR);
 }
 
 void TFrm_Cad_LancPro::BtnReciboClick()

@@ -8,6 +8,8 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 namespace {
@@ -82,10 +84,38 @@ const CadeiaDetalhe OrdemDetalhes[] = {
     &CadeiasConfiguracoes::cds_DadLojas, &CadeiasConfiguracoes::cds_DadSalas, &CadeiasConfiguracoes::cds_dadterrenos,
 };
 
-// The condition goes after a WHERE the text already holds, else opens one.
+// Where the statement's own ORDER BY begins (one outside parentheses and
+// literals), or its end.
+qsizetype inicioDaOrdem(const QString &sql)
+{
+    static const QRegularExpression ordem(QStringLiteral("\\sORDER\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = ordem.globalMatch(sql); it.hasNext();) {
+        const qsizetype inicio = it.next().capturedStart();
+        int nivel = 0;
+        bool literal = false;
+        for (qsizetype i = 0; i < inicio; ++i) {
+            const QChar c = sql.at(i);
+            if (c == u'\'')
+                literal = !literal;
+            else if (!literal && c == u'(')
+                ++nivel;
+            else if (!literal && c == u')')
+                --nivel;
+        }
+        if (nivel == 0 && !literal)
+            return inicio;
+    }
+    return sql.size();
+}
+
+// The condition goes after a WHERE the text already holds, else opens one,
+// and before the statement's ORDER BY.
 void acrescentar(QString &sql, const QString &condicao)
 {
-    sql += (ContemPalavraSQL(QStringLiteral("WHERE"), sql) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao;
+    const qsizetype corte = inicioDaOrdem(sql);
+    const QString corpo = sql.left(corte);
+    sql = corpo + (ContemPalavraSQL(QStringLiteral("WHERE"), corpo) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao
+          + sql.mid(corte);
 }
 
 // The whole part of a price, for the prospects' whole-number ranges.

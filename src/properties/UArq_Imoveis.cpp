@@ -5,6 +5,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/FuncoesDataSet.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/Conexao.h"
@@ -19,13 +20,16 @@
 #include "platform/ui/TratamentoErro.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -50,6 +54,12 @@ const std::pair<const char *, const char *> ColunasLista[] = {
     {"IM_QUANTCHAVES", "Chaves"},   {"IM_COMISSAOLOCACAO", "Comissão Locação"}, {"IM_COMISSAOVENDA", "Comissão Venda"},
     {"CO_NOME", "Agenciador"},      {"IM_VALORAPROXCONDOMINIO", "Condomínio Aprox."}, {"IM_VALORAPROXIPTU", "IPTU Aprox."},
     {"IM_GARAGEM", "Garagem"},
+};
+
+// The type radio group of the record: caption and IM_TIPO.
+const std::pair<const char *, const char *> TiposImovel[] = {
+    {"Casa Coml", "CC"}, {"Casa Res", "CR"}, {"Apartamento", "AP"}, {"Loja Terrea", "LJ"},
+    {"Sala", "SL"},      {"Galpão", "GL"},   {"Terreno", "TR"},     {"Outros", "OU"},
 };
 
 QString configuracao(const char *coluna)
@@ -100,8 +110,35 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     LblTitulo->setText(outrosRamos ? QStringLiteral("Cadastro de ") + plural : QStringLiteral("Cadastro de Imóveis - Arquivo Morto"));
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-    // "Cadastro": the archiving data and the site state of the property.
+    // "Cadastro": the code, the type and the archiving data above the
+    // registry's own record pages, shown and never edited here.
     auto *cadastro = new QVBoxLayout(TSCadastro);
+    auto *topo = new QHBoxLayout;
+    auto *identificacao = new QVBoxLayout;
+    auto *codigo = new QHBoxLayout;
+    codigo->addWidget(new QLabel(QStringLiteral("Código"), TSCadastro));
+    DBTCodigo = rotuloLigado(TSCadastro, "DBTCodigo", DtSrc, "IM_CODIGO");
+    QFont negrito = DBTCodigo->font();
+    negrito.setBold(true);
+    DBTCodigo->setFont(negrito);
+    codigo->addWidget(DBTCodigo);
+    codigo->addStretch();
+    identificacao->addLayout(codigo);
+    auto *tipos = new QGroupBox(QStringLiteral("Tipo"), TSCadastro);
+    tipos->setObjectName(QStringLiteral("GBTipo"));
+    auto *linhaTipos = new QGridLayout(tipos);
+    RGTipo = new QButtonGroup(tipos);
+    QStringList codigosTipo;
+    for (const auto &[titulo, tipo] : TiposImovel) {
+        auto *r = new QRadioButton(QString::fromUtf8(titulo), tipos);
+        r->setEnabled(false);
+        linhaTipos->addWidget(r, RGTipo->buttons().size() / 4, RGTipo->buttons().size() % 4);
+        RGTipo->addButton(r, RGTipo->buttons().size());
+        codigosTipo << QString::fromLatin1(tipo);
+    }
+    ds::FieldBinding::ligar(RGTipo, DtSrc, QStringLiteral("IM_TIPO"), codigosTipo);
+    identificacao->addWidget(tipos);
+    topo->addLayout(identificacao, 1);
     auto *arquivamento = new QGroupBox(QStringLiteral("Arquivo Morto"), TSCadastro);
     auto *dados = new QFormLayout(arquivamento);
     LblExclusaoData = rotuloLigado(arquivamento, "LblExclusaoData", DtSrc, "IM_EXCLUSAODATA");
@@ -111,41 +148,46 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
     dados->addRow(QStringLiteral("Data"), LblExclusaoData);
     dados->addRow(QStringLiteral("Usuário"), LblExclusaoUsuario);
     dados->addRow(QStringLiteral("Motivo"), LblExclusaoMotivo);
-    // The names the list joins to the property's codes.
-    auto *nomes = new QGroupBox(QStringLiteral("Dados Gerais"), TSCadastro);
-    auto *linhasNomes = new QFormLayout(nomes);
-    const std::pair<const char *, const char *> juntados[] = {
-        {"Código", "IM_CODIGO"},       {"Endereço", "IM_ENDERECO"}, {"Bairro", "BA_NOME"},     {"Proprietário", "CL_NOME"},
-        {"Corretor", "CO_NOME"},       {"Agência", "AC_NOME"},      {"Empreendimento", "EM_NOME"}, {"Condomínio", "CD_NOME"},
-    };
-    for (const auto &[rotulo, campo] : juntados) {
-        auto *valor = new QLabel(nomes);
-        valor->setObjectName(QStringLiteral("DBT") + QString::fromLatin1(campo));
-        ds::FieldBinding::ligar(valor, DtSrc, QString::fromLatin1(campo));
-        linhasNomes->addRow(QString::fromUtf8(rotulo), valor);
-    }
-    auto *site = new QGroupBox(QStringLiteral("Situação Site"), TSCadastro);
-    auto *linhaSite = new QHBoxLayout(site);
-    DBTSituacaoSite = rotuloLigado(site, "DBTSituacaoSite", DtSrc, "SITE_SITUACAO");
-    BrnRetirarSite = new QPushButton(QStringLiteral("Excluir Publicações"), site);
+    topo->addWidget(arquivamento, 1);
+    cadastro->addLayout(topo);
+    auto *paginas = new QTabWidget(TSCadastro);
+    paginas->setObjectName(QStringLiteral("pageControl2"));
+    MontarFicha(paginas, DtSrc);
+    for (QWidget *pagina : {TSGeral, TSDadosComplementares, TSValores, TSAguaLuz, TSObservacoes})
+        SoCamposDoRegistro(pagina);
+    pageControl2->setTabText(pageControl2->indexOf(TSAguaLuz), QStringLiteral("Contas Água e Luz"));
+    TSSituacaoSite = new QWidget;
+    TSSituacaoSite->setObjectName(QStringLiteral("TSSituacaoSite"));
+    auto *paginaSite = new QVBoxLayout(TSSituacaoSite);
+    auto *site = new QHBoxLayout;
+    site->addWidget(new QLabel(QStringLiteral("Situação no site"), TSSituacaoSite));
+    DBTSituacaoSite = rotuloLigado(TSSituacaoSite, "DBTSituacaoSite", DtSrc, "SITE_SITUACAO");
+    DBTSituacaoSite->setFont(negrito);
+    BrnRetirarSite = new QPushButton(QStringLiteral("Excluir Publicações"), TSSituacaoSite);
     BrnRetirarSite->setObjectName(QStringLiteral("BrnRetirarSite"));
     BrnRetirarSite->setToolTip(QStringLiteral("Marcar PARA RETIRAR do site"));
-    linhaSite->addWidget(DBTSituacaoSite, 1);
-    linhaSite->addWidget(BrnRetirarSite);
-    // The names beside the archiving data and the site state, the type
-    // pages below them.
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(nomes, 1);
-    auto *lado = new QVBoxLayout;
-    lado->addWidget(arquivamento);
-    lado->addWidget(site);
-    lado->addStretch();
-    topo->addLayout(lado, 1);
-    cadastro->addLayout(topo);
-    // The registry's own type pages, shown and never edited here.
-    PaginasTipo = new PaginasTipoImovel(dm, TSCadastro);
+    site->addWidget(DBTSituacaoSite);
+    site->addWidget(BrnRetirarSite);
+    site->addStretch();
+    paginaSite->addLayout(site);
+    paginaSite->addStretch();
+    pageControl2->addTab(TSSituacaoSite, QStringLiteral("Situação Site"));
+    // The registry's own type pages.
+    auto *caracteristicas = new QWidget;
+    caracteristicas->setObjectName(QStringLiteral("tbCaracteristicas"));
+    PaginasTipo = new PaginasTipoImovel(dm, caracteristicas);
     PaginasTipo->SomenteLeitura();
-    cadastro->addWidget(PaginasTipo, 1);
+    (new QVBoxLayout(caracteristicas))->addWidget(PaginasTipo);
+    pageControl2->addTab(caracteristicas, QStringLiteral("CARACTERÍSTICAS"));
+    cadastro->addWidget(pageControl2, 1);
+    const auto mostrarFicha = [this] {
+        const ds::DataSet &d = controle().dados();
+        if (d.isActive())
+            MostrarFicha(d);
+    };
+    connect(DtSrc, &ds::DataSource::dataChanged, this, mostrarFicha);
+    for (auto sinal : {&ds::DataSource::scrolled, &ds::DataSource::dataSetChanged})
+        connect(DtSrc, sinal, this, mostrarFicha);
     const auto mostrarTipo = [this] {
         try {
             MostrarDadosTipo();
@@ -236,9 +278,15 @@ TFrm_Arq_Imoveis::TFrm_Arq_Imoveis(TDM &dm, QWidget *owner)
                 f->setDisplayLabel(QStringLiteral("Localização"));
         }
         MostrarSoColunas(nomes);
-        for (int i = 0; DBGridLista->fieldAt(i); ++i)
-            if (const QString nome = DBGridLista->fieldAt(i)->name(); nome == QLatin1String("IM_ENDERECO") || nome == QLatin1String("CL_NOME"))
-                DBGridLista->setColumnWidth(i, 260);
+        // Address and owner wide, the others as wide as their title and rows.
+        for (int i = 0; DBGridLista->fieldAt(i); ++i) {
+            if (DBGridLista->isColumnHidden(i))
+                continue;
+            const QString nome = DBGridLista->fieldAt(i)->name();
+            DBGridLista->resizeColumnToContents(i);
+            const bool largo = nome == QLatin1String("IM_ENDERECO") || nome == QLatin1String("CL_NOME");
+            DBGridLista->setColumnWidth(i, largo ? 260 : qMin(DBGridLista->columnWidth(i) + 8, 220));
+        }
     };
     connect(DBGridLista->modelo(), &QAbstractItemModel::modelReset, this, colunas);
     resize(1000, 680);
@@ -260,6 +308,7 @@ TFrm_Arq_Imoveis::~TFrm_Arq_Imoveis()
 void TFrm_Arq_Imoveis::FormCreate()
 {
     TFrm_Arq_Pai::FormCreate();
+    pageControl2->setCurrentWidget(TSGeral);
     if (!controle().somenteLeitura()) {
         m_listas.append({&m_dm.cds_arqimoveis, m_dm.cds_arqimoveis.readOnly()});
         m_dm.cds_arqimoveis.setReadOnly(true);
@@ -447,7 +496,15 @@ const QList<std::pair<QString, QString>> &TFrm_Arq_Imoveis::TabelasQueImpedem()
         {QStringLiteral("DREPRO"), QStringLiteral("DRP_IMOVEL")},
         {QStringLiteral("CONTASRECEBER"), QStringLiteral("CR_IMOVEL")},
         {QStringLiteral("IMOVEISORDEMSERVICO"), QStringLiteral("IO_IMOVEL")},
+        // Generated documents and attachments: their files live in the
+        // document stores.
+        {QStringLiteral("IMOVEISDOCS"), QStringLiteral("ID_IMOVEL")},
         {QStringLiteral("IMOVEISDOCUMENTOS"), QStringLiteral("ID_IMOVEL")},
+        // Entry and exit inspections of its tenancies.
+        {QStringLiteral("VISTORIA"), QStringLiteral("VI_IMOVEL")},
+        {QStringLiteral("VISTORIASAIDA"), QStringLiteral("VS_IMOVEL")},
+        // A prospect's attendances that showed it.
+        {QStringLiteral("ATENDIMENTOS"), QStringLiteral("AT_IMOVEL")},
     };
     return tabelas;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/forms/UArq_Pai.h"
+#include "properties/FichaImovel.h"
 #include "properties/RegrasImoveis.h"
 
 #include <QList>
 
 class PaginasTipoImovel;
+class QButtonGroup;
 class QLabel;
 class QPushButton;
 class TDM;
@@ -13,9 +15,10 @@ class TDM;
 // The archived properties (IM_EXCLUIDO = 'S') over the main data module's
 // cds_arqimoveis: the agency bar and quick search of the property registry
 // (a whole number is the code alone), the filter, restore to the registry,
-// deletion for good, the site removal mark, and the property's co-owners,
-// prospects, reservations, visits, contracts and sales.
-class TFrm_Arq_Imoveis : public TFrm_Arq_Pai
+// deletion for good, the site removal mark, the registry's record pages
+// shown read-only, and the property's co-owners, prospects, reservations,
+// visits, contracts and sales.
+class TFrm_Arq_Imoveis : public TFrm_Arq_Pai, public FichaImovel
 {
     Q_OBJECT
 
@@ -23,10 +26,13 @@ public:
     explicit TFrm_Arq_Imoveis(TDM &dm, QWidget *owner = nullptr);
     ~TFrm_Arq_Imoveis() override;
 
+    QLabel *DBTCodigo;
+    QButtonGroup *RGTipo;
     // The archiving data of the shown property.
     QLabel *LblExclusaoData;
     QLabel *LblExclusaoUsuario;
     QLabel *LblExclusaoMotivo;
+    QWidget *TSSituacaoSite;
     QLabel *DBTSituacaoSite;
     QPushButton *BrnRetirarSite;
     QWidget *TSParticipantes;

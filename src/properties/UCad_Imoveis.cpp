@@ -38,7 +38,6 @@
 #include "platform/ui/TratamentoErro.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,7 +53,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -78,15 +76,6 @@ QString logado(const char *coluna)
 bool editando(const ds::DataSet &d)
 {
     return d.state() == DataSetState::Edit || d.state() == DataSetState::Insert;
-}
-
-QPushButton *botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica = {})
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 // The list grid by position: field and title (empty: the field's label).
@@ -435,7 +424,7 @@ void TFrm_Cad_Imoveis::montarBarra()
 {
     BtnExcluir->hide();
     auto *barra = BtnIncluir->parentWidget()->layout();
-    BtnExcluirImoveis = botao(BtnIncluir->parentWidget(), "BtnExcluirImoveis", QStringLiteral("&Excluir"),
+    BtnExcluirImoveis = BotaoImovel(BtnIncluir->parentWidget(), "BtnExcluirImoveis", QStringLiteral("&Excluir"),
                               QStringLiteral("F9 - Enviar para o arquivo morto"));
     static_cast<QHBoxLayout *>(barra)->insertWidget(barra->indexOf(BtnExcluir), BtnExcluirImoveis);
     connect(BtnExcluirImoveis, &QPushButton::clicked, this, [this] {
@@ -444,21 +433,21 @@ void TFrm_Cad_Imoveis::montarBarra()
     });
 
     auto *rodape = EdtPesquisa->parentWidget()->layout();
-    BtnMarcados = botao(EdtPesquisa->parentWidget(), "BtnMarcados", QStringLiteral("Seleção"),
+    BtnMarcados = BotaoImovel(EdtPesquisa->parentWidget(), "BtnMarcados", QStringLiteral("Seleção"),
                         QStringLiteral("Abre a tela de seleção de registros"));
-    BtnFiltrarEspecial = botao(EdtPesquisa->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
-    BtnGrupos = botao(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
-    btnFuncoes = botao(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
-    BtnMapas = botao(EdtPesquisa->parentWidget(), "BtnMapas", QStringLiteral("&Mapa do Imóvel"), QStringLiteral("Exibe mapa do imóvel"));
-    BtnReajustes = botao(EdtPesquisa->parentWidget(), "BtnReajustes", QStringLiteral("&Reajustes"),
+    BtnFiltrarEspecial = BotaoImovel(EdtPesquisa->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
+    BtnGrupos = BotaoImovel(EdtPesquisa->parentWidget(), "BtnGrupos", QStringLiteral("&Grupos"));
+    btnFuncoes = BotaoImovel(EdtPesquisa->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
+    BtnMapas = BotaoImovel(EdtPesquisa->parentWidget(), "BtnMapas", QStringLiteral("&Mapa do Imóvel"), QStringLiteral("Exibe mapa do imóvel"));
+    BtnReajustes = BotaoImovel(EdtPesquisa->parentWidget(), "BtnReajustes", QStringLiteral("&Reajustes"),
                          QStringLiteral("Histórico de reajustes da locação do imóvel"));
-    BtnRecebimentos = botao(EdtPesquisa->parentWidget(), "BtnRecebimentos", QStringLiteral("Rece&bimentos"),
+    BtnRecebimentos = BotaoImovel(EdtPesquisa->parentWidget(), "BtnRecebimentos", QStringLiteral("Rece&bimentos"),
                             QStringLiteral("Histórico de quitações do locatário"));
-    BtnPagamentos = botao(EdtPesquisa->parentWidget(), "BtnPagamentos", QStringLiteral("&Pagamentos"),
+    BtnPagamentos = BotaoImovel(EdtPesquisa->parentWidget(), "BtnPagamentos", QStringLiteral("&Pagamentos"),
                           QStringLiteral("Histórico de quitações do proprietário"));
-    SpeedButton10 = botao(EdtPesquisa->parentWidget(), "SpeedButton10", QStringLiteral("Integração"),
+    SpeedButton10 = BotaoImovel(EdtPesquisa->parentWidget(), "SpeedButton10", QStringLiteral("Integração"),
                           QStringLiteral("Integração Rápida dos Imóveis Selecionados"));
-    BtnRelacao = botao(EdtPesquisa->parentWidget(), "BtnRelacao", QStringLiteral("&Relação"), QStringLiteral("Relação de Interesses"));
+    BtnRelacao = BotaoImovel(EdtPesquisa->parentWidget(), "BtnRelacao", QStringLiteral("&Relação"), QStringLiteral("Relação de Interesses"));
     connect(BtnMarcados, &QPushButton::clicked, this, [this] { protegido([this] { BtnMarcadosClick(); }); });
     connect(BtnFiltrarEspecial, &QPushButton::clicked, this, [this] { protegido([this] { BtnFiltrarEspecialClick(); }); });
     connect(BtnGrupos, &QPushButton::clicked, this, [this] { protegido([this] { BtnGruposClick(); }); });
@@ -481,7 +470,7 @@ void TFrm_Cad_Imoveis::montarBarra()
     connect(Exportaremailsparamaladireta1, &QAction::triggered, this, [this] {
         protegido([&] { Exportaremailsparamaladireta1Click(); });
     });
-    BtnDocumentos = botao(EdtPesquisa->parentWidget(), "BtnDocumentos", QStringLiteral("&Documentos"));
+    BtnDocumentos = BotaoImovel(EdtPesquisa->parentWidget(), "BtnDocumentos", QStringLiteral("&Documentos"));
     for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, BtnMapas, BtnDocumentos, BtnRelacao, BtnReajustes, BtnRecebimentos,
                            BtnPagamentos, SpeedButton10, btnFuncoes})
         rodape->addWidget(b);
@@ -516,7 +505,7 @@ void TFrm_Cad_Imoveis::montarCadastro()
     topo->addWidget(LblSubtipo);
     topo->addWidget(cbSubTipo);
     topo->addStretch();
-    BtnAtualiza = botao(TSCadastro, "BtnAtualiza", QStringLiteral("Atualizar Situação"), QStringLiteral("Atualiza a Situação do Imóvel"));
+    BtnAtualiza = BotaoImovel(TSCadastro, "BtnAtualiza", QStringLiteral("Atualizar Situação"), QStringLiteral("Atualiza a Situação do Imóvel"));
     topo->addWidget(BtnAtualiza);
     connect(BtnAtualiza, &QPushButton::clicked, this, [this] { protegido([this] { BtnAtualizaClick(); }); });
     geral->addLayout(topo);
@@ -527,27 +516,18 @@ void TFrm_Cad_Imoveis::montarCadastro()
         protegido([&] { cbSubTipoChange(i); });
     });
 
-    pageControl2 = new QTabWidget(TSCadastro);
-    pageControl2->setObjectName(QStringLiteral("pageControl2"));
-    const auto pagina = [this](QWidget *&p, const char *nome, const QString &titulo) {
-        p = new QWidget;
-        p->setObjectName(QString::fromLatin1(nome));
-        pageControl2->addTab(p, titulo);
-    };
-    pagina(TSGeral, "TSGeral", QStringLiteral("Dados Gerais"));
-    pagina(TSDadosComplementares, "TSDadosComplementares", QStringLiteral("Dados Complementares"));
-    pagina(TabSheet1, "TabSheet1", QStringLiteral("Publicação/Site"));
-    pagina(TSValores, "TSValores", QStringLiteral("Valores"));
-    pagina(TSAguaLuz, "TSAguaLuz", QStringLiteral("Contas Água, Gás e Luz"));
-    pagina(TSObservacoes, "TSObservacoes", QStringLiteral("Observações"));
-    pagina(tbCaracteristicas, "tbCaracteristicas", QStringLiteral("CARACTERÍSTICAS"));
+    auto *paginas = new QTabWidget(TSCadastro);
+    paginas->setObjectName(QStringLiteral("pageControl2"));
+    MontarFicha(paginas, DtSrc);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    pageControl2->insertTab(pageControl2->indexOf(TSValores), TabSheet1, QStringLiteral("Publicação/Site"));
+    tbCaracteristicas = new QWidget;
+    tbCaracteristicas->setObjectName(QStringLiteral("tbCaracteristicas"));
+    pageControl2->addTab(tbCaracteristicas, QStringLiteral("CARACTERÍSTICAS"));
     geral->addWidget(pageControl2, 1);
-    montarGeral();
-    montarComplementares();
+    ligarFicha();
     montarPublicacao();
-    montarValores();
-    montarAguaLuz();
-    montarObservacoes();
     montarCaracteristicas();
 
     PnlBox = new QWidget(TSCadastro);
@@ -573,7 +553,7 @@ void TFrm_Cad_Imoveis::montarCadastro()
     diferenciada->addRow(LblAndar, campo(PnlAtividadeDiferenciada, "EdtAndar", "IM_ENDERECOCOMPL"));
     auto *aluguel = new QHBoxLayout;
     aluguel->addWidget(campo(PnlAtividadeDiferenciada, "EdtValorLocacaoDiferenciada", "IM_VALORESPLOCACAO"));
-    SpeedButton1 = botao(PnlAtividadeDiferenciada, "SpeedButton1", QStringLiteral("Ver Histórico"));
+    SpeedButton1 = BotaoImovel(PnlAtividadeDiferenciada, "SpeedButton1", QStringLiteral("Ver Histórico"));
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoClick(); }); });
     aluguel->addWidget(SpeedButton1);
     aluguel->addStretch();
@@ -622,150 +602,20 @@ void TFrm_Cad_Imoveis::montarCadastro()
     geral->addWidget(PnlEstado);
 }
 
-void TFrm_Cad_Imoveis::montarGeral()
+// The registry's look-ups, buttons and checks on the record pages.
+void TFrm_Cad_Imoveis::ligarFicha()
 {
-    auto *scroll = new QScrollArea(TSGeral);
-    scroll->setWidgetResizable(true);
-    auto *corpo = new QWidget;
-    auto *g = new QGridLayout(corpo);
-    (new QVBoxLayout(TSGeral))->addWidget(scroll);
-    scroll->setWidget(corpo);
-    int linha = 0;
-    // A row: label, code edit, name edit, look-up button.
-    const auto linhaConsulta = [&](const QString &rotulo, QLineEdit *codigo, QLineEdit *nome, QPushButton *b) {
-        auto *l = new QLabel(rotulo, corpo);
-        g->addWidget(l, linha, 0);
-        if (codigo) {
-            codigo->setMaximumWidth(90);
-            g->addWidget(codigo, linha, 1);
-        }
-        if (nome)
-            g->addWidget(nome, linha, 2);
-        if (b) {
-            b->setFixedWidth(30);
-            g->addWidget(b, linha, 3);
-        }
-        ++linha;
-        return l;
-    };
-    LblCEP = new QLabel(QStringLiteral("CEP"), corpo);
-    EdtCEP = campo(corpo, "EdtCEP", "IM_CEP");
-    PesquisaCEP = botao(corpo, "PesquisaCEP", QStringLiteral("..."), QStringLiteral("Pesquisa CEP"));
-    PesquisaCEP->setToolTip(QStringLiteral("Clique para realizar a pesquisa"));
     // The postal-code look-up is registered by its own library at start-up.
     PesquisaCEP->setEnabled(ConsultaCEP::Registrada());
     connect(PesquisaCEP, &QPushButton::clicked, this, [this] { protegido([this] { PesquisaCEPClick(); }); });
-    g->addWidget(LblCEP, linha, 0);
-    EdtCEP->setMaximumWidth(90);
-    g->addWidget(EdtCEP, linha, 1);
-    PesquisaCEP->setFixedWidth(30);
-    g->addWidget(PesquisaCEP, linha++, 3);
-    LblEndereco = new QLabel(QStringLiteral("Endereço"), corpo);
-    EdtEndereco = campo(corpo, "EdtEndereco", "IM_ENDERECO");
-    g->addWidget(LblEndereco, linha, 0);
-    g->addWidget(EdtEndereco, linha++, 1, 1, 2);
-    LblEndCompl = new QLabel(QStringLiteral("Complemento"), corpo);
-    EdtEndCompl = campo(corpo, "EdtEndCompl", "IM_ENDERECOCOMPL");
-    g->addWidget(LblEndCompl, linha, 0);
-    g->addWidget(EdtEndCompl, linha++, 1);
-
-    EdtCodBairro = campo(corpo, "EdtCodBairro", "IM_BAIRRO");
-    EdtBairro = campo(corpo, "EdtBairro", nullptr);
-    BtnBairros = botao(corpo, "BtnBairros", QStringLiteral("..."), QStringLiteral("Consulta Bairros"));
-    LblBairro = linhaConsulta(QStringLiteral("Bairro"), EdtCodBairro, EdtBairro, BtnBairros);
-    auto *cidade = new QHBoxLayout;
-    DBTCidade = new QLabel(corpo);
-    DBTCidade->setObjectName(QStringLiteral("DBTCidade"));
-    ds::FieldBinding::ligar(DBTCidade, DtSrc, QStringLiteral("CI_NOME"));
-    DBTEstado = new QLabel(corpo);
-    DBTEstado->setObjectName(QStringLiteral("DBTEstado"));
-    ds::FieldBinding::ligar(DBTEstado, DtSrc, QStringLiteral("CI_ESTADO"));
-    cidade->addWidget(DBTCidade, 1);
-    cidade->addWidget(DBTEstado);
-    g->addLayout(cidade, linha++, 2);
-    struct LinhaConsulta
-    {
-        const char *rotulo;
-        QLineEdit **codigo;
-        const char *nomeCodigo, *campoCodigo;
-        QLineEdit **nome;
-        const char *nomeNome;
-        QPushButton **botao;
-        const char *nomeBotao, *dica;
-        QLabel **label;
-    };
-    const LinhaConsulta consultas[] = {
-        {"Condomínio", &EdtCodCondominio, "EdtCodCondominio", "IM_CONDOMINIO", &EdtCondominio, "EdtCondominio", &BtnCondominio,
-         "BtnCondominio", "Consulta Condomínios", &LblCondominio},
-        {"Proprietário", &DBEdit1, "DBEdit1", "IM_PROPIETARIO", &EdtPropietario, "EdtPropietario", &BtnProprietario, "BtnProprietario",
-         "Consulta Proprietários", nullptr},
-        {"Agenciador", &DBEdit36, "DBEdit36", "IM_AGENCIADOR", &EdtAgenciador, "EdtAgenciador", &BtnAgenciador, "BtnAgenciador",
-         "Consulta Corretores", nullptr},
-        {"Agência", &DBEdit37, "DBEdit37", "IM_AGENCIA", &EdtAgencia, "EdtAgencia", &BtnAgencia, "BtnAgencia", "Consulta Agências", nullptr},
-        {"Empreendimento", &DBEdit9, "DBEdit9", "IM_EMPREENDIMENTO", &EdtEmpreendimento, "EdtEmpreendimento", &BtnEmpreendimento,
-         "BtnEmpreendimento", "Consulta Empreendimentos", nullptr},
-    };
-    for (const LinhaConsulta &c : consultas) {
-        *c.codigo = campo(corpo, c.nomeCodigo, c.campoCodigo);
-        *c.nome = campo(corpo, c.nomeNome, nullptr);
-        *c.botao = botao(corpo, c.nomeBotao, QStringLiteral("..."), QString::fromUtf8(c.dica));
-        QLabel *l = linhaConsulta(QString::fromUtf8(c.rotulo), *c.codigo, *c.nome, *c.botao);
-        if (c.label)
-            *c.label = l;
-    }
-    BtnHistoricoProprietario = botao(corpo, "BtnHistoricoProprietario", QStringLiteral("Ver Histórico"));
     connect(BtnHistoricoProprietario, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoProprietarioClick(); }); });
-    g->addWidget(BtnHistoricoProprietario, linha++, 2, Qt::AlignLeft);
-
-    auto *ofertas = new QHBoxLayout;
-    DBCheckBox3 = caixa(corpo, "DBCheckBox3", QStringLiteral("Venda"), "IM_OFERTA_VENDA");
-    DBCheckBox4 = caixa(corpo, "DBCheckBox4", QStringLiteral("Locação"), "IM_OFERTA_LOCACAO");
-    ofertas->addWidget(new QLabel(QStringLiteral("Oferta:"), corpo));
-    ofertas->addWidget(DBCheckBox3);
-    ofertas->addWidget(DBCheckBox4);
-    CkPlacaVende = caixa(corpo, "CkPlacaVende", QStringLiteral("Vende"), "IM_PLACA_VENDE");
-    EdtPlacaVendeNumero = campo(corpo, "EdtPlacaVendeNumero", "IM_PLACAVENDE_NUMERO");
-    CkPlacaAluga = caixa(corpo, "CkPlacaAluga", QStringLiteral("Aluga"), "IM_PLACA_ALUGA");
-    EdtPlacaAlugaNumero = campo(corpo, "EdtPlacaAlugaNumero", "IM_PLACAALUGA_NUMERO");
-    ofertas->addSpacing(20);
-    ofertas->addWidget(new QLabel(QStringLiteral("Placas:"), corpo));
-    for (QWidget *w : std::initializer_list<QWidget *>{CkPlacaVende, EdtPlacaVendeNumero, CkPlacaAluga, EdtPlacaAlugaNumero})
-        ofertas->addWidget(w);
-    CBExclusividade = caixa(corpo, "CBExclusividade", QStringLiteral("Exclusividade"), "IM_EXCLUSIVIDADE");
-    EdtDataExclusividade = campo(corpo, "EdtDataExclusividade", "IM_DATAEXCLUSIVIDADE");
-    ofertas->addSpacing(20);
-    ofertas->addWidget(CBExclusividade);
-    ofertas->addWidget(EdtDataExclusividade);
-    ofertas->addStretch();
-    g->addLayout(ofertas, linha++, 0, 1, 4);
-
-    RGEstado = new QGroupBox(QStringLiteral("Estado"), corpo);
-    RGEstado->setObjectName(QStringLiteral("RGEstado"));
-    auto *grupo = new QButtonGroup(RGEstado);
-    auto *estados = new QHBoxLayout(RGEstado);
-    const QString itens[] = {QStringLiteral("&Disponível"), QStringLiteral("&Ocupado"), QStringLiteral("&Locado"),
-                             QStringLiteral("&Reservado"), QStringLiteral("&Vendido")};
-    for (int i = 0; i < 5; ++i) {
-        auto *r = new QRadioButton(itens[i], RGEstado);
-        grupo->addButton(r, i);
-        estados->addWidget(r);
-    }
-    ds::FieldBinding::ligar(grupo, DtSrc, QStringLiteral("IM_ESTADO"),
-                            {QStringLiteral("D"), QStringLiteral("O"), QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("V")});
-    LblOcup = new QLabel(QStringLiteral("Ocupante"), RGEstado);
-    EdtOcupante = campo(RGEstado, "EdtOcupante", "IM_ESTADOOCUPANTE");
-    LblPrev = new QLabel(QStringLiteral("Prev. Entrega"), RGEstado);
-    EdtEntrega = campo(RGEstado, "EdtEntrega", "IM_ESTADOENTREGA");
-    for (QWidget *w : std::initializer_list<QWidget *>{LblOcup, EdtOcupante, LblPrev, EdtEntrega})
-        estados->addWidget(w);
-    connect(grupo, &QButtonGroup::idToggled, this, [this](int id, bool marcado) {
-        if (marcado)
-            RGEstadoChange(id);
-    });
-    g->addWidget(RGEstado, linha++, 0, 1, 4);
-    g->setRowStretch(linha, 1);
-    g->setColumnStretch(2, 1);
-
+    connect(BtnHistorico, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoClick(); }); });
+    connect(BtnTaxa, &QPushButton::clicked, this, [this] { protegido([this] { BtnTaxaClick(); }); });
+    for (QCheckBox *c : std::as_const(CaixasTaxa))
+        connect(c, &QCheckBox::clicked, this, [this] {
+            protegido([&] { CBTaxaClick(); });
+        });
+    connect(CBPossueGaragem, &QCheckBox::toggled, this, [this] { DtSrcDataChange(); });
     // F3 and Enter open the look-ups; the bathroom edits take digits only.
     for (QLineEdit *e : {DBEdit1, EdtPropietario, EdtCodBairro, EdtBairro, EdtEndCompl, DBEdit36, EdtAgenciador, DBEdit37, EdtAgencia,
                          EdtCodCondominio, EdtCondominio, DBEdit9, EdtEmpreendimento, EdtCEP})
@@ -834,51 +684,6 @@ void TFrm_Cad_Imoveis::montarGeral()
         connect(c, &QCheckBox::clicked, this, [this] { AvisarRepublicacao(); });
 }
 
-void TFrm_Cad_Imoveis::montarComplementares()
-{
-    auto *f = new QFormLayout(TSDadosComplementares);
-    CBPossueGaragem = caixa(TSDadosComplementares, "CBPossueGaragem", QStringLiteral("Possui Garagem"), "IM_GARAGEM");
-    CBGaragemTrancada = caixa(TSDadosComplementares, "CBGaragemTrancada", QStringLiteral("Garagem Trancada"), "IM_GARAGEMTRANCADA");
-    EdtGaragemVagas = campo(TSDadosComplementares, "EdtGaragemVagas", "IM_GARAGEMQUANT");
-    EdtGaragemNumero = campo(TSDadosComplementares, "EdtGaragemNumero", "IM_GARAGEMNUMERO");
-    f->addRow(CBPossueGaragem);
-    f->addRow(CBGaragemTrancada);
-    f->addRow(QStringLiteral("Vagas"), EdtGaragemVagas);
-    f->addRow(QStringLiteral("Número"), EdtGaragemNumero);
-    f->addRow(QStringLiteral("Dormitórios"), campo(TSDadosComplementares, "EdtQuartos", "IM_QUANTQUARTOS"));
-    f->addRow(QStringLiteral("Referência"), campo(TSDadosComplementares, "EdtReferencia", "IM_REFERENCIA"));
-    f->addRow(QStringLiteral("Chaves"), campo(TSDadosComplementares, "EdtChaves", "IM_QUANTCHAVES"));
-    CBPermuta = caixa(TSDadosComplementares, "CBPermuta", QStringLiteral("Aceita Permuta Com"), "IM_ACEITAPERMUTA");
-    EdtPermutaTipo = campo(TSDadosComplementares, "EdtPermutaTipo", "IM_ACEITAPERMUTATIPO");
-    f->addRow(CBPermuta, EdtPermutaTipo);
-    rgIPTU = new QGroupBox(QStringLiteral("Titular do IPTU"), TSDadosComplementares);
-    rgIPTU->setObjectName(QStringLiteral("rgIPTU"));
-    auto *grupo = new QButtonGroup(rgIPTU);
-    auto *linha = new QHBoxLayout(rgIPTU);
-    auto *proprietario = new QRadioButton(QStringLiteral("&Proprietário"), rgIPTU);
-    auto *outro = new QRadioButton(QStringLiteral("&Outro"), rgIPTU);
-    grupo->addButton(proprietario, 0);
-    grupo->addButton(outro, 1);
-    linha->addWidget(proprietario);
-    linha->addWidget(outro);
-    ds::FieldBinding::ligar(grupo, DtSrc, QStringLiteral("IM_IPTU_TITULAR"), {QStringLiteral("P"), QStringLiteral("O")});
-    PnlIPTU_Titular = new QWidget(rgIPTU);
-    PnlIPTU_Titular->setObjectName(QStringLiteral("PnlIPTU_Titular"));
-    auto *titular = new QHBoxLayout(PnlIPTU_Titular);
-    titular->addWidget(new QLabel(QStringLiteral("Nome"), PnlIPTU_Titular));
-    titular->addWidget(campo(PnlIPTU_Titular, "EdtIPTUNome", "IM_IPTU_NOMETITULAR"));
-    titular->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), PnlIPTU_Titular));
-    titular->addWidget(campo(PnlIPTU_Titular, "EdtIPTUCpf", "IM_IPTU_CPFCNPJ"));
-    linha->addWidget(PnlIPTU_Titular, 1);
-    connect(grupo, &QButtonGroup::idToggled, this, [this](int id, bool marcado) {
-        if (marcado)
-            PnlIPTU_Titular->setVisible(id == 1);
-    });
-    f->addRow(rgIPTU);
-    connect(CBPossueGaragem, &QCheckBox::toggled, this, [this] { DtSrcDataChange(); });
-    connect(CBPermuta, &QCheckBox::toggled, this, [this](bool marcado) { EdtPermutaTipo->setEnabled(marcado); });
-}
-
 void TFrm_Cad_Imoveis::montarPublicacao()
 {
     auto *externo = new QVBoxLayout(TabSheet1);
@@ -911,8 +716,8 @@ void TFrm_Cad_Imoveis::montarPublicacao()
         c->setEnabled(false);
     auto *titulo = new QHBoxLayout;
     EdtTitulo = campo(TabSheet1, "EdtTitulo", "IM_TITULO");
-    BtnCopia = botao(TabSheet1, "BtnCopia", QStringLiteral("Bairro"), QStringLiteral("Insere a mesma descrição do campo bairro"));
-    BtnCopia2 = botao(TabSheet1, "BtnCopia2", QStringLiteral("Condomínio"), QStringLiteral("Insere a mesma descrição do campo condomínio"));
+    BtnCopia = BotaoImovel(TabSheet1, "BtnCopia", QStringLiteral("Bairro"), QStringLiteral("Insere a mesma descrição do campo bairro"));
+    BtnCopia2 = BotaoImovel(TabSheet1, "BtnCopia2", QStringLiteral("Condomínio"), QStringLiteral("Insere a mesma descrição do campo condomínio"));
     titulo->addWidget(EdtTitulo, 1);
     titulo->addWidget(BtnCopia);
     titulo->addWidget(BtnCopia2);
@@ -938,9 +743,9 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     connect(CBTodos, &QCheckBox::clicked, this, [this] { ExibirPortaisConfigurados(); });
     v->addWidget(portais);
     auto *botoes = new QHBoxLayout;
-    BtnMarcarparaalterar = botao(TabSheet1, "BtnMarcarparaalterar", QStringLiteral("Marcar PARA ALTERAR no site"),
+    BtnMarcarparaalterar = BotaoImovel(TabSheet1, "BtnMarcarparaalterar", QStringLiteral("Marcar PARA ALTERAR no site"),
                                  QStringLiteral("Marcar PARA ALTERAR no site"));
-    BtnAbreSite = botao(TabSheet1, "BtnAbreSite", QStringLiteral("Visualiza imóvel publicado no site"));
+    BtnAbreSite = BotaoImovel(TabSheet1, "BtnAbreSite", QStringLiteral("Visualiza imóvel publicado no site"));
     connect(BtnAbreSite, &QPushButton::clicked, this, [this] { protegido([this] { BtnAbreSiteClick(); }); });
     botoes->addWidget(BtnMarcarparaalterar);
     botoes->addWidget(BtnAbreSite);
@@ -986,52 +791,6 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     });
 }
 
-void TFrm_Cad_Imoveis::montarValores()
-{
-    auto *f = new QFormLayout(TSValores);
-    f->addRow(QStringLiteral("Valor Venda"), campo(TSValores, "EdtValorVenda", "IM_VALORESPVENDA"));
-    f->addRow(QStringLiteral("Valor Locação"), campo(TSValores, "EdtValorLocacao", "IM_VALORESPLOCACAO"));
-    f->addRow(QStringLiteral("Valor Avaliação"), campo(TSValores, "EdtValorAvaliacao", "IM_VALORAVALIACAOVENDA"));
-    f->addRow(QStringLiteral("Condomínio"), campo(TSValores, "EdtValorCondominio", "IM_VALORAPROXCONDOMINIO"));
-    f->addRow(QStringLiteral("IPTU"), campo(TSValores, "EdtValorIPTU", "IM_VALORAPROXIPTU"));
-    BtnHistorico = botao(TSValores, "BtnHistorico", QStringLiteral("Ver Histórico"));
-    connect(BtnHistorico, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoClick(); }); });
-    f->addRow(BtnHistorico);
-    CBTaxa = caixa(TSValores, "CBTaxa", QStringLiteral("Utilizar taxas do cadastro do Proprietário"), "IM_TAXASPROPRIETARIO");
-    BtnTaxa = botao(TSValores, "BtnTaxa", QStringLiteral("Taxas"));
-    connect(BtnTaxa, &QPushButton::clicked, this, [this] { protegido([this] { BtnTaxaClick(); }); });
-    f->addRow(CBTaxa, BtnTaxa);
-    EdtComissaoLocacao = campo(TSValores, "EdtComissaoLocacao", "IM_COMISSAOLOCACAO");
-    EdtComissaoVenda = campo(TSValores, "EdtComissaoVenda", "IM_COMISSAOVENDA");
-    EdtTaxaContrato = campo(TSValores, "EdtTaxaContrato", "IM_TAXACONTR");
-    EdtTaxa13 = campo(TSValores, "EdtTaxa13", "IM_TAXA13");
-    f->addRow(QStringLiteral("Comissão Locação"), EdtComissaoLocacao);
-    f->addRow(QStringLiteral("Comissão Venda"), EdtComissaoVenda);
-    f->addRow(QStringLiteral("Taxa Contrato"), EdtTaxaContrato);
-    f->addRow(QStringLiteral("Taxa 13º"), EdtTaxa13);
-    const std::tuple<QCheckBox **, const char *, const char *, const char *> caixas[] = {
-        {&CBGarantia, "CBGarantia", "Locação Com Garantia", "IM_ALUGUELGARANTIA"},
-        {nullptr, "DBCheckBox127", "Aceita Financiamento", "IM_ACEITAFINANCIAMENTO"},
-        {nullptr, "DBCheckBox146", "Isento de IPTU", "IM_ALUGUELSEMIPTU"},
-        {nullptr, "DBCheckBox147", "Isento de Seguro", "IM_ALUGUELSEMSEMSEGURO"},
-        {nullptr, "DBCheckBox122", "Isento de Condomínio", "IM_ALUGUELSEMSEMCONDOMINIO"},
-    };
-    CaixasTaxa << CBTaxa;
-    for (const auto &[membro, nome, titulo, campoTaxa] : caixas) {
-        auto *c = new QCheckBox(QString::fromUtf8(titulo), TSValores);
-        c->setObjectName(QString::fromLatin1(nome));
-        ligar(c, campoTaxa);
-        if (membro)
-            *membro = c;
-        CaixasTaxa << c;
-        f->addRow(c);
-    }
-    for (QCheckBox *c : std::as_const(CaixasTaxa))
-        connect(c, &QCheckBox::clicked, this, [this] {
-            protegido([&] { CBTaxaClick(); });
-        });
-}
-
 // The strong points: one-line selling arguments for the site, at most 80
 // characters each; seven items are stored although the label says six.
 void TFrm_Cad_Imoveis::montarPontosFortes(QVBoxLayout *v)
@@ -1057,9 +816,9 @@ void TFrm_Cad_Imoveis::montarPontosFortes(QVBoxLayout *v)
     grade->setMaximumHeight(170);
     p->addWidget(grade);
     auto *botoes = new QHBoxLayout;
-    BtnInc = botao(painel, "BtnInc", QStringLiteral("&Incluir"));
-    BtnGrav = botao(painel, "BtnGrav", QStringLiteral("&Gravar"));
-    BtnExc = botao(painel, "BtnExc", QStringLiteral("&Excluir"));
+    BtnInc = BotaoImovel(painel, "BtnInc", QStringLiteral("&Incluir"));
+    BtnGrav = BotaoImovel(painel, "BtnGrav", QStringLiteral("&Gravar"));
+    BtnExc = BotaoImovel(painel, "BtnExc", QStringLiteral("&Excluir"));
     for (QPushButton *b : {BtnInc, BtnGrav, BtnExc})
         botoes->addWidget(b);
     botoes->addStretch();
@@ -1183,33 +942,6 @@ void TFrm_Cad_Imoveis::TabSheet1Show()
     }
 }
 
-void TFrm_Cad_Imoveis::montarAguaLuz()
-{
-    auto *f = new QFormLayout(TSAguaLuz);
-    const std::pair<const char *, const char *> contas[] = {
-        {"Água - Conta", "IM_AGUACONTA"},   {"Água - Titular", "IM_AGUATITULAR"},   {"Água - Documento", "IM_AGUADOCUMENTO"},
-        {"Luz - Conta", "IM_LUZCONTA"},     {"Luz - Titular", "IM_LUZTITULAR"},     {"Luz - Documento", "IM_LUZDOCUMENTO"},
-        {"Gás - Companhia", "IM_GASCOMPANHIA"}, {"Gás - Código", "IM_GASCODIGO"}, {"Gás - Titular", "IM_GASTITULAR"},
-    };
-    for (const auto &[titulo, nome] : contas)
-        f->addRow(QString::fromUtf8(titulo), campo(TSAguaLuz, nome, nome));
-}
-
-void TFrm_Cad_Imoveis::montarObservacoes()
-{
-    auto *v = new QVBoxLayout(TSObservacoes);
-    v->addWidget(new QLabel(QStringLiteral("Descrição"), TSObservacoes));
-    auto *descricao = new QPlainTextEdit(TSObservacoes);
-    descricao->setObjectName(QStringLiteral("MemoDescricao"));
-    ds::FieldBinding::ligar(descricao, DtSrc, QStringLiteral("IM_DESCRICAO"));
-    v->addWidget(descricao);
-    v->addWidget(new QLabel(QStringLiteral("Observações"), TSObservacoes));
-    MemoObs = new QPlainTextEdit(TSObservacoes);
-    MemoObs->setObjectName(QStringLiteral("MemoObs"));
-    ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("IM_OBSERVACAO"));
-    v->addWidget(MemoObs, 1);
-}
-
 void TFrm_Cad_Imoveis::montarCaracteristicas()
 {
     auto *v = new QVBoxLayout(tbCaracteristicas);
@@ -1227,7 +959,7 @@ void TFrm_Cad_Imoveis::montarCaracteristicas()
         l->setAlignment(Qt::AlignCenter);
         inserindo->addWidget(l);
     }
-    BitBtn5 = botao(pnInserindo, "BitBtn5", QStringLiteral("GRAVAR CADASTRO AGORA"));
+    BitBtn5 = BotaoImovel(pnInserindo, "BitBtn5", QStringLiteral("GRAVAR CADASTRO AGORA"));
     inserindo->addWidget(BitBtn5, 0, Qt::AlignCenter);
     inserindo->addStretch();
     pnInserindo->hide();
@@ -1321,7 +1053,7 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     DBGrid8 = new ds::DbGrid(interessados);
     DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
     DBGrid8->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BtnEnviaEmailAgenciador = botao(interessados, "BtnEnviaEmailAgenciador",
+    BtnEnviaEmailAgenciador = BotaoImovel(interessados, "BtnEnviaEmailAgenciador",
                                     QStringLiteral("Enviar Interessados por Email Para Corretores dos clientes"));
     LblQuantidade2 = new QLabel(interessados);
     LblQuantidade2->setObjectName(QStringLiteral("LblQuantidade2"));
@@ -1343,9 +1075,9 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     linha->addWidget(new QLabel(QStringLiteral("Percentual para o proprietário principal:"), participantes));
     linha->addWidget(LblPercentual);
     linha->addStretch();
-    BtnIncluiParticipante = botao(participantes, "BtnIncluiParticipante", QStringLiteral("&Cadastrar Participante"));
+    BtnIncluiParticipante = BotaoImovel(participantes, "BtnIncluiParticipante", QStringLiteral("&Cadastrar Participante"));
     linha->addWidget(BtnIncluiParticipante);
-    BtnHistoricoProprietario2 = botao(participantes, "BtnHistoricoProprietario2", QStringLiteral("Ver Histórico"));
+    BtnHistoricoProprietario2 = BotaoImovel(participantes, "BtnHistoricoProprietario2", QStringLiteral("Ver Histórico"));
     linha->addWidget(BtnHistoricoProprietario2);
     connect(BtnHistoricoProprietario2, &QPushButton::clicked, this, [this] { protegido([this] { BtnHistoricoProprietarioClick(); }); });
     connect(BtnIncluiParticipante, &QPushButton::clicked, this, [this] { protegido([this] { BtnIncluiParticipanteClick(); }); });
@@ -1369,17 +1101,17 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
         codigo->setObjectName(QStringLiteral("LblCodigoSituacao"));
         codigo->setFont(negrito);
         linhaPainel->addWidget(codigo);
-        auto *consulta = botao(painel, p.consulta, QString::fromUtf8(p.tituloConsulta));
+        auto *consulta = BotaoImovel(painel, p.consulta, QString::fromUtf8(p.tituloConsulta));
         linhaPainel->addWidget(consulta);
         auto *sem = new QLabel(QString::fromUtf8(p.semRegistro), pagina);
         sem->setObjectName(QStringLiteral("LblSemSituacao"));
         sem->setFont(negrito);
-        auto *acao = botao(pagina, p.nomeAcao, QString::fromUtf8(p.acao));
+        auto *acao = BotaoImovel(pagina, p.nomeAcao, QString::fromUtf8(p.acao));
         topo->addWidget(painel);
         topo->addWidget(sem);
         topo->addStretch();
         if (p.outro) {
-            auto *outro = botao(pagina, p.outro, QString::fromUtf8(p.tituloOutro));
+            auto *outro = BotaoImovel(pagina, p.outro, QString::fromUtf8(p.tituloOutro));
             topo->addWidget(outro);
             connect(outro, &QPushButton::clicked, acao, &QPushButton::click);
         }
@@ -1423,11 +1155,11 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     SpeedButton3 = findChild<QPushButton *>(QStringLiteral("SpeedButton3"));
 
     QWidget *propostas = PaginasRelacionadas.value(QStringLiteral("TsPropostas"));
-    BtnProposta = botao(propostas, "BtnProposta", QStringLiteral("Propostas"), QStringLiteral("Efetuar proposta"));
+    BtnProposta = BotaoImovel(propostas, "BtnProposta", QStringLiteral("Propostas"), QStringLiteral("Efetuar proposta"));
     static_cast<QVBoxLayout *>(propostas->layout())->addWidget(BtnProposta, 0, Qt::AlignLeft);
     connect(BtnProposta, &QPushButton::clicked, this, [this] { protegido([this] { BtnPropostaClick(); }); });
     QWidget *recibos = PaginasRelacionadas.value(QStringLiteral("TbRecibos"));
-    BtnPagamentos1 = botao(recibos, "BtnPagamentos1", QStringLiteral("Histórico"), QStringLiteral("Quitações dos recibos do imóvel"));
+    BtnPagamentos1 = BotaoImovel(recibos, "BtnPagamentos1", QStringLiteral("Histórico"), QStringLiteral("Quitações dos recibos do imóvel"));
     static_cast<QVBoxLayout *>(recibos->layout())->addWidget(BtnPagamentos1, 0, Qt::AlignLeft);
     connect(BtnPagamentos1, &QPushButton::clicked, this, [this] { protegido([this] { BtnPagamentos1Click(); }); });
     connect(&RegistroJanelas::Principal(), &RegistroJanelas::registrado, this, [this] { atualizarBotoesJanelas(); });
@@ -1461,7 +1193,7 @@ void TFrm_Cad_Imoveis::montarRecibosEParcelas()
     GridParcelas->setObjectName(QStringLiteral("GridParcelas"));
     GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parcelas->addWidget(GridParcelas);
-    BtnAbrir = botao(PnlParcelas, "BtnAbrir", QStringLiteral("&Abrir Parcelas"), QStringLiteral("Gera parcelas"));
+    BtnAbrir = BotaoImovel(PnlParcelas, "BtnAbrir", QStringLiteral("&Abrir Parcelas"), QStringLiteral("Gera parcelas"));
     connect(BtnAbrir, &QPushButton::clicked, this, [this] { protegido([this] { BtnAbrirClick(); }); });
     parcelas->addWidget(BtnAbrir, 0, Qt::AlignLeft);
     PnlParcelas->hide();
@@ -1588,9 +1320,9 @@ void TFrm_Cad_Imoveis::montarNovidades()
     descricao->setObjectName(QStringLiteral("EdtNovidade"));
     ds::FieldBinding::ligar(descricao, fonte, QStringLiteral("IN_DESCRICAO"));
     linha->addWidget(descricao, 1);
-    BtnAdicionaNovidade = botao(pagina, "BtnAdicionaNovidade", QStringLiteral("Adiciona Novidade"));
-    BtnGravaNovidade = botao(pagina, "BtnGravaNovidade", QStringLiteral("Grava Novidade"));
-    BtnExcluiNovidade = botao(pagina, "BtnExcluiNovidade", QStringLiteral("Exclui Novidade"));
+    BtnAdicionaNovidade = BotaoImovel(pagina, "BtnAdicionaNovidade", QStringLiteral("Adiciona Novidade"));
+    BtnGravaNovidade = BotaoImovel(pagina, "BtnGravaNovidade", QStringLiteral("Grava Novidade"));
+    BtnExcluiNovidade = BotaoImovel(pagina, "BtnExcluiNovidade", QStringLiteral("Exclui Novidade"));
     for (QPushButton *b : {BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade})
         linha->addWidget(b);
     static_cast<QVBoxLayout *>(pagina->layout())->addLayout(linha);
@@ -2371,19 +2103,7 @@ void TFrm_Cad_Imoveis::DtSrcDataChange()
     pnInserindo->setVisible(inserindo);
     tcCaracteristicas->setVisible(!inserindo);
     const auto nome = [&](const char *c) { return vazio ? QString() : d.field(QString::fromLatin1(c)).asString(); };
-    const std::pair<QLineEdit *, const char *> nomes[] = {{EdtBairro, "BA_NOME"},       {EdtPropietario, "CL_NOME"},
-                                                         {EdtAgenciador, "CO_NOME"},   {EdtAgencia, "AC_NOME"},
-                                                         {EdtEmpreendimento, "EM_NOME"}, {EdtCondominio, "CD_NOME"}};
-    for (const auto &[edit, campoNome] : nomes)
-        if (!edit->hasFocus())
-            edit->setText(nome(campoNome));
-    const bool garagem = nome("IM_GARAGEM") == S;
-    for (QWidget *w : std::initializer_list<QWidget *>{CBGaragemTrancada, EdtGaragemVagas, EdtGaragemNumero})
-        w->setEnabled(garagem);
-    EdtPlacaVendeNumero->setEnabled(CkPlacaVende->isChecked());
-    EdtPlacaAlugaNumero->setEnabled(CkPlacaAluga->isChecked());
-    EdtDataExclusividade->setEnabled(CBExclusividade->isChecked());
-    EdtPermutaTipo->setEnabled(CBPermuta->isChecked());
+    MostrarFicha(d);
     BtnAbreSite->setEnabled(!vazio && SitePublicadoDisponivel(nome("IM_SITESITUACAO"), configuracao("CF_SITEFTP")));
     const bool valores = !nome("IM_VALORVENDAALTDATA").isEmpty() || !nome("IM_VALORLOCACAOALTDATA").isEmpty();
     for (QPushButton *b : {BtnHistorico, SpeedButton1})
@@ -2399,15 +2119,8 @@ void TFrm_Cad_Imoveis::DtSrcDataChange()
         l->setVisible(f.ocupante);
     LblOcupante->setText(f.rotuloOcupante);
     LblPrevisao->setText(f.rotuloPrevisao);
-    const int observacoes = pageControl2->indexOf(TSObservacoes);
-    pageControl2->tabBar()->setTabTextColor(observacoes, !inserindo && !MemoObs->toPlainText().trimmed().isEmpty() ? QColor(Qt::red)
-                                                                                                                  : QColor());
     PnlAvisoDesocupacao->setVisible(nome("IM_AVISODESOCUPACAO") == S);
-    PnlIPTU_Titular->setVisible(nome("IM_IPTU_TITULAR") == QLatin1String("O"));
-    const bool taxa = CBTaxa->isChecked();
-    BtnTaxa->setVisible(taxa);
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtComissaoLocacao, EdtComissaoVenda, EdtTaxaContrato, EdtTaxa13, CBGarantia})
-        w->setEnabled(!taxa);
+    BtnTaxa->setVisible(CBTaxa->isChecked());
 }
 
 void TFrm_Cad_Imoveis::DtSrcStateChange()
@@ -2516,24 +2229,11 @@ void TFrm_Cad_Imoveis::cbSubTipoChange(int indice)
     d.field(QStringLiteral("ST_DESCRICAORESUMIDA")).setValue(cbSubTipo->itemText(indice).section(QStringLiteral("  -  "), 1));
 }
 
-void TFrm_Cad_Imoveis::RGEstadoChange(int item)
-{
-    EdtOcupante->setEnabled(item != 0);
-    EdtEntrega->setEnabled(item != 0);
-    const std::pair<const char *, const char *> rotulos[] = {
-        {"Ocupante", "Prev. Entrega"}, {"Locado por", "Data"}, {"Reservado por", "Reservado até"}, {"Vendido por", "Data"}};
-    if (item >= 1 && item <= 4) {
-        LblOcup->setText(QString::fromUtf8(rotulos[item - 1].first));
-        LblPrev->setText(QString::fromUtf8(rotulos[item - 1].second));
-    }
-}
-
 void TFrm_Cad_Imoveis::CBTaxaClick()
 {
     const bool taxa = CBTaxa->isChecked();
     BtnTaxa->setVisible(taxa);
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtComissaoLocacao, EdtComissaoVenda, EdtTaxaContrato, EdtTaxa13, CBGarantia})
-        w->setEnabled(!taxa);
+    MostrarTaxas();
     ds::ClientDataSet &d = controle().dados();
     if (taxa && editando(d))
         for (const char *c : {"IM_COMISSAOLOCACAO", "IM_COMISSAOVENDA", "IM_TAXACONTR", "IM_TAXA13"})

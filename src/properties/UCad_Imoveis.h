@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/forms/UCad_Pai.h"
+#include "properties/FichaImovel.h"
 #include "properties/PaginasTipoImovel.h"
 #include "properties/RegrasImoveis.h"
 
@@ -10,10 +11,6 @@
 class TDM;
 class Cadeia;
 class QCheckBox;
-class QGroupBox;
-class QPlainTextEdit;
-class QRadioButton;
-class QButtonGroup;
 class QVBoxLayout;
 class QScrollArea;
 class MarcacaoSelecao;
@@ -21,7 +18,7 @@ class MarcacaoSelecao;
 // with its type details, publication flags and related lists. Rules live in
 // the data module's property chains and in RegrasImoveis; this form wires
 // them to the widgets.
-class TFrm_Cad_Imoveis : public TFrm_Cad_Pai
+class TFrm_Cad_Imoveis : public TFrm_Cad_Pai, public FichaImovel
 {
     Q_OBJECT
 
@@ -55,72 +52,13 @@ public:
     QComboBox *cbTipo;
     QLabel *LblSubtipo;
     QComboBox *cbSubTipo;
-    QTabWidget *pageControl2;
-    QWidget *TSGeral;
-    QWidget *TSDadosComplementares;
     QWidget *TabSheet1;
-    QWidget *TSValores;
-    QWidget *TSAguaLuz;
-    QWidget *TSObservacoes;
     QWidget *tbCaracteristicas;
     PaginasTipoImovel *tcCaracteristicas;
     QWidget *pnInserindo;
     QPushButton *BitBtn5;
-
-    QLabel *LblCEP;
-    QLineEdit *EdtCEP;
-    QPushButton *PesquisaCEP;
-    QLabel *LblEndereco;
-    QLineEdit *EdtEndereco;
-    QLabel *LblEndCompl;
-    QLineEdit *EdtEndCompl;
-    QLabel *LblBairro;
-    QLineEdit *EdtCodBairro;
-    QLineEdit *EdtBairro;
-    QPushButton *BtnBairros;
-    QLabel *DBTCidade;
-    QLabel *DBTEstado;
-    QLabel *LblCondominio;
-    QLineEdit *EdtCodCondominio;
-    QLineEdit *EdtCondominio;
-    QPushButton *BtnCondominio;
-    QLineEdit *DBEdit1;
-    QLineEdit *EdtPropietario;
-    QPushButton *BtnProprietario;
-    QLineEdit *DBEdit36;
-    QLineEdit *EdtAgenciador;
-    QPushButton *BtnAgenciador;
-    QLineEdit *DBEdit37;
-    QLineEdit *EdtAgencia;
-    QPushButton *BtnAgencia;
-    QLineEdit *DBEdit9;
-    QLineEdit *EdtEmpreendimento;
-    QPushButton *BtnEmpreendimento;
-    QCheckBox *DBCheckBox3;
-    QCheckBox *DBCheckBox4;
-    QCheckBox *CkPlacaVende;
-    QLineEdit *EdtPlacaVendeNumero;
-    QCheckBox *CkPlacaAluga;
-    QLineEdit *EdtPlacaAlugaNumero;
-    QCheckBox *CBExclusividade;
-    QLineEdit *EdtDataExclusividade;
-    QGroupBox *RGEstado;
-    QLabel *LblOcup;
-    QLineEdit *EdtOcupante;
-    QLabel *LblPrev;
-    QLineEdit *EdtEntrega;
-    QPushButton *BtnHistoricoProprietario;
     QPushButton *BtnHistoricoProprietario2;
     QPushButton *SpeedButton1;
-
-    QCheckBox *CBPossueGaragem;
-    QCheckBox *CBGaragemTrancada;
-    QLineEdit *EdtGaragemVagas;
-    QLineEdit *EdtGaragemNumero;
-    QCheckBox *CBPermuta;
-    QLineEdit *EdtPermutaTipo;
-    QGroupBox *rgIPTU;
-    QWidget *PnlIPTU_Titular;
 
     QCheckBox *CBTodos;
     QHash<QString, QCheckBox *> CaixasPortais;
@@ -132,18 +70,6 @@ public:
     QPushButton *BtnCopia2;
     QComboBox *cbSiteMenu;
     QComboBox *cbSiteMenuLocacao;
-
-    QCheckBox *CBTaxa;
-    QLineEdit *EdtComissaoLocacao;
-    QLineEdit *EdtComissaoVenda;
-    QLineEdit *EdtTaxaContrato;
-    QLineEdit *EdtTaxa13;
-    QCheckBox *CBGarantia;
-    QList<QCheckBox *> CaixasTaxa;
-    QPushButton *BtnTaxa;
-    QPushButton *BtnHistorico;
-
-    QPlainTextEdit *MemoObs;
 
     QWidget *PnlEstado;
     QLabel *LblEstado;
@@ -242,12 +168,8 @@ protected:
 private:
     struct Consulta;
     void montarCadastro();
-    void montarGeral();
-    void montarComplementares();
+    void ligarFicha();
     void montarPublicacao();
-    void montarValores();
-    void montarAguaLuz();
-    void montarObservacoes();
     void montarCaracteristicas();
     void montarRelacionadas();
     void montarBarra();
@@ -268,7 +190,6 @@ private:
     void cbTipoChange(int indice);
     void cbSubTipoChange(int indice);
     void CBTaxaClick();
-    void RGEstadoChange(int item);
     void mostrarPaginaRelacionada(QWidget *pagina);
     void TSInteressadosShow();
     void DsReciboImovelDataChange();

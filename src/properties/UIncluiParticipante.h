@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TDM;
-namespace ds {
-class DataSource;
-class DbGrid;
-}
+#include "common/forms/DialogoVinculos.h"
 
 // "PARTICIPANTES DO IMÓVEL": the co-owners of the current property and their
 // shares, over the data module's co-owner chain (which refuses the main owner
-// and a share not above zero and keeps the owner-change history). The dialog
-// will not close on a pending row or on shares above 99 %. A consult-only
-// user sees the co-owners and changes nothing.
-class TFrm_IncluiParticipante : public QDialog
+// and a share not above zero and keeps the owner-change history). A co-owner
+// picked without a share waits for it. The dialog will not close on a
+// pending row or on shares above 99 %. A consult-only user sees the
+// co-owners and changes nothing.
+class TFrm_IncluiParticipante : public DialogoVinculos
 {
     Q_OBJECT
 
@@ -26,30 +18,14 @@ public:
 
     QLabel *LblLocacao;
     QLabel *LblProprietario;
-    ds::DbGrid *DBGrid1;
-    QLineEdit *EdtProprietario;
-    QLineEdit *EdtNome;
+    QLineEdit *const EdtProprietario = EdtCodigo;
     QLineEdit *EdtPercentual;
-    QPushButton *BtnProprietario;
+    QPushButton *const BtnProprietario = BtnConsulta;
     QLabel *LblPercentual;
-    QPushButton *BtnIncluiParticipante;
-    QPushButton *BtnGravar;
-    QPushButton *BtnExcluiParticipante;
-    QPushButton *BtnFechar;
-
-    void BtnIncluiParticipanteClick();
-    void BtnProprietarioClick();
-    void BtnGravarClick();
-    void BtnExcluiParticipanteClick();
+    QPushButton *const BtnIncluiParticipante = BtnIncluir;
+    QPushButton *const BtnExcluiParticipante = BtnExcluir;
 
 protected:
-    void closeEvent(QCloseEvent *evento) override;
-    void reject() override;
-
-private:
-    void atualizar();
-    bool podeFechar();
-
-    TDM &m_dm;
-    ds::DataSource *m_fonte;
+    void atualizar() override;
+    bool podeFechar() override;
 };

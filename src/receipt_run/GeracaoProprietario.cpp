@@ -37,6 +37,32 @@ Currency Participacao(const QList<Participante> &participantes, int principal, i
     return cliente == principal ? Cem - soma : Currency();
 }
 
+// `cliente`'s share of an amount split among a property's owners: the
+// co-owners in their order, then the main owner, who takes what they leave,
+// so that the shares add up to the amount.
+Currency Parte(Currency valor, const QList<Participante> &participantes, int principal, int cliente)
+{
+    QList<Currency> percentuais;
+    for (const Participante &p : participantes)
+        percentuais << p.percentual;
+    percentuais << Participacao(participantes, principal, principal);
+    const QList<Currency> partes = DividirPorPercentuais(valor, percentuais);
+    if (cliente == principal)
+        return partes.last();
+    for (qsizetype i = 0; i < participantes.size(); ++i)
+        if (participantes.at(i).cliente == cliente)
+            return partes.at(i);
+    return {};
+}
+
+// An all-owners schedule's line carries only `cliente`'s share of its amount.
+void DividirParcela(ItemRecibo &it, const ProgramadoProprietario &s, const QList<Participante> *participantes, int principal,
+                    int cliente)
+{
+    if (s.todosProprietarios)
+        it.valor = it.valorPago = Parte(it.valor, participantes ? *participantes : QList<Participante>(), principal, cliente);
+}
+
 // What an instalment of the start month is worth: what the tenant paid of
 // it that month, else `dias` of its 30-day month.
 Currency ValorParcelaProporcional(const DadosProprietario &d, const ProgramadoProprietario &s, const QString &m, int dias)
@@ -91,7 +117,8 @@ void DescontarTaxa(ItemRecibo &it, const LancamentoProprietario &l, Currency tax
     it.taxaAdmValor = QVariant::fromValue(taxa);
 }
 
-// An instalment line without its amount: kind, texts, due date, links.
+// An instalment line with its whole amount: kind, texts, due date, links;
+// an owner's `percentual` of an all-owners schedule goes into the text.
 ItemRecibo ItemDeParcela(const ProgramadoProprietario &s, const ParcelaDeProgramado &parcela, int item, int locacao,
                          int proprietario, const QString &m, const Currency *percentual)
 {
@@ -103,10 +130,8 @@ ItemRecibo ItemDeParcela(const ProgramadoProprietario &s, const ParcelaDeProgram
     it.grupo = s.grupo;
     it.descricao = s.parcelas.descricao;
     it.valor = it.valorPago = s.parcelas.valor;
-    if (percentual) {
+    if (percentual)
         it.descricao += QStringLiteral(" (") + NumeroTexto(*percentual) + QStringLiteral("%)");
-        it.valor = it.valorPago = ValorDoPercentual(it.valor, *percentual);
-    }
     it.vencimento = parcela.vencimento;
     if (s.parcelas.controleParcelas)
         it.descricao += QStringLiteral(" - Parcela ") + QString::number(parcela.numero) + u'/' + QString::number(parcela.total);
@@ -469,18 +494,15 @@ private:
 
     // The amount of an instalment at the lease's start and end (the start
     // month's value, then the days of the end month).
-    void proporcionalParcela(const ContratoRecibo &c, const ProgramadoProprietario &s, ItemRecibo &it, const QString &m,
-                             const std::optional<Currency> &parte)
+    void proporcionalParcela(const ContratoRecibo &c, const ProgramadoProprietario &s, ItemRecibo &it, const QString &m)
     {
         const bool comercial = m_cfg.mesComercial;
         const QDate &ini = c.inicioLocacao;
         if (m == c.inicioCobranca && ini.isValid()) {
             if (ini.day() != diaBase(c))
                 it.descricao += QStringLiteral(" (proporcional - início loc)");
-            Currency v = ValorParcelaProporcional(m_d, s, m, DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1);
-            if (parte)
-                v = ValorDoPercentual(v, *parte);
-            it.valor = it.valorPago = v;
+            it.valor = it.valorPago =
+                ValorParcelaProporcional(m_d, s, m, DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1);
         }
         const QDate &fim = c.fimLocacao;
         if (!fim.isValid())
@@ -534,7 +556,8 @@ private:
             ItemRecibo it = ItemDeParcela(s, *parcela, ++e.contador, c.codigo, e.proprietario, m, parte ? &*parte : nullptr);
             it.bonificacao = QVariant::fromValue(e.bonus);
             it.bonificacaoDesc = TextoBonificacao(c.diaPgtoLoc, m, m_cfg.tirarBonus);
-            proporcionalParcela(c, s, it, m, parte);
+            proporcionalParcela(c, s, it, m);
+            DividirParcela(it, s, e.participantes, c.proprietarioImovel, e.proprietario);
             if (ContraOProprietario(s)) {
                 it.valor = -it.valor;
                 it.valorPago = -it.valorPago;
@@ -625,9 +648,8 @@ private:
             }
         }
         QList<ReciboEmMemoria> divisao;
-        Currency soma;
         for (const Participante &pt : *e.participantes) {
-            soma += pt.percentual;
+            const auto daParte = [&pt](Currency valor) { return ValorDoPercentual(valor, pt.percentual); };
             ReciboEmMemoria rp;
             Currency total;
             for (const ItemRecibo &l : e.recibo.itens) {
@@ -639,14 +661,14 @@ private:
                 parte.bonificacaoDesc.clear();
                 parte.proporcional = false;
                 parte.taxaAdmValor = l.taxaAdmValor.isNull() ? QVariant()
-                                                             : QVariant::fromValue(Percentual(Currency::fromVariant(l.taxaAdmValor), pt.percentual));
-                parte.valor = Percentual(l.valor, pt.percentual);
-                parte.valorPago = Percentual(l.valorPago, pt.percentual);
+                                                             : QVariant::fromValue(daParte(Currency::fromVariant(l.taxaAdmValor)));
+                parte.valor = daParte(l.valor);
+                parte.valorPago = daParte(l.valorPago);
                 rp.itens.append(parte);
                 int n = l.item + 1;
                 if (!encerrada) {
-                    const Currency original = Percentual(c.valor, pt.percentual);
-                    const Currency bonificacao = Percentual(Currency::fromVariant(c.descontoValor), pt.percentual);
+                    const Currency original = daParte(c.valor);
+                    const Currency bonificacao = daParte(Currency::fromVariant(c.descontoValor));
                     if (m_cfg.exibirValorOriginal && bonificacao > Currency()) {
                         rp.itens.append(linhaD(l, n, pt.cliente, QStringLiteral("* [INFO] Valor original da locação"), original));
                         rp.itens.append(linhaD(l, n + 1, pt.cliente, QStringLiteral("* [INFO] Valor da bonificação"), bonificacao));
@@ -655,12 +677,12 @@ private:
                 }
                 if (!l.taxaAdmValor.isNull()) {
                     rp.itens.append(linhaD(l, n, pt.cliente, QStringLiteral("* Taxa Adm sobre aluguel mes ") + l.mesRef,
-                                           -Percentual(Currency::fromVariant(l.taxaAdmValor), pt.percentual)));
+                                           -daParte(Currency::fromVariant(l.taxaAdmValor))));
                     ++n;
                 }
                 if (c.repassarMulta && !e.multaRepasse.isZero())
                     rp.itens.append(linhaD(l, n, pt.cliente, QStringLiteral("* Multa e Juros ref aluguel mes ") + l.mesRef,
-                                           Percentual(e.multaRepasse, pt.percentual)));
+                                           daParte(e.multaRepasse)));
                 m_ultimoItemParticipante = rp.itens.last().item;
                 total += parte.valorPago;
             }
@@ -679,7 +701,7 @@ private:
             h.valorPago = total;
             divisao.append(rp);
         }
-        parteDoPrincipal(e, soma, encerrada);
+        parteDoPrincipal(e, encerrada);
         entregarParticipantes(e, divisao);
     }
 
@@ -730,7 +752,8 @@ private:
                     s.todosProprietarios ? std::optional<Currency>(pt.percentual) : std::nullopt;
                 ItemRecibo it = ItemDeParcela(s, *parcela, ++m_ultimoItemParticipante, c.codigo, pt.cliente, m,
                                               parte ? &*parte : nullptr);
-                proporcionalParcela(c, s, it, m, parte);
+                proporcionalParcela(c, s, it, m);
+                DividirParcela(it, s, e.participantes, c.proprietarioImovel, pt.cliente);
                 if (ContraOProprietario(s)) {
                     it.valor = -it.valor;
                     it.valorPago = -it.valorPago;
@@ -742,12 +765,13 @@ private:
         return total;
     }
 
-    // The main owner keeps what the co-owners leave of each rent line and
-    // of the description lines under it; months already paid to him go.
-    void parteDoPrincipal(Estado &e, Currency soma, bool encerrada)
+    // The main owner keeps what the co-owners' shares leave of each rent
+    // line and of the description lines under it; months already paid to
+    // him go.
+    void parteDoPrincipal(Estado &e, bool encerrada)
     {
         const ContratoRecibo &c = e.c;
-        const Currency fator = Cem - soma;
+        const auto resto = [&e](Currency valor) { return Parte(valor, *e.participantes, e.proprietario, e.proprietario); };
         QList<ItemRecibo> &itens = e.recibo.itens;
         for (qsizetype i = 0; i < itens.size();) {
             ItemRecibo &l = itens[i];
@@ -763,12 +787,12 @@ private:
             }
             if (l.tipo == u"A") {
                 if (!l.taxaAdmValor.isNull())
-                    l.taxaAdmValor = QVariant::fromValue(Percentual(Currency::fromVariant(l.taxaAdmValor), fator));
-                l.valor = Percentual(l.valor, fator);
-                l.valorPago = Percentual(l.valorPago, fator);
+                    l.taxaAdmValor = QVariant::fromValue(resto(Currency::fromVariant(l.taxaAdmValor)));
+                l.valor = resto(l.valor);
+                l.valorPago = resto(l.valorPago);
                 for (qsizetype j = i + 1; j < itens.size() && itens[j].tipo == u"D"; ++j)
                     if (!itens[j].valor.isZero())
-                        itens[j].valor = Percentual(itens[j].valor, fator);
+                        itens[j].valor = resto(itens[j].valor);
             }
             ++i;
         }
@@ -979,6 +1003,7 @@ private:
         const auto parte = s.todosProprietarios ? std::optional<Currency>(Participacao(participantes, principal, cliente))
                                                 : std::nullopt;
         ItemRecibo it = ItemDeParcela(s, *parcela, ++item, 0, cliente, m, parte ? &*parte : nullptr);
+        DividirParcela(it, s, &participantes, principal, cliente);
         if (s.debCred == u"D") {
             it.valor = -it.valor;
             it.valorPago = -it.valorPago;

@@ -4,6 +4,8 @@
 #include "common/library/FuncoesTexto.h"
 #include "platform/textprint/TrabalhoTexto.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString MascaraValor = QStringLiteral("###,###,##0.00");
@@ -31,6 +33,28 @@ QString LinhaIndice(const ContratoImpressao &c)
             + Data(c.ultimoReajuste.addMonths(c.periodo));
     return QStringLiteral("ÍNDICE: ") + c.indice.leftJustified(14) + QStringLiteral("PERÍODO (meses): ")
         + QString::number(c.periodo) + QStringLiteral(" PRÓXIMO REAJUSTE: ") + Data(c.inicio.addMonths(c.periodo));
+}
+
+// The receipt number and the page mark, joined by a blank, end line 6:
+// from column 69 (75 for a lone mark), or further left as their length asks
+// to end by column 80. When what line 6 holds up to column `ocupado` (the
+// owner's document) leaves them no room, they end line 9 instead, which the
+// contract dates leave free.
+struct FimDeLinha
+{
+    int linha;
+    int coluna;
+    QString texto;
+};
+
+FimDeLinha NumeroEPagina(int ocupado, const QString &numero, const QString &marca)
+{
+    constexpr int Largura = 80;
+    const QString texto = numero.isEmpty() || marca.isEmpty() ? numero + marca : numero + QLatin1Char(' ') + marca;
+    const int coluna = std::min(numero.isEmpty() ? 75 : 69, Largura + 1 - int(texto.size()));
+    if (coluna > ocupado + 1)
+        return {6, coluna, texto};
+    return {9, Largura + 1 - int(texto.size()), texto};
 }
 
 } // namespace
@@ -178,6 +202,19 @@ void LayoutRecibo::cabecalho()
     else if (r.imovel != 0)
         linha7 = QStringLiteral("PROPRIETÁRIO: ") + r.nomeProprietario;
 
+    QString codigo;
+    if (contrato)
+        codigo = QStringLiteral("CÓDIGO DA LOCAÇÃO: ") + QString::number(r.locacao);
+    else if (r.imovel != 0)
+        codigo = QStringLiteral("CÓDIGO DO IMÓVEL: ") + QString::number(r.imovel);
+    constexpr int ColunaDocumento = 26;
+    const QString documento =
+        m_proprietario && contrato ? QStringLiteral("Documento Proprietário: ") + r.documentoProprietario : QString();
+    const QString numero = r.quitado ? QStringLiteral("REC. Nº: ") + QString::number(r.codigo) : QString();
+    const QString marca = paginas > 1 ? QStringLiteral("(%1/%2)").arg(m_paginaRecibo).arg(paginas) : QString();
+    const FimDeLinha fim = NumeroEPagina(documento.isEmpty() ? int(codigo.size()) : ColunaDocumento - 1 + int(documento.size()),
+                                         numero, marca);
+
     emDuasVias([&](int d) {
         m_trabalho.imprimir(1 + d, 1, igual);
         m_trabalho.imprimir(2 + d, 1, Centralizado(m_config.nomeImob, 40), txt::Largo);
@@ -190,19 +227,14 @@ void LayoutRecibo::cabecalho()
                             Centralizado(m_proprietario ? QStringLiteral("RECIBO DO PROPRIETÁRIO") : QStringLiteral("RECIBO DO LOCATÁRIO"), 40),
                             txt::Largo);
         m_trabalho.imprimir(5 + d, 1, igual);
-        if (contrato)
-            m_trabalho.imprimir(6 + d, 1, QStringLiteral("CÓDIGO DA LOCAÇÃO: ") + QString::number(r.locacao));
-        else if (r.imovel != 0)
-            m_trabalho.imprimir(6 + d, 1, QStringLiteral("CÓDIGO DO IMÓVEL: ") + QString::number(r.imovel));
-        if (m_proprietario && contrato)
-            m_trabalho.imprimir(6 + d, 26, QStringLiteral("Documento Proprietário: ") + r.documentoProprietario);
-        if (r.quitado)
-            m_trabalho.imprimir(6 + d, 69, QStringLiteral("REC. Nº: ") + QString::number(r.codigo));
-        if (paginas > 1) {
-            m_trabalho.imprimir(6 + d, 75, QStringLiteral("(%1/%2)").arg(m_paginaRecibo).arg(paginas));
-            if (m_paginaRecibo < paginas)
-                m_trabalho.imprimir(27 + d, 69, QStringLiteral("Continua ==>"), txt::Estilo::Italico);
-        }
+        if (!codigo.isEmpty())
+            m_trabalho.imprimir(6 + d, 1, codigo);
+        if (!documento.isEmpty())
+            m_trabalho.imprimir(6 + d, ColunaDocumento, documento);
+        if (!fim.texto.isEmpty())
+            m_trabalho.imprimir(fim.linha + d, fim.coluna, fim.texto);
+        if (m_paginaRecibo < paginas)
+            m_trabalho.imprimir(27 + d, 69, QStringLiteral("Continua ==>"), txt::Estilo::Italico);
         m_trabalho.imprimir(7 + d, 1, linha7);
         m_trabalho.imprimir(8 + d, 1,
                             QStringLiteral("ENDEREÇO: ") + r.endereco + QLatin1Char('-') + r.bairro + QLatin1Char('-') + r.cidade

@@ -13,11 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QCoreApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -76,22 +72,14 @@ void TFrm_FiltroRecibos::BtnPropClick()
     const QString ordem = lista().indexFieldNames();
     if (tipo != Locacao && (ordem.isEmpty() || ordem == u"LO_CODIGO" || ordem == u"IM_ENDERECO"))
         lista().setIndexFieldNames(QStringLiteral("IM_CODIGO"));
-    ParametrosExecucao p;
+    ParametrosExecucao p = parametrosDaJanela();
     const auto campo = [this](const QString &nome) { return lista().field(nome).value(); };
-    if (selecao != Selecionada)
+    if (!p.selecionada)
         lista().first();
     const auto marca = lista().bookmark();
     for (; !lista().eof(); lista().next())
         p.contratos.append(ContratoDaLinha(campo));
     lista().gotoBookmark(marca);
-    p.selecionada = selecao == Selecionada;
-    p.mesInicial = EdtMesIni->text();
-    p.mesFinal = EdtMes->text();
-    p.acumulado = CBAcumulado->isChecked();
-    p.pagamento = QDate::fromString(EdtData->text(), QStringLiteral("dd/MM/yyyy"));
-    p.observacao = MemoObs->toPlainText();
-    p.contaCobrancaPadrao = FContaCobrancaPadrao.isEmpty() ? QVariant() : QVariant(FContaCobrancaPadrao.toInt());
-    p.ordemDescricao = m_ordemDescricao;
     p.ultimoItemParticipante = m_ultimoItemParticipante;
     p.recibo = tipo == Imovel ? ParametrosExecucao::Recibo::Imovel
                               : (tipo == Locacao ? ParametrosExecucao::Recibo::Locacao : ParametrosExecucao::Recibo::LocacaoEImovel);
@@ -99,56 +87,5 @@ void TFrm_FiltroRecibos::BtnPropClick()
     p.somenteProprietario = FSomenteProprietarioPrincipal ? FProprietarioPrincipal.toInt() : 0;
     p.aviso = [](const QString &texto) { Dialogos::ShowMessage(texto); };
 
-    // Only the cancel button answers while the run goes.
-    const QList<QWidget *> parados{BtnLoc, BtnProp, BtnCancelar, DBGridLista, CaixaSelecao, btnFiltrar, BtnFiltrar2, BtnMarcados};
-    QList<bool> ativos;
-    for (QWidget *w : parados) {
-        ativos.append(w->isEnabled());
-        w->setEnabled(false);
-    }
-    m_cancelar = false;
-    PBGeral->setMaximum(int(p.contratos.size()));
-    PBGeral->setValue(0);
-    PnlProgresso->show();
-    const auto progresso = qScopeGuard([&] {
-        PnlProgresso->hide();
-        for (qsizetype i = 0; i < parados.size(); ++i)
-            parados[i]->setEnabled(ativos[i]);
-    });
-    p.progresso = [this](const ProgressoExecucao &pr) {
-        PBGeral->setValue(pr.linha);
-        LblPosicao->setText(QStringLiteral("%1/%2").arg(pr.linha).arg(pr.total));
-        LblLocacao->setText(pr.texto);
-        QCoreApplication::processEvents();
-        return !m_cancelar;
-    };
-    ResultadoExecucao r;
-    try {
-        r = ExecutarRecibosProprietario(m_dm.SQLConnect(), p);
-    } catch (const ErroDataRecibo &erro) {
-        Dialogos::MessageBox(erro.mensagem(), QStringLiteral("Atenção (Recibos)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-        return;
-    } catch (const ErroSemProprietario &erro) {
-        Dialogos::ShowMessage(erro.mensagem());
-        return;
-    }
-    if (r.cancelado) {
-        m_cancelar = false;
-        PnlProgresso->hide();
-        Dialogos::MessageBox(QStringLiteral("Processo cancelado."), QStringLiteral("Atenção (Recibos)"),
-                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        return;
-    }
-    m_ordemDescricao = r.ordemDescricao;
-    m_ultimoItemParticipante = r.ultimoItemParticipante;
-    MsgMotivo->setPlainText(r.motivos.join(u'\n'));
-    PnlProgresso->hide();
-    if (r.recibos.isEmpty()) {
-        mostrarMotivos();
-        return;
-    }
-    recibos->DefinirModo(ModoPagamentoProprietario(m_dm.cds_configuracoes.field(QStringLiteral("CF_MODELORECIBOPRO")).asString()));
-    recibos->DefinirExecucao({EdtMes->text(), p.pagamento, selecao, tipo, false, MsgMotivo->toPlainText()});
-    CarregarRecibos(r.recibos, recibos->CdsRecLocTemp(), recibos->CdsDRecLocTemp());
-    recibos->Exibir();
+    executarRecibos(true, p, *recibos, {BtnLoc, BtnProp, BtnCancelar, DBGridLista, CaixaSelecao, btnFiltrar, BtnFiltrar2, BtnMarcados});
 }

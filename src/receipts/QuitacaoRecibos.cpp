@@ -2,11 +2,13 @@
 
 #include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
+#include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesData.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/firebird/LimiteEspera.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QHash>
@@ -288,6 +290,7 @@ public:
 private:
     // Holds the contract (the property for a property receipt) until the
     // commit: a second settlement of it waits here, then finds this one.
+    // The wait is bounded: past the limit the receipt is refused.
     void travar()
     {
         SqlQuery q(m_db);
@@ -298,7 +301,16 @@ private:
             q.setSql(QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = :PCODIGO with lock"));
             q.setParam(QStringLiteral("PCODIGO"), m_r.imovel());
         }
-        q.open();
+        LimiteEspera limite(m_db, m_o.esperaTrava);
+        try {
+            q.open();
+        } catch (const ErroBanco &) {
+            if (!limite.encerrar())
+                throw;
+            throw ReciboRecusado(QStringLiteral("%1: outra estação de trabalho está quitando %2 agora. "
+                                                "Tente novamente em alguns instantes.")
+                                     .arg(DoQue(m_r), m_r.locacao() ? QStringLiteral("esta locação") : QStringLiteral("este imóvel")));
+        }
     }
 
     // The receipt a rent item (rental, month, and owner on owner receipts)
@@ -714,4 +726,11 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
         resultado.imprimir = interlocutor.Perguntar(
             QStringLiteral("%1 recibos quitados com sucesso. Deseja imprimir recibos?").arg(resultado.quitados));
     return resultado;
+}
+
+std::chrono::milliseconds EsperaTravaQuitacao()
+{
+    bool ok = false;
+    const int segundos = LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("EsperaTravaQuitacao")).trimmed().toInt(&ok);
+    return ok && segundos > 0 ? std::chrono::seconds(segundos) : EsperaTravaPadrao;
 }

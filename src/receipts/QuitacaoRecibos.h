@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <chrono>
+
 namespace ds {
 class MemDataSet;
 }
@@ -15,6 +17,12 @@ class MemDataSet;
 // is marked settled (QUITADO "S", RL_CODIGO, items' DRL_RECIBO) only after
 // its commit. Receipts settled before a refusal stay settled.
 
+constexpr std::chrono::seconds EsperaTravaPadrao{5};
+
+// The workstation's limit: Velquora.ini [CONFIG] EsperaTravaQuitacao, in
+// seconds; EsperaTravaPadrao when missing, not a number or not above 0.
+std::chrono::milliseconds EsperaTravaQuitacao();
+
 // The form's choices at the moment its settle button is pressed.
 struct OpcoesQuitacao
 {
@@ -25,6 +33,9 @@ struct OpcoesQuitacao
     bool sintetico = false;         // RgTipoRecibo shown and on "Sintético": description lines not saved
     bool mesAMes = false;           // the run's CbRecibos on "Mês a Mês"
     bool lancamentoRapido = false;  // LancamentoRapido: quick-entry rows (LANCRAPIDGRAV) to remove
+    // How long a receipt waits for its contract (or property) while another
+    // workstation settles it; then it is refused. See EsperaTravaQuitacao.
+    std::chrono::milliseconds esperaTrava{EsperaTravaPadrao};
 };
 
 // What the settlement asks of the screen that started it. Messages go

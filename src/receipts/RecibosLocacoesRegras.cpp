@@ -41,3 +41,8 @@ QString TextoQuantidadeRecibos(int quantidade)
     return ds::Formato::FormatFloat(QStringLiteral("###,###"), QString::number(quantidade)) +
            (quantidade < 2 ? QStringLiteral(" recibo") : QStringLiteral(" recibos"));
 }
+
+bool TelaPequena(const QSize &tela)
+{
+    return !(tela.width() > 1280 && tela.height() > 1024);
+}

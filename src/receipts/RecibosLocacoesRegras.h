@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSize>
 #include <QString>
 
 // Rules of the receipts form that need no window and no database.
@@ -16,3 +17,7 @@ QString ParcelaCurta(const QString &texto);
 // The receipts count label: "###,###" then " recibo" below 2, " recibos"
 // otherwise (0 prints no digit).
 QString TextoQuantidadeRecibos(int quantidade);
+
+// The form's large layout needs a screen wider than 1280 and higher than
+// 1024; every other screen (1366×768 too) takes the narrow one.
+bool TelaPequena(const QSize &tela);

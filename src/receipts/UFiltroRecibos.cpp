@@ -21,7 +21,10 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "receipt_run/GeracaoLocatario.h"
+#include "receipt_run/GeracaoProprietario.h"
+#include "receipt_run/TaxaAdministracao.h"
 #include "receipts/FormularioRecibos.h"
+#include "receipts/PagamentoProprietario.h"
 #include "receipts/UFiltroRecibosSelecao.h"
 
 #include <QApplication>
@@ -746,32 +749,22 @@ void TFrm_FiltroRecibos::BtnLocClick()
 {
     if (Instalacao::CampoUsuarioLogado(QStringLiteral("US_OPRECIBOSLOCATARIO")) == u"N")
         return;
-    const QString observacao = MemoObs->toPlainText();
     if (!lista().isActive() || lista().isEmpty()) {
         Dialogos::MessageBox(QStringLiteral("Por favor, selecione a(s) locação(ões) antes de receber."),
                              QStringLiteral("Atenção (Locação)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;
     }
     MsgMotivo->clear();
-    const bool selecionada = RGSelecao->checkedId() == Selecionada;
-    ParametrosExecucao p;
+    ParametrosExecucao p = parametrosDaJanela();
     const auto campo = [this](const QString &nome) { return lista().field(nome).value(); };
-    if (selecionada) {
+    if (p.selecionada) {
         p.contratos.append(ContratoDaLinha(campo));
     } else {
         for (lista().first(); !lista().eof(); lista().next())
             p.contratos.append(ContratoDaLinha(campo));
         lista().first();
     }
-    p.selecionada = selecionada;
-    p.mesInicial = EdtMesIni->text();
-    p.mesFinal = EdtMes->text();
-    p.acumulado = CBAcumulado->isChecked();
-    p.pagamento = QDate::fromString(EdtData->text(), FormatoData);
     p.mesAMes = CbRecibos->currentIndex() == 1;
-    p.observacao = observacao;
-    p.contaCobrancaPadrao = FContaCobrancaPadrao.isEmpty() ? QVariant() : QVariant(FContaCobrancaPadrao.toInt());
-    p.ordemDescricao = m_ordemDescricao;
 
     // Due adjustments first: the user may stop here.
     CdsPrecisaReajuste.emptyDataSet();
@@ -795,21 +788,44 @@ void TFrm_FiltroRecibos::BtnLocClick()
 
     // The list and what changes it rest while the run works, and come back
     // as they were: the list stays for another run.
-    QList<std::pair<QWidget *, bool>> parados;
-    for (QWidget *w : std::initializer_list<QWidget *>{BtnLoc, BtnProp, BtnCancelar, DBGridLista, EdtLocacao, BtnLocacao,
-                                                       CaixaSelecao, RgTpRecibo->button(Locacao)->parentWidget(), btnFiltrar, BtnFiltrar2, BtnMarcados,
-                                                       BtnTodasLocatario, BtnTodasProprietario, btnRemover}) {
-        parados.append({w, w->isEnabled()});
+    if (executarRecibos(false, p, *recibos,
+                        {BtnLoc, BtnProp, BtnCancelar, DBGridLista, EdtLocacao, BtnLocacao, CaixaSelecao, RgTpRecibo->button(Locacao)->parentWidget(),
+                         btnFiltrar, BtnFiltrar2, BtnMarcados, BtnTodasLocatario, BtnTodasProprietario, btnRemover}))
+        gravarConfiguracoes();
+}
+
+ParametrosExecucao TFrm_FiltroRecibos::parametrosDaJanela() const
+{
+    ParametrosExecucao p;
+    p.selecionada = RGSelecao->checkedId() == Selecionada;
+    p.mesInicial = EdtMesIni->text();
+    p.mesFinal = EdtMes->text();
+    p.acumulado = CBAcumulado->isChecked();
+    p.pagamento = QDate::fromString(EdtData->text(), FormatoData);
+    p.observacao = MemoObs->toPlainText();
+    p.contaCobrancaPadrao = FContaCobrancaPadrao.isEmpty() ? QVariant() : QVariant(FContaCobrancaPadrao.toInt());
+    p.ordemDescricao = m_ordemDescricao;
+    return p;
+}
+
+bool TFrm_FiltroRecibos::executarRecibos(bool proprietario, ParametrosExecucao &p, FormularioRecibos &recibos, const QList<QWidget *> &parados)
+{
+    // Only the cancel button answers while the run goes.
+    QList<bool> ativos;
+    for (QWidget *w : parados) {
+        ativos.append(w->isEnabled());
         w->setEnabled(false);
     }
     m_cancelar = false;
+    PBGeral->setRange(0, 100);
     PBGeral->setValue(0);
     PnlProgresso->show();
-    const auto fim = qScopeGuard([this, parados] {
+    const auto fim = qScopeGuard([&] {
         PnlProgresso->hide();
-        for (const auto &[w, habilitado] : parados)
-            w->setEnabled(habilitado);
-        EdtLocacao->setFocus();
+        for (qsizetype i = 0; i < parados.size(); ++i)
+            parados[i]->setEnabled(ativos[i]);
+        if (!proprietario)
+            EdtLocacao->setFocus();
     });
     p.progresso = [this](const ProgressoExecucao &pr) {
         PBGeral->setValue(pr.total ? int(qint64(pr.linha) * 100 / pr.total) : 0);
@@ -820,22 +836,32 @@ void TFrm_FiltroRecibos::BtnLocClick()
     };
     ResultadoExecucao r;
     try {
-        r = ExecutarRecibosLocatario(m_dm.SQLConnect(), p);
+        r = proprietario ? ExecutarRecibosProprietario(m_dm.SQLConnect(), p) : ExecutarRecibosLocatario(m_dm.SQLConnect(), p);
     } catch (const ErroDataRecibo &erro) {
         Dialogos::MessageBox(erro.mensagem(), QStringLiteral("Atenção (Recibos)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-        return;
+        return false;
+    } catch (const ErroSemProprietario &erro) {
+        Dialogos::ShowMessage(erro.mensagem());
+        return false;
     }
     if (r.cancelado) {
         m_cancelar = false;
-        Dialogos::MessageBox(QStringLiteral("Processo encerrado."), QStringLiteral("Atenção (Recibos)"),
-                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        return;
+        PnlProgresso->hide();
+        Dialogos::MessageBox(proprietario ? QStringLiteral("Processo cancelado.") : QStringLiteral("Processo encerrado."),
+                             QStringLiteral("Atenção (Recibos)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return false;
     }
     m_ordemDescricao = r.ordemDescricao;
+    if (proprietario)
+        m_ultimoItemParticipante = r.ultimoItemParticipante;
     MsgMotivo->setPlainText(r.motivos.join(u'\n'));
+    PnlProgresso->hide();
     if (r.recibos.isEmpty()) {
-        PnlProgresso->hide();
         mostrarMotivos();
+        return true;
+    }
+    if (proprietario) {
+        recibos.DefinirModo(ModoPagamentoProprietario(m_dm.cds_configuracoes.field(QStringLiteral("CF_MODELORECIBOPRO")).asString()));
     } else {
         FormularioRecibos::Modo modo;
         modo.modo = QStringLiteral("LOCATARIO");
@@ -848,14 +874,12 @@ void TFrm_FiltroRecibos::BtnLocClick()
             modo.legendaBanco = tela.width() > 1280 || tela.height() > 1024 ? QStringLiteral("Rel Depósitos")
                                                                               : QStringLiteral("Depósitos");
         }
-        recibos->DefinirModo(modo);
-        recibos->DefinirExecucao({EdtMes->text(), p.pagamento, RGSelecao->checkedId(), RgTpRecibo->checkedId(), p.mesAMes,
-                                  MsgMotivo->toPlainText()});
-        CarregarRecibos(r.recibos, recibos->CdsRecLocTemp(), recibos->CdsDRecLocTemp());
-        PnlProgresso->hide();
-        recibos->Exibir();
+        recibos.DefinirModo(modo);
     }
-    gravarConfiguracoes();
+    recibos.DefinirExecucao({EdtMes->text(), p.pagamento, RGSelecao->checkedId(), RgTpRecibo->checkedId(), p.mesAMes, MsgMotivo->toPlainText()});
+    CarregarRecibos(r.recibos, recibos.CdsRecLocTemp(), recibos.CdsDRecLocTemp());
+    recibos.Exibir();
+    return true;
 }
 
 void TFrm_FiltroRecibos::mostrarMotivos()

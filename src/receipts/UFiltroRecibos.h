@@ -8,6 +8,8 @@
 #include <memory>
 
 class Cadeia;
+class FormularioRecibos;
+struct ParametrosExecucao;
 class ListaFiltrada;
 class QButtonGroup;
 class QCheckBox;
@@ -113,6 +115,14 @@ private:
     void habilitarPorModo();
     void ocupado(bool sim);
     void gravarConfiguracoes();
+    // The run's parameters as the window shows them; the contracts and each
+    // side's own choices are the caller's.
+    ParametrosExecucao parametrosDaJanela() const;
+    // The tenant run, or the owner run when `proprietario`, over `p`, with
+    // the progress panel shown and `parados` at rest meanwhile: the receipts
+    // made open in `recibos`, or else the reasons are offered. False when the
+    // run failed or the user stopped it.
+    bool executarRecibos(bool proprietario, ParametrosExecucao &p, FormularioRecibos &recibos, const QList<QWidget *> &parados);
     void mostrarMotivos();
     QVariant imovelDaLocacao(int locacao);
 

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -252,6 +253,8 @@ void TFrm_RecibosLocacoes::criarGrades()
     GridLocacoes->setObjectName(QStringLiteral("GridLocacoes"));
     GridLocacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridLocacoes->setDataSource(DSRecLocTemp);
+    GridLocacoes->setHighlightOrderTitle(true);
+    GridLocacoes->horizontalHeader()->setMinimumSectionSize(20);  // the narrow address column is 25
     definirColunasRecibos();
     const int largurasRecibos[] = {22, 22, 50, 60, 60, 230, 185, 65, 80, 90};
     for (int i = 0; i < int(std::size(largurasRecibos)); ++i)
@@ -271,6 +274,7 @@ void TFrm_RecibosLocacoes::criarGrades()
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridItens->setDataSource(DsDRecLocTemp);
+    GridItens->setHighlightOrderTitle(true);
     GridItens->modelo()->definirColunas({{QStringLiteral("DRL_DESCRICAO"), QStringLiteral("Descrição")},
                                          {QStringLiteral("DRL_MESREF"), QStringLiteral("Mês Ref")},
                                          {QStringLiteral("DRL_VALOR"), QStringLiteral("Valor")},
@@ -763,7 +767,7 @@ void TFrm_RecibosLocacoes::criarHistorico()
                                          {p + QStringLiteral("_DATAPGTO"), QStringLiteral("Pagamento")},
                                          {p + QStringLiteral("_VALORPAGO"), QStringLiteral("Valor Total")}});
         g->setWordWrap(false);
-        g->setColumnWidth(0, itens ? 200 : 150);
+        g->setFieldWidth(p + (itens ? QStringLiteral("_DESCRICAO") : QStringLiteral("_PARCELAS")), itens ? 200 : 150);
         const QString pago = p + QStringLiteral("_VALORPAGO");
         g->onDrawRow = [pago](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &e) {
             // In whole units: a few cents below zero still read green.
@@ -902,19 +906,37 @@ void TFrm_RecibosLocacoes::montarTela()
     parc1->setVisible(m_cfg.quitarConsulta);
     Label15->setVisible(m_cfg.quitarConsulta);
     Bevel6->setVisible(m_cfg.quitarConsulta);
-    if (telaPequena()) {
-        GridLocacoes->setColumnWidth(5, 190);
-        GridLocacoes->setColumnWidth(6, 25);
-        GridItens->setColumnWidth(0, 160);
-        BtnFechar->hide();
-    }
+    if (telaPequena())
+        estreitar();
 }
 
 bool TFrm_RecibosLocacoes::telaPequena() const
 {
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize s = tela ? tela->size() : QSize(1920, 1080);
-    return s.width() <= 1280 && s.height() <= 1024;
+    return TelaPequena(tela ? tela->size() : QSize(1920, 1080));
+}
+
+// The narrow layout: names, address, descriptions and values, the history's
+// too, and the buttons that would push the strips wide; no "&Fechar".
+void TFrm_RecibosLocacoes::estreitar()
+{
+    const std::tuple<ds::DbGrid *, int, int> colunas[] = {{GridLocacoes, 5, 190}, {GridLocacoes, 6, 25}, {GridLocacoes, 9, 75},
+                                                         {GridItens, 0, 160},    {GridItens, 2, 75},    {GridItens, 4, 75}};
+    for (const auto &[grade, coluna, largura] : colunas)
+        grade->setColumnWidth(coluna, largura);
+    // The history lists get their columns when they are loaded.
+    for (const auto &[grade, p] : {std::pair{GridHistorico, "RL"}, std::pair{GridProHist, "RP"}})
+        grade->setFieldWidth(QLatin1String(p) + QStringLiteral("_VALORPAGO"), 63);
+    for (const auto &[grade, p] : {std::pair{GridDHistorico, "DRL"}, std::pair{GridDProHist, "DRP"}}) {
+        grade->setFieldWidth(QLatin1String(p) + QStringLiteral("_DESCRICAO"), 150);
+        for (const char *valor : {"_VALOR", "_VALORPAGO"})
+            grade->setFieldWidth(QLatin1String(p) + QLatin1String(valor), 63);
+    }
+    const std::pair<QWidget *, int> controles[] = {
+        {BtnEstornar, 114}, {BtnMarca, 90}, {BtnBanco, 64}, {ProgressBar1, 260}, {SpeedButton1, 9}};
+    for (const auto &[controle, largura] : controles)
+        controle->setFixedWidth(largura);
+    BtnFechar->hide();
 }
 
 void TFrm_RecibosLocacoes::DefinirModo(const Modo &modo)
@@ -1087,12 +1109,13 @@ void TFrm_RecibosLocacoes::FormResize()
     const int limite = pequena ? 1160 : 1429;
     const int recibos = pequena ? 590 : 766;
     auto *principal = static_cast<QHBoxLayout *>(layout());
-    if (!PnHist->isVisible() || !principal)
+    if (!principal)
         return;
-    if (w < limite) {
+    if (PnHist->isVisible() && w < limite) {
         PnRecibos->setFixedWidth(recibos);
         PnHist->setMinimumWidth(std::max(pequena ? 0 : 448, w - (pequena ? 590 : 714)));
     } else {
+        // Halves, or the whole window for the receipts once the history is closed.
         PnRecibos->setMinimumWidth(0);
         PnRecibos->setMaximumWidth(QWIDGETSIZE_MAX);
         PnHist->setMinimumWidth(0);
@@ -1650,6 +1673,7 @@ void TFrm_RecibosLocacoes::QuitarRecibos(const QString &modo)
     opcoes.sintetico = VisaoSintetica();
     opcoes.mesAMes = m_execucao.mesAMes;
     opcoes.lancamentoRapido = LancamentoRapidoGravado;
+    opcoes.esperaTrava = EsperaTravaQuitacao();
     InterlocutorFormulario interlocutor(ProgressBar1, LblLocacao1, BtnCancelaProcesso1);
     BtnCancelaProcesso1->setProperty("tag", 0);
     ProgressBar1->setValue(0);
@@ -1734,16 +1758,21 @@ void TFrm_RecibosLocacoes::BtnHistQuitClick()
     PgHist->setCurrentWidget(ModoProprietario() ? TabPagamentos : TabRecebimentos);
     m_geometriaAntesHistorico = geometry();
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (width() >= 1500)
+    if (width() >= 1500) {
         showMaximized();
-    else
-        setGeometry(5, 5, 1460, 638);
+    } else {
+        // Never beyond the screen, or "Voltar" would be out of reach.
+        QSize tamanho(1460, 638);
+        if (tela)
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size() - (frameGeometry().size() - size()));
+        setGeometry(5, 5, tamanho.width(), tamanho.height());
+    }
     if (tela)
         move(tela->availableGeometry().center() - rect().center());
     BtnHistQuit->setProperty("tag", 1);
     m_voltandoDoHistorico = true;
     CarregarHistorico();
-    GridDProHist->setColumnWidth(0, 220);
+    GridDProHist->setFieldWidth(QStringLiteral("DRP_DESCRICAO"), 220);
 }
 
 void TFrm_RecibosLocacoes::CarregarHistorico()

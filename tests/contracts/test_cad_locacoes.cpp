@@ -4,6 +4,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
 #include "ReceptorUrl.h"
 #include "Reativacao.h"
 #include "RelogioTeste.h"
@@ -561,7 +562,7 @@ TEST_F(CadastroLocacoes, MarkingAndApplyingTheSelection)
 
 TEST(RegrasLocacoesTest, BonusAndFeeFollowWhatWasTyped)
 {
-    const auto r = [](const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); };
+    const auto r = Reais;
     struct Caso
     {
         TaxaDigitada digitada;

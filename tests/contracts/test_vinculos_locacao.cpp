@@ -213,7 +213,7 @@ TEST_F(VinculosLocacaoTest, AConsultOnlyUserChangesNothing)
     for (const char *classe : {"TFrm_IncluiLocatarios", "TFrm_Grupos_Locacoes"}) {
         SCOPED_TRACE(classe);
         std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(QString::fromLatin1(classe))(tela.get()));
-        auto *d = qobject_cast<VinculosLocacao *>(janela.get());
+        auto *d = qobject_cast<DialogoVinculos *>(janela.get());
         ASSERT_TRUE(d);
         d->show();
         for (QPushButton *b : {d->BtnIncluir, d->BtnGravar, d->BtnExcluir, d->BtnConsulta})

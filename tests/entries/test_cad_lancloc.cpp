@@ -99,6 +99,20 @@ TEST_F(CadLancLocTest, ThirteenInstalmentsAskFirstAndNoSavesTheFirstAlone)
     EXPECT_EQ(contar("LANCLOC"), 13);
 }
 
+TEST_F(CadLancLocTest, NumberedInstalmentsStartFromTheTypedNumber)
+{
+    TFrm_Cad_LancLoc &j = abrir();
+    novo(j);
+    j.EdtQtdeParcelas->setValue(2);
+    EXPECT_FALSE(j.EdtParcelaInicial->isVisible());
+    j.ckControleParc->click();
+    ASSERT_TRUE(j.EdtParcelaInicial->isVisible());
+    j.EdtParcelaInicial->setValue(3);
+    QTest::keyClick(&j, Qt::Key_F5);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_DESCRICAO, ';') from LANCLOC")).toString(),
+              QStringLiteral("Conserto - Parcela 03/04;Conserto - Parcela 04/04"));
+}
+
 TEST_F(CadLancLocTest, ARefusalOnTheThirdInstalmentSavesNothing)
 {
     m.executar(QStringLiteral("create exception E_TERCEIRA 'terceira'"));
@@ -143,11 +157,7 @@ TEST_F(CadLancLocTest, RightsRefuseADirectionOnSaveDeleteAndMultiDelete)
     QTest::keyClick(&j, Qt::Key_F9);
     EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
 
-    m.dialogos.responder(Dialogos::Ok);  // the multi-delete's hint
-    j.BtnExcMultiplos->click();
-    j.BtnMarcar->click();
-    m.dialogos.responder(Dialogos::Ok);
-    j.BtnExcluirMarcados1->click();
+    excluirTodosMarcados();
     EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
     EXPECT_EQ(contar("LANCLOC"), 1);
 }
@@ -155,9 +165,7 @@ TEST_F(CadLancLocTest, RightsRefuseADirectionOnSaveDeleteAndMultiDelete)
 TEST_F(CadLancLocTest, ReadOnlyRightHidesTheWritingButtons)
 {
     direitos.insert(QStringLiteral("US_OPLANCLOCATARIOS"), QStringLiteral("C"));
-    TFrm_Cad_LancLoc &j = abrir();
-    for (QPushButton *b : {j.BtnIncluir, j.BtnExcluir, j.BtnGravar, j.BtnCancelar, j.BtnLocacao, j.BtnGrupo})
-        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    conferirSomenteConsulta(abrir());
 }
 
 TEST_F(CadLancLocTest, DeletingAPostedDebitWritesItsReversalWithTheDelete)
@@ -190,18 +198,10 @@ TEST_F(CadLancLocTest, QuickSearchByRentalOrBoundName)
                             "values (2, 6, 'B', 1, '2024-05-05', '04/24')"})
         m.executar(QString::fromLatin1(sql));
     TFrm_Cad_LancLoc &j = abrir();
-    const auto buscar = [&](const QString &texto) {
-        j.EdtPesquisa->setText(texto);
-        QTest::keyClick(j.EdtPesquisa, Qt::Key_Return);
-        QStringList codigos;
-        for (m.dm.cds_LancLoc.first(); !m.dm.cds_LancLoc.eof(); m.dm.cds_LancLoc.next())
-            codigos << m.dm.cds_LancLoc.field(QStringLiteral("LL_CODIGO")).asString();
-        return codigos.join(u',');
-    };
-    EXPECT_EQ(buscar(QStringLiteral("d'ávila")), QStringLiteral("1"));
+    EXPECT_EQ(buscar(QStringLiteral("d'ávila"), "LL_CODIGO"), QStringLiteral("1"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Nome Locatário ou proprietário Contém d'ávila"));
-    EXPECT_EQ(buscar(QStringLiteral("%")), QStringLiteral("2"));
-    EXPECT_EQ(buscar(QStringLiteral("6")), QStringLiteral("2"));
+    EXPECT_EQ(buscar(QStringLiteral("%"), "LL_CODIGO"), QStringLiteral("2"));
+    EXPECT_EQ(buscar(QStringLiteral("6"), "LL_CODIGO"), QStringLiteral("2"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação igual a 6"));
 }
 
@@ -216,13 +216,7 @@ TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)
     digitar(j.EdtFornecedorCodigo, QStringLiteral("3"));
     j.EdtQtdeParcelas->setValue(2);
     bool visto = false;
-    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar([&](Tfrm_DadosRepasseContaPagar &d) {
-        visto = true;
-        EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("300,00"));
-        EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("300,00"));
-        m.dialogos.responder(Dialogos::Ok);
-        QTest::mouseClick(d.Panel2, Qt::LeftButton);
-    });
+    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar(aceitarContaPagar(visto, "300,00", "300,00"));
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_TRUE(visto);
     EXPECT_EQ(m.ler(QStringLiteral("select list(LL_CONTAPAGAR) from LANCLOC")).toString(), QStringLiteral("1,1"));
@@ -267,19 +261,10 @@ TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChose
     m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF) "
                               "values (1, 6, 'B', 1, '2024-05-05', '04/24')"));
     TFrm_Cad_LancLoc &j = abrir();
-    const auto escolher = [](const char *coluna, int codigo) {
-        return [coluna, codigo](TFrm_Con_Pai &c) {
-            ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
-            if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
-                c.BtnExecutaPesquisa->click();
-            ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
-            c.BtnSelecionar->click();
-        };
-    };
 
     QTest::keyClick(&j, Qt::Key_F2);
     {
-        EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("LO_CODIGO", 6));
         m.dialogos.responder(Dialogos::Ok);
         j.BtnLocacao->click();
         EXPECT_TRUE(consulta.executou());
@@ -288,7 +273,7 @@ TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChose
     EXPECT_EQ(m.dm.cds_LancLoc.field(QStringLiteral("LL_LOCACAO")).asInteger(), 6);
     EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
     {
-        EsperaModal<TFrm_Con_Pai> consulta(escolher("GL_CODIGO", 4));
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("GL_CODIGO", 4));
         j.EdtGrupo->setFocus();
         QTest::keyClick(j.EdtGrupo, Qt::Key_F3);
         EXPECT_TRUE(consulta.executou());
@@ -297,7 +282,7 @@ TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChose
     j.BtnCancelar->click();
 
     j.PageControl1->setCurrentWidget(j.TSConsulta);
-    EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 6));
+    EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("LO_CODIGO", 6));
     j.btnProcuraLocacao->click();
     EXPECT_EQ(j.EdtPesquisa->text(), QStringLiteral("6"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação igual a 6"));
@@ -306,9 +291,7 @@ TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChose
 
 TEST_F(CadLancLocTest, TheTutorialButtonOpensTheConfiguredWebPageOnly)
 {
-    QString ignorado;
-    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"),
-                        QStringLiteral("https://videos.exemplo.com.br/lancamentos"), ignorado);
+    definirTutorial("TUTORIAL_LANCLOC", QStringLiteral("https://videos.exemplo.com.br/lancamentos"));
     GravadorAreaTrabalho area;
     {
         TFrm_Cad_LancLoc &j = abrir();
@@ -317,8 +300,7 @@ TEST_F(CadLancLocTest, TheTutorialButtonOpensTheConfiguredWebPageOnly)
         EXPECT_EQ(area.abertos, QList<QUrl>{QUrl(QStringLiteral("https://videos.exemplo.com.br/lancamentos"))});
         delete janela.data();
     }
-    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCLOC"), QStringLiteral("C:\\x.exe"),
-                        ignorado);
+    definirTutorial("TUTORIAL_LANCLOC", QStringLiteral("C:\\x.exe"));
     EXPECT_FALSE(abrir().btnTutorial->isVisible());
 }
 
@@ -417,9 +399,8 @@ TEST_F(CadLancLocTest, TheGuaranteeBoxFollowsTheSettingWhenPassingOn)
 TEST_F(CadLancLocTest, SupplierLookUpPayableCodeAndReportButtonAnswerByState)
 {
     TDMSearch busca{m.dm};
-    QStringList acoes;
-    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
-    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    GravadorAcoes executadas;
+    const QStringList &acoes = executadas.acoes;
     TFrm_Cad_LancLoc &j = abrir();
     novo(j);
     j.cbRepassarPara->setCurrentText(QStringLiteral("FORNECEDOR"));

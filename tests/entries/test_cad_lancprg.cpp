@@ -180,11 +180,7 @@ TEST_F(CadLancPrgTest, RightsRefuseNewDebitsAndDeletesAndConsultOnlyHidesTheButt
                                                           "administrador do sistema."));
         EXPECT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);
 
-        m.dialogos.responder(Dialogos::Ok); // the multi-delete's hint
-        j.BtnExcMultiplos->click();
-        j.BtnMarcar->click();
-        m.dialogos.responder(Dialogos::Ok);
-        j.BtnExcluirMarcados1->click();
+        excluirTodosMarcados();
         EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a débito.")));
         EXPECT_EQ(linha("count(*)"), QStringLiteral("1"));
         delete janela.data();
@@ -202,18 +198,9 @@ TEST_F(CadLancPrgTest, LookUpsFillTheRecordAndTheOwnerChoiceIsMirrored)
     m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (1, 30)"));
     TDMSearch busca{m.dm};
     TFrm_Cad_LancPrg &j = abrir();
-    const auto escolher = [](const char *coluna, int codigo) {
-        return [coluna, codigo](TFrm_Con_Pai &c) {
-            ds::DataSet &lista = *c.DBGridLista->dataSource()->dataSet();
-            if (lista.state() == ds::DataSetState::Inactive || lista.isEmpty())
-                c.BtnExecutaPesquisa->click();
-            ASSERT_TRUE(lista.locate(QString::fromLatin1(coluna), codigo));
-            c.BtnSelecionar->click();
-        };
-    };
     QTest::keyClick(&j, Qt::Key_F2);
     {
-        EsperaModal<TFrm_Con_Pai> consulta(escolher("LO_CODIGO", 5));
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("LO_CODIGO", 5));
         j.EdtCodlocacao->setFocus();
         QTest::keyClick(j.EdtCodlocacao, Qt::Key_F3);
         EXPECT_TRUE(consulta.executou());
@@ -221,7 +208,7 @@ TEST_F(CadLancPrgTest, LookUpsFillTheRecordAndTheOwnerChoiceIsMirrored)
     EXPECT_EQ(m.dm.cds_LancPrg.field(QStringLiteral("LLP_LOCACAO")).asInteger(), 5);
     EXPECT_EQ(j.EdtLocacao->text(), QStringLiteral("RUA A"));
     {
-        EsperaModal<TFrm_Con_Pai> consulta(escolher("GL_CODIGO", 4));
+        EsperaModal<TFrm_Con_Pai> consulta(escolherNaConsulta("GL_CODIGO", 4));
         j.BtnGrupo->click();
         EXPECT_TRUE(consulta.executou());
     }
@@ -252,9 +239,8 @@ TEST_F(CadLancPrgTest, ASupplierScheduleSplitsItsPayableAfterTheFeeAndShowsItsPa
     m.executar(QStringLiteral("update CONFIGURACOES set CF_TAXAADM = 10"));
     m.dm.cds_configuracoes.refresh();
     TDMSearch busca{m.dm};
-    QStringList acoes;
-    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
-    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    GravadorAcoes executadas;
+    const QStringList &acoes = executadas.acoes;
     TFrm_Cad_LancPrg &j = abrir();
     novo(j, "12/24", "100,00");
     EXPECT_TRUE(j.pnImobiliaria->isVisible());
@@ -278,13 +264,7 @@ TEST_F(CadLancPrgTest, ASupplierScheduleSplitsItsPayableAfterTheFeeAndShowsItsPa
     j.Fornecedor.taxa->click();
     j.Fornecedor.parcelas->setValue(2);
     bool visto = false;
-    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar([&](Tfrm_DadosRepasseContaPagar &d) {
-        visto = true;
-        EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("270,00"));
-        EXPECT_EQ(d.LblTotalParcelas->text(), QStringLiteral("270,00"));
-        m.dialogos.responder(Dialogos::Ok);
-        QTest::mouseClick(d.Panel2, Qt::LeftButton);
-    });
+    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar(aceitarContaPagar(visto, "270,00", "270,00"));
     j.BtnGravar->click();
     ASSERT_TRUE(visto);
     EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("135.00;135.00"));

@@ -200,12 +200,7 @@ TEST_F(CadLancProTest, ASupplierEntrySplitsItsPayableAfterTheFee)
     j.cbTaxaAdm->click();
     m.dm.cds_lancpro.field(QStringLiteral("LP_TAXAADMPORCENTAGEM")).setValue(10);
     bool visto = false;
-    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar([&](Tfrm_DadosRepasseContaPagar &d) {
-        visto = true;
-        EXPECT_EQ(d.LblTotalCredito->text(), QStringLiteral("270,00"));
-        m.dialogos.responder(Dialogos::Ok);
-        QTest::mouseClick(d.Panel2, Qt::LeftButton);
-    });
+    EsperaModal<Tfrm_DadosRepasseContaPagar> pagar(aceitarContaPagar(visto, "270,00"));
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_TRUE(visto);
     EXPECT_EQ(m.ler(QStringLiteral("select list(LP_CONTAPAGAR) from LANCPRO")).toString(), QStringLiteral("1,1,1"));
@@ -239,19 +234,13 @@ TEST_F(CadLancProTest, RightsRefuseADirectionOnNewSaveDeleteAndMultiDelete)
     QTest::keyClick(&j, Qt::Key_F9);
     EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
 
-    m.dialogos.responder(Dialogos::Ok);
-    j.BtnExcMultiplos->click();
-    j.BtnMarcar->click();
-    m.dialogos.responder(Dialogos::Ok);
-    j.BtnExcluirMarcados1->click();
+    excluirTodosMarcados();
     EXPECT_TRUE(m.dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe mas você não tem permissão para excluir lançamentos a crédito.")));
     EXPECT_EQ(contar("LANCPRO"), 1);
     delete janela.data();
 
     direitos.insert(QStringLiteral("US_OPLANCPROPRIETARIOS"), QStringLiteral("C"));
-    TFrm_Cad_LancPro &leitura = abrir();
-    for (QPushButton *b : {leitura.BtnIncluir, leitura.BtnExcluir, leitura.BtnGravar, leitura.BtnCancelar, leitura.BtnLocacao, leitura.BtnGrupo})
-        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+    conferirSomenteConsulta(abrir());
 }
 
 TEST_F(CadLancProTest, TheLinkedDeleteTakesTheWholeLinkOnlyAfterYes)
@@ -334,19 +323,11 @@ TEST_F(CadLancProTest, QuickSearchByRentalPropertyOrBoundName)
     m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_LANCIMOVEL, LP_DESCRICAO, LP_VALOR, LP_VENCIMENTO, LP_MESREF, LP_DEBCRED) "
                               "values (2, 2, 'S', 'B', 1, '2024-05-05', '04/24', 'D')"));
     TFrm_Cad_LancPro &j = abrir();
-    const auto buscar = [&](const QString &texto) {
-        j.EdtPesquisa->setText(texto);
-        QTest::keyClick(j.EdtPesquisa, Qt::Key_Return);
-        QStringList codigos;
-        for (m.dm.cds_lancpro.first(); !m.dm.cds_lancpro.eof(); m.dm.cds_lancpro.next())
-            codigos << m.dm.cds_lancpro.field(QStringLiteral("LP_CODIGO")).asString();
-        return codigos.join(u',');
-    };
-    EXPECT_EQ(buscar(QStringLiteral("inquil")), QStringLiteral("1"));
+    EXPECT_EQ(buscar(QStringLiteral("inquil"), "LP_CODIGO"), QStringLiteral("1"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Nome Proprietário ou Locatário Contém INQUIL"));
-    EXPECT_EQ(buscar(QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(buscar(QStringLiteral("2"), "LP_CODIGO"), QStringLiteral("2"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação ou imóvel igual a 2"));
-    EXPECT_EQ(buscar(QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(buscar(QStringLiteral("1"), "LP_CODIGO"), QStringLiteral("1"));
     delete janela.data();
 
     janela = new TFrm_Cad_LancPro(nullptr, m.dm);
@@ -429,15 +410,10 @@ TEST_F(CadLancProTest, CoOwnerAndSupplierLookUpsFillTheEntry)
 
 TEST_F(CadLancProTest, PayableCodeTutorialReportButtonAndListTitles)
 {
-    QString ignorado;
-    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCPRO"),
-                        QStringLiteral("https://videos.exemplo.com.br/proprietarios"), ignorado);
-    const auto semTutorial = qScopeGuard([&ignorado] {
-        LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("TUTORIAL_LANCPRO"), QString(), ignorado);
-    });
-    QStringList acoes;
-    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
-    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    definirTutorial("TUTORIAL_LANCPRO", QStringLiteral("https://videos.exemplo.com.br/proprietarios"));
+    const auto semTutorial = qScopeGuard([] { definirTutorial("TUTORIAL_LANCPRO", QString()); });
+    GravadorAcoes executadas;
+    const QStringList &acoes = executadas.acoes;
     m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_DESCRICAO, LP_VALOR, LP_VENCIMENTO, LP_MESREF, LP_DEBCRED, "
                               "LP_REPASSARPARA, LP_FORNECEDOR, LP_CONTAPAGAR) values (1, 1, 'Cano', 90, '2024-04-05', '03/24', 'D', 'FORNECEDOR', 3, 9)"));
     GravadorAreaTrabalho area;

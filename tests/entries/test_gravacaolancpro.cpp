@@ -2,6 +2,7 @@
 #include "entries/GravacaoLancPro.h"
 
 #include "LancamentosProprietarioTeste.h"
+#include "Reais.h"
 #include "common/library/FuncoesData.h"
 #include "platform/data/ErroBanco.h"
 
@@ -15,7 +16,7 @@ struct GravacaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
     {
         return {{QStringLiteral("LP_LOCACAO"), 1},
                 {QStringLiteral("LP_DESCRICAO"), QStringLiteral("PINTURA")},
-                {QStringLiteral("LP_VALOR"), QVariant::fromValue(*Currency::parseBr(QString::fromLatin1(valor)))},
+                {QStringLiteral("LP_VALOR"), QVariant::fromValue(Reais(valor))},
                 {QStringLiteral("LP_VENCIMENTO"), QDate(2024, 4, 5)},
                 {QStringLiteral("LP_MESREF"), QStringLiteral("03/24")}};
     }

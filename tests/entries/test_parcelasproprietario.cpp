@@ -1,6 +1,7 @@
 #include "entries/ParcelasProprietario.h"
 
 #include "LancamentosProprietarioTeste.h"
+#include "Reais.h"
 #include "platform/data/Conexao.h"
 
 #include <QDate>
@@ -14,7 +15,7 @@ QVariantMap linhaSalva(const char *valor, QDate vencimento = QDate(2024, 1, 31),
 {
     return {{QStringLiteral("LP_LOCACAO"), 1},
             {QStringLiteral("LP_DESCRICAO"), QString::fromLatin1(descricao)},
-            {QStringLiteral("LP_VALOR"), QVariant::fromValue(*Currency::parseBr(QString::fromLatin1(valor)))},
+            {QStringLiteral("LP_VALOR"), QVariant::fromValue(Reais(valor))},
             {QStringLiteral("LP_VENCIMENTO"), vencimento},
             {QStringLiteral("LP_MESREF"), QString::fromLatin1(mes)},
             {QStringLiteral("LP_DEBCRED"), QStringLiteral("D")},
@@ -43,7 +44,7 @@ Cotas cotas(Origem origem, std::initializer_list<std::pair<int, const char *>> l
 {
     Cotas c{origem, {}};
     for (const auto &[cliente, p] : lista)
-        c.lista.append({cliente, *Currency::parseBr(QString::fromLatin1(p))});
+        c.lista.append({cliente, Reais(p)});
     return c;
 }
 

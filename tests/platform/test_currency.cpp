@@ -107,3 +107,29 @@ TEST(Dinheiro, InstalmentsRoundHalvesToEvenAndTheLastTakesTheRest)
         EXPECT_EQ(obtido, c.esperado) << c.total << " / " << c.parcelas;
     }
 }
+
+TEST(Dinheiro, SharesByPercentagesAddUpAndTheLastTakesTheRest)
+{
+    struct Caso { const char *total; QList<int> centesimos; QStringList esperado; };  // percentages in hundredths
+    const Caso casos[] = {
+        {"100.00", {3333, 3333, 3334}, {"33.33", "33.33", "33.34"}},
+        {"10.00", {3333, 3333, 3334}, {"3.33", "3.33", "3.34"}},       // 3.334 alone would round to 3.33
+        {"100.01", {3333, 3333, 3334}, {"33.33", "33.33", "33.35"}},
+        {"0.01", {5000, 5000}, {"0.01", "0.00"}},                     // the half goes away from zero, the last has none left
+        {"0.01", {3333, 3333, 3334}, {"0.00", "0.00", "0.01"}},
+        {"-10.00", {3333, 3333, 3334}, {"-3.33", "-3.33", "-3.34"}},
+        {"-0.01", {5000, 5000}, {"-0.01", "0.00"}},
+        {"1000.00", {6000, 5000, -1000}, {"600.00", "500.00", "-100.00"}},  // shares over 100 %: the last is negative
+        {"12.3456", {5000, 5000}, {"6.17", "6.1756"}},                 // the last keeps what the total holds
+        {"50.00", {}, {}},
+    };
+    for (const Caso &c : casos) {
+        QList<Currency> percentuais;
+        for (int p : c.centesimos)
+            percentuais << Currency::fromCents(p);
+        QStringList obtido;
+        for (const Currency &p : DividirPorPercentuais(*Currency::parseSql(c.total), percentuais))
+            obtido << (p.roundedTo(2) == p ? p.toSql() : p.toSql(4));
+        EXPECT_EQ(obtido, c.esperado) << c.total;
+    }
+}

@@ -75,6 +75,47 @@ TEST_F(GradeTest, ShowsVisibleFieldsWithLabelsAndDisplayTextsAndFollowsTheCursor
     EXPECT_TRUE(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold()) << "the sorted title stands out";
 }
 
+TEST_F(GradeTest, TheOrderingColumnStandsOutInRedByTitleOrWhole)
+{
+    QAbstractItemModel *m = grade.model();
+    clientes.setIndexFieldNames(QStringLiteral("NOME"));
+    EXPECT_FALSE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).isValid()) << "bold only, by default";
+
+    grade.setHighlightOrderTitle(true);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(m->index(0, 1).data(Qt::BackgroundRole).isValid()) << "the cells keep their colour";
+    grade.setDataSource(&fonte);
+    EXPECT_EQ(grade.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red))
+        << "kept for a new source";
+
+    grade.setHighlightOrderTitle(false);
+    grade.setHighlightOrder(true);
+    EXPECT_EQ(grade.model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(grade.model()->index(0, 1).data(Qt::BackgroundRole).isValid()) << "and the whole column";
+}
+
+// A query's dataset has its fields only while open: the width is set before
+// and taken again whenever the columns come back.
+TEST_F(GradeTest, AFieldsWidthWaitsForItsColumnAndOutlivesIt)
+{
+    MemDataSet lista;
+    DataSource fonteLista{&lista};
+    grade.setDataSource(&fonteLista);
+    grade.setFieldWidth(QStringLiteral("nome"), 150);
+    lista.addField(QStringLiteral("CODIGO"), FieldType::Integer);
+    lista.addField(QStringLiteral("NOME"), FieldType::String, 30);
+    lista.createDataSet();
+    ASSERT_EQ(grade.model()->columnCount(), 2);
+    EXPECT_EQ(grade.columnWidth(1), 150);
+    EXPECT_NE(grade.columnWidth(0), 150);
+
+    grade.setFieldWidth(QStringLiteral("NOME"), 170);
+    EXPECT_EQ(grade.columnWidth(1), 170);
+    grade.setDataSource(&fonte);
+    EXPECT_EQ(grade.columnWidth(1), 170) << "the same field over another source";
+}
+
 TEST_F(GradeTest, TitleClickNamesTheFieldAndTheMarkColumnToggles)
 {
     QSignalSpy titulos(&grade, &DbGrid::titleClicked);

@@ -4,7 +4,7 @@
 // the real dates dialog gives the clone its start, the clone is removed
 // again; the contract chain's PropTemp shows the former owner while the
 // wizard holds the ended contract. Also the owner history window.
-#include "DataModuloTeste.h"
+#include "TelaImoveisTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -61,48 +61,33 @@ void digitar(QLineEdit *e, const QString &texto)
     QTest::keyClicks(e, texto);
 }
 
-// With VELQ_CAPTURAS naming a folder (a run under Xvfb), the window as it
-// looks at this step is saved there.
-void capturar(QWidget &w, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
-
 void ativar(QWidget &w)
 {
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
-class AlteraProprietario : public ::testing::Test
+class AlteraProprietario : public TelaImoveisTeste
 {
 protected:
     AlteraProprietario()
+        : TelaImoveisTeste({
+              "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
+              "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (2, 'Dono Dois', 'S', 'N')",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (3, 'Terceira', 'S', 'N')",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (20, 'Inquilino', 'N')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
+              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
+              "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_ATIVO) values (1, 'Rua das Flores, 10', "
+              "1, 1, '80000000', 'AP', 1, 'N', 'S', 'L', 'D', '2024-01-01', 1500, 'S')",
+              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_ATIVA, LO_VALOR, LO_DATAINICIOLOCACAO, "
+              "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATALOCACAO, LO_INICIOCOBRANCA, LO_DIABASE, LO_CODIGOAUXILIAR, "
+              "LO_CONTRATORESCINDIDO, LO_DIAPGTOLOC, LO_DIAPGTOPROP) values (7, 1, 20, 'N', 'S', 1500, '2024-01-10', '2024-01-10', "
+              "'2025-01-09', '2024-01-10', '01/24', 10, 'AUX-7', 'N', 5, 10)",
+          })
     {
-        for (const char *sql : {
-                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
-                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (2, 'Dono Dois', 'S', 'N')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (3, 'Terceira', 'S', 'N')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (20, 'Inquilino', 'N')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
-                 "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_ATIVO) values (1, 'Rua das Flores, 10', "
-                 "1, 1, '80000000', 'AP', 1, 'N', 'S', 'L', 'D', '2024-01-01', 1500, 'S')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_ATIVA, LO_VALOR, LO_DATAINICIOLOCACAO, "
-                 "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATALOCACAO, LO_INICIOCOBRANCA, LO_DIABASE, LO_CODIGOAUXILIAR, "
-                 "LO_CONTRATORESCINDIDO, LO_DIAPGTOLOC, LO_DIAPGTOPROP) values (7, 1, 20, 'N', 'S', 1500, '2024-01-10', '2024-01-10', "
-                 "'2025-01-09', '2024-01-10', '01/24', 10, 'AUX-7', 'N', 5, 10)",
-             })
-            m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
-        Instalacao::DefinirFonteUsuarioLogado([](const QString &c) { return c == QLatin1String("US_USUARIO") ? QStringLiteral("ana") : QString(); });
-        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
         m.dm.AtualizarStatusImovel = [this](int imovel) { ::AtualizarStatusImovel(m.db(), QString::number(imovel)); };
         // The closing screen and the dates dialog, as the contract subsystem registers them.
         RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EncerraLocacao"),
@@ -115,23 +100,16 @@ protected:
     {
         for (const char *c : {"TFrm_EncerraLocacao", "TFrm_DadosLocacao"})
             RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
-        DireitosUsuario::DefinirFonte({});
-        Instalacao::DefinirFonteUsuarioLogado({});
-        Ambiente() = {};
     }
 
+    // The registry on property 1.
     void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
     {
-        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
-        tela->show();
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-        tela->EdtPesquisa->setText(QStringLiteral("1"));
-        tela->BtnExecutaPesquisa->click();
-        cenario(*tela);
-        if (tela)
-            tela->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TelaImoveisTeste::usar([&cenario](TFrm_Cad_Imoveis &t) {
+            t.EdtPesquisa->setText(QStringLiteral("1"));
+            t.BtnExecutaPesquisa->click();
+            cenario(t);
+        });
     }
 
     // The wizard alone on property 1, as the registry leaves the data module.
@@ -173,8 +151,6 @@ protected:
         return r;
     }
 
-    QVariant ler(const QString &sql) const { return m.ler(sql); }
-
     // The contract chain as a registry would read it: PropTemp of contract 7.
     QString propTemp(int locacao)
     {
@@ -187,10 +163,6 @@ protected:
         return r;
     }
 
-    DataModuloTeste m;
-    TDM_2 dm2{m.dm};
-    TDMSearch busca{m.dm};
-    QHash<QString, QString> direitos;
     GravadorDialogos dialogos;
     RelogioTeste relogio{QDate(2024, 6, 3)};
 };

@@ -5,6 +5,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "Reativacao.h"
+#include "TelaImoveisTeste.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/ArquivosIni.h"
@@ -16,13 +17,19 @@
 #include "properties/UArq_Imoveis.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -315,26 +322,56 @@ TEST_F(ArqImoveisTest, ExcluirDefinitivamente)
     EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
 }
 
-// Every business table stops the final delete, each one named.
+// Every business table stops the final delete, each one named, and nothing
+// goes; every column of the schema that refers to a property is either such
+// a table or one of the property's own rows, so none is left orphaned.
 TEST_F(ArqImoveisTest, TabelasDeNegocioImpedemAExclusao)
 {
+    QSet<QString> conhecidas;
+    for (const auto &lista : {TFrm_Arq_Imoveis::TabelasQueImpedem(), TFrm_Arq_Imoveis::TabelasDoImovel()})
+        for (const auto &[tabela, coluna] : lista)
+            conhecidas << tabela + u'.' + coluna;
+    SqlQuery colunas(m.db());
+    colunas.setSql(QStringLiteral("select trim(F.RDB$RELATION_NAME) || '.' || trim(F.RDB$FIELD_NAME) from RDB$RELATION_FIELDS F "
+                                  "join RDB$RELATIONS R on R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                                  "where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null "
+                                  "and trim(F.RDB$FIELD_NAME) like '%\\_IMOVEL' escape '\\'"));
+    colunas.open();
+    QSet<QString> doSchema;
+    for (; !colunas.eof(); colunas.next())
+        doSchema << colunas.value(0).toString();
+    EXPECT_EQ(doSchema, conhecidas);
+
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (1, 'Quer ver')"));
+    struct Caso
+    {
+        const char *tabela;
+        const char *linha;  // a row of the table referring to property 123
+    };
+    const Caso casos[] = {
+        {"RESERVAS", "insert into RESERVAS (RE_CODIGO, RE_IMOVEL) values (1, 123)"},
+        {"IMOVEISDOCS", "insert into IMOVEISDOCS (ID_CODIGO, ID_IMOVEL, ID_ARQUIVO) values (1, 123, 'Laudo.doc')"},
+        {"VISTORIA", "insert into VISTORIA (VI_IMOVEL, VI_CODIGO, VI_ITEM, VI_DESCRITEM) values (123, 1, 1, 'Sala')"},
+        {"VISTORIASAIDA", "insert into VISTORIASAIDA (VS_IMOVEL, VS_CODIGO, VS_ITEM, VS_DESCRITEM) values (123, 1, 1, 'Sala')"},
+        {"ATENDIMENTOS", "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_IMOVEL) values (1, 1, 123)"},
+    };
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL) values (123)"));
     TFrm_Arq_Imoveis &j = abrir();
     escolher(123);
-    for (const auto &[tabela, coluna] : TFrm_Arq_Imoveis::TabelasQueImpedem()) {
-        SqlQuery q(m.db());
-        q.setSql(QStringLiteral("select first 1 RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T and "
-                                "RDB$FIELD_NAME = :C"));
-        q.setParam(QStringLiteral("T"), tabela);
-        q.setParam(QStringLiteral("C"), coluna);
-        q.open();
-        EXPECT_FALSE(q.eof()) << qPrintable(tabela + u'.' + coluna) << " is no column of the schema";
+    for (const Caso &c : casos) {
+        const QString tabela = QString::fromLatin1(c.tabela);
+        SCOPED_TRACE(c.tabela);
+        m.executar(QString::fromLatin1(c.linha));
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto,
+                  QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"") + tabela + u'"');
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
+        EXPECT_EQ(contar(QStringLiteral("DADAPTOS"), QStringLiteral("DA_IMOVEL"), 123), 1) << "its own rows stay too";
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from %1").arg(tabela)).toInt(), 1);
+        m.executar(QStringLiteral("delete from %1").arg(tabela));
     }
-    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL) values (1, 123)"));
-    dialogos.responder(Dialogos::Sim);
-    dialogos.responder(Dialogos::Ok);
-    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"RESERVAS\""));
-    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
 }
 
 TEST_F(ArqImoveisTest, ConsultaSoMarcaParaRetirarDoSite)
@@ -348,8 +385,7 @@ TEST_F(ArqImoveisTest, ConsultaSoMarcaParaRetirarDoSite)
     escolher(123);
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_EQ(j.LblExclusaoMotivo->text(), QStringLiteral("Vendido pelo dono"));
-    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTBA_NOME"))->text(), QStringLiteral("Centro"));
-    EXPECT_EQ(j.findChild<QLabel *>(QStringLiteral("DBTCL_NOME"))->text(), QStringLiteral("João Proprietário"));
+    j.pageControl2->setCurrentWidget(j.TSSituacaoSite);
     EXPECT_EQ(j.DBTSituacaoSite->text(), QStringLiteral("PUBLICADO"));
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.BrnRetirarSite, Qt::LeftButton);
@@ -490,4 +526,79 @@ TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoTipoSemAlterar)
     auto *plano = j.PaginasTipo->findChild<QCheckBox *>(QStringLiteral("DT_PLANO"));
     ASSERT_TRUE(plano);
     EXPECT_TRUE(plano->isChecked());
+}
+
+// The record shows the registry's own pages of the archived property,
+// following the row: its fields, the names beside the codes, the pages the
+// registry would show; typing, ticking or choosing there changes nothing, and
+// the registry's look-ups and buttons are not there.
+TEST_F(ArqImoveisTest, CadastroMostraAsPaginasDoRegistroSemAlterar)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_CEP = '80010000', IM_GARAGEM = 'S', IM_GARAGEMQUANT = 2, IM_ESTADO = 'O', "
+                              "IM_ESTADOOCUPANTE = 'Inquilino antigo', IM_AGUACONTA = 'SAN-77', IM_OBSERVACAO = 'Chave na portaria', "
+                              "IM_IPTU_TITULAR = 'O', IM_IPTU_NOMETITULAR = 'Espólio', IM_VALORESPVENDA = 350000.5 where IM_CODIGO = 123"));
+    TFrm_Arq_Imoveis &j = abrir();
+    capturar(j, "arquivo-lista");
+    escolher(123);
+    int coluna = 0;
+    while (j.DBGridLista->isColumnHidden(coluna))
+        ++coluna;
+    const QRect celula = j.DBGridLista->visualRect(j.DBGridLista->model()->index(j.DBGridLista->currentIndex().row(), coluna));
+    QTest::mouseClick(j.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(j.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    QStringList paginas;
+    for (int i = 0; i < j.pageControl2->count(); ++i)
+        paginas << j.pageControl2->tabText(i);
+    EXPECT_EQ(paginas, (QStringList{"Dados Gerais", "Dados Complementares", "Valores", "Contas Água e Luz", "Observações",
+                                    "Situação Site", "CARACTERÍSTICAS"}));
+    EXPECT_EQ(j.pageControl2->currentWidget(), j.TSGeral);
+    EXPECT_EQ(j.DBTCodigo->text(), QStringLiteral("0123"));
+    EXPECT_EQ(j.RGTipo->checkedButton()->text(), QStringLiteral("Apartamento"));
+    EXPECT_EQ(j.EdtEndereco->text(), QStringLiteral("Praça São João, 10"));
+    EXPECT_EQ(j.EdtBairro->text(), QStringLiteral("Centro"));
+    EXPECT_EQ(j.EdtPropietario->text(), QStringLiteral("João Proprietário"));
+    EXPECT_EQ(j.LblOcup->text(), QStringLiteral("Ocupante"));
+    EXPECT_EQ(j.EdtOcupante->text(), QStringLiteral("Inquilino antigo"));
+    EXPECT_TRUE(j.EdtGaragemVagas->isEnabled());
+    EXPECT_FALSE(j.CBGaragemTrancada->isEnabled()) << "no tick changes here";
+    EXPECT_EQ(j.EdtGaragemVagas->text(), QStringLiteral("2"));
+    EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("IM_AGUACONTA"))->text(), QStringLiteral("SAN-77"));
+    EXPECT_EQ(j.findChild<QLineEdit *>(QStringLiteral("EdtValorVenda"))->text(), QStringLiteral("350.000,50"));
+    EXPECT_EQ(j.MemoObs->toPlainText(), QStringLiteral("Chave na portaria"));
+    EXPECT_EQ(j.pageControl2->tabBar()->tabTextColor(j.pageControl2->indexOf(j.TSObservacoes)), QColor(Qt::red));
+    capturar(j, "arquivo-dados-gerais");
+    j.pageControl2->setCurrentWidget(j.TSDadosComplementares);
+    EXPECT_TRUE(j.PnlIPTU_Titular->isVisible());
+    capturar(j, "arquivo-dados-complementares");
+
+    j.pageControl2->setCurrentWidget(j.TSGeral);
+    for (QLineEdit *e : {j.EdtEndereco, j.EdtBairro, j.EdtPropietario, j.DBEdit1}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_TRUE(e->isReadOnly());
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("X"));
+        QTest::keyClick(e, Qt::Key_F3);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    QTest::mouseClick(j.DBCheckBox3, Qt::LeftButton);
+    QTest::mouseClick(j.RGEstado->findChildren<QRadioButton *>().first(), Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_arqimoveis.state(), ds::DataSetState::Browse);
+    EXPECT_FALSE(j.DBCheckBox3->isChecked());
+    EXPECT_EQ(j.EdtBairro->text(), QStringLiteral("Centro"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << "no look-up opened";
+    for (QPushButton *b : {j.PesquisaCEP, j.BtnBairros, j.BtnProprietario, j.BtnAgenciador, j.BtnAgencia, j.BtnCondominio,
+                           j.BtnEmpreendimento, j.BtnHistoricoProprietario, j.BtnHistorico, j.BtnTaxa})
+        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    EXPECT_EQ(m.ler(QStringLiteral("select IM_ENDERECO || IM_ESTADO || coalesce(IM_OFERTA_VENDA, '-') from IMOVEIS where IM_CODIGO = 123"))
+                  .toString(),
+              QStringLiteral("Praça São João, 10O-"));
+
+    // Another row: the pages follow it.
+    escolher(5);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(j.EdtEndereco->text(), QStringLiteral("Avenida Brasil, 5"));
+    EXPECT_EQ(j.EdtPropietario->text(), QStringLiteral("Maria Sócia"));
+    EXPECT_TRUE(j.MemoObs->toPlainText().isEmpty());
+    EXPECT_FALSE(j.EdtGaragemVagas->isEnabled());
 }

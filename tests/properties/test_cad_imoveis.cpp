@@ -1,6 +1,6 @@
 // The property registry driven as a user drives it: keys, clicks, the
 // dialog recorder answering, on the embedded database.
-#include "DataModuloTeste.h"
+#include "TelaImoveisTeste.h"
 #include "EsperaModal.h"
 #include "RelogioTeste.h"
 #include "GravadorDialogos.h"
@@ -49,36 +49,25 @@ using ds::DataSetState;
 
 namespace {
 
-class CadastroImoveis : public ::testing::Test
+class CadastroImoveis : public TelaImoveisTeste
 {
 protected:
     CadastroImoveis()
+        : TelaImoveisTeste({
+              "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
+              "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+              "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Batel', 'BT')",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (2, 'Dono Dois', 'S', 'N')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (2, 'Casa', 'CR')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (3, 'Terreno', 'TR')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1004, 'Rural', 'RR')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (5, 'Outros', 'OU')",
+              "insert into SITEMENU (SM_CODIGO, SM_DESCRICAO) values (3, 'Lançamentos')",
+          })
     {
-        for (const char *sql : {
-                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
-                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
-                 "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (7, 'Batel', 'BT')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (2, 'Dono Dois', 'S', 'N')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (2, 'Casa', 'CR')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (3, 'Terreno', 'TR')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1004, 'Rural', 'RR')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (5, 'Outros', 'OU')",
-                 "insert into SITEMENU (SM_CODIGO, SM_DESCRICAO) values (3, 'Lançamentos')",
-             })
-            m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
-        Instalacao::DefinirFonteUsuarioLogado([](const QString &c) { return c == QLatin1String("US_USUARIO") ? QStringLiteral("ana") : QString(); });
-        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
         sqlImoveis = m.dm.cds_imoveis.dst().sql();
-    }
-
-    ~CadastroImoveis() override
-    {
-        DireitosUsuario::DefinirFonte({});
-        Instalacao::DefinirFonteUsuarioLogado({});
-        Ambiente() = {};
     }
 
     // A property as an earlier save left it.
@@ -94,18 +83,6 @@ protected:
         q.setParam(QStringLiteral("T"), tipo);
         q.setParam(QStringLiteral("TI"), m.ler(QStringLiteral("select TI_CODIGO from TIPOIMOVEL where TI_TIPO = '%1'").arg(tipo)));
         q.execSql();
-    }
-
-    void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
-    {
-        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
-        tela->show();
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-        cenario(*tela);
-        if (tela)
-            tela->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void digitar(QLineEdit *e, const QString &texto)
@@ -131,12 +108,6 @@ protected:
         return r;
     }
 
-    QVariant ler(const QString &sql) const { return m.ler(sql); }
-
-    DataModuloTeste m;
-    TDM_2 dm2{m.dm};
-    TDMSearch busca{m.dm};
-    QHash<QString, QString> direitos;
     QString sqlImoveis;
 };
 
@@ -1088,4 +1059,46 @@ TEST_F(CadastroImoveis, PontosFortesNumeradosLimitadosECortadosEm80)
         QTest::keyClick(&t, Qt::Key_Escape);
     });
     EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEISPONTOSFORTES where IP_IMOVEL = 2")).toInt(), 1);
+}
+
+// The owner look-up lists only the owners whose name holds the typed text,
+// and the row picked in the narrowed list becomes the property's owner.
+TEST_F(CadastroImoveis, ConsultaDeProprietariosFiltraPeloTextoDigitado)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (3, 'Terceira', 'S', 'N')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        QString titulo;
+        QStringList listados;
+        EsperaModal<TFrm_Con_Pai> consulta([&](TFrm_Con_Pai &c) {
+            titulo = c.windowTitle();
+            ds::DataSet &lista = *c.DtSrc->dataSet();
+            const auto nomes = [&lista] {
+                QStringList r;
+                for (lista.first(); !lista.eof(); lista.next())
+                    r << lista.field(QStringLiteral("CL_NOME")).asString();
+                return r.join(u',');
+            };
+            listados << nomes();  // opened on the owner's name
+            for (const char *texto : {"dono", "TERC", "", "ois"}) {
+                c.EdtPesquisa->setFocus();
+                c.EdtPesquisa->selectAll();
+                QTest::keyClick(c.EdtPesquisa, Qt::Key_Backspace);
+                QTest::keyClicks(c.EdtPesquisa, QString::fromLatin1(texto));
+                QTest::keyClick(c.EdtPesquisa, Qt::Key_Return);
+                listados << nomes();
+            }
+            lista.first();
+            QTest::keyClick(c.DBGridLista, Qt::Key_Return);
+        });
+        t.BtnProprietario->click();
+        EXPECT_TRUE(consulta.executou());
+        EXPECT_EQ(titulo, QStringLiteral("PROPRIETÁRIOS - Consulta"));
+        EXPECT_EQ(listados, (QStringList{"Dono Um", "Dono Dois,Dono Um", "Terceira", "Dono Dois,Dono Um,Terceira", "Dono Dois"}));
+        EXPECT_EQ(t.DtSrc->dataSet()->field(QStringLiteral("IM_PROPIETARIO")).asInteger(), 2);
+        t.BtnCancelar->click();
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }

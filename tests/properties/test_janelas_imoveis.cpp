@@ -3,7 +3,7 @@
 // is registered; those whose windows exist (the contract registry, the
 // adjustment history, the fee window) open them on the property or its
 // contract. Also the site button and the sales instalments' retry.
-#include "DataModuloTeste.h"
+#include "TelaImoveisTeste.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
@@ -63,42 +63,27 @@ protected:
     }
 };
 
-// With VELQ_CAPTURAS naming a folder (a run under Xvfb), the window as it
-// looks now is saved there.
-void capturar(QWidget &w, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
-
-class JanelasImoveis : public ::testing::Test
+class JanelasImoveis : public TelaImoveisTeste
 {
 protected:
     JanelasImoveis()
+        : TelaImoveisTeste({
+              "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
+              "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
+              "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (20, 'Inquilino', 'N')",
+              "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
+              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
+              "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_SITESITUACAO, IM_VALORVENDAALTDATA, IM_ATIVO) "
+              "values (1, 'Rua das Flores, 10', 1, 1, '80000000', 'AP', 1, 'N', 'S', 'L', 'D', '2026-01-01', 1500, 'P', '2026-02-01', 'S')",
+              "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
+              "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_SITESITUACAO, IM_ATIVO) "
+              "values (2, 'Rua Dois, 20', 1, 1, '80000000', 'AP', 1, 'N', 'S', 'D', 'D', '2026-01-01', 900, 'N', 'S')",
+              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_ATIVA, LO_VALOR, LO_DATAINICIOLOCACAO, "
+              "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATALOCACAO) values (7, 1, 20, 'N', 'S', 1500, '2025-01-10', '2025-01-10', "
+              "'2026-01-09', '2025-01-10')",
+          })
     {
-        for (const char *sql : {
-                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
-                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono Um', 'S', 'N')",
-                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EXCLUIDO) values (20, 'Inquilino', 'N')",
-                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
-                 "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_SITESITUACAO, IM_VALORVENDAALTDATA, IM_ATIVO) "
-                 "values (1, 'Rua das Flores, 10', 1, 1, '80000000', 'AP', 1, 'N', 'S', 'L', 'D', '2026-01-01', 1500, 'P', '2026-02-01', 'S')",
-                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_EXCLUIDO, "
-                 "IM_OFERTA_LOCACAO, IM_STATUS, IM_ESTADO, IM_DATACADASTRO, IM_VALORESPLOCACAO, IM_SITESITUACAO, IM_ATIVO) "
-                 "values (2, 'Rua Dois, 20', 1, 1, '80000000', 'AP', 1, 'N', 'S', 'D', 'D', '2026-01-01', 900, 'N', 'S')",
-                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_ATIVA, LO_VALOR, LO_DATAINICIOLOCACAO, "
-                 "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATALOCACAO) values (7, 1, 20, 'N', 'S', 1500, '2025-01-10', '2025-01-10', "
-                 "'2026-01-09', '2025-01-10')",
-             })
-            m.executar(QString::fromUtf8(sql));
-        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
-        Instalacao::DefinirFonteUsuarioLogado([](const QString &c) { return c == QLatin1String("US_USUARIO") ? QStringLiteral("ana") : QString(); });
-        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
         // The main window's executor: the action's window, one per class, shown.
         ExecucaoAcoes::DefinirExecutor([this](const QString &acao, bool) {
             acoes << acao;
@@ -127,27 +112,12 @@ protected:
         for (const QString &c : std::as_const(registradas))
             RegistroJanelas::Principal().RemoverJanela(c);
         ExecucaoAcoes::DefinirExecutor({});
-        DireitosUsuario::DefinirFonte({});
-        Instalacao::DefinirFonteUsuarioLogado({});
-        Ambiente() = {};
     }
 
     void registrar(const QString &classe, RegistroJanelas::Fabrica fabrica)
     {
         registradas << classe;
         RegistroJanelas::Principal().RegistrarJanela(classe, std::move(fabrica));
-    }
-
-    void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
-    {
-        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
-        tela->show();
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-        cenario(*tela);
-        if (tela)
-            tela->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void pesquisar(TFrm_Cad_Imoveis &t, const QString &codigo)
@@ -164,12 +134,6 @@ protected:
         return nullptr;
     }
 
-    QVariant ler(const QString &sql) const { return m.ler(sql); }
-
-    DataModuloTeste m;
-    TDM_2 dm2{m.dm};
-    TDMSearch busca{m.dm};
-    QHash<QString, QString> direitos;
     QStringList acoes;
     QList<QPointer<QWidget>> abertas;
     QStringList registradas;

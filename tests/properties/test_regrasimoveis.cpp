@@ -36,9 +36,9 @@ protected:
         q.execSql();
     }
 
-    QList<int> pesquisar(const QString &texto, int itemAgencia = 0, const QString &agencia = {})
+    QList<int> pesquisar(const QString &texto, int itemAgencia = 0, const QString &agencia = {}, const QString &ordem = {})
     {
-        const ConsultaMontada c = MontarPesquisaImoveis(m.dm.cds_imoveis.dst().sql(), itemAgencia, agencia, texto);
+        const ConsultaMontada c = MontarPesquisaImoveis(m.dm.cds_imoveis.dst().sql() + ordem, itemAgencia, agencia, texto);
         SqlQuery q(m.db());
         q.setSql(c.sql);
         for (const auto &[nome, valor] : c.parametros)
@@ -114,6 +114,12 @@ TEST_F(RegrasImoveis, PesquisaPorCodigoPlacaEnderecoProprietarioEAgencia)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(pesquisar(QString::fromUtf8(c.texto), c.item, QStringLiteral("7  -  Batel")), c.esperados) << c.texto << c.item;
+
+    // A base statement that orders keeps its order, the conditions going
+    // before it.
+    const QString ordem = QStringLiteral(" order by IM.IM_ENDERECO desc");
+    for (const Caso &c : {Caso{"rua", 0, {123, 6, 8, 7}}, Caso{"", 2, {6, 8}}, Caso{"123", 2, {6}}})
+        EXPECT_EQ(pesquisar(QString::fromUtf8(c.texto), c.item, QStringLiteral("7  -  Batel"), ordem), c.esperados) << c.texto << c.item;
 }
 
 TEST_F(RegrasImoveis, ArquivamentoRecusadoPorContratoNaoArquivadoOuVenda)

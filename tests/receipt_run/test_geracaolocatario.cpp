@@ -1,3 +1,5 @@
+#include "Reais.h"
+
 #include "receipt_run/GeracaoLocatario.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,6 @@
 
 namespace {
 
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 QDate Dia(int d, int m, int a) { return QDate(a, m, d); }
 
 // Rent 1000,00, pay day 10, base day 1, billed since 01/20; the agency

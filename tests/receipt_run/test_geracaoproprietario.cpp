@@ -1,5 +1,7 @@
 #include "InstalacaoTeste.h"
+#include "Reais.h"
 
+#include "platform/core/Dinheiro.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 
 void Executar(const QSqlDatabase &db, const QStringList &comandos)
 {
@@ -661,6 +662,79 @@ TEST(ReciboCoProprietario, EntriesAndInstalmentsOfEachCoOwnerByCase)
     }
 }
 
+// Each amount shared among the owners adds up to it: the co-owners take
+// their percentage rounded to the cent, the main owner what they leave.
+TEST(ReciboCoProprietario, SharesOfEachAmountAddUpToIt)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *a, *b;  // the co-owners' percentages
+        const char *aluguel, *parcela, *debCred;
+        QStringList alugueis, parcelas;  // main owner, co-owner a, co-owner b
+    };
+    const Caso casos[] = {
+        {"three thirds of 100,00", "33.33", "33.33", "100", "100", "C",
+         {"33,34", "33,33", "33,33"}, {"33,34", "33,33", "33,33"}},
+        {"three thirds of 10,00, a rent of 100,01", "33.33", "33.33", "100.01", "10", "C",
+         {"33,35", "33,33", "33,33"}, {"3,34", "3,33", "3,33"}},
+        {"0,01 between two halves", "50", nullptr, "1000", "0.01", "C", {"500,00", "500,00"}, {"0,00", "0,01"}},
+        {"a debit of 10,00 in thirds", "33.33", "33.33", "1000", "10", "D",
+         {"333,40", "333,30", "333,30"}, {"-3,34", "-3,33", "-3,33"}},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        b.sql(QStringLiteral("update LOCACOES set LO_VALOR = %1, LO_TAXASIMOVEL = 'S'").arg(QString::fromLatin1(c.aluguel)));
+        b.pagoPeloLocatario(1, "05/24", c.aluguel, c.aluguel);
+        b.sql(LancPrg(1, "P", c.debCred, c.parcela, ", LLP_TODOSPROPRIETARIOS", ", 'S'"));
+        CoProprietarios(b, c.a, c.b);
+        const ResultadoExecucao r = b.gerar();
+        QStringList alugueis, parcelas;
+        Currency aluguel, pago, taxa, taxas;
+        for (int dono : {10, 30, 31}) {
+            const ReciboEmMemoria *recibo = ReciboDe(r, dono);
+            if (!recibo)
+                continue;
+            const ItemRecibo *a = Aluguel(*recibo);
+            const ItemRecibo *obra = Linha(*recibo, QStringLiteral("Obra"));
+            const ItemRecibo *linhaTaxa = Linha(*recibo, QStringLiteral("* Taxa Adm"));
+            ASSERT_TRUE(a && obra && linhaTaxa) << c.nome << " " << dono << "\n" << Linhas(*recibo).join(u'\n').toStdString();
+            alugueis << a->valor.rounded2().toBr();
+            parcelas << obra->valorPago.rounded2().toBr();
+            aluguel += a->valor.rounded2();
+            pago += a->valorPago.rounded2();
+            taxa += Currency::fromVariant(a->taxaAdmValor).rounded2();
+            taxas += linhaTaxa->valor.rounded2();
+        }
+        EXPECT_EQ(alugueis, c.alugueis) << c.nome;
+        EXPECT_EQ(parcelas, c.parcelas) << c.nome;
+        const Currency total = *Currency::parseSql(QString::fromLatin1(c.aluguel));
+        const Currency taxaTotal = ValorDoPercentual(total, Currency::fromInt(10));
+        EXPECT_EQ(aluguel.toBr(), total.toBr()) << c.nome;
+        EXPECT_EQ(pago.toBr(), (total - taxaTotal).toBr()) << c.nome;
+        EXPECT_EQ(taxa.toBr(), taxaTotal.toBr()) << c.nome;
+        EXPECT_EQ(taxas.toBr(), (-taxaTotal).toBr()) << c.nome << ": the fee lines";
+    }
+
+    // A free property's all-owners instalment likewise.
+    Base b;
+    b.p.recibo = ParametrosExecucao::Recibo::Imovel;
+    b.sql(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO) values (2, 'RUA B', 10, 'N')"));
+    for (int socio : {30, 31})
+        b.sql(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (2, %1, 33.33)").arg(socio));
+    b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LANCIMOVEL, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, "
+                         "LLP_DESCRICAO, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_TODOSPROPRIETARIOS) "
+                         "values (1, 2, 'S', 'P', 'C', 10, 'Telhado', '05/24', 2, '2024-05-25', 'S')"));
+    const ResultadoExecucao r = b.gerar();
+    QStringList partes;
+    for (int dono : {10, 30, 31}) {
+        const ReciboEmMemoria *recibo = ReciboDe(r, dono, 0);
+        ASSERT_NE(recibo, nullptr) << dono << "\n" << r.motivos.join(u'\n').toStdString();
+        partes << Linhas(*recibo);
+    }
+    EXPECT_EQ(partes, (QStringList{"1 Telhado (33,34%) 3,34 3,34", "2 Telhado (33,33%) 3,33 3,33", "3 Telhado (33,33%) 3,33 3,33"}));
+}
+
 TEST(ReciboCoProprietario, TwiceAndNever)
 {
     Base b;
@@ -810,6 +884,8 @@ TEST(ReciboImovel, PropertyEntriesGiveTheMainOwnersAndEachCoOwnersReceipt)
     b.sql(LancImovel(1, "05/24", "C", "200"));
     b.sql(LancImovel(2, "05/24", "D", "30", 30));
     b.sql(LancImovel(3, "05/24", "C", "100", 30));
+    b.sql(QStringLiteral("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (8, 'BANCO DO SOCIO')"));
+    b.sql(QStringLiteral("update CLIENTES set CL_BANCO = 8 where CL_CODIGO = 30"));
     b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LANCIMOVEL, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, "
                          "LLP_DESCRICAO, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_TODOSPROPRIETARIOS) "
                          "values (1, 2, 'S', 'P', 'D', 100, 'Telhado', '05/24', 2, '2024-05-25', 'S')"));
@@ -824,6 +900,7 @@ TEST(ReciboImovel, PropertyEntriesGiveTheMainOwnersAndEachCoOwnersReceipt)
     EXPECT_EQ(dono->cabecalho.imovel, 2);
     EXPECT_EQ(dono->cabecalho.nomeLocatario, "-");
     EXPECT_EQ(dono->cabecalho.bancoRepasseProp, "BANCO DO DONO");
+    EXPECT_EQ(socio->cabecalho.bancoRepasseProp, "BANCO DO SOCIO") << "a co-owner is paid at his own client's bank";
     EXPECT_EQ(dono->cabecalho.valorPago, Reais("140,00"));
     EXPECT_EQ(socio->cabecalho.valorPago, Reais("30,00"));
     EXPECT_EQ(dono->itens.first().imovel, 2);

@@ -1,10 +1,11 @@
+#include "Reais.h"
+
 #include "receipt_run/TaxaAdministracao.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 QVariant Taxa(const char *texto) { return QVariant::fromValue(Reais(texto)); }
 
 // Rent 1000,00, the contract's own fee of 8 %; property commission 10 %,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataModuloTeste.h"
+#include "Reais.h"
 
 #include "common/data/LancamentosLivros.h"
 
@@ -37,7 +38,6 @@ struct Recibo
     int locacao = 1;                  // 0 makes an owner receipt of property 2
 };
 
-inline Currency Reais(const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); }
 
 inline void Cadastros(const DataModuloTeste &m)
 {

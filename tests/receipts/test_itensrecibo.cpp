@@ -1,6 +1,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
 #include "RelogioTeste.h"
 
 #include "common/data/UDMSearch.h"
@@ -24,8 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Currency Reais(const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); }
 
 // One receipt of contract 1 (tenant 20, property 1 of owner 10 shared with
 // client 30): rent 1000,00 of 12/24.

@@ -2,6 +2,9 @@
 
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
+#include "TravaOutraEstacao.h"
+#include "common/library/ArquivosIni.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/MemDataSet.h"
 #include "receipt_run/GeracaoLocatario.h"
@@ -9,13 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <thread>
 
 namespace {
-
-Currency Reais(const char *texto) { return *Currency::parseBr(QString::fromLatin1(texto)); }
 
 // Answers the settlement's questions from a script (Yes when none is left)
 // and presses "Cancelar" before the receipt `cancelarNo` (1-based).
@@ -488,6 +490,87 @@ TEST_F(Quitacao, DuasEstacoesAoMesmoTempo_SoUmReciboEhGravado)
     EXPECT_EQ(cabA.field(QStringLiteral("RL_CODIGO")).asInteger(), 1);
     EXPECT_TRUE(cabB.field(QStringLiteral("QUITADO")).isNull());
     EXPECT_EQ(dialogos.textos().first(), QStringLiteral("Locação \"0001\" mês \"05/24\" já foi quitada no recibo 00001."));
+}
+
+struct CasoTrava
+{
+    const char *nome;
+    bool proprietario;
+    const char *travar;       // the row the other workstation holds
+    const char *mensagem;     // the refused receipt's message
+    int quitados;             // the run's other receipts, settled
+};
+
+class TravaDaQuitacao : public Quitacao, public ::testing::WithParamInterface<CasoTrava>
+{
+};
+
+// Another workstation holds the contract (the property) with its
+// settlement's transaction open: the receipt waits only up to the limit,
+// is refused with the message and writes nothing; the run goes on, and
+// the same connection settles it once the other one is done.
+TEST_P(TravaDaQuitacao, EsperaAteOLimiteERecusaSoAqueleRecibo)
+{
+    const CasoTrava &c = GetParam();
+    if (c.proprietario) {
+        RecibosProprietarios();
+    } else {
+        Contratos(2);
+        Executar(2);
+    }
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    opcoes.esperaTrava = std::chrono::milliseconds(300);
+    TravaOutraEstacao outra(dados, QString::fromLatin1(c.travar));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const ResultadoQuitacao r = Quitar();
+    const qint64 esperou = relogio.elapsed();
+    outra.liberar();
+
+    EXPECT_LT(esperou, 4000);
+    EXPECT_EQ(r.quitados, c.quitados);
+    EXPECT_EQ(r.erros, 1);
+    ASSERT_EQ(dialogos.textos().size(), 1);
+    EXPECT_EQ(dialogos.textos().first(), QString::fromUtf8(c.mensagem));
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Gravar)"));
+    const QString cabecalho = c.proprietario ? QStringLiteral("RECIBPRO") : QStringLiteral("RECIBLOC");
+    EXPECT_EQ(Contar(cabecalho), c.quitados);
+    EXPECT_EQ(Contar(QStringLiteral("CAIXA")), c.quitados);
+
+    // The refused receipt, alone, once the other workstation is done.
+    for (cabecalhos.first(); !Cab("QUITADO").isNull(); cabecalhos.next())
+        ;
+    opcoes.modo = QStringLiteral("SELECIONADO");
+    EXPECT_EQ(Quitar().quitados, 1);
+    EXPECT_EQ(Cab("RL_CODIGO").asInteger(), c.quitados + 1);
+    EXPECT_EQ(Contar(cabecalho), c.quitados + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quitacao, TravaDaQuitacao,
+    ::testing::Values(CasoTrava{"Locacao", false, "select LO_CODIGO from LOCACOES where LO_CODIGO = 2 with lock",
+                                "Locação \"0002\": outra estação de trabalho está quitando esta locação agora. "
+                                "Tente novamente em alguns instantes.",
+                                1},
+                      CasoTrava{"Imovel", true, "select IM_CODIGO from IMOVEIS where IM_CODIGO = 1 with lock",
+                                "Imóvel \"0001\": outra estação de trabalho está quitando este imóvel agora. "
+                                "Tente novamente em alguns instantes.",
+                                2}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(Quitacao, OLimiteDeEsperaVemDoIniDaEstacao)
+{
+    const std::pair<const char *, std::chrono::milliseconds> casos[] = {
+        {"", EsperaTravaPadrao}, {"2", std::chrono::seconds(2)}, {"0", EsperaTravaPadrao}, {"dois", EsperaTravaPadrao}};
+    for (const auto &[texto, limite] : casos) {
+        QString naoUsado;
+        LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTravaQuitacao"),
+                            QString::fromLatin1(texto), naoUsado);
+        EXPECT_EQ(EsperaTravaQuitacao(), limite) << texto;
+    }
 }
 
 TEST_F(Quitacao, OItemRecusadoDesfazORecibotodo)

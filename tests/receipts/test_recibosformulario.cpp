@@ -1,6 +1,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
 #include "RelogioTeste.h"
 
 #include "common/library/ArquivosIni.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-Currency Reais(const char *t) { return *Currency::parseBr(QString::fromLatin1(t)); }
 
 struct Item
 {
@@ -350,6 +350,14 @@ TEST(RecibosLocacoes, SortingByATitleAndRefusingAComputedColumn)
     }
     EXPECT_EQ(ordem, (QList<int>{2, 3, 1})) << "the settlement numbers in this order";
     EXPECT_EQ(c.indexFieldNames(), "RL_VALORPAGO");
+    for (ds::DbGrid *g : {t.form.GridLocacoes, t.form.GridItens}) {
+        const int coluna = g->model()->columnCount() - 1;  // the value paid
+        if (g == t.form.GridItens)
+            emit g->titleClicked(g->fieldAt(coluna));
+        EXPECT_EQ(g->model()->headerData(coluna, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red))
+            << g->objectName().toStdString() << ": the sorted title is red";
+        EXPECT_FALSE(g->model()->index(0, coluna).data(Qt::BackgroundRole).isValid()) << g->objectName().toStdString();
+    }
 
     t.dialogos.responder(Dialogos::Ok);
     emit t.form.GridLocacoes->titleClicked(&t.recibo("BLOQUEADO"));
@@ -532,6 +540,7 @@ TEST(RecibosLocacoes, TheHistoryListsTheContractsSettledReceiptsOfTheModesParty)
     EXPECT_EQ(t.form.parc1->text(), "03/11 ");
     QTest::mouseClick(t.form.BtnHistQuit, Qt::LeftButton);
     EXPECT_TRUE(t.form.PnHist->isVisible());
+    EXPECT_LT(t.form.width(), 1460) << "held to the test screen, narrower than 1460";
     EXPECT_EQ(t.form.PgHist->currentWidget(), t.form.TabRecebimentos);
     EXPECT_EQ(t.form.Label7->text(), "2 Recibos") << "another tenant's receipt is not listed";
     Cadeia &historico = *t.form.cds_historico;
@@ -564,6 +573,30 @@ TEST(RecibosLocacoes, TheHistoryListsTheContractsSettledReceiptsOfTheModesParty)
     QTest::mouseClick(t.form.BitBtn6, Qt::LeftButton);
     EXPECT_FALSE(t.form.PnHist->isVisible());
     EXPECT_EQ(t.form.height(), 641);
+    QApplication::processEvents();
+    EXPECT_GT(t.form.PnRecibos->width(), t.form.width() - 20) << "the receipts take the window again";
+}
+
+// The test screen is small (at most 1280×1024): the narrow widths hold,
+// also once the lists were loaded and sorted.
+TEST(RecibosLocacoes, ASmallScreenNarrowsColumnsAndButtonsAndHidesClose)
+{
+    Formulario t("update CONFIGURACOES set CF_QUITARRECIBOSCONSULTA = 'S'");
+    t.m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO, RL_VALORPAGO) "
+                                "values (5, 1, 21, '01/24', '2024-01-10', 1000)"));
+    t.carregarPadrao();
+    t.form.show();
+    emit t.form.GridLocacoes->titleClicked(&t.recibo("CL_NOME"));
+    QTest::mouseClick(t.form.BtnHistQuit, Qt::LeftButton);
+    const std::tuple<ds::DbGrid *, int, int> colunas[] = {{t.form.GridLocacoes, 5, 190}, {t.form.GridLocacoes, 6, 25},
+                                                         {t.form.GridLocacoes, 9, 75},  {t.form.GridItens, 0, 160},
+                                                         {t.form.GridItens, 4, 75},     {t.form.GridHistorico, 4, 63},
+                                                         {t.form.GridDHistorico, 0, 150}, {t.form.GridDHistorico, 1, 63}};
+    for (const auto &[grade, coluna, largura] : colunas)
+        EXPECT_EQ(grade->columnWidth(coluna), largura) << grade->objectName().toStdString() << " " << coluna;
+    EXPECT_EQ(t.form.BtnMarca->width(), 90);
+    EXPECT_EQ(t.form.SpeedButton1->width(), 9);
+    EXPECT_FALSE(t.form.BtnFechar->isVisible());
 }
 
 TEST(RecibosLocacoes, WindowSizeAndHistoryPanelSurviveAClose)
@@ -865,6 +898,18 @@ struct ImpressaoNoFormulario : Formulario
     }
 
     QAction *acao(QMenu *menu, const char *nome) { return menu->findChild<QAction *>(QString::fromLatin1(nome)); }
+
+    // A click on the button as the user makes it, through the window (so a
+    // right click brings the context menu), then a click on the menu's item.
+    void escolher(QPushButton *botao, Qt::MouseButton tecla, QMenu *menu, QAction *item)
+    {
+        QTest::mouseClick(form.windowHandle(), tecla, {}, botao->mapTo(&form, botao->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << menu->objectName().toStdString();
+        const QRect r = menu->actionGeometry(item);
+        ASSERT_TRUE(r.isValid()) << item->objectName().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
+        EXPECT_FALSE(menu->isVisible());
+    }
 };
 
 const QString OrdenarPeloCodigo = QStringLiteral("Deseja ordenar pelo código (YES) ou pelo nome (NO)");
@@ -915,6 +960,40 @@ TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItS
         EXPECT_EQ(t.dialogos.ultimo().texto, OrdenarPeloCodigo) << c.comando;
         EXPECT_FALSE(t.form.CalculaCamposRecibo()) << c.comando;
         EXPECT_FALSE(t.form.PnlProgresso1->isVisible()) << c.comando;
+    }
+}
+
+// The menus open from their buttons: "&Visualizar" and "&Imprimir" by a
+// right click, ">" by a click (which also sets the action to preview).
+TEST(RecibosLocacoesImpressao, TheButtonsMenusOpenAndTheirItemsPrint)
+{
+    const struct
+    {
+        const char *botao;
+        Qt::MouseButton tecla;
+        const char *menu;
+        const char *item;
+        QStringList contratos;
+        bool visualizar;
+        const char *acao;  // AcaoImpressao afterwards, "IMPRIMIR" before
+    } casos[] = {
+        {"BtnVisualizar", Qt::RightButton, "PopupVisualizar", "Marcados1", {"2"}, true, "IMPRIMIR"},
+        {"BtnImprimir", Qt::RightButton, "PopupImprimir", "MenuItem3", {"1", "2", "3"}, false, "IMPRIMIR"},
+        {"SpeedButton1", Qt::LeftButton, "PopupRecibo", "PrDefinido1Via1", {"1"}, true, "VISUALIZAR"},
+    };
+    for (const auto &c : casos) {
+        ImpressaoNoFormulario t;
+        t.form.AcaoImpressao = QStringLiteral("IMPRIMIR");
+        if (c.contratos == QStringList{"1"})
+            t.dialogos.responder(Dialogos::Ok);
+        t.dialogos.responder(Dialogos::Sim);
+        auto *menu = t.form.findChild<QMenu *>(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr) << c.menu;
+        t.escolher(t.form.findChild<QPushButton *>(QString::fromLatin1(c.botao)), c.tecla, menu, t.acao(menu, c.item));
+        ASSERT_EQ(t.saidas.size(), 1) << c.item;
+        EXPECT_EQ(t.saidas[0].contratos, c.contratos) << c.item;
+        EXPECT_EQ(t.saidas[0].visualizar, c.visualizar) << c.item;
+        EXPECT_EQ(t.form.AcaoImpressao, QString::fromLatin1(c.acao)) << c.item;
     }
 }
 
@@ -995,7 +1074,7 @@ TEST(RecibosLocacoesImpressao, SendReceiptWritesOneFilePerReceiptAndListsIt)
     });
     t.dialogos.responder(Dialogos::Sim);
     ASSERT_TRUE(t.form.EnviarRecibo1->isEnabled());
-    t.form.EnviarRecibo1->trigger();
+    t.escolher(t.form.Btnemail, Qt::LeftButton, t.form.PopupEmail, t.form.EnviarRecibo1);
     ASSERT_TRUE(central.executou());
     EXPECT_EQ(emails, QStringList({"inq1@exemplo.com", "inq2@exemplo.com", "inq3@exemplo.com"})) << "calculated fields read";
     ASSERT_EQ(anexos.size(), 3);

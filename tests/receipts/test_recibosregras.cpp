@@ -40,3 +40,11 @@ TEST(RecibosLocacoesRegras, TheCountLabelPrintsNoDigitForNone)
 }
 
 } // namespace
+
+TEST(RecibosLocacoesRegras, OnlyAScreenWiderThan1280AndHigherThan1024TakesTheLargeLayout)
+{
+    const std::pair<QSize, bool> casos[] = {{{1280, 1024}, true}, {{1366, 768}, true}, {{1920, 1024}, true},
+                                            {{1281, 1025}, false}, {{1920, 1080}, false}};
+    for (const auto &[tela, pequena] : casos)
+        EXPECT_EQ(TelaPequena(tela), pequena) << tela.width() << "x" << tela.height();
+}

@@ -251,6 +251,13 @@ void TDM::ligarConfiguracoes()
 
     // Archives.
     cds_arqimoveis.declarar({{"IM_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"}});
+    // The archived record shows the registry's money as the registry does.
+    QStringList dinheiroImovel;
+    for (const char *c : {"IM_COMISSAOLOCACAO", "IM_COMISSAOVENDA", "IM_TAXA13", "IM_TAXACONTR", "IM_VALORAPROXCONDOMINIO",
+                          "IM_VALORAPROXIPTU", "IM_VALORAPROXSEGURO", "IM_VALORAVALIACAOVENDA", "IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}) {
+        dinheiroImovel << QString::fromLatin1(c);
+        cds_arqimoveis.addField(dinheiroImovel.last(), FieldType::Currency);
+    }
     CampoCalculado(cds_arqimoveis, "SITE_SITUACAO", FieldType::String, 20);
     cds_arqimoveis.onCalcFields = [](DataSet &d) {
         const QString palavra = PalavraDoCodigo(SituacaoSite, texto(d, "IM_SITESITUACAO"));
@@ -274,6 +281,7 @@ void TDM::ligarConfiguracoes()
     CDS_ArqVendas.declarar({{"VE_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"}});
     for (Cadeia *c : {&cds_arqimoveis, &cds_arqinteressados, &cds_arqlocacoes, &CDS_ArqVendas})
         LigarCadeia(*c);
+    CamposDinheiro(cds_arqimoveis, dinheiroImovel);
     CamposDinheiro(cds_arqlocacoes, {QStringLiteral("LO_VALOR"), QStringLiteral("LO_DESCONTO"), QStringLiteral("LO_DESCONTOVALOR"),
                                      QStringLiteral("LO_TAXAADM"), QStringLiteral("LO_TAXAADMVALOR"),
                                      QStringLiteral("LO_SEGUROINCENDIOVALORCOBERTURA"), QStringLiteral("LO_SEGUROINCENDIOVALORAPOLICE")});

@@ -5,11 +5,16 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FieldBinding.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
 
 bool VerificaCamposObrigatorios(ds::DataSet &dataSet)
@@ -85,4 +90,21 @@ void MostrarSoColunas(ds::DbGrid &grade, const QStringList &colunas)
     for (const QString &coluna : colunas)
         if (const auto i = logicas.constFind(coluna); i != logicas.cend())
             cabecalho->moveSection(cabecalho->visualIndex(*i), lugar++);
+}
+
+void SoCamposDoRegistro(QWidget *raiz)
+{
+    using ds::FieldBinding;
+    for (QLineEdit *e : raiz->findChildren<QLineEdit *>())
+        if (!FieldBinding::ligado(e))
+            e->setReadOnly(true);
+    for (QPlainTextEdit *e : raiz->findChildren<QPlainTextEdit *>())
+        if (!FieldBinding::ligado(e))
+            e->setReadOnly(true);
+    for (QAbstractButton *b : raiz->findChildren<QAbstractButton *>()) {
+        if (qobject_cast<QPushButton *>(b))
+            b->hide();
+        else if (!FieldBinding::ligado(b))
+            b->setEnabled(false);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 namespace ds {
 class DbGrid;
 class DataSet;
@@ -30,3 +31,9 @@ TabelaExportacao TabelaDoDataSet(ds::DataSet &dataSet, const QStringList &omitid
 
 // The grid shows only `colunas`, in that order.
 void MostrarSoColunas(ds::DbGrid &grade, const QStringList &colunas);
+
+// A record shown, not edited, under `raiz`: only the controls tied to a field
+// can change, as far as their data source lets them; the plain boxes are
+// locked, the push buttons (look-ups and actions) hidden, other buttons
+// disabled.
+void SoCamposDoRegistro(QWidget *raiz);

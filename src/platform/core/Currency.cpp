@@ -260,3 +260,16 @@ QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas)
     lista << resto;
     return lista;
 }
+
+QList<Currency> DividirPorPercentuais(Currency total, const QList<Currency> &percentuais)
+{
+    QList<Currency> lista;
+    Currency resto = total;
+    for (qsizetype i = 0; i + 1 < percentuais.size(); ++i) {
+        lista << ValorDoPercentual(total, percentuais.at(i));
+        resto -= lista.last();
+    }
+    if (!percentuais.isEmpty())
+        lista << resto;
+    return lista;
+}

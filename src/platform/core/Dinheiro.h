@@ -34,3 +34,7 @@ Currency TaxaSobreAluguel(Currency aluguel, Currency bonus, Currency percentualT
 // total ÷ parcelas rounded to the cent with halves to the even cent, the last
 // takes what is left so they add up to the total. Empty for fewer than one.
 QList<Currency> DividirTotalEmParcelas(Currency total, int parcelas);
+// A total shared by percentages (an amount among a property's owners): each
+// share but the last is total × percentage / 100 rounded to the cent, the
+// last takes what the others leave, so the shares add up to the total.
+QList<Currency> DividirPorPercentuais(Currency total, const QList<Currency> &percentuais);

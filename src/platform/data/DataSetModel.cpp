@@ -60,6 +60,12 @@ void DataSetModel::destacarOrdem(bool destacar)
     recarregar();
 }
 
+void DataSetModel::destacarTituloOrdem(bool destacar)
+{
+    m_destacarTituloOrdem = destacar;
+    recarregar();
+}
+
 int DataSetModel::currentRow() const
 {
     const DataSet *ds = dataSet();
@@ -128,7 +134,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         negrito.setBold(true);
         return negrito;
     }
-    if (role == Qt::ForegroundRole && ordem && m_destacarOrdem)
+    if (role == Qt::ForegroundRole && ordem && (m_destacarOrdem || m_destacarTituloOrdem))
         return QColor(Qt::red);
     return {};
 }

@@ -52,6 +52,8 @@ public:
     // The column the dataset is ordered by: title in red, cells on the
     // menu colour (besides the bold title every grid gives it).
     void destacarOrdem(bool destacar);
+    // Only its title in red.
+    void destacarTituloOrdem(bool destacar);
 
 signals:
     void currentRowChanged(int row);
@@ -65,6 +67,7 @@ private:
     int m_linhas = 0;
     bool m_buscando = false;
     bool m_destacarOrdem = false;
+    bool m_destacarTituloOrdem = false;
 };
 
 } // namespace ds

@@ -67,6 +67,7 @@ DbGrid::DbGrid(QWidget *parent)
             alternarMarca(campo);
         emit cellClicked(campo);
     });
+    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, &DbGrid::aplicarLarguras);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
         if (Field *campo = fieldAt(indice.column()))
             emit cellDoubleClicked(campo);
@@ -79,6 +80,7 @@ void DbGrid::setDataSource(DataSource *fonte)
     QItemSelectionModel *selecaoAnterior = selectionModel();
     m_modelo = new DataSetModel(fonte, this);
     m_modelo->destacarOrdem(m_destacarOrdem);
+    m_modelo->destacarTituloOrdem(m_destacarTituloOrdem);
     setModel(m_modelo);
     delete selecaoAnterior;
     delete anterior;
@@ -96,11 +98,36 @@ void DbGrid::setMarkField(const QString &campo, const QString &marcado)
     viewport()->update();
 }
 
+void DbGrid::setFieldWidth(const QString &campo, int largura)
+{
+    m_larguras.insert(campo.toUpper(), largura);
+    aplicarLarguras();
+}
+
+void DbGrid::aplicarLarguras()
+{
+    if (!m_modelo)
+        return;
+    for (int coluna = 0; coluna < m_modelo->columnCount(); ++coluna) {
+        const Field *campo = fieldAt(coluna);
+        const auto largura = campo ? m_larguras.constFind(campo->name().toUpper()) : m_larguras.cend();
+        if (largura != m_larguras.cend())
+            setColumnWidth(coluna, *largura);
+    }
+}
+
 void DbGrid::setHighlightOrder(bool destacar)
 {
     m_destacarOrdem = destacar;
     if (m_modelo)
         m_modelo->destacarOrdem(destacar);
+}
+
+void DbGrid::setHighlightOrderTitle(bool destacar)
+{
+    m_destacarTituloOrdem = destacar;
+    if (m_modelo)
+        m_modelo->destacarTituloOrdem(destacar);
 }
 
 void DbGrid::setMultiSelect(bool multi)

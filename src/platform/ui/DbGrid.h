@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTableView>
 #include <functional>
 
@@ -44,8 +45,15 @@ public:
     void setMarkField(const QString &campo, const QString &marcado = QStringLiteral("a"));
     QString markField() const { return m_campoMarca; }
 
+    // The width of the field's column, kept while the dataset closes and
+    // opens again (its columns go and come back with it), so it may be set
+    // before the dataset is first opened.
+    void setFieldWidth(const QString &campo, int largura);
+
     // The ordering column stands out: red title, cells on the menu colour.
     void setHighlightOrder(bool destacar);
+    // Only the ordering column's title is red.
+    void setHighlightOrderTitle(bool destacar);
 
     void setMultiSelect(bool multi);
     bool multiSelect() const { return m_multi; }
@@ -66,14 +74,17 @@ private:
     void alternarMarca(Field *campo);
     void selecaoAlterada(const QItemSelection &selecionados, const QItemSelection &desmarcados);
     void restaurarSelecao();
+    void aplicarLarguras();
 
     DataSetModel *m_modelo = nullptr;
     QString m_campoMarca;
     QString m_valorMarca;
     bool m_multi = false;
     bool m_destacarOrdem = false;
+    bool m_destacarTituloOrdem = false;
     bool m_seguindo = false;
     QList<Bookmark> m_marcados;
+    QHash<QString, int> m_larguras;  // by field name, upper case
 };
 
 } // namespace ds

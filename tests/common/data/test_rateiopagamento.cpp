@@ -1,15 +1,11 @@
 // How an owner's payout is split among the accounts of the programme in force.
 #include "DataModuloTeste.h"
+#include "Reais.h"
 #include "common/data/RateioPagamento.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Currency R(const char *texto)
-{
-    return *Currency::parseBr(QString::fromLatin1(texto));
-}
 
 ProgramacaoRateio Programacao(const char *tipo, std::initializer_list<const char *> valores)
 {
@@ -18,7 +14,7 @@ ProgramacaoRateio Programacao(const char *tipo, std::initializer_list<const char
     p.tipo = QString::fromLatin1(tipo);
     int sequencial = 0;
     for (const char *v : valores)
-        p.contas << ContaRateio{++sequencial, R(v)};
+        p.contas << ContaRateio{++sequencial, Reais(v)};
     return p;
 }
 
@@ -84,7 +80,7 @@ TEST(RateioPagamento, ValoresDeCadaConta)
          ResultadoRateio::ContasSaldoDemais},
     };
     for (const auto &c : casos) {
-        const ResultadoRateio r = Ratear(c.programacao, R(c.pagamento));
+        const ResultadoRateio r = Ratear(c.programacao, Reais(c.pagamento));
         EXPECT_EQ(Partes(r), c.partes) << c.nome;
         EXPECT_EQ(r.situacao, c.situacao) << c.nome;
     }
@@ -111,7 +107,7 @@ TEST(RateioPagamento, LeProgramacoesDoProprietario)
     const ProgramacaoRateio *janeiro = ProgramacaoVigente(programacoes, QDate(2025, 1, 10));
     ASSERT_NE(janeiro, nullptr);
     EXPECT_EQ(janeiro->codigo, 2);
-    EXPECT_EQ(Partes(Ratear(*janeiro, R("1.000,00"))), (QStringList{"250,50", "749,50"}));
+    EXPECT_EQ(Partes(Ratear(*janeiro, Reais("1.000,00"))), (QStringList{"250,50", "749,50"}));
     EXPECT_EQ(ProgramacaoVigente(programacoes, QDate(2025, 2, 1))->codigo, 1);
     EXPECT_EQ(programacoes.at(0).contas.size(), 1);
 }

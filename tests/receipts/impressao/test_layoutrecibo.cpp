@@ -1,5 +1,6 @@
 #include "ImpressaoQt.h"
 #include "LeituraArquivos.h"
+#include "Reais.h"
 
 #include "common/library/FuncoesTexto.h"
 #include "platform/report/Saidas.h"
@@ -19,11 +20,6 @@ namespace {
 QString u8(const char *texto)
 {
     return QString::fromUtf8(texto);
-}
-
-Currency Reais(const char *t)
-{
-    return *Currency::parseBr(QString::fromLatin1(t));
 }
 
 ConfiguracaoRecibo Agencia()
@@ -195,6 +191,19 @@ TEST(LayoutRecibo, ArquivoTextoIgualAoEsperadoLinhaEColuna)
              ReciboImpressao r = ReciboProprietario();
              r.itens = Itens(11);
              r.itens.last() = Item(QStringLiteral("Reforma do banheiro"), "-2.000,00");
+             return QList<ReciboImpressao>{r};
+         }},
+        // The receipt number and the page mark print whole, side by side at
+        // the end of line 6, or of line 9 when the owner's document fills line 6.
+        {"numero_longo_duas_paginas", false, false, {}, [] {
+             ReciboImpressao r = ReciboContrato();
+             r.codigo = 1234567;
+             r.itens = Itens(11);
+             return QList<ReciboImpressao>{r};
+         }},
+        {"proprietario_numero_longo", true, false, {}, [] {
+             ReciboImpressao r = ReciboProprietario();
+             r.codigo = 98765;
              return QList<ReciboImpressao>{r};
          }},
         // The first receipt's last page keeps its own total, observation,

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DataModuloTeste.h"
+#include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/Instalacao.h"
+#include "properties/UCad_Imoveis.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <initializer_list>
+
+#include <gtest/gtest.h>
+
+// With VELQ_CAPTURAS naming a folder (a run under Xvfb), the window as it
+// looks now is saved there.
+inline void capturar(QWidget &w, const char *nome)
+{
+    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QApplication::processEvents();
+    w.grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
+}
+
+// The property registry on a fresh database holding `linhas`, logged in as
+// "ana" with the rights in `direitos` (none given: empty).
+class TelaImoveisTeste : public ::testing::Test
+{
+protected:
+    explicit TelaImoveisTeste(std::initializer_list<const char *> linhas)
+    {
+        for (const char *sql : linhas)
+            m.executar(QString::fromUtf8(sql));
+        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &c) { return c == QLatin1String("US_USUARIO") ? QStringLiteral("ana") : QString(); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+    }
+
+    ~TelaImoveisTeste() override
+    {
+        DireitosUsuario::DefinirFonte({});
+        Instalacao::DefinirFonteUsuarioLogado({});
+        Ambiente() = {};
+    }
+
+    // The registry shown and active for the scenario, closed after it.
+    void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
+    {
+        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
+        tela->show();
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
+        cenario(*tela);
+        if (tela)
+            tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QVariant ler(const QString &sql) const { return m.ler(sql); }
+
+    DataModuloTeste m;
+    TDM_2 dm2{m.dm};
+    TDMSearch busca{m.dm};
+    QHash<QString, QString> direitos;
+};
