@@ -2,6 +2,7 @@
 // database: the quick search, the save with its auxiliary code and the
 // property's rented mark, the rights and the "BOX" layout.
 #include "DataModuloTeste.h"
+#include "TelaAtiva.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
@@ -104,14 +105,7 @@ protected:
 
     void usar(const std::function<void(TFrm_Cad_Locacoes &)> &cenario)
     {
-        QPointer<TFrm_Cad_Locacoes> tela = new TFrm_Cad_Locacoes(nullptr, m.dm);
-        tela->show();
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-        cenario(*tela);
-        if (tela)
-            tela->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UsarTelaAtiva<TFrm_Cad_Locacoes>(cenario, nullptr, m.dm);
     }
 
     static void pesquisar(TFrm_Cad_Locacoes &t, const QString &texto)

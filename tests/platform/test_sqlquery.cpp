@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(SqlQuery, CharIsTrimmedNumericIsExactAndValuesAreBound)
 {
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
@@ -89,4 +91,40 @@ TEST(SqlQuery, RowTheEngineCannotFetchIsAnErrorNotTheEnd)
     EXPECT_THROW(q.next(), ErroBanco);
     q.setSql("select count(*) from n where cast(nome as varchar(20) character set ISO8859_1) like '%a%'");
     EXPECT_THROW(q.open(), ErroBanco);
+}
+
+// Outside a transaction the driver reads in a snapshot transaction of its
+// own; one left open keeps the engine from collecting old record versions.
+TEST(SqlQuery, FinishedStatementEndsTheDriversOwnTransaction)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table r (id integer)");
+    SqlQuery::executarDireto(db, "insert into r values (1)");
+    SqlQuery::executarDireto(db, "insert into r values (2)");
+    const auto outrasTransacoes = [&db] {
+        SqlQuery m(db);
+        m.setSql("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                 "and MON$TRANSACTION_ID <> CURRENT_TRANSACTION");
+        m.open();
+        return m.value(0).toInt();
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(SqlQuery &)> usar;
+        int abertas;
+    };
+    const Caso casos[] = {
+        {"rows read to the end", [](SqlQuery &q) { q.open(); q.next(); q.next(); }, 0},
+        {"closed with a row left", [](SqlQuery &q) { q.open(); q.close(); }, 0},
+        {"a select run for its effect", [](SqlQuery &q) { q.execSql(); }, 0},
+        {"a cursor still on a row", [](SqlQuery &q) { q.open(); }, 1},
+    };
+    for (const Caso &c : casos) {
+        SqlQuery q(db);
+        q.setSql("select id from r order by id");
+        c.usar(q);
+        EXPECT_EQ(outrasTransacoes(), c.abertas) << c.nome;
+    }
 }

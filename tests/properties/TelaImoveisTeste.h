@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataModuloTeste.h"
+#include "TelaAtiva.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -53,14 +54,7 @@ protected:
     // The registry shown and active for the scenario, closed after it.
     void usar(const std::function<void(TFrm_Cad_Imoveis &)> &cenario)
     {
-        QPointer<TFrm_Cad_Imoveis> tela = new TFrm_Cad_Imoveis(nullptr, m.dm);
-        tela->show();
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-        cenario(*tela);
-        if (tela)
-            tela->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UsarTelaAtiva<TFrm_Cad_Imoveis>(cenario, nullptr, m.dm);
     }
 
     QVariant ler(const QString &sql) const { return m.ler(sql); }

@@ -28,7 +28,9 @@ struct LancamentoLivro
     bool semCodigo = false;  // no code at all: the line names nothing (a receipt's counter-entry)
 };
 
-// The day's next sequence of a book line (its key with the date), the largest plus one.
+// The day's next sequence of a book line (its key with the date), the largest
+// plus one (read through the book's descending index on date and sequence,
+// not by scanning the day).
 int ProximaSequenciaDoDia(const QSqlDatabase &db, const QString &tabela, const QString &prefixo, const QDate &data);
 
 // The new line's code (CX_CODIGO, CC_CODIGO: `codigo`, or the largest plus one). A

@@ -188,8 +188,11 @@ void SqlQuery::executar(bool select)
             ok = m_query.exec();
         }
     }
-    if (!ok)
-        throw ErroBanco::de(m_query.lastError(), m_sql);
+    if (!ok) {
+        const QSqlError erro = m_query.lastError();
+        soltar();
+        throw ErroBanco::de(erro, m_sql);
+    }
     if (!select)
         return;
     const QSqlRecord rec = m_query.record();
@@ -213,7 +216,17 @@ bool SqlQuery::buscarLinha()
         return true;
     if (m_query.lastError().type() != QSqlError::NoError)
         throw ErroBanco::de(m_query.lastError(), m_sql);
+    soltar();
     return false;
+}
+
+// Outside a transaction of ours the driver runs a statement in a snapshot
+// transaction of its own that ends only when its result is dropped, not when
+// the rows are over: kept, it would stop the engine from collecting old record
+// versions for as long as this object lives.
+void SqlQuery::soltar()
+{
+    m_query = QSqlQuery(m_db);
 }
 
 void SqlQuery::open()
@@ -225,7 +238,7 @@ int SqlQuery::execSql()
 {
     executar(false);
     const int linhas = m_query.numRowsAffected();
-    m_query.finish();
+    soltar();
     return linhas;
 }
 
@@ -238,8 +251,7 @@ void SqlQuery::preparar()
 
 void SqlQuery::close()
 {
-    if (m_query.isActive())
-        m_query.finish();
+    soltar();
     m_open = false;
     m_positioned = false;
     m_empty = true;

@@ -78,6 +78,7 @@ public:
 private:
     void executar(bool select);
     bool buscarLinha();
+    void soltar();
     QVariant lerCampo(int indice) const;
 
     QSqlDatabase m_db;

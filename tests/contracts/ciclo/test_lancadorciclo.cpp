@@ -4,6 +4,7 @@
 #include "EsperaModal.h"
 #include "LocacaoCicloTeste.h"
 #include "RelogioTeste.h"
+#include "TelaAtiva.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
@@ -54,15 +55,12 @@ struct LancadorCiclo : ::testing::Test, LocacaoCicloTeste
     // The registry shown, on contract 1.
     void usar(const std::function<void(TFrm_Cad_Locacoes &)> &cenario)
     {
-        QPointer<TFrm_Cad_Locacoes> tela = new TFrm_Cad_Locacoes(nullptr, dm);
-        tela->show();
-        tela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-        ASSERT_TRUE(tela->controle().dados().locate(QStringLiteral("LO_CODIGO"), 1));
-        cenario(*tela);
-        if (tela)
-            tela->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UsarTelaAtiva<TFrm_Cad_Locacoes>(
+            [&cenario](TFrm_Cad_Locacoes &tela) {
+                ASSERT_TRUE(tela.controle().dados().locate(QStringLiteral("LO_CODIGO"), 1));
+                cenario(tela);
+            },
+            nullptr, dm);
     }
 
     static QPushButton *botao(TFrm_Cad_Locacoes &t, const char *nome) { return t.BotoesDialogos.value(QString::fromLatin1(nome)); }
