@@ -29,16 +29,18 @@ QVariantMap linhaDaTaxa(const Pedido &p, const QString &descricao, Currency valo
             {QStringLiteral("LP_DIVIDIRPART"), QStringLiteral("N")}};
 }
 
-// One owner's part: n instalments of parte / n, the first due on day 10 of
-// the month after the reference month; `parcela` goes before each number.
+// One owner's part: n instalments of parte / n (the last takes the remainder
+// cent, so they add up to the part), the first due on day 10 of the month
+// after the reference month; `parcela` goes before each number.
 QList<QVariantMap> parcelas(const Pedido &p, const QString &descricao, const QString &parcela, Currency parte)
 {
     const QDate dia10 = PrimeiroDiaReferencia(p.mesRef).addDays(9);
     if (p.parcelas <= 1)
         return {linhaDaTaxa(p, descricao, parte, dia10.addMonths(1), p.mesRef)};
+    const QList<Currency> valores = DividirTotalEmParcelas(parte, p.parcelas);
     QList<QVariantMap> linhas;
     for (int i = 0; i < p.parcelas; ++i)
-        linhas << linhaDaTaxa(p, descricao + parcela + QStringLiteral("%1/%2").arg(i + 1).arg(p.parcelas), parte.dividedBy(p.parcelas),
+        linhas << linhaDaTaxa(p, descricao + parcela + QStringLiteral("%1/%2").arg(i + 1).arg(p.parcelas), valores.at(i),
                               dia10.addMonths(i + 1), DataParaReferencia(dia10.addMonths(i)));
     return linhas;
 }

@@ -118,10 +118,10 @@ TEST_F(TaxaDeContrato, AllOwnersShareTheFeeAndTheMainOwnerTakesTheRest)
     executar(QStringLiteral("delete from LANCPRO"));
     TaxaContrato::Pedido pedido{1, Currency::fromInt(100), 3, QStringLiteral("03/24"), QStringLiteral("Taxa"), {}, true};
     TaxaContrato::Gravar(db(), pedido);
-    EXPECT_EQ(lancamentos(QStringLiteral("LP_DESCRICAO, cast(LP_VALOR as varchar(20))")).mid(0, 4),
-              (QStringList{"Taxa (40%)  - Parcela 1/3 | 13.33", "Taxa (40%)  - Parcela 2/3 | 13.33", "Taxa (40%)  - Parcela 3/3 | 13.33",
-                           "Taxa (10%)  - Parcela 1/3 | 3.33"}))
-        << "two blanks before a co-owner's instalment; each instalment unrounded until stored";
+    EXPECT_EQ(lancamentos(QStringLiteral("LP_DESCRICAO, cast(LP_VALOR as varchar(20))")).mid(0, 6),
+              (QStringList{"Taxa (40%)  - Parcela 1/3 | 13.33", "Taxa (40%)  - Parcela 2/3 | 13.33", "Taxa (40%)  - Parcela 3/3 | 13.34",
+                           "Taxa (10%)  - Parcela 1/3 | 3.33", "Taxa (10%)  - Parcela 2/3 | 3.33", "Taxa (10%)  - Parcela 3/3 | 3.34"}))
+        << "two blanks before a co-owner's instalment; the last instalment of each share takes the remainder cent";
 
     // 0,05: 40 % is 0,02 and 10 % is 0,005, rounded to 0,01; the main owner's remainder keeps the sum.
     executar(QStringLiteral("delete from LANCPRO"));
