@@ -1,6 +1,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "JanelaRecibosTeste.h"
 #include "RelogioTeste.h"
 
 #include "common/data/Cadeia.h"
@@ -54,24 +55,7 @@ void Contrato(DataModuloTeste &m, int diaPagamento = 10)
         m.executar(sql);
 }
 
-struct Janela
-{
-    DataModuloTeste m;
-    TDMSearch busca{m.dm};
-    GravadorDialogos dialogos;
-    RelogioTeste relogio{QDate(2024, 6, 15)};
-
-    Janela()
-    {
-        RegistrarJanelasRecibos(RegistroJanelas::Principal(), [this] { return &m.dm; }, {});
-    }
-    ~Janela()
-    {
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroRecibos"));
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RecibosLocacoes"));
-        Instalacao::DefinirFonteUsuarioLogado({});
-    }
-};
+using Janela = JanelaRecibosTeste;
 
 QList<int> Contratos(TFrm_FiltroRecibos &janela)
 {

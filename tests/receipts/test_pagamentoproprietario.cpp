@@ -1,6 +1,7 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "JanelaRecibosTeste.h"
 #include "RelogioTeste.h"
 
 #include "common/data/UDMSearch.h"
@@ -54,24 +55,9 @@ void Carteira(DataModuloTeste &m)
         m.executar(QString::fromUtf8(sql));
 }
 
-struct Janela
+struct Janela : JanelaRecibosTeste
 {
-    DataModuloTeste m;
-    TDMSearch busca{m.dm};
-    GravadorDialogos dialogos;
-    RelogioTeste relogio{QDate(2024, 6, 15)};
-
-    Janela()
-    {
-        RegistrarJanelasRecibos(RegistroJanelas::Principal(), [this] { return &m.dm; }, {});
-        Carteira(m);
-    }
-    ~Janela()
-    {
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroRecibos"));
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RecibosLocacoes"));
-        Instalacao::DefinirFonteUsuarioLogado({});
-    }
+    Janela() { Carteira(m); }
 };
 
 // "payee/contract/property" of each receipt the form got.
