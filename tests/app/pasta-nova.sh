@@ -31,7 +31,17 @@ export DISPLAY=":$(head -n 1 "$tela")"
 QT_QPA_PLATFORM=xcb "$pasta/velquora" &
 velquora=$!
 # The main window's caption ends with the agency's name, "Nome" in a new database.
-if ! janela="$(timeout 300 xdotool search --sync --onlyvisible --name ' - Nome$')"; then
+# Searched again and again rather than with --sync: a window the program closes
+# while xdotool walks the tree (the progress window of the start) makes that
+# search fail with BadWindow.
+janela=""
+for _ in $(seq 3000); do
+  janela="$(xdotool search --onlyvisible --name ' - Nome$' 2>/dev/null | head -n 1)" || true
+  [ -n "$janela" ] && break
+  kill -0 "$velquora" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$janela" ]; then
   echo "a janela principal não apareceu"
   exit 1
 fi
