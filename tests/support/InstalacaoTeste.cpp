@@ -6,6 +6,7 @@
 #include "common/library/Instalacao.h"
 #include "platform/data/Conexao.h"
 #include "platform/firebird/CriacaoBanco.h"
+#include "CaminhosTeste.h"
 
 #include <QCryptographicHash>
 #include <QDir>

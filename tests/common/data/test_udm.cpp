@@ -7,6 +7,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 #include "platform/firebird/CriacaoBanco.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
