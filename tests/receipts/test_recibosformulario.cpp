@@ -14,6 +14,7 @@
 #include "receipts/UBloqueio.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/ImpressaoRecibos.h"
+#include "receipts/PagamentoProprietario.h"
 #include "receipts/URecibosLocacoes.h"
 #include "platform/textprint/TrabalhoTexto.h"
 #include "shell/email/UEMail.h"
@@ -597,6 +598,24 @@ TEST(RecibosLocacoes, ASmallScreenNarrowsColumnsAndButtonsAndHidesClose)
     EXPECT_EQ(t.form.BtnMarca->width(), 90);
     EXPECT_EQ(t.form.SpeedButton1->width(), 9);
     EXPECT_FALSE(t.form.BtnFechar->isVisible());
+}
+
+// Owner receipts: the tenant's name keeps its title and the owner's name,
+// in the address's place, keeps a name's width however the window is sized.
+TEST(RecibosLocacoes, OwnerReceiptsShowTenantAndOwnerUnderTheirTitlesAndWidths)
+{
+    Formulario t;
+    t.carregarPadrao("PROPRIETARIO");
+    t.form.DefinirModo(ModoPagamentoProprietario(QString()));
+    t.form.show();
+    QAbstractItemModel *modelo = t.form.GridLocacoes->model();
+    EXPECT_EQ(modelo->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "Locatário");
+    EXPECT_EQ(modelo->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "Proprietário");
+    for (const int largura : {700, 1000}) {
+        t.form.resize(largura, 641);
+        QApplication::processEvents();
+        EXPECT_GE(t.form.GridLocacoes->columnWidth(6), t.form.GridLocacoes->columnWidth(5)) << largura;
+    }
 }
 
 TEST(RecibosLocacoes, WindowSizeAndHistoryPanelSurviveAClose)
