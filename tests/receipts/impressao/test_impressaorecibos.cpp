@@ -523,7 +523,8 @@ TEST(ImpressaoRecibos, EnviarRecibosPelaCentralAoServidorSmtpCadaUmComSeuArquivo
     conta.seguranca = Mail::Seguranca::Nenhuma;
     conta.remetente = QStringLiteral("agencia@imob.local");
     GravarContaSmtp(t.m.db(), conta, {}, false);
-    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_EMAILFORMAENVIO = 'Zovir77.dll'"));
+    // The sending form as a new installation has it: the account alone chooses SMTP.
+    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_EMAILFORMAENVIO = 'API'"));
     t.m.dm.cds_configuracoes.refresh();
     t.criar();
 
