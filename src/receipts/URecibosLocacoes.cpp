@@ -1701,8 +1701,10 @@ void TFrm_RecibosLocacoes::QuitarRecibos(const QString &modo)
         // still name their stored entries, which a later settlement removes.
         resultado = ::QuitarRecibos(m_db, m_cabecalhos, m_itens, opcoes, interlocutor);
     }
-    if (resultado.imprimir && ReciboLocaesQuitadas1->isEnabled())
-        ReciboLocaesQuitadas1->trigger();
+    // Through the command itself, not its menu item: with one receipt the
+    // item is hidden, and a hidden action never triggers.
+    if (resultado.imprimir)
+        m_impressao->Executar(QStringLiteral("ReciboLocaesQuitadas1Click"));
 }
 
 // The bottom commands, hidden while a settlement runs: the mode, the

@@ -1035,6 +1035,28 @@ TEST(RecibosLocacoesImpressao, PrintMenuScopeStaysForTheNextPrintAndPreviewMenuP
     EXPECT_EQ(t.saidas[3].contratos, QStringList{"1"});
 }
 
+// With one receipt in the run its "Quitadas" menu item is hidden; Yes
+// still previews the receipt just settled.
+TEST(RecibosLocacoesImpressao, YesAfterSettlingTheRunsOnlyReceiptPreviewsIt)
+{
+    Formulario t;
+    t.carregar("LOCATARIO", {{1, 21, "03/24", {{"A", "Aluguel", "1000,00"}}}});
+    QList<Impresso> saidas;
+    t.form.Impressao().Saida = [&](const txt::TrabalhoTexto &trabalho, bool visualizar) {
+        saidas << Impresso{{}, visualizar, t.form.CalculaCamposRecibo(), trabalho.texto()};
+    };
+    t.form.show();
+    ASSERT_FALSE(t.form.ReciboLocaesQuitadas1->isVisible());
+    t.dialogos.responder(Dialogos::Sim);  // print?
+    t.dialogos.responder(Dialogos::Sim);  // by code
+    QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.textos().value(0), "Recibo quitado com sucesso. Deseja imprimir recibo?");
+    ASSERT_EQ(saidas.size(), 1);
+    EXPECT_TRUE(saidas[0].visualizar);
+    static const QRegularExpression codigo(QStringLiteral("C.DIGO DA LOCA..O: 1\\b"));
+    EXPECT_TRUE(saidas[0].texto.contains(codigo)) << saidas[0].texto.toStdString();
+}
+
 TEST(RecibosLocacoesImpressao, YesAfterSettlingPreviewsTheSettledReceipts)
 {
     ImpressaoNoFormulario t;
