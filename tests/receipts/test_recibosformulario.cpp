@@ -878,12 +878,14 @@ TEST(RecibosLocacoes, BlockingFromTheFormHidesTheReceiptsCommandsAndTheDataDialo
 }
 
 // The printing side of the form: what each command sent to the output
-// (contracts in printed order, preview or not, fields computed meanwhile).
+// (contracts in printed order, preview or not, fields computed meanwhile,
+// the text).
 struct Impresso
 {
     QStringList contratos;
     bool visualizar;
     bool calculando;
+    QString texto;
 };
 
 struct ImpressaoNoFormulario : Formulario
@@ -891,10 +893,14 @@ struct ImpressaoNoFormulario : Formulario
     QList<Impresso> saidas;
 
     // Contract 2 marked, contract 3 settled; the form shown, so the
-    // calculated fields are off between commands.
+    // calculated fields are off between commands. Every property lies in
+    // CENTRO, SAO PAULO - SP.
     explicit ImpressaoNoFormulario(const char *configuracao = nullptr)
         : Formulario(configuracao)
     {
+        m.executar("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SAO PAULO', 'SP')");
+        m.executar("insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'CENTRO', 1)");
+        m.executar("update IMOVEIS set IM_BAIRRO = 1");
         carregarPadrao();
         for (const auto &[locacao, campo] : {std::pair{2, "MARCADO"}, std::pair{3, "QUITADO"}}) {
             irPara(locacao);
@@ -910,7 +916,7 @@ struct ImpressaoNoFormulario : Formulario
                 if (contratos.isEmpty() || contratos.constLast() != c)
                     contratos << c;
             }
-            saidas << Impresso{contratos, visualizar, form.CalculaCamposRecibo()};
+            saidas << Impresso{contratos, visualizar, form.CalculaCamposRecibo(), trabalho.texto()};
         };
         form.show();
         irPara(1);
@@ -933,7 +939,10 @@ struct ImpressaoNoFormulario : Formulario
 
 const QString OrdenarPeloCodigo = QStringLiteral("Deseja ordenar pelo código (YES) ou pelo nome (NO)");
 
-TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItShould)
+// Every command prints the whole receipt: the address with its district,
+// city and state comes from the calculated fields, computed for the output
+// whichever command it is and off again afterwards.
+TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeWholeAndPreviewsWhereItShould)
 {
     // Contract 1 is current and unsettled: the current-receipt scope warns first.
     const struct
@@ -941,22 +950,21 @@ TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItS
         const char *comando;
         QStringList contratos;
         bool visualizar;
-        bool calculando;
     } casos[] = {
-        {"BtnImprimir", {"1"}, false, false},
-        {"BtnVisualizar", {"1"}, true, false},
-        {"ReciboSelecionado1", {"1"}, true, true},
-        {"ReciboLocaesTodas1", {"1", "2", "3"}, true, false},
-        {"ReciboLocaesMarcadas1", {"2"}, true, true},
-        {"ReciboLocaesQuitadas1", {"3"}, true, false},
-        {"Selecionado1", {"1"}, true, true},
-        {"Marcados1", {"2"}, true, true},
-        {"odos1", {"1", "2", "3"}, true, false},
-        {"MenuItem1", {"1"}, false, true},
-        {"MenuItem2", {"2"}, false, true},
-        {"MenuItem3", {"1", "2", "3"}, false, true},
-        {"PrDefinido1", {"1"}, true, true},
-        {"PrDefinido1Via1", {"1"}, true, true},
+        {"BtnImprimir", {"1"}, false},
+        {"BtnVisualizar", {"1"}, true},
+        {"ReciboSelecionado1", {"1"}, true},
+        {"ReciboLocaesTodas1", {"1", "2", "3"}, true},
+        {"ReciboLocaesMarcadas1", {"2"}, true},
+        {"ReciboLocaesQuitadas1", {"3"}, true},
+        {"Selecionado1", {"1"}, true},
+        {"Marcados1", {"2"}, true},
+        {"odos1", {"1", "2", "3"}, true},
+        {"MenuItem1", {"1"}, false},
+        {"MenuItem2", {"2"}, false},
+        {"MenuItem3", {"1", "2", "3"}, false},
+        {"PrDefinido1", {"1"}, true},
+        {"PrDefinido1Via1", {"1"}, true},
     };
     for (const auto &c : casos) {
         ImpressaoNoFormulario t;
@@ -975,7 +983,8 @@ TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItS
         ASSERT_EQ(t.saidas.size(), 1) << c.comando;
         EXPECT_EQ(t.saidas[0].contratos, c.contratos) << c.comando;
         EXPECT_EQ(t.saidas[0].visualizar, c.visualizar) << c.comando;
-        EXPECT_EQ(t.saidas[0].calculando, c.calculando) << c.comando;
+        EXPECT_TRUE(t.saidas[0].calculando) << c.comando;
+        EXPECT_GE(t.saidas[0].texto.count(QStringLiteral("-CENTRO-SAO PAULO-SP")), c.contratos.size()) << c.comando;
         EXPECT_EQ(t.dialogos.ultimo().texto, OrdenarPeloCodigo) << c.comando;
         EXPECT_FALSE(t.form.CalculaCamposRecibo()) << c.comando;
         EXPECT_FALSE(t.form.PnlProgresso1->isVisible()) << c.comando;
@@ -1126,6 +1135,7 @@ TEST(RecibosLocacoesImpressao, SendReceiptWritesOneFilePerReceiptAndListsIt)
         const QString texto = QString::fromUtf8(arquivo.readAll());
         EXPECT_TRUE(texto.contains(QStringLiteral("LOCAÇÃO: %1").arg(i + 1)) || texto.contains(QStringLiteral("LOCACAO: %1").arg(i + 1)))
             << anexos[i].toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("-CENTRO-SAO PAULO-SP"))) << anexos[i].toStdString();
         for (const QString &d : descricoes[i])
             EXPECT_TRUE(texto.contains(d)) << anexos[i].toStdString() << " " << d.toStdString();
         EXPECT_EQ(texto.contains(QStringLiteral("Credito")), i == 1) << anexos[i].toStdString();
