@@ -722,9 +722,9 @@ QDate ProximoReajuste(const ContratoRecibo &c)
     return base.isValid() ? base.addMonths(c.periodo.toInt()) : QDate();
 }
 
-QList<ReajustePendente> ReajustesPendentes(const QList<ContratoRecibo> &contratos, const QString &mesFinal)
+QList<ReajusteDaExecucao> ReajustesDaExecucao(const QList<ContratoRecibo> &contratos, const QString &mesFinal)
 {
-    QList<ReajustePendente> lista;
+    QList<ReajusteDaExecucao> lista;
     const QDate ultimoDia = UltimoDiaMes(PrimeiroDiaReferencia(mesFinal));
     for (const ContratoRecibo &c : contratos) {
         const QDate n = ProximoReajuste(c);

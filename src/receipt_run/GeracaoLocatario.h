@@ -212,8 +212,10 @@ ResultadoExecucao GerarRecibosLocatario(const ParametrosExecucao &p, const Dados
 // The whole run on the database: settings and tables read in one snapshot.
 ResultadoExecucao ExecutarRecibosLocatario(const QSqlDatabase &db, const ParametrosExecucao &p);
 
-// Contracts due for a rent adjustment by the end of month `mesFinal`.
-struct ReajustePendente
+// Contracts due for a rent adjustment by the end of month `mesFinal`. (Not
+// the adjustment review's computed row, `ReajustePendente`: one name for two
+// layouts let one unit's list be destroyed as the other's.)
+struct ReajusteDaExecucao
 {
     int locacao = 0;
     QDate data;
@@ -221,6 +223,6 @@ struct ReajustePendente
     QString locatario;
     QString proprietario;
 };
-QList<ReajustePendente> ReajustesPendentes(const QList<ContratoRecibo> &contratos, const QString &mesFinal);
+QList<ReajusteDaExecucao> ReajustesDaExecucao(const QList<ContratoRecibo> &contratos, const QString &mesFinal);
 // The next adjustment date: last adjustment (or contract start) plus the period.
 QDate ProximoReajuste(const ContratoRecibo &c);

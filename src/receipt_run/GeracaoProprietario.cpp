@@ -1064,8 +1064,9 @@ bool VerificarPeriodoGarantia(const ContratoRecibo &c, const DadosProprietario &
     const QStringList recibo = d.ultimoReciboLocatario.value(c.codigo);
     bool coberto = false;
     if (recibo.isEmpty()) {
+        // N months counted from the first charged month, that one included.
         const QDate inicio = PrimeiroDiaReferencia(c.inicioCobranca);
-        coberto = inicio.isValid() && !(m1 > inicio.addMonths(periodo));
+        coberto = inicio.isValid() && !(m1 > inicio.addMonths(periodo - 1));
     } else if (const QDate ultimo = PrimeiroDiaReferencia(recibo.first());
                !(InicioCobranca(c) > ultimo) && !(m1 > ultimo)) {
         coberto = true;

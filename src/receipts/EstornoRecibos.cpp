@@ -254,19 +254,24 @@ int restaurarLancPro(const QSqlDatabase &db, const ContextoProprietario &ctx, co
     return ParcelasProprietario::InserirLancPro(db, l);
 }
 
-// The bank titles the settlement wrote off come back as they were, unless
-// something else changed them since.
+// The bank titles the settlement wrote off come back as they were, every
+// column it changed, unless something else changed them since.
 void devolverTitulos(const QSqlDatabase &db, int recibo)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select RT_CONTA, RT_NOSSONUMERO, RT_SITUACAO, RT_ENVIADOSITE from RECIBLOCTITULOS where RT_RECIBO = :P"));
+    q.setSql(QStringLiteral("select RT_CONTA, RT_NOSSONUMERO, RT_SITUACAO, RT_ENVIADOSITE, RT_RECIBOBAIXAMANUAL, RT_DATAPGTO, "
+                            "RT_VALORPAGO from RECIBLOCTITULOS where RT_RECIBO = :P"));
     q.setParam(QStringLiteral("P"), recibo);
     for (q.open(); !q.eof(); q.next()) {
         SqlQuery u(db);
-        u.setSql(QStringLiteral("update REMESSA set RM_SITUACAO = :PSITUACAO, RM_ENVIADOSITE = :PENVIADO "
+        u.setSql(QStringLiteral("update REMESSA set RM_SITUACAO = :PSITUACAO, RM_ENVIADOSITE = :PENVIADO, "
+                                "RM_RECIBOBAIXAMANUAL = :PBAIXAMANUAL, RM_DATAPGTO = :PDATAPGTO, RM_VALORPAGO = :PVALORPAGO "
                                 "where RM_CONTA = :PCONTA and RM_NOSSONUMERO = :PNOSSO and RM_SITUACAO = 'BAIXADOMAN'"));
         u.setParam(QStringLiteral("PSITUACAO"), q.value(2));
         u.setParam(QStringLiteral("PENVIADO"), q.value(3));
+        u.setParam(QStringLiteral("PBAIXAMANUAL"), q.value(4));
+        u.setParam(QStringLiteral("PDATAPGTO"), q.value(5));
+        u.setParam(QStringLiteral("PVALORPAGO"), q.value(6));
         u.setParam(QStringLiteral("PCONTA"), q.value(0));
         u.setParam(QStringLiteral("PNOSSO"), q.value(1));
         u.execSql();

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -27,27 +28,25 @@ const QString ClasseDocumentos = QStringLiteral("TFrm_Documentos");
 const QString ClasseRelatorios = QStringLiteral("TFrm_GeradorRelatorios");
 
 // The commands that reach the print command: the scope they print (none:
-// the current one), whether they preview, whether the calculated fields are
-// computed meanwhile, and whether the scope goes back to the current
-// receipt afterwards.
+// the current one), whether they preview, and whether the scope goes back
+// to the current receipt afterwards.
 struct Comando
 {
     const char *handler;
     const char *escopo;
     bool visualizar;
-    bool calcula;
     bool voltaSelecionado;
 };
 const Comando Comandos[] = {
-    {"BtnImprimirClick", nullptr, false, false, false},
-    {"BtnVisualizarClick", "SELECIONADO", true, false, false},
-    {"Selecionado1Click", "SELECIONADO", true, true, false},
-    {"Marcados1Click", "MARCADOS", true, true, true},
-    {"odos1Click", "TODOS", true, false, true},
-    {"ReciboLocaesQuitadas1Click", "QUITADOS", true, false, true},
-    {"MenuItem1Click", "SELECIONADO", false, true, false},
-    {"MenuItem2Click", "MARCADOS", false, true, false},
-    {"MenuItem3Click", "TODOS", false, true, false},
+    {"BtnImprimirClick", nullptr, false, false},
+    {"BtnVisualizarClick", "SELECIONADO", true, false},
+    {"Selecionado1Click", "SELECIONADO", true, false},
+    {"Marcados1Click", "MARCADOS", true, true},
+    {"odos1Click", "TODOS", true, true},
+    {"ReciboLocaesQuitadas1Click", "QUITADOS", true, true},
+    {"MenuItem1Click", "SELECIONADO", false, false},
+    {"MenuItem2Click", "MARCADOS", false, false},
+    {"MenuItem3Click", "TODOS", false, false},
 };
 
 // The receipt-model menu: the model for one preview, and the copies setting
@@ -144,11 +143,7 @@ bool ImpressaoRecibos::Executar(const QString &handler)
         const bool visualizar = Visualizar;
         if (c.visualizar)
             Visualizar = true;
-        if (c.calcula && CalculaCamposRecibo)
-            CalculaCamposRecibo(true);
         imprimir(nullptr);
-        if (c.calcula && CalculaCamposRecibo)
-            CalculaCamposRecibo(false);
         Visualizar = visualizar;
         if (c.voltaSelecionado)
             EscopoImpressao = Selecionado;
@@ -163,8 +158,6 @@ bool ImpressaoRecibos::ExecutarModelo(const QString &handler)
         if (handler != QLatin1String(m.handler))
             continue;
         const bool personalizado = QLatin1String(m.modelo) == QLatin1String("G");
-        if (CalculaCamposRecibo)
-            CalculaCamposRecibo(true);
         if (personalizado)
             NomePersonalizado = campo(proprietario() ? "CL_NOME_1" : "CL_NOME");
         m_personalizado = personalizado;
@@ -175,8 +168,6 @@ bool ImpressaoRecibos::ExecutarModelo(const QString &handler)
         if (m.duasVias)
             DuasVias = m_config.duasVias ? QStringLiteral("S") : QStringLiteral("N");
         m_personalizado = false;
-        if (CalculaCamposRecibo)
-            CalculaCamposRecibo(false);
         return true;
     }
     return false;
@@ -184,6 +175,15 @@ bool ImpressaoRecibos::ExecutarModelo(const QString &handler)
 
 void ImpressaoRecibos::imprimir(ds::DataSet *listaEmail)
 {
+    // A receipt prints its district, city, state and the parties' data from
+    // the calculated fields, whichever command prints it: they are computed
+    // for the output and off again afterwards, the grid being faster without.
+    if (CalculaCamposRecibo)
+        CalculaCamposRecibo(true);
+    const auto fim = qScopeGuard([this] {
+        if (CalculaCamposRecibo)
+            CalculaCamposRecibo(false);
+    });
     const QString modelo = ModeloRecibo;
     ModeloRecibo = proprietario() ? m_config.modeloProprietario : m_config.modeloLocatario;
     if (!listaEmail && modelo == QLatin1String("W"))
@@ -327,8 +327,6 @@ void ImpressaoRecibos::EnviarRecibos()
     const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EMail"));
     if (!fabrica)
         return;
-    if (CalculaCamposRecibo)
-        CalculaCamposRecibo(true);
     std::unique_ptr<QWidget> janela(fabrica(m_form.janela));
     auto *central = dynamic_cast<CentralEnvioEmail *>(janela.get());
     if (central) {
@@ -338,8 +336,6 @@ void ImpressaoRecibos::EnviarRecibos()
         QDir().mkpath(PastaEmail);
         imprimir(&central->ListaEmails());
     }
-    if (CalculaCamposRecibo)
-        CalculaCamposRecibo(false);
     if (!central)
         return;
     central->ListaEmails().first();

@@ -162,9 +162,10 @@ private:
 };
 
 // The bank titles of the rental and month still open at the bank.
+// A title with the columns a write-off changes, as they were before it.
 struct Titulo
 {
-    QVariant conta, nossoNumero, situacao, enviadoSite;
+    QVariant conta, nossoNumero, situacao, enviadoSite, baixaManual, dataPagamento, valorPago;
 };
 
 const QString DeTitulosEmAberto = QStringLiteral(
@@ -174,13 +175,14 @@ const QString DeTitulosEmAberto = QStringLiteral(
 QList<Titulo> TitulosEmAberto(const QSqlDatabase &db, const Recibo &r)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select distinct RM.RM_CONTA, RM.RM_NOSSONUMERO, RM.RM_SITUACAO, RM.RM_ENVIADOSITE ") + DeTitulosEmAberto +
+    q.setSql(QStringLiteral("select distinct RM.RM_CONTA, RM.RM_NOSSONUMERO, RM.RM_SITUACAO, RM.RM_ENVIADOSITE, "
+                            "RM.RM_RECIBOBAIXAMANUAL, RM.RM_DATAPGTO, RM.RM_VALORPAGO ") + DeTitulosEmAberto +
              QStringLiteral(" and RI.RI_LOCACAO = :PLOCACAO and RI.RI_MESREF = :PMESREF"));
     q.setParam(QStringLiteral("PLOCACAO"), r.locacao());
     q.setParam(QStringLiteral("PMESREF"), r.mes());
     QList<Titulo> titulos;
     for (q.open(); !q.eof(); q.next())
-        titulos.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+        titulos.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
     return titulos;
 }
 
@@ -377,13 +379,14 @@ private:
         }
     }
 
-    // The receipt's titles still open at the bank, written off by hand; each
-    // one's former state is kept for a reversal to put back.
+    // The receipt's titles still open at the bank, written off by hand with
+    // the receipt (so not reactivated while it stands); each one's former
+    // state is kept for a reversal to put back.
     void baixarTitulos() const
     {
         for (const Titulo &t : TitulosEmAberto(m_db, m_r)) {
             SqlQuery q(m_db);
-            q.setSql(QStringLiteral("update REMESSA set RM_SITUACAO = 'BAIXADOMAN', RM_ENVIADOSITE = 'N' "
+            q.setSql(QStringLiteral("update REMESSA set RM_SITUACAO = 'BAIXADOMAN', RM_ENVIADOSITE = 'N', RM_RECIBOBAIXAMANUAL = 'S' "
                                     "where RM_CONTA = :PCONTA and RM_NOSSONUMERO = :PNOSSONUMERO"));
             q.setParam(QStringLiteral("PCONTA"), t.conta);
             q.setParam(QStringLiteral("PNOSSONUMERO"), t.nossoNumero);
@@ -393,7 +396,10 @@ private:
                              {QStringLiteral("RT_CONTA"), t.conta},
                              {QStringLiteral("RT_NOSSONUMERO"), t.nossoNumero},
                              {QStringLiteral("RT_SITUACAO"), t.situacao},
-                             {QStringLiteral("RT_ENVIADOSITE"), t.enviadoSite}});
+                             {QStringLiteral("RT_ENVIADOSITE"), t.enviadoSite},
+                             {QStringLiteral("RT_RECIBOBAIXAMANUAL"), t.baixaManual},
+                             {QStringLiteral("RT_DATAPGTO"), t.dataPagamento},
+                             {QStringLiteral("RT_VALORPAGO"), t.valorPago}});
         }
     }
 

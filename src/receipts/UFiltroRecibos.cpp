@@ -768,7 +768,7 @@ void TFrm_FiltroRecibos::BtnLocClick()
 
     // Due adjustments first: the user may stop here.
     CdsPrecisaReajuste.emptyDataSet();
-    for (const ReajustePendente &r : ReajustesPendentes(p.contratos, p.mesFinal)) {
+    for (const ReajusteDaExecucao &r : ReajustesDaExecucao(p.contratos, p.mesFinal)) {
         CdsPrecisaReajuste.append();
         CdsPrecisaReajuste.field(QStringLiteral("LOCACAO")).setAsInteger(r.locacao);
         CdsPrecisaReajuste.field(QStringLiteral("DATAREAJUSTE")).setAsDate(r.data);

@@ -910,6 +910,16 @@ void TFrm_RecibosLocacoes::montarTela()
         estreitar();
 }
 
+// The seventh column: the address narrows on a small screen; a name put in
+// its place (the owner's, on owner receipts) keeps a name's width.
+int TFrm_RecibosLocacoes::larguraColuna7() const
+{
+    const bool pequena = telaPequena();
+    if (m_modo.campoColuna7.isEmpty() || m_modo.campoColuna7 == u"IM_ENDERECO")
+        return pequena ? 25 : 185;
+    return pequena ? 190 : 230;
+}
+
 bool TFrm_RecibosLocacoes::telaPequena() const
 {
     const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -920,7 +930,7 @@ bool TFrm_RecibosLocacoes::telaPequena() const
 // too, and the buttons that would push the strips wide; no "&Fechar".
 void TFrm_RecibosLocacoes::estreitar()
 {
-    const std::tuple<ds::DbGrid *, int, int> colunas[] = {{GridLocacoes, 5, 190}, {GridLocacoes, 6, 25}, {GridLocacoes, 9, 75},
+    const std::tuple<ds::DbGrid *, int, int> colunas[] = {{GridLocacoes, 5, 190}, {GridLocacoes, 6, larguraColuna7()}, {GridLocacoes, 9, 75},
                                                          {GridItens, 0, 160},    {GridItens, 2, 75},    {GridItens, 4, 75}};
     for (const auto &[grade, coluna, largura] : colunas)
         grade->setColumnWidth(coluna, largura);
@@ -971,8 +981,7 @@ void TFrm_RecibosLocacoes::definirColunasRecibos()
                                                {QStringLiteral("RL_CODIGO"), QStringLiteral("Rec.")},
                                                {QStringLiteral("RL_LOCACAO"), QStringLiteral("Locação")},
                                                {QStringLiteral("RP_IMOVEL"), QStringLiteral("Imóvel")},
-                                               {QStringLiteral("CL_NOME"), ModoProprietario() ? QStringLiteral("Proprietário")
-                                                                                              : QStringLiteral("Locatário")},
+                                               {QStringLiteral("CL_NOME"), QStringLiteral("Locatário")},
                                                {QStringLiteral("IM_ENDERECO"), QStringLiteral("Endereço")},
                                                {QStringLiteral("RL_MESREF"), QStringLiteral("Mês Ref")},
                                                {QStringLiteral("RL_DATAPGTO"), QStringLiteral("Data Pgto")},
@@ -1017,7 +1026,7 @@ void TFrm_RecibosLocacoes::FormShow()
     GridLocacoes->setColumnHidden(4, !(ModoProprietario() && tipo != 1));
     BtnMotivo1->setVisible(!m_execucao.motivos.isEmpty());
     atualizarQuantidade();
-    GridLocacoes->setColumnWidth(6, 185);
+    GridLocacoes->setColumnWidth(6, larguraColuna7());
     if (m_voltandoDoHistorico) {
         m_voltandoDoHistorico = false;
     } else {
@@ -1105,7 +1114,7 @@ void TFrm_RecibosLocacoes::FormResize()
     pnBuscandoRegistros->move((width() - pnBuscandoRegistros->width()) / 2 - 6, (height() - pnBuscandoRegistros->height()) / 2 - 2);
     const bool pequena = telaPequena();
     const int w = width();
-    GridLocacoes->setColumnWidth(6, pequena ? 25 : 185);
+    GridLocacoes->setColumnWidth(6, larguraColuna7());
     const int limite = pequena ? 1160 : 1429;
     const int recibos = pequena ? 590 : 766;
     auto *principal = static_cast<QHBoxLayout *>(layout());
@@ -1692,8 +1701,10 @@ void TFrm_RecibosLocacoes::QuitarRecibos(const QString &modo)
         // still name their stored entries, which a later settlement removes.
         resultado = ::QuitarRecibos(m_db, m_cabecalhos, m_itens, opcoes, interlocutor);
     }
-    if (resultado.imprimir && ReciboLocaesQuitadas1->isEnabled())
-        ReciboLocaesQuitadas1->trigger();
+    // Through the command itself, not its menu item: with one receipt the
+    // item is hidden, and a hidden action never triggers.
+    if (resultado.imprimir)
+        m_impressao->Executar(QStringLiteral("ReciboLocaesQuitadas1Click"));
 }
 
 // The bottom commands, hidden while a settlement runs: the mode, the

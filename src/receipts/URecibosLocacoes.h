@@ -294,6 +294,7 @@ private:
     bool janelaRegistrada(const QString &classe) const;
     void abrirJanelaRegistrada(const QString &classe);
     bool telaPequena() const;
+    int larguraColuna7() const;
     void estreitar();
 
     QSqlDatabase m_db;

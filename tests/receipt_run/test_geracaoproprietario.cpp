@@ -334,11 +334,30 @@ TEST(ReciboProprietario, GuaranteePeriodOnItsFourBranches)
     QStringList motivos;
     const auto coberto = [&](const char *mes) { return VerificarPeriodoGarantia(c, d, QString::fromLatin1(mes), QStringLiteral("DONO"), motivos); };
 
-    // No tenant receipt yet: two months after the first charged month.
-    EXPECT_TRUE(coberto("03/24"));
-    EXPECT_FALSE(coberto("04/24"));
+    // No tenant receipt yet: N months from the first charged month, that
+    // one included (3 from 01/25 cover 01/25 to 03/25).
+    const struct
+    {
+        int periodo;
+        const char *mes;
+        bool coberto;
+    } semRecibo[] = {
+        {3, "01/25", true}, {3, "03/25", true}, {3, "04/25", false}, {1, "01/25", true},
+        {1, "02/25", false}, {0, "01/25", false}, {2, "12/25", false},
+    };
+    c.inicioCobranca = QStringLiteral("01/25");
+    for (const auto &caso : semRecibo) {
+        c.garantiaPeriodo = caso.periodo;
+        motivos.clear();
+        EXPECT_EQ(coberto(caso.mes), caso.coberto) << caso.periodo << " " << caso.mes;
+        EXPECT_EQ(motivos.size(), caso.coberto ? 0 : 1) << caso.periodo << " " << caso.mes;
+    }
+    c.garantiaPeriodo = 2;
+    c.inicioCobranca = QStringLiteral("01/24");
+    motivos.clear();
+    EXPECT_FALSE(coberto("03/24"));
     ASSERT_EQ(motivos.size(), 1);
-    EXPECT_TRUE(motivos[0].startsWith(QStringLiteral("Locação 1, DONO: Recibo com mês de referência 04/24 não liberado")));
+    EXPECT_TRUE(motivos[0].startsWith(QStringLiteral("Locação 1, DONO: Recibo com mês de referência 03/24 não liberado")));
 
     // The newest receipt covers 03/24: every month up to it.
     d.ultimoReciboLocatario[1] = {QStringLiteral("03/24")};

@@ -116,10 +116,11 @@ inline void QuitarLocatario(const DataModuloTeste &m, const Recibo &r)
                  {"LL_RECLOC", r.numero}});
     if (r.titulo) {
         inserir(m, QStringLiteral("REMESSA"),
-                {{"RM_CONTA", 7}, {"RM_NOSSONUMERO", QString::number(5000 + r.numero)}, {"RM_SITUACAO", "BAIXADOMAN"}, {"RM_ENVIADOSITE", "N"}});
+                {{"RM_CONTA", 7}, {"RM_NOSSONUMERO", QString::number(5000 + r.numero)}, {"RM_SITUACAO", "BAIXADOMAN"}, {"RM_ENVIADOSITE", "N"},
+                 {"RM_RECIBOBAIXAMANUAL", "S"}, {"RM_DATAPGTO", r.pagamento}, {"RM_VALORPAGO", total(r).toVariant()}});
         inserir(m, QStringLiteral("RECIBLOCTITULOS"),
                 {{"RT_RECIBO", r.numero}, {"RT_CONTA", 7}, {"RT_NOSSONUMERO", QString::number(5000 + r.numero)},
-                 {"RT_SITUACAO", "ENVIADO"}, {"RT_ENVIADOSITE", "S"}});
+                 {"RT_SITUACAO", "ENVIADO"}, {"RT_ENVIADOSITE", "S"}, {"RT_RECIBOBAIXAMANUAL", "N"}});
     }
 }
 

@@ -227,6 +227,8 @@ TEST(EstornoRecibos, FilaDoSitePorOrigemEConfiguracao)
     }
 }
 
+// Every column the write-off changed comes back (the hand write-off mark
+// too, or the title could never be reactivated), while it stays written off.
 TEST(EstornoRecibos, TituloBaixadoVoltaAoQueEraSoEnquantoBaixadoManualmente)
 {
     for (const char *depois : {"BAIXADOMAN", "LIQUIDADO"}) {
@@ -235,8 +237,13 @@ TEST(EstornoRecibos, TituloBaixadoVoltaAoQueEraSoEnquantoBaixadoManualmente)
         QuitarLocatario(e.m, {.itens = {{"A", "1000,00"}}, .titulo = true});
         e.m.executar(QStringLiteral("update REMESSA set RM_SITUACAO = '%1'").arg(QLatin1String(depois)));
         e.estornar(Origem::FormularioLocatario);
-        const QString esperado = QLatin1String(depois) == u"BAIXADOMAN" ? QStringLiteral("ENVIADO|S") : QStringLiteral("LIQUIDADO|N");
-        EXPECT_EQ(e.m.ler("select RM_SITUACAO || '|' || RM_ENVIADOSITE from REMESSA").toString(), esperado);
+        const QString esperado = QLatin1String(depois) == u"BAIXADOMAN" ? QStringLiteral("ENVIADO|S|N|-|-")
+                                                                        : QStringLiteral("LIQUIDADO|N|S|2024-03-10|1000.00");
+        EXPECT_EQ(e.m.ler("select RM_SITUACAO || '|' || RM_ENVIADOSITE || '|' || RM_RECIBOBAIXAMANUAL || '|' || "
+                          "coalesce(cast(RM_DATAPGTO as varchar(10)), '-') || '|' || coalesce(cast(RM_VALORPAGO as varchar(20)), '-') "
+                          "from REMESSA")
+                      .toString(),
+                  esperado);
         EXPECT_EQ(e.contar("select count(*) from RECIBLOCTITULOS"), 0);
     }
 }

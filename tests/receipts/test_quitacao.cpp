@@ -402,14 +402,17 @@ TEST_F(Quitacao, TituloEmAbertoNoBancoPerguntaAntesEBaixaSoOTituloDaConta)
     interlocutor.perguntas.clear();
     EXPECT_EQ(Quitar().quitados, 1);
     EXPECT_EQ(interlocutor.perguntas.first(), pergunta);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(RM_CONTA || ':' || RM_SITUACAO || ':' || RM_ENVIADOSITE, ' ') from "
-                                   "(select * from REMESSA order by RM_CONTA)"))
+    EXPECT_EQ(m.ler(QStringLiteral("select list(RM_CONTA || ':' || RM_SITUACAO || ':' || RM_ENVIADOSITE || ':' || "
+                                   "coalesce(RM_RECIBOBAIXAMANUAL, '-'), ' ') from (select * from REMESSA order by RM_CONTA)"))
                   .toString(),
-              QStringLiteral("1:BAIXADOMAN:N 2:REGISTRADO:S"));
+              QStringLiteral("1:BAIXADOMAN:N:S 2:REGISTRADO:S:-"));
+    // What the write-off changed, as it was, for a reversal to put back.
     EXPECT_EQ(m.ler(QStringLiteral("select RT_RECIBO || ':' || RT_CONTA || ':' || RT_NOSSONUMERO || ':' || RT_SITUACAO || ':' || "
-                                   "RT_ENVIADOSITE from RECIBLOCTITULOS"))
+                                   "RT_ENVIADOSITE || ':' || coalesce(RT_RECIBOBAIXAMANUAL, '-') || ':' || "
+                                   "coalesce(cast(RT_DATAPGTO as varchar(10)), '-') || ':' || "
+                                   "coalesce(cast(RT_VALORPAGO as varchar(20)), '-') from RECIBLOCTITULOS"))
                   .toString(),
-              QStringLiteral("1:1:555:REGISTRADO:S"));
+              QStringLiteral("1:1:555:REGISTRADO:S:-:-:-"));
 }
 
 TEST_F(Quitacao, ReciboQuitadoNaoEhQuitadoDeNovo_NemPorOutraEstacao)

@@ -14,6 +14,7 @@
 #include "receipts/UBloqueio.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/ImpressaoRecibos.h"
+#include "receipts/PagamentoProprietario.h"
 #include "receipts/URecibosLocacoes.h"
 #include "platform/textprint/TrabalhoTexto.h"
 #include "shell/email/UEMail.h"
@@ -599,6 +600,24 @@ TEST(RecibosLocacoes, ASmallScreenNarrowsColumnsAndButtonsAndHidesClose)
     EXPECT_FALSE(t.form.BtnFechar->isVisible());
 }
 
+// Owner receipts: the tenant's name keeps its title and the owner's name,
+// in the address's place, keeps a name's width however the window is sized.
+TEST(RecibosLocacoes, OwnerReceiptsShowTenantAndOwnerUnderTheirTitlesAndWidths)
+{
+    Formulario t;
+    t.carregarPadrao("PROPRIETARIO");
+    t.form.DefinirModo(ModoPagamentoProprietario(QString()));
+    t.form.show();
+    QAbstractItemModel *modelo = t.form.GridLocacoes->model();
+    EXPECT_EQ(modelo->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "Locatário");
+    EXPECT_EQ(modelo->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "Proprietário");
+    for (const int largura : {700, 1000}) {
+        t.form.resize(largura, 641);
+        QApplication::processEvents();
+        EXPECT_GE(t.form.GridLocacoes->columnWidth(6), t.form.GridLocacoes->columnWidth(5)) << largura;
+    }
+}
+
 TEST(RecibosLocacoes, WindowSizeAndHistoryPanelSurviveAClose)
 {
     Formulario t;
@@ -859,12 +878,14 @@ TEST(RecibosLocacoes, BlockingFromTheFormHidesTheReceiptsCommandsAndTheDataDialo
 }
 
 // The printing side of the form: what each command sent to the output
-// (contracts in printed order, preview or not, fields computed meanwhile).
+// (contracts in printed order, preview or not, fields computed meanwhile,
+// the text).
 struct Impresso
 {
     QStringList contratos;
     bool visualizar;
     bool calculando;
+    QString texto;
 };
 
 struct ImpressaoNoFormulario : Formulario
@@ -872,10 +893,14 @@ struct ImpressaoNoFormulario : Formulario
     QList<Impresso> saidas;
 
     // Contract 2 marked, contract 3 settled; the form shown, so the
-    // calculated fields are off between commands.
+    // calculated fields are off between commands. Every property lies in
+    // CENTRO, SAO PAULO - SP.
     explicit ImpressaoNoFormulario(const char *configuracao = nullptr)
         : Formulario(configuracao)
     {
+        m.executar("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SAO PAULO', 'SP')");
+        m.executar("insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'CENTRO', 1)");
+        m.executar("update IMOVEIS set IM_BAIRRO = 1");
         carregarPadrao();
         for (const auto &[locacao, campo] : {std::pair{2, "MARCADO"}, std::pair{3, "QUITADO"}}) {
             irPara(locacao);
@@ -891,7 +916,7 @@ struct ImpressaoNoFormulario : Formulario
                 if (contratos.isEmpty() || contratos.constLast() != c)
                     contratos << c;
             }
-            saidas << Impresso{contratos, visualizar, form.CalculaCamposRecibo()};
+            saidas << Impresso{contratos, visualizar, form.CalculaCamposRecibo(), trabalho.texto()};
         };
         form.show();
         irPara(1);
@@ -914,7 +939,10 @@ struct ImpressaoNoFormulario : Formulario
 
 const QString OrdenarPeloCodigo = QStringLiteral("Deseja ordenar pelo código (YES) ou pelo nome (NO)");
 
-TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItShould)
+// Every command prints the whole receipt: the address with its district,
+// city and state comes from the calculated fields, computed for the output
+// whichever command it is and off again afterwards.
+TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeWholeAndPreviewsWhereItShould)
 {
     // Contract 1 is current and unsettled: the current-receipt scope warns first.
     const struct
@@ -922,22 +950,21 @@ TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItS
         const char *comando;
         QStringList contratos;
         bool visualizar;
-        bool calculando;
     } casos[] = {
-        {"BtnImprimir", {"1"}, false, false},
-        {"BtnVisualizar", {"1"}, true, false},
-        {"ReciboSelecionado1", {"1"}, true, true},
-        {"ReciboLocaesTodas1", {"1", "2", "3"}, true, false},
-        {"ReciboLocaesMarcadas1", {"2"}, true, true},
-        {"ReciboLocaesQuitadas1", {"3"}, true, false},
-        {"Selecionado1", {"1"}, true, true},
-        {"Marcados1", {"2"}, true, true},
-        {"odos1", {"1", "2", "3"}, true, false},
-        {"MenuItem1", {"1"}, false, true},
-        {"MenuItem2", {"2"}, false, true},
-        {"MenuItem3", {"1", "2", "3"}, false, true},
-        {"PrDefinido1", {"1"}, true, true},
-        {"PrDefinido1Via1", {"1"}, true, true},
+        {"BtnImprimir", {"1"}, false},
+        {"BtnVisualizar", {"1"}, true},
+        {"ReciboSelecionado1", {"1"}, true},
+        {"ReciboLocaesTodas1", {"1", "2", "3"}, true},
+        {"ReciboLocaesMarcadas1", {"2"}, true},
+        {"ReciboLocaesQuitadas1", {"3"}, true},
+        {"Selecionado1", {"1"}, true},
+        {"Marcados1", {"2"}, true},
+        {"odos1", {"1", "2", "3"}, true},
+        {"MenuItem1", {"1"}, false},
+        {"MenuItem2", {"2"}, false},
+        {"MenuItem3", {"1", "2", "3"}, false},
+        {"PrDefinido1", {"1"}, true},
+        {"PrDefinido1Via1", {"1"}, true},
     };
     for (const auto &c : casos) {
         ImpressaoNoFormulario t;
@@ -956,7 +983,8 @@ TEST(RecibosLocacoesImpressao, EachPrintCommandPrintsItsScopeAndPreviewsWhereItS
         ASSERT_EQ(t.saidas.size(), 1) << c.comando;
         EXPECT_EQ(t.saidas[0].contratos, c.contratos) << c.comando;
         EXPECT_EQ(t.saidas[0].visualizar, c.visualizar) << c.comando;
-        EXPECT_EQ(t.saidas[0].calculando, c.calculando) << c.comando;
+        EXPECT_TRUE(t.saidas[0].calculando) << c.comando;
+        EXPECT_GE(t.saidas[0].texto.count(QStringLiteral("-CENTRO-SAO PAULO-SP")), c.contratos.size()) << c.comando;
         EXPECT_EQ(t.dialogos.ultimo().texto, OrdenarPeloCodigo) << c.comando;
         EXPECT_FALSE(t.form.CalculaCamposRecibo()) << c.comando;
         EXPECT_FALSE(t.form.PnlProgresso1->isVisible()) << c.comando;
@@ -1014,6 +1042,28 @@ TEST(RecibosLocacoesImpressao, PrintMenuScopeStaysForTheNextPrintAndPreviewMenuP
     QTest::mouseClick(t.form.BtnImprimir, Qt::LeftButton);
     ASSERT_EQ(t.saidas.size(), 4);
     EXPECT_EQ(t.saidas[3].contratos, QStringList{"1"});
+}
+
+// With one receipt in the run its "Quitadas" menu item is hidden; Yes
+// still previews the receipt just settled.
+TEST(RecibosLocacoesImpressao, YesAfterSettlingTheRunsOnlyReceiptPreviewsIt)
+{
+    Formulario t;
+    t.carregar("LOCATARIO", {{1, 21, "03/24", {{"A", "Aluguel", "1000,00"}}}});
+    QList<Impresso> saidas;
+    t.form.Impressao().Saida = [&](const txt::TrabalhoTexto &trabalho, bool visualizar) {
+        saidas << Impresso{{}, visualizar, t.form.CalculaCamposRecibo(), trabalho.texto()};
+    };
+    t.form.show();
+    ASSERT_FALSE(t.form.ReciboLocaesQuitadas1->isVisible());
+    t.dialogos.responder(Dialogos::Sim);  // print?
+    t.dialogos.responder(Dialogos::Sim);  // by code
+    QTest::mouseClick(t.form.BtnQuitarSelecionado, Qt::LeftButton);
+    EXPECT_EQ(t.dialogos.textos().value(0), "Recibo quitado com sucesso. Deseja imprimir recibo?");
+    ASSERT_EQ(saidas.size(), 1);
+    EXPECT_TRUE(saidas[0].visualizar);
+    static const QRegularExpression codigo(QStringLiteral("C.DIGO DA LOCA..O: 1\\b"));
+    EXPECT_TRUE(saidas[0].texto.contains(codigo)) << saidas[0].texto.toStdString();
 }
 
 TEST(RecibosLocacoesImpressao, YesAfterSettlingPreviewsTheSettledReceipts)
@@ -1085,6 +1135,7 @@ TEST(RecibosLocacoesImpressao, SendReceiptWritesOneFilePerReceiptAndListsIt)
         const QString texto = QString::fromUtf8(arquivo.readAll());
         EXPECT_TRUE(texto.contains(QStringLiteral("LOCAÇÃO: %1").arg(i + 1)) || texto.contains(QStringLiteral("LOCACAO: %1").arg(i + 1)))
             << anexos[i].toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("-CENTRO-SAO PAULO-SP"))) << anexos[i].toStdString();
         for (const QString &d : descricoes[i])
             EXPECT_TRUE(texto.contains(d)) << anexos[i].toStdString() << " " << d.toStdString();
         EXPECT_EQ(texto.contains(QStringLiteral("Credito")), i == 1) << anexos[i].toStdString();

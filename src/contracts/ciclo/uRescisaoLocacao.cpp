@@ -33,7 +33,24 @@ const QString Descricao = QStringLiteral("Multa Rescisória");
 constexpr int AlturaCriticas = 80;
 constexpr int AlturaCriticasAberta = 400;
 
-CalculoRescisao::Contrato contratoAtual(const ds::DataSet &lo)
+// The rent in force in the closing month: an adjustment dated after that
+// month had not yet happened, so the earliest of them holds the rent before
+// it; without one, the contract's present rent.
+Currency aluguelNoMes(const QSqlDatabase &db, int locacao, const QDate &fim, Currency atual)
+{
+    if (!fim.isValid())
+        return atual;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select first 1 RJ_VALORANTERIOR from REAJUSTE where RJ_LOCACAO = :LOCACAO "
+                            "and RJ_DATAREAJUSTE >= :MESSEGUINTE and RJ_VALORANTERIOR is not null "
+                            "order by RJ_DATAREAJUSTE, RJ_CODIGO"));
+    q.setParam(QStringLiteral("LOCACAO"), locacao);
+    q.setParam(QStringLiteral("MESSEGUINTE"), QDate(fim.year(), fim.month(), 1).addMonths(1));
+    q.open();
+    return q.eof() ? atual : q.asCurrency(QStringLiteral("RJ_VALORANTERIOR"));
+}
+
+CalculoRescisao::Contrato contratoAtual(const QSqlDatabase &db, const ds::DataSet &lo)
 {
     const auto inteiro = [&lo](const char *nome) -> std::optional<int> {
         const ds::Field &f = lo.field(QString::fromLatin1(nome));
@@ -44,7 +61,7 @@ CalculoRescisao::Contrato contratoAtual(const ds::DataSet &lo)
     c.inicioContrato = lo.field(QStringLiteral("LO_DATAINICIOCONTR")).asDate();
     c.fimLocacao = lo.field(QStringLiteral("LO_DATAFIMLOCACAO")).asDate();
     c.diaBase = lo.field(QStringLiteral("LO_DIABASE")).asInteger();
-    c.valor = lo.field(QStringLiteral("LO_VALOR")).asCurrency();
+    c.valor = aluguelNoMes(db, c.codigo, c.fimLocacao, lo.field(QStringLiteral("LO_VALOR")).asCurrency());
     c.cobraMulta = lo.field(QStringLiteral("LO_RESCISAO_MULTA")).asString() == u"S";
     if (const ds::Field &multa = lo.field(QStringLiteral("LO_RESCISAOVALOR")); !multa.isNull())
         c.valorMulta = multa.asCurrency();
@@ -153,7 +170,7 @@ TFrm_RescisaoLocacao::TFrm_RescisaoLocacao(QWidget *dono, TDM &dm)
     ListaCriticas->installEventFilter(this);
     (new QVBoxLayout(gbCritica))->addWidget(ListaCriticas);
 
-    const CalculoRescisao::Contrato c = contratoAtual(lo);
+    const CalculoRescisao::Contrato c = contratoAtual(dm.SQLConnect(), lo);
     QStringList criticas;
     const Currency proporcional = CalculoRescisao::AluguelProporcional(c, criticas);
     const Currency multa = CalculoRescisao::MultaRescisoria(c, criticas);

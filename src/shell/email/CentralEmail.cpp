@@ -95,9 +95,9 @@ QStringList LerAnexosIni(const QString &arquivo)
     }
 }
 
-bool UsaServidorSmtp(const QString &formaEnvio)
+bool UsaServidorSmtp(const QString &formaEnvio, const Mail::Conta &conta)
 {
-    return formaEnvio == QLatin1String("Zovir77.dll");
+    return formaEnvio == QLatin1String("Zovir77.dll") || !conta.servidor.isEmpty();
 }
 
 ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const QString &mensagem,

@@ -33,8 +33,10 @@ struct ResultadoEnvio
     QString motivo;  // why it was refused, when known
 };
 
-// "Zovir77.dll" (exactly) chooses the agency's SMTP server; any other value the e-mail service.
-bool UsaServidorSmtp(const QString &formaEnvio);
+// The agency's SMTP server sends when it is configured, whatever the form
+// (the default form included), or when the form is "Zovir77.dll" (exactly);
+// otherwise the e-mail service.
+bool UsaServidorSmtp(const QString &formaEnvio, const Mail::Conta &conta);
 ResultadoEnvio EnviarPorSmtp(const QString &para, const QString &assunto, const QString &mensagem,
                              const QString &arquivoAnexos);
 

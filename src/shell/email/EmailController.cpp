@@ -268,12 +268,14 @@ QString PastaModelosEmail()
 }
 
 bool EnviarEmailServico(const QString &Para, const QString &Assunto, const QString &Mensagem,
-                        const std::optional<QStringList> &Anexos)
+                        const std::optional<QStringList> &Anexos, QString *motivo)
 {
     const QString pasta = PastaModelosEmail();
-    if (!QDir(pasta).exists()) {
-        Dialogos::MessageBox(QStringLiteral("Pasta de templates de email não existe"), QStringLiteral("Velq"),
-                             Dialogos::MB_ICONERROR);
+    if (!QDir().mkpath(pasta)) {
+        const QString erro = QStringLiteral("Não foi possível criar a pasta de templates de email: %1").arg(QDir::toNativeSeparators(pasta));
+        Dialogos::MessageBox(erro, QStringLiteral("Velq"), Dialogos::MB_ICONERROR);
+        if (motivo)
+            *motivo = erro;
         return false;
     }
 
@@ -297,12 +299,16 @@ bool EnviarEmailServico(const QString &Para, const QString &Assunto, const QStri
     QString erro;
     try {
         enviado = envio.Enviar(email);
+        if (!enviado && motivo)
+            *motivo = QStringLiteral("O serviço de e-mail não confirmou o envio. Resposta: ") + envio.Resposta;
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
         QString texto = QStringLiteral("Ocorreu um erro ao enviar o email:\n") + erro;
         if (Anexos)
             texto += QStringLiteral("\nAnexos:\n") + Anexos->join(QLatin1Char('\n'));
         Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        if (motivo)
+            *motivo = erro;
     }
     email.GravarLog(erro, Anexos);
     return enviado;

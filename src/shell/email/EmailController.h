@@ -87,8 +87,10 @@ public:
     static int TempoLimiteMs;
 };
 
+// Sends through the e-mail service; a missing templates folder is created.
+// `motivo`, when given, receives why a mail did not go.
 bool EnviarEmailServico(const QString &Para, const QString &Assunto, const QString &Mensagem,
-                        const std::optional<QStringList> &Anexos = std::nullopt);
+                        const std::optional<QStringList> &Anexos = std::nullopt, QString *motivo = nullptr);
 
 QString PastaModelosEmail();
 QString FormaParagrafos(const QString &texto);

@@ -274,9 +274,18 @@ void TFrm_EMail::enviarLinhaAtual(const QString &assunto)
     EnviarEmailCentral(para, assunto, Campo(CdsEMail, "CE_MENSAGEM"), anexos, true);
 }
 
+// The closing message of a send that sent nothing: the causes told, when any.
+QString TFrm_EMail::semEnvio(const QString &inicio, const QString &semMotivo) const
+{
+    QStringList motivos = m_motivos;
+    motivos.removeDuplicates();
+    return motivos.isEmpty() ? inicio + QLatin1Char(' ') + semMotivo : inicio + QLatin1Char('\n') + motivos.join(QLatin1Char('\n'));
+}
+
 void TFrm_EMail::BtnEnviarTodosClick()
 {
     CdsEMail.checkBrowseMode();
+    m_motivos.clear();
     const QString assunto = EdtAssunto->text();
     LblEnderecos->setText(CdsEMail.isEmpty() ? QStringLiteral("Nenhum E-mail a enviar.")
                                              : QStringLiteral("Total de %1 E-Mails a enviar.").arg(CdsEMail.recordCount()));
@@ -291,7 +300,7 @@ void TFrm_EMail::BtnEnviarTodosClick()
                      : QStringLiteral("Processo concluído porém existem emails recusados, por favor, verifique."));
         BtnEnviarTodos->setEnabled(false);
     } else {
-        Informar(QStringLiteral("Nenhum email enviado! Verifique os endereços informados."));
+        Informar(semEnvio(QStringLiteral("Nenhum email enviado!"), QStringLiteral("Verifique os endereços informados.")));
     }
 }
 
@@ -300,6 +309,7 @@ void TFrm_EMail::BtnEnviarSelecionadoClick()
     CdsEMail.checkBrowseMode();
     LstEnviados->clear();
     LstRecusados->clear();
+    m_motivos.clear();
     const QString assunto = EdtAssunto->text();
     LblEnderecos->setText(QStringLiteral("Enviando Email Selecionado"));
     if (!CdsEMail.isEmpty())
@@ -307,8 +317,9 @@ void TFrm_EMail::BtnEnviarSelecionadoClick()
     LstStatus->addItems({QString(), QStringLiteral("Mensagens enviadas"),
                          QStringLiteral("Total de %1 email enviado.").arg(LstEnviados->count()),
                          QStringLiteral("Total de %1 email não enviado.").arg(LstRecusados->count())});
-    Informar(LstEnviados->count() > 0 ? QStringLiteral("Registro selecionado enviado por e-mail com sucesso!")
-                                      : QStringLiteral("Email selecionado não foi enviado! Verifique o endereço informado."));
+    Informar(LstEnviados->count() > 0
+                 ? QStringLiteral("Registro selecionado enviado por e-mail com sucesso!")
+                 : semEnvio(QStringLiteral("Email selecionado não foi enviado!"), QStringLiteral("Verifique o endereço informado.")));
 }
 
 bool TFrm_EMail::EnviarEmailCentral(const QString &Para, const QString &Assunto, const QString &Mensagem,
@@ -316,15 +327,18 @@ bool TFrm_EMail::EnviarEmailCentral(const QString &Para, const QString &Assunto,
 {
     const QString arquivoAnexos = GravarAnexosIni(Anexos);
     ResultadoEnvio resultado;
-    if (UsaServidorSmtp(m_dm.cds_configuracoes.field(QStringLiteral("CF_EMAILFORMAENVIO")).asString()))
+    if (UsaServidorSmtp(m_dm.cds_configuracoes.field(QStringLiteral("CF_EMAILFORMAENVIO")).asString(),
+                        LerContaSmtp(m_dm.SQLConnect())))
         resultado = EnviarPorSmtp(Para, Assunto, Mensagem, arquivoAnexos);
     else
-        resultado.enviado = EnviarEmailServico(Para, Assunto, Mensagem, Anexos);
+        resultado.enviado = EnviarEmailServico(Para, Assunto, Mensagem, Anexos, &resultado.motivo);
 
     if (!resultado.enviado) {
         LstRecusados->addItem(Para);
-        if (!resultado.motivo.isEmpty())
+        if (!resultado.motivo.isEmpty()) {
             LstStatus->addItem(Para + QStringLiteral(": ") + resultado.motivo);
+            m_motivos << resultado.motivo;
+        }
         return false;
     }
     LstEnviados->addItem(Para);

@@ -79,6 +79,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    QString semEnvio(const QString &inicio, const QString &semMotivo) const;
     void montarJanela();
     void enviarLinhaAtual(const QString &assunto);
     void mostrarAnexoAtual();
@@ -88,6 +89,7 @@ private:
     TDM &m_dm;
     ds::DataSource *m_fonte;
     int m_passoPisca = 0;
+    QStringList m_motivos;  // why the mails of the last send did not go, as told
 };
 
 // Marks a client without an e-mail address in the lists other screens build.

@@ -76,6 +76,51 @@ TEST_F(RescisaoLocacao, GeraEditaEAplicaOAcordo)
     EXPECT_EQ(ler(multas.arg(QStringLiteral("LANCPRO"), QStringLiteral("LP"))).toInt(), 1);
 }
 
+// The rent of the closing month (07/16), as the adjustment history tells
+// it, gives the proportional rent and, with the minimum of 3 months served,
+// the fine; an adjustment after that month has not happened yet for it.
+TEST(RescisaoLocacaoReajustada, AluguelEMultaComOAluguelVigenteNoMesDoEncerramento)
+{
+    struct Reajuste
+    {
+        const char *data;
+        int anterior, novo;
+    };
+    const struct
+    {
+        const char *caso;
+        QList<Reajuste> reajustes;
+        const char *proporcional;
+        const char *multa;
+    } casos[] = {
+        {"sem reajuste", {}, "600,00", "900,00"},
+        {"reajuste depois do mês", {{"2016-08-10", 900, 990}}, "600,00", "900,00"},
+        {"dois depois do mês", {{"2016-08-10", 900, 990}, {"2017-08-10", 990, 1100}}, "600,00", "900,00"},
+        {"reajuste no mês", {{"2016-07-10", 900, 990}}, "660,00", "990,00"},
+        {"antes e depois do mês", {{"2015-08-10", 800, 900}, {"2016-08-10", 900, 990}}, "600,00", "900,00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        LocacaoCicloTeste t;
+        int codigo = 0;
+        int ultimo = 900;
+        for (const Reajuste &r : c.reajustes) {
+            t.executar(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+                                      "values (%1, 1, '%2', %3, %4)")
+                           .arg(++codigo).arg(QLatin1String(r.data)).arg(r.anterior).arg(r.novo));
+            ultimo = r.novo;
+        }
+        t.inserirLocacao(QStringLiteral("LO_DATAFIMLOCACAO, LO_CONTRATORESCINDIDO, LO_RESCISAO_MULTA, LO_RESCISAOVALOR, "
+                                        "LO_RESCISAOQTDEMESESMINIMO"),
+                         QStringLiteral("'2016-07-20', 'S', 'S', 3000, 3"));
+        t.executar(QStringLiteral("update LOCACOES set LO_VALOR = %1").arg(ultimo));
+        t.posicionar(1);
+        TFrm_RescisaoLocacao f(nullptr, t.dm);
+        EXPECT_EQ(f.EdtProporcional->text(), QString::fromLatin1(c.proporcional));
+        EXPECT_EQ(f.EdtMulta->text(), QString::fromLatin1(c.multa));
+    }
+}
+
 TEST_F(RescisaoLocacao, SemParcelasRecusaECancelarPergunta)
 {
     auto f = abrir(QStringLiteral("'N', 3000, 12"));

@@ -176,18 +176,17 @@ TEST(ImpressaoRecibos, ComandosComEscopoVisualizacaoCamposCalculadosEEscopoDepoi
         const char *escopoAntes;
         const char *recibos;
         bool visualizar;
-        bool calcula;
         const char *escopoDepois;
     } casos[] = {
-        {"BtnImprimirClick", "QUITADOS", "1,3", false, false, "QUITADOS"},
-        {"BtnVisualizarClick", "TODOS", "1", true, false, "SELECIONADO"},
-        {"Selecionado1Click", "TODOS", "1", true, true, "SELECIONADO"},
-        {"Marcados1Click", "SELECIONADO", "1", true, true, "SELECIONADO"},
-        {"odos1Click", "SELECIONADO", "1,2,3", true, false, "SELECIONADO"},
-        {"ReciboLocaesQuitadas1Click", "SELECIONADO", "1,3", true, false, "SELECIONADO"},
-        {"MenuItem1Click", "TODOS", "1", false, true, "SELECIONADO"},
-        {"MenuItem2Click", "SELECIONADO", "1", false, true, "MARCADOS"},
-        {"MenuItem3Click", "SELECIONADO", "1,2,3", false, true, "TODOS"},
+        {"BtnImprimirClick", "QUITADOS", "1,3", false, "QUITADOS"},
+        {"BtnVisualizarClick", "TODOS", "1", true, "SELECIONADO"},
+        {"Selecionado1Click", "TODOS", "1", true, "SELECIONADO"},
+        {"Marcados1Click", "SELECIONADO", "1", true, "SELECIONADO"},
+        {"odos1Click", "SELECIONADO", "1,2,3", true, "SELECIONADO"},
+        {"ReciboLocaesQuitadas1Click", "SELECIONADO", "1,3", true, "SELECIONADO"},
+        {"MenuItem1Click", "TODOS", "1", false, "SELECIONADO"},
+        {"MenuItem2Click", "SELECIONADO", "1", false, "MARCADOS"},
+        {"MenuItem3Click", "SELECIONADO", "1,2,3", false, "TODOS"},
     };
     for (const auto &c : casos) {
         Impressao t;
@@ -198,7 +197,7 @@ TEST(ImpressaoRecibos, ComandosComEscopoVisualizacaoCamposCalculadosEEscopoDepoi
         ASSERT_EQ(t.saidas.size(), 1) << c.handler;
         EXPECT_EQ(t.saidas[0].recibos.join(QLatin1Char(',')), QString::fromLatin1(c.recibos)) << c.handler;
         EXPECT_EQ(t.saidas[0].visualizar, c.visualizar) << c.handler;
-        EXPECT_EQ(t.calcula, c.calcula ? QStringList({QStringLiteral("on"), QStringLiteral("off")}) : QStringList()) << c.handler;
+        EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off")})) << c.handler;
         EXPECT_EQ(t.impressao->EscopoImpressao, QString::fromLatin1(c.escopoDepois)) << c.handler;
         EXPECT_FALSE(t.impressao->Visualizar) << c.handler;
     }
@@ -306,7 +305,7 @@ TEST(ImpressaoRecibos, DuasViasDoMenuDeModeloValemUmComando)
     EXPECT_EQ(t.saidas[0].texto.split(QStringLiteral("\r\n")).size(), 69);
     EXPECT_EQ(t.saidas[1].texto.split(QStringLiteral("\r\n")).size(), 32);
     EXPECT_EQ(t.impressao->DuasVias, QStringLiteral("N"));
-    EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off")}));
+    EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("on"), QStringLiteral("off")}));
 }
 
 namespace {
@@ -523,7 +522,8 @@ TEST(ImpressaoRecibos, EnviarRecibosPelaCentralAoServidorSmtpCadaUmComSeuArquivo
     conta.seguranca = Mail::Seguranca::Nenhuma;
     conta.remetente = QStringLiteral("agencia@imob.local");
     GravarContaSmtp(t.m.db(), conta, {}, false);
-    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_EMAILFORMAENVIO = 'Zovir77.dll'"));
+    // The sending form as a new installation has it: the account alone chooses SMTP.
+    t.m.executar(QStringLiteral("update CONFIGURACOES set CF_EMAILFORMAENVIO = 'API'"));
     t.m.dm.cds_configuracoes.refresh();
     t.criar();
 

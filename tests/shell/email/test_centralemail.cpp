@@ -146,24 +146,52 @@ TEST_F(CentralEmail, EnviarTodosPeloServidorSmtp)
     janela.CdsEMail.next();
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(janela.BtnEnviarSelecionado, Qt::LeftButton);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Email selecionado não foi enviado! Verifique o endereço informado."));
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Email selecionado não foi enviado!\n")));
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("550"))) << "the server's refusal, not a guess";
     EXPECT_EQ(Itens(janela.LstEnviados), QStringList{});
     EXPECT_EQ(Itens(janela.LstRecusados), QStringList{ServidorSmtpTeste::Recusado});
     EXPECT_EQ(Itens(janela.LstStatus).last(), QStringLiteral("Total de 1 email não enviado."));
 }
 
-TEST_F(CentralEmail, ServicoQuandoAFormaNaoEhABiblioteca)
+// With an SMTP account the agency's server sends, whatever the form says:
+// the default form too.
+TEST_F(CentralEmail, ComContaSmtpQualquerFormaEnviaPeloServidor)
 {
-    // Another letter case is not the library's name: the service is used, and its folder is missing here.
-    dm.dm.cds_configuracoes.edit();
-    dm.dm.cds_configuracoes.field(QStringLiteral("CF_EMAILFORMAENVIO")).setValue(QStringLiteral("zovir77.DLL"));
-    dm.dm.cds_configuracoes.post();
     abrir(QStringLiteral("RECIBO"));
     GravadorDialogos dialogos;
+    for (const char *forma : {"", "API", "zovir77.DLL", "Zovir77.dll"}) {
+        dm.dm.cds_configuracoes.edit();
+        dm.dm.cds_configuracoes.field(QStringLiteral("CF_EMAILFORMAENVIO")).setValue(QString::fromLatin1(forma));
+        dm.dm.cds_configuracoes.post();
+        janela.CdsEMail.last();
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(janela.BtnEnviarSelecionado, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Registro selecionado enviado por e-mail com sucesso!")) << forma;
+    }
+    EXPECT_EQ(smtp.mensagens().size(), 4);
+    EXPECT_FALSE(QDir(PastaModelosEmail()).exists()) << "the service was never asked";
+}
+
+// Without an SMTP account the service sends: its missing templates folder is
+// created, and the failure names its cause, here the missing template.
+TEST_F(CentralEmail, SemContaSmtpOServicoCriaAPastaEDizOMotivo)
+{
+    dm.executar(QStringLiteral("delete from CONFIGURACOES_EMAIL"));
+    dm.dm.cds_configuracoes.edit();
+    dm.dm.cds_configuracoes.field(QStringLiteral("CF_EMAILFORMAENVIO")).setValue(QStringLiteral("API"));
+    dm.dm.cds_configuracoes.post();
+    abrir(QStringLiteral("RECIBO"));
+    ASSERT_FALSE(QDir(PastaModelosEmail()).exists());
+    GravadorDialogos dialogos;
     dialogos.aceitarTodos();
-    QTest::mouseClick(janela.BtnEnviarTodos, Qt::LeftButton);
-    EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Pasta de templates de email não existe")));
-    EXPECT_EQ(dialogos.textos().last(), QStringLiteral("Nenhum email enviado! Verifique os endereços informados."));
+    janela.CdsEMail.last();
+    QTest::mouseClick(janela.BtnEnviarSelecionado, Qt::LeftButton);
+    EXPECT_TRUE(QDir(PastaModelosEmail()).exists());
+    const QString motivo =
+        QStringLiteral("Modelo de e-mail DEFAULT não encontrado.\nCaminho: ") + PastaModelosEmail() + QStringLiteral("default-velq.html");
+    EXPECT_FALSE(dialogos.textos().contains(QStringLiteral("Pasta de templates de email não existe")));
+    EXPECT_EQ(dialogos.textos().last(), QStringLiteral("Email selecionado não foi enviado!\n") + motivo);
+    EXPECT_EQ(Itens(janela.LstStatus).value(0), QStringLiteral("maria@teste.local: ") + motivo);
     EXPECT_TRUE(smtp.mensagens().isEmpty());
     EXPECT_EQ(dm.ler(QStringLiteral("SELECT COUNT(*) FROM CENTRALEMAIL")).toInt(), 0);
 }

@@ -174,12 +174,22 @@ TEST_F(EmailServicoEnvio, FalhasDizemPorQue)
                                                       "encontrado.\nCaminho: ") + PastaModelosEmail() + QStringLiteral("default-velq.html"));
     EXPECT_EQ(linhasLog(), 2);
 
+    // A missing folder is created; what then fails is told, and given back.
     QDir(PastaModelosEmail()).removeRecursively();
     dialogos.responder(Dialogos::Ok);
-    EXPECT_FALSE(EnviarEmailServico(QStringLiteral("a@x.com"), QStringLiteral("s"), QStringLiteral("m")));
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Pasta de templates de email não existe"));
-    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Velq"));
-    EXPECT_EQ(linhasLog(), 2);
+    QString motivo;
+    EXPECT_FALSE(EnviarEmailServico(QStringLiteral("a@x.com"), QStringLiteral("s"), QStringLiteral("m"), std::nullopt, &motivo));
+    EXPECT_TRUE(QDir(PastaModelosEmail()).exists());
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("Modelo de e-mail DEFAULT não encontrado."))) << motivo.toStdString();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Ocorreu um erro ao enviar o email:\n") + motivo);
+    EXPECT_EQ(linhasLog(), 3);
+
+    // A service that answers without confirming: its answer is the cause.
+    Gravar(PastaModelosEmail() + QStringLiteral("Config.txt"), (servidor.endereco() + QStringLiteral("/api/\r\n")).toUtf8());
+    Gravar(PastaModelosEmail() + QStringLiteral("default-velq.html"), "<html>{email_mensagem}</html>");
+    servidor.responder("QUEUE FULL");
+    EXPECT_FALSE(EnviarEmailServico(QStringLiteral("a@x.com"), QStringLiteral("s"), QStringLiteral("m"), std::nullopt, &motivo));
+    EXPECT_EQ(motivo, QStringLiteral("O serviço de e-mail não confirmou o envio. Resposta: QUEUE FULL"));
 }
 
 TEST_F(EmailServicoEnvio, ServicoMudoOuAusente)
