@@ -317,7 +317,7 @@ void TFrm_Cad_Pai::montarTela()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { executar([this] { btnGravarClick(); }); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { executar([this] { btnExcluirClick(); }); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { executar([this] { btnCancelarClick(); }); });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { janela()->close(); });
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { executar([this] { btnFiltrarClick(); }); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { executar([this] { btnRemoverClick(); }); });
     connect(BtnExecutaPesquisa, &QPushButton::clicked, this, [this] { executar([this] { BtnExecutaPesquisaClick(); }); });
@@ -385,7 +385,7 @@ void TFrm_Cad_Pai::ligarTeclas()
         if (BtnCancelar->isVisible() && BtnCancelar->isEnabled())
             BtnCancelar->click();
         else
-            close();
+            janela()->close();
     });
     connect(DBGridLista, &QAbstractItemView::activated, this, [this] { PageControl1->setCurrentWidget(TSCadastro); });
 }

@@ -8,6 +8,7 @@
 #include "common/data/FiltroDados.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/forms/uFiltroDados.h"
+#include "shell/JanelasMdi.h"
 #include "platform/data/Conexao.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
@@ -17,6 +18,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -691,5 +695,39 @@ TEST_F(CadastroPaiTest, BusyPanelGoesAwayAfterADatabaseErrorSoTheRegistryCloses)
         EXPECT_FALSE(tela.pnBuscandoRegistros->isVisible());
         EXPECT_TRUE(tela.close());
         cidades.dst().setSql(original);
+    }
+}
+
+TEST_F(CadastroPaiTest, FecharAndEscCloseTheChildWindowAndTheNextOneBecomesActive)
+{
+    struct Caso
+    {
+        const char *como;
+        std::function<void(FormCidades &)> fechar;
+    };
+    const Caso casos[] = {
+        {"Fechar", [](FormCidades &t) { QTest::mouseClick(t.BtnFechar, Qt::LeftButton); }},
+        {"Esc", [](FormCidades &t) { QTest::keyClick(&t, Qt::Key_Escape); }},
+        {"the registry closing itself", [](FormCidades &t) { t.close(); }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.como);
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        QWidget *outra = JanelasMdi::AbrirUnica(&area, QStringLiteral("Outra"), [] { return new QWidget; });
+        QPointer<FormCidades> tela = static_cast<FormCidades *>(JanelasMdi::AbrirUnica(&area, QStringLiteral("FormCidades"), [this] {
+            return new FormCidades(TFrm_Cad_Pai::CreateQuery(cidades.dst()), cidades);
+        }));
+        ASSERT_EQ(area.activeSubWindow()->widget(), tela.data());
+        caso.fechar(*tela);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(tela.isNull());
+        ASSERT_EQ(area.subWindowList().size(), 1) << "no empty child window stays listed";
+        EXPECT_EQ(area.activeSubWindow() ? area.activeSubWindow()->widget() : nullptr, outra);
     }
 }
