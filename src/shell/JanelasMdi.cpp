@@ -65,9 +65,14 @@ QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<Q
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     QWidget *janela = criar();
+    if (!janela)
+        return nullptr;
     janela->setProperty(ExecucaoAcoes::PropriedadeClasse, classe);
     QMdiSubWindow *sub = area->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame along, so the area never
+    // keeps an empty child listed under "Janelas".
+    QObject::connect(janela, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
     janela->show();
     sub->show();
     area->setActiveSubWindow(sub);

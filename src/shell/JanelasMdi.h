@@ -18,7 +18,8 @@ QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe);
 
 // One window per class: an open one is brought forward; otherwise `criar`
 // makes the window, which becomes a visible, focused child of the area and
-// is freed when closed. Returns the window either way.
+// is freed when closed (its child window with it, however it closed).
+// Returns the window either way; null when `criar` made none.
 QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<QWidget *()> &criar);
 
 // Child windows stacked one above the other, full width (horizontal), or

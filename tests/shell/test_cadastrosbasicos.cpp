@@ -530,7 +530,7 @@ TEST_F(CadastrosBasicos, SenhaDigitadaVaiComALinhaENomeRepetidoERecusado)
         QTest::keyClick(&tela, Qt::Key_F5);
         EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Já existe um usuário com o nome \"bob\". Informe outro nome de usuário.")});
         EXPECT_EQ(d.state(), DataSetState::Insert);
-        QTest::keyClick(&tela, Qt::Key_Escape);
+        tela.BtnCancelar->click();
         EXPECT_EQ(d.state(), DataSetState::Browse);
     });
     EXPECT_TRUE(VerificarHashSenha(QStringLiteral("nova1"),
@@ -1093,7 +1093,7 @@ TEST_F(CadastrosBasicos, PrazosDaFormaDePagamentoSoGravadosComEla)
             doze << QStringLiteral("%1/%2").arg(i).arg(30 * i);
         EXPECT_EQ(mostrados(), doze.join(u' '));
         EXPECT_EQ(gravados(1), QStringLiteral("1/30 2/45")) << "nothing written before the save";
-        QTest::keyClick(&tela, Qt::Key_Escape);
+        tela.BtnCancelar->click();
         EXPECT_EQ(d.state(), DataSetState::Browse);
         EXPECT_EQ(mostrados(), QStringLiteral("1/30 2/45")) << "cancel brings the stored terms back";
 

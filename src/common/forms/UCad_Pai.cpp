@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +62,8 @@ const QString N = QStringLiteral("N");
 // A button's hint "short|long": the tooltip shows the short part, the status
 // bar the whole text.
 const char *const Dica = "Dica";
+// The form's record holds fields the user changed.
+const char *const Alterado = "velqRegistroAlterado";
 
 QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const QString &dica)
 {
@@ -71,6 +74,30 @@ QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto, const Q
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumWidth(qMax(75, b->sizeHint().width()));
     return b;
+}
+
+bool Editando(const ds::DataSet &d)
+{
+    return d.state() == ds::DataSetState::Edit || d.state() == ds::DataSetState::Insert;
+}
+
+// The record of `d` being edited or inserted holds changes of the user's:
+// `alterado` tells of fields changed since the record was begun.
+bool TemAlteracoes(const ds::DataSet &d, bool alterado, const QWidget *tela)
+{
+    if (!Editando(d))
+        return false;
+    if (alterado)
+        return true;
+    // Text typed into the control that has the focus reaches its field only when the focus leaves.
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || !tela->isAncestorOf(foco))
+        return false;
+    if (auto *edit = qobject_cast<QLineEdit *>(foco))
+        return edit->isModified();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(foco))
+        return memo->document()->isModified();
+    return false;
 }
 
 } // namespace
@@ -314,14 +341,27 @@ void TFrm_Cad_Pai::montarTela()
     });
 
     connect(BtnIncluir, &QPushButton::clicked, this, [this] { executar([this] { btnIncluirClick(); }); });
+    // Fields changed after a record was begun (the values a new or cloned
+    // record starts with are not the user's) are what Esc asks about.
+    connect(DtSrc, &ds::DataSource::dataChanged, this, [this](ds::Field *campo) {
+        if (campo && Editando(m_controle.dados()))
+            setProperty(Alterado, true);
+    });
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
+        if (!Editando(m_controle.dados()))
+            setProperty(Alterado, false);
+    });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { executar([this] { btnGravarClick(); }); });
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { executar([this] { btnExcluirClick(); }); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { executar([this] { btnCancelarClick(); }); });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { janela()->close(); });
     connect(btnFiltrar, &QPushButton::clicked, this, [this] { executar([this] { btnFiltrarClick(); }); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { executar([this] { btnRemoverClick(); }); });
     connect(BtnExecutaPesquisa, &QPushButton::clicked, this, [this] { executar([this] { BtnExecutaPesquisaClick(); }); });
     connect(BtnClonar, &QPushButton::clicked, this, [this] { executar([this] { BtnClonarClick(); }); });
+    // After the record was begun by them.
+    for (QPushButton *inicio : {BtnIncluir, BtnClonar})
+        connect(inicio, &QPushButton::clicked, this, [this] { setProperty(Alterado, false); });
     connect(BtnExcMultiplos, &QPushButton::clicked, this, [this] { executar([this] { BtnExcMultiplosClick(); }); });
     connect(BtnExcluirMarcados1, &QPushButton::clicked, this, [this] { executar([this] { BtnExcluirMarcados1Click(); }); });
     connect(BtnMarcar, &QPushButton::clicked, this, [this] { executar([this] { m_controle.MarcarTodos(u'M'); }); });
@@ -381,11 +421,13 @@ void TFrm_Cad_Pai::ligarTeclas()
     tecla(Qt::Key_F7, clicar(btnFiltrar));
     tecla(Qt::Key_F8, clicar(BtnRelatorio));
     tecla(Qt::Key_F9, [this] { clicarExcluir(); });
+    // A record with changes is given up only as "Fechar" gives it up, after
+    // the question; an unchanged one is cancelled at once.
     tecla(Qt::Key_Escape, [this] {
-        if (BtnCancelar->isVisible() && BtnCancelar->isEnabled())
+        if (BtnCancelar->isVisible() && BtnCancelar->isEnabled() && !TemAlteracoes(m_controle.dados(), property(Alterado).toBool(), this))
             BtnCancelar->click();
         else
-            close();
+            janela()->close();
     });
     connect(DBGridLista, &QAbstractItemView::activated, this, [this] { PageControl1->setCurrentWidget(TSCadastro); });
 }

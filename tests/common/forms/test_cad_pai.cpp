@@ -8,6 +8,7 @@
 #include "common/data/FiltroDados.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/forms/uFiltroDados.h"
+#include "shell/JanelasMdi.h"
 #include "platform/data/Conexao.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
@@ -17,6 +18,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -691,5 +695,99 @@ TEST_F(CadastroPaiTest, BusyPanelGoesAwayAfterADatabaseErrorSoTheRegistryCloses)
         EXPECT_FALSE(tela.pnBuscandoRegistros->isVisible());
         EXPECT_TRUE(tela.close());
         cidades.dst().setSql(original);
+    }
+}
+
+TEST_F(CadastroPaiTest, FecharAndEscCloseTheChildWindowAndTheNextOneBecomesActive)
+{
+    struct Caso
+    {
+        const char *como;
+        std::function<void(FormCidades &)> fechar;
+    };
+    const Caso casos[] = {
+        {"Fechar", [](FormCidades &t) { QTest::mouseClick(t.BtnFechar, Qt::LeftButton); }},
+        {"Esc", [](FormCidades &t) { QTest::keyClick(&t, Qt::Key_Escape); }},
+        {"the registry closing itself", [](FormCidades &t) { t.close(); }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.como);
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        QWidget *outra = JanelasMdi::AbrirUnica(&area, QStringLiteral("Outra"), [] { return new QWidget; });
+        QPointer<FormCidades> tela = static_cast<FormCidades *>(JanelasMdi::AbrirUnica(&area, QStringLiteral("FormCidades"), [this] {
+            return new FormCidades(TFrm_Cad_Pai::CreateQuery(cidades.dst()), cidades);
+        }));
+        ASSERT_EQ(area.activeSubWindow()->widget(), tela.data());
+        caso.fechar(*tela);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(tela.isNull());
+        ASSERT_EQ(area.subWindowList().size(), 1) << "no empty child window stays listed";
+        EXPECT_EQ(area.activeSubWindow() ? area.activeSubWindow()->widget() : nullptr, outra);
+    }
+}
+
+TEST_F(CadastroPaiTest, EscAsksBeforeGivingUpChangesAndCancelsAnUnchangedRecordAtOnce)
+{
+    const QString pergunta = QStringLiteral("Existe um registro em edição ou inclusão. Deseja cancelar as alterações e fechar o cadastro?");
+    enum Registro { Novo, Existente };
+    struct Caso
+    {
+        const char *como;
+        Registro registro;
+        QString digitado;       // typed into the name, the focus left there
+        bool campoAlterado;     // a field already changed
+        int resposta;           // -1: no question expected
+        DataSetState depois;
+        bool aberta;
+    };
+    const Caso casos[] = {
+        {"new record, nothing typed", Novo, {}, false, -1, DataSetState::Browse, true},
+        {"new record, text typed, No", Novo, QStringLiteral("Maringa"), false, Dialogos::Nao, DataSetState::Insert, true},
+        {"new record, text typed, Yes", Novo, QStringLiteral("Maringa"), false, Dialogos::Sim, DataSetState::Browse, false},
+        {"record edited, field changed, No", Existente, {}, true, Dialogos::Nao, DataSetState::Edit, true},
+        {"record in edit, unchanged", Existente, {}, false, -1, DataSetState::Browse, true},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.como);
+        GravadorDialogos dialogos;
+        FormCidades tela(TFrm_Cad_Pai::CreateQuery(cidades.dst()), cidades);
+        tela.setAttribute(Qt::WA_DeleteOnClose, false);
+        tela.resize(900, 600);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+        if (caso.registro == Novo) {
+            QTest::keyClick(&tela, Qt::Key_F2);
+        } else {
+            cidades.first();
+            tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+            cidades.edit();
+            tela.EdtNome->setFocus();
+        }
+        if (!caso.digitado.isEmpty())
+            QTest::keyClicks(tela.EdtNome, caso.digitado);
+        if (caso.campoAlterado)
+            cidades.field(QStringLiteral("CI_NOME")).setValue(QStringLiteral("Outro nome"));
+        if (caso.resposta >= 0)
+            dialogos.responder(caso.resposta);
+        QTest::keyClick(tela.EdtNome, Qt::Key_Escape);
+        EXPECT_EQ(dialogos.textos(), caso.resposta >= 0 ? QStringList{pergunta} : QStringList{});
+        EXPECT_EQ(tela.isVisible(), caso.aberta);
+        if (caso.aberta) {
+            EXPECT_EQ(cidades.state(), caso.depois);
+        }
+        if (caso.aberta && !caso.digitado.isEmpty()) {
+            EXPECT_EQ(tela.EdtNome->text(), caso.digitado) << "the typed text stays";
+        }
+        EXPECT_EQ(contar(), 4) << "nothing is saved";
+        if (tela.isVisible()) {
+            cidades.cancel();
+            EXPECT_TRUE(tela.close());
+        }
     }
 }
