@@ -420,7 +420,7 @@ Desfecho Recusada(const QString &texto)
 
 } // namespace
 
-Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, RetornoPix &retorno)
+Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, TRetornaPix &retorno)
 {
     retorno = {};
     const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
@@ -440,15 +440,15 @@ Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, RetornoPix &reto
             return mensagem ? desfecho : Ausente(QStringLiteral("mensagem"));
         return Recusada(retorno.Status);
     }
-    const std::pair<const char *, QString RetornoPix::*> campos[] = {
-        {"fmp_idpk", &RetornoPix::Idpk},
-        {"fmp_pix_tipo", &RetornoPix::PixTipo},
-        {"fmp_link_url", &RetornoPix::LinkUrl},
-        {"fmp_hash", &RetornoPix::Hash},
-        {"fmp_descricao", &RetornoPix::Descricao},
-        {"fmp_chave", &RetornoPix::Chave},
-        {"fmp_link_compartilhamento", &RetornoPix::LinkCompartilhamento},
-        {"compartilhado", &RetornoPix::Compartilhado},
+    const std::pair<const char *, QString TRetornaPix::*> campos[] = {
+        {"fmp_idpk", &TRetornaPix::Idpk},
+        {"fmp_pix_tipo", &TRetornaPix::PixTipo},
+        {"fmp_link_url", &TRetornaPix::LinkUrl},
+        {"fmp_hash", &TRetornaPix::Hash},
+        {"fmp_descricao", &TRetornaPix::Descricao},
+        {"fmp_chave", &TRetornaPix::Chave},
+        {"fmp_link_compartilhamento", &TRetornaPix::LinkCompartilhamento},
+        {"compartilhado", &TRetornaPix::Compartilhado},
     };
     for (const auto &[nome, campo] : campos)
         if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
@@ -456,7 +456,7 @@ Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, RetornoPix &reto
     return {};
 }
 
-Desfecho TPixapay::CriarBoleto(const DadosCobranca &dados, RetornoBoleto &retorno)
+Desfecho TPixapay::CriarBoleto(const DadosCobranca &dados, TRetornoBoleto &retorno)
 {
     retorno = {};
     const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/Boleto?empresa_idpk=")
@@ -475,12 +475,12 @@ Desfecho TPixapay::CriarBoleto(const DadosCobranca &dados, RetornoBoleto &retorn
             return desfecho;
         return Recusada(retorno.Status);
     }
-    const std::pair<const char *, QString RetornoBoleto::*> campos[] = {
-        {"fmb_idpk", &RetornoBoleto::Idpk},
-        {"fmb_link_url", &RetornoBoleto::LinkUrl},
-        {"fmb_chave", &RetornoBoleto::Chave},
-        {"fmb_link_compartilhamento", &RetornoBoleto::LinkCompartilhamento},
-        {"compartilhado", &RetornoBoleto::Compartilhado},
+    const std::pair<const char *, QString TRetornoBoleto::*> campos[] = {
+        {"fmb_idpk", &TRetornoBoleto::Idpk},
+        {"fmb_link_url", &TRetornoBoleto::LinkUrl},
+        {"fmb_chave", &TRetornoBoleto::Chave},
+        {"fmb_link_compartilhamento", &TRetornoBoleto::LinkCompartilhamento},
+        {"compartilhado", &TRetornoBoleto::Compartilhado},
     };
     for (const auto &[nome, campo] : campos)
         if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
@@ -528,19 +528,19 @@ Desfecho LerPaginas(const QString &consulta, int tamanhoPagina, Requisitar requi
 
 } // namespace
 
-Desfecho TPixapay::ListarPixLiquidados(const QDateTime &DataDe, ListaPix &lista)
+Desfecho TPixapay::ListarPixLiquidados(const QDateTime &DataDe, TRetornaPixList &lista)
 {
     lista = {};
     const QDateTime ate = Relogio::Agora();
     const QString consulta = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
         + QString::number(m_credenciais.EmpresaIdpk) + Filial() + QStringLiteral("&status=Liquidado&pagamento_de=")
         + DataHoraConsulta(DataDe) + QStringLiteral("&pagamento_ate=") + DataHoraConsulta(ate);
-    ListaPix lidos;
+    TRetornaPixList lidos;
     const Desfecho desfecho = LerPaginas(
         consulta, PaginaPix,
         [this](const QString &caminho, ValorJson &json) { return RequisitarJson(Http::Metodo::Get, caminho, {}, false, json); },
         [&lidos](const ValorJson &registro) {
-            RetornoPix pix;
+            TRetornaPix pix;
             Desfecho d;
             const ValorJson *pagamento = nullptr;
             const bool ok = LerTexto(registro, QStringLiteral("fmp_idpk"), pix.Idpk, d)
@@ -566,7 +566,7 @@ Desfecho TPixapay::ListarPixLiquidados(const QDateTime &DataDe, ListaPix &lista)
     return {};
 }
 
-Desfecho TPixapay::ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, ListaBoletos &lista)
+Desfecho TPixapay::ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, TRetornaBoletoList &lista)
 {
     lista = {};
     const QDateTime ate = Relogio::Agora();
@@ -582,7 +582,7 @@ Desfecho TPixapay::ListarBoletosLiquidados(const QString &Situacao, const QDateT
             + QStringLiteral("&pagamento_ate=") + DataHoraConsulta(ate);
         enviado = ate;
     }
-    ListaBoletos lidos;
+    TRetornaBoletoList lidos;
     const Desfecho desfecho = LerPaginas(
         consulta, PaginaBoleto,
         [this](const QString &caminho, ValorJson &json) { return RequisitarJson(Http::Metodo::Get, caminho, {}, false, json); },
@@ -592,7 +592,7 @@ Desfecho TPixapay::ListarBoletosLiquidados(const QString &Situacao, const QDateT
                 return Ausente(QStringLiteral("fmb_cobranca_data_pagamento"));
             if (pago->ehNulo())
                 return Desfecho{};
-            RetornoBoleto boleto;
+            TRetornoBoleto boleto;
             Desfecho d;
             const bool ok = LerTexto(registro, QStringLiteral("fmb_idpk"), boleto.Idpk, d)
                 && LerTexto(registro, QStringLiteral("fmb_sacado_nome"), boleto.SacadoNome, d)

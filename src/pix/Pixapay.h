@@ -50,10 +50,10 @@ public:
     explicit TPixapay(const CredenciaisPixapay &credenciais);
 
     Desfecho Login() override;
-    Desfecho CriarCobrancaPix(const DadosCobranca &dados, RetornoPix &retorno) override;
-    Desfecho CriarBoleto(const DadosCobranca &dados, RetornoBoleto &retorno) override;
-    Desfecho ListarPixLiquidados(const QDateTime &DataDe, ListaPix &lista) override;
-    Desfecho ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, ListaBoletos &lista) override;
+    Desfecho CriarCobrancaPix(const DadosCobranca &dados, TRetornaPix &retorno) override;
+    Desfecho CriarBoleto(const DadosCobranca &dados, TRetornoBoleto &retorno) override;
+    Desfecho ListarPixLiquidados(const QDateTime &DataDe, TRetornaPixList &lista) override;
+    Desfecho ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, TRetornaBoletoList &lista) override;
     Desfecho CancelarPix(qint64 Idpk, QString &Resposta) override;
     Desfecho CancelarBoleto(qint64 Idpk, QString &Resposta) override;
     Desfecho AbrirPainel() override;

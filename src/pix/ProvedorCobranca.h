@@ -36,7 +36,7 @@ struct Desfecho
 // A Pix charge: filled by a create (identifier, kind, links, hash,
 // description, key, sharing) or a list (identifier, payer, amounts, status,
 // dates). Texts as the provider sent them; amounts exact.
-struct RetornoPix
+struct TRetornaPix
 {
     QString PixTipo;
     QString Idpk;
@@ -54,7 +54,7 @@ struct RetornoPix
     QString Compartilhado;
 };
 
-struct RetornoBoleto
+struct TRetornoBoleto
 {
     QString Chave;
     QString Idpk;
@@ -72,15 +72,15 @@ struct RetornoBoleto
 // A complete read of settled charges and the end of the period actually
 // asked for (null when the request carried no dates). Whoever applies the
 // records records that end as the start of the next read.
-struct ListaPix
+struct TRetornaPixList
 {
-    QList<RetornoPix> itens;
+    QList<TRetornaPix> itens;
     QDateTime pagamentoAte;
 };
 
-struct ListaBoletos
+struct TRetornaBoletoList
 {
-    QList<RetornoBoleto> itens;
+    QList<TRetornoBoleto> itens;
     QDateTime pagamentoAte;
 };
 
@@ -131,12 +131,12 @@ public:
 
     // Logs in anew (the connection test); the token stays inside.
     virtual Desfecho Login() = 0;
-    virtual Desfecho CriarCobrancaPix(const DadosCobranca &dados, RetornoPix &retorno) = 0;
-    virtual Desfecho CriarBoleto(const DadosCobranca &dados, RetornoBoleto &retorno) = 0;
+    virtual Desfecho CriarCobrancaPix(const DadosCobranca &dados, TRetornaPix &retorno) = 0;
+    virtual Desfecho CriarBoleto(const DadosCobranca &dados, TRetornoBoleto &retorno) = 0;
     // Charges paid from `DataDe` to now. A read that fails part-way gives
     // the failure and no records.
-    virtual Desfecho ListarPixLiquidados(const QDateTime &DataDe, ListaPix &lista) = 0;
-    virtual Desfecho ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, ListaBoletos &lista) = 0;
+    virtual Desfecho ListarPixLiquidados(const QDateTime &DataDe, TRetornaPixList &lista) = 0;
+    virtual Desfecho ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, TRetornaBoletoList &lista) = 0;
     // `Resposta` is the provider's answer text; "erro" is a refusal.
     virtual Desfecho CancelarPix(qint64 Idpk, QString &Resposta) = 0;
     virtual Desfecho CancelarBoleto(qint64 Idpk, QString &Resposta) = 0;

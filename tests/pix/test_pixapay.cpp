@@ -78,7 +78,7 @@ QList<QByteArray> Linhas(const QList<ServidorHttpTeste::Requisicao> &requisicoes
 TEST_F(PixapayTeste, RequisicoesByteAByteERespostasLidas)
 {
     TPixapay pix = cliente(0);
-    RetornoPix rp;
+    TRetornaPix rp;
     ESPERAR_OK(pix.CriarCobrancaPix(Dados(), rp));
     const auto &login = producao.requisicoes().at(0);
     EXPECT_EQ(login.linha, "POST /api/v1/Login/Logar HTTP/1.1");
@@ -116,7 +116,7 @@ TEST_F(PixapayTeste, RequisicoesByteAByteERespostasLidas)
         R"("fin_email_reply_to":"resp@imob.local","tags":[{"nome":"email_assunto","valor":"Seu boleto"},)"
         R"({"nome":"mensagem","valor":"Segue o boleto."}]},"fmp_valor":1500.5,)"));
 
-    RetornoBoleto rb;
+    TRetornoBoleto rb;
     ESPERAR_OK(pix.CriarBoleto(compartilhada, rb));
     EXPECT_EQ(producao.requisicoes().last().linha,
               "POST /api/v1/FinanceiroMovimento/Boleto?empresa_idpk=7&gerar_link_compartilhamento=S&compartilhar_por=email"
@@ -151,8 +151,8 @@ TEST_F(PixapayTeste, RequisicoesByteAByteERespostasLidas)
 
     // Settled lists with each filter, and both cancellations.
     const QDateTime de(QDate(2026, 3, 1), QTime(8, 0));
-    ListaPix lp;
-    ListaBoletos lb;
+    TRetornaPixList lp;
+    TRetornaBoletoList lb;
     ESPERAR_OK(pix.ListarPixLiquidados(de, lp));
     EXPECT_EQ(lp.pagamentoAte, QDateTime(QDate(2026, 3, 10), QTime(14, 5, 9)));
     ESPERAR_OK(pix.ListarBoletosLiquidados(SituacaoLiquidado, de, lb));
@@ -210,14 +210,14 @@ TEST_F(PixapayTeste, PaginasLidasAteOTotal)
         return inicios;
     };
 
-    ListaPix lp;
+    TRetornaPixList lp;
     ESPERAR_OK(pix.ListarPixLiquidados(de, lp));
     ASSERT_EQ(lp.itens.size(), 200);
     EXPECT_EQ(paginas("GET /api/v1/FinanceiroMovimento/PixCobranca"),
               (QList<QByteArray>{"&registro_inicial=0&qtde_registros=96", "&registro_inicial=96&qtde_registros=96",
                                  "&registro_inicial=192&qtde_registros=96"}));
     EXPECT_EQ(producao.requisicoes("total_registros=S").size(), 1);
-    const RetornoPix &ultimo = lp.itens.last();
+    const TRetornaPix &ultimo = lp.itens.last();
     EXPECT_EQ(ultimo.Idpk, QStringLiteral("200"));
     EXPECT_EQ(ultimo.SacadoNome, QStringLiteral("Pagador 200"));
     EXPECT_EQ(ultimo.Valor, Currency::fromUnits(15005000));
@@ -236,7 +236,7 @@ TEST_F(PixapayTeste, PaginasLidasAteOTotal)
     // Boletos in pages of 50; one without a payment date is left out.
     for (int i = 0; i < 100; ++i)
         producao.boletosLiquidados.append(BoletoPago(i + 1, i != 60));
-    ListaBoletos lb;
+    TRetornaBoletoList lb;
     ESPERAR_OK(pix.ListarBoletosLiquidados(SituacaoLiquidado, de, lb));
     EXPECT_EQ(lb.itens.size(), 99);
     EXPECT_EQ(paginas("GET /api/v1/FinanceiroMovimento/Boleto"),
@@ -272,7 +272,7 @@ TEST_F(PixapayTeste, TokenUmPorContaAmbienteEDia)
     const auto token = [this](const char *tabela, const char *coluna) {
         return ler(QStringLiteral("select %1 from %2").arg(QLatin1String(coluna), QLatin1String(tabela))).toString();
     };
-    RetornoPix rp;
+    TRetornaPix rp;
     ESPERAR_OK(cliente(0).CriarCobrancaPix(Dados(), rp));
     ESPERAR_OK(cliente(0).CriarCobrancaPix(Dados(), rp));
     EXPECT_EQ(producao.logins(), 1) << "another client object the same day sends no login";
@@ -349,12 +349,12 @@ TEST_F(PixapayTeste, CadaFalhaComSeuMotivoSemSegredos)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        ListaPix lp;
+        TRetornaPixList lp;
         producao.falharProxima(c.falha, {}, 1800);
         Desfecho d = pix.ListarPixLiquidados(de, lp);
         EXPECT_EQ(d.motivo, c.lista) << d.mensagem.toStdString();
         mensagens << d.mensagem;
-        RetornoPix rp;
+        TRetornaPix rp;
         producao.falharProxima(c.falha, {}, 1800);
         d = pix.CriarCobrancaPix(Dados(), rp);
         EXPECT_EQ(d.motivo, c.criacao) << d.mensagem.toStdString();
@@ -366,7 +366,7 @@ TEST_F(PixapayTeste, CadaFalhaComSeuMotivoSemSegredos)
     EXPECT_EQ(producao.logins(), 1);
 
     // An answer within the limits, however slow, is taken.
-    RetornoPix rp;
+    TRetornaPix rp;
     producao.falharProxima(F::Atrasar, {}, 300);
     EXPECT_TRUE(pix.CriarCobrancaPix(Dados(), rp).ok());
 
