@@ -12,15 +12,6 @@ class QWidget;
 // "TFrm_CamposObrigatorios") come through the window registry.
 struct ServicosConfiguracao
 {
-    struct LoginPixapay
-    {
-        bool producao = true;
-        QString email;
-        QString senha;
-        QString sistema;
-    };
-    // The payment provider's token for the credentials, empty when refused.
-    std::function<QString(const LoginPixapay &)> TokenPixapay;
     // The NFS-e settings window of one issuer (agency 0: the single issuer),
     // created owned by `dono`, shown modally and freed.
     std::function<void(QWidget *dono, int agencia)> ConfigurarNFSe;

@@ -10,6 +10,7 @@
 #include "common/library/FuncoesTexto.h"
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
+#include "pix/TesteLoginPixapay.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
@@ -828,7 +829,6 @@ void TFrmConfiguracoes::ligarRegras()
     };
     connect(&m_registro, &RegistroJanelas::registrado, this, disponibilidade);
     disponibilidade();
-    btnTestarApi->setEnabled(static_cast<bool>(Servicos().TokenPixapay));
 }
 
 void TFrmConfiguracoes::FormCreate()
@@ -1330,30 +1330,14 @@ void TFrmConfiguracoes::BitBtn1Click()
 
 void TFrmConfiguracoes::btnTestarApiClick()
 {
-    if (!Servicos().TokenPixapay)
-        return;
-    ServicosConfiguracao::LoginPixapay login;
-    login.producao = texto("CF_PIX_TIPO_API") == QLatin1String("1");
-    login.email = texto("CF_PIX_EMAIL");
-    login.senha = texto("CF_PIX_SENHA");
-    login.sistema = texto("CF_PIX_SISTEMA_IDPK");
-    QString token;
-    try {
-        token = Servicos().TokenPixapay(login);
-    } catch (const std::exception &) {
-        token.clear();
-    }
-    if (!token.isEmpty()) {
-        informar(QStringLiteral("Velq está comunicando com API!\r\nToken:\r\n") + token, windowTitle());
-        return;
-    }
-    // The password is never shown: only whether one was filled in.
-    erro(QStringLiteral("Falha na comunicação com API!\r\nVerifique o preenchimento correto dos campos!\r\nEMail  : ") + login.email
-             + QStringLiteral("\r\n") + QStringLiteral("Senha  : ") + (login.senha.isEmpty() ? QString() : QStringLiteral("******"))
-             + QStringLiteral("\r\n") + QStringLiteral("Sistema: ") + login.sistema + QStringLiteral("\r\n")
-             + QStringLiteral("Filial : ") + texto("CF_PIX_FILIAL_IDPK") + QStringLiteral("\r\n") + QStringLiteral("Empresa: ")
-             + texto("CF_PIX_EMPRESA_IDPK") + QStringLiteral("\r\n"),
-         windowTitle());
+    CredenciaisPixapay credenciais;
+    credenciais.Email = texto("CF_PIX_EMAIL");
+    credenciais.Senha = texto("CF_PIX_SENHA");
+    credenciais.SistemaIdpk = texto("CF_PIX_SISTEMA_IDPK");
+    credenciais.EmpresaIdpk = texto("CF_PIX_EMPRESA_IDPK").toLongLong();
+    credenciais.FilialIdpk = texto("CF_PIX_FILIAL_IDPK").toLongLong();
+    credenciais.Producao = texto("CF_PIX_TIPO_API").toInt() != 0;
+    TestarLoginPixapay(credenciais, texto("CF_PIX_FILIAL_IDPK"), texto("CF_PIX_EMPRESA_IDPK"), windowTitle());
 }
 
 // ---- other windows ----

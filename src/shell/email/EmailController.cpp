@@ -6,6 +6,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/http/PostHttp.h"
+#include "platform/json/EscritorJson.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/email/EmailView.h"
@@ -55,33 +56,11 @@ QString LinhasCrLf(const QString &texto)
     return resultado;
 }
 
-void EscreverJson(QString &saida, const QString &valor)
-{
-    saida += QLatin1Char('"');
-    for (const QChar c : valor) {
-        switch (c.unicode()) {
-        case '"': saida += QStringLiteral("\\\""); break;
-        case '\\': saida += QStringLiteral("\\\\"); break;
-        case '\b': saida += QStringLiteral("\\b"); break;
-        case '\f': saida += QStringLiteral("\\f"); break;
-        case '\n': saida += QStringLiteral("\\n"); break;
-        case '\r': saida += QStringLiteral("\\r"); break;
-        case '\t': saida += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                saida += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                saida += c;
-        }
-    }
-    saida += QLatin1Char('"');
-}
-
 void Membro(QString &saida, const char *nome, const QString &valor)
 {
-    EscreverJson(saida, QString::fromLatin1(nome));
+    saida += EscritorJson::Texto(QString::fromLatin1(nome));
     saida += QLatin1Char(':');
-    EscreverJson(saida, valor);
+    saida += EscritorJson::Texto(valor);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "ServidorPixapayTeste.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/forms/UEditor.h"
 #include "common/library/Utilitarios.h"
@@ -12,6 +13,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "common/forms/RegistroJanelas.h"
+#include "pix/Pixapay.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/TabelaConfiguracoes.h"
 #include "shell/configuracoes/UConfiguracoes.h"
@@ -357,7 +359,7 @@ TEST_F(Configuracoes, UsuarioDeConsultaNaoEncontraNadaQueGrave)
 TEST_F(Configuracoes, BotoesDeOutrosSubsistemasEsperamORegistro)
 {
     TFrmConfiguracoes &f = abrir();
-    for (QPushButton *b : {f.BtnIncluir, f.BtnMensagem, f.BitBtn5, f.BtnNFSe, f.btnTestarApi})
+    for (QPushButton *b : {f.BtnIncluir, f.BtnMensagem, f.BitBtn5, f.BtnNFSe})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     int abertas = 0;
     registro.RegistrarJanela(QStringLiteral("TFrm_BoletoMensagem"), [&abertas](QWidget *dono) {
@@ -439,7 +441,6 @@ TEST_F(Configuracoes, TesteFtpESenhasNuncaAparecem)
     dm.executar(QStringLiteral("update CONFIGURACOES set CF_SITEENVIAR = 'E', CF_SITEFTP = '127.0.0.1', CF_SITEUSUARIO = 'imob', "
                                "CF_SITEPORTA = %1, CF_SITESENHA = 'errada1', CF_PIX_SENHA = 'pix-segredo'")
                     .arg(ftp.porta()));
-    Servicos().TokenPixapay = [](const ServicosConfiguracao::LoginPixapay &) { return QString(); };
     TFrmConfiguracoes &f = abrir();
     for (const char *senha : {"CF_SITESENHA", "CF_PIX_SENHA", "CF_CONSULTACPFSENHA", "CF_PORTALCRECISPSENHA"})
         EXPECT_EQ(static_cast<QLineEdit *>(f.Controle(QString::fromLatin1(senha)))->echoMode(), QLineEdit::Password) << senha;
@@ -459,6 +460,60 @@ TEST_F(Configuracoes, TesteFtpESenhasNuncaAparecem)
     for (const Dialogos::Pedido &p : dialogos.pedidos())
         for (const char *senha : {"s3gr3d0", "errada1", "pix-segredo"})
             EXPECT_FALSE(p.texto.contains(QLatin1String(senha))) << p.texto.toStdString();
+}
+
+TEST_F(Configuracoes, TestarConfiguracoesPixapay)
+{
+    ServidorPixapayTeste pixapay;
+    QString nada;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("ApiProducao"), pixapay.endereco(), nada);
+    RedePixapay rede;
+    rede.arquivoCa = ServidorHttpTeste::Certificado();
+    rede.limiteConexaoMs = 3000;
+    DefinirRedePixapay(rede);
+    struct Restaurar
+    {
+        ~Restaurar() { DefinirRedePixapay({}); }
+    } restaurar;
+    dm.executar(QStringLiteral("update CONFIGURACOES set CF_PIX_EMAIL = 'agencia@imob.local', CF_PIX_SENHA = 's3nh@\"pix', "
+                               "CF_PIX_SISTEMA_IDPK = 0, CF_PIX_EMPRESA_IDPK = 7, CF_PIX_FILIAL_IDPK = 0, CF_PIX_TIPO_API = 1"));
+    TFrmConfiguracoes &f = abrir();
+    dialogos.aceitarTodos();
+    EXPECT_TRUE(f.btnTestarApi->isEnabled());
+
+    QTest::mouseClick(f.btnTestarApi, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Velq está comunicando com API!"));
+    EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Informacao);
+    EXPECT_EQ(dialogos.ultimo().titulo, f.windowTitle());
+    EXPECT_EQ(pixapay.logins(), 1);
+
+    // A typed password the provider refuses: the fields and the reason.
+    digitar(f.Controle(QStringLiteral("CF_PIX_SENHA")), QStringLiteral("errada-123"));
+    QTest::mouseClick(f.btnTestarApi, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Falha na comunicação com API!\r\nVerifique o preenchimento correto dos campos!\r\nEMail  : agencia@imob.local"
+                             "\r\nSenha  : ******\r\nSistema: 0\r\nFilial : 0\r\nEmpresa: 7\r\nMotivo : A Pixapay recusou o login: "
+                             "confira o e-mail, a senha e o código do sistema."));
+    EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
+
+    // An address nobody answers at.
+    quint16 fechada;
+    {
+        ServidorHttpTeste outro;
+        fechada = outro.porta();
+    }
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("ApiProducao"),
+                        QStringLiteral("https://127.0.0.1:%1").arg(fechada), nada);
+    QTest::mouseClick(f.btnTestarApi, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("\r\nMotivo : Não foi possível conectar à Pixapay")))
+        << dialogos.ultimo().texto.toStdString();
+
+    ASSERT_EQ(dialogos.pedidos().size(), 3);
+    for (const Dialogos::Pedido &p : dialogos.pedidos()) {
+        for (const QString &segredo : QStringList{QStringLiteral("s3nh@"), QStringLiteral("errada-123")} + pixapay.tokensDados())
+            EXPECT_FALSE(p.texto.contains(segredo)) << p.texto.toStdString();
+    }
+    EXPECT_TRUE(dm.ler(QStringLiteral("select CF_PIX_TOKEN from CONFIGURACOES")).isNull()) << "a test caches nothing";
 }
 
 TEST_F(Configuracoes, LogoMarcaDaguaPastasEReconexao)
