@@ -1,7 +1,7 @@
 #include "entries/ExclusaoLancPro.h"
 
-#include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
+#include "ledger/Livro.h"
 #include "platform/data/SqlQuery.h"
 
 namespace ExclusaoLancPro {
@@ -139,7 +139,7 @@ int Excluir(const QSqlDatabase &db, int codigo, bool vinculados)
         }
         executar(db, QStringLiteral("DELETE FROM LANCPRO WHERE LP_CODIGO = :PCODIGO"), codigo);
         const bool debito = sel.asString(QStringLiteral("LP_DEBCRED")).trimmed() == u"D";
-        estornos = EstornarLancamento(db, {QStringLiteral("B"), codigo, debito ? QStringLiteral("E") : QStringLiteral("S"),
+        estornos = Razao::Estornar(db, {QStringLiteral("B"), codigo, debito ? QStringLiteral("E") : QStringLiteral("S"),
                                            sel.asCurrency(QStringLiteral("LP_VALOR")),
                                            QStringLiteral("ESTORNO ") + sel.asString(QStringLiteral("LP_DESCRICAO")), documento(sel)});
     });

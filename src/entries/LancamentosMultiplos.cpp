@@ -2,6 +2,7 @@
 
 #include "common/data/RegrasLancamentos.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/EscritaLinha.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -89,19 +90,6 @@ void executar(const QSqlDatabase &db, const QString &sql, const QVariantMap &val
     q.execSql();
 }
 
-// An insert of the row's columns, every value bound.
-void inserir(const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha)
-{
-    const QStringList colunas = linha.keys();
-    QStringList parametros;
-    for (const QString &c : colunas)
-        parametros << u':' + c;
-    executar(db,
-             QStringLiteral("insert into ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) + QStringLiteral(") values (")
-                 + parametros.join(QStringLiteral(", ")) + u')',
-             linha);
-}
-
 QVariant opcional(const std::optional<int> &v)
 {
     return v ? QVariant(*v) : QVariant();
@@ -120,6 +108,7 @@ bool proprietarios(const LancamentoMultiplo &l)
 void criarLancamentos(const QSqlDatabase &db, const LancamentoMultiplo &l, const QList<LocacaoListada> &locacoes,
                       const std::function<void(int, int)> &passo)
 {
+    EscritaLinha escrita(db);
     int feitas = 0;
     for (const LocacaoListada &locacao : locacoes) {
         if (passo)
@@ -145,7 +134,7 @@ void criarLancamentos(const QSqlDatabase &db, const LancamentoMultiplo &l, const
                  {QStringLiteral("LP_TAXAADM"), l.taxaAdm},
                  {QStringLiteral("LP_TAXAADMSO"), l.taxaAdmSo}};
             DerivarNovoLancPro(e);
-            inserir(db, QStringLiteral("LANCPRO"), e);
+            escrita.Inserir(QStringLiteral("LANCPRO"), e);
         } else {
             e = {{QStringLiteral("LL_CODIGO"), ChaveLancLoc(db)},
                  {QStringLiteral("LL_MULTIPLOSCOD"), l.codigo},
@@ -161,7 +150,7 @@ void criarLancamentos(const QSqlDatabase &db, const LancamentoMultiplo &l, const
                  {QStringLiteral("LL_TAXAADMOPCAO"), l.taxaAdmOpcao},
                  {QStringLiteral("LL_TAXAADMPORCENTAGEM"), dinheiro(l.taxaAdmPorcentagem)}};
             DerivarNovoLancLoc(e);
-            inserir(db, QStringLiteral("LANCLOC"), e);
+            escrita.Inserir(QStringLiteral("LANCLOC"), e);
         }
     }
 }
@@ -286,18 +275,15 @@ GravacaoMultiplo GravarLancamentoMultiplo(const QSqlDatabase &db, const Lancamen
                          {QStringLiteral("LM_TAXACONTR"), l.taxaContr},
                          {QStringLiteral("LM_TAXAADM"), l.taxaAdm},
                          {QStringLiteral("LM_TAXAADMSO"), l.taxaAdmSo}});
-            inserir(db, QStringLiteral("LANCMULT"), novo);
+            InserirLinha(db, QStringLiteral("LANCMULT"), novo);
         } else {
             const auto guardada = ReconhecerSelecao(gravado.asString(QStringLiteral("LM_SQLLOCACOES")));
             if (!guardada)
                 throw ErroSelecao();
             escolhida = *guardada;
-            executar(db,
-                     QStringLiteral("update LANCMULT set LM_DESCRICAO = :LM_DESCRICAO, LM_VALOR = :LM_VALOR, LM_VENCIMENTO = :LM_VENCIMENTO, "
-                                    "LM_MESREF = :LM_MESREF, LM_MULTA = :LM_MULTA, LM_OBS = :LM_OBS, LM_DEBCRED = :LM_DEBCRED, "
-                                    "LM_TAXAADMOPCAO = :LM_TAXAADMOPCAO, LM_TAXAADMPORCENTAGEM = :LM_TAXAADMPORCENTAGEM "
-                                    "where LM_CODIGO = :LM_CODIGO"),
-                     colunas);
+            QVariantMap mudancas = colunas;
+            mudancas.remove(QStringLiteral("LM_CODIGO"));
+            AtualizarLinha(db, QStringLiteral("LANCMULT"), mudancas, {{QStringLiteral("LM_CODIGO"), l.codigo}});
         }
         if (pendentes(db, l) > 0) {
             feito = GravacaoMultiplo::Reescritos;

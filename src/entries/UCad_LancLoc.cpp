@@ -1,6 +1,5 @@
 #include "entries/UCad_LancLoc.h"
 
-#include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
@@ -13,6 +12,7 @@
 #include "entries/GravacaoLancLoc.h"
 #include "entries/ParcelasProprietario.h"
 #include "entries/ULancRepasseContasPagar.h"
+#include "ledger/Livro.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
@@ -557,14 +557,14 @@ void TFrm_Cad_LancLoc::btnExcluirClick()
     if (!Pergunta(QStringLiteral("Deseja realmente excluir este registro?")))
         return;
     const bool debito = d.field(QStringLiteral("LL_DEBCRED")).asString() != u"C";
-    const EstornoLancamento estorno{QStringLiteral("A"), codigo, debito ? QStringLiteral("S") : QStringLiteral("E"),
+    const Razao::Estorno estorno{QStringLiteral("A"), codigo, debito ? QStringLiteral("S") : QStringLiteral("E"),
                                     d.field(QStringLiteral("LL_VALOR")).asCurrency(),
                                     QStringLiteral("ESTORNO ") + d.field(QStringLiteral("LL_DESCRICAO")).asString(),
                                     QStringLiteral("loc") + d.field(QStringLiteral("LL_LOCACAO")).asString() + QStringLiteral("lanc") + QString::number(codigo)};
     // The reversal and the delete, with the linked owner entries chosen, commit together.
     try {
         Transacao t(m_dm.SQLConnect());
-        EstornarLancamento(m_dm.SQLConnect(), estorno);
+        Razao::Estornar(m_dm.SQLConnect(), estorno);
         d.deleteRecord();
         m_dm.AplicarAlteracoes(m_dm.cds_LancLoc);
         t.commit();

@@ -1,10 +1,10 @@
 #include "receipts/EstornoRecibos.h"
 
 #include "common/data/ExclusaoSite.h"
-#include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
 #include "common/library/FuncoesData.h"
 #include "entries/ParcelasProprietario.h"
+#include "ledger/Livro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
@@ -282,8 +282,8 @@ void devolverTitulos(const QSqlDatabase &db, int recibo)
 void contrapartida(const QSqlDatabase &db, const Lado &lado, bool deImovel, const QVariantMap &cabecalho, int recibo)
 {
     const QString mes = cabecalho.value(col(lado.pc, "MESREF")).toString();
-    EstornoLancamento e;
-    e.recLocPro = QLatin1String(lado.livro);
+    Razao::Estorno e;
+    e.origem = QLatin1String(lado.livro);
     e.codigo = recibo;
     e.semCodigo = true;
     e.tipo = lado.proprietario ? QStringLiteral("E") : QStringLiteral("S");
@@ -300,7 +300,7 @@ void contrapartida(const QSqlDatabase &db, const Lado &lado, bool deImovel, cons
             .toString();
     e.documento = (deImovel ? QStringLiteral("Imv ") : QStringLiteral("Loc ")) + codigo.toString() + u'-' + mes;
     e.historico = (deImovel ? QStringLiteral("Estorno Rec Imóvel ") : QStringLiteral("Estorno Rec Aluguel ")) + nome;
-    EstornarLancamento(db, e);
+    Razao::Estornar(db, e);
 }
 
 QString garantiaDaConfiguracao(const QSqlDatabase &db)
@@ -332,7 +332,7 @@ Resultado estornar(const QSqlDatabase &db, Origem origem, int recibo)
     if (!lado.proprietario)
         devolverTitulos(db, recibo);
     if (doFormulario(origem))
-        ExcluirLancamentoDaOrigem(db, QLatin1String(lado.livro), recibo);
+        Razao::ExcluirDaOrigem(db, QLatin1String(lado.livro), recibo);
     else
         contrapartida(db, lado, deImovel, cabecalho, recibo);
 

@@ -1,11 +1,12 @@
 #include "receipts/QuitacaoRecibos.h"
 
-#include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesData.h"
+#include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/EscritaLinha.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/firebird/LimiteEspera.h"
@@ -13,8 +14,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 #include <stdexcept>
@@ -162,55 +161,8 @@ private:
     QHash<int, QList<Linha>> m_porImovel;
 };
 
-// A statement run many times in one transaction (a receipt's items, its
-// consumed entries), prepared again only when its text changes. Values bound.
-class ComandoRepetido
-{
-public:
-    explicit ComandoRepetido(const QSqlDatabase &db)
-        : m_db(db)
-    {
-    }
-
-    int Executar(const QString &sql, const QVariantMap &valores)
-    {
-        if (sql != m_sql) {
-            m_q = QSqlQuery(m_db);
-            if (!m_q.prepare(sql))
-                throw ErroBanco::de(m_q.lastError(), sql);
-            m_sql = sql;
-        }
-        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
-            m_q.bindValue(u':' + i.key(), i.value());
-        if (!m_q.exec())
-            throw ErroBanco::de(m_q.lastError(), sql);
-        return m_q.numRowsAffected();
-    }
-
-    // A row of `tabela` with the columns of `linha`.
-    void Inserir(const QString &tabela, const QVariantMap &linha)
-    {
-        QStringList colunas, parametros;
-        for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
-            colunas << i.key();
-            parametros << u':' + i.key();
-        }
-        Executar(QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(u','), parametros.join(u',')), linha);
-    }
-
-private:
-    QSqlDatabase m_db;
-    QSqlQuery m_q;
-    QString m_sql;
-};
-
-void InserirRegistro(const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha)
-{
-    ComandoRepetido(db).Inserir(tabela, linha);
-}
-
-// The bank titles of the rental and month still open at the bank.
-// A title with the columns a write-off changes, as they were before it.
+// The bank titles of the rental and month still open at the bank, with the
+// columns a write-off changes as they were before it.
 struct Titulo
 {
     QVariant conta, nossoNumero, situacao, enviadoSite, baixaManual, dataPagamento, valorPago;
@@ -389,18 +341,21 @@ private:
             l.insert(QStringLiteral("RL_LOCATARIO"), c["RL_LOCATARIO"]);
             l.insert(QStringLiteral("RL_RECEBIDOVIA"), formaPagamento());
         }
-        InserirRegistro(m_db, m_lado.cabecalho, l);
+        InserirLinha(m_db, m_lado.cabecalho, l);
     }
 
+    // The receipt's line in the cash book, or in the bank account when the
+    // bank received it. A receipt that moved no money posts nothing.
     void lancar() const
     {
         const Linha &c = m_r.cabecalho;
-        LancamentoLivro l;
+        Razao::Lancamento l;
+        l.livro = m_o.recebidoPeloBanco ? Razao::Livro::ContaCorrente : Razao::Livro::Caixa;
         l.data = c["RL_DATAPGTO"].toDate();
         l.valor = c.dinheiro("RL_VALORPAGO");
-        l.recLocPro = m_lado.origem;
+        l.origem = m_lado.origem;
         l.codigo = m_numero;
-        l.contaCobranca = c.inteiro("CONTABANCARIAVINCULADA");
+        l.conta = c.inteiro("CONTABANCARIAVINCULADA");
         const QString mes = m_r.mes();
         if (m_r.locacao()) {
             l.documento = QStringLiteral("Loc %1-%2").arg(m_r.locacao()).arg(mes);
@@ -415,10 +370,13 @@ private:
             l.tipo = QStringLiteral("S");
             l.historico = QStringLiteral("Imóvel - ") + c.texto("CL_NOME_1");
         }
-        if (m_o.recebidoPeloBanco)
-            InserirLancamentoContaCorrente(m_db, l);
-        else
-            InserirLancamentoCaixa(m_db, l);
+        if (l.valor.isZero())
+            return;
+        try {
+            Razao::Lancar(m_db, l);
+        } catch (const Razao::LancamentoRecusado &e) {
+            throw ReciboRecusado(DoQue(m_r) + QStringLiteral(": ") + e.mensagem());
+        }
     }
 
     // The receipt's titles still open at the bank, written off by hand with
@@ -433,7 +391,7 @@ private:
             q.setParam(QStringLiteral("PCONTA"), t.conta);
             q.setParam(QStringLiteral("PNOSSONUMERO"), t.nossoNumero);
             q.execSql();
-            InserirRegistro(m_db, QStringLiteral("RECIBLOCTITULOS"),
+            InserirLinha(m_db, QStringLiteral("RECIBLOCTITULOS"),
                             {{QStringLiteral("RT_RECIBO"), m_numero},
                              {QStringLiteral("RT_CONTA"), t.conta},
                              {QStringLiteral("RT_NOSSONUMERO"), t.nossoNumero},
@@ -486,7 +444,7 @@ private:
                 l.insert(QStringLiteral("DRL_TAXAADMOPCAO"), i["DRP_TAXAADMOPCAO"]);
             }
         }
-        m_insercaoItens.Inserir(m_lado.itens, l);
+        m_escrita.Inserir(m_lado.itens, l);
     }
 
     // Removes the pending entry an item consumed. Scheduled instalments are
@@ -496,7 +454,7 @@ private:
     {
         if (!Positivo(codigo) || Positivo(i["DRL_LANCPRG"]) || i.texto("DRL_TIPO") == QStringLiteral("D"))
             return;
-        const int removidos = m_exclusoes.Executar(
+        const int removidos = m_escrita.Executar(
             QStringLiteral("delete from %1 where %2CODIGO = :PCODIGO").arg(m_lado.lancamentos, m_lado.prefixoLancamento),
             {{QStringLiteral("PCODIGO"), codigo}});
         if (removidos == 1)
@@ -540,12 +498,11 @@ private:
             DerivarNovoLancLoc(l);
             l.insert(QStringLiteral("LL_CODIGO"), ChaveLancLoc(m_db));
         }
-        InserirRegistro(m_db, m_lado.lancamentos, l);
+        InserirLinha(m_db, m_lado.lancamentos, l);
     }
 
     const QSqlDatabase &m_db;
-    ComandoRepetido m_insercaoItens{m_db};
-    ComandoRepetido m_exclusoes{m_db};
+    EscritaLinha m_escrita{m_db};
     const Lado &m_lado;
     const OpcoesQuitacao &m_o;
     const Recibo &m_r;

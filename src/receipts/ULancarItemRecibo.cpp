@@ -11,6 +11,7 @@
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/EscritaLinha.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -35,22 +36,6 @@ namespace {
 const QString Preencha = QStringLiteral("Preencha os campos corretamente antes de gravar!");
 
 ds::Field &Recibo(TFrm_RecibosLocacoes &r, const char *campo) { return r.CdsRecLocTemp().field(QString::fromLatin1(campo)); }
-
-// A row inserted with every value bound.
-void InserirLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha)
-{
-    QStringList colunas, parametros;
-    for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
-        colunas << i.key();
-        parametros << u':' + i.key();
-    }
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("insert into ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
-             QStringLiteral(") values (") + parametros.join(QStringLiteral(", ")) + u')');
-    for (auto i = linha.cbegin(); i != linha.cend(); ++i)
-        q.setParam(i.key(), i.value());
-    q.execSql();
-}
 
 QString PercentualTexto(Currency c)
 {

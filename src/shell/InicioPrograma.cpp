@@ -9,6 +9,7 @@
 #include "common/data/UDM_2.h"
 #include "common/reports/UFiltroCidades.h"
 #include "common/reports/UFiltro_AgendaTelefonica.h"
+#include "ledger/Livro.h"
 #include "platform/ui/Dialogos.h"
 #include "shell/AplicacaoVelquora.h"
 #include "common/forms/RegistroJanelas.h"
@@ -60,6 +61,7 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     QGuiApplication::setApplicationDisplayName(TituloAplicacao);
     Dialogos::DefinirTituloAplicacao(TituloAplicacao);
 
+    Razao::Instalar();
     DM = std::make_unique<TDM>();
     DM->MostrarStatus = [this](const QString &texto) { m_splash->Informar(texto); };
     DM->MostrarAtividade = [this](const QString &texto) { m_splash->Carregando(texto); };

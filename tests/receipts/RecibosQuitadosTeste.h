@@ -3,7 +3,9 @@
 #include "DataModuloTeste.h"
 #include "Reais.h"
 
-#include "common/data/LancamentosLivros.h"
+#include "ledger/Livro.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/EscritaLinha.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -50,19 +52,14 @@ inline void Cadastros(const DataModuloTeste &m)
              "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (1, 30)",
              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_GARANTIA) values (1, 1, 20, 'N', 'S')",
              "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_GARANTIA) values (7, 1, 20, 'N', 'N')",
-             "insert into CONFIGURACOES_COBRANCA (CC_CODIGO) values (7)",
+             "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA) values (7, 'N')",
          })
         m.executar(QString::fromLatin1(sql));
 }
 
 inline void inserir(const DataModuloTeste &m, const QString &tabela, const QVariantMap &linha)
 {
-    QStringList colunas = linha.keys();
-    SqlQuery q(m.db());
-    q.setSql(QStringLiteral("insert into %1 (%2) values (:%3)").arg(tabela, colunas.join(u','), colunas.join(QStringLiteral(",:"))));
-    for (const QString &c : colunas)
-        q.setParam(c, linha.value(c));
-    q.execSql();
+    InserirLinha(m.db(), tabela, linha);
 }
 
 inline Currency total(const Recibo &r)
@@ -76,13 +73,21 @@ inline Currency total(const Recibo &r)
 inline void lancar(const DataModuloTeste &m, const Recibo &r, const char *origem, const QString &documento, const QString &tipo,
                    const QString &historico)
 {
-    LancamentoLivro l{r.pagamento, documento, tipo, total(r), historico, QString::fromLatin1(origem), r.numero};
-    if (r.livro == Livro::Caixa)
-        InserirLancamentoCaixa(m.db(), l);
-    else if (r.livro == Livro::Banco) {
-        l.contaCobranca = 7;
-        InserirLancamentoContaCorrente(m.db(), l);
-    }
+    if (r.livro == Livro::Nenhum || total(r).isZero())
+        return;
+    Razao::Lancamento l;
+    l.livro = r.livro == Livro::Caixa ? Razao::Livro::Caixa : Razao::Livro::ContaCorrente;
+    l.data = r.pagamento;
+    l.documento = documento;
+    l.tipo = tipo;
+    l.valor = total(r);
+    l.historico = historico;
+    l.origem = QString::fromLatin1(origem);
+    l.codigo = r.numero;
+    l.conta = r.livro == Livro::Banco ? 7 : 0;
+    Transacao t(m.db());
+    Razao::Lancar(m.db(), l);
+    t.commit();
 }
 
 inline void QuitarLocatario(const DataModuloTeste &m, const Recibo &r)

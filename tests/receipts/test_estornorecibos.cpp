@@ -172,8 +172,11 @@ TEST(EstornoRecibos, LancamentoDoLivroPorOrigem)
         SCOPED_TRACE(c.nome);
         Estorno e;
         // Another line of today: the counter-entry takes the day's next sequence.
-        InserirLancamentoCaixa(e.m.db(), {QDate(2024, 5, 20), "X", "E", Reais("1,00"), "OUTRO", "0", 99});
-        InserirLancamentoContaCorrente(e.m.db(), {QDate(2024, 5, 20), "X", "E", Reais("1,00"), "OUTRO", "0", 99, 0, QString(), 7});
+        for (const Razao::Livro livro : {Razao::Livro::Caixa, Razao::Livro::ContaCorrente}) {
+            Transacao t(e.m.db());
+            Razao::Lancar(e.m.db(), {livro, QDate(2024, 5, 20), 7, "X", "OUTRO", "E", Reais("1,00"), "0", 99});
+            t.commit();
+        }
         const Recibo r{.itens = {{"A", "1000,00"}, {"L", "100,00"}}, .livro = c.livro, .locacao = c.locacao};
         c.proprietario ? QuitarProprietario(e.m, r) : QuitarLocatario(e.m, r);
         e.estornar(c.origem);

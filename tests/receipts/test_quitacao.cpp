@@ -277,8 +277,8 @@ class OpcoesDaQuitacao : public Quitacao, public ::testing::WithParamInterface<C
 TEST_P(OpcoesDaQuitacao, GravaItensELancamentoConformeAEscolha)
 {
     const CasoOpcoes &c = GetParam();
-    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO) values (1, 'S')"));
-    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO) values (3, 'N')"));
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO, CC_GERARCOBRANCA) values (1, 'S', 'N')"));
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO, CC_GERARCOBRANCA) values (3, 'N', 'N')"));
     Contratos(1);
     Executar(1);
     // A description line under the rent, as the run writes when the agency itemises.
@@ -611,7 +611,7 @@ TEST_F(Quitacao, OItemRecusadoDesfazORecibotodo)
 
 TEST_F(Quitacao, RecibosDeProprietariosDaLocacaoECoproprietarioEDoImovel)
 {
-    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO) values (1, 'S')"));
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO, CC_GERARCOBRANCA) values (1, 'S', 'N')"));
     RecibosProprietarios();
     opcoes.recebidoPeloBanco = true;
 

@@ -7,6 +7,7 @@
 #include "platform/data/Conexao.h"
 #include "platform/firebird/CriacaoBanco.h"
 #include "shell/CopiaSeguranca.h"
+#include "CaminhosTeste.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "shell/ULogin.h"
 #include "shell/UsuarioLogado.h"
+#include "CaminhosTeste.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "platform/ini/IniFile.h"
 #include "shell/ThreadConnection_ClientController.h"
 #include "shell/UPrincipal.h"
+#include "CaminhosTeste.h"
 
 #include <QAction>
 #include <QDialog>

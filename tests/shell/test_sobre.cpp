@@ -3,6 +3,7 @@
 #include "ImpressaoQt.h"
 #include "shell/RotinasPrincipal.h"
 #include "shell/USobre.h"
+#include "CaminhosTeste.h"
 
 #include <QLabel>
 #include <QTest>

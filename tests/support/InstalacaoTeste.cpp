@@ -4,8 +4,10 @@
 #include "common/data/AtualizacaoBanco.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/library/Instalacao.h"
+#include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 #include "platform/firebird/CriacaoBanco.h"
+#include "CaminhosTeste.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -147,6 +149,8 @@ InstalacaoTeste::InstalacaoTeste(Opcoes opcoes)
         throw std::runtime_error("sem pasta temporária");
     Instalacao::DefinirPastaExecutavel(m_dir.path());
     Instalacao::DefinirModoInstalacao(QStringLiteral("REDE_INTERNA"));
+    // As the program's start-up: the data module reaches the books through the ledger.
+    Razao::Instalar();
     QDir raiz(m_dir.path());
     raiz.mkpath(QStringLiteral("PERSONALIZADO"));
     raiz.mkpath(QStringLiteral("sql"));

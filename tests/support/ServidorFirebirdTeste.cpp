@@ -3,6 +3,7 @@
 #include "InstalacaoTeste.h"
 
 #include "platform/firebird/CriacaoBanco.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>

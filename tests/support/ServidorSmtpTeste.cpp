@@ -1,4 +1,5 @@
 #include "ServidorSmtpTeste.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QJsonDocument>

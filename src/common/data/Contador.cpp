@@ -2,10 +2,8 @@
 
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/EscritaLinha.h"
 #include "platform/data/SqlQuery.h"
-
-#include <QRegularExpression>
-#include <stdexcept>
 
 namespace {
 
@@ -13,24 +11,16 @@ namespace {
 constexpr int ConflitoAtualizacao = -913;
 constexpr int Tentativas = 100;
 
-QString Identificador(const QString &nome)
-{
-    static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
-    if (!valido.match(nome).hasMatch())
-        throw std::invalid_argument("nome de tabela ou coluna inválido: " + nome.toStdString());
-    return u'"' + nome + u'"';
-}
-
 } // namespace
 
 qint64 AvancarContador(const QSqlDatabase &db, const QString &tabela, const QString &coluna, const QString &colunaChave,
                        const QVariant &chave)
 {
-    const QString c = Identificador(coluna);
-    QString sql = QStringLiteral("UPDATE ") + Identificador(tabela) + QStringLiteral(" SET ") + c + QStringLiteral(" = COALESCE(")
+    const QString c = IdentificadorSql(coluna);
+    QString sql = QStringLiteral("UPDATE ") + IdentificadorSql(tabela) + QStringLiteral(" SET ") + c + QStringLiteral(" = COALESCE(")
                   + c + QStringLiteral(", 0) + 1");
     if (!colunaChave.isEmpty())
-        sql += QStringLiteral(" WHERE ") + Identificador(colunaChave) + QStringLiteral(" = :PCHAVE");
+        sql += QStringLiteral(" WHERE ") + IdentificadorSql(colunaChave) + QStringLiteral(" = :PCHAVE");
     sql += QStringLiteral(" RETURNING ") + c;
 
     SqlQuery q(db);

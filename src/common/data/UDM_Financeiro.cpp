@@ -1,6 +1,7 @@
 // The finance tables: day sequences of the two books, the defaults and
 // look-ups of payables and receivables, the instalment rule, the payment
 // methods' schedules.
+#include "common/data/PortaLivros.h"
 #include "common/data/UDM.h"
 #include "platform/core/Relogio.h"
 
@@ -63,7 +64,28 @@ ds::DataSet::Evento novaLinhaDoLivro(TDM &dm, Cadeia &livro, const QString &pref
     return [&dm, &livro, prefixo](ds::DataSet &d) {
         definir(d, prefixo + QStringLiteral("DATA"), Relogio::Hoje());
         definir(d, prefixo + QStringLiteral("TIPO"), QStringLiteral("E"));
-        dm.DefinirChave(livro);
+        dm.DefinirChave(livro, true);
+    };
+}
+
+// The book lines the screens edit follow the ledger's rules: its day
+// sequence, and its checks of date, direction, value, origin and account
+// before a line is stored (an empty bank account becomes the default one).
+void regrasDoLivro(Cadeia &livro, const QString &prefixo)
+{
+    livro.regras.chave = ChaveNova{prefixo + QStringLiteral("SEQ"), {prefixo + QStringLiteral("DATA")}, ChaveNova::Inicio::Nenhum};
+    livro.regras.chave->aoGravar = [prefixo](Cadeia &c) {
+        return PortaLivros::Instalada().sequenciaDoDia(c.dst().database(), c.tabela(), c.field(prefixo + QStringLiteral("DATA")).asDate());
+    };
+    livro.regras.antesDeGravar = [&livro, prefixo](ds::DataSet &d) {
+        QVariantMap linha;
+        for (const ds::Field *f : d.fields())
+            if (f->name().startsWith(prefixo))
+                linha.insert(f->name(), f->type() == FieldType::Currency ? f->asCurrency().toVariant() : f->value());
+        PortaLivros::Instalada().verificar(livro.dst().database(), livro.tabela(), linha);
+        const QString conta = QStringLiteral("CC_COBRANCA");
+        if (linha.contains(conta) && d.findField(conta))
+            definir(d, conta, linha.value(conta));
     };
 }
 
@@ -137,7 +159,7 @@ void TDM::ligarFinanceiro()
     cds_contacorrente.declarar({{"CC_COBRANCA", FieldType::Integer, 0, "Conta", 0, "000"}});
     CamposDinheiro(cds_contacorrente, {QStringLiteral("CC_VALOR")});
     for (const auto &[livro, prefixo] : {std::pair{&cds_caixa, QStringLiteral("CX_")}, std::pair{&cds_contacorrente, QStringLiteral("CC_")}}) {
-        livro->regras.chave = ChaveNova{prefixo + QStringLiteral("SEQ"), {prefixo + QStringLiteral("DATA")}, ChaveNova::Inicio::Nenhum};
+        regrasDoLivro(*livro, prefixo);
         livro->regras.aoIniciar = novaLinhaDoLivro(*this, *livro, prefixo);
         livro->setPacketRecords(120);
         livro->setIndexFieldNames(prefixo + QStringLiteral("DATA;") + prefixo + QStringLiteral("SEQ"));

@@ -4,7 +4,7 @@
 // or a bank account, written, replaced and removed with the row.
 #include "common/data/UDM_Vendas.h"
 
-#include "common/data/LancamentosLivros.h"
+#include "common/data/PortaLivros.h"
 #include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_Reservas.h"
@@ -87,6 +87,20 @@ struct LinhaVenda
     bool operator==(const LinhaVenda &) const = default;
     bool lancada() const { return destino == QStringLiteral("C") || destino == QStringLiteral("B"); }
 };
+
+QString LivroDoDestino(const QString &destino)
+{
+    return destino == QStringLiteral("C") ? QStringLiteral("CAIXA") : QStringLiteral("CONTACORRENTE");
+}
+
+// Removes the sale-ledger line (origin "0") of that code from its book; an
+// empty code names none.
+void ExcluirLinhaVenda(const QSqlDatabase &db, const QString &destino, const QVariant &codigo)
+{
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
+        return;
+    PortaLivros::Instalada().excluirDaOrigem(db, LivroDoDestino(destino), QStringLiteral("0"), codigo.toInt());
+}
 
 } // namespace
 
@@ -246,11 +260,8 @@ void TDM::ligarVendaLancamentos()
         if (delta.kind != ds::UpdateKind::Delete)
             return;
         const QString destino = delta.oldValue(QStringLiteral("VL_LANCARCAIXACONTACORRENTE")).toString();
-        const QVariant codigo = delta.oldValue(QStringLiteral("VL_LANCAMENTOCODIGO"));
-        if (destino == QStringLiteral("C"))
-            ExcluirLancamentoCaixa(vl.dst().database(), codigo);
-        else if (destino == QStringLiteral("B"))
-            ExcluirLancamentoContaCorrente(vl.dst().database(), codigo);
+        if (destino == QStringLiteral("C") || destino == QStringLiteral("B"))
+            ExcluirLinhaVenda(vl.dst().database(), destino, delta.oldValue(QStringLiteral("VL_LANCAMENTOCODIGO")));
     };
     LigarCadeia(vl);
     LigarConsulta(vl, {"VL_CORRETOR", "corretor", "CO_CODIGO", "CO_NOME", "CORRETORES"});
@@ -300,12 +311,8 @@ void TDM::linhaDaVenda(DataSet &d)
     }
     auto transacao = std::make_unique<Transacao>(db);
     try {
-        if (temLinha) {
-            if (gravada->destino == QStringLiteral("C"))
-                ExcluirLancamentoCaixa(db, codigoGravado);
-            else
-                ExcluirLancamentoContaCorrente(db, codigoGravado);
-        }
+        if (temLinha)
+            ExcluirLinhaVenda(db, gravada->destino, codigoGravado);
         codigo.clear();
         if (realizada && nova.lancada())
             codigo.setValue(inserirLinhaVenda(d, nova.destino));
@@ -330,22 +337,25 @@ int TDM::inserirLinhaVenda(DataSet &d, const QString &destino)
         q.open();
         historico = QStringLiteral("Venda.") + venda + QStringLiteral(" - ") + q.value(0).toString();
     }
-    LancamentoLivro l;
-    l.data = CampoDe(d, "VL_DATA").asDate();
-    l.documento = QStringLiteral("V.") + venda + QStringLiteral("/Cor.") + corretor;
-    l.tipo = TextoDoCampo(d, "VL_DEBCRED") == QStringLiteral("D") ? QStringLiteral("S") : QStringLiteral("E");
-    l.valor = CampoDe(d, "VL_VALOR").asCurrency();
-    l.historico = historico;
-    l.recLocPro = QStringLiteral("0");
+    QVariantMap linha{{QStringLiteral("DATA"), CampoDe(d, "VL_DATA").asDate()},
+                      {QStringLiteral("DOCUMENTO"), QString(QStringLiteral("V.") + venda + QStringLiteral("/Cor.") + corretor)},
+                      {QStringLiteral("TIPO"), TextoDoCampo(d, "VL_DEBCRED") == QStringLiteral("D") ? QStringLiteral("S") : QStringLiteral("E")},
+                      {QStringLiteral("VALOR"), CampoDe(d, "VL_VALOR").asCurrency().toVariant()},
+                      {QStringLiteral("HISTORICO"), historico},
+                      {QStringLiteral("RECLOCPRO"), QStringLiteral("0")}};
     const bool inteiro = ehInteiro(CodigoDestinoLancamento);
     if (destino == QStringLiteral("C")) {
         if (!inteiro)
             CodigoDestinoLancamento.clear();
-        l.agencia = CodigoDestinoLancamento;
-        return InserirLancamentoCaixa(db, l);
+        linha.insert(QStringLiteral("AGENCIA"), CodigoDestinoLancamento);
+    } else {
+        if (!inteiro)
+            CodigoDestinoLancamento = QStringLiteral("0");
+        linha.insert(QStringLiteral("COBRANCA"), CodigoDestinoLancamento.toInt());
     }
-    if (!inteiro)
-        CodigoDestinoLancamento = QStringLiteral("0");
-    l.contaCobranca = CodigoDestinoLancamento.toInt();
-    return InserirLancamentoContaCorrente(db, l);
+    const QString prefixo = destino == QStringLiteral("C") ? QStringLiteral("CX_") : QStringLiteral("CC_");
+    QVariantMap colunas;
+    for (auto i = linha.cbegin(); i != linha.cend(); ++i)
+        colunas.insert(prefixo + i.key(), i.value());
+    return PortaLivros::Instalada().lancar(db, LivroDoDestino(destino), colunas);
 }

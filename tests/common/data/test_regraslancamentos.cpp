@@ -137,3 +137,62 @@ TEST_F(DuasEstacoesTest, ARefusedSaveLeavesNothingOfItself)
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 0);
     EXPECT_EQ(NovoCodigoRepasse(m.db()), 1) << "the refused save's link went back with it";
 }
+
+TEST(RegrasLancamentos, KeysCountTheCodesCopiedIntoReceiptItems)
+{
+    DataModuloTeste m;
+    EXPECT_EQ(ChaveLancLoc(m.db()), 1);
+    EXPECT_EQ(ChaveLancPro(m.db()), 1);
+    EXPECT_EQ(ChaveLancPrg(m.db()), 1);
+    for (const char *sql : {"insert into RECIBPRO (RP_CODIGO) values (1)", "insert into RECIBLOC (RL_CODIGO) values (1)",
+                            "insert into LANCPRO (LP_CODIGO) values (40)", "insert into LANCLOC (LL_CODIGO) values (7)",
+                            "insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LANCLOC, DRP_LANCPRG) values (1, 1, 55, 9)",
+                            "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LANCPRG) values (1, 1, 12)"})
+        m.executar(QString::fromLatin1(sql));
+    EXPECT_EQ(ChaveLancPro(m.db()), 56);
+    EXPECT_EQ(ChaveLancPrg(m.db()), 13);
+    EXPECT_EQ(ChaveLancLoc(m.db()), 8);
+}
+
+TEST(RegrasLancamentos, NewEntriesDeriveTheirLink)
+{
+    using Mapa = QVariantMap;
+    const auto S = [](const char *t) { return QVariant(QString::fromLatin1(t)); };
+    struct Caso
+    {
+        void (*regra)(QVariantMap &);
+        Mapa antes;
+        Mapa esperado;
+    };
+    const Caso casos[] = {
+        // Tenant entries: a supplier without payable is marked -1 and stays a supplier;
+        // pass-on 0 or empty is no pass-on.
+        {DerivarNovoLancLoc, {{"LL_REPASSARPARA", S("FORNECEDOR")}}, {{"LL_REPASSARPARA", S("FORNECEDOR")}, {"LL_CONTAPAGAR", -1}}},
+        {DerivarNovoLancLoc, {{"LL_REPASSARPARA", S("PROPRIETARIO")}, {"LL_CODLANCREPASSE", 0}}, {{"LL_REPASSARPARA", S("IMOBILIARIA")}}},
+        {DerivarNovoLancLoc, {{"LL_REPASSARPARA", S("IMOBILIARIA")}, {"LL_CODLANCREPASSE", 7}}, {{"LL_REPASSARPARA", S("PROPRIETARIO")}}},
+        {DerivarNovoLancLoc, {{"LL_REPASSARPARA", S("IMOBILIARIA")}, {"LL_CONTAPAGAR", 12}}, {{"LL_REPASSARPARA", S("FORNECEDOR")}}},
+        // Owner entries, in the rule's order: a payable wins over a pass-on.
+        {DerivarNovoLancPro, {{"LP_REPASSARPARA", S("IMOBILIARIA")}, {"LP_CODLANCREPASSE", 5}}, {{"LP_REPASSARPARA", S("LOCATARIO")}}},
+        {DerivarNovoLancPro, {{"LP_CODLANCREPASSE", 5}, {"LP_CONTAPAGAR", 3}}, {{"LP_REPASSARPARA", S("FORNECEDOR")}}},
+        {DerivarNovoLancPro, {{"LP_REPASSARPARA", S("FORNECEDOR")}}, {{"LP_REPASSARPARA", S("FORNECEDOR")}, {"LP_CONTAPAGAR", -1}}},
+        {DerivarNovoLancPro, {{"LP_DEBCRED", S("C")}, {"LP_CODLANCREPASSE", 0}}, {{"LP_REPASSARPARA", S("IMOBILIARIA")}}},
+        {DerivarNovoLancPro, {{"LP_DEBCRED", S("D")}}, {{"LP_REPASSARPARA", QVariant()}}},
+        // Programmed entries.
+        {DerivarNovoLancPrg, {{"LLP_REPASSARPARA", S("IMOBILIARIA")}, {"LLP_REPASSAR", S("S")}, {"LLP_LOCPROP", S("P")}},
+         {{"LLP_REPASSARPARA", S("LOCATARIO")}}},
+        {DerivarNovoLancPrg, {{"LLP_REPASSARPARA", S("IMOBILIARIA")}, {"LLP_REPASSAR", S("S")}, {"LLP_LOCPROP", S("L")}},
+         {{"LLP_REPASSARPARA", S("PROPRIETARIO")}}},
+        {DerivarNovoLancPrg, {{"LLP_REPASSARPARA", S("PROPRIETARIO")}, {"LLP_REPASSAR", S("N")}}, {{"LLP_REPASSAR", S("S")}}},
+        {DerivarNovoLancPrg, {{"LLP_REPASSARPARA", S("FORNECEDOR")}, {"LLP_REPASSAR", S("S")}, {"LLP_LOCPROP", S("L")}},
+         {{"LLP_REPASSARPARA", S("FORNECEDOR")}, {"LLP_CONTAPAGAR", -1}}},
+        {DerivarNovoLancPrg, {{"LLP_REPASSARPARA", S("IMOBILIARIA")}, {"LLP_REPASSAR", S("N")}}, {{"LLP_REPASSARPARA", S("IMOBILIARIA")}}},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        QVariantMap l = c.antes;
+        c.regra(l);
+        for (auto it = c.esperado.begin(); it != c.esperado.end(); ++it)
+            EXPECT_EQ(l.value(it.key()).toString(), it.value().toString()) << "case " << n << " " << it.key().toStdString();
+        ++n;
+    }
+}

@@ -8,6 +8,7 @@
 #include "common/forms/CadastroPai.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/SqlQuery.h"
+#include "CaminhosTeste.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

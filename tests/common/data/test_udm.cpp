@@ -7,6 +7,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 #include "platform/firebird/CriacaoBanco.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -438,6 +439,7 @@ TEST(Configuracoes, ColumnsAndTypes)
     {"CF_VENCITEMBOLETO", "text 1"},
     {"CF_QUITARRECIBOSCONSULTA", "text 1"},
     {"CF_CODLANCREPASSE", "integer"},
+    {"CF_CODLANCLIVROS", "integer"},
     {"CF_OBRIGSUBTIPO", "text 1"},
     {"CF_MULTAFORMA", "text 1"},
     {"CF_MULTADIAS", "integer"},
@@ -540,7 +542,7 @@ TEST(Configuracoes, ColumnsAndTypes)
     QMap<QString, QString> esperados;
     for (const auto &[coluna, tipo] : esperado)
         esperados.insert(QString::fromLatin1(coluna), QString::fromLatin1(tipo));
-    EXPECT_EQ(lidos.size(), 245);
+    EXPECT_EQ(lidos.size(), 246);
     for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
         EXPECT_EQ(lidos.value(it.key(), QStringLiteral("<falta>")), it.value()) << it.key().toStdString();
     for (auto it = lidos.cbegin(); it != lidos.cend(); ++it)

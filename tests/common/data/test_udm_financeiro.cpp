@@ -30,18 +30,23 @@ TEST_F(FinanceiroTest, EachDayOfTheBooksStartsAtSequenceOne)
         const char *data;
         const char *seq;
         const char *tipo;
+        const char *valor;
         const char *tabela;
     } livros[] = {
-        {dm().cds_caixa, "CX_DATA", "CX_SEQ", "CX_TIPO", "CAIXA"},
-        {dm().cds_contacorrente, "CC_DATA", "CC_SEQ", "CC_TIPO", "CONTACORRENTE"},
+        {dm().cds_caixa, "CX_DATA", "CX_SEQ", "CX_TIPO", "CX_VALOR", "CAIXA"},
+        {dm().cds_contacorrente, "CC_DATA", "CC_SEQ", "CC_TIPO", "CC_VALOR", "CONTACORRENTE"},
     };
+    // Lines the ledger takes: a value, and a default bank account.
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO, CC_GERARCOBRANCA) values (1, 'S', 'N')"));
     for (const auto &l : livros) {
         SCOPED_TRACE(l.tabela);
         relogio.definir(QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
         l.livro.open();
+        const auto valor = [&] { campo(l.livro, l.valor).setValue(QVariant::fromValue(Currency::fromCents(1000))); };
         const auto lancar = [&] {
             l.livro.append();
             const int mostrado = campo(l.livro, l.seq).asInteger();
+            valor();
             l.livro.post();
             return mostrado;
         };
@@ -49,12 +54,14 @@ TEST_F(FinanceiroTest, EachDayOfTheBooksStartsAtSequenceOne)
         EXPECT_EQ(campo(l.livro, l.data).asDate(), QDate(2024, 5, 20));
         EXPECT_EQ(campo(l.livro, l.tipo).asString(), "E");
         EXPECT_EQ(campo(l.livro, l.seq).asInteger(), 1);
+        valor();
         l.livro.post();
         EXPECT_EQ(lancar(), 2);
 
         // Begun on the 20th, posted on the 21st: it keeps its date and that day's next sequence.
         l.livro.append();
         relogio.definir(QDateTime(QDate(2024, 5, 21), QTime(9, 0)));
+        valor();
         l.livro.post();
         EXPECT_EQ(campo(l.livro, l.data).asDate(), QDate(2024, 5, 20));
         EXPECT_EQ(campo(l.livro, l.seq).asInteger(), 3);
@@ -87,7 +94,7 @@ TEST_F(FinanceiroTest, BlankRecordsTakeTheirBookSequenceWhenPosted)
 
 TEST_F(FinanceiroTest, BankLinesShowTheirAccountsAgencyWithoutWritingIt)
 {
-    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_AGENCIA) values (1, 7)"));
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_AGENCIA, CC_GERARCOBRANCA) values (1, 7, 'N')"));
     Cadeia &conta = dm().cds_contacorrente;
     conta.open();
     conta.append();

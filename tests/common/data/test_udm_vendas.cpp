@@ -29,7 +29,7 @@ protected:
                  "IM_OFERTA_LOCACAO) values (8, 'Rua Oito, 8', 1, 'S', 'N', 'D', 'N', 'S')",
                  "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA) "
                  "values (9, 'Rua Nove, 9', 1, 'S', 'N', 'D', 'S')",
-                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO) values (2, 'S')",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_CONTAPADRAO, CC_GERARCOBRANCA) values (2, 'S', 'N')",
              })
             m.executar(QString::fromUtf8(sql));
         m.dm.AtualizarStatusImovel = [this](int imovel) { status << imovel; };
@@ -166,6 +166,7 @@ TEST_F(VendasTest, RealisedLedgerRowsPostTheirLineOnceAndKeepItInStep)
     // A debit of a broker with a long name, to the default bank account; its
     // delete removes exactly its line.
     m.executar(QStringLiteral("insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_CODIGO) values ('2025-05-15', 1, 40)"));
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_CODLANCLIVROS = 40"));
     dm().CodigoDestinoLancamento = QStringLiteral("AG1");
     Cadeia &debito = lancamento("B", "300,00", "M", "5");
     campo(debito, "VL_DEBCRED").setValue(QStringLiteral("D"));

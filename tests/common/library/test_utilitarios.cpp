@@ -2,6 +2,7 @@
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
 #include "platform/data/SqlQuery.h"
+#include "CaminhosTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>

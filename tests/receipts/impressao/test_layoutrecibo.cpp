@@ -7,6 +7,7 @@
 #include "platform/textprint/DocumentoTexto.h"
 #include "platform/textprint/TrabalhoTexto.h"
 #include "receipts/LayoutRecibo.h"
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>

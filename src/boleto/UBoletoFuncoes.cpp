@@ -1,0 +1,178 @@
+#include "boleto/UBoletoFuncoes.h"
+
+#include "boleto/UBoletoErro.h"
+#include "platform/data/FormatoDelphi.h"
+
+namespace {
+
+int valorDigito(QChar c, const QString &numero)
+{
+    if (c < u'0' || c > u'9')
+        throw EBoleto(QStringLiteral("\"%1\" não é um número válido").arg(numero));
+    return c.unicode() - u'0';
+}
+
+// Upper case as the system's code page has it, whatever the process locale
+// says ("i" is "I" under a Turkish locale too).
+QChar maiuscula(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z')
+        return QChar(char16_t(u - 0x20));
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
+        return QChar(char16_t(u - 0x20));
+    return c;
+}
+
+bool permitido(QChar c)
+{
+    static const QString sinais = QStringLiteral("`~'\"@!#$%^&*()_-+=|/\\{}[]:;,.<>");
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')
+        || sinais.contains(c);
+}
+
+QChar semAcento(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xC0 && u <= 0xC4)
+        return u'A';
+    if (u == 0xC7)
+        return u'C';
+    if (u >= 0xC8 && u <= 0xCB)
+        return u'E';
+    if (u >= 0xCC && u <= 0xCF)
+        return u'I';
+    if (u == 0xD1)
+        return u'N';
+    if (u >= 0xD2 && u <= 0xD6)
+        return u'O';
+    if (u >= 0xD9 && u <= 0xDC)
+        return u'U';
+    return u' ';
+}
+
+} // namespace
+
+QString Modulo10(const QString &Numero)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = Numero.size() - 1; i >= 0; --i) {
+        const QChar c = Numero.at(i);
+        if (c < u'0' || c > u'9')
+            return QString();
+        const int produto = (c.unicode() - u'0') * peso;
+        soma += produto / 10 + produto % 10;
+        peso = peso == 2 ? 1 : 2;
+    }
+    return QString::number((10 - soma % 10) % 10);
+}
+
+QString Modulo11(const QString &Numero, int PesoMaximo, bool RetornarResto)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = Numero.size() - 1; i >= 0; --i) {
+        soma += valorDigito(Numero.at(i), Numero) * peso;
+        peso = peso >= PesoMaximo ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    if (RetornarResto)
+        return QString::number(resto);
+    const int digito = 11 - resto;
+    return QString::number(digito >= 10 ? 0 : digito);
+}
+
+QString Modulo11X(const QString &Numero)
+{
+    int soma = 0;
+    int peso = 9;
+    for (qsizetype i = Numero.size() - 1; i >= 0; --i) {
+        soma += valorDigito(Numero.at(i), Numero) * peso;
+        peso = peso <= 2 ? 9 : peso - 1;
+    }
+    const int resto = soma % 11;
+    return resto == 10 ? QStringLiteral("X") : QString::number(resto);
+}
+
+QString CalcularFatorVencimento(const QDate &Data)
+{
+    if (!Data.isValid())
+        return QStringLiteral("0");
+    // FEBRABAN: the four digits ran out on 21/02/2025 (9999); the factor
+    // restarts at 1000 the next day and every 9000 days after.
+    const qint64 dias = QDate(1997, 10, 7).daysTo(Data);
+    const qint64 fator = dias < 1000 ? dias : 1000 + (dias - 1000) % 9000;
+    return QString::number(fator);
+}
+
+QString CalcularFatorVencimento(const QDateTime &Data)
+{
+    return CalcularFatorVencimento(Data.date());
+}
+
+QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
+{
+    const char16_t f = Preenchimento.unicode();
+    const bool alfanumerico = (f >= u'0' && f <= u'9') || (f >= u'A' && f <= u'Z') || (f >= u'a' && f <= u'z');
+    const QChar p = alfanumerico ? maiuscula(Preenchimento) : QChar(u' ');
+    qsizetype inicio = 0;
+    qsizetype fim = Texto.size();
+    while (inicio < fim && Texto.at(inicio).unicode() <= u' ')
+        ++inicio;
+    while (fim > inicio && Texto.at(fim - 1).unicode() <= u' ')
+        --fim;
+    QString limpo(fim - inicio, Qt::Uninitialized);
+    for (qsizetype i = inicio; i < fim; ++i) {
+        const QChar c = maiuscula(Texto.at(i));
+        limpo[i - inicio] = permitido(c) ? c : semAcento(c);
+    }
+    if (Tamanho <= 0)
+        return QString();
+    if (Alinhamento) {
+        limpo.truncate(Tamanho);
+        return limpo + QString(Tamanho - limpo.size(), p);
+    }
+    if (limpo.size() > Tamanho)
+        limpo = limpo.right(Tamanho);
+    return QString(Tamanho - limpo.size(), p) + limpo;
+}
+
+QString FormatarMascara(const QString &Mascara, const QString &Valor)
+{
+    return ds::Formato::FormatMaskText(Mascara, Valor);
+}
+
+bool IsRetornoCNAB240(const QStringList &Linhas)
+{
+    if (Linhas.isEmpty() || Linhas.first().size() < 143)
+        return false;
+    const QChar c = Linhas.first().at(142);
+    return c == u'2' || c == u'3' || c == u'4' || c == u'5';
+}
+
+QString PreencherEsquerda(const QString &Texto, const QString &Caractere, int Tamanho)
+{
+    if (Caractere.isEmpty() || Texto.size() >= Tamanho)
+        return Texto;
+    QString r = Texto;
+    while (r.size() < Tamanho)
+        r.prepend(Caractere);
+    return r;
+}
+
+QString InteiroComZeros(qint64 Numero, int Tamanho)
+{
+    return PreencherEsquerda(QString::number(Numero), QStringLiteral("0"), Tamanho);
+}
+
+QString SeEntao(bool Condicao, const QString &SeVerdadeiro, const QString &SeFalso)
+{
+    return Condicao ? SeVerdadeiro : SeFalso;
+}
+
+QString Espacos(int Quantidade)
+{
+    return QString(std::max(0, Quantidade), u' ');
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Check digits and fixed-width text helpers that every bank class and file
+// writer of the slip engine uses.
+
+// Weights 2, 1, 2, 1, … from the last digit, the digits of the products
+// summed; the empty text when Numero holds anything but digits.
+QString Modulo10(const QString &Numero);
+// Weights 2 up to PesoMaximo from the last digit, again from 2; the check
+// digit (11 - r, 10 and 11 become 0) or with RetornarResto the remainder r.
+// A character that is no digit raises EBoleto naming the text.
+QString Modulo11(const QString &Numero, int PesoMaximo = 9, bool RetornarResto = false);
+// Weights 9 down to 2 from the last digit, again from 9; the remainder as
+// one character, "X" for 10.
+QString Modulo11X(const QString &Numero);
+
+// The due factor of the barcode: days from 07/10/1997; from 1000 on it runs
+// 1000 … 9999 and restarts at 1000 (22/02/2025 is 1000 again). No date: "0".
+QString CalcularFatorVencimento(const QDate &Data);
+QString CalcularFatorVencimento(const QDateTime &Data);
+
+// The text cleaned for a bank file and brought to exactly Tamanho characters:
+// upper case by a fixed table (never the process locale), accented capitals
+// folded to their plain letters, any other character outside the allowed set
+// made a blank; Alinhamento true keeps the first characters and fills on the
+// right, false keeps the last and fills on the left. A filler that is no
+// letter or digit is a blank.
+QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento = QLatin1Char(' '));
+
+QString FormatarMascara(const QString &Mascara, const QString &Valor);
+// Position 143 of the first line is "2", "3", "4" or "5".
+bool IsRetornoCNAB240(const QStringList &Linhas);
+// Texto prefixed with Caractere until it is Tamanho long; a longer text or an
+// empty filler leaves it as it is.
+QString PreencherEsquerda(const QString &Texto, const QString &Caractere, int Tamanho);
+QString InteiroComZeros(qint64 Numero, int Tamanho);
+QString SeEntao(bool Condicao, const QString &SeVerdadeiro, const QString &SeFalso);
+QString Espacos(int Quantidade);

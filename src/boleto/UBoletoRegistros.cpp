@@ -1,0 +1,360 @@
+#include "boleto/UBoletoRegistros.h"
+
+#include "boleto/UBoletoErro.h"
+#include "boleto/UBoletoFuncoes.h"
+#include "boleto/UBoletoTitulo.h"
+#include "platform/core/Digitos.h"
+#include "platform/core/Windows1252.h"
+
+namespace {
+
+CampoRegistro campo(const QString &nome, int posicao, int tamanho, TipoCampo tipo, OrigemCampo origem = {})
+{
+    CampoRegistro c;
+    c.nome = nome;
+    c.posicao = posicao;
+    c.tamanho = tamanho;
+    c.tipo = tipo;
+    c.origem = std::move(origem);
+    return c;
+}
+
+int larguraData(FormatoData f)
+{
+    return f == FormatoData::DDMMAAAA || f == FormatoData::AAAAMMDD ? 8 : 6;
+}
+
+int larguraHora(FormatoHora f)
+{
+    return f == FormatoHora::HHMMSS ? 6 : 4;
+}
+
+QString formatoDataQt(FormatoData f)
+{
+    switch (f) {
+    case FormatoData::DDMMAA: return QStringLiteral("ddMMyy");
+    case FormatoData::DDMMAAAA: return QStringLiteral("ddMMyyyy");
+    case FormatoData::AAAAMMDD: return QStringLiteral("yyyyMMdd");
+    case FormatoData::AAMMDD: return QStringLiteral("yyMMdd");
+    }
+    return {};
+}
+
+qint64 potencia10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Why a value refused its field.
+class Recusa
+{
+public:
+    explicit Recusa(QString motivo) : motivo(std::move(motivo)) {}
+    QString motivo;
+};
+
+QString comZeros(qint64 numero, int tamanho, const QString &mostrado)
+{
+    if (numero < 0)
+        throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado));
+    const QString texto = QString::number(numero);
+    if (texto.size() > tamanho)
+        throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(mostrado).arg(tamanho));
+    return QString(tamanho - texto.size(), u'0') + texto;
+}
+
+QString escreverCampo(const CampoRegistro &c, const ValorCampo &v)
+{
+    switch (c.tipo) {
+    case TipoCampo::Texto:
+        return FormatarCampo(TextoDe(v), c.tamanho, c.alinharEsquerda.value_or(true),
+                             c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
+    case TipoCampo::Numero:
+        return FormatarCampo(TextoDe(v), c.tamanho, c.alinharEsquerda.value_or(false),
+                             c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
+    case TipoCampo::Inteiro: {
+        if (const QString *texto = std::get_if<QString>(&v)) {
+            const QString t = texto->trimmed();
+            if (!SoDigitos(t))
+                throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
+            if (t.size() > c.tamanho)
+                throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(t).arg(c.tamanho));
+            return QString(c.tamanho - t.size(), u'0') + t;
+        }
+        const qint64 n = InteiroDe(v);
+        return comZeros(n, c.tamanho, QString::number(n));
+    }
+    case TipoCampo::Valor: {
+        const Currency valor = ValorDe(v);
+        const qint64 divisor = potencia10(4 - c.decimais);
+        const qint64 unidades = valor.units();
+        // Integer arithmetic on the fixed-point units, halves away from zero.
+        const qint64 n = (unidades >= 0 ? unidades + divisor / 2 : unidades - divisor / 2) / divisor;
+        return comZeros(n, c.tamanho, valor.toBr());
+    }
+    case TipoCampo::Data: {
+        const QDate d = DataDe(v);
+        return d.isValid() ? d.toString(formatoDataQt(c.formatoData)) : QString(c.tamanho, u'0');
+    }
+    case TipoCampo::Hora: {
+        const QTime h = HoraDe(v);
+        if (!h.isValid())
+            return QString(c.tamanho, u'0');
+        return h.toString(c.formatoHora == FormatoHora::HHMMSS ? QStringLiteral("HHmmss") : QStringLiteral("HHmm"));
+    }
+    case TipoCampo::Constante:
+        return c.constante;
+    case TipoCampo::Brancos:
+        return QString(c.tamanho, u' ');
+    case TipoCampo::Zeros:
+        return QString(c.tamanho, u'0');
+    }
+    return {};
+}
+
+// Digits of the field's form; a two-digit year above the pivot is 19yy.
+QDate lerData(const QString &t, FormatoData f, int anoPivo)
+{
+    const auto n = [&t](int de, int tamanho) { return t.mid(de, tamanho).toInt(); };
+    const auto seculo = [anoPivo](int aa) { return aa > anoPivo ? 1900 + aa : 2000 + aa; };
+    switch (f) {
+    case FormatoData::DDMMAA: return QDate(seculo(n(4, 2)), n(2, 2), n(0, 2));
+    case FormatoData::DDMMAAAA: return QDate(n(4, 4), n(2, 2), n(0, 2));
+    case FormatoData::AAAAMMDD: return QDate(n(0, 4), n(4, 2), n(6, 2));
+    case FormatoData::AAMMDD: return QDate(seculo(n(0, 2)), n(2, 2), n(4, 2));
+    }
+    return QDate();
+}
+
+[[noreturn]] void erroLeitura(const ContextoLeitura &ctx, const CampoRegistro &c, const QString &motivo)
+{
+    throw EBoleto(MensagemErroLinha(ctx.arquivo, ctx.linha, c.nome, motivo));
+}
+
+} // namespace
+
+CampoRegistro CampoRegistro::lendo(DestinoCampo d) const
+{
+    CampoRegistro c = *this;
+    c.destino = std::move(d);
+    return c;
+}
+
+CampoRegistro CampoRegistro::Texto(const QString &nome, int posicao, int tamanho, OrigemCampo origem)
+{
+    return campo(nome, posicao, tamanho, TipoCampo::Texto, std::move(origem));
+}
+
+CampoRegistro CampoRegistro::Numero(const QString &nome, int posicao, int tamanho, OrigemCampo origem)
+{
+    return campo(nome, posicao, tamanho, TipoCampo::Numero, std::move(origem));
+}
+
+CampoRegistro CampoRegistro::Inteiro(const QString &nome, int posicao, int tamanho, OrigemCampo origem)
+{
+    return campo(nome, posicao, tamanho, TipoCampo::Inteiro, std::move(origem));
+}
+
+CampoRegistro CampoRegistro::Valor(const QString &nome, int posicao, int tamanho, OrigemCampo origem, int decimais)
+{
+    CampoRegistro c = campo(nome, posicao, tamanho, TipoCampo::Valor, std::move(origem));
+    c.decimais = decimais;
+    return c;
+}
+
+CampoRegistro CampoRegistro::Data(const QString &nome, int posicao, int tamanho, FormatoData formato, OrigemCampo origem)
+{
+    CampoRegistro c = campo(nome, posicao, tamanho, TipoCampo::Data, std::move(origem));
+    c.formatoData = formato;
+    return c;
+}
+
+CampoRegistro CampoRegistro::Hora(const QString &nome, int posicao, int tamanho, FormatoHora formato, OrigemCampo origem)
+{
+    CampoRegistro c = campo(nome, posicao, tamanho, TipoCampo::Hora, std::move(origem));
+    c.formatoHora = formato;
+    return c;
+}
+
+CampoRegistro CampoRegistro::Constante(const QString &nome, int posicao, const QString &texto)
+{
+    CampoRegistro c = campo(nome, posicao, int(texto.size()), TipoCampo::Constante);
+    c.constante = texto;
+    return c;
+}
+
+CampoRegistro CampoRegistro::Brancos(int posicao, int tamanho)
+{
+    return campo(QStringLiteral("Brancos"), posicao, tamanho, TipoCampo::Brancos);
+}
+
+CampoRegistro CampoRegistro::Zeros(int posicao, int tamanho)
+{
+    return campo(QStringLiteral("Zeros"), posicao, tamanho, TipoCampo::Zeros);
+}
+
+QString ConferirLayout(const LayoutRegistro &Layout)
+{
+    int proxima = 1;
+    for (const CampoRegistro &c : Layout.campos) {
+        const QString nome = QStringLiteral("%1 \"%2\" (%3-%4)").arg(Layout.nome, c.nome).arg(c.posicao).arg(c.fim());
+        if (c.tamanho <= 0)
+            return nome + QStringLiteral(": tamanho %1").arg(c.tamanho);
+        if (c.posicao != proxima)
+            return nome + QStringLiteral(": começa em %1, a posição seguinte ao campo anterior é %2").arg(c.posicao).arg(proxima);
+        if (c.tipo == TipoCampo::Data && c.tamanho != larguraData(c.formatoData))
+            return nome + QStringLiteral(": a data pede %1 posições").arg(larguraData(c.formatoData));
+        if (c.tipo == TipoCampo::Hora && c.tamanho != larguraHora(c.formatoHora))
+            return nome + QStringLiteral(": a hora pede %1 posições").arg(larguraHora(c.formatoHora));
+        if (c.tipo == TipoCampo::Valor && (c.decimais < 0 || c.decimais > 4))
+            return nome + QStringLiteral(": %1 casas decimais").arg(c.decimais);
+        if (c.tipo == TipoCampo::Constante) {
+            if (c.constante.size() != c.tamanho)
+                return nome + QStringLiteral(": a constante tem %1 caracteres").arg(c.constante.size());
+            for (QChar ch : c.constante) {
+                if (!Windows1252::contem(ch))
+                    return nome + QStringLiteral(": a constante tem um caractere fora da página de código 1252");
+            }
+        }
+        proxima = c.fim() + 1;
+    }
+    if (proxima != Layout.tamanho + 1)
+        return QStringLiteral("%1: os campos cobrem %2 posições de %3").arg(Layout.nome).arg(proxima - 1).arg(Layout.tamanho);
+    return QString();
+}
+
+QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto)
+{
+    QString registro;
+    registro.reserve(Layout.tamanho);
+    const auto recusar = [&](const QString &nomeCampo, const QString &motivo) {
+        if (Contexto.titulo) {
+            throw EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): o campo \"%4\" %5")
+                              .arg(Contexto.titulo->NossoNumero, Layout.banco, Layout.nome, nomeCampo, motivo));
+        }
+        throw EBoleto(QStringLiteral("O registro do banco %1 (layout %2) não pode ser gravado: o campo \"%3\" %4")
+                          .arg(Layout.banco, Layout.nome, nomeCampo, motivo));
+    };
+    for (const CampoRegistro &c : Layout.campos) {
+        try {
+            const ValorCampo valor = c.origem ? c.origem(Contexto) : ValorCampo();
+            registro += escreverCampo(c, valor);
+        } catch (const Recusa &r) {
+            recusar(c.nome, r.motivo);
+        }
+    }
+    if (registro.size() != Layout.tamanho)
+        recusar(QStringLiteral("registro"), QStringLiteral("tem %1 caracteres; o layout pede %2").arg(registro.size()).arg(Layout.tamanho));
+    for (QChar ch : registro) {
+        if (!Windows1252::contem(ch))
+            recusar(QStringLiteral("registro"), QStringLiteral("tem um caractere fora da página de código 1252"));
+    }
+    if (Windows1252::codificar(registro).size() != Layout.tamanho)
+        recusar(QStringLiteral("registro"), QStringLiteral("não tem %1 bytes na página de código 1252").arg(Layout.tamanho));
+    return registro;
+}
+
+ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, const QString &Linha,
+                    const ContextoLeitura &Contexto)
+{
+    const QString bruto = Linha.mid(Campo.posicao - 1, Campo.tamanho);
+    const QString texto = bruto.trimmed();
+    switch (Campo.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Numero:
+        return texto;
+    case TipoCampo::Inteiro:
+        if (texto.isEmpty())
+            return qint64(0);
+        if (!SoDigitos(texto))
+            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é um número").arg(bruto));
+        return texto.toLongLong();
+    case TipoCampo::Valor:
+        if (texto.isEmpty())
+            return Currency();
+        if (!SoDigitos(texto) || texto.size() > 18)
+            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é um valor").arg(bruto));
+        return Currency::fromUnits(texto.toLongLong() * potencia10(4 - Campo.decimais));
+    case TipoCampo::Data: {
+        if (texto.isEmpty() || texto.count(u'0') == texto.size())
+            return QDate();
+        QDate d;
+        if (SoDigitos(texto) && texto.size() == Campo.tamanho)
+            d = lerData(texto, Campo.formatoData, Layout.anoPivo);
+        if (!d.isValid())
+            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é uma data").arg(bruto));
+        return d;
+    }
+    case TipoCampo::Hora: {
+        if (texto.isEmpty())
+            return QTime();
+        const QTime h = QTime::fromString(texto, Campo.formatoHora == FormatoHora::HHMMSS ? QStringLiteral("HHmmss")
+                                                                                           : QStringLiteral("HHmm"));
+        if (!h.isValid())
+            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é uma hora").arg(bruto));
+        return h;
+    }
+    case TipoCampo::Constante:
+        if (bruto != Campo.constante)
+            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, Campo.constante));
+        return bruto;
+    case TipoCampo::Brancos:
+    case TipoCampo::Zeros:
+        return ValorCampo();
+    }
+    return ValorCampo();
+}
+
+void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLeitura &Contexto)
+{
+    for (const CampoRegistro &c : Layout.campos) {
+        const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);
+        if (c.destino)
+            c.destino(Contexto, valor);
+    }
+}
+
+QString MensagemErroLinha(const QString &Arquivo, int Linha, const QString &Campo, const QString &Motivo)
+{
+    return QStringLiteral("Arquivo %1, linha %2, campo \"%3\": %4").arg(Arquivo).arg(Linha).arg(Campo, Motivo);
+}
+
+QString TextoDe(const ValorCampo &valor)
+{
+    if (const QString *t = std::get_if<QString>(&valor))
+        return *t;
+    if (const qint64 *n = std::get_if<qint64>(&valor))
+        return QString::number(*n);
+    return QString();
+}
+
+qint64 InteiroDe(const ValorCampo &valor)
+{
+    if (const qint64 *n = std::get_if<qint64>(&valor))
+        return *n;
+    return 0;
+}
+
+Currency ValorDe(const ValorCampo &valor)
+{
+    if (const Currency *v = std::get_if<Currency>(&valor))
+        return *v;
+    return Currency();
+}
+
+QDate DataDe(const ValorCampo &valor)
+{
+    if (const QDate *d = std::get_if<QDate>(&valor))
+        return *d;
+    return QDate();
+}
+
+QTime HoraDe(const ValorCampo &valor)
+{
+    if (const QTime *h = std::get_if<QTime>(&valor))
+        return *h;
+    return QTime();
+}

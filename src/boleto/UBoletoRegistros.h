@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class TBoletoRemessa;
+class TBoletoTitulo;
+
+// A bank's record layouts as tables of fields: the engine writes and reads
+// every record by walking its table, so a bank unit holds data and the few
+// rules that differ, never hand-built strings.
+
+enum class TipoCampo {
+    Texto,      // upper case, left-aligned, blank-filled, cut at the right
+    Numero,     // an identifier kept as text: right-aligned, zero-filled
+    Inteiro,    // a count, number or days: refused when negative or wider
+    Valor,      // money in cents (or `decimais` places): refused when negative or wider
+    Data,       // `formatoData`; no date is zeros
+    Hora,       // `formatoHora`; no time is zeros
+    Constante,  // `constante` as it stands
+    Brancos,
+    Zeros,
+};
+
+enum class FormatoData { DDMMAA, DDMMAAAA, AAAAMMDD, AAMMDD };
+enum class FormatoHora { HHMMSS, HHMM };
+
+using ValorCampo = std::variant<std::monostate, QString, qint64, Currency, QDate, QTime>;
+
+// What a record is written from: the file, the title of a detail (none for a
+// header or trailer), the record's sequence in the file and the file's totals.
+struct ContextoRegistro
+{
+    const TBoletoRemessa *remessa = nullptr;
+    const TBoletoTitulo *titulo = nullptr;
+    int sequencial = 0;
+    int quantidadeTitulos = 0;
+    Currency valorTotal;
+};
+
+// Where a record read goes: the file and the title being filled.
+struct ContextoLeitura
+{
+    QString arquivo;
+    int linha = 0;
+    TBoletoRemessa *remessa = nullptr;
+    TBoletoTitulo *titulo = nullptr;
+};
+
+using OrigemCampo = std::function<ValorCampo(const ContextoRegistro &)>;
+using DestinoCampo = std::function<void(ContextoLeitura &, const ValorCampo &)>;
+
+struct CampoRegistro
+{
+    QString nome;
+    int posicao = 1;  // from 1, as the banks' manuals count
+    int tamanho = 1;
+    TipoCampo tipo = TipoCampo::Brancos;
+    OrigemCampo origem;
+    DestinoCampo destino;
+    QString constante;
+    FormatoData formatoData = FormatoData::DDMMAA;
+    FormatoHora formatoHora = FormatoHora::HHMMSS;
+    int decimais = 2;
+    // Texto and Numero: the side the text keeps and the filler, when a
+    // bank's layout differs from the type's own.
+    std::optional<bool> alinharEsquerda;
+    QChar preenchimento;
+
+    int fim() const { return posicao + tamanho - 1; }
+    CampoRegistro lendo(DestinoCampo d) const;
+
+    static CampoRegistro Texto(const QString &nome, int posicao, int tamanho, OrigemCampo origem = {});
+    static CampoRegistro Numero(const QString &nome, int posicao, int tamanho, OrigemCampo origem = {});
+    static CampoRegistro Inteiro(const QString &nome, int posicao, int tamanho, OrigemCampo origem = {});
+    static CampoRegistro Valor(const QString &nome, int posicao, int tamanho, OrigemCampo origem = {}, int decimais = 2);
+    static CampoRegistro Data(const QString &nome, int posicao, int tamanho, FormatoData formato, OrigemCampo origem = {});
+    static CampoRegistro Hora(const QString &nome, int posicao, int tamanho, FormatoHora formato, OrigemCampo origem = {});
+    static CampoRegistro Constante(const QString &nome, int posicao, const QString &texto);
+    static CampoRegistro Brancos(int posicao, int tamanho);
+    static CampoRegistro Zeros(int posicao, int tamanho);
+};
+
+struct LayoutRegistro
+{
+    QString banco;  // three digits
+    QString nome;   // "CNAB400 detalhe"
+    int tamanho = 400;
+    QList<CampoRegistro> campos;
+    // Two-digit years above it are 19yy, the others 20yy.
+    int anoPivo = 69;
+};
+
+// Empty when the fields tile the record from 1 to its length, in order, each
+// of a width its type can hold; otherwise what is wrong.
+QString ConferirLayout(const LayoutRegistro &Layout);
+
+// One record of exactly Layout.tamanho characters of the code page. A value
+// that does not fit its field raises EBoleto naming bank, layout, title (its
+// our-number) and field; nothing is cut to its last digits.
+QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto);
+
+// One field's value from a record line.
+ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, const QString &Linha,
+                    const ContextoLeitura &Contexto);
+// Every field with a destination handed its value; a field that cannot be
+// read raises EBoleto naming file, line and field.
+void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLeitura &Contexto);
+
+// "Arquivo …, linha …, campo "…": …": how a return file that cannot be read
+// is reported.
+QString MensagemErroLinha(const QString &Arquivo, int Linha, const QString &Campo, const QString &Motivo);
+
+// Typed reads of a value, for the destinations.
+QString TextoDe(const ValorCampo &valor);
+qint64 InteiroDe(const ValorCampo &valor);
+Currency ValorDe(const ValorCampo &valor);
+QDate DataDe(const ValorCampo &valor);
+QTime HoraDe(const ValorCampo &valor);

@@ -1,0 +1,210 @@
+#include "boleto/UBoletoRemessa.h"
+
+#include "boleto/UBoletoBancos.h"
+#include "boleto/UBoletoErro.h"
+#include "boleto/UBoletoFuncoes.h"
+#include "boleto/UBoletoRegistros.h"
+#include "platform/core/Windows1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString &semClasse()
+{
+    static const QString texto = QStringLiteral("Processamento de arquivos remessa / retorno para o banco %1 não está disponível");
+    return texto;
+}
+
+qsizetype semBrancosFinais(const QString &linha)
+{
+    qsizetype n = linha.size();
+    while (n > 0 && linha.at(n - 1) == u' ')
+        --n;
+    return n;
+}
+
+// Lines split at CR LF, LF or CR; what ends the file after its last record
+// (line ends, blank lines, a Ctrl-Z) is dropped.
+QStringList linhasDoArquivo(QString texto)
+{
+    qsizetype fim = texto.size();
+    while (fim > 0) {
+        const QChar c = texto.at(fim - 1);
+        if (c != u'\r' && c != u'\n' && c != u'\x1a' && c != u' ')
+            break;
+        --fim;
+    }
+    texto.truncate(fim);
+    QStringList linhas;
+    if (texto.isEmpty())
+        return linhas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        linhas.append(texto.mid(inicio, i - inicio));
+        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    linhas.append(texto.mid(inicio));
+    return linhas;
+}
+
+} // namespace
+
+int TamanhoRegistro(TLayoutArquivo Layout)
+{
+    switch (Layout) {
+    case laCNAB240: return 240;
+    case laCNAB400: return 400;
+    case laOutro: return 0;
+    }
+    return 0;
+}
+
+QString NomeLayoutArquivo(TLayoutArquivo Layout)
+{
+    switch (Layout) {
+    case laCNAB240: return QStringLiteral("CNAB240");
+    case laCNAB400: return QStringLiteral("CNAB400");
+    case laOutro: return QStringLiteral("outro");
+    }
+    return QString();
+}
+
+TBoletoRemessa::TBoletoRemessa(QObject *owner)
+    : QObject(owner)
+{
+}
+
+bool TBoletoRemessa::GerarRemessa()
+{
+    if (Titulos.Count() == 0)
+        throw EBoleto(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
+    QStringList linhas;
+    if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
+        TipoMovimento = tmRemessa;
+    const QString banco = CodigoBancoFormatado(Titulos[0].Cedente.ContaBancaria.Banco.Codigo());
+    const auto classe = ClasseComOperacao(NomeClasseBanco(banco), OperacaoBanco::GerarRemessa, semClasse().arg(banco),
+                                          QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível").arg(banco));
+    // One file holds one bank's titles.
+    for (int i = 1; i < Titulos.Count(); ++i) {
+        const QString outro = CodigoBancoFormatado(Titulos[i].Cedente.ContaBancaria.Banco.Codigo());
+        if (outro != banco)
+            throw EBoleto(QStringLiteral("O título %1 é do banco %2 e não pode ser gravado no arquivo remessa do banco %3")
+                              .arg(Titulos[i].NossoNumero, outro, banco));
+    }
+    const int tamanho = TamanhoRegistro(LayoutArquivo);
+    const auto indisponivel = [&] {
+        return EBoleto(QStringLiteral("A geração de arquivo remessa no layout %1 para o banco %2 não está disponível")
+                           .arg(NomeLayoutArquivo(LayoutArquivo), banco));
+    };
+    // A bank that does not write the layout answers false: that is an error
+    // here, so no caller marks titles sent in a file that does not exist.
+    if (tamanho == 0 || !classe->GerarRemessa(*this, linhas) || linhas.isEmpty())
+        throw indisponivel();
+
+    QByteArray conteudo;
+    conteudo.reserve(linhas.size() * (tamanho + 2));
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QByteArray registro = Windows1252::codificar(linhas.at(i));
+        bool naPagina = true;
+        for (QChar c : linhas.at(i))
+            naPagina = naPagina && Windows1252::contem(c);
+        if (registro.size() != tamanho || !naPagina) {
+            throw EBoleto(QStringLiteral("O registro %1 do arquivo remessa do banco %2 tem %3 caracteres%4; o layout %5 pede %6")
+                              .arg(i + 1)
+                              .arg(banco)
+                              .arg(linhas.at(i).size())
+                              .arg(naPagina ? QString() : QStringLiteral(" e um caractere fora da página de código 1252"))
+                              .arg(NomeLayoutArquivo(LayoutArquivo))
+                              .arg(tamanho));
+        }
+        conteudo += registro;
+        conteudo += "\r\n";
+    }
+
+    QSaveFile arquivo(NomeArquivo);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
+        throw EBoleto(QStringLiteral("Não foi possível gravar o arquivo remessa %1: %2").arg(NomeArquivo, arquivo.errorString()));
+    return true;
+}
+
+bool TBoletoRemessa::LerRetorno()
+{
+    Titulos.Clear();
+    const QFileInfo info(NomeArquivo);
+    if (NomeArquivo.isEmpty() || !info.isFile())
+        throw EBoleto(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
+    QFile arquivo(NomeArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EBoleto(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(NomeArquivo, arquivo.errorString()));
+    QStringList linhas = linhasDoArquivo(Windows1252::decodificar(arquivo.readAll()));
+    if (linhas.size() < 3)
+        return false;
+
+    const qsizetype primeira = semBrancosFinais(linhas.first());
+    QString banco;
+    if (primeira <= 240) {
+        LayoutArquivo = laCNAB240;
+        linhas.first() = linhas.first().leftJustified(240, u' ');
+        if (!IsRetornoCNAB240(linhas))
+            throw EBoleto(NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+        banco = linhas.first().left(3);
+    } else if (primeira == 400) {
+        LayoutArquivo = laCNAB400;
+        if (!linhas.first().startsWith(QLatin1String("02RETORNO01COBRANCA")))
+            throw EBoleto(NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+        banco = linhas.first().mid(76, 3);
+    } else {
+        LayoutArquivo = laOutro;
+        throw EBoleto(NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
+    }
+    TipoMovimento = tmRetorno;
+
+    // Every record whole and of the layout's length: CNAB 240 lines may lose
+    // their trailing blanks on the way, CNAB 400 lines end with their
+    // sequence number; nothing but blanks may follow a record.
+    const int tamanho = TamanhoRegistro(LayoutArquivo);
+    const auto erro = [this](int linha, const QString &campo, const QString &motivo) {
+        return EBoleto(MensagemErroLinha(NomeArquivo, linha, campo, motivo));
+    };
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        QString &linha = linhas[i];
+        const qsizetype util = semBrancosFinais(linha);
+        if (util == 0)
+            throw erro(int(i + 1), QStringLiteral("registro"), QStringLiteral("linha vazia"));
+        if (util > tamanho)
+            throw erro(int(i + 1), QStringLiteral("registro"),
+                       QStringLiteral("tem caracteres além da posição %1 do layout %2").arg(tamanho).arg(NomeLayoutArquivo(LayoutArquivo)));
+        if (LayoutArquivo == laCNAB400 && util < tamanho)
+            throw erro(int(i + 1), QStringLiteral("registro"),
+                       QStringLiteral("tem %1 caracteres; o layout CNAB400 pede 400").arg(util));
+        linha = linha.left(tamanho).leftJustified(tamanho, u' ');
+    }
+    const int ultima = int(linhas.size());
+    if (LayoutArquivo == laCNAB400) {
+        if (linhas.last().at(0) != u'9')
+            throw erro(ultima, QStringLiteral("tipo de registro"), QStringLiteral("o último registro não é o trailer do arquivo (9)"));
+    } else {
+        if (linhas.last().at(7) != u'9')
+            throw erro(ultima, QStringLiteral("tipo de registro"), QStringLiteral("o último registro não é o trailer do arquivo (9)"));
+        if (linhas.at(ultima - 2).at(7) != u'5')
+            throw erro(ultima - 1, QStringLiteral("tipo de registro"), QStringLiteral("o penúltimo registro não é o trailer do lote (5)"));
+    }
+
+    const auto classe = ClasseComOperacao(NomeClasseBanco(banco), OperacaoBanco::LerRetorno, semClasse().arg(banco),
+                                          QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível").arg(banco));
+    try {
+        classe->LerRetorno(*this, linhas);
+    } catch (...) {
+        Titulos.Clear();
+        throw;
+    }
+    return true;
+}

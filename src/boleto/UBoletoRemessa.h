@@ -1,0 +1,37 @@
+#pragma once
+
+#include "boleto/UBoletoTipos.h"
+#include "boleto/UBoletoTitulo.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+// A remittance file written through the bank class of its first title, or a
+// return file read back into titles.
+class TBoletoRemessa : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TBoletoRemessa(QObject *owner = nullptr);
+
+    QString NomeArquivo;
+    int NumeroArquivo = 0;
+    QDateTime DataArquivo;
+    TLayoutArquivo LayoutArquivo = laCNAB400;
+    TTipoMovimento TipoMovimento = tmRetorno;
+    TBoletoTituloList Titulos;
+
+    // Writes every title through the first title's bank and saves the file
+    // whole (a temporary name in the same folder, renamed at the end): any
+    // failure raises EBoleto and leaves an existing file as it was.
+    bool GerarRemessa();
+    // Reads the whole file into Titulos or nothing: any failure raises
+    // EBoleto with Titulos empty. False for a file of fewer than three lines.
+    bool LerRetorno();
+};
+
+// 240 or 400 characters; 0 for laOutro.
+int TamanhoRegistro(TLayoutArquivo Layout);
+QString NomeLayoutArquivo(TLayoutArquivo Layout);

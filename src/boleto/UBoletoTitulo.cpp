@@ -1,0 +1,236 @@
+#include "boleto/UBoletoTitulo.h"
+
+#include "boleto/UBoletoBancos.h"
+#include "boleto/UBoletoCodBar.h"
+#include "boleto/UBoletoErro.h"
+#include "boleto/UBoletoFuncoes.h"
+#include "platform/core/Digitos.h"
+
+namespace {
+
+const QString &erroCodigoBarra()
+{
+    static const QString texto = QStringLiteral("Desculpe, não foi possível formular o código de barras deste boleto!");
+    return texto;
+}
+
+// Cents of a non-negative value, halves to even.
+qint64 centavosParaCodigoBarra(Currency valor)
+{
+    const qint64 unidades = valor.units();
+    qint64 centavos = unidades / 100;
+    const qint64 resto = unidades % 100;
+    if (resto > 50 || (resto == 50 && centavos % 2))
+        ++centavos;
+    return centavos;
+}
+
+} // namespace
+
+void TBoletoEndereco::Assign(const TBoletoEndereco &Origem)
+{
+    *this = Origem;
+}
+
+void TBoletoBanco::setCodigo(const QString &Valor)
+{
+    QString codigo = FormatarCampo(Valor, 3, false, QLatin1Char('0'));
+    if (codigo == QLatin1String("000"))
+        codigo.clear();
+    if (codigo != m_codigo)
+        m_codigo = codigo;
+}
+
+QString TBoletoBanco::Digito() const
+{
+    if (m_codigo.isEmpty())
+        return QString();
+    if (m_codigo == QLatin1String("748"))
+        return QStringLiteral("X");
+    return Modulo11(m_codigo, 9, false);
+}
+
+QString TBoletoBanco::Nome() const
+{
+    const QString codigo = CodigoBancoFormatado(m_codigo);
+    const auto classe = ClasseComOperacao(NomeClasseBanco(codigo), OperacaoBanco::GetNomeBanco,
+                                          QStringLiteral("O banco %1 não está disponível").arg(codigo),
+                                          QStringLiteral("O nome do banco %1 não está disponível").arg(codigo));
+    const QString nome = classe->GetNomeBanco();
+    if (classe->Operacoes().testFlag(OperacaoBanco::GetImagem))
+        m_imagem = classe->GetImagem();
+    return nome;
+}
+
+void TBoletoBanco::Assign(const TBoletoBanco &Origem)
+{
+    setCodigo(Origem.m_codigo);
+}
+
+void TBoletoContaBancaria::Assign(const TBoletoContaBancaria &Origem)
+{
+    Banco.Assign(Origem.Banco);
+    CodigoAgencia = Origem.CodigoAgencia;
+    DigitoAgencia = Origem.DigitoAgencia;
+    NumeroConta = Origem.NumeroConta;
+    DigitoConta = Origem.DigitoConta;
+    Convenio = Origem.Convenio;
+    NomeCliente = Origem.NomeCliente;
+}
+
+void TBoletoPessoa::Assign(const TBoletoPessoa &Origem)
+{
+    TipoInscricao = Origem.TipoInscricao;
+    NumeroCPFCGC = Origem.NumeroCPFCGC;
+    Nome = Origem.Nome;
+    SacadorAvalista = Origem.SacadorAvalista;
+    Endereco.Assign(Origem.Endereco);
+    ContaBancaria.Assign(Origem.ContaBancaria);
+}
+
+void TBoletoCedente::Assign(const TBoletoCedente &Origem)
+{
+    TBoletoPessoa::Assign(Origem);
+    CodigoCedente = Origem.CodigoCedente;
+    DigitoCodigoCedente = Origem.DigitoCodigoCedente;
+}
+
+TBoletoTitulo::TBoletoTitulo(QObject *owner)
+    : QObject(owner)
+{
+}
+
+TBoletoTitulo::~TBoletoTitulo() = default;
+
+void TBoletoTitulo::Assign(const TBoletoTitulo &o)
+{
+    Cedente.Assign(o.Cedente);
+    Sacado.Assign(o.Sacado);
+    PrintDialog = o.PrintDialog;
+    OcorrenciaOriginal = o.OcorrenciaOriginal;
+    DescricaoOcorrenciaOriginal = o.DescricaoOcorrenciaOriginal;
+    TipoOcorrencia = o.TipoOcorrencia;
+    MotivoRejeicaoComando = o.MotivoRejeicaoComando;
+    DescricaoMotivoRejeicaoComando = o.DescricaoMotivoRejeicaoComando;
+    LocalPagamento = o.LocalPagamento;
+    SeuNumero = o.SeuNumero;
+    LayoutNN = o.LayoutNN;
+    NossoNumero = o.NossoNumero;
+    NumeroDocumento = o.NumeroDocumento;
+    Carteira = o.Carteira;
+    VariacaoCarteira = o.VariacaoCarteira;
+    AceiteDocumento = o.AceiteDocumento;
+    EspecieDocumento = o.EspecieDocumento;
+    DataProcessamento = o.DataProcessamento;
+    DataDocumento = o.DataDocumento;
+    DataVencimento = o.DataVencimento;
+    DataOcorrencia = o.DataOcorrencia;
+    DataCredito = o.DataCredito;
+    DataAbatimento = o.DataAbatimento;
+    DataDesconto = o.DataDesconto;
+    DataMoraJuros = o.DataMoraJuros;
+    DataProtesto = o.DataProtesto;
+    DataMulta = o.DataMulta;
+    DataBaixa = o.DataBaixa;
+    Referencia = o.Referencia;
+    InstrucoesTitulo1 = o.InstrucoesTitulo1;
+    TemMulta = o.TemMulta;
+    TipoMulta = o.TipoMulta;
+    MostraInstrucaoTituloValorJurosMulta = o.MostraInstrucaoTituloValorJurosMulta;
+    CodigoTransmissao = o.CodigoTransmissao;
+    PercentualMulta = o.PercentualMulta;
+    CodAgenciaCobradora = o.CodAgenciaCobradora;
+    ValorDocumento = o.ValorDocumento;
+    ValorDespesaCobranca = o.ValorDespesaCobranca;
+    ValorAbatimento = o.ValorAbatimento;
+    ValorDesconto = o.ValorDesconto;
+    ValorMoraJuros = o.ValorMoraJuros;
+    ValorMulta = o.ValorMulta;
+    ValorIOF = o.ValorIOF;
+    ValorOutrasDespesas = o.ValorOutrasDespesas;
+    ValorOutrosCreditos = o.ValorOutrosCreditos;
+    ValorRecebido = o.ValorRecebido;
+    EmissaoBoleto = o.EmissaoBoleto;
+    TipoCarteira = o.TipoCarteira;
+    ImagemEmpresa = o.ImagemEmpresa;
+    Instrucoes = o.Instrucoes;
+    InstrucoesSemDetalhes = o.InstrucoesSemDetalhes;
+    InstrucoesInformativo = o.InstrucoesInformativo;
+    InstrucoesCompleto = o.InstrucoesCompleto;
+}
+
+QString TBoletoTitulo::GetDigitoNossoNumero() const
+{
+    const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
+    const QString mostrado = codigo == QLatin1String("999") ? QStringLiteral("001") : codigo;
+    const auto classe =
+        ClasseComOperacao(NomeClasseBanco(codigo), OperacaoBanco::CalcularDigitoNossoNumero,
+                          QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(mostrado),
+                          QStringLiteral("O cálculo do dígito do nosso número para o banco %1 não está disponível").arg(mostrado));
+    return classe->CalcularDigitoNossoNumero(*this);
+}
+
+TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
+{
+    const QString banco = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
+    const auto classe =
+        ClasseComOperacao(NomeClasseBanco(banco), OperacaoBanco::GetCampoLivreCodigoBarra,
+                          QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(banco),
+                          QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível").arg(banco));
+    // The barcode has room for ten digits of cents and nothing negative; any
+    // other value, or a free field of other than 25 digits, would make a
+    // barcode no bank reads.
+    if (ValorDocumento < Currency())
+        throw EBoleto(erroCodigoBarra());
+    const qint64 centavos = centavosParaCodigoBarra(ValorDocumento);
+    if (centavos > Q_INT64_C(9999999999))
+        throw EBoleto(erroCodigoBarra());
+    const QString fator = FormatarCampo(CalcularFatorVencimento(DataVencimento), 4, false, QLatin1Char('0'));
+    const QString campoLivre = classe->GetCampoLivreCodigoBarra(*this);
+
+    QString s;
+    s.reserve(44);
+    s += banco;
+    s += u'9';
+    s += fator;
+    s += QStringLiteral("%1").arg(centavos, 10, 10, QLatin1Char('0'));
+    s += campoLivre;
+    if (s.size() != 43 || !SoDigitos(s))
+        throw EBoleto(erroCodigoBarra());
+    QString digito = Modulo11(s, 9, false);
+    if (digito == QLatin1String("0"))
+        digito = QStringLiteral("1");
+    s.insert(4, digito);
+    return TBoletoCodBar{s};
+}
+
+QString TBoletoTitulo::GetCodigoBarra() const
+{
+    const QString codigo = GerarCodigoBarra().Codigo.trimmed();
+    if (codigo.isEmpty())
+        throw EBoleto(erroCodigoBarra());
+    return codigo;
+}
+
+QString TBoletoTitulo::GetLinhaDigitavel() const
+{
+    const QString linha = FormatarLinhaDigitavel(GerarCodigoBarra()).trimmed();
+    if (linha.isEmpty())
+        throw EBoleto(QStringLiteral("Desculpe, não foi possível formular a linha digitável deste boleto!"));
+    return linha;
+}
+
+TBoletoTitulo &TBoletoTituloList::GetItem(int Indice) const
+{
+    if (Indice < 0 || Indice >= Count())
+        throw EBoleto(QStringLiteral("Título %1 fora da lista de títulos (%2 títulos)").arg(Indice).arg(Count()));
+    return *m_titulos[std::size_t(Indice)];
+}
+
+TBoletoTitulo &TBoletoTituloList::Adicionar(const TBoletoTitulo &Titulo)
+{
+    auto copia = std::make_unique<TBoletoTitulo>();
+    copia->Assign(Titulo);
+    m_titulos.push_back(std::move(copia));
+    return *m_titulos.back();
+}

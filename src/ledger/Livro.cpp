@@ -1,0 +1,270 @@
+#include "ledger/Livro.h"
+
+#include "common/data/Contador.h"
+#include "common/data/PortaLivros.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/EscritaLinha.h"
+#include "platform/data/SqlQuery.h"
+
+#include <QStringList>
+
+namespace Razao {
+
+namespace {
+
+constexpr int ChaveDuplicada = -803;
+// Lines another workstation may have posted on the same day since the
+// caller's transaction began (it does not see them): each is passed over.
+constexpr int TentativasSequencia = 50;
+constexpr int LarguraDocumento = 15;
+constexpr int LarguraHistorico = 51;
+
+struct Tabela
+{
+    QString nome;
+    QString prefixo;
+
+    QString coluna(const char *c) const { return prefixo + QLatin1String(c); }
+};
+
+const Tabela &TabelaDe(Livro livro)
+{
+    static const Tabela caixa{QStringLiteral("CAIXA"), QStringLiteral("CX_")};
+    static const Tabela contaCorrente{QStringLiteral("CONTACORRENTE"), QStringLiteral("CC_")};
+    return livro == Livro::Caixa ? caixa : contaCorrente;
+}
+
+constexpr Livro Livros[] = {Livro::Caixa, Livro::ContaCorrente};
+
+void ExigirTransacao(const QSqlDatabase &db)
+{
+    if (!Transacao::Aberta(db))
+        throw LancamentoRecusado(QStringLiteral("O caixa e a conta corrente só recebem lançamentos dentro de uma transação."));
+}
+
+// The account a bank line without one goes to: the default account, 0 when none.
+int ContaPadrao(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select first 1 CC_CODIGO from CONFIGURACOES_COBRANCA where CC_CONTAPADRAO = 'S' order by CC_CODIGO"));
+    q.open();
+    return q.eof() ? 0 : q.value(0).toInt();
+}
+
+// An account of the bank-account book: not a collection account.
+bool ContaRecebeLancamentos(const QSqlDatabase &db, int conta)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select 1 from CONFIGURACOES_COBRANCA where CC_CODIGO = :PCONTA and CC_GERARCOBRANCA <> 'S'"));
+    q.setParam(QStringLiteral("PCONTA"), conta);
+    q.open();
+    return !q.eof();
+}
+
+bool OrigemConhecida(const QString &origem)
+{
+    static const QStringList origens{QString(), QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("B"),
+                                     QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("0")};
+    return origens.contains(origem);
+}
+
+} // namespace
+
+LancamentoRecusado::LancamentoRecusado(const QString &mensagem)
+    : ErroBanco(mensagem, 0, QString())
+{
+}
+
+int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data)
+{
+    const Tabela &t = TabelaDe(livro);
+    // Read through the book's descending index on date and sequence.
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select max(%1) from %2 where %3 = :PDATA").arg(t.coluna("SEQ"), t.nome, t.coluna("DATA")));
+    q.setParam(QStringLiteral("PDATA"), data);
+    q.open();
+    return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
+}
+
+int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
+{
+    if (!l.data.isValid() || l.data.year() < 1900)
+        throw LancamentoRecusado(QStringLiteral("Data do lançamento inválida."));
+    if (l.tipo != QStringLiteral("E") && l.tipo != QStringLiteral("S"))
+        throw LancamentoRecusado(
+            QStringLiteral("Tipo de lançamento inválido: \"%1\". Use \"E\" (entrada) ou \"S\" (saída).").arg(l.tipo));
+    if (l.valor.isZero())
+        throw LancamentoRecusado(QStringLiteral("O valor do lançamento não pode ser zero."));
+    if (l.valor.units() % 100 != 0)
+        throw LancamentoRecusado(QStringLiteral("O valor do lançamento deve ser em centavos: %1.").arg(l.valor.toSql(4)));
+    if (!OrigemConhecida(l.origem))
+        throw LancamentoRecusado(QStringLiteral("Origem de lançamento desconhecida: \"%1\".").arg(l.origem));
+    if (l.livro == Livro::Caixa)
+        return 0;
+    const int conta = l.conta != 0 ? l.conta : ContaPadrao(db);
+    if (conta == 0)
+        throw LancamentoRecusado(QStringLiteral("Informe a conta bancária do lançamento: não há conta bancária padrão."));
+    if (!ContaRecebeLancamentos(db, conta))
+        throw LancamentoRecusado(QStringLiteral("A conta bancária %1 não existe ou não recebe lançamentos.").arg(conta));
+    return conta;
+}
+
+int Lancar(const QSqlDatabase &db, const Lancamento &l)
+{
+    ExigirTransacao(db);
+    const int conta = VerificarLancamento(db, l);
+    const Tabela &t = TabelaDe(l.livro);
+    const int codigo = l.codigoProprio ? int(AvancarContador(db, QStringLiteral("CONFIGURACOES"), QStringLiteral("CF_CODLANCLIVROS")))
+                                       : l.codigo.value_or(0);
+    QVariantMap linha{{t.coluna("DATA"), l.data},
+                      {t.coluna("DOCUMENTO"), l.documento.left(LarguraDocumento)},
+                      {t.coluna("TIPO"), l.tipo},
+                      {t.coluna("VALOR"), l.valor.toVariant()},
+                      {t.coluna("HISTORICO"), l.historico.left(LarguraHistorico)},
+                      {t.coluna("RECLOCPRO"), l.origem},
+                      {t.coluna("CODIGO"), l.codigoProprio || l.codigo ? QVariant(codigo) : QVariant(QMetaType::fromType<int>())}};
+    if (l.livro == Livro::Caixa) {
+        const QString agencia = l.agencia.trimmed();
+        linha.insert(QStringLiteral("CX_CENTRODECUSTOS"), l.centroDeCustos);
+        linha.insert(QStringLiteral("CX_AGENCIA"), agencia.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(agencia.toInt()));
+    } else {
+        linha.insert(QStringLiteral("CC_COBRANCA"), conta);
+    }
+    EscritaLinha escrita(db);
+    int sequencia = SequenciaDoDia(db, l.livro, l.data);
+    for (int tentativa = 1;; ++tentativa, ++sequencia) {
+        linha.insert(t.coluna("SEQ"), sequencia);
+        try {
+            escrita.Inserir(t.nome, linha);
+            return codigo;
+        } catch (const ErroBanco &e) {
+            // The failed statement alone is undone; the transaction goes on.
+            if (e.codigo() != ChaveDuplicada || tentativa == TentativasSequencia)
+                throw;
+        }
+    }
+}
+
+int Estornar(const QSqlDatabase &db, const Estorno &e)
+{
+    ExigirTransacao(db);
+    if (e.valor.isZero())
+        return 0;
+    int escritas = 0;
+    for (const Livro livro : Livros) {
+        const Tabela &t = TabelaDe(livro);
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select first 1 %1 from %2 where %3 = :PTIPO and %4 = :PCODIGO and %5 > 0")
+                     .arg(livro == Livro::Caixa ? QStringLiteral("0") : t.coluna("COBRANCA"), t.nome, t.coluna("RECLOCPRO"),
+                          t.coluna("CODIGO"), t.coluna("SEQ")));
+        q.setParam(QStringLiteral("PTIPO"), e.origem);
+        q.setParam(QStringLiteral("PCODIGO"), e.codigo);
+        q.open();
+        if (q.eof())
+            continue;
+        Lancamento l;
+        l.livro = livro;
+        l.data = Relogio::Hoje();
+        l.conta = q.value(0).toInt();
+        l.documento = e.documento;
+        l.historico = e.historico;
+        l.tipo = e.tipo;
+        l.valor = e.valor;
+        l.origem = e.origem;
+        if (!e.semCodigo)
+            l.codigo = e.codigo;
+        q.close();
+        Lancar(db, l);
+        ++escritas;
+    }
+    return escritas;
+}
+
+int ExcluirDaOrigem(const QSqlDatabase &db, const QString &origem, int codigo, std::optional<Livro> livro)
+{
+    ExigirTransacao(db);
+    int excluidas = 0;
+    for (const Livro l : Livros) {
+        if (livro && *livro != l)
+            continue;
+        const Tabela &t = TabelaDe(l);
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select first 1 %1, %2 from %3 where %4 = :PTIPO and %5 = :PCODIGO order by %1, %2")
+                     .arg(t.coluna("DATA"), t.coluna("SEQ"), t.nome, t.coluna("RECLOCPRO"), t.coluna("CODIGO")));
+        q.setParam(QStringLiteral("PTIPO"), origem);
+        q.setParam(QStringLiteral("PCODIGO"), codigo);
+        q.open();
+        if (q.eof())
+            continue;
+        const QVariant data = q.value(0);
+        const QVariant sequencia = q.value(1);
+        q.close();
+        q.setSql(QStringLiteral("delete from %1 where %2 = :PDATA and %3 = :PSEQ").arg(t.nome, t.coluna("DATA"), t.coluna("SEQ")));
+        q.setParam(QStringLiteral("PDATA"), data);
+        q.setParam(QStringLiteral("PSEQ"), sequencia);
+        excluidas += q.execSql();
+    }
+    return excluidas;
+}
+
+namespace {
+
+Livro LivroDaTabela(const QString &tabela)
+{
+    if (tabela == QStringLiteral("CAIXA"))
+        return Livro::Caixa;
+    if (tabela == QStringLiteral("CONTACORRENTE"))
+        return Livro::ContaCorrente;
+    throw std::invalid_argument("não é um livro financeiro: " + tabela.toStdString());
+}
+
+// A line given by its columns, as the data module holds it.
+Lancamento DaLinha(const QString &tabela, const QVariantMap &linha)
+{
+    Lancamento l;
+    l.livro = LivroDaTabela(tabela);
+    const Tabela &t = TabelaDe(l.livro);
+    const auto valor = [&](const char *c) { return linha.value(t.coluna(c)); };
+    l.data = valor("DATA").toDate();
+    l.documento = valor("DOCUMENTO").toString();
+    l.historico = valor("HISTORICO").toString();
+    l.tipo = valor("TIPO").toString().trimmed();
+    l.valor = Currency::fromVariant(valor("VALOR"));
+    l.origem = valor("RECLOCPRO").toString().trimmed();
+    const QVariant codigo = valor("CODIGO");
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
+        l.codigoProprio = true;
+    else
+        l.codigo = codigo.toInt();
+    if (l.livro == Livro::Caixa) {
+        l.centroDeCustos = linha.value(QStringLiteral("CX_CENTRODECUSTOS")).toInt();
+        l.agencia = linha.value(QStringLiteral("CX_AGENCIA")).toString();
+    } else {
+        l.conta = linha.value(QStringLiteral("CC_COBRANCA")).toInt();
+    }
+    return l;
+}
+
+} // namespace
+
+void Instalar()
+{
+    PortaLivros porta;
+    porta.sequenciaDoDia = [](const QSqlDatabase &db, const QString &tabela, const QDate &data) {
+        return SequenciaDoDia(db, LivroDaTabela(tabela), data);
+    };
+    porta.verificar = [](const QSqlDatabase &db, const QString &tabela, QVariantMap &linha) {
+        const Lancamento l = DaLinha(tabela, linha);
+        const int conta = VerificarLancamento(db, l);
+        if (l.livro == Livro::ContaCorrente)
+            linha.insert(QStringLiteral("CC_COBRANCA"), conta);
+    };
+    porta.lancar = [](const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha) { return Lancar(db, DaLinha(tabela, linha)); };
+    porta.excluirDaOrigem = [](const QSqlDatabase &db, const QString &tabela, const QString &origem, int codigo) {
+        return ExcluirDaOrigem(db, origem, codigo, LivroDaTabela(tabela));
+    };
+    PortaLivros::Instalar(std::move(porta));
+}
+
+} // namespace Razao

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+#include "platform/data/ErroBanco.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// The one door to the cash book (CAIXA) and the bank-account book
+// (CONTACORRENTE). Every line is posted, reversed or removed here, on the
+// caller's connection and inside the caller's open transaction (Transacao),
+// so it commits with the operation that made it or not at all.
+namespace Razao {
+
+enum class Livro { Caixa, ContaCorrente };
+
+// One line to post. The origin (kind and code) tells which record caused
+// it: "L" tenant receipt, "P" owner receipt, "A" tenant entry, "B" owner
+// entry, "R" receivable, "S" payable (each with that record's number), "0" a
+// sale-ledger line (a number of its own), or none (empty kind).
+struct Lancamento
+{
+    Livro livro = Livro::Caixa;
+    QDate data;
+    int conta = 0;               // bank account (CONFIGURACOES_COBRANCA); 0 is the default account
+    QString documento;           // cut to the book's 15 characters
+    QString historico;           // cut to the book's 51 characters
+    QString tipo;                // "E" money in, "S" money out
+    Currency valor;              // whole cents, not zero
+    QString origem;              // the origin kind
+    std::optional<int> codigo;   // the origin code; none: the line names no code
+    bool codigoProprio = false;  // the line takes a new number of its own as code
+    int centroDeCustos = 0;      // cash book only
+    QString agencia;             // cash book only; blank leaves the agency empty
+};
+
+// A posting the ledger refuses (no open transaction, a date, account, value,
+// direction or origin it does not take), with the user's message.
+class LancamentoRecusado : public ErroBanco
+{
+public:
+    explicit LancamentoRecusado(const QString &mensagem);
+};
+
+// The day's next sequence of a book (the line's key with its date): the
+// largest the caller's transaction sees plus one.
+int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data);
+
+// Checks a posting's date, direction, value, origin and account as Lancar
+// does, and gives the bank account it goes to (0 for the cash book). Throws
+// LancamentoRecusado.
+int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l);
+
+// Posts one line with the day's next sequence; a sequence another
+// workstation took in between is passed over. Gives the line's code (its own
+// new number for `codigoProprio`; 0 when it names none). Throws
+// LancamentoRecusado, or ErroBanco when the engine refuses the line.
+int Lancar(const QSqlDatabase &db, const Lancamento &l);
+
+// The counter-line of an origin's posting: in each book that holds a line
+// of that origin (sequence above 0), one line dated today, of type `tipo`
+// (the opposite of the posting), with the same link (the kind alone with
+// `semCodigo`), in the bank account of the posting. A value of zero moved
+// nothing and needs no counter-line. Gives the lines written.
+struct Estorno
+{
+    QString origem;
+    int codigo = 0;
+    QString tipo;
+    Currency valor;
+    QString historico;
+    QString documento;
+    bool semCodigo = false;
+};
+int Estornar(const QSqlDatabase &db, const Estorno &e);
+
+// Removes the first line (by date and sequence) of that origin, kind and
+// code together, from the book, or from each book when none is named. Gives
+// the lines removed.
+int ExcluirDaOrigem(const QSqlDatabase &db, const QString &origem, int codigo, std::optional<Livro> livro = std::nullopt);
+
+// Fills the data module's door to the books (PortaLivros) with these rules.
+void Instalar();
+
+} // namespace Razao

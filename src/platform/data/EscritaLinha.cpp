@@ -1,0 +1,141 @@
+#include "platform/data/EscritaLinha.h"
+
+#include "platform/core/Currency.h"
+#include "platform/data/ErroBanco.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+QVariant ParaBanco(const QVariant &valor)
+{
+    return valor.typeId() == qMetaTypeId<Currency>() ? valor.value<Currency>().toVariant() : valor;
+}
+
+// The value as the column holds it: an exact decimal text for money and
+// decimals (the engine reads it into the column's scale), a whole number, a
+// date; so a float read back never misses the stored value by a bit.
+QVariant NoTipoDaColuna(ds::FieldType tipo, const QVariant &valor)
+{
+    if (valor.isNull())
+        return valor;
+    switch (tipo) {
+    case ds::FieldType::Currency:
+        return Currency::fromVariant(valor).toVariant();
+    case ds::FieldType::Integer:
+    case ds::FieldType::LargeInt:
+        return valor.toLongLong();
+    case ds::FieldType::Date:
+        return valor.toDate();
+    case ds::FieldType::DateTime:
+        return valor.toDateTime();
+    case ds::FieldType::Time:
+        return valor.toTime();
+    default:
+        return ParaBanco(valor);
+    }
+}
+
+QString Marca(QVariantList &valores, const QVariant &valor)
+{
+    valores << ParaBanco(valor);
+    return QStringLiteral(":V%1").arg(valores.size());
+}
+
+// "A = :V1 and B is null …": the columns of `chave` with their values.
+void Condicoes(const QVariantMap &chave, QStringList &partes, QVariantList &valores)
+{
+    for (auto i = chave.cbegin(); i != chave.cend(); ++i)
+        partes << (i.value().isNull() ? IdentificadorSql(i.key()) + QStringLiteral(" is null")
+                                      : IdentificadorSql(i.key()) + QStringLiteral(" = ") + Marca(valores, i.value()));
+}
+
+} // namespace
+
+QString IdentificadorSql(const QString &nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
+    if (!valido.match(nome).hasMatch())
+        throw std::invalid_argument("nome de tabela ou coluna inválido: " + nome.toStdString());
+    return u'"' + nome + u'"';
+}
+
+EscritaLinha::EscritaLinha(const QSqlDatabase &db)
+    : m_db(db)
+{
+}
+
+void EscritaLinha::Inserir(const QString &tabela, const QVariantMap &colunas)
+{
+    QStringList nomes, marcas;
+    QVariantList valores;
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
+        nomes << IdentificadorSql(i.key());
+        marcas << Marca(valores, i.value());
+    }
+    const QString t = IdentificadorSql(tabela);
+    executar(nomes.isEmpty() ? QStringLiteral("insert into %1 default values").arg(t)
+                             : QStringLiteral("insert into %1 (%2) values (%3)").arg(t, nomes.join(u','), marcas.join(u',')),
+             valores);
+}
+
+int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
+                            const QList<ValorAnterior> &anteriores)
+{
+    if (colunas.isEmpty())
+        return 0;
+    if (chave.isEmpty())
+        throw std::invalid_argument("atualização sem chave: " + tabela.toStdString());
+    QStringList atribuicoes, condicoes;
+    QVariantList valores;
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i)
+        atribuicoes << IdentificadorSql(i.key()) + QStringLiteral(" = ") + Marca(valores, i.value());
+    Condicoes(chave, condicoes, valores);
+    for (const ValorAnterior &a : anteriores)
+        condicoes << IdentificadorSql(a.coluna) + QStringLiteral(" is not distinct from ")
+                         + Marca(valores, NoTipoDaColuna(a.tipo, a.valor));
+    return executar(QStringLiteral("update %1 set %2 where %3")
+                        .arg(IdentificadorSql(tabela), atribuicoes.join(u','), condicoes.join(QStringLiteral(" and "))),
+                    valores);
+}
+
+int EscritaLinha::Executar(const QString &sql, const QVariantMap &valores)
+{
+    auto preparado = m_preparados.find(sql);
+    if (preparado == m_preparados.end()) {
+        QSqlQuery novo(m_db);
+        if (!novo.prepare(sql))
+            throw ErroBanco::de(novo.lastError(), sql);
+        preparado = m_preparados.insert(sql, novo);
+    }
+    QSqlQuery &q = *preparado;
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+        q.bindValue(u':' + i.key(), ParaBanco(i.value()));
+    if (!q.exec())
+        throw ErroBanco::de(q.lastError(), sql);
+    return q.numRowsAffected();
+}
+
+int EscritaLinha::executar(const QString &sql, const QVariantList &valores)
+{
+    QVariantMap porNome;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        porNome.insert(QStringLiteral("V%1").arg(i + 1), valores.at(i));
+    return Executar(sql, porNome);
+}
+
+void InserirLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas)
+{
+    EscritaLinha(db).Inserir(tabela, colunas);
+}
+
+int AtualizarLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
+                   const QList<ValorAnterior> &anteriores)
+{
+    return EscritaLinha(db).Atualizar(tabela, colunas, chave, anteriores);
+}

@@ -1,0 +1,7 @@
+#include "BancoTeste.h"
+
+// The test banks join the registry before any test runs; the program itself
+// never registers them.
+namespace {
+const bool registrados = bancoteste::registrar();
+}

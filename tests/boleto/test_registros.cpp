@@ -1,0 +1,178 @@
+#include "BancoTeste.h"
+
+#include "boleto/UBoletoErro.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = CampoRegistro;
+
+QString mensagemDe(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const EBoleto &e) {
+        return e.mensagem();
+    }
+    return QStringLiteral("(sem erro)");
+}
+
+TEST(BoletoRegistros, CamposDeCadaLayoutRegistradoCobremORegistro)
+{
+    int percorridos = 0;
+    for (const QString &nome : ClassesBancoRegistradas()) {
+        const auto classe = CriarClasseBanco(nome);
+        ASSERT_TRUE(classe) << nome.toStdString();
+        for (const LayoutRegistro *layout : classe->Layouts()) {
+            EXPECT_EQ(ConferirLayout(*layout), QString()) << nome.toStdString();
+            EXPECT_EQ(NomeClasseBanco(layout->banco), nome) << layout->nome.toStdString();
+            EXPECT_TRUE(layout->tamanho == 240 || layout->tamanho == 400) << layout->nome.toStdString();
+            ++percorridos;
+        }
+    }
+    EXPECT_GE(percorridos, 5);
+}
+
+TEST(BoletoRegistros, ConferirLayoutApontaBuracosSobreposicoesELargurasErradas)
+{
+    const struct {
+        LayoutRegistro layout;
+        const char *erro;
+    } casos[] = {
+        {{"990", "buraco", 10, {C::Brancos(1, 4), C::Brancos(6, 5)}},
+         "buraco \"Brancos\" (6-10): começa em 6, a posição seguinte ao campo anterior é 5"},
+        {{"990", "sobreposto", 10, {C::Brancos(1, 5), C::Zeros(5, 6)}},
+         "sobreposto \"Zeros\" (5-10): começa em 5, a posição seguinte ao campo anterior é 6"},
+        {{"990", "curto", 10, {C::Brancos(1, 9)}}, "curto: os campos cobrem 9 posições de 10"},
+        {{"990", "data", 10, {C::Data("Vencimento", 1, 8, FormatoData::DDMMAA), C::Brancos(9, 2)}},
+         "data \"Vencimento\" (1-8): a data pede 6 posições"},
+        {{"990", "hora", 10, {C::Hora("Hora", 1, 6, FormatoHora::HHMM), C::Brancos(7, 4)}},
+         "hora \"Hora\" (1-6): a hora pede 4 posições"},
+        {{"990", "constante", 10, {C::Constante("Sinal", 1, QStringLiteral("€")), C::Brancos(2, 9)}}, ""},
+        {{"990", "fora", 10, {C::Constante("Sinal", 1, QStringLiteral("Ā")), C::Brancos(2, 9)}},
+         "fora \"Sinal\" (1-1): a constante tem um caractere fora da página de código 1252"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ConferirLayout(c.layout), QString::fromUtf8(c.erro)) << c.layout.nome.toStdString();
+}
+
+// A 60-character record of every kind of field, for one title.
+LayoutRegistro layoutMisto()
+{
+    const auto titulo = [](const ContextoRegistro &c) -> const TBoletoTitulo & { return *c.titulo; };
+    return {QStringLiteral("990"),
+            QStringLiteral("teste"),
+            60,
+            {C::Constante(QStringLiteral("Tipo"), 1, QStringLiteral("1")),
+             C::Texto(QStringLiteral("Nome"), 2, 10, [=](const ContextoRegistro &c) { return titulo(c).Sacado.Nome; }),
+             C::Numero(QStringLiteral("Nosso número"), 12, 8, [=](const ContextoRegistro &c) { return titulo(c).NossoNumero; }),
+             C::Valor(QStringLiteral("Valor"), 20, 10, [=](const ContextoRegistro &c) { return titulo(c).ValorDocumento; }),
+             C::Data(QStringLiteral("Vencimento"), 30, 6, FormatoData::DDMMAA, [=](const ContextoRegistro &c) { return titulo(c).DataVencimento; }),
+             C::Data(QStringLiteral("Desconto"), 36, 8, FormatoData::AAAAMMDD, [=](const ContextoRegistro &c) { return titulo(c).DataDesconto; }),
+             C::Inteiro(QStringLiteral("Dias de protesto"), 44, 2,
+                        [=](const ContextoRegistro &c) { return titulo(c).DataVencimento.daysTo(titulo(c).DataProtesto); }),
+             C::Valor(QStringLiteral("Multa"), 46, 6, [=](const ContextoRegistro &c) { return titulo(c).ValorMulta; }, 4),
+             C::Hora(QStringLiteral("Hora"), 52, 4, FormatoHora::HHMM, [](const ContextoRegistro &) { return QTime(9, 5); }),
+             C::Zeros(56, 2),
+             C::Inteiro(QStringLiteral("Sequencial"), 58, 3, [](const ContextoRegistro &c) { return qint64(c.sequencial); })}};
+}
+
+void tituloMisto(TBoletoTitulo &t)
+{
+    t.Sacado.Nome = QStringLiteral("joão ñandu da silva");
+    t.NossoNumero = QStringLiteral("15");
+    t.ValorDocumento = Currency::parseBr(QStringLiteral("0,29")).value();
+    t.DataVencimento = QDate(2025, 3, 5);
+    t.DataProtesto = QDate(2025, 3, 15);
+    t.ValorMulta = Currency::parseBr(QStringLiteral("1,2345")).value();
+}
+
+TEST(BoletoRegistros, EscreveCadaTipoDeCampoNaSuaPosicao)
+{
+    const LayoutRegistro layout = layoutMisto();
+    ASSERT_EQ(ConferirLayout(layout), QString());
+    TBoletoTitulo t;
+    tituloMisto(t);
+    ContextoRegistro c;
+    c.titulo = &t;
+    c.sequencial = 7;
+    EXPECT_EQ(EscreverRegistro(layout, c), QStringLiteral("1" "JOAO NANDU" "00000015" "0000000029" "050325" "00000000" "10"
+                                                          "012345" "0905" "00" "007"));
+}
+
+TEST(BoletoRegistros, ValorQueNaoCabeRecusaOTituloNomeandoBancoLayoutTituloECampo)
+{
+    const LayoutRegistro layout = layoutMisto();
+    const struct {
+        std::function<void(TBoletoTitulo &)> mudar;
+        const char *motivo;
+    } casos[] = {
+        {[](TBoletoTitulo &t) { t.ValorDocumento = -Currency::fromCents(1); }, "o campo \"Valor\" não aceita o valor negativo -0,01"},
+        {[](TBoletoTitulo &t) { t.ValorDocumento = Currency::fromCents(Q_INT64_C(10000000000)); },
+         "o campo \"Valor\" não comporta 100.000.000,00 em 10 posições"},
+        {[](TBoletoTitulo &t) { t.DataProtesto = QDate(2025, 6, 13); }, "o campo \"Dias de protesto\" não comporta 100 em 2 posições"},
+        {[](TBoletoTitulo &t) { t.DataProtesto = QDate(2025, 3, 1); }, "o campo \"Dias de protesto\" não aceita o valor negativo -4"},
+        {[](TBoletoTitulo &t) { t.ValorMulta = Currency::fromInt(100); }, "o campo \"Multa\" não comporta 100,00 em 6 posições"},
+    };
+    for (const auto &caso : casos) {
+        TBoletoTitulo t;
+        tituloMisto(t);
+        caso.mudar(t);
+        ContextoRegistro c;
+        c.titulo = &t;
+        EXPECT_EQ(mensagemDe([&] { EscreverRegistro(layout, c); }),
+                  QStringLiteral("O título 15 não pode ser gravado no arquivo do banco 990 (layout teste): ") + QString::fromUtf8(caso.motivo));
+    }
+
+    // A header or trailer has no title; a count too wide is refused all the same.
+    const LayoutRegistro trailer{QStringLiteral("990"), QStringLiteral("trailer"), 4,
+                                 {C::Constante(QStringLiteral("Tipo"), 1, QStringLiteral("9")),
+                                  C::Inteiro(QStringLiteral("Quantidade"), 2, 3, [](const ContextoRegistro &c) { return qint64(c.quantidadeTitulos); })}};
+    ContextoRegistro c;
+    c.quantidadeTitulos = 1000;
+    EXPECT_EQ(mensagemDe([&] { EscreverRegistro(trailer, c); }),
+              QStringLiteral("O registro do banco 990 (layout trailer) não pode ser gravado: o campo \"Quantidade\" não comporta 1000 em 3 posições"));
+    c.quantidadeTitulos = 999;
+    EXPECT_EQ(EscreverRegistro(trailer, c), QStringLiteral("9999"));
+}
+
+TEST(BoletoRegistros, LeValoresDatasEInteirosPelaTabela)
+{
+    const auto campoLido = [](const LayoutRegistro &layout, int indice, const QString &linha) {
+        ContextoLeitura c{QStringLiteral("/tmp/RET.TXT"), 4};
+        return LerCampo(layout, layout.campos.at(indice), linha, c);
+    };
+    LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("retorno"), 24,
+                          {C::Data(QStringLiteral("Ocorrência"), 1, 6, FormatoData::DDMMAA), C::Valor(QStringLiteral("Valor pago"), 7, 8),
+                           C::Inteiro(QStringLiteral("Quantidade"), 15, 4), C::Hora(QStringLiteral("Hora"), 19, 6, FormatoHora::HHMMSS)}};
+    EXPECT_EQ(DataDe(campoLido(layout, 0, QStringLiteral("311299"))), QDate(1999, 12, 31));
+    EXPECT_EQ(DataDe(campoLido(layout, 0, QStringLiteral("010170"))), QDate(1970, 1, 1));
+    EXPECT_EQ(DataDe(campoLido(layout, 0, QStringLiteral("311269"))), QDate(2069, 12, 31));
+    EXPECT_EQ(DataDe(campoLido(layout, 0, QStringLiteral("290200"))), QDate(2000, 2, 29));
+    EXPECT_TRUE(DataDe(campoLido(layout, 0, QStringLiteral("000000"))).isNull());
+    EXPECT_TRUE(DataDe(campoLido(layout, 0, QStringLiteral("      "))).isNull());
+    EXPECT_EQ(ValorDe(campoLido(layout, 1, QStringLiteral("      00000029"))), Currency::fromCents(29));
+    EXPECT_EQ(InteiroDe(campoLido(layout, 2, QString(14, u' ') + QStringLiteral("0120"))), 120);
+    EXPECT_EQ(HoraDe(campoLido(layout, 3, QString(18, u' ') + QStringLiteral("235901"))), QTime(23, 59, 1));
+    layout.anoPivo = 80;
+    EXPECT_EQ(DataDe(campoLido(layout, 0, QStringLiteral("010175"))), QDate(2075, 1, 1));
+
+    const struct {
+        int campo;
+        QString linha;
+        const char *erro;
+    } erros[] = {
+        {0, QStringLiteral("310299"), "campo \"Ocorrência\": \"310299\" não é uma data"},
+        {0, QStringLiteral("01 299"), "campo \"Ocorrência\": \"01 299\" não é uma data"},
+        {1, QStringLiteral("      0000002A"), "campo \"Valor pago\": \"0000002A\" não é um valor"},
+        {2, QString(14, u' ') + QStringLiteral("-001"), "campo \"Quantidade\": \"-001\" não é um número"},
+        {3, QString(18, u' ') + QStringLiteral("256000"), "campo \"Hora\": \"256000\" não é uma hora"},
+    };
+    for (const auto &e : erros) {
+        EXPECT_EQ(mensagemDe([&] { campoLido(layout, e.campo, e.linha); }),
+                  QStringLiteral("Arquivo /tmp/RET.TXT, linha 4, ") + QString::fromUtf8(e.erro));
+    }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The row writer: one row from its columns, every value bound, names checked.
+#include "InstalacaoTeste.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/EscritaLinha.h"
+#include "platform/data/SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QVariant Ler(const QSqlDatabase &db, const QString &sql)
+{
+    SqlQuery q(db);
+    q.setSql(sql);
+    q.open();
+    return q.value(0);
+}
+
+} // namespace
+
+TEST(EscritaLinha, InsertsAndUpdatesOneRowWithEveryValueBound)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table X (ID integer, NOME varchar(30), VALOR numeric(15,2), DIA date, FATOR double precision)");
+    const QString nome = QString::fromUtf8("D'Ávila'; drop table X");
+    InserirLinha(db, QStringLiteral("X"),
+                 {{QStringLiteral("ID"), 1}, {QStringLiteral("NOME"), nome}, {QStringLiteral("VALOR"), QVariant::fromValue(*Currency::parseSql("1234.56"))},
+                  {QStringLiteral("DIA"), QDate(2024, 2, 29)}, {QStringLiteral("FATOR"), 0.1}});
+    EXPECT_EQ(Ler(db, QStringLiteral("select NOME || '|' || VALOR || '|' || DIA from X")).toString(), nome + QStringLiteral("|1234.56|2024-02-29"));
+
+    // The old values must still be there, compared in the column's own type:
+    // money read back as a double, a date as text, a float as itself, a null.
+    const QVariantMap chave{{QStringLiteral("ID"), 1}};
+    const struct
+    {
+        const char *caso;
+        QList<ValorAnterior> anteriores;
+        int linhas;
+    } casos[] = {
+        {"stale value", {{QStringLiteral("VALOR"), 1234.5, ds::FieldType::Currency}}, 0},
+        {"null against a value", {{QStringLiteral("NOME"), QVariant(), ds::FieldType::String}}, 0},
+        {"all as read",
+         {{QStringLiteral("VALOR"), 1234.56, ds::FieldType::Currency},
+          {QStringLiteral("DIA"), QStringLiteral("2024-02-29"), ds::FieldType::Date},
+          {QStringLiteral("FATOR"), 0.1, ds::FieldType::Float},
+          {QStringLiteral("NOME"), nome, ds::FieldType::String}},
+         1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(AtualizarLinha(db, QStringLiteral("X"), {{QStringLiteral("NOME"), QStringLiteral("NOVO")}}, chave, c.anteriores), c.linhas);
+    }
+    EXPECT_EQ(Ler(db, QStringLiteral("select NOME from X")).toString(), "NOVO");
+    EXPECT_EQ(AtualizarLinha(db, QStringLiteral("X"), {{QStringLiteral("NOME"), QVariant()}}, chave,
+                             {{QStringLiteral("NOME"), QStringLiteral("NOVO"), ds::FieldType::String}}),
+              1);
+    EXPECT_EQ(AtualizarLinha(db, QStringLiteral("X"), {{QStringLiteral("DIA"), QDate(2024, 3, 1)}}, chave,
+                             {{QStringLiteral("NOME"), QVariant(), ds::FieldType::String}}),
+              1)
+        << "a null old value finds a null column";
+
+    // Names that are not the program's own never reach the database.
+    for (const auto &[tabela, coluna] : {std::pair{"X; delete from X", "ID"}, std::pair{"X", "ID) values (1); --"}, std::pair{"X", "nome"}}) {
+        SCOPED_TRACE(coluna);
+        EXPECT_THROW(InserirLinha(db, QString::fromLatin1(tabela), {{QString::fromLatin1(coluna), 2}}), std::invalid_argument);
+    }
+    EXPECT_THROW(AtualizarLinha(db, QStringLiteral("X"), {{QStringLiteral("NOME"), 1}}, {}), std::invalid_argument) << "no key";
+    EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from X")).toInt(), 1);
+}
+
+TEST(EscritaLinha, RepeatedStatementsRunInTheTransactionTheyWerePreparedIn)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table X (ID integer, NOME varchar(30))");
+    {
+        Transacao t(db);
+        EscritaLinha escrita(db);
+        for (int i = 1; i <= 50; ++i)
+            escrita.Inserir(QStringLiteral("X"), {{QStringLiteral("ID"), i}, {QStringLiteral("NOME"), QStringLiteral("N%1").arg(i)}});
+        EXPECT_EQ(escrita.Executar(QStringLiteral("delete from X where ID > :ID"), {{QStringLiteral("ID"), 40}}), 10);
+        EXPECT_EQ(escrita.Executar(QStringLiteral("delete from X where ID > :ID"), {{QStringLiteral("ID"), 45}}), 0);
+        t.rollback();
+    }
+    EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from X")).toInt(), 0) << "all of it went with the rollback";
+}
