@@ -23,6 +23,7 @@ using ds::FieldType;
 namespace {
 
 const QString Aguarde = QStringLiteral("Aguarde, efetuando pesquisa...");
+const QString BaseIndisponivel = QStringLiteral("Base local de CEP não disponível.");
 
 QLineEdit *CampoResultado(QWidget *pai)
 {
@@ -361,6 +362,8 @@ void TFrmConsultaCEP::BtnPesquisarClick()
             edtLogradouro->setText(r.logradouro);
         }
     } catch (...) {
+        // The wait ends: the user is told the base is missing, then the error itself.
+        status(BaseIndisponivel, Qt::red);
         atualizarOK();
         TratarErro(std::current_exception());
         return;

@@ -161,8 +161,8 @@ private:
     QHash<int, QList<Linha>> m_porImovel;
 };
 
-// The bank titles of the rental and month still open at the bank.
-// A title with the columns a write-off changes, as they were before it.
+// The bank titles of the rental and month still open at the bank, with the
+// columns a write-off changes as they were before it.
 struct Titulo
 {
     QVariant conta, nossoNumero, situacao, enviadoSite, baixaManual, dataPagamento, valorPago;

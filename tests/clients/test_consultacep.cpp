@@ -134,6 +134,7 @@ TEST_F(ConsultaCepTest, CepInvalidoEBaseAusente)
     EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
     EXPECT_EQ(resultado(), (Resultado{QStringLiteral("95670000"), {}, {}, {}, {}}));
     EXPECT_FALSE(ausente.BtnOK->isEnabled());
+    EXPECT_EQ(ausente.LblResultado->text(), QStringLiteral("Base local de CEP não disponível.")) << "the wait ends";
 }
 
 TEST_F(ConsultaCepTest, TeclasDoCep)

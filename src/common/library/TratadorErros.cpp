@@ -40,7 +40,7 @@ constexpr Regra Regras[] = {
     {u"MUST APPLY UPDATES BEFORE REFRESHING DATA", Forma::Texto, u"É necessário aplicar as alterações antes de atualizar os dados."},
     {u"INVALID INPUT VALUE", Forma::Texto, u"Valor digitado não é valido conforme a máscara."},
     {u"NENHUM ARGUMENTO PARA O FORMATO \"%S\"", Forma::Texto, u"Verifique se foram aplicados todos arquivos de atualização do sistema."},
-    {u"ERROR CODE: 12", Forma::Nada, {}, {}, -902},
+    {u"ERROR CODE: 12", Forma::Nada},
     {u"ERROR CODE: 401", Forma::Nada},
     {u"ERROR CODE: 165", Forma::Nada},
     {{}, Forma::Texto,

@@ -68,7 +68,8 @@ TEST(TratadorErros, RealDatabaseErrorsGetTheirPortugueseText)
     EXPECT_TRUE(duplicado.contains(QStringLiteral("\" ON TABLE \"PAI\""))) << "the constraint's name and table, upper-cased";
 }
 
-TEST(TratadorErros, LostConnectionShowsNothing)
+// A lost connection (-902) reaches the user with its message.
+TEST(TratadorErros, LostConnectionIsToldWithItsMessage)
 {
     ServidorFirebirdTeste servidor;
     {
@@ -76,9 +77,32 @@ TEST(TratadorErros, LostConnectionShowsNothing)
         servidor.parar();
         const ErroBanco e = erroDe(db, QStringLiteral("select * from rdb$database"));
         EXPECT_EQ(e.codigo(), -902);
-        EXPECT_EQ(TratadorErros::Traduzir(e.mensagem(), e.codigo()), std::nullopt) << e.mensagem().toStdString();
+        EXPECT_EQ(traduzir(e), LeiaComAtencao + Original + e.mensagem() + u')') << e.mensagem().toStdString();
     }
     Conexao::Fechar(QStringLiteral("perda"));
+}
+
+// The -902 class holds many errors: only the texts the table passes over
+// stay silent, matched by their words.
+TEST(TratadorErros, NetworkClassErrorsAreSilentOnlyByTheirText)
+{
+    const struct
+    {
+        const char *mensagem;
+        bool mostrada;
+    } casos[] = {
+        {"Unable to complete network request to host \"srv\". Failed to establish a connection.", true},
+        {"I/O error during \"open\" operation for file \"/dados/CEP.FDB\" Error while trying to open file", true},
+        {"Error reading data from the connection.", true},
+        {"Unable to complete network request. ERROR CODE: 12", false},
+        {"Socket error. error code: 401", false},
+    };
+    for (const auto &c : casos) {
+        const std::optional<QString> texto = TratadorErros::Traduzir(QString::fromUtf8(c.mensagem), -902);
+        EXPECT_EQ(texto.has_value(), c.mostrada) << c.mensagem;
+        if (texto)
+            EXPECT_TRUE(texto->endsWith(Original + QString::fromUtf8(c.mensagem) + u')')) << c.mensagem;
+    }
 }
 
 // The texts the data layer and the class library raise, matched by their words.
