@@ -2553,6 +2553,11 @@ void TFrm_Cad_Imoveis::btnGravarClick()
 void TFrm_Cad_Imoveis::btnCancelarClick()
 {
     TFrm_Cad_Pai::btnCancelarClick();
+    cancelarDetalhesPendentes();
+}
+
+void TFrm_Cad_Imoveis::cancelarDetalhesPendentes()
+{
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
         Cadeia &d = detalhe(c);
         if (!editando(d))
@@ -2606,13 +2611,7 @@ void TFrm_Cad_Imoveis::SpeedButton2Click()
             d.open();
         }
     }
-    for (CadeiaDetalhe c : CadeiasDetalhe()) {
-        Cadeia &detalheTipo = detalhe(c);
-        if (editando(detalheTipo)) {
-            detalheTipo.cancel();
-            detalheTipo.cancelUpdates();
-        }
-    }
+    cancelarDetalhesPendentes();
     AtualizarBotoes();
     if (!controle().emBranco()) {
         try {
@@ -2936,12 +2935,15 @@ bool TFrm_Cad_Imoveis::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
 {
+    ds::ClientDataSet &d = controle().dados();
+    // Closing over a property being edited means the user chose to give it
+    // up: its type details go with it.
+    const bool desistiu = editando(d);
     m_fechando = true;
     TFrm_Cad_Pai::closeEvent(evento);
     m_fechando = evento->isAccepted();
     if (!evento->isAccepted())
         return;
-    ds::ClientDataSet &d = controle().dados();
     const QString codigo = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("IM_CODIGO")).asString() : QString();
     // The shared chains get their own texts back.
     m_dm.cds_imoveis.close();
@@ -2956,6 +2958,10 @@ void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
             lista->close();
             lista->dst().setSql(texto);
         }
+    if (desistiu) {
+        cancelarDetalhesPendentes();
+        return;
+    }
     try {
         if (gravarDetalhesPendentes(true))
             MarcarPendenteSincronizacaoSite(m_dm.SQLConnect(), codigo);

@@ -232,6 +232,7 @@ private:
     int locacaoAtual();
     void sairCaracteristica(int pagina);
     bool gravarDetalhesPendentes(bool ignorarApartamento);
+    void cancelarDetalhesPendentes();
 
     void Pesquisar(const QString &texto);
     void SpeedButton2Click();

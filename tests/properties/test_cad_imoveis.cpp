@@ -175,7 +175,7 @@ TEST_F(CadastroImoveis, TrocaDeTipoMudaAsAbasEOsDetalhes)
         EXPECT_EQ(d.field(QStringLiteral("IM_TIPO")).asString(), "AP");
         EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
         EXPECT_EQ(m.dm.cds_DadCasas.state(), DataSetState::Browse);
-        QTest::keyClick(&t, Qt::Key_Escape);
+        t.BtnCancelar->click();
         ASSERT_EQ(d.state(), DataSetState::Browse);
 
         t.PageControl1->setCurrentWidget(t.TSCadastro);
@@ -216,7 +216,7 @@ TEST_F(CadastroImoveis, TrocaDeTipoMudaAsAbasEOsDetalhes)
         EXPECT_EQ(ler(QStringLiteral("select count(*) from DADAPTOS")).toInt(), 0);
         EXPECT_EQ(m.dm.cds_dadterrenos.state(), DataSetState::Browse);
         EXPECT_EQ(m.dm.cds_dadterrenos.recordCount(), 0);
-        QTest::keyClick(&t, Qt::Key_Escape);
+        t.BtnCancelar->click();
     });
 }
 
@@ -1101,4 +1101,49 @@ TEST_F(CadastroImoveis, ConsultaDeProprietariosFiltraPeloTextoDigitado)
         t.BtnCancelar->click();
     });
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+TEST_F(CadastroImoveis, FecharDesistindoDoImovelDescartaSuasCaracteristicas)
+{
+    imovel(1, QStringLiteral("CR"));
+    m.executar(QStringLiteral("insert into DADCASAS (DC_IMOVEL, DC_PISCINA) values (1, 'N')"));
+    const QString pergunta = QStringLiteral("Existe um registro em edição ou inclusão. Deseja cancelar as alterações e fechar o cadastro?");
+    struct Caso
+    {
+        const char *como;
+        std::function<void(TFrm_Cad_Imoveis &)> alterar;
+    };
+    const Caso casos[] = {
+        {"a new apartment with a characteristic ticked",
+         [](TFrm_Cad_Imoveis &t) {
+             QTest::keyClick(&t, Qt::Key_F2);
+             escolherTipo(t, 1);
+             digitar(t.EdtEndereco, QStringLiteral("Rua Nova, 5"));
+             t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+             t.findChild<QCheckBox *>(QStringLiteral("DA_PISCINA"))->click();
+         }},
+        {"a house edited with a characteristic ticked",
+         [](TFrm_Cad_Imoveis &t) {
+             t.PageControl1->setCurrentWidget(t.TSCadastro);
+             digitar(t.EdtEndereco, QStringLiteral("Rua Velha, 7"));
+             t.pageControl2->setCurrentWidget(t.tbCaracteristicas);
+             t.findChild<QCheckBox *>(QStringLiteral("DC_PISCINA"))->click();
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.como);
+        GravadorDialogos dialogos;
+        usar([&](TFrm_Cad_Imoveis &t) {
+            c.alterar(t);
+            dialogos.responder(Dialogos::Sim);
+            QTest::mouseClick(t.BtnFechar, Qt::LeftButton);
+            EXPECT_FALSE(t.isVisible());
+        });
+        EXPECT_EQ(dialogos.textos(), QStringList{pergunta}) << "the question only, no database error";
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from IMOVEIS")).toInt(), 1);
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from DADAPTOS")).toInt(), 0);
+        EXPECT_EQ(ler(QStringLiteral("select DC_PISCINA from DADCASAS")).toString(), "N");
+        EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
+        EXPECT_EQ(m.dm.cds_DadCasas.state(), DataSetState::Browse);
+    }
 }

@@ -1,4 +1,5 @@
 #include "ArquivoTeste.h"
+#include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "shell/UCad_Carregando.h"
 #include "shell/UIniciar.h"
@@ -65,6 +66,7 @@ void registrarObservada(const QString &nome, Execucao &e)
         e.imagem = imagem;
         e.janelaVisivel = Frm_processando && Frm_processando->isVisible();
         e.informacao = Frm_processando ? Frm_processando->lbInfo->text() : QString();
+        return QString();
     });
 }
 
@@ -113,9 +115,40 @@ TEST(TarefaProcessando, BlankUnknownAndFailingTasks)
     EXPECT_TRUE(janelaApareceu);
     EXPECT_GE(tempo.elapsed(), 200) << "150 ms before the task and 100 ms after it";
 
-    TarefasProcessando::Registrar(QStringLiteral("FALHA"), [](QWidget *, QWidget *) { throw std::runtime_error("falhou"); });
-    TFrm_processando::ExecutarTarefa(&dono, QStringLiteral("FALHA"), nullptr, nullptr);
-    EXPECT_EQ(Frm_processando, nullptr) << "a failing task still closes the window";
+    observador.stop();
+    struct Caso
+    {
+        const char *nome;
+        TarefasProcessando::Tarefa tarefa;
+        Dialogos::Tipo tipo;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"a failing task", [](QWidget *, QWidget *) -> QString { throw std::runtime_error("falhou"); }, Dialogos::Tipo::Erro,
+         QStringLiteral("falhou")},
+        {"a task that left work undone", [](QWidget *, QWidget *) { return QStringLiteral("Contrato 00006 não atualizado."); },
+         Dialogos::Tipo::Aviso, QStringLiteral("Contrato 00006 não atualizado.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        GravadorDialogos dialogos;
+        bool janelaAberta = true;
+        dialogos.responder(Dialogos::Ok);
+        TarefasProcessando::Registrar(QStringLiteral("FALHA"), c.tarefa);
+        // The answer is given once the window has gone, so the message is never hidden behind it.
+        Dialogos::Manipulador anterior;
+        anterior = Dialogos::InstalarManipulador([&](const Dialogos::Pedido &p) {
+            janelaAberta = Frm_processando != nullptr;
+            return anterior(p);
+        });
+        TFrm_processando::ExecutarTarefa(&dono, QStringLiteral("FALHA"), nullptr, nullptr);
+        Dialogos::InstalarManipulador(anterior);
+        EXPECT_EQ(Frm_processando, nullptr) << "the window closes all the same";
+        ASSERT_EQ(dialogos.pedidos().size(), 1) << "the user is told";
+        EXPECT_EQ(dialogos.ultimo().tipo, c.tipo);
+        EXPECT_EQ(dialogos.ultimo().texto, c.texto);
+        EXPECT_FALSE(janelaAberta);
+    }
 }
 
 TEST(Carregando, StaysOnScreenForTheGivenTimeAndReturns)

@@ -1,5 +1,8 @@
 #include "common/forms/Uprocessando.h"
 
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/TratamentoErro.h"
+
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
@@ -80,7 +83,13 @@ void TFrm_processando::ExecutarTarefa(QWidget *dono, const QString &tarefa, QWid
     }
     janela->DefinirTarefa(tarefa.toUpper());
     janela->exec();
+    const QString aviso = janela->m_aviso;
+    const std::exception_ptr erro = janela->m_erro;
     delete janela;
+    if (erro)
+        TratarErro(erro);
+    else if (!aviso.isEmpty())
+        Dialogos::MessageDlg(aviso, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
 }
 
 void TFrm_processando::showEvent(QShowEvent *evento)
@@ -95,9 +104,9 @@ void TFrm_processando::tmExecuteTimer()
 {
     if (const TarefasProcessando::Tarefa tarefa = TarefasProcessando::Localizar(Tarefa)) {
         try {
-            tarefa(Controle, Imagem);
+            m_aviso = tarefa(Controle, Imagem);
         } catch (...) {
-            // The caller goes on as if the task had run.
+            m_erro = std::current_exception();
         }
     }
     tmFechamento->start();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -14,8 +15,9 @@ class QTimer;
 namespace TarefasProcessando {
 
 // The two controls are those handed to the runner (the image tasks' file-name
-// edit and image); null for every other task.
-using Tarefa = std::function<void(QWidget *controle, QWidget *imagem)>;
+// edit and image); null for every other task. A task returns what the user
+// must be told about work it left undone (empty when it did everything).
+using Tarefa = std::function<QString(QWidget *controle, QWidget *imagem)>;
 void Registrar(const QString &nome, Tarefa tarefa);
 // The task of an upper-case name; empty when none is registered.
 Tarefa Localizar(const QString &nome);
@@ -34,7 +36,8 @@ public:
     ~TFrm_processando() override;
 
     // Runs a named task under the window owned by `dono`; a blank name shows
-    // nothing. A failing task is swallowed.
+    // nothing. Once the window has closed, the user is told what the task
+    // left undone, or the task's error goes to the application's handler.
     static void ExecutarTarefa(QWidget *dono, const QString &tarefa, QWidget *controle, QWidget *imagem);
 
     void DefinirTarefa(const QString &tarefa) { Tarefa = tarefa; }
@@ -54,6 +57,9 @@ protected:
 
 private:
     void tmExecuteTimer();
+
+    QString m_aviso;
+    std::exception_ptr m_erro;
 };
 
 extern TFrm_processando *Frm_processando;

@@ -6,6 +6,8 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
 
+#include <QStringList>
+
 namespace {
 
 const QString Selecao = QStringLiteral(
@@ -44,6 +46,18 @@ void EncerrarBonificacao(const QSqlDatabase &db, const SqlQuery &c, const QStrin
 }
 
 } // namespace
+
+QString AvisoBonificacoesIgnoradas(const QList<int> &contratos)
+{
+    if (contratos.isEmpty())
+        return {};
+    QStringList codigos;
+    for (int codigo : contratos)
+        codigos << QStringLiteral("%1").arg(codigo, 5, 10, QChar(u'0'));
+    return QStringLiteral("A bonificação destes contratos não foi atualizada, pois o mês de início ou o da última verificação "
+                          "não pôde ser lido: %1.\rConfira a bonificação desses contratos.")
+        .arg(codigos.join(QStringLiteral(", ")));
+}
 
 QString SelecaoBonificacoes()
 {

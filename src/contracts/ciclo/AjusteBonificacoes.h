@@ -11,6 +11,9 @@
 // are unreadable is skipped; the codes skipped come back.
 QList<int> AjustarBonificacoes(const QSqlDatabase &db);
 
+// What the user is told of the contracts skipped (empty when none was).
+QString AvisoBonificacoesIgnoradas(const QList<int> &contratos);
+
 // The contracts the task looks at: not archived, not terminated, with a
 // bonus period.
 QString SelecaoBonificacoes();

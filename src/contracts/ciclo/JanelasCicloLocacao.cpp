@@ -36,7 +36,7 @@ void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *
     registrar<TFrm_EncerraLocacao>(registro, "TFrm_EncerraLocacao", modulo);
     registrar<TFrm_Cad_LocacoesBonificacao>(registro, "TFrm_Cad_LocacoesBonificacao", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
-        if (TDM *dm = modulo())
-            AjustarBonificacoes(dm->SQLConnect());
+        TDM *dm = modulo();
+        return dm ? AvisoBonificacoesIgnoradas(AjustarBonificacoes(dm->SQLConnect())) : QString();
     });
 }

@@ -524,12 +524,21 @@ void DataSet::calcular(QVector<QVariant> &valores)
 {
     if (!temCalculados() || m_calculando)
         return;
+    // A row read in passing (a grid painting it) is calculated while the
+    // controls show the current one: whatever the handler does, they hear
+    // nothing of that row.
+    const bool outraLinha = m_atual < 0 || m_atual >= m_visao.size()
+                            || &valores != (emEdicao() ? &m_buffer : &m_visao[m_atual]->valores);
+    if (outraLinha)
+        ++m_desabilitados;
     QVector<QVariant> *anterior = m_ativo;
     m_ativo = &valores;
     m_calculando = true;
     const auto restaura = qScopeGuard([&] {
         m_calculando = false;
         m_ativo = anterior;
+        if (outraLinha)
+            --m_desabilitados;
     });
     for (const Field *f : std::as_const(m_listaCampos)) {
         if (f->kind() == FieldKind::Calculated)

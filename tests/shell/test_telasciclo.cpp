@@ -1,0 +1,148 @@
+// The registries of the rent cycle in the program's own main window, sized as
+// on a 1366×768 screen less a 40 px taskbar: each closes as a whole and shows
+// the row the list highlights.
+#include "BancoIniciado.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "common/data/UDMReport.h"
+#include "common/data/UDMSearch.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/UCad_Pai.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/FieldBinding.h"
+#include "shell/UPrincipal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize Tela(1366, 768 - 40);
+
+class TelasCiclo : public ::testing::Test
+{
+protected:
+    TelasCiclo()
+    {
+        for (const char *sql : {
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'ANA DONA')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'BRUNO INQUILINO')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (3, 'CARLA INQUILINA')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_VALORESPLOCACAO, IM_ATIVO, IM_EXCLUIDO) values (1, 'RUA A, 1', 1, 1000, 'S', 'N')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_VALORESPLOCACAO, IM_ATIVO, IM_EXCLUIDO) values (2, 'RUA B, 2', 1, 1200, 'S', 'N')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_VALORESPLOCACAO, IM_ATIVO, IM_EXCLUIDO) values (3, 'RUA C, 3', 1, 1500, 'S', 'N')",
+             })
+            banco.executar(QString::fromUtf8(sql));
+        for (int codigo = 1; codigo <= 3; ++codigo)
+            banco.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATAINICIOLOCACAO, "
+                                          "LO_DATAINICIOCONTR, LO_DATAFIMCONTR, LO_DATALOCACAO, LO_QTDMESESCONTRATO, LO_TAXAADM, LO_DIABASE, "
+                                          "LO_DIAPGTOLOC, LO_DIAPGTOPROP) values (%1, %1, %2, 'N', 1000, '2024-01-10', '2024-01-10', '2026-07-10', "
+                                          "'2024-01-10', 30, 10, 10, 10, 15)")
+                               .arg(codigo)
+                               .arg(codigo == 1 ? 2 : 3));
+        dialogos.aceitarTodos();
+        p.setGeometry(QRect(QPoint(0, 0), Tela));
+        p.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+    }
+
+    ~TelasCiclo() override
+    {
+        dialogos.aceitarTodos();
+        p.MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.close();
+    }
+
+    // The registry the action opens, active in the main window's area.
+    TFrm_Cad_Pai *abrir(const char *acao)
+    {
+        QAction *a = p.findChild<QAction *>(QString::fromLatin1(acao));
+        EXPECT_TRUE(a) << acao;
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+        auto *tela = sub ? qobject_cast<TFrm_Cad_Pai *>(sub->widget()) : nullptr;
+        EXPECT_TRUE(tela) << acao;
+        return tela;
+    }
+
+    static QMdiSubWindow *moldura(QWidget *tela) { return qobject_cast<QMdiSubWindow *>(tela->parentWidget()); }
+
+    RelogioTeste relogio{QDate(2024, 6, 15)};
+    BancoIniciado banco;
+    TDM_2 dm2{banco.dm};
+    TDMSearch busca{banco.dm};
+    TDMReport relatorios{banco.dm};
+    bool montagem = InstalarMontagemSemLembretes();
+    GravadorDialogos dialogos;
+    TFrm_Principal p{banco.dm};
+};
+
+} // namespace
+
+TEST_F(TelasCiclo, FecharFechaAJanelaFilhaEAProximaFicaAtiva)
+{
+    TFrm_Cad_Pai *clientes = abrir("Cad_Clientes");
+    QPointer<TFrm_Cad_Pai> imoveis = abrir("Cad_Imoveis");
+    ASSERT_TRUE(clientes && imoveis);
+    QTest::mouseClick(imoveis->BtnFechar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(imoveis.isNull());
+    ASSERT_EQ(p.MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(p.MdiArea->activeSubWindow()->widget(), clientes);
+}
+
+TEST_F(TelasCiclo, ORegistroMostradoEALinhaDestacada)
+{
+    struct Caso
+    {
+        const char *acao;
+        const char *chave;  // the key field, shown on the record page
+    };
+    for (const Caso &r : {Caso{"Cad_Clientes", "CL_CODIGO"}, Caso{"Cad_Imoveis", "IM_CODIGO"}, Caso{"Cad_Locacoes", "LO_CODIGO"}}) {
+        SCOPED_TRACE(r.acao);
+        TFrm_Cad_Pai *tela = abrir(r.acao);
+        ASSERT_TRUE(tela);
+        QApplication::processEvents();
+        const ds::DbGrid *grade = tela->DBGridLista;
+        ds::ClientDataSet &d = tela->controle().dados();
+        int coluna = -1;
+        for (int i = 0; grade->fieldAt(i); ++i)
+            if (grade->fieldAt(i)->name() == QLatin1String(r.chave))
+                coluna = i;
+        ASSERT_GE(coluna, 0);
+        const int linha = grade->currentIndex().row();
+        EXPECT_GE(linha, 0) << "a row is highlighted";
+        EXPECT_EQ(linha, d.recNo() - 1) << "the highlighted row is the current one";
+        const QString destacada = grade->model()->index(linha, coluna).data().toString().trimmed();
+        EXPECT_EQ(d.field(QString::fromLatin1(r.chave)).displayText().trimmed(), destacada) << "the current record";
+        tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+        QApplication::processEvents();
+        QStringList mostrados;
+        for (ds::FieldBinding *b : tela->TSCadastro->findChildren<ds::FieldBinding *>())
+            if (b->field() && b->field()->name() == QLatin1String(r.chave)) {
+                if (auto *e = qobject_cast<QLineEdit *>(b->parent()))
+                    mostrados << e->text().trimmed();
+                else if (auto *l = qobject_cast<QLabel *>(b->parent()))
+                    mostrados << l->text().trimmed();
+            }
+        ASSERT_FALSE(mostrados.isEmpty()) << "the record page shows the key";
+        for (const QString &m : std::as_const(mostrados))
+            EXPECT_EQ(m, destacada);
+        moldura(tela)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
