@@ -4,7 +4,6 @@
 #include "platform/data/ErroBanco.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 
@@ -44,7 +43,7 @@ QVariant NoTipoDaColuna(ds::FieldType tipo, const QVariant &valor)
 QString Marca(QVariantList &valores, const QVariant &valor)
 {
     valores << ParaBanco(valor);
-    return QStringLiteral(":V%1").arg(valores.size());
+    return QStringLiteral("?");
 }
 
 // "A = :V1 and B is null …": the columns of `chave` with their values.
@@ -59,8 +58,15 @@ void Condicoes(const QVariantMap &chave, QStringList &partes, QVariantList &valo
 
 QString IdentificadorSql(const QString &nome)
 {
-    static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
-    if (!valido.match(nome).hasMatch())
+    // Upper-case letter, then upper-case letters, digits, "_" or "$"; at most 63.
+    const auto valido = [](QChar c, bool primeiro) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (!primeiro && ((u >= u'0' && u <= u'9') || u == u'_' || u == u'$'));
+    };
+    bool ok = !nome.isEmpty() && nome.size() <= 63;
+    for (qsizetype i = 0; ok && i < nome.size(); ++i)
+        ok = valido(nome.at(i), i == 0);
+    if (!ok)
         throw std::invalid_argument("nome de tabela ou coluna inválido: " + nome.toStdString());
     return u'"' + nome + u'"';
 }
@@ -106,27 +112,38 @@ int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, c
 
 int EscritaLinha::Executar(const QString &sql, const QVariantMap &valores)
 {
-    auto preparado = m_preparados.find(sql);
-    if (preparado == m_preparados.end()) {
+    QSqlQuery &q = preparado(sql);
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+        q.bindValue(u':' + i.key(), ParaBanco(i.value()));
+    return executar(q, sql);
+}
+
+QSqlQuery &EscritaLinha::preparado(const QString &sql)
+{
+    auto p = m_preparados.find(sql);
+    if (p == m_preparados.end()) {
         QSqlQuery novo(m_db);
         if (!novo.prepare(sql))
             throw ErroBanco::de(novo.lastError(), sql);
-        preparado = m_preparados.insert(sql, novo);
+        p = m_preparados.insert(sql, novo);
     }
-    QSqlQuery &q = *preparado;
-    for (auto i = valores.cbegin(); i != valores.cend(); ++i)
-        q.bindValue(u':' + i.key(), ParaBanco(i.value()));
+    return *p;
+}
+
+int EscritaLinha::executar(QSqlQuery &q, const QString &sql)
+{
     if (!q.exec())
         throw ErroBanco::de(q.lastError(), sql);
     return q.numRowsAffected();
 }
 
+// The writer's own statements bind their values in the order of their marks.
 int EscritaLinha::executar(const QString &sql, const QVariantList &valores)
 {
-    QVariantMap porNome;
+    QSqlQuery &q = preparado(sql);
     for (qsizetype i = 0; i < valores.size(); ++i)
-        porNome.insert(QStringLiteral("V%1").arg(i + 1), valores.at(i));
-    return Executar(sql, porNome);
+        q.bindValue(int(i), valores.at(i));
+    return executar(q, sql);
 }
 
 void InserirLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas)

@@ -48,6 +48,8 @@ public:
     int Executar(const QString &sql, const QVariantMap &valores);
 
 private:
+    QSqlQuery &preparado(const QString &sql);
+    static int executar(QSqlQuery &q, const QString &sql);
     int executar(const QString &sql, const QVariantList &valores);
 
     QSqlDatabase m_db;
