@@ -19,6 +19,11 @@ namespace {
 const QString CriarVersoes = QStringLiteral(
     "create table versoes (arquivosql varchar(50) not null , data         date , hora         varchar(5) character set WIN1252 collate PXW_INTL850 , descricao    varchar(70) character set WIN1252 collate PXW_INTL850 , constraint ip_versoes primary key (arquivosql))");
 const QString InserirVersao = QStringLiteral("insert into versoes (arquivosql,data,hora) values (:arquivosql,:data,:hora)");
+// How many statements of a numbered script are done, kept in the transaction
+// of each statement, so a start after a crash resumes after the last one done.
+const QString CriarAndamento = QStringLiteral(
+    "create table versoes_andamento (arquivosql varchar(50) not null, comando integer not null, "
+    "constraint ip_versoes_andamento primary key (arquivosql))");
 
 // A statement that failed, with the text that was sent.
 struct FalhaScript
@@ -39,6 +44,43 @@ QStringList lerLinhas(const QString &caminho)
     return linhas;
 }
 
+struct Comando
+{
+    QString texto;
+    bool terminado = true;
+};
+
+// The statements of a script in order; a last one without its ending comes
+// out unterminated, so the statements before it still run.
+QList<Comando> separarComandos(const QStringList &linhas)
+{
+    static const QRegularExpression espacos(QStringLiteral(" {2,}"));
+    QList<Comando> comandos;
+    qsizetype i = 0;
+    while (i < linhas.size()) {
+        Comando comando;
+        for (;;) {
+            if (i >= linhas.size()) {
+                comando.terminado = false;
+                break;
+            }
+            const QString linha = linhas.at(i).trimmed();
+            comando.texto += linha;
+            if (linha.endsWith(u';') || linha.isEmpty())
+                break;
+            ++i;
+        }
+        ++i;
+        if (comando.texto.isEmpty())
+            continue;
+        comando.texto.replace(espacos, QStringLiteral(" "));
+        if (comando.texto.toUpper() == QStringLiteral("COMMIT WORK;"))
+            continue;
+        comandos << comando;
+    }
+    return comandos;
+}
+
 void registrarVersao(const QSqlDatabase &db, const QString &nome)
 {
     SqlQuery q(db);
@@ -49,43 +91,63 @@ void registrarVersao(const QSqlDatabase &db, const QString &nome)
     q.execSql();
 }
 
-// Runs the statements of one script, each in its own transaction. On a
-// failure the open transaction is rolled back and FalhaScript is thrown.
-void executarScript(QSqlDatabase &db, const QStringList &linhas, const std::function<void()> &antesDoUltimoCommit)
+int comandosFeitos(const QSqlDatabase &db, const QString &registro)
 {
-    std::optional<Transacao> transacao(std::in_place, db);
-    qsizetype i = 0;
-    while (i < linhas.size()) {
-        QString comando;
-        for (;;) {
-            if (i >= linhas.size())
-                throw FalhaScript{comando};
-            const QString linha = linhas.at(i).trimmed();
-            comando += linha;
-            if (linha.endsWith(u';') || linha.isEmpty())
-                break;
-            ++i;
-        }
-        ++i;
-        if (comando.isEmpty())
-            continue;
-        static const QRegularExpression espacos(QStringLiteral(" {2,}"));
-        comando.replace(espacos, QStringLiteral(" "));
-        if (comando.toUpper() == QStringLiteral("COMMIT WORK;"))
-            continue;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select comando from versoes_andamento where arquivosql=:arquivosql"));
+    q.setParam(QStringLiteral("arquivosql"), registro);
+    q.open();
+    return q.isEmpty() ? 0 : q.value(0).toInt();
+}
+
+void gravarAndamento(const QSqlDatabase &db, const QString &registro, int feitos)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("update or insert into versoes_andamento (arquivosql,comando) values (:arquivosql,:comando) "
+                            "matching (arquivosql)"));
+    q.setParam(QStringLiteral("arquivosql"), registro);
+    q.setParam(QStringLiteral("comando"), feitos);
+    q.execSql();
+}
+
+// Runs the statements of one script, each in its own transaction. A numbered
+// script (`registro` not empty) keeps its progress with each statement, skips
+// the statements a former run did, and is recorded in VERSOES at the end. On
+// a failure the open transaction is rolled back and FalhaScript is thrown.
+void executarScript(QSqlDatabase &db, const QString &nome, const QString &registro, const QStringList &linhas,
+                    const Passo &antesDe)
+{
+    const QList<Comando> comandos = separarComandos(linhas);
+    const int feitos = registro.isEmpty() ? 0 : comandosFeitos(db, registro);
+    for (int numero = feitos + 1; numero <= comandos.size(); ++numero) {
+        const Comando &comando = comandos.at(numero - 1);
+        if (!comando.terminado)
+            throw FalhaScript{comando.texto};
+        if (antesDe)
+            antesDe(nome, numero);
         // The engine may refuse a statement only when it is committed (a
         // unique index over repeated values): it is still that statement.
         try {
-            SqlQuery::executarDireto(db, comando);
-            transacao->commit();
+            Transacao transacao(db);
+            SqlQuery::executarDireto(db, comando.texto);
+            if (!registro.isEmpty())
+                gravarAndamento(db, registro, numero);
+            transacao.commit();
         } catch (const ErroBanco &) {
-            throw FalhaScript{comando};
+            throw FalhaScript{comando.texto};
         }
-        transacao.emplace(db);
     }
-    if (antesDoUltimoCommit)
-        antesDoUltimoCommit();
-    transacao->commit();
+    if (registro.isEmpty())
+        return;
+    if (antesDe)
+        antesDe(nome, PassoRegistro);
+    Transacao transacao(db);
+    registrarVersao(db, registro);
+    SqlQuery limpar(db);
+    limpar.setSql(QStringLiteral("delete from versoes_andamento where arquivosql=:arquivosql"));
+    limpar.setParam(QStringLiteral("arquivosql"), registro);
+    limpar.execSql();
+    transacao.commit();
 }
 
 void avisarFalha(const QString &comando, const QString &script)
@@ -95,22 +157,33 @@ void avisarFalha(const QString &comando, const QString &script)
                               .arg(comando, script));
 }
 
-void garantirTabelaVersoes(QSqlDatabase &db)
+bool tabelaExiste(const QSqlDatabase &db, const QString &tabela)
 {
-    SqlQuery sonda(db);
-    sonda.setSql(QStringLiteral("SELECT Count(*) FROM VERSOES"));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select 1 from rdb$relations where rdb$relation_name=:tabela"));
+    q.setParam(QStringLiteral("tabela"), tabela);
+    q.open();
+    return !q.isEmpty();
+}
+
+// The runner's own tables come before any script, each created on its own,
+// so a start that dies between them finds the missing one the next time.
+void garantirTabelasDoAtualizador(QSqlDatabase &db)
+{
     try {
-        sonda.open();
-        return;
-    } catch (const ErroBanco &) {
-    }
-    try {
-        Transacao criar(db);
-        SqlQuery::executarDireto(db, CriarVersoes);
-        criar.commit();
-        Transacao inserir(db);
-        registrarVersao(db, QStringLiteral("sc_versoes.sql"));
-        inserir.commit();
+        if (!tabelaExiste(db, QStringLiteral("VERSOES"))) {
+            Transacao criar(db);
+            SqlQuery::executarDireto(db, CriarVersoes);
+            criar.commit();
+            Transacao inserir(db);
+            registrarVersao(db, QStringLiteral("sc_versoes.sql"));
+            inserir.commit();
+        }
+        if (!tabelaExiste(db, QStringLiteral("VERSOES_ANDAMENTO"))) {
+            Transacao criar(db);
+            SqlQuery::executarDireto(db, CriarAndamento);
+            criar.commit();
+        }
     } catch (const ErroBanco &) {
         // A table that cannot be created shows up in the look-ups that follow.
     }
@@ -127,7 +200,7 @@ bool jaAplicado(const QSqlDatabase &db, const QString &nome)
 
 } // namespace
 
-void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status)
+void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, const Passo &antesDe)
 {
     const QDir pasta(pastaSql);
     QStringList numerados;
@@ -148,7 +221,7 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status)
     };
     mostrar(QStringLiteral("Verificando atualizações..."));
     SqlQuery::executarDireto(db, QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO ('procedimento de atualização', 1)"));
-    garantirTabelaVersoes(db);
+    garantirTabelasDoAtualizador(db);
 
     std::sort(numerados.begin(), numerados.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -158,7 +231,7 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status)
         if (!jaAplicado(db, registro)) {
             mostrar(QStringLiteral("Aplicando atualização \"%1\" Aguarde...").arg(nome));
             try {
-                executarScript(db, lerLinhas(pasta.filePath(nome)), [&] { registrarVersao(db, registro); });
+                executarScript(db, nome, registro, lerLinhas(pasta.filePath(nome)), antesDe);
             } catch (const FalhaScript &falha) {
                 avisarFalha(falha.comando, nome);
                 break;
@@ -172,7 +245,7 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status)
 
     if (!livre.isEmpty()) {
         try {
-            executarScript(db, lerLinhas(pasta.filePath(livre)), {});
+            executarScript(db, livre, QString(), lerLinhas(pasta.filePath(livre)), antesDe);
         } catch (const FalhaScript &falha) {
             avisarFalha(falha.comando, QStringLiteral("SQL.SQL"));
         } catch (const ErroBanco &erro) {

@@ -9,13 +9,22 @@
 // once each in name order, recorded in VERSOES and deleted; the free script
 // sql.sql is run unrecorded and deleted. A statement is what lies up to a line
 // ending with ";" or an empty line, its lines trimmed and joined with nothing
-// between them; each statement is committed on its own.
+// between them; each statement is committed on its own, together with the
+// count of the script's statements done, so a run cut short (a crash, a power
+// cut) resumes on the next start after the last statement done.
 namespace AtualizacaoBanco {
 
 using Status = std::function<void(const QString &)>;
 
+// Called with the script's file name before each of its statements is sent
+// (numbered from 1 in the script) and with PassoRegistro before a numbered
+// script is recorded; what it throws leaves the run where it stands, as a
+// crash would.
+using Passo = std::function<void(const QString &script, int comando)>;
+constexpr int PassoRegistro = 0;
+
 // Errors of the scripts are reported to the user and stop the numbered
 // scripts; the audit-context call and the VERSOES look-ups throw ErroBanco.
-void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status = {});
+void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status = {}, const Passo &antesDe = {});
 
 } // namespace AtualizacaoBanco

@@ -174,3 +174,63 @@ TEST(EsquemaDoProjeto, AppliesCleanlyOnAFreshDatabase)
     EXPECT_GE(q.value(0).toInt(), 2);
     EXPECT_TRUE(QDir(inst.pastaSql()).entryList(QDir::Files).isEmpty());
 }
+
+namespace {
+
+struct Queda
+{
+};
+
+struct PontoDeQueda
+{
+    const char *script;
+    int comando;
+};
+
+class AtualizacaoInterrompida : public AtualizacaoBancoTeste, public ::testing::WithParamInterface<PontoDeQueda>
+{
+};
+
+} // namespace
+
+// A run cut at any point, then a normal start: every statement ran once and
+// every script is recorded, with no progress left behind.
+TEST_P(AtualizacaoInterrompida, NextStartResumesAfterTheLastStatementDone)
+{
+    escrever("sc001.sql", "create table t (id integer not null, texto varchar(40));\n"
+                          "insert into t values (1, 'um');\n"
+                          "insert into t values (2, 'dois');\n");
+    escrever("sc002.sql", "alter table t add extra integer;\n"
+                          "update t set extra = id * 10;\n"
+                          "create unique index ix_t_extra on t (extra);\n"
+                          "insert into t values (3, 'três', 30);\n");
+    const PontoDeQueda ponto = GetParam();
+    const auto cair = [&](const QString &script, int comando) {
+        if (script == QLatin1String(ponto.script) && comando == ponto.comando)
+            throw Queda{};
+    };
+    EXPECT_THROW(AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql(), {}, cair), Queda);
+
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    atualizar();
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.ultimo().texto.toStdString();
+    EXPECT_EQ(versoes(), QStringList({"sc001.sql", "sc002.sql", "sc_versoes.sql"}));
+    EXPECT_EQ(tabelaT(), QStringList({"um", "dois", "três"}));
+    SqlQuery q(inst.banco());
+    q.setSql("select sum(extra), (select count(*) from versoes_andamento), "
+             "(select count(*) from rdb$indices where rdb$index_name = 'IX_T_EXTRA') from t");
+    q.open();
+    EXPECT_EQ(q.value(0).toInt(), 60);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_FALSE(existe("sc001.sql"));
+    EXPECT_FALSE(existe("sc002.sql"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PontosDeQueda, AtualizacaoInterrompida,
+                         ::testing::Values(PontoDeQueda{"sc001.sql", 1}, PontoDeQueda{"sc001.sql", 2},
+                                           PontoDeQueda{"sc001.sql", AtualizacaoBanco::PassoRegistro},
+                                           PontoDeQueda{"sc002.sql", 1}, PontoDeQueda{"sc002.sql", 3},
+                                           PontoDeQueda{"sc002.sql", 4},
+                                           PontoDeQueda{"sc002.sql", AtualizacaoBanco::PassoRegistro}));
