@@ -1,9 +1,13 @@
 #include "common/data/UDM.h"
+#include "common/library/ArquivosIni.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/core/EAbort.h"
 #include "shell/AplicacaoVelquora.h"
 #include "shell/InicioPrograma.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/SinaisEncerramento.h"
+
+#include <QFileInfo>
 
 #include <ibase.h>
 
@@ -36,6 +40,7 @@ int Executar(AplicacaoVelquora &app)
 int main(int argc, char **argv)
 {
     AplicacaoVelquora app(argc, argv);
+    Diagnostico::Instalar(QFileInfo(CaminhoIniSistema()).absolutePath() + QStringLiteral("/Log"));
     EncerrarAoReceberSinal(app);
     InstalarMontagemPrincipal();
     const int codigo = Executar(app);
