@@ -1,6 +1,7 @@
 #include "clients/consultacpf.h"
 
 #include "platform/http/PostHttp.h"
+#include "platform/log/Mascaramento.h"
 
 #include <QHash>
 #include <QUrl>
@@ -18,18 +19,6 @@ const QStringList ElementosResultado = {QStringLiteral("Documento"),         QSt
                                         QStringLiteral("NomeMae"),           QStringLiteral("DataNasc"),
                                         QStringLiteral("SituacaoDocumento"), QStringLiteral("TotalOcorrencias"),
                                         QStringLiteral("Mensagem"),          QStringLiteral("Status")};
-
-// The password as typed and as XML carries it.
-QString SemSenha(QString texto, const QString &senha)
-{
-    if (senha.isEmpty())
-        return texto;
-    QString xml = senha;
-    xml.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
-    for (const QString &forma : {senha, xml, QString(xml).replace(u'"', QStringLiteral("&quot;"))})
-        texto.replace(forma, QStringLiteral("****"));
-    return texto;
-}
 
 } // namespace
 
@@ -134,8 +123,8 @@ Resposta Chamar(const QString &endereco, Operacao operacao, const QString &email
                    {{QByteArrayLiteral("SOAPAction"), (u'"' + Namespace + u'/' + NomeOperacao(operacao) + u'"').toUtf8()}},
                    tempoLimiteMs);
     r = LerResposta(http.corpo, http.status, http.erro);
-    r.erro = SemSenha(r.erro, senha);
-    r.xml = SemSenha(r.xml, senha);
+    r.erro = MascararSegredos(r.erro, {senha});
+    r.xml = MascararSegredos(r.xml, {senha});
     return r;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/mail/Smtp.h"
 
+#include "platform/log/Mascaramento.h"
+
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
@@ -70,15 +72,6 @@ int GuardarResposta(CURL *, curl_infotype tipo, char *dados, size_t tamanho, voi
     // "250-…" continues a reply, "250 …" ends it.
     r->completa = linha.size() < 4 || linha.at(3) == ' ';
     return 0;
-}
-
-QString SemSenha(QString texto, const QString &senha)
-{
-    if (senha.isEmpty())
-        return texto;
-    texto.replace(senha, QStringLiteral("***"));
-    texto.replace(QString::fromLatin1(senha.toUtf8().toBase64()), QStringLiteral("***"));
-    return texto;
 }
 
 struct Liberar
@@ -211,7 +204,7 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
 
     const CURLcode codigo = curl_easy_perform(c);
-    resultado.resposta = SemSenha(QString::fromUtf8(respostas.ultima), conta.senha);
+    resultado.resposta = MascararSegredos(QString::fromUtf8(respostas.ultima), {conta.senha});
     if (codigo == CURLE_OK) {
         resultado.enviado = true;
         return resultado;
@@ -221,7 +214,7 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
         erro += QStringLiteral(" (%1)").arg(QString::fromUtf8(erroCurl));
     if (!resultado.resposta.isEmpty())
         erro += QStringLiteral(" - resposta do servidor: %1").arg(resultado.resposta);
-    resultado.erro = SemSenha(erro, conta.senha);
+    resultado.erro = MascararSegredos(erro, {conta.senha});
     return resultado;
 }
 
