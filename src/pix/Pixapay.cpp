@@ -10,11 +10,20 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/json/EscritorJson.h"
 #include "platform/json/LeitorJson.h"
+#include "platform/log/Mascaramento.h"
 #include "platform/ui/AreaTrabalho.h"
 
+#include <QLoggingCategory>
 #include <QUrl>
 
 namespace {
+
+// The diagnostic log's category of the payment provider.
+const QLoggingCategory &Provedor()
+{
+    static const QLoggingCategory categoria("velq.provedor");
+    return categoria;
+}
 
 RedePixapay &Rede()
 {
@@ -266,6 +275,37 @@ Desfecho LerCredenciaisPixapay(int conta, CredenciaisPixapay &credenciais)
 TPixapay::TPixapay(const CredenciaisPixapay &credenciais)
     : m_credenciais(credenciais)
 {
+    if (!m_credenciais.Senha.isEmpty())
+        m_segredos.append(m_credenciais.Senha);
+}
+
+Http::Resposta TPixapay::Trocar(const Http::Pedido &pedido)
+{
+    static const char *metodos[] = {"GET", "POST", "DELETE"};
+    m_enviado = QString::fromLatin1(metodos[int(pedido.metodo)]) + u' ' + QString::fromUtf8(pedido.endereco);
+    if (!pedido.corpo.isEmpty())
+        m_enviado += u'\n' + QString::fromUtf8(pedido.corpo);
+    const Http::Resposta resposta = Http::Enviar(pedido);
+    m_recebido = QStringLiteral("HTTP %1 %2").arg(resposta.status).arg(resposta.erro);
+    if (!resposta.corpo.isEmpty())
+        m_recebido += u'\n' + QString::fromUtf8(resposta.corpo.left(4000));
+    return resposta;
+}
+
+template <typename Operacao>
+Desfecho TPixapay::Registrar(const QString &operacao, Operacao executar)
+{
+    m_enviado.clear();
+    m_recebido.clear();
+    const Desfecho desfecho = executar();
+    if (!desfecho.ok()) {
+        // What went and came back, every secret masked.
+        QString texto = QStringLiteral("Pixapay %1: %2").arg(operacao, desfecho.mensagem);
+        if (!m_enviado.isEmpty())
+            texto += QStringLiteral("\nEnviado: ") + m_enviado + QStringLiteral("\nRecebido: ") + m_recebido;
+        qCWarning(Provedor).noquote() << MascararSegredos(texto, m_segredos);
+    }
+    return desfecho;
 }
 
 Desfecho TPixapay::BaseApi(QString &base) const
@@ -282,41 +322,44 @@ QString TPixapay::Filial() const
 
 Desfecho TPixapay::Login()
 {
-    QString base;
-    Desfecho desfecho = BaseApi(base);
-    if (!desfecho.ok())
-        return desfecho;
-    QStringList faltam;
-    if (m_credenciais.Email.isEmpty())
-        faltam << QStringLiteral("o e-mail");
-    if (m_credenciais.Senha.isEmpty())
-        faltam << QStringLiteral("a senha");
-    if (!faltam.isEmpty())
-        return Desfecho::Falha(MotivoFalha::Configuracao,
-                               QStringLiteral("Configuração da Pixapay incompleta: informe %1.").arg(faltam.join(QStringLiteral(" e "))));
+    return Registrar(QStringLiteral("Login"), [&]() -> Desfecho {
+        QString base;
+        Desfecho desfecho = BaseApi(base);
+        if (!desfecho.ok())
+            return desfecho;
+        QStringList faltam;
+        if (m_credenciais.Email.isEmpty())
+            faltam << QStringLiteral("o e-mail");
+        if (m_credenciais.Senha.isEmpty())
+            faltam << QStringLiteral("a senha");
+        if (!faltam.isEmpty())
+            return Desfecho::Falha(MotivoFalha::Configuracao,
+                                   QStringLiteral("Configuração da Pixapay incompleta: informe %1.").arg(faltam.join(QStringLiteral(" e "))));
 
-    EscritorJson corpo;
-    corpo.abrirObjeto()
-        .texto(QStringLiteral("sistema_idpk"), m_credenciais.SistemaIdpk)
-        .texto(QStringLiteral("email"), m_credenciais.Email)
-        .texto(QStringLiteral("senha"), m_credenciais.Senha)
-        .fechar();
-    const Http::Resposta r = Http::Enviar(PedidoPixapay(Http::Metodo::Post, base + CaminhoLogin, corpo.json().toUtf8(), {}));
-    desfecho = Classificar(r, false);
-    if (!desfecho.ok())
-        return desfecho;
-    QString erro;
-    const std::optional<ValorJson> json = LerJson(r.corpo, &erro);
-    if (!json || !json->ehObjeto())
-        return Desfecho::Falha(MotivoFalha::NaoJson, QStringLiteral("A resposta da Pixapay ao login não é JSON válido."));
-    const ValorJson *token = json->membro(QStringLiteral("token"));
-    // No token, or an empty one, is a refused login: nothing is cached.
-    if (!token || token->tipo() != ValorJson::Tipo::Texto || token->comoTexto().isEmpty())
-        return Desfecho::Falha(MotivoFalha::Recusa,
-                               QStringLiteral("A Pixapay recusou o login: confira o e-mail, a senha e o código do sistema."));
-    m_token = token->comoTexto();
-    GuardarToken(m_token);
-    return {};
+        EscritorJson corpo;
+        corpo.abrirObjeto()
+            .texto(QStringLiteral("sistema_idpk"), m_credenciais.SistemaIdpk)
+            .texto(QStringLiteral("email"), m_credenciais.Email)
+            .texto(QStringLiteral("senha"), m_credenciais.Senha)
+            .fechar();
+        const Http::Resposta r = Trocar(PedidoPixapay(Http::Metodo::Post, base + CaminhoLogin, corpo.json().toUtf8(), {}));
+        desfecho = Classificar(r, false);
+        if (!desfecho.ok())
+            return desfecho;
+        QString erro;
+        const std::optional<ValorJson> json = LerJson(r.corpo, &erro);
+        if (!json || !json->ehObjeto())
+            return Desfecho::Falha(MotivoFalha::NaoJson, QStringLiteral("A resposta da Pixapay ao login não é JSON válido."));
+        const ValorJson *token = json->membro(QStringLiteral("token"));
+        // No token, or an empty one, is a refused login: nothing is cached.
+        if (!token || token->tipo() != ValorJson::Tipo::Texto || token->comoTexto().isEmpty())
+            return Desfecho::Falha(MotivoFalha::Recusa,
+                                   QStringLiteral("A Pixapay recusou o login: confira o e-mail, a senha e o código do sistema."));
+        m_token = token->comoTexto();
+        m_segredos.append(m_token);
+        GuardarToken(m_token);
+        return {};
+    });
 }
 
 void TPixapay::GuardarToken(const QString &token) const
@@ -350,6 +393,8 @@ Desfecho TPixapay::ObterToken()
         if (!q.eof() && q.asDate(c.data) == Relogio::Hoje() && !q.value(c.ambiente).isNull()
             && (q.asInteger(c.ambiente) != 0) == m_credenciais.Producao)
             m_token = q.asString(c.token);
+        if (!m_token.isEmpty())
+            m_segredos.append(m_token);
         q.close();
         if (!m_token.isEmpty())
             return {};
@@ -367,7 +412,7 @@ Desfecho TPixapay::Requisitar(Http::Metodo metodo, const QString &caminho, const
     desfecho = ObterToken();
     if (!desfecho.ok())
         return desfecho;
-    Http::Resposta r = Http::Enviar(PedidoPixapay(metodo, base + caminho, corpo, m_token));
+    Http::Resposta r = Trocar(PedidoPixapay(metodo, base + caminho, corpo, m_token));
     if (r.status == 401) {
         // A token the provider no longer takes: dropped, one new login, one repeat.
         m_token.clear();
@@ -375,7 +420,7 @@ Desfecho TPixapay::Requisitar(Http::Metodo metodo, const QString &caminho, const
         desfecho = Login();
         if (!desfecho.ok())
             return desfecho;
-        r = Http::Enviar(PedidoPixapay(metodo, base + caminho, corpo, m_token));
+        r = Trocar(PedidoPixapay(metodo, base + caminho, corpo, m_token));
     }
     desfecho = Classificar(r, criacao);
     if (desfecho.ok())
@@ -422,70 +467,74 @@ Desfecho Recusada(const QString &texto)
 
 Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, TRetornaPix &retorno)
 {
-    retorno = {};
-    const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
-        + QString::number(m_credenciais.EmpresaIdpk) + QStringLiteral("&gerar_pdf=S&gerar_link_compartilhamento=S") + Filial()
-        + Compartilhamento(dados);
-    ValorJson json;
-    Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, CorpoCobranca(dados, false), true, json);
-    const ValorJson *registro = nullptr;
-    if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
-        return desfecho;
-    QString status;
-    if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
-        return desfecho;
-    if (status != QLatin1String("sucesso")) {
-        const ValorJson *mensagem = registro->membro(QStringLiteral("mensagem"));
-        if (!mensagem || !LerTexto(*mensagem, QStringLiteral("message"), retorno.Status, desfecho))
-            return mensagem ? desfecho : Ausente(QStringLiteral("mensagem"));
-        return Recusada(retorno.Status);
-    }
-    const std::pair<const char *, QString TRetornaPix::*> campos[] = {
-        {"fmp_idpk", &TRetornaPix::Idpk},
-        {"fmp_pix_tipo", &TRetornaPix::PixTipo},
-        {"fmp_link_url", &TRetornaPix::LinkUrl},
-        {"fmp_hash", &TRetornaPix::Hash},
-        {"fmp_descricao", &TRetornaPix::Descricao},
-        {"fmp_chave", &TRetornaPix::Chave},
-        {"fmp_link_compartilhamento", &TRetornaPix::LinkCompartilhamento},
-        {"compartilhado", &TRetornaPix::Compartilhado},
-    };
-    for (const auto &[nome, campo] : campos)
-        if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
+    return Registrar(QStringLiteral("CriarCobrancaPix"), [&]() -> Desfecho {
+        retorno = {};
+        const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
+            + QString::number(m_credenciais.EmpresaIdpk) + QStringLiteral("&gerar_pdf=S&gerar_link_compartilhamento=S") + Filial()
+            + Compartilhamento(dados);
+        ValorJson json;
+        Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, CorpoCobranca(dados, false), true, json);
+        const ValorJson *registro = nullptr;
+        if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
             return desfecho;
-    return {};
+        QString status;
+        if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
+            return desfecho;
+        if (status != QLatin1String("sucesso")) {
+            const ValorJson *mensagem = registro->membro(QStringLiteral("mensagem"));
+            if (!mensagem || !LerTexto(*mensagem, QStringLiteral("message"), retorno.Status, desfecho))
+                return mensagem ? desfecho : Ausente(QStringLiteral("mensagem"));
+            return Recusada(retorno.Status);
+        }
+        const std::pair<const char *, QString TRetornaPix::*> campos[] = {
+            {"fmp_idpk", &TRetornaPix::Idpk},
+            {"fmp_pix_tipo", &TRetornaPix::PixTipo},
+            {"fmp_link_url", &TRetornaPix::LinkUrl},
+            {"fmp_hash", &TRetornaPix::Hash},
+            {"fmp_descricao", &TRetornaPix::Descricao},
+            {"fmp_chave", &TRetornaPix::Chave},
+            {"fmp_link_compartilhamento", &TRetornaPix::LinkCompartilhamento},
+            {"compartilhado", &TRetornaPix::Compartilhado},
+        };
+        for (const auto &[nome, campo] : campos)
+            if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
+                return desfecho;
+        return {};
+    });
 }
 
 Desfecho TPixapay::CriarBoleto(const DadosCobranca &dados, TRetornoBoleto &retorno)
 {
-    retorno = {};
-    const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/Boleto?empresa_idpk=")
-        + QString::number(m_credenciais.EmpresaIdpk) + QStringLiteral("&gerar_link_compartilhamento=S") + Filial()
-        + Compartilhamento(dados);
-    ValorJson json;
-    Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, CorpoCobranca(dados, true), true, json);
-    const ValorJson *registro = nullptr;
-    if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
-        return desfecho;
-    QString status;
-    if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
-        return desfecho;
-    if (status != QLatin1String("sucesso")) {
-        if (!LerTexto(*registro, QStringLiteral("message"), retorno.Status, desfecho))
+    return Registrar(QStringLiteral("CriarBoleto"), [&]() -> Desfecho {
+        retorno = {};
+        const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/Boleto?empresa_idpk=")
+            + QString::number(m_credenciais.EmpresaIdpk) + QStringLiteral("&gerar_link_compartilhamento=S") + Filial()
+            + Compartilhamento(dados);
+        ValorJson json;
+        Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, CorpoCobranca(dados, true), true, json);
+        const ValorJson *registro = nullptr;
+        if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
             return desfecho;
-        return Recusada(retorno.Status);
-    }
-    const std::pair<const char *, QString TRetornoBoleto::*> campos[] = {
-        {"fmb_idpk", &TRetornoBoleto::Idpk},
-        {"fmb_link_url", &TRetornoBoleto::LinkUrl},
-        {"fmb_chave", &TRetornoBoleto::Chave},
-        {"fmb_link_compartilhamento", &TRetornoBoleto::LinkCompartilhamento},
-        {"compartilhado", &TRetornoBoleto::Compartilhado},
-    };
-    for (const auto &[nome, campo] : campos)
-        if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
+        QString status;
+        if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
             return desfecho;
-    return {};
+        if (status != QLatin1String("sucesso")) {
+            if (!LerTexto(*registro, QStringLiteral("message"), retorno.Status, desfecho))
+                return desfecho;
+            return Recusada(retorno.Status);
+        }
+        const std::pair<const char *, QString TRetornoBoleto::*> campos[] = {
+            {"fmb_idpk", &TRetornoBoleto::Idpk},
+            {"fmb_link_url", &TRetornoBoleto::LinkUrl},
+            {"fmb_chave", &TRetornoBoleto::Chave},
+            {"fmb_link_compartilhamento", &TRetornoBoleto::LinkCompartilhamento},
+            {"compartilhado", &TRetornoBoleto::Compartilhado},
+        };
+        for (const auto &[nome, campo] : campos)
+            if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
+                return desfecho;
+        return {};
+    });
 }
 
 namespace {
@@ -530,102 +579,108 @@ Desfecho LerPaginas(const QString &consulta, int tamanhoPagina, Requisitar requi
 
 Desfecho TPixapay::ListarPixLiquidados(const QDateTime &DataDe, TRetornaPixList &lista)
 {
-    lista = {};
-    const QDateTime ate = Relogio::Agora();
-    const QString consulta = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
-        + QString::number(m_credenciais.EmpresaIdpk) + Filial() + QStringLiteral("&status=Liquidado&pagamento_de=")
-        + DataHoraConsulta(DataDe) + QStringLiteral("&pagamento_ate=") + DataHoraConsulta(ate);
-    TRetornaPixList lidos;
-    const Desfecho desfecho = LerPaginas(
-        consulta, PaginaPix,
-        [this](const QString &caminho, ValorJson &json) { return RequisitarJson(Http::Metodo::Get, caminho, {}, false, json); },
-        [&lidos](const ValorJson &registro) {
-            TRetornaPix pix;
-            Desfecho d;
-            const ValorJson *pagamento = nullptr;
-            const bool ok = LerTexto(registro, QStringLiteral("fmp_idpk"), pix.Idpk, d)
-                && LerTexto(registro, QStringLiteral("fmp_sacado_nome"), pix.SacadoNome, d)
-                && LerMoeda(registro, QStringLiteral("fmp_valor"), pix.Valor, d)
-                && LerTexto(registro, QStringLiteral("fmp_status"), pix.Status, d)
-                && LerTexto(registro, QStringLiteral("fmp_vencimento"), pix.Vencimento, d)
-                && LerMoeda(registro, QStringLiteral("fmp_cobranca_valor_recebido"), pix.ValorRecebido, d);
-            if (!ok)
-                return d;
-            pagamento = registro.membro(QStringLiteral("pagamento"));
-            if (!pagamento || !pagamento->ehObjeto())
-                return Ausente(QStringLiteral("pagamento"));
-            if (!LerTexto(*pagamento, QStringLiteral("fmp_pagamento_data"), pix.PagamentoData, d))
-                return d;
-            lidos.itens.append(pix);
-            return Desfecho{};
-        });
-    if (!desfecho.ok())
-        return desfecho;
-    lidos.pagamentoAte = ate;
-    lista = lidos;
-    return {};
+    return Registrar(QStringLiteral("ListarPixLiquidados"), [&]() -> Desfecho {
+        lista = {};
+        const QDateTime ate = Relogio::Agora();
+        const QString consulta = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
+            + QString::number(m_credenciais.EmpresaIdpk) + Filial() + QStringLiteral("&status=Liquidado&pagamento_de=")
+            + DataHoraConsulta(DataDe) + QStringLiteral("&pagamento_ate=") + DataHoraConsulta(ate);
+        TRetornaPixList lidos;
+        const Desfecho desfecho = LerPaginas(
+            consulta, PaginaPix,
+            [this](const QString &caminho, ValorJson &json) { return RequisitarJson(Http::Metodo::Get, caminho, {}, false, json); },
+            [&lidos](const ValorJson &registro) {
+                TRetornaPix pix;
+                Desfecho d;
+                const ValorJson *pagamento = nullptr;
+                const bool ok = LerTexto(registro, QStringLiteral("fmp_idpk"), pix.Idpk, d)
+                    && LerTexto(registro, QStringLiteral("fmp_sacado_nome"), pix.SacadoNome, d)
+                    && LerMoeda(registro, QStringLiteral("fmp_valor"), pix.Valor, d)
+                    && LerTexto(registro, QStringLiteral("fmp_status"), pix.Status, d)
+                    && LerTexto(registro, QStringLiteral("fmp_vencimento"), pix.Vencimento, d)
+                    && LerMoeda(registro, QStringLiteral("fmp_cobranca_valor_recebido"), pix.ValorRecebido, d);
+                if (!ok)
+                    return d;
+                pagamento = registro.membro(QStringLiteral("pagamento"));
+                if (!pagamento || !pagamento->ehObjeto())
+                    return Ausente(QStringLiteral("pagamento"));
+                if (!LerTexto(*pagamento, QStringLiteral("fmp_pagamento_data"), pix.PagamentoData, d))
+                    return d;
+                lidos.itens.append(pix);
+                return Desfecho{};
+            });
+        if (!desfecho.ok())
+            return desfecho;
+        lidos.pagamentoAte = ate;
+        lista = lidos;
+        return {};
+    });
 }
 
 Desfecho TPixapay::ListarBoletosLiquidados(const QString &Situacao, const QDateTime &DataDe, TRetornaBoletoList &lista)
 {
-    lista = {};
-    const QDateTime ate = Relogio::Agora();
-    QString consulta = QStringLiteral("/api/v1/FinanceiroMovimento/Boleto?empresa_idpk=") + QString::number(m_credenciais.EmpresaIdpk)
-        + Filial();
-    QDateTime enviado;
-    if (Situacao == SituacaoLiquidado) {
-        consulta += QStringLiteral("&status%3D%5B%22Liquidado%22%5D&pagamento_de=") + DataConsulta(DataDe)
-            + QStringLiteral("&pagamento_ate=") + DataConsulta(ate);
-        enviado = ate;
-    } else if (Situacao == SituacaoLiquidadoPix) {
-        consulta += QStringLiteral("&status%3D%5B%22Liquidado%20Pix%22%5D&pagamento_de=") + DataHoraConsulta(DataDe)
-            + QStringLiteral("&pagamento_ate=") + DataHoraConsulta(ate);
-        enviado = ate;
-    }
-    TRetornaBoletoList lidos;
-    const Desfecho desfecho = LerPaginas(
-        consulta, PaginaBoleto,
-        [this](const QString &caminho, ValorJson &json) { return RequisitarJson(Http::Metodo::Get, caminho, {}, false, json); },
-        [&lidos](const ValorJson &registro) {
-            const ValorJson *pago = registro.membro(QStringLiteral("fmb_cobranca_data_pagamento"));
-            if (!pago)
-                return Ausente(QStringLiteral("fmb_cobranca_data_pagamento"));
-            if (pago->ehNulo())
+    return Registrar(QStringLiteral("ListarBoletosLiquidados"), [&]() -> Desfecho {
+        lista = {};
+        const QDateTime ate = Relogio::Agora();
+        QString consulta = QStringLiteral("/api/v1/FinanceiroMovimento/Boleto?empresa_idpk=") + QString::number(m_credenciais.EmpresaIdpk)
+            + Filial();
+        QDateTime enviado;
+        if (Situacao == SituacaoLiquidado) {
+            consulta += QStringLiteral("&status%3D%5B%22Liquidado%22%5D&pagamento_de=") + DataConsulta(DataDe)
+                + QStringLiteral("&pagamento_ate=") + DataConsulta(ate);
+            enviado = ate;
+        } else if (Situacao == SituacaoLiquidadoPix) {
+            consulta += QStringLiteral("&status%3D%5B%22Liquidado%20Pix%22%5D&pagamento_de=") + DataHoraConsulta(DataDe)
+                + QStringLiteral("&pagamento_ate=") + DataHoraConsulta(ate);
+            enviado = ate;
+        }
+        TRetornaBoletoList lidos;
+        const Desfecho desfecho = LerPaginas(
+            consulta, PaginaBoleto,
+            [this](const QString &caminho, ValorJson &json) { return RequisitarJson(Http::Metodo::Get, caminho, {}, false, json); },
+            [&lidos](const ValorJson &registro) {
+                const ValorJson *pago = registro.membro(QStringLiteral("fmb_cobranca_data_pagamento"));
+                if (!pago)
+                    return Ausente(QStringLiteral("fmb_cobranca_data_pagamento"));
+                if (pago->ehNulo())
+                    return Desfecho{};
+                TRetornoBoleto boleto;
+                Desfecho d;
+                const bool ok = LerTexto(registro, QStringLiteral("fmb_idpk"), boleto.Idpk, d)
+                    && LerTexto(registro, QStringLiteral("fmb_sacado_nome"), boleto.SacadoNome, d)
+                    && LerMoeda(registro, QStringLiteral("fmb_valor"), boleto.Valor, d)
+                    && LerTexto(registro, QStringLiteral("fmb_status"), boleto.Status, d)
+                    && LerTexto(registro, QStringLiteral("fmb_cobranca_data_pagamento"), boleto.DataPagamento, d)
+                    && LerTexto(registro, QStringLiteral("fmb_vencimento"), boleto.Vencimento, d)
+                    && LerMoeda(registro, QStringLiteral("fmb_cobranca_valor_recebido"), boleto.ValorRecebido, d);
+                if (!ok)
+                    return d;
+                lidos.itens.append(boleto);
                 return Desfecho{};
-            TRetornoBoleto boleto;
-            Desfecho d;
-            const bool ok = LerTexto(registro, QStringLiteral("fmb_idpk"), boleto.Idpk, d)
-                && LerTexto(registro, QStringLiteral("fmb_sacado_nome"), boleto.SacadoNome, d)
-                && LerMoeda(registro, QStringLiteral("fmb_valor"), boleto.Valor, d)
-                && LerTexto(registro, QStringLiteral("fmb_status"), boleto.Status, d)
-                && LerTexto(registro, QStringLiteral("fmb_cobranca_data_pagamento"), boleto.DataPagamento, d)
-                && LerTexto(registro, QStringLiteral("fmb_vencimento"), boleto.Vencimento, d)
-                && LerMoeda(registro, QStringLiteral("fmb_cobranca_valor_recebido"), boleto.ValorRecebido, d);
-            if (!ok)
-                return d;
-            lidos.itens.append(boleto);
-            return Desfecho{};
-        });
-    if (!desfecho.ok())
-        return desfecho;
-    lidos.pagamentoAte = enviado;
-    lista = lidos;
-    return {};
+            });
+        if (!desfecho.ok())
+            return desfecho;
+        lidos.pagamentoAte = enviado;
+        lista = lidos;
+        return {};
+    });
 }
 
 Desfecho TPixapay::Cancelar(const QString &tipo, qint64 Idpk, QString &Resposta)
 {
-    Resposta.clear();
-    const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/") + tipo + QLatin1Char('/') + QString::number(Idpk)
-        + QStringLiteral("?empresa_idpk=") + QString::number(m_credenciais.EmpresaIdpk) + Filial();
-    QByteArray corpo;
-    const Desfecho desfecho = Requisitar(Http::Metodo::Delete, caminho, {}, false, corpo);
-    if (!desfecho.ok())
-        return desfecho;
-    Resposta = QString::fromUtf8(corpo);
-    if (Resposta == QLatin1String("erro"))
-        return Desfecho::Falha(MotivoFalha::Recusa, QStringLiteral("A Pixapay recusou o cancelamento da cobrança %1.").arg(Idpk));
-    return {};
+    return Registrar(QStringLiteral("Cancelar"), [&]() -> Desfecho {
+        Resposta.clear();
+        const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/") + tipo + QLatin1Char('/') + QString::number(Idpk)
+            + QStringLiteral("?empresa_idpk=") + QString::number(m_credenciais.EmpresaIdpk) + Filial();
+        QByteArray corpo;
+        const Desfecho desfecho = Requisitar(Http::Metodo::Delete, caminho, {}, false, corpo);
+        if (!desfecho.ok())
+            return desfecho;
+        Resposta = QString::fromUtf8(corpo);
+        if (Resposta == QLatin1String("erro"))
+            return Desfecho::Falha(MotivoFalha::Recusa, QStringLiteral("A Pixapay recusou o cancelamento da cobrança %1.").arg(Idpk));
+        return {};
+    });
 }
 
 Desfecho TPixapay::CancelarPix(qint64 Idpk, QString &Resposta)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class ValorJson;
 
@@ -68,6 +69,11 @@ public:
     static inline const QByteArray EsquemaToken = QByteArrayLiteral("Bearer ");
 
 private:
+    // Sends and keeps what went and came back, for the log of a failure.
+    Http::Resposta Trocar(const Http::Pedido &pedido);
+    // Runs an operation and logs its failure, secrets masked.
+    template <typename Operacao>
+    Desfecho Registrar(const QString &operacao, Operacao executar);
     Desfecho BaseApi(QString &base) const;
     Desfecho ObterToken();
     void GuardarToken(const QString &token) const;
@@ -80,4 +86,7 @@ private:
 
     CredenciaisPixapay m_credenciais;
     QString m_token;
+    QStringList m_segredos;  // the password and every token seen
+    QString m_enviado;
+    QString m_recebido;
 };

@@ -325,10 +325,34 @@ TEST_F(PixapayTeste, TokenUmPorContaAmbienteEDia)
     EXPECT_FALSE(textoIni().contains("TOKEN"));
 }
 
+namespace {
+
+QStringList *g_linhasLog = nullptr;
+
+void GuardarLinhaLog(QtMsgType, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (g_linhasLog && contexto.category && QByteArray(contexto.category) == "velq.provedor")
+        g_linhasLog->append(texto);
+}
+
+} // namespace
+
 TEST_F(PixapayTeste, CadaFalhaComSeuMotivoSemSegredos)
 {
     using F = ServidorPixapayTeste::Falha;
     QStringList mensagens;
+    QStringList linhasLog;
+    g_linhasLog = &linhasLog;
+    const QtMessageHandler anterior = qInstallMessageHandler(GuardarLinhaLog);
+    struct Restaurar
+    {
+        QtMessageHandler anterior;
+        ~Restaurar()
+        {
+            qInstallMessageHandler(anterior);
+            g_linhasLog = nullptr;
+        }
+    } restaurar{anterior};
     const QDateTime de(QDate(2026, 3, 1), QTime(0, 0));
     TPixapay pix = cliente(0);
     ESPERAR_OK(pix.Login());
@@ -396,7 +420,11 @@ TEST_F(PixapayTeste, CadaFalhaComSeuMotivoSemSegredos)
     EXPECT_EQ(LerCredenciaisPixapay(9, c).motivo, MotivoFalha::Configuracao);
     EXPECT_EQ(producao.requisicoes().size(), antes);
 
-    for (const QString &m : std::as_const(mensagens)) {
+    // Every failure is logged with what went and came back, secrets masked.
+    EXPECT_GE(linhasLog.size(), mensagens.size());
+    EXPECT_TRUE(linhasLog.join(u'\n').contains(QStringLiteral("<html><body><h1>Erro interno</h1></body></html>")));
+    EXPECT_TRUE(linhasLog.join(u'\n').contains(QStringLiteral("Enviado: POST https://127.0.0.1:")));
+    for (const QString &m : std::as_const(mensagens) + linhasLog) {
         EXPECT_FALSE(m.isEmpty());
         EXPECT_FALSE(m.contains(producao.senha)) << m.toStdString();
         for (const QString &t : producao.tokensDados())
