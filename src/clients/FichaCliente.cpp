@@ -44,13 +44,15 @@ Endereco MontarEndereco(GradeCampos &g, QWidget *a, ds::DataSource *fonte, const
 {
     const auto nome = [&d](const char *base) { return QByteArray(base) + d.edits; };
     const auto coluna = [&d](const char *base) { return QByteArray(base) + d.bloco; };
-    Endereco e{EditLigado(a, nome("EdtEndereco").constData(), fonte, coluna("CL_ENDERECO").constData()),
-               EditLigado(a, nome("EdtCep").constData(), fonte, coluna("CL_CEP").constData()),
+    // Made in the order of the screen, which Tab follows.
+    QLineEdit *endereco = EditLigado(a, nome("EdtEndereco").constData(), fonte, coluna("CL_ENDERECO").constData());
+    QLineEdit *bairro = EditLigado(a, nome("EdtBairro").constData(), fonte, coluna("CL_BAIRRO").constData());
+    Endereco e{endereco, EditLigado(a, nome("EdtCep").constData(), fonte, coluna("CL_CEP").constData()),
                Botao(a, d.botaoCep, QStringLiteral("CEP...")),
                CriarLinhaCodigo(a, fonte, coluna("CL_CIDADE").constData(), nome("EdtCidade").constData(),
                                 (nome("EdtCidade") + "Nome").constData(), d.botaoCidade)};
     g.par(QString::fromUtf8(d.rotulo), e.endereco, true);
-    g.par(QStringLiteral("Bairro"), EditLigado(a, nome("EdtBairro").constData(), fonte, coluna("CL_BAIRRO").constData()));
+    g.par(QStringLiteral("Bairro"), bairro);
     auto *cep = new QHBoxLayout;
     cep->addWidget(e.cep);
     cep->addWidget(e.pesquisaCep);

@@ -136,6 +136,8 @@ void TFrm_Cad_Clientes::montarCadastro()
     // The record is taller than a small screen: it scrolls.
     auto *rolagem = new QScrollArea(TSCadastro);
     rolagem->setObjectName(QStringLiteral("ScrCadastro"));
+    // Tab goes through the fields, not through the scrolling frame.
+    rolagem->setFocusPolicy(Qt::NoFocus);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     auto *v = new QVBoxLayout(TSCadastro);

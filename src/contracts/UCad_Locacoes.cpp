@@ -322,6 +322,8 @@ void TFrm_Cad_Locacoes::montarCadastro()
     // The record scrolls, so it fits a small screen.
     auto *rolagem = new QScrollArea(TSCadastro);
     rolagem->setObjectName(QStringLiteral("ScrollCadastro"));
+    // Tab goes through the fields, not through the scrolling frame.
+    rolagem->setFocusPolicy(Qt::NoFocus);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     auto *externo = new QVBoxLayout(TSCadastro);
@@ -1236,6 +1238,7 @@ void TFrm_Cad_Locacoes::montarTaxasECobranca()
     geral->insertRow(linhaValor + 1, QStringLiteral("Desconto"), LblDescontoOutros);
     EdtBonifValor = edit(TSGeral, "EdtBonifValor", DtSrc, "LO_DESCONTOVALOR");
     geral->insertRow(geral->rowCount() - 1, QStringLiteral("Bonificação (R$)"), EdtBonifValor);
+    QWidget::setTabOrder(EdtBonif, EdtBonifValor);
     EdtTaxaValor = edit(TSGeral, "EdtTaxaValor", DtSrc, "LO_TAXAADMVALOR");
     geral->addRow(QStringLiteral("Taxa Adm. (R$)"), EdtTaxaValor);
     CBTaxa = new QCheckBox(QStringLiteral("Utilizar taxa do cadastro do Imóvel"), TSGeral);

@@ -106,8 +106,9 @@ void TFrm_Cad_LancLoc::montarCadastro()
     cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
     cbRepassarPara->addItems({QStringLiteral("IMOBILIARIA"), QStringLiteral("PROPRIETARIO"), QStringLiteral("FORNECEDOR")});
     ds::FieldBinding::ligar(cbRepassarPara, DtSrc, QStringLiteral("LL_REPASSARPARA"));
-    EdtVencimento = edit("EdtVencimento", "LL_VENCIMENTO");
+    // Tab follows the screen: the month, then its due date.
     edtMes = edit("edtMes", "LL_MESREF");
+    EdtVencimento = edit("EdtVencimento", "LL_VENCIMENTO");
     EdtMulta = edit("EdtMulta", "LL_MULTA");
     MemoObs = Nomeado(new QPlainTextEdit(t), "MemoObs");
     ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("LL_OBS"));

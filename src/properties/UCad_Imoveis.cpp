@@ -690,6 +690,7 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     externo->setContentsMargins(0, 0, 0, 0);
     sbPublicacaoSite = new QScrollArea(TabSheet1);
     sbPublicacaoSite->setObjectName(QStringLiteral("sbPublicacaoSite"));
+    sbPublicacaoSite->setFocusPolicy(Qt::NoFocus);
     sbPublicacaoSite->setWidgetResizable(true);
     for (QScrollBar *b : {sbPublicacaoSite->verticalScrollBar(), sbPublicacaoSite->horizontalScrollBar()})
         b->setSingleStep(15);

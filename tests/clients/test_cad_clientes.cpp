@@ -232,13 +232,13 @@ TEST_F(TelaClientesTeste, PersonAndCompanyLabelsCloneAndBirthDateKeys)
     EXPECT_EQ(tela->PageControl2->tabText(0), QStringLiteral("Dados Empresariais"));
     EXPECT_EQ(tela->LblNome->text(), QStringLiteral("Razão Social"));
     EXPECT_TRUE(tela->PageControl2->isTabVisible(tela->PageControl2->indexOf(tela->TSResponsaveis)));
-    tecla(Qt::Key_Escape);
+    tela->BtnCancelar->click();
     EXPECT_EQ(clientes().state(), DataSetState::Browse);
 
     // "P" in the birth date: the first day of this month.
     QTest::keyClick(tela->EdtDataNasc, Qt::Key_P);
     EXPECT_EQ(clientes().field(QStringLiteral("CL_NASCIMENTO")).asDate(), QDate(2024, 3, 1));
-    tecla(Qt::Key_Escape);
+    tela->BtnCancelar->click();
 
     // F3 asks first; No clones nothing, Yes begins the copy.
     dialogos.responder(Dialogos::Nao);

@@ -50,7 +50,7 @@ TEST_F(TelaClientesTeste, TheMailingAddressDialogEditsTheClientOrTheRental)
     EXPECT_EQ(clientes().state(), DataSetState::Edit);
     EXPECT_EQ(valor("CL_ENDERECOCORRESPONDENCIA"), QStringLiteral("Caixa Postal 9"));
     EXPECT_EQ(valor("CL_CEPCORRESPONDENCIA"), QStringLiteral("80000000")) << "the typed city brings its CEP";
-    tecla(Qt::Key_Escape);
+    tela->BtnCancelar->click();
 
     // Rental mode, on a rental list of the test's own: the look-up fills code and name.
     m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_ENDERECO) values (5, 12, 'Rua do Imóvel, 5')"));

@@ -283,7 +283,7 @@ TEST_F(CadLancMultTest, AStoredSelectionAlteredInTheDatabaseIsNeverRun)
         EXPECT_EQ(contar(QStringLiteral("select count(*) from LANCLOC")), 0);
         EXPECT_EQ(contar(QStringLiteral("select count(*) from LOCACOES")), 4);
         EXPECT_EQ(contar(QStringLiteral("select count(*) from LANCMULT where LM_VALOR = 50")), 0);
-        QTest::keyClick(&j, Qt::Key_Escape);
+        j.BtnCancelar->click();
         delete janela.data();
     }
 }
@@ -323,7 +323,7 @@ TEST_F(CadLancMultTest, EachSideAnswersToItsOwnRights)
     EXPECT_EQ(dialogos.ultimo().texto,
               "Desculpe mas você não tem permissão para efetuar lançamentos a débito.\rConsulte o usuário administrador do sistema.");
     EXPECT_EQ(dialogos.ultimo().titulo, "Atenção (Permissões)");
-    QTest::keyClick(&j, Qt::Key_Escape);
+    j.BtnCancelar->click();
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto,

@@ -1,6 +1,7 @@
 // The registries of the rent cycle in the program's own main window, sized as
-// on a 1366×768 screen less a 40 px taskbar: each closes as a whole and shows
-// the row the list highlights.
+// on a 1366×768 screen less a 40 px taskbar: each closes as a whole,
+// walks its record pages with Tab as they are laid out and shows the row the
+// list highlights.
 #include "BancoIniciado.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -29,6 +30,15 @@
 namespace {
 
 const QSize Tela(1366, 768 - 40);
+
+struct Registro
+{
+    const char *acao;
+};
+
+const Registro Registros[] = {
+    {"Cad_Clientes"}, {"Cad_Imoveis"}, {"Cad_Locacoes"}, {"LancamentoLocatario"}, {"LancamentoPropietario"}, {"Op_LancamentoProgramado"},
+};
 
 class TelasCiclo : public ::testing::Test
 {
@@ -91,6 +101,48 @@ protected:
     TFrm_Principal p{banco.dm};
 };
 
+QString Nome(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The controls Tab reaches from the first one of `pagina`, in order, while
+// the focus stays in the page.
+QList<QWidget *> PercorrerTab(QWidget *tela, QWidget *pagina)
+{
+    QWidget *primeiro = nullptr;
+    for (QWidget *w = tela->nextInFocusChain(); w != tela; w = w->nextInFocusChain())
+        if (pagina->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            primeiro = w;
+            break;
+        }
+    QList<QWidget *> ordem;
+    if (!primeiro)
+        return ordem;
+    primeiro->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 200; ++i) {
+        QWidget *foco = QApplication::focusWidget();
+        if (!foco || !pagina->isAncestorOf(foco) || ordem.contains(foco))
+            break;
+        ordem << foco;
+        QTest::keyClick(foco, Qt::Key_Tab);
+    }
+    return ordem;
+}
+
+// Steps of the walk that go back up the page without moving to a column on the right.
+QStringList Recuos(QWidget *pagina, const QList<QWidget *> &ordem)
+{
+    QStringList recuos;
+    for (qsizetype i = 1; i < ordem.size(); ++i) {
+        const QRect a(ordem[i - 1]->mapTo(pagina, QPoint(0, 0)), ordem[i - 1]->size());
+        const QRect b(ordem[i]->mapTo(pagina, QPoint(0, 0)), ordem[i]->size());
+        if (b.center().y() < a.top() && b.center().x() <= a.right())
+            recuos << Nome(ordem[i - 1]) + QStringLiteral(" -> ") + Nome(ordem[i]);
+    }
+    return recuos;
+}
+
 } // namespace
 
 TEST_F(TelasCiclo, FecharFechaAJanelaFilhaEAProximaFicaAtiva)
@@ -103,6 +155,36 @@ TEST_F(TelasCiclo, FecharFechaAJanelaFilhaEAProximaFicaAtiva)
     EXPECT_TRUE(imoveis.isNull());
     ASSERT_EQ(p.MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(p.MdiArea->activeSubWindow()->widget(), clientes);
+}
+
+TEST_F(TelasCiclo, TabPercorreCadaPaginaDoCadastroNaOrdemDaTela)
+{
+    for (const Registro &r : Registros) {
+        SCOPED_TRACE(r.acao);
+        TFrm_Cad_Pai *tela = abrir(r.acao);
+        ASSERT_TRUE(tela);
+        moldura(tela)->showMaximized();
+        QTest::keyClick(tela, Qt::Key_F2);
+        tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+        QApplication::processEvents();
+        // The record page, then each page of the tabs it holds.
+        QList<QWidget *> paginas{tela->TSCadastro};
+        for (QTabWidget *abas : tela->TSCadastro->findChildren<QTabWidget *>())
+            if (abas->isVisible())
+                for (int i = 0; i < abas->count(); ++i)
+                    if (abas->isTabVisible(i))
+                        paginas << abas->widget(i);
+        for (QWidget *pagina : std::as_const(paginas)) {
+            if (auto *abas = qobject_cast<QTabWidget *>(pagina->parentWidget() ? pagina->parentWidget()->parentWidget() : nullptr))
+                abas->setCurrentWidget(pagina);
+            QApplication::processEvents();
+            const QList<QWidget *> ordem = PercorrerTab(tela, pagina);
+            EXPECT_EQ(Recuos(pagina, ordem), QStringList{}) << Nome(pagina).toStdString();
+        }
+        tela->BtnCancelar->click();
+        moldura(tela)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(TelasCiclo, ORegistroMostradoEALinhaDestacada)
