@@ -2,6 +2,7 @@
 
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoFuncoes.h"
+#include "platform/core/Digitos.h"
 
 #include <QHash>
 
@@ -13,16 +14,30 @@ namespace {
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {};
 
-QHash<QString, FabricaBanco> &registro()
+// A function, not a static: bank units may register during static start-up.
+QString prefixoClasse()
 {
-    static QHash<QString, FabricaBanco> fabricas;
+    return QStringLiteral("TBoletoBanco");
+}
+
+struct Registro
+{
+    QHash<QString, FabricaBanco> porNome;
+    // The same factories by what follows the prefix: the engine's look-ups
+    // by bank code need not build the name each time.
+    QHash<QString, FabricaBanco> porCodigo;
+};
+
+Registro &registro()
+{
+    static Registro r;
     static const bool preenchido = [] {
         for (auto registrar : registrosDoPrograma)
             registrar();
         return true;
     }();
     Q_UNUSED(preenchido);
-    return fabricas;
+    return r;
 }
 
 [[noreturn]] void naoOferecida()
@@ -42,40 +57,49 @@ bool TBoletoBancoClasse::LerRetorno(TBoletoRemessa &, const QStringList &) const
 
 void RegistrarClasseBanco(const QString &Nome, FabricaBanco Fabrica)
 {
-    registro().insert(Nome, std::move(Fabrica));
+    Registro &r = registro();
+    if (Nome.startsWith(prefixoClasse()))
+        r.porCodigo.insert(Nome.mid(prefixoClasse().size()), Fabrica);
+    r.porNome.insert(Nome, std::move(Fabrica));
 }
 
 std::unique_ptr<TBoletoBancoClasse> CriarClasseBanco(const QString &Nome)
 {
-    const auto &fabricas = registro();
+    const auto &fabricas = registro().porNome;
     const auto it = fabricas.constFind(Nome);
     return it == fabricas.cend() ? nullptr : (*it)();
 }
 
 QStringList ClassesBancoRegistradas()
 {
-    QStringList nomes = registro().keys();
+    QStringList nomes = registro().porNome.keys();
     nomes.sort();
     return nomes;
 }
 
 QString CodigoBancoFormatado(const QString &Codigo)
 {
+    if (Codigo.size() == 3 && SoDigitos(Codigo))
+        return Codigo;
     return FormatarCampo(Codigo, 3, false, QLatin1Char('0'));
 }
 
 QString NomeClasseBanco(const QString &CodigoTresDigitos)
 {
-    return QStringLiteral("TBoletoBanco") + CodigoTresDigitos;
+    return prefixoClasse() + CodigoTresDigitos;
 }
 
-std::unique_ptr<TBoletoBancoClasse> ClasseComOperacao(const QString &Nome, OperacaoBanco Operacao,
-                                                      const QString &semClasse, const QString &semOperacao)
+std::unique_ptr<TBoletoBancoClasse> ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao,
+                                                      const char *semClasse, const char *semOperacao,
+                                                      const QString &CodigoMostrado)
 {
-    auto classe = CriarClasseBanco(Nome);
+    const QString &mostrado = CodigoMostrado.isEmpty() ? CodigoTresDigitos : CodigoMostrado;
+    const auto &fabricas = registro().porCodigo;
+    const auto it = fabricas.constFind(CodigoTresDigitos);
+    auto classe = it == fabricas.cend() ? nullptr : (*it)();
     if (!classe)
-        throw EBoleto(semClasse);
+        throw EBoleto(QString::fromUtf8(semClasse).arg(mostrado));
     if (!classe->Operacoes().testFlag(Operacao))
-        throw EBoleto(semOperacao);
+        throw EBoleto(QString::fromUtf8(semOperacao).arg(mostrado));
     return classe;
 }

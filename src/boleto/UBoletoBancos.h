@@ -67,7 +67,9 @@ QStringList ClassesBancoRegistradas();
 QString CodigoBancoFormatado(const QString &Codigo);
 QString NomeClasseBanco(const QString &CodigoTresDigitos);
 
-// The class of that name offering the operation; semClasse and semOperacao
-// are the messages raised otherwise.
-std::unique_ptr<TBoletoBancoClasse> ClasseComOperacao(const QString &Nome, OperacaoBanco Operacao,
-                                                      const QString &semClasse, const QString &semOperacao);
+// The class of the bank code (three digits) offering the operation; otherwise
+// EBoleto with semClasse or semOperacao, their %1 the code shown (the code
+// itself unless another is given).
+std::unique_ptr<TBoletoBancoClasse> ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao,
+                                                      const char *semClasse, const char *semOperacao,
+                                                      const QString &CodigoMostrado = QString());

@@ -8,13 +8,25 @@
 
 namespace {
 
-const char *const padroesI25[10] = {"00110", "10001", "01001", "11000", "00101",
-                                    "10100", "01100", "00011", "10010", "01010"};
+const char padroesI25[10][6] = {"00110", "10001", "01001", "11000", "00101",
+                                "10100", "01100", "00011", "10010", "01010"};
 
-QString campoComDigito(const QString &numeros)
+// The digits of the barcode's stretches and their Modulo10 digit, with a
+// dot after the fifth: the form of the line's first three fields.
+void campoComDigito(QChar *&saida, const QString &cb, std::initializer_list<std::pair<int, int>> trechos)
 {
-    const QString campo = numeros + Modulo10(numeros);
-    return campo.left(5) + u'.' + campo.mid(5);
+    QChar numeros[10];
+    int n = 0;
+    for (const auto &[de, quantos] : trechos) {
+        for (int i = 0; i < quantos; ++i)
+            numeros[n++] = cb.at(de + i);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i == 5)
+            *saida++ = u'.';
+        *saida++ = numeros[i];
+    }
+    *saida++ = QChar(u'0' + DigitoModulo10(QStringView(numeros, n)));
 }
 
 } // namespace
@@ -24,17 +36,18 @@ QString FormatarLinhaDigitavel(const TBoletoCodBar &CodBar)
     const QString &cb = CodBar.Codigo;
     if (cb.size() != 44 || !SoDigitos(cb))
         return QString();
-    QString linha;
-    linha.reserve(54);
-    linha += campoComDigito(cb.left(4) + cb.mid(19, 5));
-    linha += u' ';
-    linha += campoComDigito(cb.mid(24, 10));
-    linha += u' ';
-    linha += campoComDigito(cb.mid(34, 10));
-    linha += u' ';
-    linha += cb.at(4);
-    linha += u' ';
-    linha += cb.mid(5, 14);
+    QString linha(54, u' ');
+    QChar *saida = linha.data();
+    campoComDigito(saida, cb, {{0, 4}, {19, 5}});
+    ++saida;
+    campoComDigito(saida, cb, {{24, 10}});
+    ++saida;
+    campoComDigito(saida, cb, {{34, 10}});
+    ++saida;
+    *saida++ = cb.at(4);
+    ++saida;
+    for (int i = 5; i < 19; ++i)
+        *saida++ = cb.at(i);
     return linha;
 }
 
@@ -43,22 +56,22 @@ QString GerarBarrasI25(const TBoletoCodBar &CodBar)
     const QString &digitos = CodBar.Codigo;
     if (!SoDigitos(digitos))
         return QStringLiteral("Erro");
-    QByteArray elementos;
-    elementos.reserve(digitos.size() * 5 + 5);
-    if (digitos.size() % 2)
-        elementos += padroesI25[0];
-    for (QChar c : digitos)
-        elementos += padroesI25[c.unicode() - u'0'];
-    QString padrao;
-    padrao.reserve(elementos.size() + 7);
-    padrao += QLatin1String("0000");
-    for (qsizetype par = 0; par < elementos.size(); par += 10) {
+    // An odd count is led by a "0"; each pair of digits interleaves the
+    // first one's bars with the second one's spaces.
+    const bool impar = digitos.size() % 2;
+    const qsizetype pares = (digitos.size() + 1) / 2;
+    QString padrao(4 + pares * 10 + 3, u'0');
+    QChar *saida = padrao.data() + 4;
+    for (qsizetype par = 0; par < pares; ++par) {
+        const qsizetype primeiro = 2 * par - (impar ? 1 : 0);
+        const char *barras = padroesI25[primeiro < 0 ? 0 : digitos.at(primeiro).unicode() - u'0'];
+        const char *espacos = padroesI25[digitos.at(primeiro + 1).unicode() - u'0'];
         for (int i = 0; i < 5; ++i) {
-            padrao += QLatin1Char(elementos.at(par + i));
-            padrao += QLatin1Char(elementos.at(par + 5 + i));
+            *saida++ = QLatin1Char(barras[i]);
+            *saida++ = QLatin1Char(espacos[i]);
         }
     }
-    padrao += QLatin1String("100");
+    saida[0] = u'1';
     return padrao;
 }
 

@@ -3,7 +3,20 @@
 #include "boleto/UBoletoErro.h"
 #include "platform/data/FormatoDelphi.h"
 
+#include <array>
+#include <string_view>
+
 namespace {
+
+// "0" … "10" without a new string each time.
+const QString &numeroPequeno(int n)
+{
+    static const QString numeros[11] = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")};
+    return numeros[n];
+}
 
 int valorDigito(QChar c, const QString &numero)
 {
@@ -26,10 +39,18 @@ QChar maiuscula(QChar c)
 
 bool permitido(QChar c)
 {
-    static const QString sinais = QStringLiteral("`~'\"@!#$%^&*()_-+=|/\\{}[]:;,.<>");
+    static const auto tabela = [] {
+        std::array<bool, 128> t{};
+        for (char16_t u = u'0'; u <= u'9'; ++u)
+            t[u] = true;
+        for (char16_t u = u'A'; u <= u'Z'; ++u)
+            t[u] = t[u + 0x20] = true;
+        for (char u : std::string_view(" `~'\"@!#$%^&*()_-+=|/\\{}[]:;,.<>"))
+            t[std::size_t(u)] = true;
+        return t;
+    }();
     const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')
-        || sinais.contains(c);
+    return u < 128 && tabela[u];
 }
 
 QChar semAcento(QChar c)
@@ -54,19 +75,25 @@ QChar semAcento(QChar c)
 
 } // namespace
 
-QString Modulo10(const QString &Numero)
+int DigitoModulo10(QStringView Numero)
 {
     int soma = 0;
     int peso = 2;
     for (qsizetype i = Numero.size() - 1; i >= 0; --i) {
         const QChar c = Numero.at(i);
         if (c < u'0' || c > u'9')
-            return QString();
+            return -1;
         const int produto = (c.unicode() - u'0') * peso;
         soma += produto / 10 + produto % 10;
         peso = peso == 2 ? 1 : 2;
     }
-    return QString::number((10 - soma % 10) % 10);
+    return (10 - soma % 10) % 10;
+}
+
+QString Modulo10(const QString &Numero)
+{
+    const int digito = DigitoModulo10(Numero);
+    return digito < 0 ? QString() : numeroPequeno(digito);
 }
 
 QString Modulo11(const QString &Numero, int PesoMaximo, bool RetornarResto)
@@ -79,9 +106,9 @@ QString Modulo11(const QString &Numero, int PesoMaximo, bool RetornarResto)
     }
     const int resto = soma % 11;
     if (RetornarResto)
-        return QString::number(resto);
+        return numeroPequeno(resto);
     const int digito = 11 - resto;
-    return QString::number(digito >= 10 ? 0 : digito);
+    return numeroPequeno(digito >= 10 ? 0 : digito);
 }
 
 QString Modulo11X(const QString &Numero)
@@ -93,18 +120,22 @@ QString Modulo11X(const QString &Numero)
         peso = peso <= 2 ? 9 : peso - 1;
     }
     const int resto = soma % 11;
-    return resto == 10 ? QStringLiteral("X") : QString::number(resto);
+    return resto == 10 ? QStringLiteral("X") : numeroPequeno(resto);
+}
+
+qint64 FatorVencimento(const QDate &Data)
+{
+    if (!Data.isValid())
+        return 0;
+    // FEBRABAN: the four digits ran out on 21/02/2025 (9999); the factor
+    // restarts at 1000 the next day and every 9000 days after.
+    const qint64 dias = QDate(1997, 10, 7).daysTo(Data);
+    return dias < 1000 ? dias : 1000 + (dias - 1000) % 9000;
 }
 
 QString CalcularFatorVencimento(const QDate &Data)
 {
-    if (!Data.isValid())
-        return QStringLiteral("0");
-    // FEBRABAN: the four digits ran out on 21/02/2025 (9999); the factor
-    // restarts at 1000 the next day and every 9000 days after.
-    const qint64 dias = QDate(1997, 10, 7).daysTo(Data);
-    const qint64 fator = dias < 1000 ? dias : 1000 + (dias - 1000) % 9000;
-    return QString::number(fator);
+    return QString::number(FatorVencimento(Data));
 }
 
 QString CalcularFatorVencimento(const QDateTime &Data)
@@ -114,6 +145,8 @@ QString CalcularFatorVencimento(const QDateTime &Data)
 
 QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
 {
+    if (Tamanho <= 0)
+        return QString();
     const char16_t f = Preenchimento.unicode();
     const bool alfanumerico = (f >= u'0' && f <= u'9') || (f >= u'A' && f <= u'Z') || (f >= u'a' && f <= u'z');
     const QChar p = alfanumerico ? maiuscula(Preenchimento) : QChar(u' ');
@@ -123,20 +156,18 @@ QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar
         ++inicio;
     while (fim > inicio && Texto.at(fim - 1).unicode() <= u' ')
         --fim;
-    QString limpo(fim - inicio, Qt::Uninitialized);
-    for (qsizetype i = inicio; i < fim; ++i) {
-        const QChar c = maiuscula(Texto.at(i));
-        limpo[i - inicio] = permitido(c) ? c : semAcento(c);
+    // Left-aligned keeps the first characters, right-aligned the last.
+    const qsizetype n = std::min<qsizetype>(fim - inicio, Tamanho);
+    if (!Alinhamento)
+        inicio = fim - n;
+    QString r(Tamanho, p);
+    QChar *destino = r.data() + (Alinhamento ? 0 : Tamanho - n);
+    const QChar *origem = Texto.constData() + inicio;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = maiuscula(origem[i]);
+        destino[i] = permitido(c) ? c : semAcento(c);
     }
-    if (Tamanho <= 0)
-        return QString();
-    if (Alinhamento) {
-        limpo.truncate(Tamanho);
-        return limpo + QString(Tamanho - limpo.size(), p);
-    }
-    if (limpo.size() > Tamanho)
-        limpo = limpo.right(Tamanho);
-    return QString(Tamanho - limpo.size(), p) + limpo;
+    return r;
 }
 
 QString FormatarMascara(const QString &Mascara, const QString &Valor)

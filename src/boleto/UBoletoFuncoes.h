@@ -11,6 +11,8 @@
 // Weights 2, 1, 2, 1, … from the last digit, the digits of the products
 // summed; the empty text when Numero holds anything but digits.
 QString Modulo10(const QString &Numero);
+// The same digit as a number; -1 for a character that is no digit.
+int DigitoModulo10(QStringView Numero);
 // Weights 2 up to PesoMaximo from the last digit, again from 2; the check
 // digit (11 - r, 10 and 11 become 0) or with RetornarResto the remainder r.
 // A character that is no digit raises EBoleto naming the text.
@@ -22,6 +24,7 @@ QString Modulo11X(const QString &Numero);
 // The due factor of the barcode: days from 07/10/1997; from 1000 on it runs
 // 1000 … 9999 and restarts at 1000 (22/02/2025 is 1000 again). No date: "0".
 QString CalcularFatorVencimento(const QDate &Data);
+qint64 FatorVencimento(const QDate &Data);
 QString CalcularFatorVencimento(const QDateTime &Data);
 
 // The text cleaned for a bank file and brought to exactly Tamanho characters:

@@ -12,11 +12,7 @@
 
 namespace {
 
-const QString &semClasse()
-{
-    static const QString texto = QStringLiteral("Processamento de arquivos remessa / retorno para o banco %1 não está disponível");
-    return texto;
-}
+const char *const semClasse = "Processamento de arquivos remessa / retorno para o banco %1 não está disponível";
 
 qsizetype semBrancosFinais(const QString &linha)
 {
@@ -90,8 +86,8 @@ bool TBoletoRemessa::GerarRemessa()
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
         TipoMovimento = tmRemessa;
     const QString banco = CodigoBancoFormatado(Titulos[0].Cedente.ContaBancaria.Banco.Codigo());
-    const auto classe = ClasseComOperacao(NomeClasseBanco(banco), OperacaoBanco::GerarRemessa, semClasse().arg(banco),
-                                          QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível").arg(banco));
+    const auto classe = ClasseComOperacao(banco, OperacaoBanco::GerarRemessa, semClasse,
+                                          "A geração de arquivo remessa para o banco %1 não está disponível");
     // One file holds one bank's titles.
     for (int i = 1; i < Titulos.Count(); ++i) {
         const QString outro = CodigoBancoFormatado(Titulos[i].Cedente.ContaBancaria.Banco.Codigo());
@@ -198,8 +194,8 @@ bool TBoletoRemessa::LerRetorno()
             throw erro(ultima - 1, QStringLiteral("tipo de registro"), QStringLiteral("o penúltimo registro não é o trailer do lote (5)"));
     }
 
-    const auto classe = ClasseComOperacao(NomeClasseBanco(banco), OperacaoBanco::LerRetorno, semClasse().arg(banco),
-                                          QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível").arg(banco));
+    const auto classe = ClasseComOperacao(banco, OperacaoBanco::LerRetorno, semClasse,
+                                          "O processamento de arquivo retorno do banco %1 não está disponível");
     try {
         classe->LerRetorno(*this, linhas);
     } catch (...) {

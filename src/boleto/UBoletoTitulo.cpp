@@ -53,9 +53,8 @@ QString TBoletoBanco::Digito() const
 QString TBoletoBanco::Nome() const
 {
     const QString codigo = CodigoBancoFormatado(m_codigo);
-    const auto classe = ClasseComOperacao(NomeClasseBanco(codigo), OperacaoBanco::GetNomeBanco,
-                                          QStringLiteral("O banco %1 não está disponível").arg(codigo),
-                                          QStringLiteral("O nome do banco %1 não está disponível").arg(codigo));
+    const auto classe = ClasseComOperacao(codigo, OperacaoBanco::GetNomeBanco, "O banco %1 não está disponível",
+                                          "O nome do banco %1 não está disponível");
     const QString nome = classe->GetNomeBanco();
     if (classe->Operacoes().testFlag(OperacaoBanco::GetImagem))
         m_imagem = classe->GetImagem();
@@ -162,21 +161,19 @@ void TBoletoTitulo::Assign(const TBoletoTitulo &o)
 QString TBoletoTitulo::GetDigitoNossoNumero() const
 {
     const QString codigo = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
-    const QString mostrado = codigo == QLatin1String("999") ? QStringLiteral("001") : codigo;
-    const auto classe =
-        ClasseComOperacao(NomeClasseBanco(codigo), OperacaoBanco::CalcularDigitoNossoNumero,
-                          QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(mostrado),
-                          QStringLiteral("O cálculo do dígito do nosso número para o banco %1 não está disponível").arg(mostrado));
+    const QString mostrado = codigo == QLatin1String("999") ? QStringLiteral("001") : QString();
+    const auto classe = ClasseComOperacao(codigo, OperacaoBanco::CalcularDigitoNossoNumero,
+                                          "Os boletos para o banco %1 não estão disponíveis",
+                                          "O cálculo do dígito do nosso número para o banco %1 não está disponível", mostrado);
     return classe->CalcularDigitoNossoNumero(*this);
 }
 
 TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
 {
     const QString banco = CodigoBancoFormatado(Cedente.ContaBancaria.Banco.Codigo());
-    const auto classe =
-        ClasseComOperacao(NomeClasseBanco(banco), OperacaoBanco::GetCampoLivreCodigoBarra,
-                          QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(banco),
-                          QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível").arg(banco));
+    const auto classe = ClasseComOperacao(banco, OperacaoBanco::GetCampoLivreCodigoBarra,
+                                          "Os boletos para o banco %1 não estão disponíveis",
+                                          "A geração de código de barras para títulos do banco %1 não está disponível");
     // The barcode has room for ten digits of cents and nothing negative; any
     // other value, or a free field of other than 25 digits, would make a
     // barcode no bank reads.
@@ -185,17 +182,25 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
     const qint64 centavos = centavosParaCodigoBarra(ValorDocumento);
     if (centavos > Q_INT64_C(9999999999))
         throw EBoleto(erroCodigoBarra());
-    const QString fator = FormatarCampo(CalcularFatorVencimento(DataVencimento), 4, false, QLatin1Char('0'));
+    const qint64 fator = FatorVencimento(DataVencimento);
+    if (fator < 0)
+        throw EBoleto(erroCodigoBarra());
     const QString campoLivre = classe->GetCampoLivreCodigoBarra(*this);
+    if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
+        throw EBoleto(erroCodigoBarra());
 
-    QString s;
-    s.reserve(44);
-    s += banco;
-    s += u'9';
-    s += fator;
-    s += QStringLiteral("%1").arg(centavos, 10, 10, QLatin1Char('0'));
-    s += campoLivre;
-    if (s.size() != 43 || !SoDigitos(s))
+    QString s(43, u'0');
+    QChar *p = s.data();
+    for (int i = 0; i < 3; ++i)
+        p[i] = banco.at(i);
+    p[3] = u'9';
+    for (qint64 f = fator, i = 7; f > 0; f /= 10, --i)
+        p[i] = QChar(char16_t(u'0' + f % 10));
+    for (qint64 c = centavos, i = 17; c > 0; c /= 10, --i)
+        p[i] = QChar(char16_t(u'0' + c % 10));
+    for (int i = 0; i < 25; ++i)
+        p[18 + i] = campoLivre.at(i);
+    if (!SoDigitos(s))
         throw EBoleto(erroCodigoBarra());
     QString digito = Modulo11(s, 9, false);
     if (digito == QLatin1String("0"))

@@ -17,8 +17,14 @@ namespace bancoteste {
 inline QString campoLivrePadrao(const TBoletoTitulo &t)
 {
     const TBoletoContaBancaria &conta = t.Cedente.ContaBancaria;
-    return FormatarCampo(conta.CodigoAgencia, 4, false, u'0') + FormatarCampo(t.Carteira, 2, false, u'0')
-        + FormatarCampo(t.NossoNumero, 11, false, u'0') + FormatarCampo(conta.NumeroConta, 7, false, u'0') + u'0';
+    QString campo;
+    campo.reserve(25);
+    campo += FormatarCampo(conta.CodigoAgencia, 4, false, u'0');
+    campo += FormatarCampo(t.Carteira, 2, false, u'0');
+    campo += FormatarCampo(t.NossoNumero, 11, false, u'0');
+    campo += FormatarCampo(conta.NumeroConta, 7, false, u'0');
+    campo += u'0';
+    return campo;
 }
 
 // The free field the tests hand the engine; the bank's own by default.

@@ -1,8 +1,8 @@
 #include "BancoTeste.h"
 #include "LeituraArquivos.h"
+#include "MensagemBoleto.h"
 
 #include "boleto/UBoletoCodBar.h"
-#include "boleto/UBoletoErro.h"
 #include "platform/report/Saidas.h"
 
 #include <QImage>
@@ -13,16 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EBoleto &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 // A title of the test bank: agency 1234, wallet 17, account 7654321.
 void tituloTeste(TBoletoTitulo &t, const QString &nossoNumero, QDate vencimento, Currency valor, const QString &banco = QStringLiteral("990"))

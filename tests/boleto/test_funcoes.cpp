@@ -1,4 +1,5 @@
-#include "boleto/UBoletoErro.h"
+#include "MensagemBoleto.h"
+
 #include "boleto/UBoletoFuncoes.h"
 
 #include <QLocale>
@@ -28,14 +29,8 @@ TEST(BoletoModulos, DigitosDasRotinasDeModulo)
 
 TEST(BoletoModulos, LetraNoNumeroEErroQueNomeiaOTexto)
 {
-    for (const auto &rotina : {+[](const QString &t) { return Modulo11(t, 9, false); }, +[](const QString &t) { return Modulo11X(t); }}) {
-        try {
-            rotina(QStringLiteral("12B4"));
-            FAIL() << "sem erro";
-        } catch (const EBoleto &e) {
-            EXPECT_EQ(e.mensagem(), QStringLiteral("\"12B4\" não é um número válido"));
-        }
-    }
+    EXPECT_EQ(mensagemDe([] { Modulo11(QStringLiteral("12B4"), 9, false); }), QStringLiteral("\"12B4\" não é um número válido"));
+    EXPECT_EQ(mensagemDe([] { Modulo11X(QStringLiteral("12B4")); }), QStringLiteral("\"12B4\" não é um número válido"));
 }
 
 TEST(BoletoFatorVencimento, ContaDiasEReiniciaEm1000Em22DeFevereiroDe2025)

@@ -1,22 +1,12 @@
 #include "BancoTeste.h"
 
-#include "boleto/UBoletoErro.h"
+#include "MensagemBoleto.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using C = CampoRegistro;
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EBoleto &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 TEST(BoletoRegistros, CamposDeCadaLayoutRegistradoCobremORegistro)
 {

@@ -1,6 +1,6 @@
 #include "BancoTeste.h"
 
-#include "boleto/UBoletoErro.h"
+#include "MensagemBoleto.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EBoleto &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 QByteArray lerArquivo(const QString &caminho)
 {

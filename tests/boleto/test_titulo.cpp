@@ -1,5 +1,6 @@
+#include "MensagemBoleto.h"
+
 #include "boleto/UBoletoBancos.h"
-#include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoEspecies.h"
 #include "boleto/UBoletoTitulo.h"
 
@@ -8,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EBoleto &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 TEST(BoletoBanco, CodigoComTresDigitosEDigitoVerificador)
 {

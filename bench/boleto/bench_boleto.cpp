@@ -1,0 +1,148 @@
+#include "../../tests/boleto/BancoTeste.h"
+#include "../ExecutarBenchmarks.h"
+
+#include "boleto/UBoletoCodBar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// 10 000 titles through the engine (our-number digit, barcode, digitable line,
+// bar pattern), against a bare loop that computes the same 44 digits and line
+// from the same inputs with plain strings and integers.
+
+namespace {
+
+constexpr int quantidade = 10000;
+
+std::vector<std::unique_ptr<TBoletoTitulo>> &titulos()
+{
+    static std::vector<std::unique_ptr<TBoletoTitulo>> t;
+    return t;
+}
+
+void preparar()
+{
+    for (int i = 0; i < quantidade; ++i) {
+        auto t = std::make_unique<TBoletoTitulo>();
+        t->Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("990"));
+        t->Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("1234");
+        t->Cedente.ContaBancaria.NumeroConta = QStringLiteral("7654321");
+        t->Carteira = QStringLiteral("17");
+        t->NossoNumero = QString::number(10000000000LL + i * 7919LL);
+        t->DataVencimento = QDate(2024, 6, 1).addDays(i % 700);
+        t->ValorDocumento = Currency::fromCents(1000 + (i * 3571LL) % 9999999);
+        titulos().push_back(std::move(t));
+    }
+}
+
+int modulo11(const char *s, int n, int pesoMaximo)
+{
+    int soma = 0, peso = 2;
+    for (int i = n - 1; i >= 0; --i) {
+        soma += (s[i] - '0') * peso;
+        peso = peso >= pesoMaximo ? 2 : peso + 1;
+    }
+    const int d = 11 - soma % 11;
+    return d >= 10 ? 0 : d;
+}
+
+char modulo10(const std::string &s)
+{
+    int soma = 0, peso = 2;
+    for (auto it = s.rbegin(); it != s.rend(); ++it) {
+        const int p = (*it - '0') * peso;
+        soma += p / 10 + p % 10;
+        peso = 3 - peso;
+    }
+    return char('0' + (10 - soma % 10) % 10);
+}
+
+// The last n characters of the text, zero-filled on the left.
+void zerosEm(char *destino, const QString &texto, int n)
+{
+    const int k = int(std::min<qsizetype>(texto.size(), n));
+    std::fill(destino, destino + n - k, '0');
+    const QChar *u = texto.constData() + texto.size() - k;
+    for (int i = 0; i < k; ++i)
+        destino[n - k + i] = char(u[i].unicode());
+}
+
+void numeroEm(char *destino, int64_t numero, int n)
+{
+    for (int i = n - 1; i >= 0; --i, numero /= 10)
+        destino[i] = char('0' + numero % 10);
+}
+
+// Reads the same title objects the engine gets.
+void BM_Bare(benchmark::State &state)
+{
+    const int64_t base = QDate(1997, 10, 7).toJulianDay();
+    for (auto _ : state) {
+        for (const auto &t : titulos()) {
+            char nosso[13];
+            zerosEm(nosso, t->Carteira, 2);
+            zerosEm(nosso + 2, t->NossoNumero, 11);
+            const int digito = modulo11(nosso, 13, 7);
+
+            std::string s(44, '0');
+            char *p = s.data();
+            std::memcpy(p, "9909", 4);
+            const int64_t dias = t->DataVencimento.toJulianDay() - base;
+            numeroEm(p + 5, dias < 1000 ? dias : 1000 + (dias - 1000) % 9000, 4);
+            numeroEm(p + 9, t->ValorDocumento.units() / 100, 10);
+            zerosEm(p + 19, t->Cedente.ContaBancaria.CodigoAgencia, 4);
+            zerosEm(p + 23, t->Carteira, 2);
+            zerosEm(p + 25, t->NossoNumero, 11);
+            zerosEm(p + 36, t->Cedente.ContaBancaria.NumeroConta, 7);
+            const std::string semDigito = s.substr(0, 4) + s.substr(5);
+            const int geral = modulo11(semDigito.data(), 43, 9);
+            p[4] = char('0' + (geral == 0 ? 1 : geral));
+
+            std::string c1 = s.substr(0, 4) + s.substr(19, 5);
+            c1 += modulo10(c1);
+            std::string c2 = s.substr(24, 10);
+            c2 += modulo10(c2);
+            std::string c3 = s.substr(34, 10);
+            c3 += modulo10(c3);
+            const std::string linha = c1.substr(0, 5) + '.' + c1.substr(5) + ' ' + c2.substr(0, 5) + '.' + c2.substr(5) + ' '
+                + c3.substr(0, 5) + '.' + c3.substr(5) + ' ' + s[4] + ' ' + s.substr(5, 14);
+            benchmark::DoNotOptimize(digito);
+            benchmark::DoNotOptimize(linha.data());
+        }
+    }
+}
+BENCHMARK(BM_Bare)->Unit(benchmark::kMillisecond);
+
+void BM_Boletos(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const auto &t : titulos()) {
+            const QString digito = t->GetDigitoNossoNumero();
+            const TBoletoCodBar codigo = t->GerarCodigoBarra();
+            const QString linha = FormatarLinhaDigitavel(codigo);
+            const QString barras = GerarBarrasI25(codigo);
+            benchmark::DoNotOptimize(digito.data());
+            benchmark::DoNotOptimize(linha.data());
+            benchmark::DoNotOptimize(barras.data());
+        }
+    }
+}
+BENCHMARK(BM_Boletos)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    RelatorioRazao relatorio("BM_Bare", "BM_Boletos", 3, "slips");
+    return ExecutarBenchmarksComAplicacao(
+        argc, argv,
+        [] {
+            bancoteste::registrar();
+            preparar();
+            return std::shared_ptr<void>();
+        },
+        &relatorio);
+}
