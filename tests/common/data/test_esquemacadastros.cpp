@@ -126,6 +126,7 @@ TEST(EsquemaCadastros, EveryKeyedTableHasItsAuditTrigger)
         QStringLiteral("FORMAPAGAMENTO"),   QStringLiteral("FORMAPAGAMENTOPARC"), QStringLiteral("FORNECEDORES"),
         QStringLiteral("GRUPCLI"),          QStringLiteral("GRUPIMO"),           QStringLiteral("GRUPLANC"),
         QStringLiteral("GRUPLOC"),          QStringLiteral("HISTORICOS"),        QStringLiteral("VERSOES"),
+        QStringLiteral("VERSOES_ANDAMENTO"),
     };
     InstalacaoTeste inst;
     QSqlDatabase db = inst.banco();

@@ -440,6 +440,9 @@ TEST(Configuracoes, ColumnsAndTypes)
     {"CF_QUITARRECIBOSCONSULTA", "text 1"},
     {"CF_CODLANCREPASSE", "integer"},
     {"CF_CODLANCLIVROS", "integer"},
+    {"CF_PIX_TOKEN", "text 2000"},
+    {"CF_PIX_TOKEN_DATA", "date"},
+    {"CF_PIX_TOKEN_TIPO_API", "integer"},
     {"CF_OBRIGSUBTIPO", "text 1"},
     {"CF_MULTAFORMA", "text 1"},
     {"CF_MULTADIAS", "integer"},
@@ -542,7 +545,7 @@ TEST(Configuracoes, ColumnsAndTypes)
     QMap<QString, QString> esperados;
     for (const auto &[coluna, tipo] : esperado)
         esperados.insert(QString::fromLatin1(coluna), QString::fromLatin1(tipo));
-    EXPECT_EQ(lidos.size(), 246);
+    EXPECT_EQ(lidos.size(), 249);
     for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
         EXPECT_EQ(lidos.value(it.key(), QStringLiteral("<falta>")), it.value()) << it.key().toStdString();
     for (auto it = lidos.cbegin(); it != lidos.cend(); ++it)
