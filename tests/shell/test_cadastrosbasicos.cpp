@@ -1126,7 +1126,7 @@ TEST_F(CadastrosBasicos, PrazosDaFormaDePagamentoSoGravadosComEla)
         tela.CkVencAutomatico->click();
         EXPECT_FALSE(tela.GridParcelas->isVisible());
         EXPECT_FALSE(tela.EdtParcelas2->isVisible());
-        QTest::keyClick(&tela, Qt::Key_Escape);
+        tela.BtnCancelar->click();
     });
     EXPECT_EQ(gravados(2), QStringLiteral("1/30 2/75 3/90"));
 }
