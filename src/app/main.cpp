@@ -1,6 +1,7 @@
 #include "common/data/UDM.h"
 #include "platform/core/EAbort.h"
 #include "shell/AplicacaoVelquora.h"
+#include "shell/CopiaSeguranca.h"
 #include "shell/InicioPrograma.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/SinaisEncerramento.h"
@@ -36,6 +37,7 @@ int Executar(AplicacaoVelquora &app)
 int main(int argc, char **argv)
 {
     AplicacaoVelquora app(argc, argv);
+    app.CarregarTraducoesQt();
     EncerrarAoReceberSinal(app);
     InstalarMontagemPrincipal();
     const int codigo = Executar(app);
@@ -43,5 +45,7 @@ int main(int argc, char **argv)
     // to the exit handlers it unloaded its libraries while others still
     // called into them, and the program crashed on its way out.
     fb_shutdown(0, fb_shutrsn_app_stopped);
+    // A backup asked for runs now that no database of ours is open.
+    CopiaSeguranca::ExecutarPendente();
     return codigo;
 }
