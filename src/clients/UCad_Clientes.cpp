@@ -36,6 +36,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Marca.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -528,7 +529,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
             [this] { executarSeguro([this] { ExportarDadosparaExcel1Click(); }); });
     connect(btnFuncoes, &QPushButton::clicked, this, [this] { PopFuncoes->popup(QCursor::pos()); });
 
-    BtnMarcados = Botao(BtnExcluir->parentWidget(), "BtnMarcados", QStringLiteral("a"));
+    BtnMarcados = Botao(BtnExcluir->parentWidget(), "BtnMarcados", SimboloMarca(QStringLiteral("a")));
     BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = Botao(BtnExcluir->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
     for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
@@ -540,7 +541,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     connect(BtnFiltrarEspecial, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnFiltrarEspecialClick(); }); });
 }
 
-// "a": the selection dialog and what it asks for.
+// The check button: the selection dialog and what it asks for.
 void TFrm_Cad_Clientes::BtnMarcadosClick()
 {
     ExecutarSelecao(*m_selecao, QStringLiteral("CLIENTES"), QStringLiteral("CL.CL_CODIGO"));

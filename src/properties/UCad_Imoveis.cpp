@@ -2420,8 +2420,14 @@ bool TFrm_Cad_Imoveis::guardaProprietario()
             const QString nome = ConsultaCampo(QStringLiteral("CL_NOME"), QStringLiteral("CL_NOME"),
                                                QStringLiteral("CL_CODIGO = ") + QString::number(ProprietarioCarregado.toInt()),
                                                QStringLiteral("CLIENTES"));
-            d.field(QStringLiteral("CL_NOME")).setValue(nome);
-            EdtPropietario->setText(nome);
+            // "-1" is the look-up's failure, never a name.
+            if (nome == QLatin1String("-1")) {
+                Dialogos::MessageDlg(QStringLiteral("Não foi possível consultar o nome do proprietário."), Dialogos::Tipo::Erro,
+                                     Dialogos::BotaoOk);
+            } else {
+                d.field(QStringLiteral("CL_NOME")).setValue(nome);
+                EdtPropietario->setText(nome);
+            }
         }
     }
     return perguntarAlteracaoProprietarios();
