@@ -413,10 +413,12 @@ TEST_F(CadLancMultTest, QuickSearchByRentalOrTenantName)
     EXPECT_TRUE(TitulosCrus(*j.DBGridLista).isEmpty()) << TitulosCrus(*j.DBGridLista).join(u' ').toStdString();
     for (const char *titulo : {"Código", "Data", "D/C", "Descrição", "Valor", "Vencimento", "Locatário"})
         EXPECT_TRUE(titulos.contains(QString::fromUtf8(titulo))) << titulo;
-    for (int coluna = 0; coluna < j.DBGridLista->model()->columnCount(); ++coluna)
-        if (!j.DBGridLista->isColumnHidden(coluna))
+    for (int coluna = 0; coluna < j.DBGridLista->model()->columnCount(); ++coluna) {
+        if (!j.DBGridLista->isColumnHidden(coluna)) {
             EXPECT_FALSE(j.DBGridLista->model()->index(0, coluna).data().toString().contains(QStringLiteral("SELECT"), Qt::CaseInsensitive))
                 << coluna;
+        }
+    }
 }
 
 TEST_F(CadLancMultTest, TheEntryGroupLookUpSetsGroupAndDescription)
