@@ -3,6 +3,7 @@
 #include "platform/log/Diagnostico.h"
 #include "platform/core/EAbort.h"
 #include "shell/AplicacaoVelquora.h"
+#include "shell/CopiaSeguranca.h"
 #include "shell/InicioPrograma.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/SinaisEncerramento.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
 {
     AplicacaoVelquora app(argc, argv);
     Diagnostico::Instalar(QFileInfo(CaminhoIniSistema()).absolutePath() + QStringLiteral("/Log"));
+    app.CarregarTraducoesQt();
     EncerrarAoReceberSinal(app);
     InstalarMontagemPrincipal();
     const int codigo = Executar(app);
@@ -48,5 +50,7 @@ int main(int argc, char **argv)
     // to the exit handlers it unloaded its libraries while others still
     // called into them, and the program crashed on its way out.
     fb_shutdown(0, fb_shutrsn_app_stopped);
+    // A backup asked for runs now that no database of ours is open.
+    CopiaSeguranca::ExecutarPendente();
     return codigo;
 }

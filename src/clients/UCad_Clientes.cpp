@@ -36,6 +36,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Marca.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -530,7 +531,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
             [this] { executarSeguro([this] { ExportarDadosparaExcel1Click(); }); });
     connect(btnFuncoes, &QPushButton::clicked, this, [this] { PopFuncoes->popup(QCursor::pos()); });
 
-    BtnMarcados = Botao(BtnExcluir->parentWidget(), "BtnMarcados", QStringLiteral("a"));
+    BtnMarcados = Botao(BtnExcluir->parentWidget(), "BtnMarcados", SimboloMarca(QStringLiteral("a")));
     BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = Botao(BtnExcluir->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
     for (QPushButton *b : {BtnFiltrarEspecial, BtnMarcados}) {
@@ -542,7 +543,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     connect(BtnFiltrarEspecial, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnFiltrarEspecialClick(); }); });
 }
 
-// "a": the selection dialog and what it asks for.
+// The check button: the selection dialog and what it asks for.
 void TFrm_Cad_Clientes::BtnMarcadosClick()
 {
     ExecutarSelecao(*m_selecao, QStringLiteral("CLIENTES"), QStringLiteral("CL.CL_CODIGO"));
@@ -596,8 +597,13 @@ void TFrm_Cad_Clientes::aplicarDireitos()
 {
     if (Direito("US_CADCLIENTES") == QLatin1String("C")) {
         SomenteLeitura();
-        for (QPushButton *b : {BtnCadCidades, BtnCadCidades2, BtnEnderecoCorrespondencia, BtnCadCorretor, BtnBAnco, BtnChequeBanco})
+        for (QPushButton *b : {BtnCadCidades, BtnCadCidades2, BtnEnderecoCorrespondencia, BtnCadCorretor, BtnBAnco, BtnChequeBanco,
+                               btnAdicionar, btnEditar, btnExc})
             b->hide();
+        // The look-up name boxes search as typed, for a record that cannot change.
+        for (QLineEdit *nome : {EdtCidadeResNome, EdtCidadeComNome, EdtCorretorNome, EdtBanco, EdtChequeBancoNome})
+            nome->setReadOnly(true);
+        controle().TravarTambem(*m_dm2.cds_cliente_telefones);
     }
     if (Direito("US_DOCUMENTOS") == QLatin1String("N"))
         BtnDocumentos->hide();

@@ -9,6 +9,7 @@
 #include "common/forms/ControlesFiltro.h"
 #include "common/library/FuncoesData.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/Marca.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -86,7 +87,7 @@ TFrm_FiltroClientes::TFrm_FiltroClientes(QWidget *owner, TDMReport &dmReport)
     auto *extras = new QVBoxLayout;
     CBQuebra = new QCheckBox(QStringLiteral("Um cliente por página"), painel);
     CBQuebra->setObjectName(QStringLiteral("CBQuebra"));
-    BtnMarcados = new QPushButton(QStringLiteral("a"), painel);
+    BtnMarcados = new QPushButton(SimboloMarca(QStringLiteral("a")), painel);
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
     BtnMarcados->setToolTip(QStringLiteral("Aplica as locações selecionadas"));
     BtnMarcados->setAutoDefault(false);

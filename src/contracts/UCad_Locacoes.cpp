@@ -31,6 +31,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
+#include "platform/ui/Marca.h"
 
 #include <QAction>
 #include <QApplication>
@@ -494,8 +495,11 @@ void TFrm_Cad_Locacoes::FormCreate()
     NovaLocacao = false;
     if (logado("US_CADLOCACOES") == QLatin1String("C")) {
         SomenteLeitura();
-        for (QWidget *w : std::initializer_list<QWidget *>{BtnCadImovel, BtnCadLocatario})
+        for (QWidget *w : std::initializer_list<QWidget *>{BtnCadImovel, BtnCadLocatario, BtnCadIndice, BtnBAnco, BtnChequeBanco})
             w->hide();
+        // The look-up name boxes search as typed, for a record that cannot change.
+        for (QLineEdit *nome : {EdtImovel, EdtLocatario, EdtIndice, EdtBanco, EdtChequeBancoNome})
+            nome->setReadOnly(true);
     }
     aplicarDireitos();
     if (logado("US_DOCUMENTOS") == QLatin1String("N"))
@@ -825,8 +829,10 @@ void TFrm_Cad_Locacoes::perguntarTaxaContrato()
 void TFrm_Cad_Locacoes::ConferirMesesContrato()
 {
     ds::ClientDataSet &d = controle().dados();
-    if (!d.isActive() || d.isEmpty() || controle().somenteLeitura())
+    if (m_conferindoMeses || !d.isActive() || d.isEmpty() || controle().somenteLeitura())
         return;
+    m_conferindoMeses = true;
+    const auto liberar = qScopeGuard([this] { m_conferindoMeses = false; });
     const ds::Field &inicio = d.field(QStringLiteral("LO_DATAINICIOCONTR"));
     const ds::Field &fim = d.field(QStringLiteral("LO_DATAFIMCONTR"));
     if (inicio.isNull() || fim.isNull())
@@ -873,7 +879,7 @@ QLayout *TFrm_Cad_Locacoes::montarAcoes(QWidget *pai)
     BtnReajusteHistorico = botao("BtnReajusteHistorico", QStringLiteral("Histórico"));
     connect(BtnReajusteHistorico, &QPushButton::clicked, this, Seguro([this] { BtnReajusteHistoricoClick(); }));
 
-    BtnMarcados = new QPushButton(QStringLiteral("a"), BtnIncluir->parentWidget());
+    BtnMarcados = new QPushButton(SimboloMarca(QStringLiteral("a")), BtnIncluir->parentWidget());
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
     BtnMarcados->setToolTip(QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = new QPushButton(QStringLiteral("Fi&ltrar"), BtnIncluir->parentWidget());

@@ -224,4 +224,6 @@ private:
     TDM &m_dm;
     std::unique_ptr<MarcacaoSelecao> m_selecao;
     AbasLocacao *m_relacionadas = nullptr;
+    // The months question is open: the focus its box takes ends the edit again.
+    bool m_conferindoMeses = false;
 };

@@ -1934,9 +1934,13 @@ void TFrm_Cad_Imoveis::FormCreate()
         controle().TravarTambem(m_dm.cds_imovelnovidades);
         if (DM_2)
             controle().TravarTambem(*DM_2->cds_imoveispontosfortes);
+        tcCaracteristicas->SomenteLeitura();
         for (QPushButton *b : {BtnExcluirImoveis, BtnMarcarparaalterar, BtnAdicionaNovidade, BtnGravaNovidade, BtnExcluiNovidade, BtnInc,
-                               BtnGrav, BtnExc})
+                               BtnGrav, BtnExc, BtnAgencia, BtnBairros, BtnAgenciador, BtnCondominio, BtnEmpreendimento, BtnProprietario})
             b->hide();
+        // The look-up name boxes search as typed, for a record that cannot change.
+        for (QLineEdit *nome : {EdtBairro, EdtCondominio, EdtPropietario, EdtAgenciador, EdtAgencia, EdtEmpreendimento})
+            nome->setReadOnly(true);
     }
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Imoveis, m_dm.cds_imoveis, QStringLiteral("IM_CODIGO"),
                                                   QStringLiteral("IM_ENDERECO"));
@@ -2421,8 +2425,14 @@ bool TFrm_Cad_Imoveis::guardaProprietario()
             const QString nome = ConsultaCampo(QStringLiteral("CL_NOME"), QStringLiteral("CL_NOME"),
                                                QStringLiteral("CL_CODIGO = ") + QString::number(ProprietarioCarregado.toInt()),
                                                QStringLiteral("CLIENTES"));
-            d.field(QStringLiteral("CL_NOME")).setValue(nome);
-            EdtPropietario->setText(nome);
+            // "-1" is the look-up's failure, never a name.
+            if (nome == QLatin1String("-1")) {
+                Dialogos::MessageDlg(QStringLiteral("Não foi possível consultar o nome do proprietário."), Dialogos::Tipo::Erro,
+                                     Dialogos::BotaoOk);
+            } else {
+                d.field(QStringLiteral("CL_NOME")).setValue(nome);
+                EdtPropietario->setText(nome);
+            }
         }
     }
     return perguntarAlteracaoProprietarios();

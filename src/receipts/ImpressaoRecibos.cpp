@@ -236,10 +236,14 @@ void ImpressaoRecibos::acrescentarEmail(ds::DataSet &lista, const QString &arqui
     gravar("CE_CLIENTES", m_form.recibos.field(QStringLiteral("RL_LOCATARIO")).value());
     gravar("CE_EMAIL", campo("CL_EMAIL"));
     gravar("CE_REFERENCIA", campo("RL_MESREF"));
-    if (contrato)
+    if (contrato) {
         gravar("CE_LOCACAO", campo("RL_LOCACAO").toInt());
-    else
+        // The contract's property (computed with the receipt's fields) fills the "Imóvel" column too.
+        if (const int imovel = campo("IM_CODIGO").toInt(); imovel != 0)
+            gravar("CE_IMOVEL", imovel);
+    } else {
         gravar("CE_IMOVEL", m_form.recibos.field(QStringLiteral("RP_IMOVEL")).value());
+    }
     gravar("CE_ANEXO", arquivo);
     gravar("CE_ASSUNTO", m_config.assuntoEmail);
     gravar("CE_MENSAGEM", m_config.mensagemEmail);

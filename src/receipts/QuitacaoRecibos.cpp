@@ -593,6 +593,8 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
 {
     ResultadoQuitacao resultado;
     bool cancelado = false;
+    // A receipt passed over with its own message needs no general one after.
+    bool explicado = false;
     const bool selecionado = o.modo == QStringLiteral("SELECIONADO");
     const bool marcados = o.modo == QStringLiteral("MARCADOS");
     if (o.modo == QStringLiteral("TODOS") && !interlocutor.Perguntar(QStringLiteral("Tem certeza de que deseja quitar todos os recibos?")))
@@ -614,16 +616,17 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
             for (cabecalhos.first(); !cabecalhos.eof(); cabecalhos.next())
                 ordem.append(cabecalhos.bookmark());
         }
-        const int total = cabecalhos.recordCount();
+        const int total = int(ordem.size());
+        int numero = 0;
         for (const ds::Bookmark marca : ordem) {
             if (interlocutor.Cancelado()) {
                 resultado.interrompido = cancelado = true;
                 break;
             }
             cabecalhos.gotoBookmark(marca);
+            ++numero;
             if (ReciboBloqueado(cabecalhos, o.modoRecibo))
                 continue;
-            const int numero = cabecalhos.recNo();
             interlocutor.Progresso(numero * 100 / total, QStringLiteral("Quitando %1/%2").arg(numero).arg(total));
             Recibo r;
             r.cabecalho = LerLinha(cabecalhos);
@@ -640,12 +643,14 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
             const QString locacao = QStringLiteral("Locação \"%1\"").arg(r.cabecalho.texto("RL_LOCACAO"));
             if (r.cabecalho.texto("QUITADO") == Sim) {
                 Mensagem(locacao + QStringLiteral(" já está quitada."), Dialogos::TituloAplicacao(), Dialogos::MB_ICONINFORMATION);
+                explicado = true;
                 continue;
             }
             r.itens = indice.DoRecibo(r.cabecalho, o);
             if (r.itens.isEmpty()) {
                 Mensagem(locacao + QStringLiteral(" não possui itens a serem quitados."), Dialogos::TituloAplicacao(),
                          Dialogos::MB_ICONERROR);
+                explicado = true;
                 continue;
             }
             for (int tentativa = 1;; ++tentativa) {
@@ -658,6 +663,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
                     ++resultado.quitados;
                 } catch (const ReciboRecusado &e) {
                     ++resultado.erros;
+                    explicado = true;
                     Mensagem(e.mensagem(), TituloGravar, Dialogos::MB_ICONERROR);
                 } catch (const ErroBanco &e) {
                     const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
@@ -680,7 +686,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
             Mensagem(QStringLiteral("Processo encerrado."), TituloRecibos, Dialogos::MB_ICONINFORMATION);
         return resultado;
     }
-    if (resultado.quitados == 0)
+    if (resultado.quitados == 0 && !explicado)
         Mensagem(QStringLiteral("Não foi possível quitar nenhum recibo. Verifique se os recibos estão bloqueados."), TituloQuitar,
                  Dialogos::MB_ICONERROR);
     else if (resultado.quitados == 1)

@@ -26,6 +26,7 @@
 #include "receipts/FormularioRecibos.h"
 #include "receipts/PagamentoProprietario.h"
 #include "receipts/UFiltroRecibosSelecao.h"
+#include "platform/ui/Marca.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -244,7 +245,7 @@ TFrm_FiltroRecibos::TFrm_FiltroRecibos(QWidget *dono, TDM &dm, Lembretes lembret
                                       QStringLiteral("Todas locações do proprietário Principal (sem participantes)"));
     BtnTodasLocatario->setEnabled(false);
     BtnTodasProprietario->setEnabled(false);
-    BtnMarcados = BotaoPlano(this, QStringLiteral("BtnMarcados"), QStringLiteral("\u2713"), QStringLiteral("Aplica as locações selecionadas"));
+    BtnMarcados = BotaoPlano(this, QStringLiteral("BtnMarcados"), SimboloMarca(QStringLiteral("a")), QStringLiteral("Aplica as locações selecionadas"));
     btnFiltrar = BotaoPlano(this, QStringLiteral("btnFiltrar"), QStringLiteral("Fi&ltrar"), QStringLiteral("Filtra as locações"));
     BtnFiltrar2 = BotaoPlano(this, QStringLiteral("BtnFiltrar2"), QStringLiteral("&Filtrar"), QStringLiteral("Filtra as locações"));
 

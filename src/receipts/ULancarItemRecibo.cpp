@@ -373,12 +373,18 @@ void TFrm_LancarItemRecibo::BtnOKClick()
     for (QLineEdit *e : {EdtDescr, EdtMes, DBEdit5, DBEdit4})
         if (auto *ligacao = e->findChild<ds::FieldBinding *>())
             ligacao->gravar();
-    const bool vazio = CampoItem(m_recibos, "DRL_DESCRICAO").asString().trimmed().isEmpty() ||
-                       CampoItem(m_recibos, "DRL_MESREF").asString().trimmed().isEmpty() ||
-                       CampoItem(m_recibos, "DRL_VENCIMENTO").isNull() || CampoItem(m_recibos, "DRL_VALOR").isNull() ||
-                       CampoItem(m_recibos, "DRL_VALOR").asCurrency() <= Currency();
-    if (vazio) {
+    // The first field at fault, in the order the dialog shows them.
+    const std::pair<QLineEdit *, bool> campos[] = {
+        {EdtDescr, CampoItem(m_recibos, "DRL_DESCRICAO").asString().trimmed().isEmpty()},
+        {EdtMes, CampoItem(m_recibos, "DRL_MESREF").asString().trimmed().isEmpty()},
+        {DBEdit5, CampoItem(m_recibos, "DRL_VENCIMENTO").isNull()},
+        {DBEdit4, CampoItem(m_recibos, "DRL_VALOR").isNull() || CampoItem(m_recibos, "DRL_VALOR").asCurrency() <= Currency()},
+    };
+    for (const auto &[edit, vazio] : campos) {
+        if (!vazio)
+            continue;
         Dialogos::MessageDlg(Preencha, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        edit->setFocus();
         return;
     }
     const bool gravar = RadioGroup1->checkedId() == GravarLancamento;

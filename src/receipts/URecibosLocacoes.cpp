@@ -25,6 +25,7 @@
 #include "receipts/UFiltroRecibos.h"
 #include "receipts/ULancarItemRecibo.h"
 
+#include <QPointer>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -260,6 +261,7 @@ void TFrm_RecibosLocacoes::criarGrades()
     for (int i = 0; i < int(std::size(largurasRecibos)); ++i)
         GridLocacoes->setColumnWidth(i, largurasRecibos[i]);
     GridLocacoes->setWordWrap(false);
+    GridLocacoes->viewport()->installEventFilter(this);
     GridLocacoes->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &e) {
         e.texto = Campo(d, "RL_VALORPAGO").asCurrency() > Currency() ? QColor(Qt::black) : QColor(Qt::red);
         if (Campo(d, "QUITADO").asString() == u"S")
@@ -1026,7 +1028,7 @@ void TFrm_RecibosLocacoes::FormShow()
     GridLocacoes->setColumnHidden(4, !(ModoProprietario() && tipo != 1));
     BtnMotivo1->setVisible(!m_execucao.motivos.isEmpty());
     atualizarQuantidade();
-    GridLocacoes->setColumnWidth(6, larguraColuna7());
+    ajustarColunaEndereco();
     if (m_voltandoDoHistorico) {
         m_voltandoDoHistorico = false;
     } else {
@@ -1114,7 +1116,7 @@ void TFrm_RecibosLocacoes::FormResize()
     pnBuscandoRegistros->move((width() - pnBuscandoRegistros->width()) / 2 - 6, (height() - pnBuscandoRegistros->height()) / 2 - 2);
     const bool pequena = telaPequena();
     const int w = width();
-    GridLocacoes->setColumnWidth(6, larguraColuna7());
+    ajustarColunaEndereco();
     const int limite = pequena ? 1160 : 1429;
     const int recibos = pequena ? 590 : 766;
     auto *principal = static_cast<QHBoxLayout *>(layout());
@@ -1131,6 +1133,26 @@ void TFrm_RecibosLocacoes::FormResize()
         principal->setStretch(0, 1);
         principal->setStretch(1, 1);
     }
+}
+
+bool TFrm_RecibosLocacoes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The grid's viewport (the only object watched), compared without asking the grid, which may be going.
+    if (evento->type() == QEvent::Resize && objeto->parent() == GridLocacoes)
+        ajustarColunaEndereco();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// The seventh column takes the room the other columns leave in the grid,
+// never less than its own width.
+void TFrm_RecibosLocacoes::ajustarColunaEndereco()
+{
+    const int coluna = 6;
+    int outras = 0;
+    for (int i = 0; i < GridLocacoes->model()->columnCount(); ++i)
+        if (i != coluna && !GridLocacoes->isColumnHidden(i))
+            outras += GridLocacoes->columnWidth(i);
+    GridLocacoes->setColumnWidth(coluna, std::max(larguraColuna7(), GridLocacoes->viewport()->width() - outras));
 }
 
 void TFrm_RecibosLocacoes::atualizarQuantidade()
@@ -1731,7 +1753,8 @@ void TFrm_RecibosLocacoes::MarcarTodos(bool marcar)
     if (m_cabecalhos.isEmpty())
         return;
     const ds::Bookmark marca = m_cabecalhos.bookmark();
-    auto *aguarde = new TFrm_Aguarde(this);
+    // The wait window deletes itself when closed.
+    QPointer<TFrm_Aguarde> aguarde = new TFrm_Aguarde(this);
     aguarde->DefinirMensagem(marcar ? QStringLiteral("Marcando Recibos...") : QStringLiteral("Desmarcando Recibos..."));
     aguarde->ProgressBar1->setMaximum(m_cabecalhos.recordCount());
     aguarde->show();
@@ -1741,14 +1764,16 @@ void TFrm_RecibosLocacoes::MarcarTodos(bool marcar)
         m_cabecalhos.gotoBookmark(marca);
         m_cabecalhos.enableControls();
         DefinirControlesAtivos(true);
-        aguarde->close();
+        if (aguarde)
+            aguarde->close();
     });
     int n = 0;
     for (m_cabecalhos.first(); !m_cabecalhos.eof(); m_cabecalhos.next()) {
         m_cabecalhos.edit();
         Campo(m_cabecalhos, "MARCADO").setAsString(marcar ? QStringLiteral("S") : QString());
         m_cabecalhos.post();
-        aguarde->Avancar(++n);
+        if (aguarde)
+            aguarde->Avancar(++n);
     }
 }
 

@@ -255,6 +255,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
     void done(int resultado) override;
     void resizeEvent(QResizeEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
@@ -288,6 +289,7 @@ private:
     void FormShow();
     void FormClose();
     void FormResize();
+    void ajustarColunaEndereco();
     bool recusarAlteracao(bool exigirRecibo);
     bool recusarReciboQuitado();
     bool recusarListaVazia();

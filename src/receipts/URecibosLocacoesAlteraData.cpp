@@ -20,12 +20,12 @@
 namespace {
 
 // A shown value of the receipt: the display text of the first of the
-// fields the dataset has (the form computes some of them; the run's own
+// fields that holds one (the form computes some of them; the run's own
 // fields stand in while it does not).
 QString Texto(const ds::MemDataSet &d, std::initializer_list<const char *> campos)
 {
     for (const char *campo : campos)
-        if (const ds::Field *f = d.findField(QLatin1String(campo)))
+        if (const ds::Field *f = d.findField(QLatin1String(campo)); f && !f->isNull())
             return f->displayText();
     return {};
 }
@@ -59,7 +59,7 @@ TFrmRecibosLocacoesAlteraData::TFrmRecibosLocacoesAlteraData(QWidget *dono, cons
     LblNome = rotulo("Locatário/Proprietário:", {"CL_NOME"});
     LblEndereco = rotulo("Endereço:", {"IM_ENDERECO"});
     LblMesRef = rotulo("Mês/Ref:", {"RL_MESREF"});
-    LblInicio = rotulo("Iníco Locação:", {"LO_DATAINICIOLOCACAO", "INICIOCONTRATO"});
+    LblInicio = rotulo("Início Locação:", {"LO_DATAINICIOLOCACAO", "INICIOCONTRATO"});
     LblFim = rotulo("Fim Locação:", {"LO_DATAFIMLOCACAO", "FIMCONTRATO"});
     EdtDataPagamento = new QLineEdit(this);
     EdtDataPagamento->setFixedWidth(100);

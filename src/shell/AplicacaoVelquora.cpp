@@ -3,9 +3,27 @@
 #include "platform/core/EAbort.h"
 #include "platform/ui/TratamentoErro.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 AplicacaoVelquora::AplicacaoVelquora(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+}
+
+bool AplicacaoVelquora::CarregarTraducoesQt()
+{
+    if (m_traducaoQt)
+        return true;
+    auto *traducao = new QTranslator(this);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    installTranslator(traducao);
+    m_traducaoQt = traducao;
+    return true;
 }
 
 void AplicacaoVelquora::DefinirTratadorErros(Tratador tratador)

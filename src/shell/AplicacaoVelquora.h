@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QTranslator>
 #include <exception>
 #include <functional>
 
@@ -20,8 +22,14 @@ public:
 
     bool notify(QObject *receptor, QEvent *evento) override;
 
+    // Qt's own dialogs (files, printing, colours, standard buttons) in
+    // Brazilian Portuguese, from the system's Qt translations. False when
+    // they are not installed.
+    bool CarregarTraducoesQt();
+
 private:
     void tratar(std::exception_ptr erro) const;
 
     Tratador m_tratador;
+    QPointer<QTranslator> m_traducaoQt;
 };

@@ -58,7 +58,8 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     m_splash->show();
     m_splash->repaint();
     m_splash->DefinirProgresso(40);
-    QGuiApplication::setApplicationDisplayName(TituloAplicacao);
+    // No display name for the application: the platform would append it to
+    // every window's title, and the main window's title already names it.
     Dialogos::DefinirTituloAplicacao(TituloAplicacao);
 
     Razao::Instalar();

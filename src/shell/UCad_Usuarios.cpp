@@ -198,8 +198,12 @@ void TFrm_Cad_Usuarios::FormCreate()
     if (controle().emBranco())
         m_usuarios.open();
     SQLPesquisa = m_usuarios.dst().sql();
-    if (LogadoUsuario("US_CADUSUARIOS") == QLatin1String("C"))
+    if (LogadoUsuario("US_CADUSUARIOS") == QLatin1String("C")) {
         SomenteLeitura();
+        // Not bound to the row, the password boxes follow the rest of the record.
+        for (QLineEdit *senha : {EdtSenha1, EdtSenha2})
+            senha->setEnabled(false);
+    }
 }
 
 void TFrm_Cad_Usuarios::FormShow()

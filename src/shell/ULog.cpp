@@ -11,6 +11,7 @@
 #include "shell/FiltroLog.h"
 #include "shell/URelLOG.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +152,8 @@ void TFrm_LOG::BtnAplicarClick()
 {
     BtnAplicar->setEnabled(false);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    auto *aguarde = new TFrm_Aguarde(this);
+    // The wait window deletes itself when closed.
+    QPointer<TFrm_Aguarde> aguarde = new TFrm_Aguarde(this);
     aguarde->DefinirMensagem(QStringLiteral("Montando Relatório..."));
     aguarde->show();
 
@@ -167,7 +169,8 @@ void TFrm_LOG::BtnAplicarClick()
     // error goes on to the application's handler.
     const auto restaurar = qScopeGuard([this, aguarde] {
         BtnAplicar->setEnabled(true);
-        aguarde->close();
+        if (aguarde)
+            aguarde->close();
         BtnImprimir->setEnabled(m_dm.cds_log.isActive() && !m_dm.cds_log.isEmpty());
     });
     AplicarFiltroLog(m_dm.cds_log, filtro);

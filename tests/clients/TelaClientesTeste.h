@@ -41,7 +41,7 @@ protected:
         , busca(m.dm)
     {
         for (const char *sql : {
-                 "insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'PARANA')",
+                 "delete from ESTADOS where ES_UF <> 'PR'",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Campo Largo', 'PR')",
                  "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_CPF, CL_FONERES, CL_EMAIL, CL_PROPIETARIO, CL_TIPOPESSOA, "

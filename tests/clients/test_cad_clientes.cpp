@@ -1,7 +1,10 @@
 // The client registry driven by keys and clicks on a real database: the
 // save's order of checks, the duplicate questions, archiving, the quick
 // search, rights and the record's own buttons.
+#include "Captura.h"
 #include "TelaClientesTeste.h"
+#include "Editaveis.h"
+#include "TitulosGrade.h"
 
 #include "clients/ControleClientes.h"
 #include "platform/data/DataSource.h"
@@ -190,6 +193,24 @@ TEST_F(TelaClientesTeste, TheQuickSearchTellsCodesDocumentsAndNamesApart)
     EXPECT_EQ(PesquisasCliente(QStringLiteral("52998224725")).first().parametros.first().second.typeId(), QMetaType::QString);
 }
 
+// The list speaks the user's words: no column is titled with its column
+// name, and the mark column shows the check.
+TEST_F(TelaClientesTeste, TheListTitlesAreLabelsNotColumnNames)
+{
+    abrir();
+    tela->EdtPesquisa->setText(QString());
+    QTest::keyClick(tela->EdtPesquisa, Qt::Key_Return);
+    const QStringList titulos = TitulosVisiveis(*tela->DBGridLista);
+    EXPECT_TRUE(TitulosCrus(*tela->DBGridLista).isEmpty()) << TitulosCrus(*tela->DBGridLista).join(u' ').toStdString();
+    EXPECT_EQ(titulos.value(0), QString::fromUtf8("✓"));
+    for (const char *rotulo : {"Ativo", "Locatário", "Proprietário", "Endereço", "Estado Civil"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(rotulo))) << rotulo;
+    EXPECT_EQ(tela->BtnMarcados->text(), QString::fromUtf8("✓"));
+    capturarEmTelaPequena(*tela, "clientes-lista");
+    tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+    capturarEmTelaPequena(*tela, "clientes-cadastro");
+}
+
 TEST_F(TelaClientesTeste, TabRightsHideOrLockTheirTabsAndBrokersSeeFewerColumns)
 {
     direitos({{QStringLiteral("US_CADCLICONJUGE"), QStringLiteral("N")},
@@ -212,8 +233,12 @@ TEST_F(TelaClientesTeste, AReadOnlyUserKeepsTheListButNoWritingButton)
     direitos({{QStringLiteral("US_CADCLIENTES"), QStringLiteral("C")}});
     abrir();
     for (QPushButton *b : {tela->BtnIncluir, tela->BtnGravar, tela->BtnExcluir, tela->BtnCadCidades, tela->BtnCadCorretor,
-                           tela->BtnEnderecoCorrespondencia, tela->BtnBAnco, tela->BtnChequeBanco})
+                           tela->BtnEnderecoCorrespondencia, tela->BtnBAnco, tela->BtnChequeBanco, tela->btnAdicionar, tela->btnEditar,
+                           tela->btnExc})
         EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    tela->EdtPesquisa->setText(QStringLiteral("12"));
+    QTest::keyClick(tela->EdtPesquisa, Qt::Key_Return);
+    EXPECT_EQ(CamposEditaveis(*tela->TSCadastro), QStringList{}) << "nothing of the record takes typing";
     tecla(Qt::Key_F2);
     EXPECT_EQ(clientes().state(), DataSetState::Browse);
 }

@@ -30,7 +30,7 @@ protected:
     {
         Instalacao::DefinirPastaExecutavel(pastaExe.path());
         for (const char *sql : {
-                 "insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'PARANA')",
+                 "delete from ESTADOS where ES_UF <> 'PR'",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'CURITIBA', 'PR')",
              })
             m.executar(QString::fromLatin1(sql));

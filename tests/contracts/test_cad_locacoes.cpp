@@ -1,8 +1,11 @@
 // The rental-contract registry driven as a user drives it, on the embedded
 // database: the quick search, the save with its auxiliary code and the
 // property's rented mark, the rights and the "BOX" layout.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "TelaAtiva.h"
+#include "Editaveis.h"
+#include "TitulosGrade.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
@@ -345,6 +348,10 @@ TEST_F(CadastroLocacoes, OpensThroughTheActionsRegistryWithItsRightsAndLayouts)
         EXPECT_FALSE(titulos.contains(QStringLiteral("AG")));
         EXPECT_FALSE(titulos.contains(QStringLiteral("Proprietário")));
         EXPECT_TRUE(titulos.contains(QStringLiteral("Locatário")));
+        pesquisar(t, QStringLiteral("12"));
+        EXPECT_EQ(CamposEditaveis(*t.TSCadastro), QStringList{}) << "nothing of the record takes typing";
+        for (QWidget *w : std::initializer_list<QWidget *>{t.BtnCadIndice, t.BtnBAnco, t.BtnChequeBanco})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     });
 }
 
@@ -661,6 +668,98 @@ TEST_F(CadastroLocacoes, DaysOutsideOneToTwentyEightKeepTheFocus)
     });
 }
 
+TEST_F(CadastroLocacoes, TypedDatesAreRefusedInPortugueseKeepingTheFocus)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl2->setCurrentWidget(t.TSGeral);
+        struct Caso
+        {
+            QLineEdit *edit;
+            const char *digitado;
+            bool recusado;
+        };
+        const Caso casos[] = {
+            {t.EdtInicioContrato, "01012025", true},
+            {t.EdtInicioContrato, "31/02/2025", true},
+            {t.EdtInicioLocacao, "1/13/2025", true},
+            {t.EdtInicioLocacao, "02/01/2025", false},
+            {t.EdtDataCadastro, "2025-01-01", true},
+        };
+        for (const Caso &c : casos) {
+            dialogos.limpar();
+            digitar(c.edit, QString::fromLatin1(c.digitado), t.EdtMeses);
+            const QStringList esperado = c.recusado ? QStringList{QString::fromUtf8("Data inválida, proceda a correção.")} : QStringList{};
+            EXPECT_EQ(dialogos.textos(), esperado) << c.digitado;
+            EXPECT_EQ(QApplication::focusWidget(), c.recusado ? static_cast<QWidget *>(c.edit) : t.EdtMeses) << c.digitado;
+            if (c.recusado)
+                c.edit->setText(c.edit == t.EdtDataCadastro ? QStringLiteral("01/01/2025") : QStringLiteral("02/01/2025"));
+        }
+        EXPECT_EQ(t.controle().dados().field(QStringLiteral("LO_DATAINICIOLOCACAO")).asDate(), QDate(2025, 1, 2));
+        capturarEmTelaPequena(t, "locacoes-cadastro");
+        t.BtnCancelar->click();
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        capturarEmTelaPequena(t, "locacoes-lista");
+    });
+}
+
+// Saving with an empty required field shows the field, whatever tab was in front.
+TEST_F(CadastroLocacoes, ARequiredFieldMessageBringsItsTabForwardAndFocusesIt)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        const struct
+        {
+            QLineEdit *edit;
+            const char *rotulo;
+        } casos[] = {{t.EdtInicioContrato, "Início Contrato"}, {t.EdtDataCadastro, "Data Cadastro"}};
+        for (const auto &c : casos) {
+            pesquisar(t, QStringLiteral("12"));
+            t.PageControl2->setCurrentWidget(t.TSGeral);
+            digitar(c.edit, QString(), t.EdtMeses);
+            t.PageControl2->setCurrentWidget(t.TSValores);
+            t.EdtValor->setFocus();
+            dialogos.limpar();
+            QTest::keyClick(&t, Qt::Key_F5);
+            EXPECT_EQ(dialogos.textos(), QStringList{QString::fromUtf8("Por Favor, informe o campo \"%1\" antes de gravar!").arg(QString::fromUtf8(c.rotulo))});
+            EXPECT_TRUE(c.edit->isVisible()) << c.rotulo;
+            EXPECT_EQ(QApplication::focusWidget(), c.edit) << c.rotulo;
+            t.BtnCancelar->click();
+        }
+    });
+}
+
+// The question's box takes the focus, which ends the edit a second time.
+TEST_F(CadastroLocacoes, TheContractMonthsQuestionIsAskedOnce)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    QStringList perguntas;
+    Dialogos::Manipulador gravador;
+    gravador = Dialogos::InstalarManipulador([&](const Dialogos::Pedido &p) {
+        perguntas << p.texto;
+        if (QWidget *foco = QApplication::focusWidget())
+            foco->clearFocus();
+        return gravador(p);
+    });
+    const auto devolve = qScopeGuard([&] { Dialogos::InstalarManipulador(gravador); });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        t.PageControl2->setCurrentWidget(t.TSGeral);
+        digitar(t.EdtMeses, QStringLiteral("12"), t.EdtFimContrato);
+        perguntas.clear();
+        dialogos.responder(Dialogos::Sim);
+        digitar(t.EdtFimContrato, QStringLiteral("31/12/2026"), t.EdtMeses);
+        ASSERT_EQ(perguntas.size(), 1) << perguntas.join(u'|').toStdString();
+        EXPECT_TRUE(perguntas.first().startsWith(QString::fromUtf8("Atenção, a quantidade de meses informada (12 meses)")));
+        EXPECT_EQ(t.controle().dados().field(QStringLiteral("LO_QTDMESESCONTRATO")).asInteger(), 24);
+        t.BtnCancelar->click();
+    });
+}
+
 TEST_F(CadastroLocacoes, TheLastAdjustmentDateLocksOnceTheContractHasAdjustments)
 {
     m.executar(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATA) values (1, 12, '2025-06-01')"));
@@ -971,7 +1070,13 @@ TEST_F(CadastroLocacoes, RelatedTabsListTheContractsRecordsAndGiveTheSharedLists
         EXPECT_EQ(busca.cds_reciblocEstorno->dst().sql(), textoRecibos) << "hidden, the receipts list has its text back";
         EXPECT_FALSE(busca.cds_reciblocEstorno->isActive());
         EXPECT_EQ(linhas("TSLancLoc", "LL_DESCRICAO"), QStringList{"IPTU"});
+        const auto titulos = [&t](const char *grade) { return TitulosVisiveis(*t.findChild<ds::DbGrid *>(QString::fromLatin1(grade))); };
+        EXPECT_EQ(titulos("TSLancLoc"), (QStringList{"Código", "Tipo", "Grupo", "Descrição", "Vencimento", "Mês Ref.", "Multa", "Valor",
+                                                     "Observações", "Recibo", "Descrição Grupo", "Cód. Grupo", "D/C"}));
+        for (const char *grade : {"TSRecebimentos", "TSRecebimentosItens", "TSLancLoc"})
+            EXPECT_TRUE(TitulosCrus(*t.findChild<ds::DbGrid *>(QString::fromLatin1(grade))).isEmpty()) << grade;
         aba("TSReajustes");
+        EXPECT_TRUE(TitulosCrus(*t.findChild<ds::DbGrid *>(QStringLiteral("TSReajustes"))).isEmpty());
         EXPECT_EQ(ocupado(), "LISTANDO REAJUSTES...");
         EXPECT_EQ(linhas("TSReajustes", "RJ_CODIGO"), QStringList{"1"});
         t.findChild<QPushButton *>(QStringLiteral("BtnReajustes1"))->click();

@@ -1,4 +1,5 @@
 // The tenant entries registry used by keys and clicks on a real database.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "RegistroLancamentosTeste.h"
 #include "EsperaModal.h"
@@ -203,6 +204,9 @@ TEST_F(CadLancLocTest, QuickSearchByRentalOrBoundName)
     EXPECT_EQ(buscar(QStringLiteral("%"), "LL_CODIGO"), QStringLiteral("2"));
     EXPECT_EQ(buscar(QStringLiteral("6"), "LL_CODIGO"), QStringLiteral("2"));
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Locação igual a 6"));
+    capturarEmTelaPequena(j, "lancamentos-locatario-lista");
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    capturarEmTelaPequena(j, "lancamentos-locatario-cadastro");
 }
 
 TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)

@@ -3,12 +3,14 @@
 // the rewrite of a stored one, a stored selection altered in the database,
 // the delete's two questions, the rights of each side, the fee options and
 // the quick search.
+#include "Captura.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/UCon_Pai.h"
 #include "LancamentosMultiplosTeste.h"
 #include "RegistroLancamentosTeste.h"
+#include "TitulosGrade.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "entries/JanelasLancamentosGerais.h"
@@ -404,6 +406,18 @@ TEST_F(CadLancMultTest, QuickSearchByRentalOrTenantName)
             achados << d.field(QStringLiteral("LM_CODIGO")).asInteger();
         EXPECT_EQ(achados, c.codigos);
         EXPECT_EQ(j.lblFiltro->text(), QString::fromUtf8(c.filtro));
+    }
+    // The list shows labels, and never the stored selection's query text.
+    capturarEmTelaPequena(j, "lancamentos-multiplos-lista");
+    const QStringList titulos = TitulosVisiveis(*j.DBGridLista);
+    EXPECT_TRUE(TitulosCrus(*j.DBGridLista).isEmpty()) << TitulosCrus(*j.DBGridLista).join(u' ').toStdString();
+    for (const char *titulo : {"Código", "Data", "D/C", "Descrição", "Valor", "Vencimento", "Locatário"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(titulo))) << titulo;
+    for (int coluna = 0; coluna < j.DBGridLista->model()->columnCount(); ++coluna) {
+        if (!j.DBGridLista->isColumnHidden(coluna)) {
+            EXPECT_FALSE(j.DBGridLista->model()->index(0, coluna).data().toString().contains(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+                << coluna;
+        }
     }
 }
 

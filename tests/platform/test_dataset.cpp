@@ -77,7 +77,8 @@ TEST_F(DataSetTest, TypedTextIsConvertedOrRefusedWithTheLayerTexts)
         {"VALOR", "1.234,56", nullptr},
         {"VALOR", "12x", "'12x' is not a valid floating point value"},
         {"DIA", "29/02/2024", nullptr},
-        {"DIA", "31/02/2024", "'31/02/2024' is not a valid date"},
+        {"DIA", "31/02/2024", "Data inválida, proceda a correção."},
+        {"DIA", "31022024", "Data inválida, proceda a correção."},
     };
     for (const Caso &c : casos) {
         Field &f = tabela.field(QString::fromLatin1(c.campo));
@@ -87,7 +88,7 @@ TEST_F(DataSetTest, TypedTextIsConvertedOrRefusedWithTheLayerTexts)
             EXPECT_EQ(c.erro, nullptr) << c.texto << " accepted";
         } catch (const DataSetError &e) {
             ASSERT_NE(c.erro, nullptr) << c.texto << ": " << e.what();
-            EXPECT_EQ(e.mensagem(), QString::fromLatin1(c.erro));
+            EXPECT_EQ(e.mensagem(), QString::fromUtf8(c.erro));
             EXPECT_EQ(f.value(), antes) << "a refused text leaves the field unchanged";
         }
     }
@@ -187,7 +188,7 @@ TEST_F(DataSetTest, RequiredCheckRunsAfterBeforePostAndNamesTheLabel)
     QStringList ordem;
     tabela.beforePost = [&](DataSet &) { ordem << QStringLiteral("beforePost"); };
     bool focado = false;
-    tabela.field(QStringLiteral("CODIGO")).setFocusHandler([&] { focado = true; });
+    tabela.field(QStringLiteral("CODIGO")).setFocusHandler([&](bool) { focado = true; });
     tabela.append();
     tabela.field(QStringLiteral("NOME")).setValue(QStringLiteral("Ana"));
     try {

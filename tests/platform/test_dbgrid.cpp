@@ -133,6 +133,35 @@ TEST_F(GradeTest, TitleClickNamesTheFieldAndTheMarkColumnToggles)
     EXPECT_TRUE(clientes.field(QStringLiteral("MARCADO")).isNull());
 }
 
+// Marks are stored as the letters of an old symbol font; the grid shows the signs.
+TEST_F(GradeTest, MarkColumnsShowChecksAndCrossesForTheStoredLetters)
+{
+    QAbstractItemModel *m = grade.model();
+    const char *marcas[] = {"a", "r", "+", nullptr, "a"};
+    for (int i = 0; i < 5; ++i) {
+        clientes.setRecNo(i + 1);
+        clientes.edit();
+        clientes.field(QStringLiteral("MARCADO")).setValue(marcas[i] ? QString::fromLatin1(marcas[i]) : QVariant());
+        clientes.post();
+    }
+    EXPECT_EQ(celula(0, 2), "a") << "a column that is no mark column shows its text";
+
+    grade.setMarkField(QStringLiteral("MARCADO"));
+    const QStringList esperados = {"✓", "✗", "✓", "", "✓"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(celula(i, 2), esperados.at(i)) << i;
+    EXPECT_EQ(m->index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(m->index(0, 2).data(Qt::EditRole).toString(), "a") << "the stored letter stays";
+
+    // A column titled with the mark letter is a mark column in any grid, its title the sign.
+    DbGrid outra;
+    clientes.field(QStringLiteral("MARCADO")).setDisplayLabel(QStringLiteral("a"));
+    outra.setDataSource(&fonte);
+    EXPECT_EQ(outra.model()->headerData(2, Qt::Horizontal).toString(), "✓");
+    EXPECT_EQ(outra.model()->index(1, 2).data().toString(), "✗");
+    EXPECT_EQ(outra.model()->headerData(1, Qt::Horizontal).toString(), "Nome");
+}
+
 TEST_F(GradeTest, CtrlSelectionKeepsBookmarksInPickingOrderAcrossReordering)
 {
     grade.setMultiSelect(true);

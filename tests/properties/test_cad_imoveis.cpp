@@ -17,6 +17,7 @@
 #include "common/library/Instalacao.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
+#include "common/data/BancoPrincipal.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "properties/UCad_Imoveis.h"
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "Editaveis.h"
 #include "ReceptorUrl.h"
 
 using ds::DataSetState;
@@ -251,6 +253,36 @@ TEST_F(CadastroImoveis, GravarSemSubtipoObrigatorioNadaGravaEDonoDeImovelLocadoV
     EXPECT_EQ(ler(QStringLiteral("select IM_ENDERECO from IMOVEIS")).toString(), "Rua Trocada");
 }
 
+TEST_F(CadastroImoveis, DonoDeImovelLocadoNaoLidoAvisaEMantemONome)
+{
+    imovel(1, QStringLiteral("AP"));
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (1, 1, 'N')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        d.edit();
+        d.field(QStringLiteral("IM_PROPIETARIO")).setValue(2);
+        d.field(QStringLiteral("CL_NOME")).setValue(QStringLiteral("Dono Dois"));
+        // The owner's name cannot be read: the main connection is gone.
+        const QString principal = BancoPrincipal().connectionName();
+        DefinirBancoPrincipal(QStringLiteral("sem conexao"));
+        const auto volta = qScopeGuard([&] { DefinirBancoPrincipal(principal); });
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Nao);
+        emit t.DBEdit1->editingFinished();
+        ASSERT_GE(dialogos.pedidos().size(), 1);
+        EXPECT_EQ(dialogos.pedidos().first().texto, QString::fromUtf8("Não foi possível consultar o nome do proprietário."));
+        EXPECT_EQ(d.field(QStringLiteral("CL_NOME")).asString(), "Dono Dois");
+        EXPECT_NE(t.EdtPropietario->text(), "-1");
+        EXPECT_EQ(d.field(QStringLiteral("IM_PROPIETARIO")).asInteger(), 1) << "the loaded owner comes back";
+        t.BtnCancelar->click();
+        capturarEmTelaPequena(t, "imoveis-cadastro");
+        t.PageControl1->setCurrentWidget(t.TSConsulta);
+        capturarEmTelaPequena(t, "imoveis-lista");
+    });
+}
+
 TEST_F(CadastroImoveis, F9ArquivaComMotivoPedidoAteValer)
 {
     imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_SITESITUACAO"), QStringLiteral(", 'P'"));
@@ -337,7 +369,7 @@ TEST_F(CadastroImoveis, PesquisaComEnterMarcaParaSelecaoEExporta)
 
         t.PageControl1->setCurrentWidget(t.TSConsulta);
         const QModelIndex marca = t.DBGridLista->model()->index(0, 0);
-        EXPECT_EQ(t.DBGridLista->model()->headerData(0, Qt::Horizontal).toString(), "a");
+        EXPECT_EQ(t.DBGridLista->model()->headerData(0, Qt::Horizontal).toString(), "✓");
         const QRect celula = t.DBGridLista->visualRect(marca);
         QTest::mouseClick(t.DBGridLista->viewport(), Qt::LeftButton, {}, celula.center());
         EXPECT_EQ(CodigosSelecionados(TipoSelecao::Imoveis), QList<int>{2});
@@ -420,6 +452,7 @@ TEST_F(CadastroImoveis, UsuarioDeConsultaNadaAlteraPorCaminhoAlgum)
         EXPECT_EQ(d.field(QStringLiteral("MARCADO")).asString(), "a");
         EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 
+        EXPECT_EQ(CamposEditaveis(*t.TSCadastro), QStringList{}) << "nothing of the record takes typing";
         // Co-owners and novelties: shown, not changed.
         EXPECT_TRUE(t.BtnAdicionaNovidade->isHidden());
         EXPECT_TRUE(m.dm.cds_imovelnovidades.readOnly());
@@ -477,7 +510,7 @@ TEST_F(CadastroImoveis, ListaDeBoxesTemSuasColunas)
         QStringList titulos;
         for (int i = 0; i < t.DBGridLista->model()->columnCount(); ++i)
             titulos << t.DBGridLista->model()->headerData(i, Qt::Horizontal).toString();
-        EXPECT_EQ(titulos, (QStringList{"a", "Situação", "box", "Corredor", "Andar", "Vlr Locação", "Área m²", "Área m3", "Largura",
+        EXPECT_EQ(titulos, (QStringList{"✓", "Situação", "box", "Corredor", "Andar", "Vlr Locação", "Área m²", "Área m3", "Largura",
                                         "Profundidade", "Altura"}));
         EXPECT_EQ(t.windowTitle(), QStringLiteral("Boxes - Cadastro"));
         EXPECT_FALSE(t.PnlBox->isHidden());
@@ -601,7 +634,7 @@ TEST_F(CadastroImoveis, AbasDeInteressadosEParticipantesEAcoesDoImovel)
 TEST_F(CadastroImoveis, EnderecoPeloCepComBairroCidadeEEstado)
 {
     imovel(1, QStringLiteral("AP"));
-    m.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'Paraná')"));
+    m.executar(QStringLiteral("delete from ESTADOS where ES_UF <> 'PR'"));
     m.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (9, 'Joinville', 'SC')"));
     EnderecoCEP resposta;
     ConsultaCEP::Registrar([&](QWidget *, const QString &) { return std::optional<EnderecoCEP>(resposta); });

@@ -14,6 +14,7 @@
 #include "receipts/URecibosLocacoes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -134,14 +135,37 @@ TEST(LancarItemRecibo, AQuickItemStoresNothingAndAnEmptyOrZeroValueIsRefused)
     EXPECT_FALSE(t.form.LancamentoRapidoGravado);
     EXPECT_EQ(t.recibo("RL_VALOR").asCurrency(), Reais("1030,00"));
 
-    for (const char *valor : {"", "0"}) {
+    // The refusal puts the cursor on the field at fault. (A month left empty
+    // becomes the current one when the box is left, so it never reaches here.)
+    struct Caso
+    {
+        const char *descricao, *vencimento, *valor;
+        const char *foco;
+    };
+    const Caso casos[] = {{"Outro", "10/12/2024", "", "DBEdit4"},
+                          {"Outro", "10/12/2024", "0", "DBEdit4"},
+                          {"", "10/12/2024", "10", "EdtDescr"},
+                          {"Outro", "", "10", "DBEdit5"}};
+    for (const Caso &c : casos) {
         t.dialogos.responder(Dialogos::Ok);
-        t.lancar([&](TFrm_LancarItemRecibo &d) {
-            Digitar(d.EdtDescr, QStringLiteral("Outro"));
-            Digitar(d.DBEdit4, QString::fromLatin1(valor));
+        QString focado;
+        EsperaModal<TFrm_LancarItemRecibo> dialogo([&](TFrm_LancarItemRecibo &d) {
+            for (const auto &[edit, texto] : {std::pair{d.EdtDescr, c.descricao}, {d.DBEdit5, c.vencimento}, {d.DBEdit4, c.valor}}) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromLatin1(texto));
+            }
             d.RadioGroup1->button(TFrm_LancarItemRecibo::GravarLancamento)->click();
+            d.EdtMes->setFocus();
+            QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+            focado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(&d, Qt::Key_Escape);
         });
-        EXPECT_EQ(t.dialogos.ultimo().texto, "Preencha os campos corretamente antes de gravar!") << valor;
+        QTest::mouseClick(t.form.BtnLanca, Qt::LeftButton);
+        ASSERT_TRUE(dialogo.executou());
+        EXPECT_EQ(t.dialogos.ultimo().texto, "Preencha os campos corretamente antes de gravar!") << c.foco;
+        EXPECT_EQ(focado, QString::fromLatin1(c.foco));
     }
     EXPECT_EQ(t.m.ler("select count(*) from LANCLOC").toInt(), 0);
     EXPECT_EQ(t.form.CdsDRecLocTemp().recordCount(), 2) << "the refused lines are discarded";

@@ -415,6 +415,17 @@ TEST_F(Quitacao, TituloEmAbertoNoBancoPerguntaAntesEBaixaSoOTituloDaConta)
               QStringLiteral("1:1:555:REGISTRADO:S:-:-:-"));
 }
 
+TEST_F(Quitacao, OSelecionadoContaUmDeUm)
+{
+    Contratos(3);
+    Executar(3);
+    cabecalhos.setIndexFieldNames(QStringLiteral("RL_LOCACAO"));
+    ASSERT_TRUE(Localizar(2));
+    opcoes.modo = QStringLiteral("SELECIONADO");
+    ASSERT_EQ(Quitar().quitados, 1);
+    EXPECT_EQ(interlocutor.progresso, QStringList{QStringLiteral("100% Quitando 1/1")});
+}
+
 TEST_F(Quitacao, ReciboQuitadoNaoEhQuitadoDeNovo_NemPorOutraEstacao)
 {
     Contratos(1);
@@ -427,8 +438,9 @@ TEST_F(Quitacao, ReciboQuitadoNaoEhQuitadoDeNovo_NemPorOutraEstacao)
     ASSERT_EQ(Quitar().quitados, 1);
 
     // The same form again: the receipt says it is settled, and keeps its number.
+    dialogos.limpar();
     EXPECT_EQ(Quitar().quitados, 0);
-    EXPECT_EQ(dialogos.textos().at(dialogos.textos().size() - 2), QStringLiteral("Locação \"1\" já está quitada."));
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Locação \"1\" já está quitada.")}) << "no second message";
     EXPECT_EQ(Cab("RL_CODIGO").asInteger(), 1);
 
     // The other workstation, on its own connection, after the first committed.

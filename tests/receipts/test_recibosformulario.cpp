@@ -1,3 +1,4 @@
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -229,6 +230,24 @@ TEST(RecibosLocacoes, RowsAreColouredByValueSettlementAndBlock)
         EXPECT_EQ(e.texto, caso.cor) << caso.locacao;
         EXPECT_EQ(e.fonte.strikeOut(), caso.riscado) << caso.locacao;
     }
+}
+
+// The address is cut only when the window has no room left for it.
+TEST(RecibosLocacoes, TheAddressTakesTheRoomTheOtherColumnsLeave)
+{
+    Formulario t;
+    t.carregarPadrao();
+    t.form.show();
+    t.form.resize(1366, 740);
+    QApplication::processEvents();
+    ds::DbGrid *g = t.form.GridLocacoes;
+    int soma = 0;
+    for (int i = 0; i < g->model()->columnCount(); ++i)
+        if (!g->isColumnHidden(i))
+            soma += g->columnWidth(i);
+    EXPECT_GT(g->columnWidth(6), 185);
+    EXPECT_EQ(soma, g->viewport()->width());
+    capturarEmTelaPequena(t.form, "recibos-formulario");
 }
 
 TEST(RecibosLocacoes, ABlockedReceiptLosesItsSettleAndItemButtonsWhateverTheCalculatedFields)

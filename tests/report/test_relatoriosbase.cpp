@@ -54,8 +54,7 @@ protected:
         campoConfig("CF_RAZAOIMOB").setValue(QStringLiteral("Modelo Negócios Imobiliários Ltda"));
         m.dm.cds_configuracoes.post();
         for (const char *sql : {
-                 "insert into ESTADOS values ('PR', 'PARANA')",
-                 "insert into ESTADOS values ('SP', 'SAO PAULO')",
+                 "delete from ESTADOS where ES_UF not in ('PR', 'SP')",
                  "insert into AGENCIA (AC_CODIGO, AC_NOME) values (1, 'AGÊNCIA CENTRO')",
              })
             m.executar(QString::fromUtf8(sql));

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
@@ -28,6 +31,32 @@ QString u8(const char *texto)
 }
 
 } // namespace
+
+// Outputs are written under a temporary name and renamed when whole: the
+// previous file is replaced and nothing is left beside it.
+TEST(Saidas, PdfEPlanilhaSubstituemOArquivoAnteriorSemDeixarTemporarios)
+{
+    QTemporaryDir pasta;
+    RelatorioExemplo exemplo(10);
+    const Documento documento = exemplo.relatorio.gerar();
+    for (const auto &[nome, salvar, inicio] : {std::tuple{"saida.pdf", &SalvarPdf, QByteArray("%PDF")},
+                                                std::tuple{"saida.xlsx", &SalvarPlanilha, QByteArray("PK")}}) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+        QFile anterior(caminho);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("versão anterior");
+        anterior.close();
+        ASSERT_TRUE(salvar(documento, caminho)) << nome;
+        QFile novo(caminho);
+        ASSERT_TRUE(novo.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(novo.read(4).startsWith(inicio)) << nome;
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(nome)})
+            << QDir(pasta.path()).entryList(QDir::Files).join(u' ').toStdString();
+        QFile::remove(caminho);
+    }
+    EXPECT_FALSE(SalvarPlanilha(documento, pasta.filePath(QStringLiteral("nao/existe.xlsx"))));
+    EXPECT_FALSE(SalvarPdf(documento, pasta.filePath(QStringLiteral("nao/existe.pdf"))));
+}
 
 TEST(Planilha, UmaLinhaPorLinhaDeBandaComNumerosComoNumeros)
 {

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QScopeGuard>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,18 @@ TEST(AplicacaoVelquora, ErrorsEscapingAHandlerReachTheHandlerAndTheSilentAbortDo
     EXPECT_EQ(recebidos, QStringList({QStringLiteral("-530 violation of FOREIGN KEY constraint"),
                                       QStringLiteral("List index out of bounds (3)"),
                                       QStringLiteral("'31/02/2024' is not a valid date")}));
+}
+
+// Qt's own dialogs speak the user's language once the program has started.
+TEST(AplicacaoVelquora, QtsOwnTextsInBrazilianPortuguese)
+{
+    auto *app = qobject_cast<AplicacaoVelquora *>(qApp);
+    ASSERT_NE(app, nullptr);
+    const QString antes = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    ASSERT_TRUE(app->CarregarTraducoesQt());
+    // The other tests of this program keep Qt's own English.
+    const auto retirar = qScopeGuard([app] { delete app->findChild<QTranslator *>(); });
+    EXPECT_EQ(antes, "Cancel");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }

@@ -2,6 +2,7 @@
 // their actions on the program's main window and used through keys and
 // clicks on a real database.
 #include "BancoIniciado.h"
+#include "Editaveis.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -79,7 +80,7 @@ protected:
     CadastrosBasicos()
     {
         banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')"));
-        banco.executar(QStringLiteral("insert into ESTADOS (ES_UF, ES_NOME) values ('PR', 'Paraná')"));
+        banco.executar(QStringLiteral("delete from ESTADOS where ES_UF <> 'PR'"));
         p.show();
         p.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
@@ -476,7 +477,11 @@ TEST_F(CadastrosBasicos, UsuariosPesquisaPorNomeOuCodigoEConsultaSoLe)
         EXPECT_EQ(d.recordCount(), 2);
         EXPECT_EQ(tela.lblFiltro->text(), QStringLiteral("Código igual a 12"));
         tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        for (QLineEdit *senha : {tela.EdtSenha1, tela.EdtSenha2})
+            EXPECT_FALSE(senha->isEnabled()) << senha->objectName().toStdString();
+        EXPECT_EQ(CamposEditaveis(*tela.TSCadastro), QStringList{}) << "nothing of the record takes typing";
         Digitar(tela.EdtSenha1, QStringLiteral("x"));
+        EXPECT_TRUE(tela.EdtSenha1->text().isEmpty());
         EXPECT_EQ(d.state(), DataSetState::Browse);
 
         // No clone either, by its key or any other: moving on posts nothing.

@@ -1,4 +1,4 @@
-// The backup action and the backup script around gbak.
+// The backup action, run by the program itself, and the command-line script around gbak.
 #include "ArquivoTeste.h"
 #include "GravadorDialogos.h"
 #include "InstalacaoTeste.h"
@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,14 +40,6 @@ protected:
         return true;
     }
 };
-
-// A stand-in for the backup program that notes each start in marca.txt.
-void instalarProgramaFalso(const InstalacaoTeste &instalacao)
-{
-    const QString programa = instalacao.caminho(QStringLiteral("backup-velquora"));
-    GravarArquivo(programa, "#!/bin/sh\necho \"$1\" >> \"$1/marca.txt\"\n");
-    QFile::setPermissions(programa, QFile::permissions(programa) | QFile::ExeOwner);
-}
 
 int rodarScript(const QString &pasta)
 {
@@ -77,9 +70,12 @@ QStringList copiasDe(const QString &raiz)
 
 } // namespace
 
-TEST(CopiaSeguranca, SemOProgramaAvisaENadaMais)
+TEST(CopiaSeguranca, SemOGbakAvisaENadaMais)
 {
     InstalacaoTeste instalacao(InstalacaoTeste::Opcoes{false, false});
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", QByteArray());
+    const auto volta = qScopeGuard([&caminho] { qputenv("PATH", caminho); });
     JanelaAcoesTeste j;
     GravadorDialogos gravador;
     gravador.responder(Dialogos::Ok);
@@ -89,12 +85,12 @@ TEST(CopiaSeguranca, SemOProgramaAvisaENadaMais)
     EXPECT_EQ(gravador.ultimo().titulo, QStringLiteral("Atenção!"));
     EXPECT_EQ(gravador.ultimo().tipo, Dialogos::Tipo::Erro);
     EXPECT_TRUE(j.janela().isVisible());
+    EXPECT_FALSE(CopiaSeguranca::Pendente());
 }
 
 TEST(CopiaSeguranca, NaoDeixaTudoComoEsta)
 {
     InstalacaoTeste instalacao(InstalacaoTeste::Opcoes{false, false});
-    instalarProgramaFalso(instalacao);
     JanelaAcoesTeste j;
     GravadorDialogos gravador;
     gravador.responder(Dialogos::Nao);
@@ -103,12 +99,18 @@ TEST(CopiaSeguranca, NaoDeixaTudoComoEsta)
     EXPECT_EQ(gravador.ultimo().tipo, Dialogos::Tipo::Confirmacao);
     EXPECT_EQ(gravador.ultimo().botoes, Dialogos::BotaoSim | Dialogos::BotaoNao);
     EXPECT_TRUE(j.janela().isVisible());
+    EXPECT_FALSE(CopiaSeguranca::Pendente());
 }
 
-TEST(CopiaSeguranca, SoIniciaDepoisQueAJanelaFecha)
+// A program folder as the README describes it (no script beside the
+// executable): the program copies the five databases itself once closed.
+TEST(CopiaSeguranca, DepoisQueAJanelaFechaOProprioProgramaCopiaOsCincoBancos)
 {
-    InstalacaoTeste instalacao(InstalacaoTeste::Opcoes{false, false});
-    instalarProgramaFalso(instalacao);
+    InstalacaoTeste instalacao;
+    Conexao::Fechar(instalacao.banco().connectionName());
+    GravarArquivo(instalacao.caminho(QStringLiteral("Velquora.ini")),
+                  "[INSTALACAO]\r\nServidor=\r\nBanco=Banco\\VELQUORA.FDB\r\nUserName=SYSDBA\r\n");
+    ASSERT_FALSE(QFile::exists(instalacao.caminho(QStringLiteral("backup-velquora"))));
     JanelaAcoesTeste j;
     RecusaFechar recusa;
     j.janela().installEventFilter(&recusa);
@@ -117,16 +119,21 @@ TEST(CopiaSeguranca, SoIniciaDepoisQueAJanelaFecha)
     gravador.responder(Dialogos::Sim);
     j.acao(QStringLiteral("Ut_Backup"))->trigger();
     EXPECT_TRUE(j.janela().isVisible());
+    EXPECT_FALSE(CopiaSeguranca::Pendente()) << "the window stayed: no backup";
 
     recusa.recusar = false;
     gravador.responder(Dialogos::Sim);
     j.acao(QStringLiteral("Ut_Backup"))->trigger();
     EXPECT_FALSE(j.janela().isVisible());
+    ASSERT_TRUE(CopiaSeguranca::Pendente());
+    EXPECT_TRUE(copiasFeitas(instalacao.pasta()).isEmpty()) << "nothing runs while the program holds its databases";
 
-    const QString marca = instalacao.caminho(QStringLiteral("marca.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 10000));
-    // One start only, given the installation folder.
-    EXPECT_EQ(LerArquivo(marca), instalacao.pasta().toUtf8() + '\n');
+    ASSERT_TRUE(CopiaSeguranca::ExecutarPendente())
+        << LerArquivo(instalacao.caminho(QStringLiteral("Backup/backup.log"))).toStdString();
+    EXPECT_FALSE(CopiaSeguranca::Pendente());
+    EXPECT_EQ(copiasFeitas(instalacao.pasta()), copiasDe(QStringLiteral("VELQUORA")));
+    EXPECT_TRUE(LerArquivo(instalacao.caminho(QStringLiteral("Backup/backup.log"))).contains("copiado:"));
+    EXPECT_FALSE(CopiaSeguranca::Copiar(instalacao.caminho(QStringLiteral("nenhuma"))));
 }
 
 TEST(CopiaSeguranca, ScriptCopiaOsCincoBancosComGbak)

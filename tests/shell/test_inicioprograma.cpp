@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,8 @@ TEST(InicioPrograma, CreatesEveryObjectInOrderBeforeTheMainWindowShows)
     EXPECT_EQ(primeiraExibicao, (QStringList{"fechamento", "lembretes"}));
     TFrm_Principal &principal = *inicio.Frm_Principal;
     EXPECT_EQ(principal.windowTitle(), QStringLiteral("Velq - Sistema de Controle de Imobiliárias - Nome"));
+    // The platform appends a display name to every title: none is set, so the program is not named twice.
+    EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(QStringLiteral("Sistema de Controle")));
     EXPECT_EQ(principal.PnlStatus[0]->text(), QStringLiteral("Nenhum Usuário Cadastrado"));
     EXPECT_EQ(principal.FrmLogin, nullptr) << "the login window is freed after the first show";
     EXPECT_TRUE(principal.MonitorConexao && principal.MonitorConexao->Monitorando());

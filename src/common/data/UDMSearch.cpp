@@ -462,6 +462,56 @@ void TDMSearch::criarListasDoRegistro()
     camposDinheiro(*cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoValor);
 }
 
+namespace {
+
+QHash<QString, QString> rotulos(std::initializer_list<std::pair<const char *, const char *>> pares)
+{
+    QHash<QString, QString> r;
+    for (const auto &[campo, rotulo] : pares)
+        r.insert(QString::fromLatin1(campo), QString::fromUtf8(rotulo));
+    return r;
+}
+
+// Titles of the receipt, entry, slip, adjustment and invoice lists a contract shows.
+const std::initializer_list<std::pair<const char *, const char *>> RotulosRecibo = {
+    {"RL_CODIGO", "Recibo"}, {"RL_MESREF", "Mês Ref."}, {"RL_DATAPGTO", "Pagamento"}, {"RL_VALORPAGO", "Valor Pago"},
+    {"RL_OBS", "Observações"}, {"RP_CODIGO", "Recibo"}, {"RP_MESREF", "Mês Ref."}, {"RP_DATAPGTO", "Pagamento"},
+    {"RP_VALORPAGO", "Valor Pago"}, {"RP_OBS", "Observações"}, {"CODIGOPROPRIETARIODIMOB", "Cód. Proprietário"},
+    {"NOMEPROPRIETARIODIMOB", "Proprietário"},
+};
+const std::initializer_list<std::pair<const char *, const char *>> RotulosItensRecibo = {
+    {"DRL_DESCRICAO", "Descrição"}, {"DRL_MESREF", "Mês Ref."}, {"DRL_VALOR", "Valor"}, {"DRL_VENCIMENTO", "Vencimento"},
+    {"DRL_VALORPAGO", "Valor Pago"}, {"DRP_DESCRICAO", "Descrição"}, {"DRP_MESREF", "Mês Ref."}, {"DRP_VALOR", "Valor"},
+    {"DRP_VENCIMENTO", "Vencimento"}, {"DRP_VALORPAGO", "Valor Pago"},
+};
+const std::initializer_list<std::pair<const char *, const char *>> RotulosLancamento = {
+    {"LL_CODIGO", "Código"}, {"LL_TIPO", "Tipo"}, {"LL_GRUPO", "Grupo"}, {"LL_DESCRICAO", "Descrição"},
+    {"LL_VENCIMENTO", "Vencimento"}, {"LL_MESREF", "Mês Ref."}, {"LL_MULTA", "Multa"}, {"LL_VALOR", "Valor"},
+    {"LL_OBS", "Observações"}, {"LL_RECLOC", "Recibo"}, {"LL_DEBCRED", "D/C"}, {"LP_CODIGO", "Código"}, {"LP_TIPO", "Tipo"},
+    {"LP_GRUPO", "Grupo"}, {"LP_DESCRICAO", "Descrição"}, {"LP_VENCIMENTO", "Vencimento"}, {"LP_MESREF", "Mês Ref."},
+    {"LP_VALOR", "Valor"}, {"LP_OBS", "Observações"}, {"LP_RECPRO", "Recibo"}, {"LP_DEBCRED", "D/C"},
+    {"GL_DESCRICAO", "Descrição Grupo"}, {"GL_CODIGO", "Cód. Grupo"},
+};
+const std::initializer_list<std::pair<const char *, const char *>> RotulosRemessa = {
+    {"NOSSONUMERO", "Nosso Número"}, {"RM_MESREF", "Mês Ref."}, {"RM_DATAVENCIMENTO", "Vencimento"},
+    {"RM_DATAPGTO", "Pagamento"}, {"RM_DOCUMENTOVALOR", "Valor Documento"}, {"RM_SITUACAO", "Situação"},
+    {"RM_REMESSANOME", "Arquivo Remessa"}, {"RM_RETVALORDOCUMENTO", "Valor Retorno"},
+    {"RM_RETVALORDESPESACOBRANCA", "Despesa Cobrança"}, {"RM_RETVALORABATIMENTO", "Abatimento"},
+    {"RM_RETVALORDESCONTO", "Desconto"}, {"RM_RETVALORIOF", "IOF"}, {"RM_RETVALOROUTRASDESPESAS", "Outras Despesas"},
+    {"RM_RETVALORMORAJUROS", "Mora/Juros"}, {"RM_RETVALOROUTROSCREDITOS", "Outros Créditos"}, {"RM_VALORPAGO", "Valor Pago"},
+    {"RI_ITEM", "Item"}, {"RI_DESCRICAO", "Descrição"}, {"RI_VENCIMENTO", "Vencimento"}, {"RI_VALOR", "Valor"},
+    {"RI_VALORPAGO", "Valor Pago"}, {"RI_RECLOC", "Recibo Locatário"}, {"RI_RECPRO", "Recibo Proprietário"},
+};
+const std::initializer_list<std::pair<const char *, const char *>> RotulosReajusteENota = {
+    {"RJ_CODIGO", "Código"}, {"RJ_DATA", "Data"}, {"RJ_DATAREAJUSTE", "Data Reajuste"}, {"RJ_VALORANTERIOR", "Valor Anterior"},
+    {"RJ_PERCENTUALREAJ", "Percentual"}, {"RJ_VALORREAJUSTADO", "Valor Reajustado"}, {"ID_INDICE", "Índice"},
+    {"RJ_OBS", "Observações"}, {"RJ_DATAREAJUSTEANTERIOR", "Reajuste Anterior"}, {"NFI_NFSECODIGO", "Nota"},
+    {"NF_SITUACAO", "Situação"}, {"NF_DATA", "Data"}, {"NFI_SERVICO", "Serviço"}, {"NFI_COMPLEMENTO", "Complemento"},
+    {"NFI_VALORTOTAL", "Valor Total"}, {"NFI_RECIBO", "Recibo"}, {"NF_LOTE", "Lote"}, {"NF_RPS", "RPS"},
+};
+
+} // namespace
+
 void TDMSearch::criarRecibosELancamentos()
 {
     cds_reciblocEstorno = criar(QStringLiteral("cds_reciblocEstorno"), QStringLiteral("RECIBLOC"),
@@ -533,6 +583,17 @@ void TDMSearch::criarRecibosELancamentos()
                                     "left outer join NFSE NF on NF.NF_CODIGO = NI.NFI_NFSECODIGO "
                                     "join RECIBPRO RP on RP.RP_CODIGO = NI.NFI_RECIBO where RP.RP_LOCACAO = :PRP_LOCACAO"),
                      30);
+
+    for (Cadeia *c : {cds_reciblocEstorno, cds_recibproestorno})
+        c->setColumnLabels(rotulos(RotulosRecibo));
+    for (Cadeia *c : {cds_DReLocEstorno, cds_DReProEstorno})
+        c->setColumnLabels(rotulos(RotulosItensRecibo));
+    for (Cadeia *c : {cds_LancLoc, cds_lancpro})
+        c->setColumnLabels(rotulos(RotulosLancamento));
+    for (Cadeia *c : {cds_Remessa, cds_RemessaItem})
+        c->setColumnLabels(rotulos(RotulosRemessa));
+    for (Cadeia *c : {cds_reajuste, cds_NFSE})
+        c->setColumnLabels(rotulos(RotulosReajusteENota));
 }
 
 void TDMSearch::criarDocumentos()

@@ -262,7 +262,7 @@ QDate inicioDoMes(const QString &referencia)
     const int ano = texto.mid(6, 2).toInt(&anoOk);
     const QDate data = texto.size() == 8 && mesOk && anoOk ? QDate(2000 + ano, mes, 1) : QDate();
     if (!data.isValid())
-        recusar(QStringLiteral("'%1' is not a valid date").arg(texto));
+        throw ds::EntradaRecusada(QStringLiteral("Data inválida, proceda a correção."));
     return data;
 }
 
@@ -376,9 +376,53 @@ const DefCampo CamposCliente[] = {
     {"CL_CELULAR", FieldType::String, 11, "Celular"},
 };
 
+// Titles of the other columns the client lists show.
+const QHash<QString, QString> RotulosCliente = {
+    {QStringLiteral("CL_ATIVO"), QStringLiteral("Ativo")},
+    {QStringLiteral("CL_LOCATARIO"), QStringLiteral("Locatário")},
+    {QStringLiteral("CL_FIADOR"), QStringLiteral("Fiador")},
+    {QStringLiteral("CL_INTERESSADO"), QStringLiteral("Interessado")},
+    {QStringLiteral("CL_PROPIETARIO"), QStringLiteral("Proprietário")},
+    {QStringLiteral("CL_COMPRADOR"), QStringLiteral("Comprador")},
+    {QStringLiteral("CL_ENDERECORES"), QStringLiteral("Endereço")},
+    {QStringLiteral("CL_TIPOPESSOA"), QStringLiteral("Pessoa")},
+    {QStringLiteral("CL_BAIRRORES"), QStringLiteral("Bairro")},
+    {QStringLiteral("CL_CEPRES"), QStringLiteral("CEP")},
+    {QStringLiteral("CL_RESPONSAVEL"), QStringLiteral("Responsável")},
+    {QStringLiteral("CL_CARGO"), QStringLiteral("Cargo")},
+    {QStringLiteral("CL_LOCALTRAB"), QStringLiteral("Local de Trabalho")},
+    {QStringLiteral("CL_PROFISSAO"), QStringLiteral("Profissão")},
+    {QStringLiteral("CL_ENDERECOCOM"), QStringLiteral("Endereço Comercial")},
+    {QStringLiteral("CL_BAIRROCOM"), QStringLiteral("Bairro Comercial")},
+    {QStringLiteral("CL_CEPCOM"), QStringLiteral("CEP Comercial")},
+    {QStringLiteral("CL_FAX"), QStringLiteral("Fax")},
+    {QStringLiteral("CL_OBS"), QStringLiteral("Observações")},
+    {QStringLiteral("CL_ESTADOCIVIL"), QStringLiteral("Estado Civil")},
+    {QStringLiteral("CL_NATURALIDADE"), QStringLiteral("Naturalidade")},
+    {QStringLiteral("CL_NACIONALIDADE"), QStringLiteral("Nacionalidade")},
+    {QStringLiteral("CL_RG"), QStringLiteral("RG")},
+    {QStringLiteral("CL_ORGAOEMISSOR"), QStringLiteral("Órgão Emissor")},
+    {QStringLiteral("CL_CONJUGE"), QStringLiteral("Cônjuge")},
+    {QStringLiteral("CL_PROFISSAOCONJ"), QStringLiteral("Profissão Cônjuge")},
+    {QStringLiteral("CL_NATURALIDADECONJ"), QStringLiteral("Naturalidade Cônjuge")},
+    {QStringLiteral("CL_NACIONALIDADECONJ"), QStringLiteral("Nacionalidade Cônjuge")},
+    {QStringLiteral("CL_PAI"), QStringLiteral("Pai")},
+    {QStringLiteral("CL_MAE"), QStringLiteral("Mãe")},
+    {QStringLiteral("CL_ENVIOCORR"), QStringLiteral("Envio Correspondência")},
+    {QStringLiteral("CL_AGENCIA"), QStringLiteral("Agência")},
+    {QStringLiteral("CL_CONTA"), QStringLiteral("Conta")},
+    {QStringLiteral("CL_CHEQUENOME"), QStringLiteral("Nome no Cheque")},
+    {QStringLiteral("CL_DIAPGTO"), QStringLiteral("Dia Pagamento")},
+    {QStringLiteral("CL_TITULARCONTA"), QStringLiteral("Titular da Conta")},
+    {QStringLiteral("CL_TIPOPGTO"), QStringLiteral("Tipo Pagamento")},
+    {QStringLiteral("CL_CPFCONJ"), QStringLiteral("CPF Cônjuge")},
+    {QStringLiteral("CL_RGCONJ"), QStringLiteral("RG Cônjuge")},
+};
+
 void DeclararCamposCliente(Cadeia &c)
 {
     c.declarar(CamposCliente);
+    c.setColumnLabels(RotulosCliente);
     c.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
     for (const char *data : {"CL_NASCIMENTO", "CL_RGEMISSAO", "CL_NASCCONJ", "CL_RGEMISSAOCONJ"})
         c.field(QString::fromLatin1(data)).onSetText = TDM::DataDigitada;

@@ -448,6 +448,33 @@ void TDM::ligarLancamentos()
     });
     for (const char *nome : {"LM_VALOR", "LM_MULTA"})
         lm.field(QString::fromLatin1(nome)).onGetText = ValorExibido;
+    // The stored selection is the program's own query text, not for the list.
+    lm.field(QStringLiteral("LM_SQLLOCACOES")).setVisible(false);
+    lm.setColumnLabels({
+        {QStringLiteral("LM_DATA"), QStringLiteral("Data")},
+        {QStringLiteral("LM_DEBCRED"), QStringLiteral("D/C")},
+        {QStringLiteral("LM_DESCRICAO"), QStringLiteral("Descrição")},
+        {QStringLiteral("LM_GRUPO"), QStringLiteral("Grupo")},
+        {QStringLiteral("LM_LANCAMENTO"), QStringLiteral("Lançamentos Para")},
+        {QStringLiteral("LM_LANCARDIMOB"), QStringLiteral("DIMOB")},
+        {QStringLiteral("LM_LOCACAO"), QStringLiteral("Locação")},
+        {QStringLiteral("LM_MESREF"), QStringLiteral("Mês Ref.")},
+        {QStringLiteral("LM_OBS"), QStringLiteral("Observações")},
+        {QStringLiteral("LM_PARTICIPANTE"), QStringLiteral("Participante")},
+        {QStringLiteral("LM_TAXAADM"), QStringLiteral("Taxa Adm.")},
+        {QStringLiteral("LM_TAXAADMOPCAO"), QStringLiteral("Opção Taxa Adm.")},
+        {QStringLiteral("LM_TAXAADMPORCENTAGEM"), QStringLiteral("Taxa Adm. (%)")},
+        {QStringLiteral("LM_TAXAADMSO"), QStringLiteral("Só Taxa Adm.")},
+        {QStringLiteral("LM_TAXACONTR"), QStringLiteral("Taxa Contrato")},
+        {QStringLiteral("LM_TIPO"), QStringLiteral("Tipo")},
+        {QStringLiteral("LM_VENCIMENTO"), QStringLiteral("Vencimento")},
+        {QStringLiteral("LO_CODIGO"), QStringLiteral("Contrato")},
+        {QStringLiteral("IM_ENDERECO"), QStringLiteral("Endereço")},
+        {QStringLiteral("GL_CODIGO"), QStringLiteral("Cód. Grupo")},
+        {QStringLiteral("GL_DESCRICAO"), QStringLiteral("Descrição Grupo")},
+        {QStringLiteral("CL_NOME"), QStringLiteral("Proprietário")},
+        {QStringLiteral("CL_NOME_1"), QStringLiteral("Locatário")},
+    });
     LigarCadeia(lm);
 }
 

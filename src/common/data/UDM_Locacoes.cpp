@@ -140,7 +140,7 @@ void TDM::ligarLocacoes()
         {"LO_IMOVEL", FieldType::Integer, 0, "Imóvel", Obrigatorio, "0000"},
         {"LO_LOCATARIO", FieldType::Integer, 0, "Locatário", Obrigatorio, "0000"},
         {"LO_VALOR", FieldType::Currency, 0, "Valor", Obrigatorio, FormatoValor},
-        {"LO_DATALOCACAO", FieldType::Date, 0, "Data Locação", Obrigatorio},
+        {"LO_DATALOCACAO", FieldType::Date, 0, "Data Cadastro", Obrigatorio},
         {"LO_DATAINICIOCONTR", FieldType::Date, 0, "Início Contrato", Obrigatorio},
         {"LO_DATAFIMCONTR", FieldType::Date, 0, "Fim Contrato", Obrigatorio},
         {"LO_DATAINICIOLOCACAO", FieldType::Date, 0, "Início Locação", Obrigatorio},

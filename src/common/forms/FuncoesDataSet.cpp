@@ -24,7 +24,7 @@ bool VerificaCamposObrigatorios(ds::DataSet &dataSet)
             continue;
         Dialogos::MessageDlg(QStringLiteral("Por Favor, informe o campo \"%1\" antes de gravar!").arg(f->displayLabel()),
                              Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        f->focusControl();
+        f->showControl();
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "common/data/BancoPrincipal.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Dinheiro.h"
+#include "platform/data/Field.h"
 #include "platform/data/FormatoDelphi.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -33,7 +34,7 @@ QDate data(const QString &texto)
 {
     const auto d = ds::Formato::LerData(texto.trimmed());
     if (!d || !d->isValid())
-        throw std::invalid_argument(("'" + texto + "' is not a valid date").toStdString());
+        throw ds::EntradaRecusada(QStringLiteral("Data inválida, proceda a correção."));
     return *d;
 }
 

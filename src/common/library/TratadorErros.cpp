@@ -2,6 +2,7 @@
 
 #include "platform/core/Relogio.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Dialogos.h"
 
 namespace {
@@ -143,6 +144,11 @@ std::optional<QString> TratadorErros::Traduzir(const QString &mensagem, int codi
 
 void TratadorErros::Tratar(const std::exception &erro)
 {
+    // A refused typed value already speaks to the user, each time it is typed.
+    if (const auto *recusa = dynamic_cast<const ds::EntradaRecusada *>(&erro)) {
+        Dialogos::MessageDlg(recusa->mensagem(), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        return;
+    }
     if (const auto *banco = dynamic_cast<const ErroBanco *>(&erro))
         Tratar(banco->mensagem(), banco->codigo());
     else

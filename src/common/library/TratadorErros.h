@@ -9,7 +9,8 @@
 // The one place where errors that no screen handled end: the English or
 // technical text becomes a Portuguese message for the user, with the
 // original text kept at its end; a few kinds of error are not shown at all,
-// and the same message is not shown twice within a minute.
+// and the same message is not shown twice within a minute. A refused typed
+// value (ds::EntradaRecusada) is shown as it is, every time.
 class TratadorErros
 {
 public:

@@ -19,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
+#include "platform/ui/Marca.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -69,7 +70,7 @@ TFrm_FiltroReajuste::TFrm_FiltroReajuste(QWidget *dono, TDM &dm)
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setDataSource(m_fonte);
     MostrarSoCampos(DBGridLista, m_lista->campos());
-    BtnMarcados = Botao(this, QStringLiteral("\u2713"));
+    BtnMarcados = Botao(this, SimboloMarca(QStringLiteral("a")));
     BtnMarcados->setObjectName(QStringLiteral("BtnMarcados"));
     BtnMarcados->setToolTip(QStringLiteral("Aplica as locações selecionadas"));
     btnTutorial = Botao(this, QStringLiteral("Ver Tutorial"));

@@ -90,4 +90,13 @@ void TFrm_MostraTaxas::preencher()
         celula(l + 1, 5, linha.aplicacao);
     }
     LblCadastro->setText(e.cadastro);
+    // Every title and value whole: columns grow past their widths to their texts.
+    const int larguras[] = {100, 116, 99, 92, 51, 201};
+    SGrid->resizeColumnsToContents();
+    int total = 2 * SGrid->frameWidth();
+    for (int c = 0; c < 6; ++c) {
+        SGrid->setColumnWidth(c, std::max(larguras[c], SGrid->columnWidth(c)));
+        total += SGrid->columnWidth(c);
+    }
+    SGrid->setMinimumWidth(total);
 }

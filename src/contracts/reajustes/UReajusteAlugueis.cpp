@@ -113,6 +113,14 @@ TFrm_ReajusteAlugueis::TFrm_ReajusteAlugueis(QWidget *dono, TDM &dm, RevisaoReaj
     connect(DSRecLocTemp, &ds::DataSource::scrolled, this, &TFrm_ReajusteAlugueis::DSRecLocTempDataChange);
     connect(DSRecLocTemp, &ds::DataSource::dataChanged, this, &TFrm_ReajusteAlugueis::DSRecLocTempDataChange);
     connect(DSRecLocTemp, &ds::DataSource::dataSetChanged, this, &TFrm_ReajusteAlugueis::DSRecLocTempDataChange);
+    // The notes name the index months missing: their column shows them whole.
+    const auto mostrarObservacoes = [this] {
+        if (const ds::Field *obs = m_revisao.CdsRecLocTemp.findField(QStringLiteral("RJ_OBS")))
+            if (const int coluna = GridLocacoes->modelo()->columnOf(obs); coluna >= 0)
+                GridLocacoes->resizeColumnToContents(coluna);
+    };
+    connect(DSRecLocTemp, &ds::DataSource::dataSetChanged, GridLocacoes, mostrarObservacoes);
+    mostrarObservacoes();
     DSRecLocTempDataChange();
 }
 

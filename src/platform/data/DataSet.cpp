@@ -43,7 +43,10 @@ Field &DataSet::addField(const FieldDef &def)
         throw DataSetError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
     m_campos.push_back(std::make_unique<Field>(this, def));
     reindexarCampos();
-    return *m_campos.back();
+    Field &f = *m_campos.back();
+    if (const auto rotulo = m_rotulosColunas.constFind(def.name.toUpper()); rotulo != m_rotulosColunas.cend())
+        f.setDisplayLabel(*rotulo);
+    return f;
 }
 
 Field &DataSet::addField(const QString &name, FieldType type, int size, FieldKind kind)
@@ -61,6 +64,16 @@ Field &DataSet::adicionarCampoDinamico(const FieldDef &def)
     Field &f = addField(def);
     f.m_dinamico = true;
     return f;
+}
+
+void DataSet::setColumnLabels(const QHash<QString, QString> &rotulos)
+{
+    m_rotulosColunas.clear();
+    for (auto i = rotulos.cbegin(); i != rotulos.cend(); ++i)
+        m_rotulosColunas.insert(i.key().toUpper(), i.value());
+    for (Field *f : m_listaCampos)
+        if (f->m_displayLabel.isEmpty() && m_rotulosColunas.contains(f->name().toUpper()))
+            f->setDisplayLabel(m_rotulosColunas.value(f->name().toUpper()));
 }
 
 void DataSet::removerCamposDinamicos(const QStringList &manter)

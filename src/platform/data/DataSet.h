@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -51,6 +52,9 @@ public:
     Field &field(const QString &name) const;
     Field &field(int index) const;
     Field *findField(const QString &name) const;
+    // Titles for columns declared or read without one: given to fields as
+    // they are made, and to those already there that have none.
+    void setColumnLabels(const QHash<QString, QString> &rotulos);
 
     void open();
     void close();
@@ -243,6 +247,7 @@ private:
     void atualizarDadosDosControles();
 
     std::vector<std::unique_ptr<Field>> m_campos;
+    QHash<QString, QString> m_rotulosColunas;  // by upper-case name
     QList<Field *> m_listaCampos;
     QHash<QString, Field *> m_porNome;
     bool m_temCalculados = false;

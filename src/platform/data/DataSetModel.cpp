@@ -1,5 +1,6 @@
 #include "platform/data/DataSetModel.h"
 
+#include "platform/ui/Marca.h"
 #include "platform/ui/TratamentoErro.h"
 
 #include <QFont>
@@ -66,6 +67,34 @@ void DataSetModel::destacarTituloOrdem(bool destacar)
     recarregar();
 }
 
+void DataSetModel::definirCampoMarca(const QString &campo)
+{
+    m_campoMarca = campo;
+    if (!m_colunas.isEmpty()) {
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_colunas.size()) - 1);
+        if (m_linhas > 0)
+            emit dataChanged(index(0, 0), index(m_linhas - 1, int(m_colunas.size()) - 1));
+    }
+}
+
+bool DataSetModel::colunaDeMarca(int coluna) const
+{
+    const Field *campo = m_colunas.value(coluna);
+    if (!campo)
+        return false;
+    return (!m_campoMarca.isEmpty() && campo->name().compare(m_campoMarca, Qt::CaseInsensitive) == 0)
+        || tituloDaColuna(coluna) == QLatin1String("a");
+}
+
+QString DataSetModel::tituloDaColuna(int coluna) const
+{
+    const Field *campo = m_colunas.at(coluna);
+    for (const Coluna &c : m_layout)
+        if (c.campo == campo->name() && !c.titulo.isEmpty())
+            return c.titulo;
+    return campo->displayLabel();
+}
+
 int DataSetModel::currentRow() const
 {
     const DataSet *ds = dataSet();
@@ -101,13 +130,29 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         try {
             DataSet::LeituraLinha leitura(*ds, index.row());
+            if (role == Qt::DisplayRole && colunaDeMarca(index.column())) {
+                // Any mark shows the check; the cross is the one other sign.
+                const QString marca = campo->displayText();
+                return marca.isEmpty() ? marca : SimboloMarca(marca == QLatin1String("r") ? marca : QStringLiteral("a"));
+            }
             return role == Qt::DisplayRole ? campo->displayText() : campo->text();
         } catch (...) {
             TratarErro(std::current_exception());
             return {};
         }
+    case Qt::ToolTipRole:
+        // A text cut by its column can still be read whole.
+        if (campo->type() != FieldType::String || colunaDeMarca(index.column()))
+            return {};
+        try {
+            DataSet::LeituraLinha leitura(*ds, index.row());
+            const QString texto = campo->displayText();
+            return texto.isEmpty() ? QVariant() : QVariant(texto);
+        } catch (...) {
+            return {};
+        }
     case Qt::TextAlignmentRole:
-        return int(campo->alignment());
+        return colunaDeMarca(index.column()) ? int(Qt::AlignCenter) : int(campo->alignment());
     case Qt::BackgroundRole:
         if (m_destacarOrdem && ds->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0)
             return QGuiApplication::palette().color(QPalette::Button);
@@ -122,12 +167,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_colunas.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const Field *campo = m_colunas.at(section);
-    if (role == Qt::DisplayRole) {
-        for (const Coluna &c : m_layout)
-            if (c.campo == campo->name() && !c.titulo.isEmpty())
-                return c.titulo;
-        return campo->displayLabel();
-    }
+    if (role == Qt::DisplayRole)
+        return SimboloMarca(tituloDaColuna(section));
     const bool ordem = dataSet() && dataSet()->indexFieldNames().compare(campo->name(), Qt::CaseInsensitive) == 0;
     if (role == Qt::FontRole && ordem) {
         QFont negrito;

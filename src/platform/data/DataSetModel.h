@@ -10,7 +10,8 @@ namespace ds {
 
 // A grid's view of a dataset through a data source: one column per visible
 // field (its display label as title), cells with the fields' display texts
-// (get-text handlers included) and alignment, typed text going through the
+// (get-text handlers included), alignment and text cells' whole text as their
+// tooltip, typed text going through the
 // fields' set-text. It follows the dataset's current row and is silent
 // while the dataset's controls are disabled. Rows still held back in
 // packets come as the view asks for more.
@@ -54,16 +55,22 @@ public:
     void destacarOrdem(bool destacar);
     // Only its title in red.
     void destacarTituloOrdem(bool destacar);
+    // The mark column: this field's column, and any column titled with the
+    // mark letter, shows its marks as signs, centred.
+    void definirCampoMarca(const QString &campo);
+    bool colunaDeMarca(int coluna) const;
 
 signals:
     void currentRowChanged(int row);
 
 private:
     void campoAlterado(Field *campo);
+    QString tituloDaColuna(int coluna) const;
 
     QPointer<DataSource> m_fonte;
     QList<Field *> m_colunas;
     QList<Coluna> m_layout;
+    QString m_campoMarca;
     int m_linhas = 0;
     bool m_buscando = false;
     bool m_destacarOrdem = false;

@@ -126,16 +126,19 @@ std::optional<QTime> lerHora(const QString &texto)
     return std::nullopt;
 }
 
-// Typed text read by `ler`: empty is null, unreadable is refused with `erro`.
+const QString DataInvalida = QStringLiteral("Data inválida, proceda a correção.");
+const QString HoraInvalida = QStringLiteral("Hora inválida, proceda a correção.");
+
+// Typed text read by `ler`: empty is null, unreadable is refused with `recusa`.
 template<typename Ler>
-QVariant lerTexto(const QVariant &v, Ler ler, const char *erro)
+QVariant lerTexto(const QVariant &v, Ler ler, const QString &recusa)
 {
     const QString t = v.toString().trimmed();
     if (t.isEmpty())
         return {};
     const auto lido = ler(t);
     if (!lido)
-        throw DataSetError(invalido(erro, v.toString()));
+        throw EntradaRecusada(recusa);
     return *lido;
 }
 
@@ -243,19 +246,19 @@ QVariant Field::converter(const QVariant &v) const
             return v.toDate().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
-        return lerTexto(v, Formato::LerData, "'%1' is not a valid date");
+        return lerTexto(v, Formato::LerData, DataInvalida);
     case FieldType::Time:
         if (v.typeId() == QMetaType::QTime)
             return v.toTime().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().time();
-        return lerTexto(v, lerHora, "'%1' is not a valid time");
+        return lerTexto(v, lerHora, HoraInvalida);
     case FieldType::DateTime:
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? v : QVariant();
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().startOfDay();
-        return lerTexto(v, Formato::LerDataHora, "'%1' is not a valid date and time");
+        return lerTexto(v, Formato::LerDataHora, DataInvalida);
     case FieldType::Boolean: {
         if (v.typeId() == QMetaType::Bool)
             return v;
@@ -513,7 +516,13 @@ void Field::setEditText(const QString &digitado)
 void Field::focusControl()
 {
     if (m_focus)
-        m_focus();
+        m_focus(false);
+}
+
+void Field::showControl()
+{
+    if (m_focus)
+        m_focus(true);
 }
 
 int compararValores(FieldType tipo, const QVariant &a, const QVariant &b)

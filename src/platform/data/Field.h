@@ -55,6 +55,14 @@ private:
     QString m_mensagem;
 };
 
+// A typed value the field cannot take, refused with the user's own words:
+// shown as it is, with nothing to translate.
+class EntradaRecusada : public DataSetError
+{
+public:
+    using DataSetError::DataSetError;
+};
+
 // A typed column of a dataset. Values live in the dataset's rows; a field
 // reads and writes the row the dataset is on (or the one being edited).
 // Text values are cut to the field's size and an empty text is stored as
@@ -116,7 +124,8 @@ public:
     void setEditText(const QString &digitado);
 
     // Converts a value to what this field stores; throws DataSetError
-    // ("'x' is not a valid date") when it cannot.
+    // ("'x' is not a valid integer value") when it cannot, EntradaRecusada
+    // ("Data inválida, proceda a correção.") for a date or time.
     QVariant converter(const QVariant &valor) const;
     // A value as the database driver or an XML packet gives it (decimals as
     // text with a point, text blobs as UTF-8 bytes), texts cut to size.
@@ -164,7 +173,10 @@ public:
 
     // Moves the focus to the control bound to this field (set by the binding).
     void focusControl();
-    void setFocusHandler(std::function<void()> h) { m_focus = std::move(h); }
+    // Brings the control's page forward (tabs holding it) and focuses it.
+    void showControl();
+    // Called with true when the control's page must come forward.
+    void setFocusHandler(std::function<void(bool mostrar)> h) { m_focus = std::move(h); }
 
 private:
     friend class DataSet;
@@ -189,7 +201,7 @@ private:
     bool m_readOnly = false;
     int m_tag = 0;
     ProviderFlags m_providerFlags = ProviderFlags(ProviderFlag::InUpdate) | ProviderFlag::InWhere;
-    std::function<void()> m_focus;
+    std::function<void(bool)> m_focus;
     // While the validate handler runs, the value it is asked about.
     const QVariant *m_validando = nullptr;
     bool m_dinamico = false;  // created for a result column nobody declared

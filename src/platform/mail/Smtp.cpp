@@ -108,6 +108,13 @@ QStringList SepararDestinatarios(const QString &para)
     return lista;
 }
 
+QString RecusaDaConta(const Conta &conta)
+{
+    if (!conta.senha.isEmpty() && conta.seguranca == Seguranca::Nenhuma)
+        return QStringLiteral("A senha não é enviada sem conexão segura: escolha STARTTLS ou SSL.");
+    return {};
+}
+
 Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
 {
     Resultado resultado;
@@ -120,8 +127,8 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
         resultado.erro = QStringLiteral("Nenhum destinatário informado.");
         return resultado;
     }
-    if (!conta.senha.isEmpty() && conta.seguranca == Seguranca::Nenhuma) {
-        resultado.erro = QStringLiteral("A senha não é enviada sem conexão segura: escolha STARTTLS ou SSL.");
+    if (const QString recusa = RecusaDaConta(conta); !recusa.isEmpty()) {
+        resultado.erro = recusa;
         return resultado;
     }
 

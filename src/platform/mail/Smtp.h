@@ -45,6 +45,10 @@ struct Resultado
 
 QStringList SepararDestinatarios(const QString &para);
 
+// Why the account can never send, or empty: a password goes only over an
+// encrypted connection.
+QString RecusaDaConta(const Conta &conta);
+
 // Sends on the calling thread.
 Resultado Enviar(const Conta &conta, const Mensagem &mensagem);
 // Sends on a worker thread while the calling (GUI) thread keeps painting.

@@ -2,8 +2,11 @@
 
 #include "platform/core/Currency.h"
 
+#include <QFile>
 #include <QMap>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace rel {
@@ -128,7 +131,9 @@ private:
 
 } // namespace
 
-bool SalvarPlanilha(const Documento &documento, const QString &caminho)
+namespace {
+
+bool escreverPlanilha(const Documento &documento, const QString &caminho)
 {
     Planilha planilha(caminho);
     if (!planilha.valida())
@@ -181,6 +186,27 @@ bool SalvarPlanilha(const Documento &documento, const QString &caminho)
         }
     }
     return planilha.fechar();
+}
+
+} // namespace
+
+bool SalvarPlanilha(const Documento &documento, const QString &caminho)
+{
+    // Written beside its final name and renamed when whole: a failed export
+    // never leaves half a workbook where the last good one was.
+    QString parcial;
+    {
+        // A free name only: the workbook is made afresh under it, with the folder's usual permissions.
+        QTemporaryFile nome(caminho + QStringLiteral(".XXXXXX"));
+        if (!nome.open())
+            return false;
+        parcial = nome.fileName();
+    }
+    if (escreverPlanilha(documento, parcial)
+        && std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(caminho).constData()) == 0)
+        return true;
+    QFile::remove(parcial);
+    return false;
 }
 
 } // namespace rel

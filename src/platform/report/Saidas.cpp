@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace rel {
 namespace {
@@ -41,11 +42,20 @@ bool SalvarPdf(const Documento &documento, const QString &caminho)
 {
     if (documento.paginas.isEmpty())
         return false;
-    QPdfWriter escritor(caminho);
-    escritor.setTitle(documento.titulo);
-    escritor.setCreator(QStringLiteral("Velquora"));
-    escritor.setPageLayout(semMargens(documento));
-    return pintarPaginas(documento, escritor, escritor.resolution(), 0, int(documento.paginas.size()) - 1);
+    // Written to a temporary name and renamed when whole: a failed output
+    // never leaves half a PDF where the last good one was.
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter escritor(&arquivo);
+        escritor.setTitle(documento.titulo);
+        escritor.setCreator(QStringLiteral("Velquora"));
+        escritor.setPageLayout(semMargens(documento));
+        if (!pintarPaginas(documento, escritor, escritor.resolution(), 0, int(documento.paginas.size()) - 1))
+            return false;
+    }
+    return arquivo.commit();
 }
 
 void Imprimir(const Documento &documento, QPrinter &impressora)

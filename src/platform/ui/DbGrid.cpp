@@ -7,7 +7,7 @@
 
 namespace ds {
 
-// Draws the mark column's check and lets the row-painting hook style a cell.
+// Lets the row-painting hook style a cell.
 class DelegadoGrade : public QStyledItemDelegate
 {
 public:
@@ -21,11 +21,6 @@ protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        const Field *campo = m_grade->fieldAt(indice.column());
-        if (campo && !m_grade->m_campoMarca.isEmpty() && campo->name().compare(m_grade->m_campoMarca, Qt::CaseInsensitive) == 0) {
-            opcao->text = opcao->text.isEmpty() ? QString() : QStringLiteral("✓");
-            opcao->displayAlignment = Qt::AlignCenter;
-        }
         DataSet *ds = m_grade->m_modelo ? m_grade->m_modelo->dataSet() : nullptr;
         if (!m_grade->onDrawRow || !ds)
             return;
@@ -81,6 +76,7 @@ void DbGrid::setDataSource(DataSource *fonte)
     m_modelo = new DataSetModel(fonte, this);
     m_modelo->destacarOrdem(m_destacarOrdem);
     m_modelo->destacarTituloOrdem(m_destacarTituloOrdem);
+    m_modelo->definirCampoMarca(m_campoMarca);
     setModel(m_modelo);
     delete selecaoAnterior;
     delete anterior;
@@ -95,7 +91,8 @@ void DbGrid::setMarkField(const QString &campo, const QString &marcado)
 {
     m_campoMarca = campo;
     m_valorMarca = marcado;
-    viewport()->update();
+    if (m_modelo)
+        m_modelo->definirCampoMarca(campo);
 }
 
 void DbGrid::setFieldWidth(const QString &campo, int largura)

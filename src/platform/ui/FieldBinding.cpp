@@ -10,8 +10,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace ds {
+
+void MostrarPaginas(QWidget *controle)
+{
+    for (QWidget *w = controle; w && w->parentWidget(); w = w->parentWidget()) {
+        auto *pilha = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!pilha)
+            continue;
+        // A tab widget follows its tab bar, not its page stack.
+        if (auto *abas = qobject_cast<QTabWidget *>(pilha->parentWidget()))
+            abas->setCurrentWidget(w);
+        else
+            pilha->setCurrentWidget(w);
+    }
+}
 
 FieldBinding::FieldBinding(QObject *controle, QWidget *foco, DataSource *fonte, const QString &campo)
     : QObject(controle)
@@ -45,9 +61,12 @@ void FieldBinding::atualizar()
 {
     Field *campo = field();
     if (campo && m_foco)
-        campo->setFocusHandler([foco = m_foco] {
-            if (foco)
-                foco->setFocus();
+        campo->setFocusHandler([foco = m_foco](bool mostrar) {
+            if (!foco)
+                return;
+            if (mostrar)
+                MostrarPaginas(foco);
+            foco->setFocus();
         });
     const DataSet *ds = m_fonte ? m_fonte->dataSet() : nullptr;
     definirSomenteLeitura(!campo || !ds->isActive() || ds->readOnly() || campo->readOnly() || (!m_fonte->autoEdit() && !editando()));

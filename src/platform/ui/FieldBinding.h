@@ -16,6 +16,9 @@ class QWidget;
 
 namespace ds {
 
+// Brings forward every tab or stacked page that holds the control.
+void MostrarPaginas(QWidget *controle);
+
 // Ties an edit control to a field of a data source's dataset: the control
 // shows the field's text (its display text while not being edited), typing
 // into it puts the dataset into edit (when the source allows), and what was

@@ -1266,8 +1266,12 @@ void TFrmConfiguracoes::GroupBox14Exit()
     const ds::DataSet &d = m_dm.cds_configuracoes;
     if (!d.isActive())
         return;
-    const Currency total = d.field(QStringLiteral("CF_COMISSAOVENDAIMOBILIARIA")).asCurrency()
-                           + d.field(QStringLiteral("CF_COMISSAOVENDACORRETORES")).asCurrency();
+    const ds::Field &imobiliaria = d.field(QStringLiteral("CF_COMISSAOVENDAIMOBILIARIA"));
+    const ds::Field &corretores = d.field(QStringLiteral("CF_COMISSAOVENDACORRETORES"));
+    // Shares nobody filled are no split to check (a new installation's first "OK").
+    if (imobiliaria.isNull() && corretores.isNull())
+        return;
+    const Currency total = imobiliaria.asCurrency() + corretores.asCurrency();
     if (total == Currency::fromInt(100))
         return;
     erro(QStringLiteral("Por favor, informe os percentuais corretamente para que o total fique em 100%."), TituloComissoes);

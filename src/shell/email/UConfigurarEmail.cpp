@@ -89,6 +89,12 @@ void TFrmConfigurarEmail::BtnGravarClick()
     if (!servidorInformado())
         return;
     const Mail::Conta conta = contaDigitada();
+    // An account every send would refuse is not kept.
+    if (const QString recusa = Mail::RecusaDaConta(conta); !recusa.isEmpty()) {
+        Dialogos::MessageBox(recusa, Titulo, Dialogos::MB_ICONWARNING);
+        CbSeguranca->setFocus();
+        return;
+    }
     GravarContaSmtp(m_db, conta, EdtSenha->text(), CkLimparSenha->isChecked());
     GravarRemetenteResposta(conta.remetente);
     accept();

@@ -15,6 +15,7 @@
 #include "shell/email/UEMail.h"
 #include "shell/lembretes/Lembretes.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -362,14 +363,21 @@ void TFrm_MensagemReajuste::showEvent(QShowEvent *evento)
 void TFrm_MensagemReajuste::CarregarLembretes()
 {
     const QDate hoje = Relogio::Hoje();
-    auto *aguarde = new TFrm_Aguarde(this);
+    // The wait window deletes itself when closed.
+    QPointer<TFrm_Aguarde> aguarde = new TFrm_Aguarde(this);
     aguarde->DefinirMensagem(QStringLiteral("Carregando Lembretes..."));
     aguarde->ProgressBar1->setMaximum(10);
     aguarde->Avancar(1);
     aguarde->show();
-    const auto fechar = qScopeGuard([aguarde] { aguarde->close(); });
+    const auto fechar = qScopeGuard([aguarde] {
+        if (aguarde)
+            aguarde->close();
+    });
     // One step for each settings row passed, the two without a category included.
-    const auto passar = [aguarde](int codigo) { aguarde->Avancar(codigo + 1); };
+    const auto passar = [aguarde](int codigo) {
+        if (aguarde)
+            aguarde->Avancar(codigo + 1);
+    };
 
     const QSqlDatabase db = m_dm.SQLConnect();
     Visiveis = CategoriasVisiveis(db, m_origem);

@@ -243,3 +243,17 @@ TEST(EsquemaCadastros, DetailWithoutItsOwnerIsRefused)
     for (const char *sql : orfaos)
         EXPECT_THROW(executar(db, QString::fromLatin1(sql)), ErroBanco) << sql;
 }
+
+// A new database knows the 27 federative units, each with its IBGE code, so
+// the first city can be registered at once.
+TEST(EsquemaCadastros, TheFederativeUnitsComeWithTheSchema)
+{
+    InstalacaoTeste inst;
+    const QStringList ufs = lista(inst.banco(), QStringLiteral("select ES_UF || ':' || ES_CODIBGE from ESTADOS order by ES_CODIBGE"));
+    ASSERT_EQ(ufs.size(), 27);
+    EXPECT_EQ(ufs.first(), "RO:11");
+    EXPECT_EQ(ufs.last(), "DF:53");
+    for (const char *uf : {"SP:35", "PR:41", "RS:43", "MT:51", "GO:52"})
+        EXPECT_TRUE(ufs.contains(QString::fromLatin1(uf))) << uf;
+    EXPECT_EQ(lista(inst.banco(), QStringLiteral("select ES_NOME from ESTADOS where ES_UF = 'SP'")), QStringList{QString::fromUtf8("São Paulo")});
+}

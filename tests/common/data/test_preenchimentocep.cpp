@@ -16,7 +16,7 @@ protected:
     PreenchimentoCEPTest()
     {
         for (const char *sql : {
-                 "insert into ESTADOS values ('SP', 'São Paulo')",
+                 "delete from ESTADOS where ES_UF <> 'SP'",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'CAMPINAS', 'SP')",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'São José dos Campos', 'SP')",
                  "insert into BAIRROS values (1, 'Centro', 1)",

@@ -15,7 +15,7 @@ protected:
     CadastrosTest()
     {
         for (const char *sql : {
-                 "insert into ESTADOS values ('PR', 'PARANA')",
+                 "delete from ESTADOS where ES_UF <> 'PR'",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Campo Largo', 'PR')",
                  "insert into BAIRROS values (1, 'Centro', 1)",

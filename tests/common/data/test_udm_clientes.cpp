@@ -20,7 +20,7 @@ protected:
     ClientesTest()
     {
         for (const char *sql : {
-                 "insert into ESTADOS values ('PR', 'PARANA')",
+                 "delete from ESTADOS where ES_UF <> 'PR'",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Campo Largo', 'PR')",
                  "insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (1, 'Banco do Brasil')",

@@ -18,7 +18,7 @@ protected:
     {
         for (const char *sql : {
                  "insert into VEICULO (VI_CODIGO, VI_NOME) values (1, 'Jornal')",
-                 "insert into ESTADOS values ('PR', 'PARANA')",
+                 "delete from ESTADOS where ES_UF <> 'PR'",
                  "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')",
                  "insert into CORRETOR (CO_CODIGO, CO_NOME) values (5, 'Bia Corretora')",
                  "insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_CPF, IN_FONE, IN_CELULAR, IN_EMAIL, IN_DATA, IN_VEICULO) "

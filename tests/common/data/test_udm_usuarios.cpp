@@ -58,7 +58,7 @@ TEST_F(CadeiasUsuariosTest, BrokerUserNeedsItsBroker)
 {
     m.executar(QStringLiteral("insert into CORRETOR (CO_CODIGO, CO_NOME) values (3, 'Carla Souza')"));
     bool focado = false;
-    usuario("US_CORRETOR").setFocusHandler([&focado] { focado = true; });
+    usuario("US_CORRETOR").setFocusHandler([&focado](bool) { focado = true; });
 
     novoUsuario(QStringLiteral("CARLA"));
     usuario("US_USUARIOECORRETOR").setValue(QStringLiteral("S"));

@@ -24,7 +24,7 @@ TEST(VerificaCamposObrigatorios, NamesTheFirstMissingFieldOnlyAndFocusesIt)
     }
     QStringList focados;
     for (ds::Field *f : d.fields())
-        f->setFocusHandler([f, &focados] { focados << f->name(); });
+        f->setFocusHandler([f, &focados](bool) { focados << f->name(); });
     d.createDataSet();
     d.append();
 

@@ -5,6 +5,7 @@
 #include "common/library/TratadorErros.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/Field.h"
 #include "platform/data/SqlQuery.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,19 @@ TEST(TratadorErros, SameMessageHeldBackForOneMinute)
     EXPECT_EQ(dialogos.pedidos().size(), 4) << "one minute later it is shown again";
     EXPECT_EQ(tratador.UltimaMensagemErro, dialogos.ultimo().texto);
     EXPECT_EQ(tratador.HoraUltimaMensagemErro, QDateTime(QDate(2024, 5, 2), QTime(9, 1, 59)));
+}
+
+// A refused typed value is the user's own message: shown as it is, each time.
+TEST(TratadorErros, ARefusedTypedValueIsShownAsItIsEveryTime)
+{
+    RelogioTeste relogio(QDateTime(QDate(2024, 5, 2), QTime(9, 0, 0)));
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    TratadorErros tratador;
+    const ds::EntradaRecusada recusa(QString::fromUtf8("Data inválida, proceda a correção."));
+    tratador.Tratar(recusa);
+    tratador.Tratar(recusa);
+    EXPECT_EQ(dialogos.textos(), (QStringList{QString::fromUtf8("Data inválida, proceda a correção."),
+                                              QString::fromUtf8("Data inválida, proceda a correção.")}));
+    EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
 }

@@ -37,6 +37,15 @@ protected:
         dialogo.show();
         QApplication::processEvents();
         QStringList linhas{dialogo.LblCadastro->text()};
+        // Every text shows whole in its column, titles included.
+        for (int l = 0; l < 4; ++l) {
+            for (int c = 0; c < 6; ++c) {
+                if (const QTableWidgetItem *item = dialogo.SGrid->item(l, c)) {
+                    EXPECT_LE(dialogo.SGrid->fontMetrics().horizontalAdvance(item->text()), dialogo.SGrid->columnWidth(c) - 2)
+                        << item->text().toStdString();
+                }
+            }
+        }
         for (int l = 1; l < 4; ++l) {
             QStringList celulas;
             for (int c = 0; c < 6; ++c)

@@ -8,6 +8,7 @@
 #include "common/data/Cadeia.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
 #include "contracts/reajustes/UReajusteAlugueis.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,23 @@ TEST_F(RevisaoReajustesTest, ListsDueRunningContractsWithTheirComputation)
     lista.open();
     so.Gerar(lista, RevisaoReajustes::Selecao::Selecionada, {QDate(2025, 3, 20), {}});
     EXPECT_TRUE(so.CdsRecLocTemp.isEmpty());
+}
+
+// The notes name what is missing: the review list shows them whole.
+TEST_F(RevisaoReajustesTest, TheReviewListShowsTheNotesWhole)
+{
+    revisao.Gerar(lista, RevisaoReajustes::Selecao::Todas, {QDate(2025, 3, 20), {}});
+    TFrm_ReajusteAlugueis janela(nullptr, m.dm, revisao, QStringLiteral("20/03/2025"));
+    janela.show();
+    irPara(2);
+    const QString nota = campo("RJ_OBS");
+    ASSERT_FALSE(nota.isEmpty());
+    const int coluna = janela.GridLocacoes->modelo()->columnOf(revisao.CdsRecLocTemp.findField(QStringLiteral("RJ_OBS")));
+    ASSERT_GE(coluna, 0);
+    const QModelIndex celula = janela.GridLocacoes->model()->index(1, coluna);
+    EXPECT_EQ(celula.data().toString(), nota);
+    EXPECT_EQ(celula.data(Qt::ToolTipRole).toString(), nota);
+    EXPECT_GE(janela.GridLocacoes->columnWidth(coluna), janela.GridLocacoes->fontMetrics().horizontalAdvance(nota));
 }
 
 TEST_F(RevisaoReajustesTest, AppliesMarkedRowsThenTheRestAndSkipsRowsAlreadyApplied)

@@ -106,9 +106,10 @@ struct Impressao
             lista << r;
         }
         CriarDataSetsRecibos(recibos, itens);
-        // The calculated field the e-mail reads.
+        // The calculated fields the e-mail reads.
         recibos.close();
         recibos.addField(QStringLiteral("CL_EMAIL"), ds::FieldType::String, 100);
+        recibos.addField(QStringLiteral("IM_CODIGO"), ds::FieldType::Integer);
         recibos.open();
         CarregarRecibos(lista, recibos, itens);
         // Rows of one contract share the index key: edited in stored order.
@@ -125,6 +126,7 @@ struct Impressao
             recibos.field(QStringLiteral("RL_CODIGO")).setValue(d.quitado ? QVariant(501 + n) : QVariant());
             recibos.field(QStringLiteral("MARCADO")).setValue(d.marcado ? QStringLiteral("S") : QString());
             recibos.field(QStringLiteral("CL_EMAIL")).setValue(QStringLiteral("cliente%1@teste.local").arg(d.cliente));
+            recibos.field(QStringLiteral("IM_CODIGO")).setValue(d.locacao ? QVariant(70 + d.locacao) : QVariant());
             recibos.post();
         }
         recibos.setIndexFieldNames(QStringLiteral("RL_LOCACAO"));
@@ -495,8 +497,9 @@ TEST(ImpressaoRecibos, EnviarRecibosUmArquivoEUmaLinhaPorReciboMesmoComModeloWor
             anexos << lista.field(QStringLiteral("CE_ANEXO")).asString();
         }
     });
-    EXPECT_EQ(linhas, QStringList({"1|20|cliente20@teste.local|03/24|1||Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 20",
-                                   "1|20|cliente20@teste.local|04/24|1||Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 20",
+    // A contract's row names its property too.
+    EXPECT_EQ(linhas, QStringList({"1|20|cliente20@teste.local|03/24|1|71|Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 20",
+                                   "1|20|cliente20@teste.local|04/24|1|71|Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 20",
                                    "0|40|cliente40@teste.local|03/24||31|Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 40",
                                    "0|41|cliente41@teste.local|03/24||32|Seu recibo|Segue o recibo.|RECIBO LOC|INQUILINO 41"}));
     ASSERT_EQ(anexos.size(), 4);

@@ -305,6 +305,12 @@ TEST_F(Configuracoes, ComissaoDeVendaDivideEmCemERecusaMaisDeCem)
         if (f.PageControl1->tabText(i) == QLatin1String("Parâmetros"))
             f.PageControl1->setCurrentIndex(i);
     QWidget *imob = f.Controle(QStringLiteral("dbEdtPercImob"));
+    // Passing through the empty shares of a new installation asks nothing.
+    imob->setFocus();
+    f.Controle(QStringLiteral("dbEdtPercCorr"))->setFocus();
+    f.Controle(QStringLiteral("dbEdtPercCorr"))->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
     digitar(imob, QStringLiteral("70"));
     f.Controle(QStringLiteral("dbEdtPercCorr"))->setFocus();
     QCoreApplication::processEvents();

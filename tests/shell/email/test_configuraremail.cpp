@@ -6,6 +6,7 @@
 #include "shell/email/UConfigurarEmail.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,16 +36,25 @@ TEST(ConfigurarEmail, ContaNuncaMostraASenha)
         EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Informe o servidor SMTP antes de continuar!"));
         EXPECT_EQ(LerContaSmtp(dm.db()).servidor, QStringLiteral("127.0.0.1"));
 
-        // Left empty, the password stays.
+        // A password with no encryption is one every send refuses: said on saving, nothing kept.
         config.EdtServidor->setText(QStringLiteral("127.0.0.1"));
         config.EdtRemetente->setText(QStringLiteral("contato@imob.local"));
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(config.BtnGravar, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("A senha não é enviada sem conexão segura: escolha STARTTLS ou SSL."));
+        EXPECT_NE(config.result(), QDialog::Accepted) << "the dialog stays";
+
+        // Left empty, the password stays.
+        config.CbSeguranca->setCurrentIndex(1);
         QTest::mouseClick(config.BtnGravar, Qt::LeftButton);
         EXPECT_EQ(LerContaSmtp(dm.db()).senha, QStringLiteral("s3gredo"));
+        EXPECT_EQ(LerContaSmtp(dm.db()).seguranca, Mail::Seguranca::StartTls);
         EXPECT_EQ(LerEmailResposta(), QStringLiteral("contato@imob.local"));
     }
     {
         TFrmConfigurarEmail config(dm.db());
         config.CkLimparSenha->setChecked(true);
+        config.CbSeguranca->setCurrentIndex(0);
         // The test mail goes through the plain server, without the password.
         dialogos.responder(Dialogos::Ok, QStringLiteral("teste@teste.local"));
         dialogos.responder(Dialogos::Ok);
