@@ -1,6 +1,7 @@
 #include "boleto/UBoletoBancos.h"
 
 #include "boleto/UBoletoErro.h"
+#include "boleto/bancos/UCob000.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "platform/core/Digitos.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
-const std::initializer_list<void (*)()> registrosDoPrograma = {};
+const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
@@ -28,9 +29,17 @@ struct Registro
     QHash<QString, FabricaBanco> porCodigo;
 };
 
-Registro &registro()
+Registro &armazenamento()
 {
     static Registro r;
+    return r;
+}
+
+// The registrations of the program's banks are made on first use; they add
+// to the storage directly, since this routine is still filling it.
+Registro &registro()
+{
+    Registro &r = armazenamento();
     static const bool preenchido = [] {
         for (auto registrar : registrosDoPrograma)
             registrar();
@@ -57,7 +66,7 @@ bool TBoletoBancoClasse::LerRetorno(TBoletoRemessa &, const QStringList &) const
 
 void RegistrarClasseBanco(const QString &Nome, FabricaBanco Fabrica)
 {
-    Registro &r = registro();
+    Registro &r = armazenamento();
     if (Nome.startsWith(prefixoClasse()))
         r.porCodigo.insert(Nome.mid(prefixoClasse().size()), Fabrica);
     r.porNome.insert(Nome, std::move(Fabrica));

@@ -6,6 +6,12 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct ContextoLeitura;
+struct LayoutRegistro;
 
 // A remittance file written through the bank class of its first title, or a
 // return file read back into titles.
@@ -35,3 +41,10 @@ public:
 // 240 or 400 characters; 0 for laOutro.
 int TamanhoRegistro(TLayoutArquivo Layout);
 QString NomeLayoutArquivo(TLayoutArquivo Layout);
+
+// The details of a CNAB 400 return: every line from the second to the last
+// but one that starts with "1" is read into a fresh title through Layout,
+// handed to Completar with its line (for what a table cannot say) and then
+// appended; nothing passes from one line's title to the next.
+void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
+                        const std::function<void(ContextoLeitura &, const QString &)> &Completar = {});
