@@ -33,7 +33,7 @@ struct Lancamento
     QString origem;              // the origin kind
     std::optional<int> codigo;   // the origin code; none: the line names no code
     bool codigoProprio = false;  // the line takes a new number of its own as code
-    int centroDeCustos = 0;      // cash book only
+    int centroDeCustos = 0;      // cash book only; 0 leaves it empty
     QString agencia;             // cash book only; blank leaves the agency empty
 };
 
@@ -53,6 +53,11 @@ int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data);
 // does, and gives the bank account it goes to (0 for the cash book). Throws
 // LancamentoRecusado.
 int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l);
+
+// A stored line is changed only on its own date (`dataGravada`, as stored):
+// any other day's line is refused with the user's message. New lines may
+// carry any date.
+void VerificarAlteracao(const QDate &dataGravada);
 
 // Posts one line with the day's next sequence; a sequence another
 // workstation took in between is passed over. Gives the line's code (its own
