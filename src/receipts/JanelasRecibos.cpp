@@ -5,6 +5,21 @@
 #include "receipts/UBloqueio.h"
 #include "receipts/URecibosLocacoes.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
+#include "receipts/relatorios/URelAlugueisAtraso.h"
+#include "receipts/relatorios/URelAlugueisReceber.h"
+#include "platform/report/JanelaVisualizacao.h"
+#include "platform/ui/Dialogos.h"
+
+namespace {
+
+// A report of the receipts form opens as its preview over the form.
+template<class Relatorio>
+QWidget *Visualizacao(QWidget *dono, Relatorio &relatorio)
+{
+    return new rel::JanelaVisualizacao(relatorio.Gerar(), dono);
+}
+
+} // namespace
 
 void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> dm, TFrm_FiltroRecibos::Lembretes lembretes)
 {
@@ -28,5 +43,26 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
             return nullptr;
         return new TFrmRecibosLocacoesAlteraData(dono, m->SQLConnect(), recibos->CdsRecLocTemp(), dono->property("ModoRecibo").toString(),
                                                  dono->property("RecebidoPeloBanco").toBool());
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_RelAlugueisReceber"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        auto *recibos = dynamic_cast<TFrm_RecibosLocacoes *>(dono);
+        if (!m || !recibos)
+            return nullptr;
+        TFrm_RelAlugueisReceber relatorio(nullptr, *m, *recibos);
+        return Visualizacao(dono, relatorio);
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_RelAlugueisAtraso"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        auto *recibos = dynamic_cast<TFrm_RecibosLocacoes *>(dono);
+        if (!m || !recibos)
+            return nullptr;
+        if (!recibos->execucao().data.isValid()) {
+            Dialogos::MessageBox(QStringLiteral("Informe a data base da geração dos recibos para listar os aluguéis em atraso."),
+                                 QStringLiteral("Aluguéis em Atraso"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+            return nullptr;
+        }
+        TFrm_RelAlugueisAtraso relatorio(nullptr, *m, *recibos, recibos->execucao().data);
+        return Visualizacao(dono, relatorio);
     });
 }

@@ -61,10 +61,10 @@ struct Relatorio
     const char *classe;
 };
 const Relatorio Relatorios[] = {
-    {"Aluguéis a Pagar por Proprietário...", "TFrm_RelAlugueisPagarPorProprietario"},
-    {"Aluguéis a Pagar por Proprietário (Paisagem)...", "TFrm_RelAlugueisPagarPorProprietarioPaisagem"},
-    {"Aluguéis a Receber...", "TFrm_RelAlugueisReceber"},
-    {"Aluguéis em Atraso...", "TFrm_RelAlugueisAtraso"},
+    {"Extrato de Aluguéis Proprietário - Retrato (1Via)", "TFrm_RelAlugueisPagarPorProprietario"},
+    {"Extrato de Aluguéis Proprietário - Paisagem (2Vias)", "TFrm_RelAlugueisPagarPorProprietarioPaisagem"},
+    {"Aluguéis a Receber", "TFrm_RelAlugueisReceber"},
+    {"Aluguéis em Atraso", "TFrm_RelAlugueisAtraso"},
 };
 
 struct DefCalculado
@@ -510,6 +510,13 @@ void TFrm_RecibosLocacoes::criarComandosImpressao()
     };
     for (const ItemComando &i : itens)
         connect(Item(i.menu, i.nome, QString::fromLatin1(i.texto)), &QAction::triggered, this, comando(i.handler));
+    // The receipt-list report from both pop-up menus.
+    Relatorio1 = Item(PopupVisualizar, "Relatorio1", QStringLiteral("Relatório"));
+    Relatorio2 = Item(PopupImprimir, "Relatorio2", QStringLiteral("Relatório"));
+    for (QAction *a : {Relatorio1, Relatorio2}) {
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(QStringLiteral("TFrm_RelAlugueisReceber")); }));
+    }
     const std::pair<QAction *, const char *> principais[] = {{ReciboSelecionado1, "Selecionado1Click"},
                                                              {ReciboLocaesMarcadas1, "Marcados1Click"},
                                                              {ReciboLocaesTodas1, "odos1Click"},
@@ -967,6 +974,10 @@ void TFrm_RecibosLocacoes::DefinirModo(const Modo &modo)
     EnviarExtrato1->setEnabled(janelaRegistrada(JanelaExtrato));
     RelacaoDeposito1->setVisible(ModoProprietario());
     RelacaoDeposito1->setEnabled(janelaRegistrada(JanelaDepositos));
+    MenuRelatorios->actions().at(2)->setText(ModoProprietario() ? QStringLiteral("Relatório de Valores a Pagar")
+                                                                : QStringLiteral("Aluguéis a Receber"));
+    for (QAction *a : {Relatorio1, Relatorio2})
+        a->setEnabled(janelaRegistrada(QStringLiteral("TFrm_RelAlugueisReceber")));
     for (QAction *a : MenuRelatorios->actions()) {
         const bool proprietario = a->objectName().contains(QStringLiteral("Pagar"));
         a->setVisible(proprietario ? modo.relatorioProprietario : modo.relatorioLocatario);

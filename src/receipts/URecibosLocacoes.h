@@ -198,6 +198,9 @@ public:
     QAction *PrDefinido1Via1;
     QAction *DefinidoviaWord1;
     QAction *DefinidoviaGeradordeRelatrios1;
+    // "Relatório" of the preview and print menus.
+    QAction *Relatorio1;
+    QAction *Relatorio2;
     // The print commands behind the buttons and menus above.
     ImpressaoRecibos &Impressao() { return *m_impressao; }
     // Set once printing is wired: the print buttons then follow the rule of
