@@ -160,8 +160,14 @@ TEST(DimobSelecao, FiltrosEPeriodosLigados)
 {
     DataModuloTeste m;
     DimobTeste::Carteira(m);
-    auto recibos = [&](Filtro f) {
+    auto recibos = [&](Periodo periodo, TipoLocacoes tipo = TipoLocacoes::Todas, std::optional<int> agencia = {},
+                       std::optional<int> grupo = {}) {
+        Filtro f;
         f.ano = 2024;
+        f.periodo = periodo;
+        f.tipo = tipo;
+        f.agencia = agencia;
+        f.grupo = grupo;
         QStringList r;
         for (const Item &i : SelecionarItens(m.db(), f))
             r << i.locacao + u'/' + i.proprietario.codigo + u'/' + i.mesRef;
@@ -169,16 +175,16 @@ TEST(DimobSelecao, FiltrosEPeriodosLigados)
     };
     // By payment date: the rent of 12/23 paid in January is in, the rent of
     // 05/24 paid in 2025 is out; the entry not marked stays out.
-    EXPECT_EQ(recibos({}), QStringLiteral("1/10/01/24 1/10/02/24 1/10/02/24 1/10/12/23 1/10/12/24 1/10/12/24 1/30/01/24 2/11/03/24 2/11/04/24"));
-    EXPECT_EQ(recibos({0, Periodo::MesReferencia}),
+    EXPECT_EQ(recibos(Periodo::DataPagamento), QStringLiteral("1/10/01/24 1/10/02/24 1/10/02/24 1/10/12/23 1/10/12/24 1/10/12/24 1/30/01/24 2/11/03/24 2/11/04/24"));
+    EXPECT_EQ(recibos(Periodo::MesReferencia),
               QStringLiteral("1/10/01/24 1/10/02/24 1/10/02/24 1/10/12/24 1/10/12/24 1/30/01/24 2/11/03/24 2/11/04/24 2/11/05/24"));
     // A rental in two groups is selected once per item.
-    EXPECT_EQ(recibos({0, Periodo::DataPagamento, TipoLocacoes::Todas, std::nullopt, 2}),
+    EXPECT_EQ(recibos(Periodo::DataPagamento, TipoLocacoes::Todas, std::nullopt, 2),
               QStringLiteral("1/10/01/24 1/10/02/24 1/10/02/24 1/10/12/23 1/10/12/24 1/10/12/24 1/30/01/24"));
-    EXPECT_EQ(recibos({0, Periodo::DataPagamento, TipoLocacoes::Todas, 2, std::nullopt}), QStringLiteral("2/11/03/24 2/11/04/24"));
-    EXPECT_EQ(recibos({0, Periodo::DataPagamento, TipoLocacoes::Especiais}), QStringLiteral("2/11/03/24 2/11/04/24"));
-    EXPECT_EQ(recibos({0, Periodo::DataPagamento, TipoLocacoes::NaoEspeciais}).count(u' '), 6);
-    EXPECT_EQ(recibos({0, Periodo::DataPagamento, TipoLocacoes::Todas, 9, std::nullopt}), QString());
+    EXPECT_EQ(recibos(Periodo::DataPagamento, TipoLocacoes::Todas, 2), QStringLiteral("2/11/03/24 2/11/04/24"));
+    EXPECT_EQ(recibos(Periodo::DataPagamento, TipoLocacoes::Especiais), QStringLiteral("2/11/03/24 2/11/04/24"));
+    EXPECT_EQ(recibos(Periodo::DataPagamento, TipoLocacoes::NaoEspeciais).count(u' '), 6);
+    EXPECT_EQ(recibos(Periodo::DataPagamento, TipoLocacoes::Todas, 9), QString());
 }
 
 TEST(DimobArquivo, CadaOpcaoIgualAoArquivoEsperado)
