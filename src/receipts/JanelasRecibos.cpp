@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
 #include "receipts/UBloqueio.h"
+#include "receipts/declarations/UDimob.h"
 #include "receipts/URecibosLocacoes.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/relatorios/URelAlugueisAtraso.h"
@@ -34,6 +35,10 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
     registro.RegistrarJanela(QStringLiteral("TFrmBloqueio"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
         return m ? new TFrmBloqueio(dono, m->SQLConnect()) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Dimob"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new TFrm_Dimob(dono, *m) : nullptr;
     });
     // Over the receipts form that asks for it: its receipts, its mode and its "Recebido pelo".
     registro.RegistrarJanela(QStringLiteral("TFrmRecibosLocacoesAlteraData"), [dm](QWidget *dono) -> QWidget * {
