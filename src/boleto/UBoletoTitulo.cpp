@@ -189,7 +189,10 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
         throw EBoleto(erroCodigoBarra());
 
-    QString s(43, u'0');
+    // Room for the general digit inserted at the end.
+    QString s;
+    s.reserve(44);
+    s.resize(43, u'0');
     QChar *p = s.data();
     for (int i = 0; i < 3; ++i)
         p[i] = banco.at(i);
