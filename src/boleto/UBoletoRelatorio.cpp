@@ -1,3 +1,4 @@
+#include "boleto/UBoletoDados.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "boleto/UBoletoRemessa.h"
 #include "platform/core/Dinheiro.h"
@@ -7,11 +8,6 @@
 // TBoletoRemessa::GerarRelatorio: the report of a remittance or return file.
 
 namespace {
-
-const QString mascaraCPF = QStringLiteral("!000\\.000\\.000\\-00;0; ");
-// The CNPJ as the slip prints it.
-const QString mascaraCNPJ = QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ");
-const QString mascaraCEP = QStringLiteral("00000-000;0; ");
 
 QString dinheiro(Currency valor)
 {
@@ -116,10 +112,10 @@ void pessoa(QStringList &r, const TBoletoPessoa &p)
 {
     switch (p.TipoInscricao) {
     case tiPessoaFisica:
-        r << QStringLiteral(" Nome / CPF      : ") + p.Nome + QStringLiteral(" / ") + FormatarMascara(mascaraCPF, p.NumeroCPFCGC);
+        r << QStringLiteral(" Nome / CPF      : ") + p.Nome + QStringLiteral(" / ") + FormatarMascara(MascaraCPF(), p.NumeroCPFCGC);
         break;
     case tiPessoaJuridica:
-        r << QStringLiteral(" Nome / CNPJ     : ") + p.Nome + QStringLiteral(" / ") + FormatarMascara(mascaraCNPJ, p.NumeroCPFCGC);
+        r << QStringLiteral(" Nome / CNPJ     : ") + p.Nome + QStringLiteral(" / ") + FormatarMascara(MascaraCNPJ(), p.NumeroCPFCGC);
         break;
     case tiOutro:
         r << QStringLiteral(" Nome / Inscrição: ") + p.Nome + QStringLiteral(" / ") + p.NumeroCPFCGC;
@@ -131,7 +127,7 @@ void pessoa(QStringList &r, const TBoletoPessoa &p)
         || preenchido(estado) || preenchido(cep)) {
         r << QStringLiteral(" Endereço        : ") + e.Rua + u' ' + e.Numero + u' ' + e.Complemento + QStringLiteral(" - ") + e.Bairro
                 + QStringLiteral(" - ") + e.Cidade + QStringLiteral(" - ") + estado + QStringLiteral(" - ")
-                + FormatarMascara(mascaraCEP, cep);
+                + FormatarMascara(MascaraCEP(), cep);
     }
     const TBoletoContaBancaria &c = p.ContaBancaria;
     if (preenchido(c.Banco.Codigo())) {
