@@ -146,17 +146,30 @@ public:
 
 // Logo, bank number and the text at the right (a section's title or the
 // digitable line).
-void cabecalhoBanco(Banda &b, qreal x, qreal y, qreal largura, const QString &titulo, bool linhaDigitavel,
-                    qreal larguraLogo = 155, qreal alturaLogo = 38)
+// The booklet's compact slip takes a smaller logo and smaller figures.
+struct Cabecalho
 {
+    qreal larguraLogo = 155;
+    qreal alturaLogo = 38;
+    qreal letraNumero = 24;
+    qreal letraLinha = 16;
+};
+
+void cabecalhoBanco(Banda &b, qreal x, qreal y, qreal largura, const QString &titulo, bool linhaDigitavel,
+                    const Cabecalho &medidas = Cabecalho())
+{
+    const qreal larguraLogo = medidas.larguraLogo, alturaLogo = medidas.alturaLogo;
     b.adicionar<LogoBanco>(QRectF(x, y, larguraLogo, alturaLogo));
     const qreal xNumero = x + larguraLogo + 4;
+    const qreal larguraNumero = medidas.letraNumero * 3.2;
     b.adicionar<rel::Linha>(QLineF(xNumero, y + 8, xNumero, y + alturaLogo), 1.5);
-    campo(b, QRectF(xNumero + 2, y + 10, 76, 28), QStringLiteral("NumeroBanco"), letra(24, true), Qt::AlignHCenter);
-    b.adicionar<rel::Linha>(QLineF(xNumero + 80, y + 8, xNumero + 80, y + alturaLogo), 1.5);
-    const QRectF resto(xNumero + 84, y + 14, x + largura - xNumero - 84, 24);
+    campo(b, QRectF(xNumero + 2, y + alturaLogo - medidas.letraNumero - 4, larguraNumero, medidas.letraNumero + 4),
+          QStringLiteral("NumeroBanco"), letra(medidas.letraNumero, true), Qt::AlignHCenter);
+    b.adicionar<rel::Linha>(QLineF(xNumero + larguraNumero + 4, y + 8, xNumero + larguraNumero + 4, y + alturaLogo), 1.5);
+    const qreal xResto = xNumero + larguraNumero + 8;
+    const QRectF resto(xResto, y + alturaLogo - medidas.letraLinha - 4, x + largura - xResto, medidas.letraLinha + 4);
     if (linhaDigitavel)
-        campo(b, resto, QStringLiteral("LinhaDigitavel"), letra(16, true), Qt::AlignRight);
+        campo(b, resto, QStringLiteral("LinhaDigitavel"), letra(medidas.letraLinha, true), Qt::AlignRight);
     else
         rotulo(b, resto.x(), resto.y(), titulo, letra(13, true), resto.width(), Qt::AlignRight | Qt::AlignTop);
     b.adicionar<rel::Linha>(QLineF(x, y + alturaLogo + 1, x + largura, y + alturaLogo + 1), 1.5);
@@ -441,7 +454,7 @@ struct TFrmBoletoLayout::Privado
         b.adicionar<rel::Moldura>(QRectF(0, 80 + 2 * L, canhoto, 100), 0.5);
         rotulo(b, 2, 81 + 2 * L, QStringLiteral("Instruções (Texto de responsabilidade do beneficiário)"), letra(6));
         memoInstrucoes = b.adicionar<rel::Memo>(QRectF(2, 90 + 2 * L, canhoto - 4, 88));
-        memoInstrucoes->setFonte(letra(7));
+        memoInstrucoes->setFonte(letra(6));
         memoInstrucoes->setQuebraAutomatica(false);
         memoInstrucoes->setExpandir(false);
         qreal y = 182 + 2 * L;
@@ -464,7 +477,7 @@ struct TFrmBoletoLayout::Privado
             }
         };
         aDireita([&] {
-            cabecalhoBanco(b, 0, 0, w, QString(), true, 120, 30);
+            cabecalhoBanco(b, 0, 0, w, QString(), true, Cabecalho{120, 30, 16, 12});
             qreal yy = grade(b, 32, w, true);
             yy = instrucoes(b, yy + 1, w, 58, Instrucoes::DuasCaixas);
             yy = pagador(b, yy + 1, w, QStringLiteral("CodigoBaixa"));
