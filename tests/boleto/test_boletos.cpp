@@ -1,3 +1,4 @@
+#include "CodigosPdf.h"
 #include "EsperaModal.h"
 #include "LeituraArquivos.h"
 #include "MensagemBoleto.h"
@@ -251,18 +252,6 @@ TEST(BoletoLayout, AbreviarTextoELocacao)
     }
     EXPECT_EQ(TFrmBoletoLayout::Locacao(QStringLiteral("00917/03")), QStringLiteral("00917"));
     EXPECT_EQ(TFrmBoletoLayout::Locacao(QStringLiteral("12A45/03")), QStringLiteral("12A4"));
-}
-
-QStringList decodificarPagina(const QString &pdf, int pagina, const QString &pasta)
-{
-    const QString base = QStringLiteral("%1/pagina-%2").arg(pasta).arg(pagina);
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                                   QString::number(pagina), QStringLiteral("-l"), QString::number(pagina),
-                                                   QStringLiteral("-singlefile"), pdf, base});
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")});
-    zbar.waitForFinished(60000);
-    return QString::fromLatin1(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 // Four slips filled directly, as the banks of the service lines print them.
