@@ -36,6 +36,11 @@ public:
     // Reads the whole file into Titulos or nothing: any failure raises
     // EBoleto with Titulos empty. False for a file of fewer than three lines.
     bool LerRetorno();
+
+    // The file and its titles as the lines of a plain-text report (a return
+    // shown before it is applied). A bank look-up that fails raises EBoleto:
+    // no partial report.
+    QStringList GerarRelatorio() const;
 };
 
 // 240 or 400 characters; 0 for laOutro.
