@@ -122,8 +122,9 @@ TFrm_ConsultaSaldoContaCorrente::TFrm_ConsultaSaldoContaCorrente(QWidget *dono, 
     edtConta = new QLineEdit(GrpContas);
     edtConta->setObjectName(QStringLiteral("edtConta"));
     edtConta->setReadOnly(true);
-    edtConta->setMinimumWidth(280);
+    edtConta->setMinimumWidth(380);
     BtnConta = Botao(GrpContas, QStringLiteral("..."));
+    BtnConta->setFixedWidth(32);
     BtnConta->setObjectName(QStringLiteral("BtnConta"));
     ChkTodas = new QCheckBox(QStringLiteral("Todas as Contas"), GrpContas);
     ChkTodas->setObjectName(QStringLiteral("ChkTodas"));
@@ -156,6 +157,7 @@ void TFrm_ConsultaSaldoContaCorrente::BtnContaClick()
         if (const auto conta = Razao::ContaDoCodigo(m_db, lista.field(QStringLiteral("CC_CODIGO")).asInteger())) {
             edtContaBancaria->setText(QString::number(conta->codigo));
             edtConta->setText(conta->rotulo);
+            edtConta->setCursorPosition(0);
         }
     lista.close();
 }
@@ -168,6 +170,7 @@ void TFrm_ConsultaSaldoContaCorrente::edtContaBancariaExit()
         return;
     const auto conta = Razao::ContaDoCodigo(m_db, codigo.toInt());
     edtConta->setText(conta ? conta->rotulo : QString());
+    edtConta->setCursorPosition(0);
 }
 
 bool TFrm_ConsultaSaldoContaCorrente::filtro(Razao::FiltroSaldos &f)

@@ -3,6 +3,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ControlesFiltro.h"
+#include "entries/AcoesLancamento.h"
 #include "finance/books/GravacaoLancamento.h"
 #include "ledger/ContasBancarias.h"
 #include "platform/core/Relogio.h"
@@ -21,29 +22,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using AcoesLancamento::Linha;
+using AcoesLancamento::Nomeado;
+
 namespace {
 
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit *Somente(QLineEdit *e, bool leitura = true)
+QLineEdit *Somente(QLineEdit *e)
 {
-    e->setReadOnly(leitura);
+    e->setReadOnly(true);
     return e;
-}
-
-template<class W>
-W *Nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QHBoxLayout *Linha(std::initializer_list<QWidget *> controles)
-{
-    auto *linha = new QHBoxLayout;
-    for (QWidget *c : controles)
-        linha->addWidget(c);
-    return linha;
 }
 
 QString DescricaoCentro(const QSqlDatabase &db, int codigo)
@@ -93,6 +82,7 @@ TFrm_LancaCaixaouCC::TFrm_LancaCaixaouCC(QWidget *dono, const QSqlDatabase &db)
     EdtCodCentro->setFixedWidth(60);
     EdtCentro = Somente(Nomeado(new QLineEdit(this), "EdtCentro"));
     BtnCentro = Nomeado(Botao(this, QStringLiteral("...")), "BtnCentro");
+    BtnCentro->setFixedWidth(32);
     BtnCentro->setToolTip(QStringLiteral("Clique para acessar o cadastro de Centro de Custo"));
 
     LblConta = new QLabel(QStringLiteral("Conta Bancária"), this);
@@ -102,6 +92,7 @@ TFrm_LancaCaixaouCC::TFrm_LancaCaixaouCC(QWidget *dono, const QSqlDatabase &db)
     edtContaBancaria->setFixedWidth(60);
     edtConta = Somente(Nomeado(new QLineEdit(this), "edtConta"));
     BtnConta = Nomeado(Botao(this, QStringLiteral("...")), "BtnConta");
+    BtnConta->setFixedWidth(32);
 
     BtnOK = Nomeado(Botao(this, QStringLiteral("&Lançar")), "BtnOK");
     BtnCancelar = Nomeado(Botao(this, QStringLiteral("&Cancelar")), "BtnCancelar");
@@ -125,7 +116,7 @@ TFrm_LancaCaixaouCC::TFrm_LancaCaixaouCC(QWidget *dono, const QSqlDatabase &db)
     tudo->addWidget(RGLancar);
     tudo->addLayout(campos);
     tudo->addLayout(botoes);
-    setMinimumWidth(520);
+    setMinimumWidth(620);
 
     // Setting the book it already has runs nothing.
     connect(GrupoLancar, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
@@ -283,6 +274,7 @@ void TFrm_LancaCaixaouCC::mostrarConta(int codigo, const QString &rotulo)
 {
     edtContaBancaria->setText(QString::number(codigo));
     edtConta->setText(rotulo);
+    edtConta->setCursorPosition(0);
 }
 
 void TFrm_LancaCaixaouCC::mostrarCentro(const QVariant &codigo, const QString &descricao)
