@@ -7,12 +7,12 @@ namespace Razao {
 
 namespace {
 
-QString Consulta(const QString &condicao)
+QString Consulta(const QString &condicao, const QString &predicado = QLatin1String(CondicaoContaBancaria))
 {
     return QStringLiteral("select CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, "
                           "CC_COBRANCABANCONUMEROCONTA, CC_COBRANCABANCODIGITOCONTA, CC_RAZAOIMOB, CC_AGENCIA "
                           "from CONFIGURACOES_COBRANCA where %1%2 order by CC_CODIGO")
-        .arg(QLatin1String(CondicaoContaBancaria), condicao);
+        .arg(predicado, condicao);
 }
 
 ContaBancaria DaLinha(const SqlQuery &q)
@@ -56,6 +56,14 @@ std::optional<ContaBancaria> ContaBancariaDe(const QSqlDatabase &db, int codigo)
 {
     SqlQuery q(db);
     q.setSql(Consulta(QStringLiteral(" and CC_CODIGO = :PCODIGO")));
+    q.setParam(QStringLiteral("PCODIGO"), codigo);
+    return Primeira(q);
+}
+
+std::optional<ContaBancaria> ContaDoCodigo(const QSqlDatabase &db, int codigo)
+{
+    SqlQuery q(db);
+    q.setSql(Consulta(QStringLiteral(" and CC_CODIGO = :PCODIGO"), QStringLiteral("1 = 1")));
     q.setParam(QStringLiteral("PCODIGO"), codigo);
     return Primeira(q);
 }

@@ -33,6 +33,9 @@ QList<ContaBancaria> ContasBancarias(const QSqlDatabase &db);
 // The account of the book with that code; none when there is no such
 // account or it is a collection account.
 std::optional<ContaBancaria> ContaBancariaDe(const QSqlDatabase &db, int codigo);
+// Any account of CONFIGURACOES_COBRANCA by its code alone, collection
+// accounts too (the bank balance look-up reads a typed code so).
+std::optional<ContaBancaria> ContaDoCodigo(const QSqlDatabase &db, int codigo);
 // The account marked default (CC_CONTAPADRAO = 'S') among the book's
 // accounts, the lowest code when several are; none when none is.
 std::optional<ContaBancaria> ContaBancariaPadrao(const QSqlDatabase &db);

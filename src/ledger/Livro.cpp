@@ -103,7 +103,7 @@ void VerificarAlteracao(const QDate &dataGravada)
         throw LancamentoRecusado(QStringLiteral("Desculpe, permitido apenas alteração em lançamentos da data atual!"));
 }
 
-int Lancar(const QSqlDatabase &db, const Lancamento &l)
+int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
 {
     ExigirTransacao(db);
     const int conta = VerificarLancamento(db, l);
@@ -131,6 +131,8 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l)
         linha.insert(t.coluna("SEQ"), sequencia);
         try {
             escrita.Inserir(t.nome, linha);
+            if (sequenciaTomada)
+                *sequenciaTomada = sequencia;
             return codigo;
         } catch (const ErroBanco &e) {
             // The failed statement alone is undone; the transaction goes on.

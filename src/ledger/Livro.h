@@ -61,9 +61,10 @@ void VerificarAlteracao(const QDate &dataGravada);
 
 // Posts one line with the day's next sequence; a sequence another
 // workstation took in between is passed over. Gives the line's code (its own
-// new number for `codigoProprio`; 0 when it names none). Throws
+// new number for `codigoProprio`; 0 when it names none) and, in `sequencia`,
+// the sequence it took. Throws
 // LancamentoRecusado, or ErroBanco when the engine refuses the line.
-int Lancar(const QSqlDatabase &db, const Lancamento &l);
+int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequencia = nullptr);
 
 // The counter-line of an origin's posting: in each book that holds a line
 // of that origin (sequence above 0), one line dated today, of type `tipo`

@@ -143,6 +143,8 @@ TEST_F(ConsultasLivrosTest, AStoredLineChangesOnlyOnItsOwnDate)
     RelogioTeste relogio(QDate(2025, 6, 2));
     executar({"insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (1, 'N', 'S')",
               "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('2025-06-01', 1, 'E', 10.00)",
+              "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('2025-05-20', 4, 'E', 10.00)",
+              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-05-20', 4, 'E', 10.00, 1)",
               "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('2025-06-02', 1, 'E', 10.00)",
               "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-06-01', 1, 'E', 10.00, 1)",
               "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-06-02', 1, 'E', 10.00, 1)"});
@@ -179,11 +181,13 @@ TEST_F(ConsultasLivrosTest, AStoredLineChangesOnlyOnItsOwnDate)
         EXPECT_EQ(ler("select %2HISTORICO from %1 where %2DATA = '2025-06-02'").toString(), "CORRIGIDO");
         EXPECT_EQ(alteracoes(), alteracoesAntes + 1) << "the edit's audit row";
 
-        // New lines may carry any date.
+        // New lines may carry any date; begun with today's sequence and
+        // re-dated before storing, a line takes its own date's next one.
         l.livro.append();
+        EXPECT_EQ(campo("SEQ").asInteger(), 2);
         campo("DATA").setValue(QDate(2025, 5, 20));
         campo("VALOR").setValue(QVariant::fromValue(Currency::fromCents(500)));
         l.livro.post();
-        EXPECT_EQ(ler("select count(*) from %1 where %2DATA = '2025-05-20'").toInt(), 1);
+        EXPECT_EQ(ler("select max(%2SEQ) from %1 where %2DATA = '2025-05-20'").toInt(), 5);
     }
 }
