@@ -1,4 +1,5 @@
 #include "ArquivoTeste.h"
+#include "Captura.h"
 #include "DimobTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -96,6 +97,7 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
     EXPECT_EQ(tela.EdtRazao->text(), QStringLiteral("IMOBILIARIA AGIL LTDA"));
     EXPECT_EQ(tela.EdtEndereco->text(), QStringLiteral("AV. PAULISTA, 1000 BELA VISTA"));
     EXPECT_FALSE(tela.BtnOK->isEnabled());
+    capturar(tela, "dimob_declaracao");
 
     t.digitar(tela.EdtAgencia, QStringLiteral("1"));
     EXPECT_EQ(tela.EdtAgencia->text(), QStringLiteral("0001"));
@@ -115,6 +117,7 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
     EXPECT_FALSE(tela.BtnVisualiza->isEnabled());
     EXPECT_EQ(tela.PageControl1->currentIndex(), 2);
     EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 2) << "one synthetic row per rental and owner";
+    capturar(tela, "dimob_preparada");
 
     // The grid sorted by reference month before generating: the file keeps the
     // selection's order, one R02 per owner.
@@ -144,6 +147,11 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
                                                               "Verifique as críticas, faça o ajuste destes registros e gere novamente."));
     EXPECT_FALSE(tela.BtnOK->isEnabled());
     EXPECT_EQ(tela.PageControl1->tabBar()->tabTextColor(3), QColor(Qt::red));
+    capturar(tela, "dimob_gerada");
+    tela.PageControl1->setCurrentIndex(3);
+    capturar(tela, "dimob_criticas");
+    tela.PageControl1->setCurrentIndex(4);
+    capturar(tela, "dimob_instrucoes");
 
     Filtro f;
     f.ano = 2024;
@@ -246,6 +254,10 @@ TEST(TelaDimob, RelatoriosDeConferencia)
     const QString sintetico = pasta.filePath(QStringLiteral("s.pdf"));
     ASSERT_TRUE(rel::SalvarPdf(TFrm_RelDIMOB(nullptr, t.m.dm, tela.Detalhada()).Gerar(), detalhado));
     ASSERT_TRUE(rel::SalvarPdf(TFrm_RelDIMOBSintetico(nullptr, t.m.dm, *t.busca.cds_DIMOB).Gerar(), sintetico));
+    if (const QString capturas = qEnvironmentVariable("VELQ_CAPTURAS"); !capturas.isEmpty()) {
+        QFile::copy(detalhado, capturas + QStringLiteral("/dimob_detalhado.pdf"));
+        QFile::copy(sintetico, capturas + QStringLiteral("/dimob_sintetico.pdf"));
+    }
     const QString d = leitura::TextoPdf(detalhado).simplified();
     EXPECT_TRUE(d.contains(QStringLiteral("Relatório de Conferência para DIMOB"))) << d.toStdString();
     EXPECT_TRUE(d.contains(QStringLiteral("CPF do locador não informadoCPF do locador inválido"))) << d.toStdString();
