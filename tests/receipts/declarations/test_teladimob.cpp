@@ -1,7 +1,9 @@
 #include "ArquivoTeste.h"
 #include "Captura.h"
 #include "DimobTeste.h"
+#include "EscolhaConsulta.h"
 #include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
@@ -10,6 +12,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Saidas.h"
 #include "platform/ui/DbGrid.h"
 #include "receipts/JanelasRecibos.h"
@@ -270,6 +273,42 @@ TEST(TelaDimob, RelatoriosDeConferencia)
     const QString s = leitura::TextoPdf(sintetico).simplified();
     EXPECT_TRUE(s.contains(QStringLiteral("PATRIMONIAL ALFA LTDA"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("1.500,00 1.400,00 100,00"))) << s.toStdString();
+}
+
+TEST(TelaDimob, ConsultasVisualizacoesELink)
+{
+    Tela t;
+    TFrm_Dimob &tela = *t.tela;
+    QString titulo;
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(tela.BtnAgencia, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("AGÊNCIAS - Consulta"));
+    EXPECT_TRUE(QStringList({"1 MATRIZ", "2 FILIAL"}).contains(tela.EdtAgencia->text() + u' ' + tela.EdtAgenciaNome->text()))
+        << tela.EdtAgencia->text().toStdString();
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(tela.BtnGrupo, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("GRUPOS DE LOCAÇÕES - Consulta"));
+    EXPECT_TRUE(QStringList({"1 RESIDENCIAIS", "2 CENTRO"}).contains(tela.EdtGrupo->text() + u' ' + tela.EdtNomeGrupo->text()));
+    tela.EdtAgencia->clear();
+    tela.EdtGrupo->clear();
+
+    t.preparar();
+    for (QPushButton *botao : {tela.BtnImpressao, tela.BtnImpressaoSintetico}) {
+        QString visto;
+        EsperaModal<rel::JanelaVisualizacao> fechar([&](rel::JanelaVisualizacao &previa) {
+            visto = previa.windowTitle();
+            previa.reject();
+        });
+        QTest::mouseClick(botao, Qt::LeftButton);
+        EXPECT_TRUE(fechar.executou()) << botao->text().toStdString();
+        EXPECT_TRUE(tela.GridDIMOB->updatesEnabled());
+    }
+
+    GravadorAreaTrabalho area;
+    tela.PageControl1->setCurrentIndex(4);
+    QTest::mouseClick(tela.Label13, Qt::LeftButton, {}, QPoint(10, tela.Label13->height() / 2));
+    ASSERT_EQ(area.abertos.size(), 1);
+    EXPECT_EQ(area.abertos.first().scheme(), QStringLiteral("https"));
 }
 
 TEST(TelaDimob, AcaoAbreATelaERespeitaODireito)
