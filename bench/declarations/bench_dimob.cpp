@@ -14,14 +14,6 @@ constexpr int Locacoes = 2000;
 
 DataModuloTeste *modulo = nullptr;
 
-void Executar(QSqlQuery &q, const QVariantList &valores)
-{
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 void Preparar(const QSqlDatabase &db)
 {
     QSqlDatabase banco = db;
