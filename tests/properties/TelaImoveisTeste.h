@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "TelaAtiva.h"
 #include "common/data/UDMSearch.h"
@@ -18,17 +19,6 @@
 #include <initializer_list>
 
 #include <gtest/gtest.h>
-
-// With VELQ_CAPTURAS naming a folder (a run under Xvfb), the window as it
-// looks now is saved there.
-inline void capturar(QWidget &w, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
-}
 
 // The property registry on a fresh database holding `linhas`, logged in as
 // "ana" with the rights in `direitos` (none given: empty).

@@ -20,9 +20,9 @@ rel::Rotulo *Legenda(rel::Banda *banda, qreal x, qreal y, qreal largura, const Q
     return r;
 }
 
-void Soma(rel::Banda *banda, qreal x, qreal y, const QString &campo)
+void Soma(rel::Banda *banda, qreal x, qreal y, const QString &campo, qreal largura = 110)
 {
-    auto *s = banda->adicionar<rel::Agregado>(QRectF(x, y, 110, 16), rel::Agregado::Funcao::Soma, campo, FormatoValor);
+    auto *s = banda->adicionar<rel::Agregado>(QRectF(x, y, largura, 16), rel::Agregado::Funcao::Soma, campo, FormatoValor);
     s->setAlinhamento(Qt::AlignRight);
     s->setFonte(Negrito());
 }
@@ -94,21 +94,25 @@ TFrm_RelDIMOBSintetico::TFrm_RelDIMOBSintetico(QObject *owner, TDM &dm, ds::Data
     AdicionarColuna(QStringLiteral("Locação"), QStringLiteral("DRP_LOCACAO"), 0, 50);
     AdicionarColuna(QStringLiteral("Proprietário"), QString(), 55, 220);
     AdicionarColuna(QStringLiteral("Locatário"), QString(), 280, 220);
-    AdicionarColuna(QStringLiteral("Imóvel"), QString(), 505, 250);
-    AdicionarColuna(QStringLiteral("Valor"), QStringLiteral("VALOR"), 760, 100, FormatoValor);
-    AdicionarColuna(QStringLiteral("Valor Pago"), QStringLiteral("VALORPAGO"), 865, 100, FormatoValor);
-    AdicionarColuna(QStringLiteral("Comissão"), QStringLiteral("COMISSAO"), 970, 100, FormatoValor);
+    AdicionarColuna(QStringLiteral("Imóvel"), QString(), 505, 235);
+    // Amounts right-aligned under their headings, their totals under them.
+    for (const auto &[x, titulo, campo] : {std::tuple{745.0, "Valor", "VALOR"}, std::tuple{845.0, "Valor Pago", "VALORPAGO"},
+                                           std::tuple{945.0, "Comissão", "COMISSAO"}}) {
+        AdicionarColuna(QString::fromUtf8(titulo), QString(), x, 100);
+        auto *valor = RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(x, 3, 100, 12), QString::fromLatin1(campo), FormatoValor);
+        valor->setAjustarLargura(false);
+        valor->setAlinhamento(Qt::AlignRight);
+    }
     // Code and name in one column each.
     for (const auto &[x, largura, codigo, nome] : {std::tuple{55.0, 220.0, "CL_CODIGO_1", "CL_NOME_1"},
                                                    std::tuple{280.0, 220.0, "CL_CODIGO", "CL_NOME"},
-                                                   std::tuple{505.0, 250.0, "IM_CODIGO", "IM_ENDERECO"}}) {
-        RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(x, 1, 45, 16), QString::fromLatin1(codigo));
-        auto *n = RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(x + 48, 1, largura - 48, 16), QString::fromLatin1(nome));
+                                                   std::tuple{505.0, 235.0, "IM_CODIGO", "IM_ENDERECO"}}) {
+        RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(x, 3, 45, 12), QString::fromLatin1(codigo));
+        auto *n = RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(x + 48, 3, largura - 52, 12), QString::fromLatin1(nome));
         n->setAjustarLargura(false);
     }
     RLBand3->setAltura(RLBand3->altura() + 22);
-    Legenda(RLBand3, 600, 26, 150, QStringLiteral("Soma Total:"), Qt::AlignRight);
-    Soma(RLBand3, 750, 26, QStringLiteral("VALOR"));
-    Soma(RLBand3, 855, 26, QStringLiteral("VALORPAGO"));
-    Soma(RLBand3, 960, 26, QStringLiteral("COMISSAO"));
+    Legenda(RLBand3, 585, 26, 150, QStringLiteral("Soma Total:"), Qt::AlignRight);
+    for (const auto &[x, campo] : {std::pair{745.0, "VALOR"}, std::pair{845.0, "VALORPAGO"}, std::pair{945.0, "COMISSAO"}})
+        Soma(RLBand3, x, 26, QString::fromLatin1(campo), 100);
 }

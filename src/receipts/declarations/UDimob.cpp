@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/library/FuncoesTexto.h"
 #include "common/library/Instalacao.h"
 #include "platform/core/EAbort.h"
@@ -60,19 +61,6 @@ QLineEdit *Maiusculas(QWidget *dono, int tamanho = 0)
     return e;
 }
 
-QButtonGroup *Opcoes(QGroupBox *caixa, const QStringList &textos, int marcada)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *layout = new QVBoxLayout(caixa);
-    for (int i = 0; i < textos.size(); ++i) {
-        auto *r = new QRadioButton(textos.at(i), caixa);
-        grupo->addButton(r, i);
-        layout->addWidget(r);
-    }
-    grupo->button(marcada)->setChecked(true);
-    return grupo;
-}
-
 void Coluna(ds::MemDataSet &ds, const char *nome, ds::FieldType tipo, int tamanho, const char *rotulo)
 {
     ds::Field &f = ds.addField(QString::fromLatin1(nome), tipo, tamanho);
@@ -108,7 +96,9 @@ void TFrm_Dimob::montarTela()
     auto *declaracao = new QWidget;
     auto *colunas = new QHBoxLayout(declaracao);
     auto *filtro = new QGroupBox(QStringLiteral("Filtro"));
-    auto *formFiltro = new QFormLayout(filtro);
+    auto *pilhaFiltro = new QVBoxLayout(filtro);
+    auto *formFiltro = new QFormLayout;
+    pilhaFiltro->addLayout(formFiltro);
     EdtAno = Maiusculas(filtro, 4);
     formFiltro->addRow(QStringLiteral("Ano-Calendário:"), EdtAno);
     auto linhaCodigo = [&](QLineEdit *&codigo, QLineEdit *&nome, QPushButton *&botao, const QString &rotulo) {
@@ -125,13 +115,12 @@ void TFrm_Dimob::montarTela()
     };
     linhaCodigo(EdtAgencia, EdtAgenciaNome, BtnAgencia, QStringLiteral("Agência:"));
     linhaCodigo(EdtGrupo, EdtNomeGrupo, BtnGrupo, QStringLiteral("Grupo:"));
-    auto *caixaEspecial = new QGroupBox(QStringLiteral("Tipo Locações"));
-    RGEspecial = Opcoes(caixaEspecial, {QStringLiteral("&Especiais"), QStringLiteral("&Não Especiais"), QStringLiteral("&Todas")}, 2);
-    auto *caixaValores = new QGroupBox(QStringLiteral("Informar Valores por"));
-    RGInformarValores = Opcoes(caixaValores, {QStringLiteral("&Data de Pagamento"), QStringLiteral("&Mês de Referência"),
-                                              QStringLiteral("Mês de &Pagamento")}, 0);
-    formFiltro->addRow(caixaEspecial);
-    formFiltro->addRow(caixaValores);
+    RGEspecial = GrupoOpcoes(filtro, QStringLiteral("Tipo Locações"),
+                             {QStringLiteral("&Especiais"), QStringLiteral("&Não Especiais"), QStringLiteral("&Todas")}, 2, pilhaFiltro);
+    RGInformarValores = GrupoOpcoes(filtro, QStringLiteral("Informar Valores por"),
+                                    {QStringLiteral("&Data de Pagamento"), QStringLiteral("&Mês de Referência"),
+                                     QStringLiteral("Mês de &Pagamento")}, 0, pilhaFiltro);
+    pilhaFiltro->addStretch();
 
     auto *informacoes = new QGroupBox(QStringLiteral("Informações"));
     auto *formInfo = new QFormLayout(informacoes);

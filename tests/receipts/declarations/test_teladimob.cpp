@@ -1,6 +1,9 @@
 #include "ArquivoTeste.h"
+#include "Captura.h"
 #include "DimobTeste.h"
+#include "EscolhaConsulta.h"
 #include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
@@ -9,6 +12,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/report/JanelaVisualizacao.h"
 #include "platform/report/Saidas.h"
 #include "platform/ui/DbGrid.h"
 #include "receipts/JanelasRecibos.h"
@@ -96,6 +100,7 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
     EXPECT_EQ(tela.EdtRazao->text(), QStringLiteral("IMOBILIARIA AGIL LTDA"));
     EXPECT_EQ(tela.EdtEndereco->text(), QStringLiteral("AV. PAULISTA, 1000 BELA VISTA"));
     EXPECT_FALSE(tela.BtnOK->isEnabled());
+    capturar(tela, "dimob_declaracao");
 
     t.digitar(tela.EdtAgencia, QStringLiteral("1"));
     EXPECT_EQ(tela.EdtAgencia->text(), QStringLiteral("0001"));
@@ -115,6 +120,7 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
     EXPECT_FALSE(tela.BtnVisualiza->isEnabled());
     EXPECT_EQ(tela.PageControl1->currentIndex(), 2);
     EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 2) << "one synthetic row per rental and owner";
+    capturar(tela, "dimob_preparada");
 
     // The grid sorted by reference month before generating: the file keeps the
     // selection's order, one R02 per owner.
@@ -144,6 +150,11 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
                                                               "Verifique as críticas, faça o ajuste destes registros e gere novamente."));
     EXPECT_FALSE(tela.BtnOK->isEnabled());
     EXPECT_EQ(tela.PageControl1->tabBar()->tabTextColor(3), QColor(Qt::red));
+    capturar(tela, "dimob_gerada");
+    tela.PageControl1->setCurrentIndex(3);
+    capturar(tela, "dimob_criticas");
+    tela.PageControl1->setCurrentIndex(4);
+    capturar(tela, "dimob_instrucoes");
 
     Filtro f;
     f.ano = 2024;
@@ -246,6 +257,10 @@ TEST(TelaDimob, RelatoriosDeConferencia)
     const QString sintetico = pasta.filePath(QStringLiteral("s.pdf"));
     ASSERT_TRUE(rel::SalvarPdf(TFrm_RelDIMOB(nullptr, t.m.dm, tela.Detalhada()).Gerar(), detalhado));
     ASSERT_TRUE(rel::SalvarPdf(TFrm_RelDIMOBSintetico(nullptr, t.m.dm, *t.busca.cds_DIMOB).Gerar(), sintetico));
+    if (const QString capturas = qEnvironmentVariable("VELQ_CAPTURAS"); !capturas.isEmpty()) {
+        QFile::copy(detalhado, capturas + QStringLiteral("/dimob_detalhado.pdf"));
+        QFile::copy(sintetico, capturas + QStringLiteral("/dimob_sintetico.pdf"));
+    }
     const QString d = leitura::TextoPdf(detalhado).simplified();
     EXPECT_TRUE(d.contains(QStringLiteral("Relatório de Conferência para DIMOB"))) << d.toStdString();
     EXPECT_TRUE(d.contains(QStringLiteral("CPF do locador não informadoCPF do locador inválido"))) << d.toStdString();
@@ -258,6 +273,42 @@ TEST(TelaDimob, RelatoriosDeConferencia)
     const QString s = leitura::TextoPdf(sintetico).simplified();
     EXPECT_TRUE(s.contains(QStringLiteral("PATRIMONIAL ALFA LTDA"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("1.500,00 1.400,00 100,00"))) << s.toStdString();
+}
+
+TEST(TelaDimob, ConsultasVisualizacoesELink)
+{
+    Tela t;
+    TFrm_Dimob &tela = *t.tela;
+    QString titulo;
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(tela.BtnAgencia, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("AGÊNCIAS - Consulta"));
+    EXPECT_TRUE(QStringList({"1 MATRIZ", "2 FILIAL"}).contains(tela.EdtAgencia->text() + u' ' + tela.EdtAgenciaNome->text()))
+        << tela.EdtAgencia->text().toStdString();
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(tela.BtnGrupo, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("GRUPOS DE LOCAÇÕES - Consulta"));
+    EXPECT_TRUE(QStringList({"1 RESIDENCIAIS", "2 CENTRO"}).contains(tela.EdtGrupo->text() + u' ' + tela.EdtNomeGrupo->text()));
+    tela.EdtAgencia->clear();
+    tela.EdtGrupo->clear();
+
+    t.preparar();
+    for (QPushButton *botao : {tela.BtnImpressao, tela.BtnImpressaoSintetico}) {
+        QString visto;
+        EsperaModal<rel::JanelaVisualizacao> fechar([&](rel::JanelaVisualizacao &previa) {
+            visto = previa.windowTitle();
+            previa.reject();
+        });
+        QTest::mouseClick(botao, Qt::LeftButton);
+        EXPECT_TRUE(fechar.executou()) << botao->text().toStdString();
+        EXPECT_TRUE(tela.GridDIMOB->updatesEnabled());
+    }
+
+    GravadorAreaTrabalho area;
+    tela.PageControl1->setCurrentIndex(4);
+    QTest::mouseClick(tela.Label13, Qt::LeftButton, {}, QPoint(10, tela.Label13->height() / 2));
+    ASSERT_EQ(area.abertos.size(), 1);
+    EXPECT_EQ(area.abertos.first().scheme(), QStringLiteral("https"));
 }
 
 TEST(TelaDimob, AcaoAbreATelaERespeitaODireito)
