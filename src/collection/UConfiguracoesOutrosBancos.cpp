@@ -43,7 +43,7 @@ enum class Tipo { Texto, Lista, Caixa, Opcoes, Senha, Leitura };
 // The dialog's controls: page, group (empty for none), column, kind,
 // caption ("before…after" where the edit stands between two texts), items
 // ("a|b" for lists, "code=caption|…" for options), characters typed where
-// fewer than the column holds.
+// fewer than the column holds, and whether it stands beside the row above.
 struct CampoConta
 {
     const char *pagina;
@@ -53,17 +53,18 @@ struct CampoConta
     const char *legenda;
     const char *itens = "";
     int maximo = 0;
+    bool aoLado = false;
 };
 
 const CampoConta Campos[] = {
     {Conta, "", "CC_CODIGO", Tipo::Leitura, "Código"},
     {Conta, "", "CC_COBRANCACODIGOBANCO", Tipo::Lista, "Código do Banco", BancosCobranca},
     {Conta, "", "CC_COBRANCACODIGOAGENCIA", Tipo::Texto, "Código da Agência"},
-    {Conta, "", "CC_COBRANCADIGITOAGENCIA", Tipo::Texto, "Dv"},
+    {Conta, "", "CC_COBRANCADIGITOAGENCIA", Tipo::Texto, "Dv", "", 0, true},
     {Conta, "", "CC_COBRANCABANCONUMEROCONTA", Tipo::Texto, "Número da Conta"},
-    {Conta, "", "CC_COBRANCABANCODIGITOCONTA", Tipo::Texto, "Dv"},
+    {Conta, "", "CC_COBRANCABANCODIGITOCONTA", Tipo::Texto, "Dv", "", 0, true},
     {Conta, "", "CC_COBRANCACODIGOCEDENTE", Tipo::Texto, "Código do Beneficiário"},
-    {Conta, "", "CC_COBRANCADIGITOCODIGOCEDENTE", Tipo::Texto, "Dv"},
+    {Conta, "", "CC_COBRANCADIGITOCODIGOCEDENTE", Tipo::Texto, "Dv", "", 0, true},
     {Conta, "", "CC_COBRANCANUMARQ", Tipo::Texto, "Número arq de remessa (próximo)"},
     {Conta, "", "CC_COBRANCANUMREG", Tipo::Texto, "Nosso Número (próximo)"},
     {Conta, "", "CC_CONTABANCARIA", Tipo::Texto, "Vincular Conta Bancária"},
@@ -98,7 +99,7 @@ const CampoConta Campos[] = {
     {Conta, Protesto, "CC_COBRANCAPROTESTOAUTOMATICO", Tipo::Caixa, "Protestar Automaticamente"},
     {Conta, Protesto, "CC_COBRANCAPROTESTODIAS", Tipo::Texto, "Prazo em Dias para Protestar"},
     {Conta, MultaBanco, "CC_MULTAPERCBANCO", Tipo::Texto, "Aplicar Multa de…% após"},
-    {Conta, MultaBanco, "CC_MULTADIASBANCO", Tipo::Texto, "…dias de atraso"},
+    {Conta, MultaBanco, "CC_MULTADIASBANCO", Tipo::Texto, "…dias de atraso", "", 0, true},
     {Conta, MultaBanco, "CC_JUROSMORABANCO", Tipo::Texto, "Cobrar Juros de mora de…% ao dia"},
     {Conta, Baixa, "CC_COBRANCABAIXAAUTOMATICA", Tipo::Caixa, "Enviar baixa de títulos Confirmados ao  Baixar titulo Manualmente"},
     {Conta, Baixa, "CC_BOLETODIASBAIXA", Tipo::Texto, "Após…dias de geração do título,  informar  nos lembretes."},
@@ -219,14 +220,22 @@ void TFrm_ConfiguracoesOutrosBancos::montar()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     principal->addWidget(PageControl1);
 
+    QString anterior;
     for (const CampoConta &c : Campos) {
         const QString coluna = QString::fromLatin1(c.coluna);
         const QString nome = m_controles.contains(coluna) ? coluna + QStringLiteral("_2") : coluna;
         const QStringList partes = QString::fromUtf8(c.legenda).split(u'…');
         QFormLayout *f = formulario(QString::fromUtf8(c.pagina), QString::fromUtf8(c.grupo));
-        auto *celula = new QWidget(f->parentWidget());
-        auto *h = new QHBoxLayout(celula);
+        QWidget *celula = c.aoLado ? m_linhas.value(anterior) : new QWidget(f->parentWidget());
+        auto *h = c.aoLado ? static_cast<QHBoxLayout *>(celula->layout()) : new QHBoxLayout(celula);
         h->setContentsMargins(0, 0, 0, 0);
+        anterior = nome;
+        if (c.aoLado) {
+            // Before the row's closing stretch.
+            delete h->takeAt(h->count() - 1);
+            if (!partes.value(0).isEmpty())
+                h->addWidget(new QLabel(partes.value(0), celula));
+        }
         QWidget *controle = nullptr;
         switch (c.tipo) {
         case Tipo::Texto:
@@ -243,6 +252,9 @@ void TFrm_ConfiguracoesOutrosBancos::montar()
             }
             e->setReadOnly(c.tipo == Tipo::Leitura);
             ds::FieldBinding::ligar(e, DtSrc, coluna);
+            const int tamanho = m_dm.cds_configuracoes_cobranca.findField(coluna) ? campo(c.coluna).size() : 0;
+            if (tamanho > 0 && tamanho <= 3)
+                e->setMaximumWidth(50);
             controle = e;
             break;
         }
@@ -283,9 +295,9 @@ void TFrm_ConfiguracoesOutrosBancos::montar()
         if (partes.size() > 1 && !partes.at(1).isEmpty())
             h->addWidget(new QLabel(partes.at(1), celula));
         h->addStretch();
-        if (c.tipo == Tipo::Caixa || c.tipo == Tipo::Opcoes)
+        if (!c.aoLado && (c.tipo == Tipo::Caixa || c.tipo == Tipo::Opcoes))
             f->addRow(celula);
-        else
+        else if (!c.aoLado)
             f->addRow(partes.value(0), celula);
         m_controles.insert(nome, controle);
         m_linhas.insert(nome, celula);
