@@ -1,7 +1,5 @@
 #include "collection/NossoNumero.h"
 
-#include <stdexcept>
-
 namespace {
 
 bool SoDigitos(const QString &texto)
@@ -13,19 +11,6 @@ bool SoDigitos(const QString &texto)
 }
 
 } // namespace
-
-QString ChaveNossoNumero(const QString &nossoNumero)
-{
-    const QString texto = nossoNumero.trimmed();
-    if (texto.isEmpty() || texto.size() > LarguraNossoNumero || !SoDigitos(texto))
-        throw std::invalid_argument(QStringLiteral("Nosso número inválido: \"%1\"").arg(nossoNumero).toStdString());
-    return texto.rightJustified(LarguraNossoNumero, u'0');
-}
-
-QString ChaveNossoNumeroSql(const QString &coluna)
-{
-    return QStringLiteral("LPAD(TRIM(%1), %2, '0')").arg(coluna).arg(LarguraNossoNumero);
-}
 
 QString FormatarNossoNumero(const QString &banco, const QString &convenio, const QString &nossoNumero)
 {

@@ -1,5 +1,6 @@
 #include "common/data/ContaCobranca.h"
 
+#include "common/data/ChaveNossoNumero.h"
 #include "common/data/Contador.h"
 #include "platform/data/SqlQuery.h"
 
@@ -209,8 +210,9 @@ void ContaCobranca::GravarConfiguracaoCobranca(const QString &Locacao, const QSt
         conta = ContaDaLocacao(Locacao);
     } else {
         SqlQuery q(m_conexao());
-        q.setSql(QStringLiteral("Select distinct RM_CONTA FROM REMESSA WHERE LPAD(TRIM(RM_NOSSONUMERO), 20, '0') = :PCHAVE"));
-        q.setParam(QStringLiteral("PCHAVE"), Valor.trimmed().rightJustified(20, u'0'));
+        q.setSql(QStringLiteral("Select distinct RM_CONTA FROM REMESSA WHERE ") + ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))
+                 + QStringLiteral(" = :PCHAVE"));
+        q.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(Valor));
         q.open();
         if (q.eof())
             Recusar(QStringLiteral("Nosso número %1 não encontrado nas remessas.").arg(Valor.trimmed()));
