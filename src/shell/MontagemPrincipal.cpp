@@ -1,6 +1,7 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "collection/JanelasCobranca.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
@@ -145,6 +146,7 @@ void InstalarMontagemPrincipal()
     });
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasCobranca(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
