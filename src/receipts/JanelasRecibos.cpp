@@ -5,6 +5,7 @@
 #include "receipts/UBloqueio.h"
 #include "receipts/URecibosLocacoes.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
+#include "receipts/relatorios/EnvioExtratos.h"
 #include "receipts/relatorios/URelAlugueisAtraso.h"
 #include "receipts/relatorios/URelAlugueisReceber.h"
 #include "platform/report/JanelaVisualizacao.h"
@@ -29,7 +30,11 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_RecibosLocacoes"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
-        return m ? new TFrm_RecibosLocacoes(dono, m->SQLConnect()) : nullptr;
+        if (!m)
+            return nullptr;
+        auto *form = new TFrm_RecibosLocacoes(dono, m->SQLConnect());
+        LigarExtratosProprietarios(*form, *m);
+        return form;
     });
     registro.RegistrarJanela(QStringLiteral("TFrmBloqueio"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
@@ -65,4 +70,15 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
         TFrm_RelAlugueisAtraso relatorio(nullptr, *m, *recibos, recibos->execucao().data);
         return Visualizacao(dono, relatorio);
     });
+    for (const bool paisagem : {false, true}) {
+        const QString classe = paisagem ? QStringLiteral("TFrm_RelAlugueisPagarPorProprietarioPaisagem")
+                                        : QStringLiteral("TFrm_RelAlugueisPagarPorProprietario");
+        registro.RegistrarJanela(classe, [dm, paisagem](QWidget *dono) -> QWidget * {
+            TDM *m = dm();
+            auto *recibos = dynamic_cast<TFrm_RecibosLocacoes *>(dono);
+            if (!m || !recibos)
+                return nullptr;
+            return new rel::JanelaVisualizacao(ExtratoDoFormulario(*recibos, *m, paisagem), dono);
+        });
+    }
 }
