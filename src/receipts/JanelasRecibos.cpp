@@ -7,6 +7,7 @@
 #include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/relatorios/EnvioExtratos.h"
 #include "receipts/relatorios/URelAlugueisAtraso.h"
+#include "receipts/relatorios/URelatorioExtrato.h"
 #include "receipts/relatorios/URelAlugueisReceber.h"
 #include "platform/report/JanelaVisualizacao.h"
 #include "platform/ui/Dialogos.h"
@@ -81,4 +82,8 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
             return new rel::JanelaVisualizacao(ExtratoDoFormulario(*recibos, *m, paisagem), dono);
         });
     }
+    registro.RegistrarJanela(QStringLiteral("Tfrm_RelatorioExtrato"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new Tfrm_RelatorioExtrato(dono, *m) : nullptr;
+    });
 }

@@ -259,7 +259,7 @@ void TFrm_RelAlugueisPagarPorProprietario::preencher(TDM &dm, const QList<Extrat
                     QStringLiteral("Usuário Site: ") + e.usuarioSite});
         for (const ReciboExtrato &r : e.recibos) {
             linha("R", {r.cabecalho, QStringLiteral("Endereço: ") + r.endereco, QStringLiteral("Locatário: ") + r.locatario,
-                        QStringLiteral("Início Locação: ") + r.inicio, QStringLiteral("Próximo Reajuste: ") + r.proximoReajuste,
+                        QStringLiteral("Início Locação: ") + r.inicio, m_opcoes.semReajuste ? QString() : QStringLiteral("Próximo Reajuste: ") + r.proximoReajuste,
                         r.imovel ? QStringLiteral("S") : QString()});
             for (const ItemExtrato &i : r.itens)
                 linha("I", {i.codigo, i.descricao, i.vencimento, i.valor.toBr(), (i.valor - i.valorPago).toBr(), i.valorPago.toBr()},

@@ -24,6 +24,7 @@ public:
     {
         int vias = 1;
         bool mostrarTaxa = true;  // the "Taxa Adm" column
+        bool semReajuste = false;  // no "Próximo Reajuste"
     };
 
     TFrm_RelAlugueisPagarPorProprietario(QObject *owner, TDM &dm, const QList<ExtratoProprietario> &extratos,
