@@ -6,7 +6,9 @@
 #include "receipts/declarations/UDimob.h"
 #include "receipts/URecibosLocacoes.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
+#include "receipts/relatorios/EnvioExtratos.h"
 #include "receipts/relatorios/URelAlugueisAtraso.h"
+#include "receipts/relatorios/URelatorioExtrato.h"
 #include "receipts/relatorios/URelAlugueisReceber.h"
 #include "platform/report/JanelaVisualizacao.h"
 #include "platform/ui/Dialogos.h"
@@ -30,7 +32,11 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_RecibosLocacoes"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
-        return m ? new TFrm_RecibosLocacoes(dono, m->SQLConnect()) : nullptr;
+        if (!m)
+            return nullptr;
+        auto *form = new TFrm_RecibosLocacoes(dono, m->SQLConnect());
+        LigarExtratosProprietarios(*form, *m);
+        return form;
     });
     registro.RegistrarJanela(QStringLiteral("TFrmBloqueio"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
@@ -69,5 +75,20 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
         }
         TFrm_RelAlugueisAtraso relatorio(nullptr, *m, *recibos, recibos->execucao().data);
         return Visualizacao(dono, relatorio);
+    });
+    for (const bool paisagem : {false, true}) {
+        const QString classe = paisagem ? QStringLiteral("TFrm_RelAlugueisPagarPorProprietarioPaisagem")
+                                        : QStringLiteral("TFrm_RelAlugueisPagarPorProprietario");
+        registro.RegistrarJanela(classe, [dm, paisagem](QWidget *dono) -> QWidget * {
+            TDM *m = dm();
+            auto *recibos = dynamic_cast<TFrm_RecibosLocacoes *>(dono);
+            if (!m || !recibos)
+                return nullptr;
+            return new rel::JanelaVisualizacao(ExtratoDoFormulario(*recibos, *m, paisagem), dono);
+        });
+    }
+    registro.RegistrarJanela(QStringLiteral("Tfrm_RelatorioExtrato"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new Tfrm_RelatorioExtrato(dono, *m) : nullptr;
     });
 }

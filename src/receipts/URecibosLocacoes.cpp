@@ -54,7 +54,7 @@ const QString DescricaoDiferenca = QStringLiteral("Lancado no proximo mes");
 // window is registered.
 const QString JanelaRemessa = QStringLiteral("TFrm_RemessaBanco");
 const QString JanelaDepositos = QStringLiteral("TFrm_RelDepositosConta");
-const QString JanelaExtrato = QStringLiteral("TFrm_RelExtratoAlugueisProprietario");
+const QString JanelaEmail = QStringLiteral("TFrm_EMail");
 struct Relatorio
 {
     const char *texto;
@@ -646,7 +646,10 @@ void TFrm_RecibosLocacoes::criarComandosProprietario()
             Seguro([this] { abrirJanelaRegistrada(ModoProprietario() ? JanelaDepositos : JanelaRemessa); }));
     PopupMenu1->addSeparator();
     EnviarExtrato1 = Item(PopupMenu1, "EnviarExtrato1", QStringLiteral("Enviar Extrato Proprietário (Retrato)..."));
-    connect(EnviarExtrato1, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(JanelaExtrato); }));
+    connect(EnviarExtrato1, &QAction::triggered, this, Seguro([this] {
+                if (EnviarExtratoProprietario)
+                    EnviarExtratoProprietario();
+            }));
     RelacaoDeposito1 = Item(PopupMenu1, "RelacaoDeposito1", QStringLiteral("Relação para Depósito"));
     connect(RelacaoDeposito1, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(JanelaDepositos); }));
     MenuRelatorios = PopupMenu1->addMenu(QStringLiteral("Relatórios"));
@@ -971,7 +974,7 @@ void TFrm_RecibosLocacoes::DefinirModo(const Modo &modo)
     BtnBanco->setEnabled(janelaRegistrada(ModoProprietario() ? JanelaDepositos : JanelaRemessa));
     BtnCheques->setVisible(ModoProprietario() && modo.cheques);
     EnviarExtrato1->setVisible(ModoProprietario() && modo.relatorioProprietario);
-    EnviarExtrato1->setEnabled(janelaRegistrada(JanelaExtrato));
+    EnviarExtrato1->setEnabled(EnviarExtratoProprietario && janelaRegistrada(JanelaEmail));
     RelacaoDeposito1->setVisible(ModoProprietario());
     RelacaoDeposito1->setEnabled(janelaRegistrada(JanelaDepositos));
     MenuRelatorios->actions().at(2)->setText(ModoProprietario() ? QStringLiteral("Relatório de Valores a Pagar")

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QRect>
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 
 class Cadeia;
@@ -222,6 +223,9 @@ public:
     QPushButton *BtnBanco;
     QAction *RelacaoDeposito1;
     QAction *EnviarExtrato1;
+    // The e-mail of owner statements behind EnviarExtrato1, set by whoever
+    // registers the statements; the item waits for it and the e-mail centre.
+    std::function<void()> EnviarExtratoProprietario;
     QMenu *MenuRelatorios;
     // Cheques panel, also borrowed for the receipt's remark.
     QWidget *PnlCheques;
