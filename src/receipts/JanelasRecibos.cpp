@@ -35,7 +35,7 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
         if (!m)
             return nullptr;
         auto *form = new TFrm_RecibosLocacoes(dono, m->SQLConnect());
-        LigarExtratosProprietarios(*form, *m);
+        LigarRelatoriosProprietarios(*form, *m);
         return form;
     });
     registro.RegistrarJanela(QStringLiteral("TFrmBloqueio"), [dm](QWidget *dono) -> QWidget * {

@@ -53,7 +53,6 @@ const QString DescricaoDiferenca = QStringLiteral("Lancado no proximo mes");
 // Windows of the other operations: a command stays disabled until its
 // window is registered.
 const QString JanelaRemessa = QStringLiteral("TFrm_RemessaBanco");
-const QString JanelaDepositos = QStringLiteral("TFrm_RelDepositosConta");
 const QString JanelaEmail = QStringLiteral("TFrm_EMail");
 struct Relatorio
 {
@@ -642,8 +641,12 @@ void TFrm_RecibosLocacoes::criarComandosProprietario()
     // Cheque generation is not built yet.
     BtnCheques->setEnabled(false);
     BtnBanco = Botao(this, "BtnBanco", QStringLiteral("&Boletos"));
-    connect(BtnBanco, &QPushButton::clicked, this,
-            Seguro([this] { abrirJanelaRegistrada(ModoProprietario() ? JanelaDepositos : JanelaRemessa); }));
+    connect(BtnBanco, &QPushButton::clicked, this, Seguro([this] {
+                if (!ModoProprietario())
+                    abrirJanelaRegistrada(JanelaRemessa);
+                else if (MontarRelacaoDeposito)
+                    MontarRelacaoDeposito();
+            }));
     PopupMenu1->addSeparator();
     EnviarExtrato1 = Item(PopupMenu1, "EnviarExtrato1", QStringLiteral("Enviar Extrato Proprietário (Retrato)..."));
     connect(EnviarExtrato1, &QAction::triggered, this, Seguro([this] {
@@ -651,7 +654,10 @@ void TFrm_RecibosLocacoes::criarComandosProprietario()
                     EnviarExtratoProprietario();
             }));
     RelacaoDeposito1 = Item(PopupMenu1, "RelacaoDeposito1", QStringLiteral("Relação para Depósito"));
-    connect(RelacaoDeposito1, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(JanelaDepositos); }));
+    connect(RelacaoDeposito1, &QAction::triggered, this, Seguro([this] {
+                if (MontarRelacaoDeposito)
+                    MontarRelacaoDeposito();
+            }));
     MenuRelatorios = PopupMenu1->addMenu(QStringLiteral("Relatórios"));
     MenuRelatorios->setObjectName(QStringLiteral("MenuRelatorios"));
     for (const Relatorio &r : Relatorios) {
@@ -971,12 +977,12 @@ void TFrm_RecibosLocacoes::DefinirModo(const Modo &modo)
     BtnBanco->setVisible(ModoProprietario() ? !modo.legendaBanco.isEmpty() : true);
     if (!modo.legendaBanco.isEmpty())
         BtnBanco->setText(modo.legendaBanco);
-    BtnBanco->setEnabled(janelaRegistrada(ModoProprietario() ? JanelaDepositos : JanelaRemessa));
+    BtnBanco->setEnabled(ModoProprietario() ? bool(MontarRelacaoDeposito) : janelaRegistrada(JanelaRemessa));
     BtnCheques->setVisible(ModoProprietario() && modo.cheques);
     EnviarExtrato1->setVisible(ModoProprietario() && modo.relatorioProprietario);
     EnviarExtrato1->setEnabled(EnviarExtratoProprietario && janelaRegistrada(JanelaEmail));
     RelacaoDeposito1->setVisible(ModoProprietario());
-    RelacaoDeposito1->setEnabled(janelaRegistrada(JanelaDepositos));
+    RelacaoDeposito1->setEnabled(bool(MontarRelacaoDeposito));
     MenuRelatorios->actions().at(2)->setText(ModoProprietario() ? QStringLiteral("Relatório de Valores a Pagar")
                                                                 : QStringLiteral("Aluguéis a Receber"));
     for (QAction *a : {Relatorio1, Relatorio2})

@@ -226,6 +226,9 @@ public:
     // The e-mail of owner statements behind EnviarExtrato1, set by whoever
     // registers the statements; the item waits for it and the e-mail centre.
     std::function<void()> EnviarExtratoProprietario;
+    // The owners' deposit list behind BtnBanco and "Relação para Depósito"
+    // in owner mode, set the same way.
+    std::function<void()> MontarRelacaoDeposito;
     QMenu *MenuRelatorios;
     // Cheques panel, also borrowed for the receipt's remark.
     QWidget *PnlCheques;

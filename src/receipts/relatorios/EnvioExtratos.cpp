@@ -12,6 +12,7 @@
 #include "receipts/ImpressaoDados.h"
 #include "receipts/URecibosLocacoes.h"
 #include "receipts/relatorios/UExtratoProprietario.h"
+#include "receipts/relatorios/UFiltroDepositosConta.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -185,7 +186,8 @@ void EnviarExtratosProprietarios(TFrm_RecibosLocacoes &form, TDM &dm)
         dialogo->exec();
 }
 
-void LigarExtratosProprietarios(TFrm_RecibosLocacoes &form, TDM &dm)
+void LigarRelatoriosProprietarios(TFrm_RecibosLocacoes &form, TDM &dm)
 {
     form.EnviarExtratoProprietario = [&form, &dm] { EnviarExtratosProprietarios(form, dm); };
+    form.MontarRelacaoDeposito = [&form, &dm] { ::MontarRelacaoDeposito(form, dm); };
 }

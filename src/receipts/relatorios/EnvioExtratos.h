@@ -47,8 +47,8 @@ void Gravar(const Envio &envio, const QList<ExtratoProprietario> &extratos, ds::
 // switched to "Sintético" for good, a portrait statement per owner and the
 // e-mail centre shown over them.
 void EnviarExtratosProprietarios(TFrm_RecibosLocacoes &form, TDM &dm);
-// Wires the form's statement e-mail to the data module's settings.
-void LigarExtratosProprietarios(TFrm_RecibosLocacoes &form, TDM &dm);
+// Wires the form's statement e-mail and deposit list to the data module.
+void LigarRelatoriosProprietarios(TFrm_RecibosLocacoes &form, TDM &dm);
 // The portrait or landscape statement of the form's owner receipts, ordered
 // by owner for the report and put back as they stood afterwards.
 rel::Documento ExtratoDoFormulario(TFrm_RecibosLocacoes &form, TDM &dm, bool paisagem);

@@ -44,7 +44,7 @@ struct Extratos : Teste
                            .arg(i));
         m.executar("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_STATUS, IM_EXCLUIDO) "
                    "values (6, 'RUA EXCLUIDA', 10, 'D', 'S')");
-        LigarExtratosProprietarios(form, m.dm);
+        LigarRelatoriosProprietarios(form, m.dm);
         carregar("PROPRIETARIO", {{1, 10, {{"Aluguel", "1000,00"}, {"Taxa de administração", "-100,00"}}},
                                   {3, 10, {{"Aluguel", "700,00"}}, true},
                                   {0, 11, {{"IPTU", "-50,00"}}, false, 7, "dono", 11},
