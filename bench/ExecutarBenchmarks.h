@@ -83,11 +83,23 @@ inline int PercorrerModelo(QAbstractItemModel &modelo)
 class RelatorioRazao : public benchmark::ConsoleReporter
 {
 public:
+    // One comparison: `comparado` may name several benchmarks, separated by
+    // commas, each set against the same `base`.
+    struct Razao
+    {
+        std::string base;
+        std::string comparado;
+        double limite;
+        std::string rotulo = "chain";
+    };
+
     RelatorioRazao(std::string base, std::string comparado, double limite, std::string rotulo = "chain")
-        : m_base(std::move(base))
-        , m_comparado(std::move(comparado))
-        , m_limite(limite)
-        , m_rotulo(std::move(rotulo))
+        : m_razoes{{std::move(base), std::move(comparado), limite, std::move(rotulo)}}
+    {
+    }
+    // Several comparisons, printed in this order.
+    explicit RelatorioRazao(std::vector<Razao> razoes)
+        : m_razoes(std::move(razoes))
     {
     }
 
@@ -103,15 +115,16 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        // `comparado` may name several benchmarks, separated by commas.
-        const double base = mediana(m_base);
-        std::size_t inicio = 0;
-        while (base > 0 && inicio <= m_comparado.size()) {
-            const std::size_t fim = std::min(m_comparado.find(',', inicio), m_comparado.size());
-            const std::string nome = m_comparado.substr(inicio, fim - inicio);
-            const std::string rotulo = inicio == 0 ? m_rotulo : nome;
-            std::cout << rotulo << "/bare ratio: " << mediana(nome) / base << "x (target <= " << m_limite << "x)\n";
-            inicio = fim + 1;
+        for (const Razao &razao : m_razoes) {
+            const double base = mediana(razao.base);
+            std::size_t inicio = 0;
+            while (base > 0 && inicio <= razao.comparado.size()) {
+                const std::size_t fim = std::min(razao.comparado.find(',', inicio), razao.comparado.size());
+                const std::string nome = razao.comparado.substr(inicio, fim - inicio);
+                const std::string rotulo = inicio == 0 ? razao.rotulo : nome;
+                std::cout << rotulo << "/bare ratio: " << mediana(nome) / base << "x (target <= " << razao.limite << "x)\n";
+                inicio = fim + 1;
+            }
         }
     }
 
@@ -125,9 +138,6 @@ private:
         return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
     }
 
-    std::string m_base;
-    std::string m_comparado;
-    double m_limite;
-    std::string m_rotulo;
+    std::vector<Razao> m_razoes;
     std::map<std::string, std::vector<double>> m_tempos;
 };

@@ -4,12 +4,25 @@
 #include "ExecutarBenchmarks.h"
 #include "platform/data/DataSetModel.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <functional>
+#include <stdexcept>
 
 // What the benchmarks of the main data module share: the bare read of a
 // statement, a chain opened and walked through the grid's item model, and a
 // main that fills a fresh module's database and prints the ratio of
 // `comparado` to "BareQSqlQueryLoop" (target at most 2×).
+
+// Runs a prepared statement with its positional values; a refusal throws.
+inline void Executar(QSqlQuery &q, const QVariantList &valores)
+{
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
 
 inline void LerSqlRepetido(benchmark::State &state, const QSqlDatabase &db, const QString &sql, int esperadas)
 {

@@ -2,6 +2,12 @@
 #include "../ExecutarBenchmarks.h"
 
 #include "boleto/UBoletoCodBar.h"
+#include "boleto/UBoletoDados.h"
+#include "boleto/UBoletoLayout.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/report/Saidas.h"
+
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +18,10 @@
 // 10 000 titles through the engine (our-number digit, barcode, digitable line,
 // bar pattern), against a bare loop that computes the same 44 digits and line
 // from the same inputs with plain strings and integers.
+//
+// 1 000 slips of the generic bank appended to a run and written by Imprimir,
+// against the report layer writing the same 1 000 pages placed by code (the
+// same texts, lines and rectangles) with SalvarPdf.
 
 namespace {
 
@@ -132,16 +142,147 @@ void BM_Boletos(benchmark::State &state)
 }
 BENCHMARK(BM_Boletos)->Unit(benchmark::kMillisecond);
 
+constexpr int quantidadePdf = 1000;
+
+std::vector<std::unique_ptr<TBoletoTitulo>> &titulos000()
+{
+    static std::vector<std::unique_ptr<TBoletoTitulo>> t;
+    return t;
+}
+
+QString arquivoPdf(const char *nome)
+{
+    return QDir::temp().filePath(QStringLiteral("bench_boleto_%1_%2.pdf").arg(QLatin1String(nome)).arg(QCoreApplication::applicationPid()));
+}
+
+void prepararPdf()
+{
+    for (int i = 0; i < quantidadePdf; ++i) {
+        auto t = std::make_unique<TBoletoTitulo>();
+        t->Cedente.Nome = QStringLiteral("Imobiliária Exemplo Ltda");
+        t->Cedente.NumeroCPFCGC = QStringLiteral("12345678000199");
+        t->Cedente.CodigoCedente = QStringLiteral("24680");
+        t->Cedente.DigitoCodigoCedente = QStringLiteral("5");
+        t->Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0357");
+        t->Cedente.ContaBancaria.NumeroConta = QStringLiteral("24680");
+        t->Carteira = QStringLiteral("109");
+        t->NossoNumero = QString::number(1000 + i);
+        t->NumeroDocumento = QStringLiteral("%1/03").arg(i, 5, 10, QLatin1Char('0'));
+        t->DataVencimento = QDate(2025, 3, 10).addDays(i % 60);
+        t->ValorDocumento = Currency::fromCents(95000 + i);
+        t->ValorMoraJuros = Currency::fromUnits(330);
+        t->Sacado.Nome = QStringLiteral("Inquilino %1").arg(i);
+        t->Sacado.NumeroCPFCGC = QStringLiteral("12345678901");
+        t->Sacado.Endereco.Rua = QStringLiteral("Rua das Flores");
+        t->Sacado.Endereco.Numero = QString::number(i);
+        t->Sacado.Endereco.Cidade = QStringLiteral("Campinas");
+        t->InstrucoesInformativo = QStringList{QStringLiteral("Aluguel de março"), QStringLiteral("Condomínio incluso")};
+        titulos000().push_back(std::move(t));
+    }
+}
+
+void BM_PdfBoletos(benchmark::State &state)
+{
+    const QString arquivo = arquivoPdf("boletos");
+    TBoletoTitulo corrida;
+    for (auto _ : state) {
+        for (const auto &t : titulos000()) {
+            corrida.Assign(*t);
+            corrida.AdicionarBoleto();
+        }
+        corrida.Imprimir(arquivo);
+    }
+    QFile::remove(arquivo);
+}
+BENCHMARK(BM_PdfBoletos)->Unit(benchmark::kMillisecond);
+
+// The pages placed by code: the first slip's page as laid out once, its
+// texts replaced by each record's and its bars drawn from each record's
+// digits.
+struct PaginasDiretas
+{
+    rel::Documento modelo;
+    rel::Pagina pagina;
+    QList<QPair<int, int>> textos;  // item of the page, field of the record
+    QList<int> barras;
+    QPointF origemBarras;
+    QList<QStringList> registros;
+    int digitos = 0;
+};
+
+PaginasDiretas &diretas()
+{
+    static PaginasDiretas d;
+    if (!d.registros.isEmpty())
+        return d;
+    auto dados = CriarDadosBoletos();
+    for (const auto &t : titulos000())
+        AdicionarRegistroBoleto(*dados, *t);
+    QStringList nomes;
+    for (const ds::Field *f : dados->fields())
+        nomes << f->name();
+    d.digitos = int(nomes.indexOf(QStringLiteral("CodigoBarraDigitos")));
+    for (dados->first(); !dados->eof(); dados->next()) {
+        QStringList valores;
+        for (const ds::Field *f : dados->fields())
+            valores << f->asString();
+        d.registros << valores;
+    }
+    auto primeiro = CriarDadosBoletos();
+    AdicionarRegistroBoleto(*primeiro, *titulos000().front());
+    d.modelo = TFrmBoletoLayout(*primeiro).Gerar(blPadrao);
+    d.pagina = d.modelo.paginas.first();
+    d.modelo.paginas.clear();
+    const rel::BandaImpressa &banda = d.pagina.bandas.first();
+    d.origemBarras = QPointF(1e9, 1e9);
+    for (int i = 0; i < banda.itens.size(); ++i) {
+        const rel::ItemImpresso &item = banda.itens.at(i);
+        if (item.tipo == rel::ItemImpresso::Tipo::Retangulo && item.fundo == QColor(Qt::black)) {
+            d.barras << i;
+            d.origemBarras = QPointF(std::min(d.origemBarras.x(), item.area.x()), std::min(d.origemBarras.y(), item.area.y()));
+        } else if (item.tipo == rel::ItemImpresso::Tipo::Texto) {
+            const int campo = int(d.registros.first().indexOf(item.texto));
+            if (campo >= 0 && !item.texto.isEmpty())
+                d.textos.append({i, campo});
+        }
+    }
+    return d;
+}
+
+void BM_PdfDireto(benchmark::State &state)
+{
+    const QString arquivo = arquivoPdf("direto");
+    const PaginasDiretas &d = diretas();
+    const qreal altura = d.pagina.bandas.first().itens.at(d.barras.first()).area.height();
+    for (auto _ : state) {
+        rel::Documento documento = d.modelo;
+        for (const QStringList &registro : d.registros) {
+            rel::Pagina pagina = d.pagina;
+            QList<rel::ItemImpresso> &itens = pagina.bandas.first().itens;
+            for (const auto &[item, campo] : d.textos)
+                itens[item].texto = registro.at(campo);
+            for (qsizetype i = d.barras.size() - 1; i >= 0; --i)
+                itens.removeAt(d.barras.at(i));
+            itens += ItensBarras(GerarBarrasI25(TBoletoCodBar{registro.at(d.digitos)}), d.origemBarras, 1, altura);
+            documento.paginas.append(pagina);
+        }
+        rel::SalvarPdf(documento, arquivo);
+    }
+    QFile::remove(arquivo);
+}
+BENCHMARK(BM_PdfDireto)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    RelatorioRazao relatorio("BM_Bare", "BM_Boletos", 3, "slips");
+    RelatorioRazao relatorio({{"BM_Bare", "BM_Boletos", 3, "codes"}, {"BM_PdfDireto", "BM_PdfBoletos", 2, "slips"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {
             bancoteste::registrar();
             preparar();
+            prepararPdf();
             return std::shared_ptr<void>();
         },
         &relatorio);

@@ -23,14 +23,6 @@ QString SqlLista()
     return SqlBaseListaRecibos() + QStringLiteral(" AND ") + CondicaoTodas(TipoLista::Locacao).texto;
 }
 
-void Executar(QSqlQuery &q, const QVariantList &valores)
-{
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 void criarContratos(const QSqlDatabase &db)
 {
     QSqlDatabase banco = db;

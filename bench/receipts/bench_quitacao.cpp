@@ -19,14 +19,6 @@ constexpr int Lancamentos = 5;
 
 DataModuloTeste *modulo = nullptr;
 
-void Executar(QSqlQuery &q, const QVariantList &valores)
-{
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 int CodigoLancamento(int recibo, int k) { return (recibo - 1) * Lancamentos + k; }
 
 // Empty receipt tables and books, every pending entry back.

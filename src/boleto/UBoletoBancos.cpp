@@ -1,6 +1,8 @@
 #include "boleto/UBoletoBancos.h"
 
 #include "boleto/UBoletoErro.h"
+#include "boleto/bancos/UCob000.h"
+#include "boleto/bancos/UCob001.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "platform/core/Digitos.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
-const std::initializer_list<void (*)()> registrosDoPrograma = {};
+const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
@@ -23,14 +25,22 @@ QString prefixoClasse()
 struct Registro
 {
     QHash<QString, FabricaBanco> porNome;
-    // The same factories by what follows the prefix: the engine's look-ups
-    // by bank code need not build the name each time.
-    QHash<QString, FabricaBanco> porCodigo;
+    // One instance per bank code, made on first use: the classes keep no
+    // state, so the engine's look-ups (two per slip) build none each time.
+    QHash<QString, std::shared_ptr<const TBoletoBancoClasse>> porCodigo;
 };
 
-Registro &registro()
+Registro &armazenamento()
 {
     static Registro r;
+    return r;
+}
+
+// The registrations of the program's banks are made on first use; they add
+// to the storage directly, since this routine is still filling it.
+Registro &registro()
+{
+    Registro &r = armazenamento();
     static const bool preenchido = [] {
         for (auto registrar : registrosDoPrograma)
             registrar();
@@ -57,9 +67,9 @@ bool TBoletoBancoClasse::LerRetorno(TBoletoRemessa &, const QStringList &) const
 
 void RegistrarClasseBanco(const QString &Nome, FabricaBanco Fabrica)
 {
-    Registro &r = registro();
+    Registro &r = armazenamento();
     if (Nome.startsWith(prefixoClasse()))
-        r.porCodigo.insert(Nome.mid(prefixoClasse().size()), Fabrica);
+        r.porCodigo.remove(Nome.mid(prefixoClasse().size()));
     r.porNome.insert(Nome, std::move(Fabrica));
 }
 
@@ -89,14 +99,19 @@ QString NomeClasseBanco(const QString &CodigoTresDigitos)
     return prefixoClasse() + CodigoTresDigitos;
 }
 
-std::unique_ptr<TBoletoBancoClasse> ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao,
-                                                      const char *semClasse, const char *semOperacao,
-                                                      const QString &CodigoMostrado)
+const TBoletoBancoClasse *ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao, const char *semClasse,
+                                            const char *semOperacao, const QString &CodigoMostrado)
 {
     const QString &mostrado = CodigoMostrado.isEmpty() ? CodigoTresDigitos : CodigoMostrado;
-    const auto &fabricas = registro().porCodigo;
-    const auto it = fabricas.constFind(CodigoTresDigitos);
-    auto classe = it == fabricas.cend() ? nullptr : (*it)();
+    Registro &r = registro();
+    auto it = r.porCodigo.find(CodigoTresDigitos);
+    if (it == r.porCodigo.end()) {
+        const auto fabrica = r.porNome.constFind(NomeClasseBanco(CodigoTresDigitos));
+        if (fabrica == r.porNome.cend())
+            throw EBoleto(QString::fromUtf8(semClasse).arg(mostrado));
+        it = r.porCodigo.insert(CodigoTresDigitos, std::shared_ptr<const TBoletoBancoClasse>((*fabrica)()));
+    }
+    const TBoletoBancoClasse *classe = it->get();
     if (!classe)
         throw EBoleto(QString::fromUtf8(semClasse).arg(mostrado));
     if (!classe->Operacoes().testFlag(Operacao))

@@ -69,7 +69,6 @@ QString NomeClasseBanco(const QString &CodigoTresDigitos);
 
 // The class of the bank code (three digits) offering the operation; otherwise
 // EBoleto with semClasse or semOperacao, their %1 the code shown (the code
-// itself unless another is given).
-std::unique_ptr<TBoletoBancoClasse> ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao,
-                                                      const char *semClasse, const char *semOperacao,
-                                                      const QString &CodigoMostrado = QString());
+// itself unless another is given). The registry keeps the instance.
+const TBoletoBancoClasse *ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao, const char *semClasse,
+                                            const char *semOperacao, const QString &CodigoMostrado = QString());

@@ -27,7 +27,7 @@ int valorDigito(QChar c, const QString &numero)
 
 // Upper case as the system's code page has it, whatever the process locale
 // says ("i" is "I" under a Turkish locale too).
-QChar maiuscula(QChar c)
+constexpr QChar maiuscula(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'a' && u <= u'z')
@@ -37,23 +37,19 @@ QChar maiuscula(QChar c)
     return c;
 }
 
-bool permitido(QChar c)
+constexpr bool permitido(QChar c)
 {
-    static const auto tabela = [] {
-        std::array<bool, 128> t{};
-        for (char16_t u = u'0'; u <= u'9'; ++u)
-            t[u] = true;
-        for (char16_t u = u'A'; u <= u'Z'; ++u)
-            t[u] = t[u + 0x20] = true;
-        for (char u : std::string_view(" `~'\"@!#$%^&*()_-+=|/\\{}[]:;,.<>"))
-            t[std::size_t(u)] = true;
-        return t;
-    }();
     const char16_t u = c.unicode();
-    return u < 128 && tabela[u];
+    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+        return true;
+    for (char v : std::string_view(" `~'\"@!#$%^&*()_-+=|/\\{}[]:;,.<>")) {
+        if (u == char16_t(v))
+            return true;
+    }
+    return false;
 }
 
-QChar semAcento(QChar c)
+constexpr QChar semAcento(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= 0xC0 && u <= 0xC4)
@@ -71,6 +67,24 @@ QChar semAcento(QChar c)
     if (u >= 0xD9 && u <= 0xDC)
         return u'U';
     return u' ';
+}
+
+// What a bank field keeps of each Latin-1 character (upper case, accents
+// folded, anything else a blank), worked out once; every other character is
+// a blank.
+constexpr auto caracteresCampo = [] {
+    std::array<char16_t, 256> t{};
+    for (char16_t u = 0; u < 256; ++u) {
+        const QChar c = maiuscula(QChar(u));
+        t[u] = (permitido(c) ? c : semAcento(c)).unicode();
+    }
+    return t;
+}();
+
+constexpr QChar caractereCampo(QChar c)
+{
+    const char16_t u = c.unicode();
+    return QChar(u < 256 ? caracteresCampo[u] : u' ');
 }
 
 } // namespace
@@ -164,8 +178,7 @@ QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar
     QChar *destino = r.data() + (Alinhamento ? 0 : Tamanho - n);
     const QChar *origem = Texto.constData() + inicio;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = maiuscula(origem[i]);
-        destino[i] = permitido(c) ? c : semAcento(c);
+        destino[i] = caractereCampo(origem[i]);
     }
     return r;
 }

@@ -204,3 +204,19 @@ bool TBoletoRemessa::LerRetorno()
     }
     return true;
 }
+
+void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
+                        const std::function<void(ContextoLeitura &, const QString &)> &Completar)
+{
+    for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
+        const QString &linha = Linhas.at(i);
+        if (!linha.startsWith(u'1'))
+            continue;
+        TBoletoTitulo titulo;
+        ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};
+        LerRegistro(Layout, linha, contexto);
+        if (Completar)
+            Completar(contexto, linha);
+        Retorno.Titulos.Adicionar(titulo);
+    }
+}

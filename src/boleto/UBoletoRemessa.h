@@ -6,6 +6,12 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct ContextoLeitura;
+struct LayoutRegistro;
 
 // A remittance file written through the bank class of its first title, or a
 // return file read back into titles.
@@ -30,8 +36,20 @@ public:
     // Reads the whole file into Titulos or nothing: any failure raises
     // EBoleto with Titulos empty. False for a file of fewer than three lines.
     bool LerRetorno();
+
+    // The file and its titles as the lines of a plain-text report (a return
+    // shown before it is applied). A bank look-up that fails raises EBoleto:
+    // no partial report.
+    QStringList GerarRelatorio() const;
 };
 
 // 240 or 400 characters; 0 for laOutro.
 int TamanhoRegistro(TLayoutArquivo Layout);
 QString NomeLayoutArquivo(TLayoutArquivo Layout);
+
+// The details of a CNAB 400 return: every line from the second to the last
+// but one that starts with "1" is read into a fresh title through Layout,
+// handed to Completar with its line (for what a table cannot say) and then
+// appended; nothing passes from one line's title to the next.
+void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
+                        const std::function<void(ContextoLeitura &, const QString &)> &Completar = {});

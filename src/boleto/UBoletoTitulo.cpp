@@ -2,9 +2,19 @@
 
 #include "boleto/UBoletoBancos.h"
 #include "boleto/UBoletoCodBar.h"
+#include "boleto/UBoletoDados.h"
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoFuncoes.h"
+#include "boleto/UBoletoLayout.h"
 #include "platform/core/Digitos.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/report/Saidas.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -189,7 +199,10 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
         throw EBoleto(erroCodigoBarra());
 
-    QString s(43, u'0');
+    // Room for the general digit inserted at the end.
+    QString s;
+    s.reserve(44);
+    s.resize(43, u'0');
     QChar *p = s.data();
     for (int i = 0; i < 3; ++i)
         p[i] = banco.at(i);
@@ -238,4 +251,56 @@ TBoletoTitulo &TBoletoTituloList::Adicionar(const TBoletoTitulo &Titulo)
     copia->Assign(Titulo);
     m_titulos.push_back(std::move(copia));
     return *m_titulos.back();
+}
+
+void TBoletoTitulo::AdicionarBoleto()
+{
+    if (!m_boletos)
+        m_boletos = CriarDadosBoletos();
+    AdicionarRegistroBoleto(*m_boletos, *this);
+}
+
+void TBoletoTitulo::Visualizar(QWidget *Pai)
+{
+    if (!m_boletos || m_boletos->recordCount() == 0)
+        throw EBoleto(QStringLiteral("Não há boletos para visualizar"));
+    rel::Documento documento = TFrmBoletoLayout(*m_boletos).Gerar(BoletoLayout);
+    rel::Visualizar(documento, Pai);
+    m_boletos->emptyDataSet();
+}
+
+void TBoletoTitulo::Imprimir(const QString &Destino)
+{
+    // The run is e-mailed as a slip: nothing but a PDF of at least one slip.
+    if (QFileInfo(Destino).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        throw EBoleto(QStringLiteral("Os boletos são gravados somente em PDF: %1").arg(Destino));
+    if (!m_boletos || m_boletos->recordCount() == 0)
+        throw EBoleto(QStringLiteral("Não há boletos para gravar em %1").arg(Destino));
+    const rel::Documento documento = TFrmBoletoLayout(*m_boletos).Gerar(BoletoLayout);
+    // Written whole under a temporary name in the same folder, then renamed.
+    QString temporario;
+    {
+        QTemporaryFile arquivo(QFileInfo(Destino).absolutePath() + QStringLiteral("/.boletos-XXXXXX.pdf"));
+        arquivo.setAutoRemove(false);
+        if (!arquivo.open())
+            throw EBoleto(QStringLiteral("Não foi possível gravar os boletos em %1: %2").arg(Destino, arquivo.errorString()));
+        temporario = arquivo.fileName();
+    }
+    std::error_code erro;
+    if (!rel::SalvarPdf(documento, temporario)) {
+        QFile::remove(temporario);
+        throw EBoleto(QStringLiteral("Não foi possível gravar os boletos em %1").arg(Destino));
+    }
+    std::filesystem::rename(temporario.toStdString(), Destino.toStdString(), erro);
+    if (erro) {
+        QFile::remove(temporario);
+        throw EBoleto(QStringLiteral("Não foi possível gravar os boletos em %1: %2")
+                          .arg(Destino, QString::fromStdString(erro.message())));
+    }
+    m_boletos->emptyDataSet();
+}
+
+void TBoletoTitulo::LimparBoletos()
+{
+    m_boletos.reset();
 }

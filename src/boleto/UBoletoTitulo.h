@@ -12,7 +12,11 @@
 #include <vector>
 
 class QImage;
+class QWidget;
 class TBoletoCodBar;
+namespace ds {
+class MemDataSet;
+}
 
 // A text that keeps at most N characters: a longer value keeps its first N.
 template<int N>
@@ -195,6 +199,20 @@ public:
     TBoletoCodBar GerarCodigoBarra() const;
     QString GetCodigoBarra() const;
     QString GetLinhaDigitavel() const;
+
+    // The slip run the title owns: AdicionarBoleto appends the title as it is
+    // now as one slip (nothing when it fails); Visualizar previews every slip
+    // in the report of BoletoLayout, Imprimir saves them to a PDF file, and
+    // both then empty the run (a failure keeps it). LimparBoletos drops it.
+    void AdicionarBoleto();
+    void Visualizar(QWidget *Pai = nullptr);
+    void Imprimir(const QString &Destino);
+    void LimparBoletos();
+    // Null before the first AdicionarBoleto.
+    ds::MemDataSet *Boletos() const { return m_boletos.get(); }
+
+private:
+    std::unique_ptr<ds::MemDataSet> m_boletos;
 };
 
 // An owning list of titles: Adicionar appends a copy, clearing frees them.

@@ -1,5 +1,7 @@
 #include "entries/AcoesLancamento.h"
 
+#include "common/forms/LancamentoFinanceiro.h"
+
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
@@ -568,7 +570,30 @@ void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initiali
 
 bool PodeLancar()
 {
-    return RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_LancaCaixaouCC"));
+    return LancamentoFinanceiro::Registrado();
+}
+
+void Lancar(QWidget *dono, const ds::DataSet &d, const QSqlDatabase &db, const QString &recLocPro, const QString &prefixo, const QString &tipo)
+{
+    if (d.state() != ds::DataSetState::Browse) {
+        Aviso(QStringLiteral("Desculpe, você está editando um registro neste momento, não será possível fazer o lançamento!"),
+              QStringLiteral("[ATENÇÃO]"));
+        return;
+    }
+    const auto campo = [&](const char *c) -> const ds::Field & { return d.field(prefixo + QLatin1String(c)); };
+    const int codigo = campo("CODIGO").asInteger();
+    if (const auto recusa = ExclusaoLancPro::RecusaSegundoLancamento(db, recLocPro, codigo)) {
+        Aviso(*recusa, QStringLiteral("Atenção (Lançamento)"));
+        return;
+    }
+    PedidoLancamento pedido;
+    pedido.tipo = tipo;
+    pedido.valor = campo("VALOR").asCurrency();
+    pedido.documento = QStringLiteral("loc") + campo("LOCACAO").asString() + QStringLiteral("lanc") + QString::number(codigo);
+    pedido.historico = pedido.documento + u' ' + campo("DESCRICAO").asString();
+    pedido.origem = recLocPro;
+    pedido.codigoOrigem = codigo;
+    LancamentoFinanceiro::Lancar(dono, pedido);
 }
 
 void Recibo(QWidget *dono, ds::DataSet &d, const QSqlDatabase &db, const QString &recLocPro, int codigo,

@@ -264,6 +264,12 @@ void SomenteConsulta(TFrm_Cad_Pai &tela, const Direitos &direitos, std::initiali
 
 // Posting needs the books' posting dialog: whether it is registered.
 bool PodeLancar();
+// "&Lançar..." on the current entry of `d` (columns by `prefixo`, link kind
+// `recLocPro`): refused while it is edited or once it is posted in either
+// book, else the posting dialog filled with the entry: its value, document
+// "loc" + rental + "lanc" + code, history document + " " + description, and
+// `tipo` ("ENTRADA" or "SAÍDA").
+void Lancar(QWidget *dono, const ds::DataSet &d, const QSqlDatabase &db, const QString &recLocPro, const QString &prefixo, const QString &tipo);
 
 // The stand-alone receipt of the current entry of `d`: refused while it is
 // edited, asked for an entry posted to no book (link kind `recLocPro`), then

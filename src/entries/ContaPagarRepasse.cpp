@@ -1,6 +1,7 @@
 #include "entries/ContaPagarRepasse.h"
 
 #include "common/data/RegrasLancamentos.h"
+#include "ledger/ContasBancarias.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
@@ -142,16 +143,9 @@ QList<Conta> Contas(const QSqlDatabase &db, const QVariant &locacao, int &propos
     }
     QList<Conta> contas{{QStringLiteral("CAIXA DA IMOBILIÁRIA"), {}, true}};
     proposta = 0;
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, "
-                            "CC_COBRANCABANCONUMEROCONTA, CC_COBRANCABANCODIGITOCONTA, CC_RAZAOIMOB from CONFIGURACOES_COBRANCA "
-                            "where CC_GERARCOBRANCA is distinct from 'S' order by CC_CODIGO"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const auto c = [&q](int i) { return q.value(i).toString().trimmed(); };
-        contas.append({c(0) + QStringLiteral("  ") + c(1) + u' ' + c(2) + u'-' + c(3) + u' ' + c(4) + u'-' + c(5) + QStringLiteral("  ") + c(6),
-                       q.value(0), false});
-        if (!contaProposta.isNull() && q.value(0).toInt() == contaProposta.toInt())
+    for (const Razao::ContaBancaria &conta : Razao::ContasBancarias(db)) {
+        contas.append({conta.entrada(), conta.codigo, false});
+        if (!contaProposta.isNull() && conta.codigo == contaProposta.toInt())
             proposta = int(contas.size()) - 1;
     }
     if (contas.size() == 1) {

@@ -62,9 +62,9 @@ QString LivroDoLancamento(const QSqlDatabase &db, const QString &recLocPro, int 
     return QStringLiteral("NAO");
 }
 
-std::optional<QString> RecusaSegundoLancamento(const QSqlDatabase &db, int codigo)
+std::optional<QString> RecusaSegundoLancamento(const QSqlDatabase &db, const QString &recLocPro, int codigo)
 {
-    const QString livro = LivroDoLancamento(db, QStringLiteral("B"), codigo);
+    const QString livro = LivroDoLancamento(db, recLocPro, codigo);
     if (livro == u"NAO")
         return std::nullopt;
     return QStringLiteral("Registro já foi lançado no %1.\rNão será possível lançar novamente.")

@@ -15,9 +15,10 @@ namespace ExclusaoLancPro {
 // above 0, else "CAIXA" for such a cash-book line, else "NAO".
 QString LivroDoLancamento(const QSqlDatabase &db, const QString &recLocPro, int codigo);
 
-// The refusal of a second posting of an owner entry, whichever book holds
-// the first; none when it was never posted.
-std::optional<QString> RecusaSegundoLancamento(const QSqlDatabase &db, int codigo);
+// The refusal of a second posting of an entry (link kind `recLocPro`: "A"
+// tenant, "B" owner), whichever book holds the first; none when it was never
+// posted.
+std::optional<QString> RecusaSegundoLancamento(const QSqlDatabase &db, const QString &recLocPro, int codigo);
 
 // The question of a delete that would take the entries of the selected
 // entry's pass-on link with it; empty when it has no link or the link has

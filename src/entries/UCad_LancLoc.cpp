@@ -70,6 +70,7 @@ TFrm_Cad_LancLoc::TFrm_Cad_LancLoc(QWidget *owner, TDM &dm)
     btnTutorial = c.tutorial;
     BtnRecibo = c.botoes.recibo;
     BtnLancar = c.botoes.lancar;
+    connect(BtnLancar, &QPushButton::clicked, this, [this] { BtnLancarClick(); });
     resize(QSize(900, 640));
 }
 
@@ -595,6 +596,18 @@ void TFrm_Cad_LancLoc::BtnExecutaPesquisaClick()
 void TFrm_Cad_LancLoc::btnProcuraLocacaoClick()
 {
     ProcurarPelaConsulta(*this, *DMSearch->cds_procura_locacao, QStringLiteral("LO_CODIGO"), Dialogos::MB_ICONWARNING);
+}
+
+// A tenant's debit posts as an entry, a credit as an exit (the deletion
+// reverses them the other way).
+void TFrm_Cad_LancLoc::BtnLancarClick()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    AcoesLancamento::Lancar(this, d, m_dm.SQLConnect(), QStringLiteral("A"), QStringLiteral("LL_"),
+                            d.field(QStringLiteral("LL_DEBCRED")).asString() != u"C" ? QStringLiteral("ENTRADA") : QStringLiteral("SAÍDA"));
+    AtualizarBotoes();
 }
 
 void TFrm_Cad_LancLoc::BtnReciboClick()

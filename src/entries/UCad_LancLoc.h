@@ -96,6 +96,7 @@ private:
     void LocacaoMudou();
     void LocacaoEscolhida();
     void VerificarParticipantes();
+    void BtnLancarClick();
     void BtnReciboClick();
     void btnProcuraLocacaoClick();
     void AtualizarPainelRepasse();

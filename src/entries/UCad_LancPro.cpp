@@ -71,6 +71,7 @@ TFrm_Cad_LancPro::TFrm_Cad_LancPro(QWidget *owner, TDM &dm)
     btnTutorial = c.tutorial;
     BtnRecibo = c.botoes.recibo;
     BtnLancar = c.botoes.lancar;
+    connect(BtnLancar, &QPushButton::clicked, this, [this] { BtnLancarClick(); });
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
         if (m_dm.cds_lancpro.isActive() && m_dm.cds_lancpro.state() == ds::DataSetState::Browse)
             MostrarColunas();
@@ -715,6 +716,18 @@ void TFrm_Cad_LancPro::BtnExecutaPesquisaClick()
 void TFrm_Cad_LancPro::btnProcuraLocacaoClick()
 {
     ProcurarPelaConsulta(*this, *DMSearch->cds_procura_imovel, QStringLiteral("IM_CODIGO"), Dialogos::MB_ICONERROR);
+}
+
+// An owner's debit posts as an exit, a credit as an entry (the deletion
+// reverses them the other way).
+void TFrm_Cad_LancPro::BtnLancarClick()
+{
+    ds::DataSet &d = dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    AcoesLancamento::Lancar(this, d, m_dm.SQLConnect(), QStringLiteral("B"), QStringLiteral("LP_"),
+                            d.field(QStringLiteral("LP_DEBCRED")).asString().trimmed() == u"D" ? QStringLiteral("SAÍDA") : QStringLiteral("ENTRADA"));
+    AtualizarBotoes();
 }
 
 void TFrm_Cad_LancPro::BtnReciboClick()

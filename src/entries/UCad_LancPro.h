@@ -104,6 +104,7 @@ private:
     void BtnGrupoClick();
     void BtnParticipanteClick();
     void MostrarColunas();
+    void BtnLancarClick();
     void BtnReciboClick();
     void btnProcuraLocacaoClick();
     bool gravarNovo();

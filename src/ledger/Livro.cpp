@@ -1,5 +1,7 @@
 #include "ledger/Livro.h"
 
+#include "ledger/ContasBancarias.h"
+
 #include "common/data/Contador.h"
 #include "common/data/PortaLivros.h"
 #include "platform/core/Relogio.h"
@@ -43,25 +45,6 @@ void ExigirTransacao(const QSqlDatabase &db)
         throw LancamentoRecusado(QStringLiteral("O caixa e a conta corrente só recebem lançamentos dentro de uma transação."));
 }
 
-// The account a bank line without one goes to: the default account, 0 when none.
-int ContaPadrao(const QSqlDatabase &db)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select first 1 CC_CODIGO from CONFIGURACOES_COBRANCA where CC_CONTAPADRAO = 'S' order by CC_CODIGO"));
-    q.open();
-    return q.eof() ? 0 : q.value(0).toInt();
-}
-
-// An account of the bank-account book: not a collection account.
-bool ContaRecebeLancamentos(const QSqlDatabase &db, int conta)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select 1 from CONFIGURACOES_COBRANCA where CC_CODIGO = :PCONTA and CC_GERARCOBRANCA <> 'S'"));
-    q.setParam(QStringLiteral("PCONTA"), conta);
-    q.open();
-    return !q.eof();
-}
-
 bool OrigemConhecida(const QString &origem)
 {
     static const QStringList origens{QString(), QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("B"),
@@ -102,15 +85,25 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
         throw LancamentoRecusado(QStringLiteral("Origem de lançamento desconhecida: \"%1\".").arg(l.origem));
     if (l.livro == Livro::Caixa)
         return 0;
-    const int conta = l.conta != 0 ? l.conta : ContaPadrao(db);
-    if (conta == 0)
-        throw LancamentoRecusado(QStringLiteral("Informe a conta bancária do lançamento: não há conta bancária padrão."));
-    if (!ContaRecebeLancamentos(db, conta))
+    int conta = l.conta;
+    if (conta == 0) {
+        const auto padrao = ContaBancariaPadrao(db);
+        if (!padrao)
+            throw LancamentoRecusado(QStringLiteral("Informe a conta bancária do lançamento: não há conta bancária padrão."));
+        conta = padrao->codigo;
+    }
+    if (!ContaBancariaDe(db, conta))
         throw LancamentoRecusado(QStringLiteral("A conta bancária %1 não existe ou não recebe lançamentos.").arg(conta));
     return conta;
 }
 
-int Lancar(const QSqlDatabase &db, const Lancamento &l)
+void VerificarAlteracao(const QDate &dataGravada)
+{
+    if (dataGravada != Relogio::Hoje())
+        throw LancamentoRecusado(QStringLiteral("Desculpe, permitido apenas alteração em lançamentos da data atual!"));
+}
+
+int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
 {
     ExigirTransacao(db);
     const int conta = VerificarLancamento(db, l);
@@ -126,7 +119,8 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l)
                       {t.coluna("CODIGO"), l.codigoProprio || l.codigo ? QVariant(codigo) : QVariant(QMetaType::fromType<int>())}};
     if (l.livro == Livro::Caixa) {
         const QString agencia = l.agencia.trimmed();
-        linha.insert(QStringLiteral("CX_CENTRODECUSTOS"), l.centroDeCustos);
+        linha.insert(QStringLiteral("CX_CENTRODECUSTOS"),
+                     l.centroDeCustos != 0 ? QVariant(l.centroDeCustos) : QVariant(QMetaType::fromType<int>()));
         linha.insert(QStringLiteral("CX_AGENCIA"), agencia.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(agencia.toInt()));
     } else {
         linha.insert(QStringLiteral("CC_COBRANCA"), conta);
@@ -137,6 +131,8 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l)
         linha.insert(t.coluna("SEQ"), sequencia);
         try {
             escrita.Inserir(t.nome, linha);
+            if (sequenciaTomada)
+                *sequenciaTomada = sequencia;
             return codigo;
         } catch (const ErroBanco &e) {
             // The failed statement alone is undone; the transaction goes on.
@@ -260,6 +256,7 @@ void Instalar()
         if (l.livro == Livro::ContaCorrente)
             linha.insert(QStringLiteral("CC_COBRANCA"), conta);
     };
+    porta.verificarAlteracao = VerificarAlteracao;
     porta.lancar = [](const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha) { return Lancar(db, DaLinha(tabela, linha)); };
     porta.excluirDaOrigem = [](const QSqlDatabase &db, const QString &tabela, const QString &origem, int codigo) {
         return ExcluirDaOrigem(db, origem, codigo, LivroDaTabela(tabela));

@@ -33,7 +33,7 @@ struct Lancamento
     QString origem;              // the origin kind
     std::optional<int> codigo;   // the origin code; none: the line names no code
     bool codigoProprio = false;  // the line takes a new number of its own as code
-    int centroDeCustos = 0;      // cash book only
+    int centroDeCustos = 0;      // cash book only; 0 leaves it empty
     QString agencia;             // cash book only; blank leaves the agency empty
 };
 
@@ -54,11 +54,17 @@ int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data);
 // LancamentoRecusado.
 int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l);
 
+// A stored line is changed only on its own date (`dataGravada`, as stored):
+// any other day's line is refused with the user's message. New lines may
+// carry any date.
+void VerificarAlteracao(const QDate &dataGravada);
+
 // Posts one line with the day's next sequence; a sequence another
 // workstation took in between is passed over. Gives the line's code (its own
-// new number for `codigoProprio`; 0 when it names none). Throws
+// new number for `codigoProprio`; 0 when it names none) and, in `sequencia`,
+// the sequence it took. Throws
 // LancamentoRecusado, or ErroBanco when the engine refuses the line.
-int Lancar(const QSqlDatabase &db, const Lancamento &l);
+int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequencia = nullptr);
 
 // The counter-line of an origin's posting: in each book that holds a line
 // of that origin (sequence above 0), one line dated today, of type `tipo`

@@ -10,20 +10,13 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/json/EscritorJson.h"
 #include "platform/json/LeitorJson.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/log/Mascaramento.h"
 #include "platform/ui/AreaTrabalho.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 namespace {
-
-// The diagnostic log's category of the payment provider.
-const QLoggingCategory &Provedor()
-{
-    static const QLoggingCategory categoria("velq.provedor");
-    return categoria;
-}
 
 RedePixapay &Rede()
 {
@@ -303,7 +296,7 @@ Desfecho TPixapay::Registrar(const QString &operacao, Operacao executar)
         QString texto = QStringLiteral("Pixapay %1: %2").arg(operacao, desfecho.mensagem);
         if (!m_enviado.isEmpty())
             texto += QStringLiteral("\nEnviado: ") + m_enviado + QStringLiteral("\nRecebido: ") + m_recebido;
-        qCWarning(Provedor).noquote() << MascararSegredos(texto, m_segredos);
+        qCWarning(velqProvedor).noquote() << MascararSegredos(texto, m_segredos);
     }
     return desfecho;
 }

@@ -1,5 +1,7 @@
 #include "receipts/UEstornaQuitacaoProprietario.h"
 
+#include "receipts/relatorios/URelatorioExtrato.h"
+
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
@@ -359,4 +361,21 @@ void TFrm_EstornaQuitacaoProprietario::BtnImprimirClick()
                              QStringLiteral("[BLOQUEIO DE GERAÇÃO]"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;
     }
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(Extrato);
+    if (!fabrica)
+        return;
+    std::unique_ptr<QWidget> janela(fabrica(this));
+    auto *extrato = qobject_cast<Tfrm_RelatorioExtrato *>(janela.get());
+    if (!extrato)
+        return;
+    Cadeia &recibos = m_lista->cadeia();
+    const ds::Bookmark marca = recibos.isEmpty() ? 0 : recibos.bookmark();
+    recibos.disableControls();
+    for (recibos.first(); !recibos.eof(); recibos.next())
+        extrato->AdicionarRecibo(recibos);
+    if (marca)
+        recibos.gotoBookmark(marca);
+    recibos.enableControls();
+    extrato->Concluir();
+    extrato->exec();
 }

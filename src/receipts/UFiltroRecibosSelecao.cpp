@@ -17,21 +17,6 @@
 
 namespace {
 
-QButtonGroup *Opcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino)
-{
-    auto *caixa = new QGroupBox(titulo, dono);
-    auto *grupo = new QButtonGroup(dono);
-    auto *v = new QVBoxLayout(caixa);
-    for (int i = 0; i < textos.size(); ++i) {
-        auto *b = new QRadioButton(textos.at(i), caixa);
-        grupo->addButton(b, i);
-        v->addWidget(b);
-    }
-    grupo->button(marcado)->setChecked(true);
-    destino->addWidget(caixa);
-    return grupo;
-}
-
 // The banks of `sql` ("Código" shown "00", "Descrição"), opened at once in a
 // grid that a double click answers with `escolher`.
 ds::DbGrid *GradeDeBancos(QDialog *dono, const QSqlDatabase &db, const QString &sql, Cadeia *&bancos,
@@ -87,7 +72,7 @@ TFrm_FiltroRecibosSelecaoDia::TFrm_FiltroRecibosSelecaoDia(QWidget *dono, const 
     setWindowTitle(QStringLiteral("Seleção"));
     auto *v = new QVBoxLayout(this);
     v->addWidget(Titulo(this, QStringLiteral("Selecione o Filtro")));
-    RGDia = Opcoes(this, QStringLiteral(" Dia Pagamento"), {QStringLiteral("&Todos"), QStringLiteral("&Selecionado")}, Todos, v);
+    RGDia = GrupoOpcoes(this, QStringLiteral(" Dia Pagamento"), {QStringLiteral("&Todos"), QStringLiteral("&Selecionado")}, Todos, v);
     PnDia = new QWidget(this);
     EdtDia = new QLineEdit(PnDia);
     EdtDia->setObjectName(QStringLiteral("EdtDia"));
@@ -124,7 +109,7 @@ TFrm_FiltroRecibosSelecaoBanco::TFrm_FiltroRecibosSelecaoBanco(QWidget *dono, co
     : TFrm_FiltroRecibosSelecaoDia(dono, QStringLiteral("Informe o dia de pagamento ao proprietário"))
 {
     QLayout *corpo = m_corpo->layout();
-    RGOrdem = Opcoes(this, QStringLiteral(" Bancos"), {QStringLiteral("&Todos"), QStringLiteral("&Selecionado")}, Selecionado,
+    RGOrdem = GrupoOpcoes(this, QStringLiteral(" Bancos"), {QStringLiteral("&Todos"), QStringLiteral("&Selecionado")}, Selecionado,
                      corpo);
     LblBancos = new QLabel(QStringLiteral("Bancos"), this);
     corpo->addWidget(LblBancos);
@@ -158,7 +143,7 @@ TFrm_FiltroRecibosSelecaoCarteira::TFrm_FiltroRecibosSelecaoCarteira(QWidget *do
     setWindowTitle(QStringLiteral("Carteira - Seleção"));
     auto *v = new QVBoxLayout(this);
     v->addWidget(Titulo(this, QStringLiteral("Selecione a Carteira")));
-    RGOrdem = Opcoes(this, QStringLiteral(" Carteira"),
+    RGOrdem = GrupoOpcoes(this, QStringLiteral(" Carteira"),
                      {QStringLiteral("&Todas"), QStringLiteral("&Dinheiro"), QStringLiteral("Cheque Todos &Bancos"),
                       QStringLiteral("Cheque Banco &Selecionado")},
                      Todas, v);

@@ -54,18 +54,17 @@ const QString DescricaoDiferenca = QStringLiteral("Lancado no proximo mes");
 // Windows of the other operations: a command stays disabled until its
 // window is registered.
 const QString JanelaRemessa = QStringLiteral("TFrm_RemessaBanco");
-const QString JanelaDepositos = QStringLiteral("TFrm_RelDepositosConta");
-const QString JanelaExtrato = QStringLiteral("TFrm_RelExtratoAlugueisProprietario");
+const QString JanelaEmail = QStringLiteral("TFrm_EMail");
 struct Relatorio
 {
     const char *texto;
     const char *classe;
 };
 const Relatorio Relatorios[] = {
-    {"Aluguéis a Pagar por Proprietário...", "TFrm_RelAlugueisPagarPorProprietario"},
-    {"Aluguéis a Pagar por Proprietário (Paisagem)...", "TFrm_RelAlugueisPagarPorProprietarioPaisagem"},
-    {"Aluguéis a Receber...", "TFrm_RelAlugueisReceber"},
-    {"Aluguéis em Atraso...", "TFrm_RelAlugueisAtraso"},
+    {"Extrato de Aluguéis Proprietário - Retrato (1Via)", "TFrm_RelAlugueisPagarPorProprietario"},
+    {"Extrato de Aluguéis Proprietário - Paisagem (2Vias)", "TFrm_RelAlugueisPagarPorProprietarioPaisagem"},
+    {"Aluguéis a Receber", "TFrm_RelAlugueisReceber"},
+    {"Aluguéis em Atraso", "TFrm_RelAlugueisAtraso"},
 };
 
 struct DefCalculado
@@ -512,6 +511,13 @@ void TFrm_RecibosLocacoes::criarComandosImpressao()
     };
     for (const ItemComando &i : itens)
         connect(Item(i.menu, i.nome, QString::fromLatin1(i.texto)), &QAction::triggered, this, comando(i.handler));
+    // The receipt-list report from both pop-up menus.
+    Relatorio1 = Item(PopupVisualizar, "Relatorio1", QStringLiteral("Relatório"));
+    Relatorio2 = Item(PopupImprimir, "Relatorio2", QStringLiteral("Relatório"));
+    for (QAction *a : {Relatorio1, Relatorio2}) {
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(QStringLiteral("TFrm_RelAlugueisReceber")); }));
+    }
     const std::pair<QAction *, const char *> principais[] = {{ReciboSelecionado1, "Selecionado1Click"},
                                                              {ReciboLocaesMarcadas1, "Marcados1Click"},
                                                              {ReciboLocaesTodas1, "odos1Click"},
@@ -637,13 +643,23 @@ void TFrm_RecibosLocacoes::criarComandosProprietario()
     // Cheque generation is not built yet.
     BtnCheques->setEnabled(false);
     BtnBanco = Botao(this, "BtnBanco", QStringLiteral("&Boletos"));
-    connect(BtnBanco, &QPushButton::clicked, this,
-            Seguro([this] { abrirJanelaRegistrada(ModoProprietario() ? JanelaDepositos : JanelaRemessa); }));
+    connect(BtnBanco, &QPushButton::clicked, this, Seguro([this] {
+                if (!ModoProprietario())
+                    abrirJanelaRegistrada(JanelaRemessa);
+                else if (MontarRelacaoDeposito)
+                    MontarRelacaoDeposito();
+            }));
     PopupMenu1->addSeparator();
     EnviarExtrato1 = Item(PopupMenu1, "EnviarExtrato1", QStringLiteral("Enviar Extrato Proprietário (Retrato)..."));
-    connect(EnviarExtrato1, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(JanelaExtrato); }));
+    connect(EnviarExtrato1, &QAction::triggered, this, Seguro([this] {
+                if (EnviarExtratoProprietario)
+                    EnviarExtratoProprietario();
+            }));
     RelacaoDeposito1 = Item(PopupMenu1, "RelacaoDeposito1", QStringLiteral("Relação para Depósito"));
-    connect(RelacaoDeposito1, &QAction::triggered, this, Seguro([this] { abrirJanelaRegistrada(JanelaDepositos); }));
+    connect(RelacaoDeposito1, &QAction::triggered, this, Seguro([this] {
+                if (MontarRelacaoDeposito)
+                    MontarRelacaoDeposito();
+            }));
     MenuRelatorios = PopupMenu1->addMenu(QStringLiteral("Relatórios"));
     MenuRelatorios->setObjectName(QStringLiteral("MenuRelatorios"));
     for (const Relatorio &r : Relatorios) {
@@ -963,12 +979,16 @@ void TFrm_RecibosLocacoes::DefinirModo(const Modo &modo)
     BtnBanco->setVisible(ModoProprietario() ? !modo.legendaBanco.isEmpty() : true);
     if (!modo.legendaBanco.isEmpty())
         BtnBanco->setText(modo.legendaBanco);
-    BtnBanco->setEnabled(janelaRegistrada(ModoProprietario() ? JanelaDepositos : JanelaRemessa));
+    BtnBanco->setEnabled(ModoProprietario() ? bool(MontarRelacaoDeposito) : janelaRegistrada(JanelaRemessa));
     BtnCheques->setVisible(ModoProprietario() && modo.cheques);
     EnviarExtrato1->setVisible(ModoProprietario() && modo.relatorioProprietario);
-    EnviarExtrato1->setEnabled(janelaRegistrada(JanelaExtrato));
+    EnviarExtrato1->setEnabled(EnviarExtratoProprietario && janelaRegistrada(JanelaEmail));
     RelacaoDeposito1->setVisible(ModoProprietario());
-    RelacaoDeposito1->setEnabled(janelaRegistrada(JanelaDepositos));
+    RelacaoDeposito1->setEnabled(bool(MontarRelacaoDeposito));
+    MenuRelatorios->actions().at(2)->setText(ModoProprietario() ? QStringLiteral("Relatório de Valores a Pagar")
+                                                                : QStringLiteral("Aluguéis a Receber"));
+    for (QAction *a : {Relatorio1, Relatorio2})
+        a->setEnabled(janelaRegistrada(QStringLiteral("TFrm_RelAlugueisReceber")));
     for (QAction *a : MenuRelatorios->actions()) {
         const bool proprietario = a->objectName().contains(QStringLiteral("Pagar"));
         a->setVisible(proprietario ? modo.relatorioProprietario : modo.relatorioLocatario);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QRect>
 #include <QSqlDatabase>
+#include <functional>
 #include <memory>
 
 class Cadeia;
@@ -198,6 +199,9 @@ public:
     QAction *PrDefinido1Via1;
     QAction *DefinidoviaWord1;
     QAction *DefinidoviaGeradordeRelatrios1;
+    // "Relatório" of the preview and print menus.
+    QAction *Relatorio1;
+    QAction *Relatorio2;
     // The print commands behind the buttons and menus above.
     ImpressaoRecibos &Impressao() { return *m_impressao; }
     // Set once printing is wired: the print buttons then follow the rule of
@@ -219,6 +223,12 @@ public:
     QPushButton *BtnBanco;
     QAction *RelacaoDeposito1;
     QAction *EnviarExtrato1;
+    // The e-mail of owner statements behind EnviarExtrato1, set by whoever
+    // registers the statements; the item waits for it and the e-mail centre.
+    std::function<void()> EnviarExtratoProprietario;
+    // The owners' deposit list behind BtnBanco and "Relação para Depósito"
+    // in owner mode, set the same way.
+    std::function<void()> MontarRelacaoDeposito;
     QMenu *MenuRelatorios;
     // Cheques panel, also borrowed for the receipt's remark.
     QWidget *PnlCheques;

@@ -1,6 +1,7 @@
 #include "receipts/URecibosLocacoesAlteraData.h"
 
 #include "common/forms/ControlesFiltro.h"
+#include "ledger/ContasBancarias.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/MemDataSet.h"
@@ -97,16 +98,8 @@ TFrmRecibosLocacoesAlteraData::~TFrmRecibosLocacoesAlteraData() = default;
 void TFrmRecibosLocacoesAlteraData::preencherContas(const QSqlDatabase &db)
 {
     try {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("SELECT CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, "
-                                "CC_COBRANCABANCONUMEROCONTA, CC_COBRANCABANCODIGITOCONTA, CC_RAZAOIMOB FROM CONFIGURACOES_COBRANCA "
-                                "WHERE CC_GERARCOBRANCA <> 'S' ORDER BY CC_CODIGO"));
-        for (q.open(); !q.eof(); q.next()) {
-            auto t = [&](int i) { return q.value(i).toString().trimmed(); };
-            CbContaBancaria->addItem(t(0) + QStringLiteral("  ") + t(1) + u' ' + t(2) + u'-' + t(3) + u' ' + t(4) + u'-' + t(5) +
-                                         QStringLiteral("  ") + t(6),
-                                     q.value(0));
-        }
+        for (const Razao::ContaBancaria &conta : Razao::ContasBancarias(db))
+            CbContaBancaria->addItem(conta.entrada(), conta.codigo);
     } catch (const ErroBanco &) {
     }
     if (CbContaBancaria->count() == 0)

@@ -58,14 +58,6 @@ QString CondicaoAgenciaSQL(const QComboBox &comboAgencia)
     return QStringLiteral(" = ") + agencia;
 }
 
-QString FormatarNossoNumero(const QString &banco, const QString &convenio, const QString &nossoNumero)
-{
-    if (banco != QStringLiteral("AILOS"))
-        return nossoNumero;
-    const QString zero = QStringLiteral("0");
-    return PreencheEsquerda(convenio.trimmed(), zero, 8) + PreencheEsquerda(nossoNumero.trimmed(), zero, 9);
-}
-
 QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos)
 {
     if (texto.trimmed().isEmpty())

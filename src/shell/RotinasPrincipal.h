@@ -31,11 +31,6 @@ bool AbrirPastaExplorer(const QString &pasta);
 // when the item's code is not a number (the result goes into SQL text).
 QString CondicaoAgenciaSQL(const QComboBox &comboAgencia);
 
-// The "nosso número" as the bank expects it in its files: for "AILOS" the
-// agreement in 8 and the number in 9 zero-filled digits; any other bank takes
-// the number unchanged.
-QString FormatarNossoNumero(const QString &banco, const QString &convenio, const QString &nossoNumero);
-
 // A document text in the letter case the agency chose (CF_DOCUMENTOSCHARCASE):
 // "0" upper, "1" lower (plain letters only), "2" each word capitalised, any
 // other value unchanged. A blank text gives the empty text.

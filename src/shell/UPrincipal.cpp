@@ -459,9 +459,9 @@ void TFrm_Principal::GravarConfiguracaoCobranca(const QString &Locacao, const QS
     m_contaCobranca.GravarConfiguracaoCobranca(Locacao, Campo, Valor);
 }
 
-qint64 TFrm_Principal::AvancarContadorCobranca(int conta, const QString &Campo) const
+qint64 TFrm_Principal::TomarContadorCobranca(int conta, const QString &Campo) const
 {
-    return m_contaCobranca.AvancarContadorCobranca(conta, Campo);
+    return m_contaCobranca.TomarContadorCobranca(conta, Campo);
 }
 
 Currency TFrm_Principal::PercentualParticipacaoImovel(const QString &Imovel, const QString &Cliente) const

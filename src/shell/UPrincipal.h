@@ -79,7 +79,7 @@ public:
     bool CarregarConfiguracaoCobranca(const QString &Locacao);
     QVariant ValorConfiguracaoCobranca(const QString &Campo) const;
     void GravarConfiguracaoCobranca(const QString &Locacao, const QString &Campo, const QString &Valor) const;
-    qint64 AvancarContadorCobranca(int conta, const QString &Campo) const;
+    qint64 TomarContadorCobranca(int conta, const QString &Campo) const;
     // Shares, percentages and programmed entries passed on (Participacoes).
     Currency PercentualParticipacaoImovel(const QString &Imovel, const QString &Cliente) const;
     Currency PercentualParticipacaoLocacao(const QString &Locacao, const QString &Cliente) const;

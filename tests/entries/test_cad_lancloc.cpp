@@ -17,6 +17,7 @@
 #include "documents/UPreencheDocumentos.h"
 #include "entries/UCad_LancLoc.h"
 #include "entries/ULancRepasseContasPagar.h"
+#include "finance/books/ULancaCaixaouCC.h"
 #include "platform/report/JanelaVisualizacao.h"
 
 #include <QApplication>
@@ -476,4 +477,35 @@ TEST_F(CadLancLocTest, ATypedEndedRentalIsNoticedAndABlankRegistryListsTheSavedE
     EXPECT_EQ(j.pnBuscandoRegistrosInterior->text(), QStringLiteral("APLICANDO AJUSTES..."));
     EXPECT_FALSE(m.dm.cds_LancLoc.isActive());
     EXPECT_FALSE(m.dm.cds_LancLoc.dst().sql().contains(QStringLiteral("LL_CODIGO = 2"))) << "the base query back";
+}
+
+TEST_F(CadLancLocTest, LancarPostsTheEntryOnceThroughThePostingDialog)
+{
+    LancamentoFinanceiro::Registrar([this](QWidget *dono, const PedidoLancamento &p, bool mostrar) {
+        return TFrm_LancaCaixaouCC::Executar(dono, m.db(), p, mostrar);
+    });
+    const auto semDialogo = qScopeGuard([] { LancamentoFinanceiro::Registrar({}); });
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_DEBCRED) "
+                              "values (7, 5, 'Conserto', 80, '2024-05-05', '04/24', 'D')"));
+    TFrm_Cad_LancLoc &j = abrir();
+    m.dm.cds_LancLoc.first();
+    ASSERT_TRUE(j.BtnLancar->isEnabled());
+    EsperaModal<TFrm_LancaCaixaouCC> dialogo([](TFrm_LancaCaixaouCC &d) {
+        EXPECT_EQ(d.EdtTipo->text(), QStringLiteral("ENTRADA")) << "a debit of the tenant";
+        EXPECT_EQ(d.EdtValor->text(), QStringLiteral("80,00"));
+        EXPECT_EQ(d.EdtDocumento->text(), QStringLiteral("loc5lanc7"));
+        EXPECT_EQ(d.EdtHistorico->text(), QStringLiteral("loc5lanc7 Conserto"));
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(j.BtnLancar, Qt::LeftButton);
+    EXPECT_TRUE(dialogo.executou());
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CX_DATA || ' ' || CX_SEQ || ' ' || CX_TIPO || ' ' || CX_VALOR || ' ' || CX_RECLOCPRO || CX_CODIGO) "
+                                   "from CAIXA"))
+                  .toString(),
+              QStringLiteral("2024-05-02 1 E 80.00 A7"));
+
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnLancar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro já foi lançado no CAIXA.\rNão será possível lançar novamente."));
+    EXPECT_EQ(contar("CAIXA"), 1);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "common/library/DireitosUsuario.h"
 #include "documents/UPreencheDocumentos.h"
+#include "finance/books/ULancaCaixaouCC.h"
 #include "entries/JanelasLancamentosProprietario.h"
 #include "entries/UCad_LancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -441,4 +443,35 @@ TEST_F(CadLancProTest, PayableCodeTutorialReportButtonAndListTitles)
     m.dialogos.responder(Dialogos::Ok);
     j.BtnRelatorio->click();
     EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("[ATENÇÃO]"));
+}
+
+TEST_F(CadLancProTest, LancarPostsTheEntryOnceThroughThePostingDialog)
+{
+    LancamentoFinanceiro::Registrar([this](QWidget *dono, const PedidoLancamento &p, bool mostrar) {
+        return TFrm_LancaCaixaouCC::Executar(dono, m.db(), p, mostrar);
+    });
+    const auto semDialogo = qScopeGuard([] { LancamentoFinanceiro::Registrar({}); });
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (4, 'N', 'S')"));
+    inserir(7, "D");
+    TFrm_Cad_LancPro &j = abrir();
+    m.dm.cds_lancpro.locate(QStringLiteral("LP_CODIGO"), 7);
+    ASSERT_TRUE(j.BtnLancar->isEnabled());
+    EsperaModal<TFrm_LancaCaixaouCC> dialogo([](TFrm_LancaCaixaouCC &d) {
+        EXPECT_EQ(d.EdtTipo->text(), QStringLiteral("SAÍDA")) << "a debit of the owner";
+        EXPECT_EQ(d.EdtDocumento->text(), QStringLiteral("loc1lanc7"));
+        QTest::keyClick(d.RbContaCorrente, Qt::Key_Space);
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(j.BtnLancar, Qt::LeftButton);
+    EXPECT_TRUE(dialogo.executou());
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_TIPO || ' ' || CC_VALOR || ' ' || CC_COBRANCA || ' ' || CC_RECLOCPRO || CC_CODIGO) "
+                                   "from CONTACORRENTE"))
+                  .toString(),
+              QStringLiteral("S 80.00 4 B7"));
+
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnLancar, Qt::LeftButton);
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro já foi lançado no CONTA CORRENTE.\rNão será possível lançar novamente."));
+    EXPECT_EQ(m.dialogos.ultimo().titulo, QStringLiteral("Atenção (Lançamento)"));
+    EXPECT_EQ(contar("CONTACORRENTE"), 1);
 }

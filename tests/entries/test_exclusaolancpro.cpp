@@ -53,9 +53,9 @@ TEST_F(ExclusaoDoLancamento, ASecondPostingIsRefusedWhicheverBookHoldsTheFirst)
     executar(QStringLiteral("insert into CAIXA (CX_DATA, CX_SEQ, CX_RECLOCPRO, CX_CODIGO) values ('2024-03-02', 0, 'B', 1)"));
     executar(QStringLiteral("insert into CAIXA (CX_DATA, CX_SEQ, CX_RECLOCPRO, CX_CODIGO) values ('2024-03-02', 5, 'A', 1)"));
     EXPECT_EQ(ExclusaoLancPro::LivroDoLancamento(db(), QStringLiteral("B"), 1), QStringLiteral("NAO")) << "sequence 0 or a tenant entry's line";
-    EXPECT_FALSE(ExclusaoLancPro::RecusaSegundoLancamento(db(), 1));
-    EXPECT_EQ(ExclusaoLancPro::RecusaSegundoLancamento(db(), 2), QStringLiteral("Registro já foi lançado no CAIXA.\rNão será possível lançar novamente."));
-    EXPECT_EQ(ExclusaoLancPro::RecusaSegundoLancamento(db(), 3),
+    EXPECT_FALSE(ExclusaoLancPro::RecusaSegundoLancamento(db(), QStringLiteral("B"), 1));
+    EXPECT_EQ(ExclusaoLancPro::RecusaSegundoLancamento(db(), QStringLiteral("B"), 2), QStringLiteral("Registro já foi lançado no CAIXA.\rNão será possível lançar novamente."));
+    EXPECT_EQ(ExclusaoLancPro::RecusaSegundoLancamento(db(), QStringLiteral("B"), 3),
               QStringLiteral("Registro já foi lançado no CONTA CORRENTE.\rNão será possível lançar novamente."));
 }
 

@@ -27,6 +27,8 @@ struct JanelaRecibosTeste
     {
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroRecibos"));
         RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RecibosLocacoes"));
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RelAlugueisReceber"));
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RelAlugueisAtraso"));
         Instalacao::DefinirFonteUsuarioLogado({});
     }
 };

@@ -1,6 +1,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "ImpressaoQt.h"
 #include "platform/data/MemDataSet.h"
+#include "collection/NossoNumero.h"
 #include "shell/RotinasPrincipal.h"
 
 #include <QComboBox>

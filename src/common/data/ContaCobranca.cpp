@@ -1,11 +1,51 @@
 #include "common/data/ContaCobranca.h"
 
+#include "common/data/ChaveNossoNumero.h"
 #include "common/data/Contador.h"
 #include "platform/data/SqlQuery.h"
 
 #include <stdexcept>
 
 namespace {
+
+using Tipo = TipoConfiguracaoCobranca;
+
+// The collection settings: each is a CF_ column of CONFIGURACOES and a CC_
+// column of CONFIGURACOES_COBRANCA with the same name after the prefix.
+const QHash<QString, Tipo> &TabelaChaves()
+{
+    static const QHash<QString, Tipo> tabela = [] {
+        QHash<QString, Tipo> t;
+        for (const char *c : {"RAZAOIMOB", "ENDERECOIMOB", "BAIRROIMOB", "CIDADEIMOB", "UFIMOB", "CEPIMOB", "CNPJ", "CPFRESP",
+                              "COBRANCACODIGOBANCO", "COBRANCACODIGOAGENCIA", "COBRANCADIGITOAGENCIA", "COBRANCABANCONUMEROCONTA",
+                              "COBRANCABANCODIGITOCONTA", "COBRANCACODIGOCEDENTE", "COBRANCADIGITOCODIGOCEDENTE",
+                              "COBRANCAPOSTOCEDENTE", "TAXABANCARIATEXTO", "COBRANCALANCARTAXABANCARIA",
+                              "COBRANCALANCARVALORLIQUIDO", "COBRANCAMENSAGEM", "COBRANCAMENSAGEM2", "COBRANCAMENSAGEM3",
+                              "COBRANCABOLETOLAYOUT", "COBRANCAIMPRESSAO", "COBRANCAREGISTRO", "COBRANCALAYOUT", "COBRANCAFORMA",
+                              "COBRANCABOLETOLAYOUTNN", "COBRANCACARTEIRA", "COBRANCACARTEIRAEMAIL", "COBRANCACARTEIRAREMESSA",
+                              "COBRANCACEDENTE", "COBRANCASACADORAVALISTA", "COBRANCAAILOSCONVENIO", "COBRANCAAILOSCEB",
+                              "COBRANCABBVARIACAOCARTEIRA", "COBRANCACODIGOFLASH", "COBRANCAPROTESTOAUTOMATICO",
+                              "COBRANCAAPARECERCODLOCACAO", "COBRANCAAPARECERENDERECO", "COBRANCABAIXAAUTOMATICA", "MULTAFORMA",
+                              "MULTAAODIA", "PIX_EMAIL", "PIX_SENHA", "ENVIA_EMAIL_AUT", "CONSULTACPFEMAIL", "CONSULTACPFSENHA"})
+            t.insert(QString::fromLatin1(c), Tipo::Texto);
+        for (const char *c : {"CONTABANCARIA", "COBRANCANUMARQ", "COBRANCANUMREG", "COBRANCAPROTESTODIAS", "MULTADIASBANCO",
+                              "BOLETODIASBAIXA", "MULTADIAS", "MULTALIMITE", "JUROSATEDIA", "PIX_SISTEMA_IDPK", "PIX_EMPRESA_IDPK",
+                              "PIX_FILIAL_IDPK", "PIX_TIPO_API", "PERFILCONVENIO"})
+            t.insert(QString::fromLatin1(c), Tipo::Inteiro);
+        for (const char *c : {"COBRANCATAXA", "MULTAPERCBANCO", "JUROSMORABANCO", "MULTAPERC", "MULTAPERCDIA", "JUROSMORA"})
+            t.insert(QString::fromLatin1(c), Tipo::Decimal);
+        return t;
+    }();
+    return tabela;
+}
+
+Tipo TipoConhecido(const QString &chave)
+{
+    const auto tipo = ContaCobranca::TipoChave(chave);
+    if (!tipo)
+        throw std::invalid_argument("configuração de cobrança desconhecida: " + chave.toStdString());
+    return *tipo;
+}
 
 // The only settings the program writes through these routines.
 QString Contador(const QString &campo)
@@ -29,13 +69,6 @@ void AbrirLinha(SqlQuery &q, int conta)
         q.setParam(QStringLiteral("PCC_CODIGO"), conta);
     }
     q.open();
-}
-
-bool Numerica(ds::FieldType tipo)
-{
-    using ds::FieldType;
-    return tipo == FieldType::Integer || tipo == FieldType::LargeInt || tipo == FieldType::Float || tipo == FieldType::Currency
-           || tipo == FieldType::Decimal;
 }
 
 } // namespace
@@ -84,20 +117,90 @@ QVariant ContaCobranca::ValorConfiguracaoCobranca(const QString &Campo) const
 {
     if (m_conta == Nenhuma)
         return {};
-    SqlQuery q(m_conexao());
-    AbrirLinha(q, m_conta);
+    return LerConfiguracao(m_conexao(), m_conta, Campo);
+}
+
+std::optional<TipoConfiguracaoCobranca> ContaCobranca::TipoChave(const QString &chave)
+{
+    const auto i = TabelaChaves().constFind(chave);
+    if (i == TabelaChaves().constEnd())
+        return std::nullopt;
+    return *i;
+}
+
+QStringList ContaCobranca::Chaves()
+{
+    QStringList chaves = TabelaChaves().keys();
+    chaves.sort();
+    return chaves;
+}
+
+QVariant ContaCobranca::LerConfiguracao(const QSqlDatabase &db, int conta, const QString &chave)
+{
+    TipoConhecido(chave);
+    return ConfiguracaoConta::Ler(db, conta).valor(chave);
+}
+
+ConfiguracaoConta ConfiguracaoConta::Ler(const QSqlDatabase &db, int conta)
+{
+    SqlQuery q(db);
+    AbrirLinha(q, conta);
     if (q.eof())
-        return {};
-    const QString coluna = (m_conta == Principal ? QStringLiteral("CF_") : QStringLiteral("CC_")) + Campo.trimmed().toUpper();
-    const QVariant valor = q.value(coluna);
-    if (!valor.isNull() && !valor.toString().trimmed().isEmpty())
-        return valor;
-    return Numerica(q.colunas().at(q.fieldIndex(coluna)).tipo) ? QVariant(0) : QVariant(QString());
+        Recusar(conta == ContaCobranca::Principal ? QStringLiteral("Configurações do sistema não encontradas.")
+                                                  : QStringLiteral("Conta de cobrança %1 não cadastrada.").arg(conta));
+    ConfiguracaoConta c;
+    c.m_conta = conta;
+    const QString prefixo = conta == ContaCobranca::Principal ? QStringLiteral("CF_") : QStringLiteral("CC_");
+    const QStringList nomes = q.fieldNames();
+    for (int i = 0; i < nomes.size(); ++i)
+        if (nomes.at(i).startsWith(prefixo))
+            c.m_colunas.insert(nomes.at(i).mid(prefixo.size()), q.value(i));
+    return c;
+}
+
+QVariant ConfiguracaoConta::bruto(const QString &chave, TipoConfiguracaoCobranca tipo) const
+{
+    if (TipoConhecido(chave) != tipo)
+        throw std::invalid_argument("configuração de cobrança de outro tipo: " + chave.toStdString());
+    const auto i = m_colunas.constFind(chave);
+    if (i == m_colunas.constEnd())
+        Recusar(QStringLiteral("A configuração de cobrança %1 não existe para a conta %2.").arg(chave).arg(m_conta));
+    return *i;
+}
+
+QString ConfiguracaoConta::texto(const QString &chave) const
+{
+    const QVariant v = bruto(chave, Tipo::Texto);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 ConfiguracaoConta::inteiro(const QString &chave) const
+{
+    const QVariant v = bruto(chave, Tipo::Inteiro);
+    return v.isNull() || v.toString().trimmed().isEmpty() ? 0 : v.toLongLong();
+}
+
+Currency ConfiguracaoConta::decimal(const QString &chave) const
+{
+    return Currency::fromVariant(bruto(chave, Tipo::Decimal));
+}
+
+QVariant ConfiguracaoConta::valor(const QString &chave) const
+{
+    switch (TipoConhecido(chave)) {
+    case Tipo::Texto:
+        return texto(chave);
+    case Tipo::Inteiro:
+        return inteiro(chave);
+    case Tipo::Decimal:
+        return QVariant::fromValue(decimal(chave));
+    }
+    return {};
 }
 
 void ContaCobranca::GravarConfiguracaoCobranca(const QString &Locacao, const QString &Campo, const QString &Valor) const
 {
-    const QString campo = Contador(Campo);
+    Contador(Campo);
     bool numero = false;
     const qint64 valor = Valor.trimmed().toLongLong(&numero);
     if (!numero)
@@ -107,14 +210,24 @@ void ContaCobranca::GravarConfiguracaoCobranca(const QString &Locacao, const QSt
         conta = ContaDaLocacao(Locacao);
     } else {
         SqlQuery q(m_conexao());
-        q.setSql(QStringLiteral("Select RM_CONTA FROM REMESSA WHERE RM_NOSSONUMERO = :PRM_NOSSONUMERO"));
-        q.setParam(QStringLiteral("PRM_NOSSONUMERO"), Valor.trimmed());
+        q.setSql(QStringLiteral("Select distinct RM_CONTA FROM REMESSA WHERE ") + ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))
+                 + QStringLiteral(" = :PCHAVE"));
+        q.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(Valor));
         q.open();
         if (q.eof())
             Recusar(QStringLiteral("Nosso número %1 não encontrado nas remessas.").arg(Valor.trimmed()));
         conta = q.asInteger(QStringLiteral("RM_CONTA"));
+        q.next();
+        if (!q.eof())
+            Recusar(QStringLiteral("Nosso número %1 pertence a mais de uma conta de cobrança.").arg(Valor.trimmed()));
     }
-    SqlQuery q(m_conexao());
+    GravarContadorCobranca(m_conexao(), conta, Campo, valor);
+}
+
+void ContaCobranca::GravarContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo, qint64 valor)
+{
+    const QString campo = Contador(Campo);
+    SqlQuery q(db);
     if (conta == Principal) {
         q.setSql(QStringLiteral("update CONFIGURACOES set CF_") + campo + QStringLiteral(" = :PVALOR"));
     } else {
@@ -127,11 +240,53 @@ void ContaCobranca::GravarConfiguracaoCobranca(const QString &Locacao, const QSt
         Recusar(QStringLiteral("Conta de cobrança %1 não cadastrada.").arg(conta));
 }
 
-qint64 ContaCobranca::AvancarContadorCobranca(int conta, const QString &Campo) const
+namespace {
+
+// The counter's table, column and row of an account.
+struct LinhaContador
+{
+    QString tabela, coluna, colunaChave;
+    QVariant chave;
+};
+
+LinhaContador LinhaDoContador(int conta, const QString &Campo)
 {
     const QString campo = Contador(Campo);
-    if (conta == Principal)
-        return AvancarContador(m_conexao(), QStringLiteral("CONFIGURACOES"), QStringLiteral("CF_") + campo);
-    return AvancarContador(m_conexao(), QStringLiteral("CONFIGURACOES_COBRANCA"), QStringLiteral("CC_") + campo,
-                           QStringLiteral("CC_CODIGO"), conta);
+    if (conta == ContaCobranca::Principal)
+        return {QStringLiteral("CONFIGURACOES"), QStringLiteral("CF_") + campo, {}, {}};
+    return {QStringLiteral("CONFIGURACOES_COBRANCA"), QStringLiteral("CC_") + campo, QStringLiteral("CC_CODIGO"), conta};
+}
+
+// AILOS keeps only the last six digits of its next our-number.
+constexpr qint64 ModuloAilos = 1'000'000;
+
+PassoContador PassoDoContador(const QSqlDatabase &db, int conta, const QString &Campo)
+{
+    PassoContador passo;
+    if (Campo == QLatin1String("COBRANCANUMREG")) {
+        passo.minimo = 1;
+        if (ContaCobranca::LerConfiguracao(db, conta, QStringLiteral("COBRANCACODIGOBANCO")).toString() == QLatin1String("085 - AILOS"))
+            passo.modulo = ModuloAilos;
+    }
+    return passo;
+}
+
+} // namespace
+
+qint64 ContaCobranca::TomarContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo)
+{
+    const LinhaContador l = LinhaDoContador(conta, Campo);
+    return *MoverContador(db, l.tabela, l.coluna, l.colunaChave, l.chave, PassoDoContador(db, conta, Campo));
+}
+
+bool ContaCobranca::DevolverContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo, qint64 numero)
+{
+    const LinhaContador l = LinhaDoContador(conta, Campo);
+    PassoContador passo = PassoDoContador(db, conta, Campo);
+    passo.esperado = passo.modulo > 0 ? (numero + 1) % passo.modulo : numero + 1;
+    passo.passo = -1;
+    passo.minimo = 0;
+    if (*passo.esperado == 0)
+        return false;
+    return MoverContador(db, l.tabela, l.coluna, l.colunaChave, l.chave, passo).has_value();
 }

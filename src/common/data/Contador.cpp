@@ -13,20 +13,36 @@ constexpr int Tentativas = 100;
 
 } // namespace
 
-qint64 AvancarContador(const QSqlDatabase &db, const QString &tabela, const QString &coluna, const QString &colunaChave,
-                       const QVariant &chave)
+std::optional<qint64> MoverContador(const QSqlDatabase &db, const QString &tabela, const QString &coluna,
+                                    const QString &colunaChave, const QVariant &chave, const PassoContador &passo)
 {
     const QString c = IdentificadorSql(coluna);
-    QString sql = QStringLiteral("UPDATE ") + IdentificadorSql(tabela) + QStringLiteral(" SET ") + c + QStringLiteral(" = COALESCE(")
-                  + c + QStringLiteral(", 0) + 1");
+    const QString atual = QStringLiteral("MAXVALUE(COALESCE(") + c + QStringLiteral(", 0), CAST(:PMINIMO AS BIGINT))");
+    QString novo = atual + QStringLiteral(" + CAST(:PPASSO AS BIGINT)");
+    if (passo.modulo > 0)
+        novo = QStringLiteral("MOD(") + novo + QStringLiteral(", CAST(:PMODULO AS BIGINT))");
+    QString sql = QStringLiteral("UPDATE ") + IdentificadorSql(tabela) + QStringLiteral(" SET ") + c + QStringLiteral(" = ") + novo;
+    QStringList condicoes;
     if (!colunaChave.isEmpty())
-        sql += QStringLiteral(" WHERE ") + IdentificadorSql(colunaChave) + QStringLiteral(" = :PCHAVE");
-    sql += QStringLiteral(" RETURNING ") + c;
+        condicoes << IdentificadorSql(colunaChave) + QStringLiteral(" = :PCHAVE");
+    if (passo.esperado)
+        condicoes << QStringLiteral("COALESCE(") + c + QStringLiteral(", 0) = CAST(:PESPERADO AS BIGINT)");
+    if (!condicoes.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+    // A searched update that matched no row still answers, with nulls: the
+    // new value, never null on a matched row, tells them apart.
+    sql += QStringLiteral(" RETURNING OLD.") + c + QStringLiteral(", NEW.") + c;
 
     SqlQuery q(db);
     q.setSql(sql);
+    q.setParam(QStringLiteral("PMINIMO"), passo.minimo);
+    q.setParam(QStringLiteral("PPASSO"), passo.passo);
+    if (passo.modulo > 0)
+        q.setParam(QStringLiteral("PMODULO"), passo.modulo);
     if (!colunaChave.isEmpty())
         q.setParam(QStringLiteral("PCHAVE"), chave);
+    if (passo.esperado)
+        q.setParam(QStringLiteral("PESPERADO"), *passo.esperado);
     for (int tentativa = 1;; ++tentativa) {
         try {
             q.open();
@@ -36,7 +52,16 @@ qint64 AvancarContador(const QSqlDatabase &db, const QString &tabela, const QStr
                 throw;
         }
     }
-    if (q.eof() || q.value(0).isNull())
+    if (q.eof() || q.value(1).isNull()) {
+        if (passo.esperado)
+            return std::nullopt;
         throw ErroBanco(QStringLiteral("Contador %1.%2 sem registro").arg(tabela, coluna), 0, sql);
-    return q.value(0).toLongLong();
+    }
+    return std::max(q.value(0).isNull() ? qint64(0) : q.value(0).toLongLong(), passo.minimo);
+}
+
+qint64 AvancarContador(const QSqlDatabase &db, const QString &tabela, const QString &coluna, const QString &colunaChave,
+                       const QVariant &chave)
+{
+    return *MoverContador(db, tabela, coluna, colunaChave, chave, PassoContador{}) + 1;
 }

@@ -14,6 +14,10 @@
 // go through it, so they follow the ledger's rules. A line is given by its
 // columns (CX_… or CC_… names). Used before it is filled, it throws
 // std::logic_error.
+// The accounts a bank line may name: those of CONFIGURACOES_COBRANCA that are
+// not collection accounts (a null flag is not listed either).
+inline constexpr const char *CondicaoContaBancaria = "CC_GERARCOBRANCA <> 'S'";
+
 struct PortaLivros
 {
     // The day's next sequence of the book `tabela`.
@@ -21,6 +25,9 @@ struct PortaLivros
     // Refuses, with the user's message, a line the ledger would not post;
     // fills the bank account a bank line leaves empty (the default one).
     std::function<void(const QSqlDatabase &, const QString &tabela, QVariantMap &linha)> verificar;
+    // Refuses, with the user's message, a change to a stored line of date
+    // `dataGravada`.
+    std::function<void(const QDate &dataGravada)> verificarAlteracao;
     // Posts the line in the caller's open transaction and gives its origin
     // code; a line without CX_CODIGO/CC_CODIGO takes a number of its own.
     std::function<int(const QSqlDatabase &, const QString &tabela, const QVariantMap &linha)> lancar;

@@ -2,6 +2,7 @@
 // texts, the calculated fields, the generated documents' apply step and the
 // typed district of the property list.
 #include "common/data/UDMSearch.h"
+#include "common/data/PortaLivros.h"
 
 #include "common/library/PalavrasCodigo.h"
 #include "common/data/SqlContratos.h"
@@ -75,7 +76,7 @@ const ListaNome ListasNome[] = {
     {&TDMSearch::cds_procura_servico, "cds_procura_servico", "NFSESERVICO", "NS_DESCRICAO"},
     {&TDMSearch::cds_cidadeIBGE, "cds_cidadeIBGE", "CIDADE_IBGE", "CIDADE", "", 30},
     {&TDMSearch::cds_cidadeRECEITA, "cds_cidadeRECEITA", "CIDADE_RECEITA_TOM", "CIDADE", "", 30},
-    {&TDMSearch::cds_ContaBancaria, "cds_ContaBancaria", "CONFIGURACOES_COBRANCA", "CC_RAZAOIMOB", "CC_GERARCOBRANCA <> 'S'", 30,
+    {&TDMSearch::cds_ContaBancaria, "cds_ContaBancaria", "CONFIGURACOES_COBRANCA", "CC_RAZAOIMOB", CondicaoContaBancaria, 30,
      "CC_CODIGO, CC_RAZAOIMOB, CC_ENDERECOIMOB, CC_BAIRROIMOB, CC_CIDADEIMOB, CC_UFIMOB, CC_CNPJ, CC_CPFRESP, CC_CEPIMOB, "
      "CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, "
      "CC_COBRANCABANCODIGITOCONTA, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_AGENCIA"},

@@ -225,6 +225,8 @@ void TDM::ligarConfiguracoes()
         {"CC_JUROSMORA", FieldType::Currency, 0, "Juros de Mora", 0, "###,###,###,##0.0000"},
         {"CC_MULTAPERC", FieldType::Currency, 0, "Multa", 0, "###,###,###,##0.0000"},
         {"CC_PIX_FILIAL_IDPK", FieldType::Integer, 0, nullptr, 0, "0"},
+        {"CC_COBRANCANUMREG", FieldType::Integer},
+        {"CC_COBRANCANUMARQ", FieldType::Integer},
         {"CC_PIX_SENHA", FieldType::String, 50},
         {"CC_CONSULTACPFSENHA", FieldType::String, 30},
     });
@@ -234,6 +236,13 @@ void TDM::ligarConfiguracoes()
     // never shown.
     for (const char *campo : {"CC_PIX_SENHA", "CC_CONSULTACPFSENHA"})
         contas.field(QString::fromLatin1(campo)).onGetText = [](ds::Field &, bool) { return QString(); };
+    // A run may take numbers while the account is being edited: the counters
+    // do not find the row, so a save of other columns is not refused, and
+    // untouched they are not written.
+    for (const char *campo : {"CC_COBRANCANUMREG", "CC_COBRANCANUMARQ"}) {
+        ds::Field &f = contas.field(QString::fromLatin1(campo));
+        f.setProviderFlags(f.providerFlags() & ~ds::ProviderFlags(ds::ProviderFlag::InWhere));
+    }
     contas.setPacketRecords(30);
     CampoCalculado(contas, "BANCO_AGENCIA_CONTA", FieldType::String, 80);
     contas.onCalcFields = BancoAgenciaConta;

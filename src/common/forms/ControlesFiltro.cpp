@@ -2,11 +2,15 @@
 
 #include "platform/ui/FieldBinding.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
 
 QLineEdit *EditNumero(QWidget *pai, int digitos)
@@ -50,4 +54,19 @@ QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai)
     caixa->setChecked(true);
     escolha->setEnabled(false);
     return caixa;
+}
+
+QButtonGroup *GrupoOpcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino)
+{
+    auto *caixa = new QGroupBox(titulo, dono);
+    auto *grupo = new QButtonGroup(dono);
+    auto *v = new QVBoxLayout(caixa);
+    for (int i = 0; i < textos.size(); ++i) {
+        auto *b = new QRadioButton(textos.at(i), caixa);
+        grupo->addButton(b, i);
+        v->addWidget(b);
+    }
+    grupo->button(marcado)->setChecked(true);
+    destino->addWidget(caixa);
+    return grupo;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -19,5 +22,8 @@ QLineEdit *EditData(QWidget *pai, const QString &mascara = QStringLiteral("!99/9
 QPushButton *Botao(QWidget *pai, const QString &texto);
 // The bold heading at the top of a dialog.
 QLabel *Titulo(QWidget *pai, const QString &texto);
+// A titled box of radio buttons numbered in order, `marcado` checked, added
+// to `destino`; the group gives the choice.
+QButtonGroup *GrupoOpcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino);
 // A "Todos"/"Todas" box, ticked, that disables its choice while ticked.
 QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai);

@@ -235,6 +235,14 @@ std::optional<Currency> PercentualDoValor(Currency parte, Currency todo)
     return Currency::fromUnits(centesimos * Centavo);
 }
 
+std::optional<Currency> TaxaPorDentro(Currency liquido, Currency taxa)
+{
+    const int64_t resto = 100 * Currency::Scale - taxa.units();
+    if (resto <= 0)
+        return std::nullopt;
+    return Currency::fromUnits(divRoundHalfAway(__int128(liquido.units()) * taxa.units(), resto));
+}
+
 BonusETaxa BonusETaxaDoAluguel(Currency aluguel, Currency percentualDesconto, Currency percentualTaxa)
 {
     const Currency bonus = ValorDoPercentual(aluguel, positiva(percentualDesconto));

@@ -17,6 +17,11 @@ Currency ProdutoDeValores(Currency a, Currency b);
 Currency ValorProporcional(Currency valor, int64_t numerador, int64_t denominador);
 // parte ÷ todo × 100; no value when todo is zero.
 std::optional<Currency> PercentualDoValor(Currency parte, Currency todo);
+// The fee taken from inside a gross amount when only the net is known (the
+// net is what is left after taxa %): liquido × taxa ÷ (100 − taxa), product
+// first, kept at four places so that a sum of them is rounded once. No value
+// at 100 % or above, where the gross does not exist.
+std::optional<Currency> TaxaPorDentro(Currency liquido, Currency taxa);
 
 // A rent's bonus (the discount granted on it) and the agency's fee on what
 // the tenant pays: bonus = aluguel × desconto / 100, fee = (aluguel − bonus)

@@ -1,5 +1,7 @@
 #include "shell/configuracoes/TabelaConfiguracoes.h"
 
+#include "collection/BancosCobranca.h"
+
 #include <QHash>
 
 namespace TabelaConfiguracoes {
@@ -14,9 +16,7 @@ constexpr Tipo C = Tipo::Caixa;
 constexpr Tipo I = Tipo::Imagem;
 
 constexpr const char *Fone = "(99)9999-9999;0_;";
-constexpr const char *Bancos = "001 - Banco do Brasil|033 - Santander Banespa|041 - Banrisul|085 - AILOS|104 - Caixa Economica|"
-                               "237 - Bradesco|275 - Real|341 - Itau|399 - HSBC|409 - Unibanco|748 - Sicredi|756 - Sicoob|"
-                               "000 - Pixapay Boleto|000 - Pixapay Pix Cobranca";
+constexpr const char *Bancos = BancosCobranca;
 constexpr const char *Salvar = "S=&Sempre|P=&Perguntar se Deseja Salvar|N=&Nunca";
 constexpr const char *Modelo = "P=&Pré definido|W=Definido via &Word|G=Definido via &Gerador de Relatórios";
 constexpr const char *Site = "Central de Integração/Site";

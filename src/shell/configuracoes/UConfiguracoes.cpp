@@ -25,6 +25,7 @@
 #include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "shell/RotinasPrincipal.h"
+#include "collection/BancosCobranca.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/TabelaConfiguracoes.h"
 #include "shell/configuracoes/UtilitariosConfiguracao.h"
@@ -1411,6 +1412,10 @@ void TFrmConfiguracoes::BtnExcluirClick()
         != Dialogos::Sim)
         return;
     ds::ClientDataSet &contas = m_dm.cds_configuracoes_cobranca;
+    if (const auto emUso = ContaCobrancaEmUso(m_dm.SQLConnect(), contas.field(QStringLiteral("CC_CODIGO")).asInteger())) {
+        Dialogos::MessageBox(*emUso, QStringLiteral("Configurações (Excluir)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+        return;
+    }
     contas.deleteRecord();
     if (contas.applyUpdates(0) > 0)
         contas.cancelUpdates();
@@ -1857,7 +1862,5 @@ void TFrmConfiguracoes::sbTrocaBancoLocacoesClick()
 
 void TFrmConfiguracoes::trocaBancoLocacao(const QString &ContaPadrao, int ContaSecundaria)
 {
-    if (!sim(QStringLiteral("Esse processo é irreversível, deseja continuar?"), QStringLiteral("Alteração banco das locações")))
-        return;
-    UtilitariosConfiguracao::TrocarBancoLocacoes(m_dm.SQLConnect(), ContaPadrao, ContaSecundaria);
+    TrocarBancoLocacoes(m_dm.SQLConnect(), ContaPadrao, ContaSecundaria);
 }

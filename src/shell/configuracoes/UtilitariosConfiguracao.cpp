@@ -193,12 +193,4 @@ void GerarUsuariosSite(const QSqlDatabase &db, const std::function<void(int, int
     }
 }
 
-void TrocarBancoLocacoes(const QSqlDatabase &db, const QString &contaPadrao, int contaSecundaria)
-{
-    executar(db,
-             QStringLiteral("UPDATE LOCACOES SET LO_CONTAPADRAO = :LO_CONTAPADRAO, LO_CONTASECUNDARIA_CODIGO = :LO_CONTASECUNDARIA_CODIGO "
-                            "WHERE LO_TIPOCOBRANCA = 'B'"),
-             {{QStringLiteral("LO_CONTAPADRAO"), contaPadrao}, {QStringLiteral("LO_CONTASECUNDARIA_CODIGO"), contaSecundaria}});
-}
-
 } // namespace UtilitariosConfiguracao

@@ -49,7 +49,4 @@ QString UsuarioSite(const QString &nome, int codigo);
 void GerarUsuariosSite(const QSqlDatabase &db, const std::function<void(int posicao, int total)> &progresso,
                        const std::function<void(const QString &usuario)> &falha);
 
-// Contracts collected through a bank (LO_TIPOCOBRANCA "B") move to the account.
-void TrocarBancoLocacoes(const QSqlDatabase &db, const QString &contaPadrao, int contaSecundaria);
-
 } // namespace UtilitariosConfiguracao

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "common/forms/LancamentoFinanceiro.h"
+
+#include <QSqlDatabase>
+
+// One line of the posting dialog into its book, through the ledger, in one
+// transaction of its own: posted only once committed. The request's type
+// gives the line's direction by its first letter; a cash line carries the
+// cost centre and no agency, a bank line its account (0 is refused, asking
+// for one: the caller has already put the default account there).
+ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido);

@@ -1,0 +1,25 @@
+#include "finance/books/JanelasLivros.h"
+
+#include "common/data/UDM.h"
+#include "common/forms/LancamentoFinanceiro.h"
+#include "common/forms/RegistroJanelas.h"
+#include "finance/books/UConsultaSaldos.h"
+#include "finance/books/ULancaCaixaouCC.h"
+
+void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrm_ConsultaSaldoCaixa"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_ConsultaSaldoCaixa(dono, dm->SQLConnect()) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ConsultaSaldoContaCorrente"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_ConsultaSaldoContaCorrente(dono, dm->SQLConnect()) : nullptr;
+    });
+    LancamentoFinanceiro::Registrar([modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
+        TDM *dm = modulo();
+        if (!dm)
+            return ResultadoLancamento{};
+        return TFrm_LancaCaixaouCC::Executar(dono, dm->SQLConnect(), pedido, mostrar);
+    });
+}

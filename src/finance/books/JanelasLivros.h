@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class RegistroJanelas;
+class TDM;
+
+// The books' windows opened from the main window (the balance look-ups) and
+// the posting dialog the entry registries and settlements reach through
+// LancamentoFinanceiro, on the data module `modulo` gives (none: nothing opens).
+void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *()> &modulo);

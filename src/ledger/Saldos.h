@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ledger/Livro.h"
+#include "platform/core/Currency.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+
+#include <optional>
+
+// The one balance rule of the books: no balance is stored, every balance is
+// entries minus exits of the lines before a date.
+namespace Razao {
+
+// Which lines count. The same conditions narrow all four sums alike.
+struct FiltroSaldos
+{
+    // The agency of a line: the cash line's own, the bank line's account's.
+    enum class Agencia { Todas, Sem, Uma };
+
+    std::optional<int> conta;  // bank book: one account; none counts every line, those without account too
+    Agencia agencia = Agencia::Todas;
+    int codigoAgencia = 0;            // with Agencia::Uma
+    std::optional<int> centroDeCustos;  // cash book
+};
+
+struct Saldos
+{
+    Currency entradasAnteriores;  // type E before the start
+    Currency saidasAnteriores;    // type S before the start
+    Currency entradasPeriodo;     // type E from the start to the end, both included
+    Currency saidasPeriodo;       // type S in the period
+
+    // "Saldo Inicial" and "Saldo Final".
+    Currency saldoInicial() const { return entradasAnteriores - saidasAnteriores; }
+    Currency saldoFinal() const { return (entradasAnteriores + entradasPeriodo) - (saidasPeriodo + saidasAnteriores); }
+};
+
+// The four sums of `livro` for the period [inicio, fim], read in one pass;
+// an empty sum is 0. A start after the end leaves the period empty.
+Saldos LerSaldos(const QSqlDatabase &db, Livro livro, const QDate &inicio, const QDate &fim, const FiltroSaldos &filtro = {});
+
+} // namespace Razao
