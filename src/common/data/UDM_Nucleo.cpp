@@ -279,12 +279,24 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
     return desfazer;
 }
 
+std::optional<Currency> TDM::ConferirValorDigitado(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    const auto valor = Currency::parseBr(texto);
+    if (!valor) {
+        Dialogos::MessageDlg(QStringLiteral("O valor \"%1\" não é válido.").arg(texto), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        throw ds::ValorRecusado();
+    }
+    return valor;
+}
+
 void TDM::ValorDigitado(ds::Field &campo, const QString &texto)
 {
-    // Thousands points dropped, "," the decimal separator; anything else
-    // leaves the field as it was.
-    if (const auto valor = Currency::parseBr(texto))
+    if (const auto valor = ConferirValorDigitado(texto))
         campo.setValue(QVariant::fromValue(*valor));
+    else
+        campo.clear();
 }
 
 // A null or unreadable value reads as zero, so it shows as "0,00".
