@@ -213,6 +213,11 @@ void TDM::AplicarAlteracoes(Cadeia &c)
             throw;
         }
         if (erros == 0) {
+            // What another workstation saved in other columns shows at once,
+            // and the next save compares against what the table holds.
+            if (c.m_aplicada && *c.m_aplicada != ds::UpdateKind::Delete
+                && c.dsp().updateMode() == ds::Provider::UpdateMode::WhereChanged)
+                c.refreshRecord();
             depoisDeAplicar(c);
             return;
         }
@@ -264,6 +269,10 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
         && c.regras.chave->antesDeGravar) {
         c.m_repetirChave = true;
         return ds::ReconcileAction::Skip;
+    }
+    if (texto == ds::Provider::MensagemRegistroAlterado) {
+        Dialogos::ShowMessage(texto);
+        return desfazer;
     }
     if (e.erro.codigo() == -530) {
         Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.") + DuasQuebras
