@@ -163,6 +163,7 @@ TEST_F(FiltroReajusteTest, ReviewMarksAllAltersARowAndAppliesAll)
             EXPECT_EQ(a.DBEdtPercentual->text(), percentual);
             a.DBEdtValor->setFocus();
             a.DBEdtValor->setText(QStringLiteral("2.2OO,00"));
+            dialogos.responder(Dialogos::Ok);
             QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
             EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O valor \"2.2OO,00\" não é válido."));
             EXPECT_TRUE(a.isVisible());
