@@ -47,10 +47,14 @@ protected:
     DuasEstacoes()
     {
         for (const char *sql : {
+                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO, CI_CEP) values (1, 'Curitiba', 'PR', '80000000')",
+                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+                 "insert into TIPOIMOVEL (TI_CODIGO, TI_DESCRICAO, TI_TIPO) values (1, 'Apartamento', 'AP')",
                  "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_PROPIETARIO, CL_EXCLUIDO) values (1, 'Dono', 'S', 'N')",
                  "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (5, 'Inquilino', 'S', 'N')",
                  "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_LOCACAO, "
-                 "IM_VALORESPLOCACAO) values (1, 'Rua das Flores, 10', 1, 'S', 'N', 'D', 'S', 1200)",
+                 "IM_VALORESPLOCACAO, IM_BAIRRO, IM_CEP, IM_TIPO, IM_TIPOIMOVEL, IM_ESTADO, IM_DATACADASTRO) values (1, 'Rua das Flores, 10', 1, "
+                 "'S', 'N', 'D', 'S', 1200, 1, '80000000', 'AP', 1, 'D', '2025-01-01')",
                  "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DATALOCACAO, LO_DATAINICIOCONTR, "
                  "LO_DATAFIMCONTR, LO_DATAINICIOLOCACAO, LO_DIAPGTOLOC, LO_DIAPGTOPROP) values (3, 1, 5, 'N', 1500, '2025-01-01', "
                  "'2025-01-01', '2025-12-31', '2025-01-01', 5, 10)",
@@ -142,7 +146,12 @@ protected:
             else
                 f.setValue(mu.valor);
         }
-        cds.post();
+        try {
+            cds.post();
+        } catch (...) {
+            ADD_FAILURE() << "post: " << dialogos.textos().join(u'|').toStdString();
+            throw;
+        }
 
         if (c.gravado) {
             EXPECT_EQ(cds.state(), ds::DataSetState::Browse);
