@@ -317,7 +317,7 @@ void TDM::ligarImoveis()
         definir(d, "STATUS", PalavraDoCodigo(StatusImovel, texto(d, "IM_STATUS")));
     };
     cds_imoveis.setPacketRecords(30);
-    cds_imoveis.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    cds_imoveis.dsp().setUpdateMode(ds::Provider::UpdateMode::WhereChanged);
     CamposDinheiro(cds_imoveis, [] {
         QStringList nomes;
         for (const char *c : CamposValor)

@@ -97,6 +97,9 @@ void FieldBinding::gravar()
     m_modificado = false;
     try {
         escrever(*campo);
+    } catch (const ValorRecusado &) {
+        atualizar();
+        throw;
     } catch (...) {
         m_modificado = true;
         throw;
