@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 // Texts typed into a money edit and what the field holds after leaving it:
-// an amount, nothing (cleared), or a refusal naming the text.
+// an amount, its value as it was (emptied), or a refusal naming the text.
 struct ValorDigitado
 {
     const char *texto;
-    const char *valor;  // "" cleared; nullptr refused
+    const char *valor;  // "" unchanged; nullptr refused
 };
 
 inline constexpr ValorDigitado ValoresDigitados[] = {
@@ -49,7 +49,7 @@ inline void ConferirValoresDigitados(QLineEdit *edit, ds::Field &campo, QWidget 
         EXPECT_TRUE(dialogos.textos().isEmpty()) << caso << ": " << dialogos.textos().join(u'|').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), depois) << caso;
         if (*c.valor == 0)
-            EXPECT_TRUE(campo.isNull()) << caso;
+            EXPECT_EQ(campo.value(), antes) << caso;
         else
             EXPECT_EQ(campo.asCurrency().toBr(), QString::fromLatin1(c.valor)) << caso;
         EXPECT_EQ(edit->text(), campo.displayText()) << caso;

@@ -100,8 +100,8 @@ public:
     // database's own text.
     ds::ReconcileAction ReconciliarErro(Cadeia &cadeia, const ds::UpdateError &erro);
     // Typing and showing values: money typed as "1.234,56" (an empty text
-    // clears it), money shown with the display format ("0,00" when it cannot
-    // be), a blank date mask.
+    // changes nothing), money shown with the display format ("0,00" when it
+    // cannot be), a blank date mask.
     static void ValorDigitado(ds::Field &campo, const QString &texto);
     // An amount typed as "1.234,56", nothing for an empty text; any other text
     // is refused: the user is told which text, and ds::ValorRecusado thrown.

@@ -293,10 +293,10 @@ std::optional<Currency> TDM::ConferirValorDigitado(const QString &texto)
 
 void TDM::ValorDigitado(ds::Field &campo, const QString &texto)
 {
-    if (const auto valor = ConferirValorDigitado(texto))
-        campo.setValue(QVariant::fromValue(*valor));
-    else
-        campo.clear();
+    // An emptied amount keeps the field's value, written again so that the
+    // edit shows it.
+    const auto valor = ConferirValorDigitado(texto);
+    campo.setValue(valor ? QVariant::fromValue(*valor) : campo.value());
 }
 
 // A null or unreadable value reads as zero, so it shows as "0,00".

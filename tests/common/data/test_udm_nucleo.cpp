@@ -360,8 +360,7 @@ TEST_F(PassosComunsTest, MoneyAndDatesAreTypedAndShownTheBrazilianWay)
     }
     EXPECT_EQ(valor.asCurrency(), Currency::fromCents(123456));
     valor.setText(QString());
-    EXPECT_TRUE(valor.isNull()) << "an empty text clears the value";
-    valor.setText(QStringLiteral("1.234,56"));
+    EXPECT_EQ(valor.asCurrency(), Currency::fromCents(123456)) << "an emptied value stays";
 
     ds::Field &data = campo("LU_DATA");
     data.setEditText(QStringLiteral("25/12/2024"));
