@@ -1,5 +1,5 @@
 // The registries of the rent cycle in the program's own main window, sized as
-// on a 1366×768 screen less a 40 px taskbar: each closes as a whole,
+// on a 1366×768 screen less a 40 px taskbar: each fits, closes as a whole,
 // walks its record pages with Tab as they are laid out and shows the row the
 // list highlights.
 #include "BancoIniciado.h"
@@ -91,6 +91,16 @@ protected:
 
     static QMdiSubWindow *moldura(QWidget *tela) { return qobject_cast<QMdiSubWindow *>(tela->parentWidget()); }
 
+    // With VELQ_CAPTURAS naming a folder (a run under Xvfb), the main window as it looks now.
+    void capturar(const QString &nome)
+    {
+        const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
+        if (pasta.isEmpty())
+            return;
+        QApplication::processEvents();
+        p.grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+    }
+
     RelogioTeste relogio{QDate(2024, 6, 15)};
     BancoIniciado banco;
     TDM_2 dm2{banco.dm};
@@ -100,6 +110,13 @@ protected:
     GravadorDialogos dialogos;
     TFrm_Principal p{banco.dm};
 };
+
+// Whether `filho` lies wholly inside `janela`.
+bool Dentro(const QWidget *filho, const QWidget *janela)
+{
+    const QRect r(filho->mapTo(janela, QPoint(0, 0)), filho->size());
+    return janela->rect().contains(r);
+}
 
 QString Nome(const QWidget *w)
 {
@@ -144,6 +161,45 @@ QStringList Recuos(QWidget *pagina, const QList<QWidget *> &ordem)
 }
 
 } // namespace
+
+TEST_F(TelasCiclo, CadaJanelaCabeNaTelaMaximizadaEEmCascata)
+{
+    QList<TFrm_Cad_Pai *> telas;
+    for (const Registro &r : Registros) {
+        SCOPED_TRACE(r.acao);
+        TFrm_Cad_Pai *tela = abrir(r.acao);
+        ASSERT_TRUE(tela);
+        telas << tela;
+        moldura(tela)->showMaximized();
+        QApplication::processEvents();
+        capturar(QString::fromLatin1(r.acao) + QStringLiteral("-maximizada"));
+        // The area the main window leaves at the screen's size (an offscreen screen may be smaller).
+        const QSize area = Tela - (p.size() - p.MdiArea->viewport()->size());
+        EXPECT_LE(moldura(tela)->minimumSizeHint().height(), area.height()) << "nothing cut at the bottom";
+        EXPECT_LE(moldura(tela)->minimumSizeHint().width(), area.width());
+        for (QWidget *w : std::initializer_list<QWidget *>{tela->EdtPesquisa, tela->StsBr0, tela->StsBr1, tela->BtnFechar})
+            EXPECT_TRUE(Dentro(w, tela)) << Nome(w).toStdString();
+        EXPECT_GE(tela->EdtPesquisa->width(), 150) << "room to type a search";
+        const QRect estado(tela->StsBr0->mapTo(tela, QPoint(0, 0)), tela->StsBr0->size());
+        const QRect total(tela->StsBr1->mapTo(tela, QPoint(0, 0)), tela->StsBr1->size());
+        EXPECT_FALSE(estado.intersects(total)) << "the state and the count side by side";
+        EXPECT_LE(tela->StsBr0->fontMetrics().horizontalAdvance(QStringLiteral("Consultando")), tela->StsBr0->contentsRect().width());
+        tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+        QApplication::processEvents();
+        capturar(QString::fromLatin1(r.acao) + QStringLiteral("-cadastro"));
+        tela->PageControl1->setCurrentWidget(tela->TSConsulta);
+        moldura(tela)->showNormal();
+    }
+    p.findChild<QAction *>(QStringLiteral("Cascata"))->trigger();
+    QApplication::processEvents();
+    capturar(QStringLiteral("cascata"));
+    const QRect area = p.MdiArea->viewport()->rect();
+    for (TFrm_Cad_Pai *tela : std::as_const(telas)) {
+        SCOPED_TRACE(tela->objectName().toStdString());
+        EXPECT_TRUE(area.contains(moldura(tela)->geometry())) << "within the area after Cascata";
+        EXPECT_LE(tela->minimumSizeHint().height(), tela->height());
+    }
+}
 
 TEST_F(TelasCiclo, FecharFechaAJanelaFilhaEAProximaFicaAtiva)
 {

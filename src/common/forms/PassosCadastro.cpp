@@ -7,6 +7,8 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QLineEdit>
 
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
@@ -65,4 +67,19 @@ void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave)
 {
     if (tela.controle().emBranco() && cadeia.state() == ds::DataSetState::Browse && !cadeia.isEmpty())
         tela.AplicarFiltroQuery(cadeia.dst(), chave, cadeia.field(chave).asString());
+}
+
+QWidget *CorpoRolavel(QWidget *pagina, const char *nome)
+{
+    auto *rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(QString::fromLatin1(nome));
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *corpo = new QWidget;
+    rolagem->setWidget(corpo);
+    auto *externo = new QVBoxLayout(pagina);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    return corpo;
 }

@@ -19,3 +19,6 @@ void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sq
 void IncluirComChaveNova(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);
 // Blank mode after a save: the list shows the saved record alone.
 void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);
+// A record page taller than a small screen scrolls: the page's scrolling
+// frame (never in the Tab order) and the body the record is laid out on.
+QWidget *CorpoRolavel(QWidget *pagina, const char *nome);
