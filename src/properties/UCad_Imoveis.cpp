@@ -2770,7 +2770,7 @@ void TFrm_Cad_Imoveis::Pesquisar(const QString &texto)
         controle().filtroMudou();
     } catch (const std::exception &erro) {
         q.setSql(SQLImoveisUsuario);
-        if (ConexaoPerdida(erro))
+        if (EntregarConexaoPerdida(erro))
             return;
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
                              Dialogos::BotaoOk);

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
-                           bool calarConexaoPerdida)
+                           bool conexaoPerdidaAoTratador)
 {
     ControleCadastro &c = tela.controle();
     cadeia.close();
@@ -27,7 +27,7 @@ void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sq
         c.lblFiltro = pesquisa.descricao;
         c.filtroAtivo = true;
     } catch (const std::exception &erro) {
-        if (calarConexaoPerdida && ConexaoPerdida(erro)) {
+        if (conexaoPerdidaAoTratador && EntregarConexaoPerdida(erro)) {
             cadeia.close();
             query.close();
             query.setSql(sqlPesquisa);
