@@ -89,7 +89,8 @@ bool Provider::entraNaCondicao(const Field &f, const Delta &delta) const
     case UpdateMode::WhereChanged:
         if (flags.testFlag(ProviderFlag::InKey))
             return true;
-        return delta.kind == UpdateKind::Modify && flags.testFlag(ProviderFlag::InUpdate) && entraNaComparacao(f)
+        return delta.kind == UpdateKind::Modify && flags.testFlag(ProviderFlag::InUpdate) && flags.testFlag(ProviderFlag::InWhere)
+               && entraNaComparacao(f)
                && !valoresIguais(f.type(), delta.antigos.at(f.index()), delta.novos.at(f.index()));
     }
     return false;
