@@ -2,6 +2,7 @@
 
 #include "common/library/ArquivosIni.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Senhas.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
@@ -83,7 +84,7 @@ ConfiguracaoCep ConfiguracaoCep::Ler()
     c.caminho = LerIniSistema(Secao, QStringLiteral("Caminho"), Instalacao::PastaExecutavel() + QStringLiteral("/CEP.FDB"));
     c.servidor = LerIniSistema(Secao, QStringLiteral("Servidor"));
     c.usuario = LerIniSistema(Secao, QStringLiteral("Usuario"), QStringLiteral("SYSDBA"));
-    c.senha = LerIniSistema(Secao, QStringLiteral("Senha"), QStringLiteral("quillbrek"));
+    c.senha = LerIniSistema(Secao, QStringLiteral("Senha"), SenhaServidorPadrao);
     c.enderecoPorCep = LerIniSistema(Secao, QStringLiteral("RepublicaVirtual"));
     c.enderecoPorEndereco = LerIniSistema(Secao, QStringLiteral("ViaCEP"));
     return c;

@@ -64,7 +64,7 @@ bool TFrm_Cad_LancPrg::imovel() const
 
 void TFrm_Cad_LancPrg::montarCadastro()
 {
-    QWidget *t = TSCadastro;
+    QWidget *t = CorpoRolavel(TSCadastro, "RolagemCadastro");
     const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     const auto opcoes = [&](const char *nome, const char *titulo, const QStringList &textos, const char *campo, const QStringList &valores) {
         auto *caixa = Nomeado(new QGroupBox(QString::fromUtf8(titulo), t), nome);

@@ -95,7 +95,7 @@ bool TFrm_Cad_LancPro::imovel() const
 
 void TFrm_Cad_LancPro::montarCadastro()
 {
-    QWidget *t = TSCadastro;
+    QWidget *t = CorpoRolavel(TSCadastro, "RolagemCadastro");
     const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LP_CODIGO"));

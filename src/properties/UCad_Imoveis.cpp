@@ -1,4 +1,6 @@
 #include "properties/UCad_Imoveis.h"
+
+#include "common/forms/PassosCadastro.h"
 #include "properties/MapaImovel.h"
 #include "properties/UAlteraProprietarioImovel.h"
 #include "properties/UImoveisAltProprietario.h"
@@ -432,7 +434,6 @@ void TFrm_Cad_Imoveis::montarBarra()
         AtualizarBotoes();
     });
 
-    auto *rodape = EdtPesquisa->parentWidget()->layout();
     BtnMarcados = BotaoImovel(EdtPesquisa->parentWidget(), "BtnMarcados", QStringLiteral("Seleção"),
                         QStringLiteral("Abre a tela de seleção de registros"));
     BtnFiltrarEspecial = BotaoImovel(EdtPesquisa->parentWidget(), "BtnFiltrarEspecial", QStringLiteral("Fi&ltrar"));
@@ -471,9 +472,18 @@ void TFrm_Cad_Imoveis::montarBarra()
         protegido([&] { Exportaremailsparamaladireta1Click(); });
     });
     BtnDocumentos = BotaoImovel(EdtPesquisa->parentWidget(), "BtnDocumentos", QStringLiteral("&Documentos"));
+    // The property's own buttons take a row of their own above the search
+    // line, which keeps its room (the window fits a 1366-pixel screen).
+    auto *pnBotoesImovel = new QWidget(this);
+    pnBotoesImovel->setObjectName(QStringLiteral("pnBotoesImovel"));
+    auto *botoes = new QHBoxLayout(pnBotoesImovel);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    botoes->addStretch();
     for (QPushButton *b : {BtnMarcados, BtnFiltrarEspecial, BtnGrupos, BtnMapas, BtnDocumentos, BtnRelacao, BtnReajustes, BtnRecebimentos,
                            BtnPagamentos, SpeedButton10, btnFuncoes})
-        rodape->addWidget(b);
+        botoes->addWidget(b);
+    auto *geral = static_cast<QBoxLayout *>(layout());
+    geral->insertWidget(geral->indexOf(EdtPesquisa->parentWidget()), pnBotoesImovel);
     BtnRelatorio->show();
     connect(BtnRelatorio, &QPushButton::clicked, this, [this] { protegido([this] { BtnRelatorioClick(); }); });
     connect(BtnDocumentos, &QPushButton::clicked, this, [this] { protegido([this] { BtnDocumentosClick(); }); });
@@ -481,7 +491,7 @@ void TFrm_Cad_Imoveis::montarBarra()
 
 void TFrm_Cad_Imoveis::montarCadastro()
 {
-    auto *geral = new QVBoxLayout(TSCadastro);
+    auto *geral = new QVBoxLayout(CorpoRolavel(TSCadastro, "ScrCadastro"));
     auto *topo = new QHBoxLayout;
     LblCodigo = new QLabel(QStringLiteral("Código"), TSCadastro);
     DBTCodigo = new QLabel(TSCadastro);
@@ -2770,7 +2780,7 @@ void TFrm_Cad_Imoveis::Pesquisar(const QString &texto)
         controle().filtroMudou();
     } catch (const std::exception &erro) {
         q.setSql(SQLImoveisUsuario);
-        if (ConexaoPerdida(erro))
+        if (EntregarConexaoPerdida(erro))
             return;
         Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
                              Dialogos::BotaoOk);

@@ -321,7 +321,7 @@ void AcoesPrincipal::executarComando(Comando comando)
         AreaTrabalho::Abrir(PaginaProduto());
         break;
     case Comando::Cascata:
-        m_area->cascadeSubWindows();
+        JanelasMdi::Cascata(m_area);
         break;
     case Comando::LadoALadoHorizontal:
         JanelasMdi::LadoALadoHorizontal(m_area);

@@ -90,6 +90,18 @@ void LadoALadoVertical(QMdiArea *area)
     emFaixas(area, false);
 }
 
+void Cascata(QMdiArea *area)
+{
+    area->cascadeSubWindows();
+    const QRect util = area->viewport()->rect();
+    for (QMdiSubWindow *sub : abertas(area)) {
+        QRect g(sub->pos(), sub->size().boundedTo(util.size()));
+        g.moveRight(qMin(g.right(), util.right()));
+        g.moveBottom(qMin(g.bottom(), util.bottom()));
+        sub->setGeometry(g);
+    }
+}
+
 void MinimizarTodas(QMdiArea *area)
 {
     for (QMdiSubWindow *sub : area->subWindowList())

@@ -26,6 +26,9 @@ QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<Q
 // side by side, full height (vertical); minimized ones are left alone.
 void LadoALadoHorizontal(QMdiArea *area);
 void LadoALadoVertical(QMdiArea *area);
+// Qt's cascade, each window then kept inside the area: no larger than it and
+// moved back in where it would run off.
+void Cascata(QMdiArea *area);
 void MinimizarTodas(QMdiArea *area);
 // Lines the minimized windows up along the bottom of the area.
 void AlinharIcones(QMdiArea *area);

@@ -9,6 +9,7 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
+#include "ValoresDigitados.h"
 #include "ReceptorUrl.h"
 #include "Reativacao.h"
 #include "RelogioTeste.h"
@@ -1529,4 +1530,33 @@ TEST_F(CadastroLocacoes, ActivationListsTheReceiptsAgain)
         EXPECT_EQ(recibos.recordCount(), 2);
         EXPECT_EQ(recibos.field(QStringLiteral("RL_CODIGO")).asInteger(), 2) << "newest first";
     });
+}
+
+TEST_F(CadastroLocacoes, AMistypedAmountIsRefusedAndNeverSaved)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        ASSERT_EQ(t.PageControl2->currentWidget(), t.TSGeral);
+        ds::ClientDataSet &d = t.controle().dados();
+        ConferirValoresDigitados(t.EdtValor, d.field(QStringLiteral("LO_VALOR")), t.EdtTaxa, dialogos);
+        digitar(t.EdtValor, QStringLiteral("900,00"), t.EdtTaxa);
+        ConferirValoresDigitados(t.EdtTaxaValor, d.field(QStringLiteral("LO_TAXAADMVALOR")), t.EdtValor, dialogos);
+
+        // Saved while a mistyped rent is still in the edit: nothing is written.
+        digitar(t.EdtValor, QStringLiteral("1.550,00"), t.EdtTaxa);
+        t.EdtValor->setFocus();
+        t.EdtValor->selectAll();
+        QTest::keyClicks(t.EdtValor, QStringLiteral("1.6OO,00"));
+        dialogos.limpar();
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor \"1.6OO,00\" não é válido.")});
+        EXPECT_EQ(d.state(), DataSetState::Edit);
+        EXPECT_EQ(t.EdtValor->text(), "1.550,00");
+        EXPECT_EQ(ler(QStringLiteral("select cast(LO_VALOR as varchar(20)) from LOCACOES where LO_CODIGO = 12")), "900.00");
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select cast(LO_VALOR as varchar(20)) from LOCACOES where LO_CODIGO = 12")), "1550.00");
 }

@@ -154,7 +154,7 @@ TEST_F(CadeiaTest, ARowChangedElsewhereIsRefusedByOldValuesButFoundByKey)
         return ReconcileAction::Cancel;
     };
     EXPECT_EQ(cds.applyUpdates(0), 1);
-    EXPECT_EQ(erros, QStringList{"Record not found or changed by another user"});
+    EXPECT_EQ(erros, QStringList{Provider::MensagemRegistroAlterado});
     EXPECT_EQ(cds.changeCount(), 0) << "Cancel drops the change";
     EXPECT_EQ(cds.field(QStringLiteral("CL_LIMITE")).asCurrency(), Currency::fromCents(150025)) << "and restores the row";
 
@@ -373,7 +373,7 @@ TEST_F(CadeiaTest, AStatementTouchingTwoRowsIsRefused)
         return ReconcileAction::Skip;
     };
     EXPECT_EQ(avulsos.applyUpdates(0), 1);
-    EXPECT_EQ(erros, QStringList{"Record not found or changed by another user"});
+    EXPECT_EQ(erros, QStringList{Provider::MensagemRegistroAlterado});
     EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from AVULSOS")).toInt(), 2) << "both rows are still there";
     EXPECT_EQ(avulsos.changeCount(), 1) << "Skip keeps the change pending";
 }

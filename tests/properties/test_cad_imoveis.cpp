@@ -3,6 +3,7 @@
 #include "TelaImoveisTeste.h"
 #include "EsperaModal.h"
 #include "RelogioTeste.h"
+#include "ValoresDigitados.h"
 #include "GravadorDialogos.h"
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/Selecao.h"
@@ -1179,4 +1180,34 @@ TEST_F(CadastroImoveis, FecharDesistindoDoImovelDescartaSuasCaracteristicas)
         EXPECT_EQ(m.dm.cds_dadaptos.state(), DataSetState::Browse);
         EXPECT_EQ(m.dm.cds_DadCasas.state(), DataSetState::Browse);
     }
+}
+
+TEST_F(CadastroImoveis, UmValorMalDigitadoEhRecusadoENuncaGravado)
+{
+    imovel(1, QStringLiteral("AP"), QStringLiteral(", IM_VALORESPLOCACAO"), QStringLiteral(", 1500"));
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    usar([&](TFrm_Cad_Imoveis &t) {
+        ds::DataSet &d = *t.DtSrc->dataSet();
+        t.PageControl1->setCurrentWidget(t.TSCadastro);
+        t.pageControl2->setCurrentWidget(t.TSValores);
+        auto *locacao = t.findChild<QLineEdit *>(QStringLiteral("EdtValorLocacao"));
+        auto *avaliacao = t.findChild<QLineEdit *>(QStringLiteral("EdtValorAvaliacao"));
+        auto *condominio = t.findChild<QLineEdit *>(QStringLiteral("EdtValorCondominio"));
+        ConferirValoresDigitados(locacao, d.field(QStringLiteral("IM_VALORESPLOCACAO")), condominio, dialogos);
+        ConferirValoresDigitados(avaliacao, d.field(QStringLiteral("IM_VALORAVALIACAOVENDA")), condominio, dialogos);
+
+        digitar(locacao, QStringLiteral("1.600,00"));
+        condominio->setFocus();
+        digitar(locacao, QStringLiteral("abc"));
+        dialogos.limpar();
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("O valor \"abc\" não é válido.")});
+        EXPECT_EQ(locacao->text(), "1.600,00");
+        EXPECT_EQ(ler(QStringLiteral("select cast(IM_VALORESPLOCACAO as varchar(20)) from IMOVEIS")).toString(), "1500.00");
+        dialogos.responder(Dialogos::Ok, QStringLiteral("Reajuste"));  // the reason of the changed rent
+        QTest::keyClick(&t, Qt::Key_F5);
+        EXPECT_EQ(d.state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    });
+    EXPECT_EQ(ler(QStringLiteral("select cast(IM_VALORESPLOCACAO as varchar(20)) from IMOVEIS")).toString(), "1600.00");
 }

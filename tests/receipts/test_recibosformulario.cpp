@@ -691,7 +691,7 @@ TEST(RecibosLocacoes, TheRemarkIsWrittenThroughTheChequesPanel)
     EXPECT_FALSE(t.form.PnlCheques->isVisible());
 }
 
-TEST(RecibosLocacoes, TypedAmountsDropThousandsPointsAndTextThatIsNoNumberChangesNothing)
+TEST(RecibosLocacoes, TypedAmountsDropThousandsPointsAndTextThatIsNoNumberIsRefused)
 {
     Formulario t;
     t.carregar("PROPRIETARIO", {{1, 10, "03/24", {{"A", "Aluguel", "1000,00"}, {"L", "Taxa", "-100,00"}}}});
@@ -704,9 +704,11 @@ TEST(RecibosLocacoes, TypedAmountsDropThousandsPointsAndTextThatIsNoNumberChange
     EXPECT_EQ(t.item("DRL_VALORPAGO").asCurrency(), Reais("2345,67"));
     EXPECT_EQ(t.recibo("RL_VALORPAGO").asCurrency(), Reais("2245,67"));
     itens.edit();
-    t.item("DRL_VALORPAGO").setText("doze");
+    t.dialogos.responder(Dialogos::Ok);
+    EXPECT_THROW(t.item("DRL_VALORPAGO").setText("doze"), ds::ValorRecusado);
+    EXPECT_EQ(t.dialogos.ultimo().texto, "O valor \"doze\" não é válido.");
     itens.post();
-    EXPECT_EQ(t.item("DRL_VALORPAGO").asCurrency(), Reais("2345,67")) << "no number leaves the value";
+    EXPECT_EQ(t.item("DRL_VALORPAGO").asCurrency(), Reais("2345,67")) << "a refused text leaves the value";
 }
 
 TEST(RecibosLocacoes, CommandsOfOtherWindowsWaitForTheirRegistrationAndReadTheCalculatedFields)

@@ -6,6 +6,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "shell/TabelaDireitos.h"
 #include "shell/UAreasdeAcesso.h"
+#include "platform/data/Provider.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -198,7 +199,7 @@ TEST_F(AreasdeAcesso, RefusedSaveKeepsTheWindowAndWhatWasChosen)
     dialogos.aceitarTodos();
     QTest::mouseClick(janela->BtnOK, Qt::LeftButton);
     ASSERT_EQ(dialogos.pedidos().size(), 1) << dialogos.textos().join(u'|').toStdString();
-    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Desculpe, não foi possível realizar esta Operação.")));
+    EXPECT_EQ(dialogos.ultimo().texto, ds::Provider::MensagemRegistroAlterado);
     EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(banco.dm.cds_usuarios.state(), ds::DataSetState::Edit);
     EXPECT_TRUE(opcao(*janela, "US_CADCLIENTES", 2)->isChecked());

@@ -1,8 +1,9 @@
 // The registries of the rent cycle in the program's own main window, sized as
-// on a 1366×768 screen less a 40 px taskbar: each closes as a whole,
+// on a 1366×768 screen less a 40 px taskbar: each fits, closes as a whole,
 // walks its record pages with Tab as they are laid out and shows the row the
 // list highlights.
 #include "BancoIniciado.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMReport.h"
@@ -12,16 +13,21 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldBinding.h"
+#include "receipts/UEstornaQuitacao.h"
+#include "receipts/UFiltroRecibos.h"
 #include "shell/UPrincipal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 
@@ -91,6 +97,17 @@ protected:
 
     static QMdiSubWindow *moldura(QWidget *tela) { return qobject_cast<QMdiSubWindow *>(tela->parentWidget()); }
 
+    // With VELQ_CAPTURAS naming a folder (a run under Xvfb), the main window
+    // (or the dialog `janela`) as it looks now.
+    void capturar(const QString &nome, QWidget *janela = nullptr)
+    {
+        const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
+        if (pasta.isEmpty())
+            return;
+        QApplication::processEvents();
+        (janela ? janela : &p)->grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
+    }
+
     RelogioTeste relogio{QDate(2024, 6, 15)};
     BancoIniciado banco;
     TDM_2 dm2{banco.dm};
@@ -101,9 +118,40 @@ protected:
     TFrm_Principal p{banco.dm};
 };
 
+// Whether `filho` lies wholly inside `janela`.
+bool Dentro(const QWidget *filho, const QWidget *janela)
+{
+    const QRect r(filho->mapTo(janela, QPoint(0, 0)), filho->size());
+    return janela->rect().contains(r);
+}
+
 QString Nome(const QWidget *w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The visible buttons, edits and lists that the window or a panel holding
+// them cuts off (what a scroll area holds scrolls into view, so it counts
+// as inside).
+QStringList Recortados(QWidget *janela)
+{
+    QStringList cortados;
+    for (QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+            continue;
+        QRect r(QPoint(0, 0), w->size());
+        for (QWidget *filho = w; filho != janela; filho = filho->parentWidget()) {
+            QWidget *pai = filho->parentWidget();
+            r.translate(filho->pos());
+            if (auto *rolagem = qobject_cast<QAbstractScrollArea *>(pai->parentWidget()); rolagem && rolagem->viewport() == pai)
+                break;
+            if (!pai->rect().contains(r)) {
+                cortados << Nome(w) + QStringLiteral(" in ") + Nome(pai);
+                break;
+            }
+        }
+    }
+    return cortados;
 }
 
 // The controls Tab reaches from the first one of `pagina`, in order, while
@@ -144,6 +192,81 @@ QStringList Recuos(QWidget *pagina, const QList<QWidget *> &ordem)
 }
 
 } // namespace
+
+TEST_F(TelasCiclo, CadaJanelaCabeNaTelaMaximizadaEEmCascata)
+{
+    QList<TFrm_Cad_Pai *> telas;
+    for (const Registro &r : Registros) {
+        SCOPED_TRACE(r.acao);
+        TFrm_Cad_Pai *tela = abrir(r.acao);
+        ASSERT_TRUE(tela);
+        telas << tela;
+        moldura(tela)->showMaximized();
+        QApplication::processEvents();
+        capturar(QString::fromLatin1(r.acao) + QStringLiteral("-maximizada"));
+        // The area the main window leaves at the screen's size (an offscreen screen may be smaller).
+        const QSize area = Tela - (p.size() - p.MdiArea->viewport()->size());
+        EXPECT_LE(moldura(tela)->minimumSizeHint().height(), area.height()) << "nothing cut at the bottom";
+        EXPECT_LE(moldura(tela)->minimumSizeHint().width(), area.width());
+        for (QWidget *w : std::initializer_list<QWidget *>{tela->EdtPesquisa, tela->StsBr0, tela->StsBr1, tela->BtnFechar})
+            EXPECT_TRUE(Dentro(w, tela)) << Nome(w).toStdString();
+        EXPECT_GE(tela->EdtPesquisa->width(), 150) << "room to type a search";
+        const QRect estado(tela->StsBr0->mapTo(tela, QPoint(0, 0)), tela->StsBr0->size());
+        const QRect total(tela->StsBr1->mapTo(tela, QPoint(0, 0)), tela->StsBr1->size());
+        EXPECT_FALSE(estado.intersects(total)) << "the state and the count side by side";
+        EXPECT_LE(tela->StsBr0->fontMetrics().horizontalAdvance(QStringLiteral("Consultando")), tela->StsBr0->contentsRect().width());
+        tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+        QApplication::processEvents();
+        capturar(QString::fromLatin1(r.acao) + QStringLiteral("-cadastro"));
+        tela->PageControl1->setCurrentWidget(tela->TSConsulta);
+        moldura(tela)->showNormal();
+    }
+    p.findChild<QAction *>(QStringLiteral("Cascata"))->trigger();
+    QApplication::processEvents();
+    capturar(QStringLiteral("cascata"));
+    const QRect area = p.MdiArea->viewport()->rect();
+    for (TFrm_Cad_Pai *tela : std::as_const(telas)) {
+        SCOPED_TRACE(tela->objectName().toStdString());
+        EXPECT_TRUE(area.contains(moldura(tela)->geometry())) << "within the area after Cascata";
+        EXPECT_LE(tela->minimumSizeHint().height(), tela->height());
+    }
+}
+
+// The receipts' windows: the run window and the settlement histories.
+TEST_F(TelasCiclo, AsJanelasDeRecibosCabemNaTela)
+{
+    bool visto = false;
+    EsperaModal<TFrm_FiltroRecibos> filtro([&](TFrm_FiltroRecibos &f) {
+        visto = true;
+        QApplication::processEvents();
+        capturar(QStringLiteral("receber-pagar"), &f);
+        // It fits when its smallest size and its size fit the screen less its frame, nothing cut.
+        const QSize cabe = Tela - (f.frameGeometry().size() - f.size());
+        EXPECT_LE(f.minimumSizeHint().width(), cabe.width());
+        EXPECT_LE(f.minimumSizeHint().height(), cabe.height());
+        EXPECT_LE(f.width(), cabe.width());
+        EXPECT_LE(f.height(), cabe.height());
+        EXPECT_EQ(Recortados(&f), QStringList{});
+        f.reject();
+    });
+    p.findChild<QAction *>(QStringLiteral("Op_Recibo"))->trigger();
+    EXPECT_TRUE(visto);
+    for (const char *acao : {"EstornaQuitacaoLocatario", "EstornaQuitacaoProprietario"}) {
+        SCOPED_TRACE(acao);
+        p.findChild<QAction *>(QString::fromLatin1(acao))->trigger();
+        QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+        ASSERT_TRUE(sub && qobject_cast<TFrm_EstornaQuitacao *>(sub->widget()));
+        sub->showMaximized();
+        QApplication::processEvents();
+        capturar(QString::fromLatin1(acao));
+        const QSize area = Tela - (p.size() - p.MdiArea->viewport()->size());
+        EXPECT_LE(sub->minimumSizeHint().height(), area.height());
+        EXPECT_LE(sub->minimumSizeHint().width(), area.width());
+        EXPECT_EQ(Recortados(sub->widget()), QStringList{});
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(TelasCiclo, FecharFechaAJanelaFilhaEAProximaFicaAtiva)
 {

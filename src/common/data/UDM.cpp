@@ -4,6 +4,7 @@
 #include "common/data/AtualizacaoBanco.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/library/Instalacao.h"
+#include "common/library/Senhas.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
@@ -212,7 +213,7 @@ void TDM::escreverIniPadrao()
         {QStringLiteral("DriverName"), QStringLiteral("Interbase")},
         {QStringLiteral("HostName"), QStringLiteral("localhost")},
         {QStringLiteral("UserName"), QStringLiteral("SYSDBA")},
-        {QStringLiteral("Password"), QStringLiteral("quillbrek")},
+        {QStringLiteral("Password"), SenhaServidorPadrao},
     };
     for (const auto &[chave, valor] : instalacao)
         gravarIni(Instalacao_, chave, valor);
@@ -275,8 +276,7 @@ bool TDM::tentarConexao(const QString &servidor, const QString &banco)
     dados.porta = e.porta;
     dados.banco = CaminhoBanco;
     dados.usuario = lerInstalacao(QStringLiteral("UserName"), QStringLiteral("SYSDBA"));
-    // The server's default administrator password, as a new INI holds it.
-    dados.senha = lerInstalacao(QStringLiteral("Password"), QStringLiteral("quillbrek"));
+    dados.senha = lerInstalacao(QStringLiteral("Password"), SenhaServidorPadrao);
     m_nomeConexao = lerInstalacao(QStringLiteral("ConnectionName"), QStringLiteral("VELQUORA"));
     try {
         Conexao::Abrir(m_nomeConexao, dados);

@@ -99,9 +99,13 @@ public:
     // a missing value raises the column's message, anything else shows the
     // database's own text.
     ds::ReconcileAction ReconciliarErro(Cadeia &cadeia, const ds::UpdateError &erro);
-    // Typing and showing values: money typed as "1.234,56", money shown with
-    // the display format ("0,00" when it cannot be), a blank date mask.
+    // Typing and showing values: money typed as "1.234,56" (an empty text
+    // changes nothing), money shown with the display format ("0,00" when it
+    // cannot be), a blank date mask.
     static void ValorDigitado(ds::Field &campo, const QString &texto);
+    // An amount typed as "1.234,56", nothing for an empty text; any other text
+    // is refused: the user is told which text, and ds::ValorRecusado thrown.
+    static std::optional<Currency> ConferirValorDigitado(const QString &texto);
     static QString ValorExibido(ds::Field &campo, bool exibicao);
     static void DataDigitada(ds::Field &campo, const QString &texto);
     // The city of the district in `campoBairro`: its code goes to each of

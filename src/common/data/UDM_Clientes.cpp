@@ -423,7 +423,7 @@ void DeclararCamposCliente(Cadeia &c)
 {
     c.declarar(CamposCliente);
     c.setColumnLabels(RotulosCliente);
-    c.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    c.dsp().setUpdateMode(ds::Provider::UpdateMode::WhereChanged);
     for (const char *data : {"CL_NASCIMENTO", "CL_RGEMISSAO", "CL_NASCCONJ", "CL_RGEMISSAOCONJ"})
         c.field(QString::fromLatin1(data)).onSetText = TDM::DataDigitada;
     for (const char *valor : {"CL_TAXAADM", "CL_TAXACONTRATO", "CL_COMISSAOVENDA", "CL_COMISSAOLOCACAO", "CL_RENDA", "CL_RENDACONJ", "CL_TAXA13"})

@@ -317,7 +317,14 @@ void TDM::ligarImoveis()
         definir(d, "STATUS", PalavraDoCodigo(StatusImovel, texto(d, "IM_STATUS")));
     };
     cds_imoveis.setPacketRecords(30);
-    cds_imoveis.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    cds_imoveis.dsp().setUpdateMode(ds::Provider::UpdateMode::WhereChanged);
+    // Dates the program stamps itself (a participant's change stamps the
+    // owner's on the row too): no user's typing to protect.
+    cds_imoveis.afterOpen = [](ds::DataSet &d) {
+        for (const char *carimbo : {"IM_DATAATUALIZACAO", "IM_PROPRIETARIOALTDATA", "IM_VALORLOCACAOALTDATA", "IM_VALORVENDAALTDATA"})
+            if (ds::Field *f = d.findField(QString::fromLatin1(carimbo)))
+                f->setProviderFlags(ds::ProviderFlags(ds::ProviderFlag::InUpdate));
+    };
     CamposDinheiro(cds_imoveis, [] {
         QStringList nomes;
         for (const char *c : CamposValor)

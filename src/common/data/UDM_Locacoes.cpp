@@ -160,7 +160,7 @@ void TDM::ligarLocacoes()
         {"LO_CIDADECORRESPONDENCIA", FieldType::Integer, 0, "Cidade Correspondência", 0, "0000"},
     });
     lo.setPacketRecords(30);
-    lo.dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    lo.dsp().setUpdateMode(ds::Provider::UpdateMode::WhereChanged);
     CamposDinheiro(lo, {QStringLiteral("LO_VALOR"), QStringLiteral("LO_DESCONTO"), QStringLiteral("LO_DESCONTOVALOR"),
                         QStringLiteral("LO_TAXAADM"), QStringLiteral("LO_TAXAADMVALOR"), QStringLiteral("LO_CAUCAO")});
     CampoCalculado(lo, "LOC_VALORCOMBONUS", FieldType::Currency, 0, FormatoValor).setDisplayLabel(QStringLiteral("Valor Com Bônus"));

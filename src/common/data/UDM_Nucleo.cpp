@@ -213,6 +213,11 @@ void TDM::AplicarAlteracoes(Cadeia &c)
             throw;
         }
         if (erros == 0) {
+            // What another workstation saved in other columns shows at once,
+            // and the next save compares against what the table holds.
+            if (c.m_aplicada && *c.m_aplicada != ds::UpdateKind::Delete
+                && c.dsp().updateMode() == ds::Provider::UpdateMode::WhereChanged)
+                c.refreshRecord();
             depoisDeAplicar(c);
             return;
         }
@@ -265,6 +270,10 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
         c.m_repetirChave = true;
         return ds::ReconcileAction::Skip;
     }
+    if (texto == ds::Provider::MensagemRegistroAlterado) {
+        Dialogos::ShowMessage(texto);
+        return desfazer;
+    }
     if (e.erro.codigo() == -530) {
         Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.") + DuasQuebras
                               + QStringLiteral("Tabela \"") + tabelaDoErro(texto) + u'"');
@@ -279,12 +288,24 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
     return desfazer;
 }
 
+std::optional<Currency> TDM::ConferirValorDigitado(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    const auto valor = Currency::parseBr(texto);
+    if (!valor) {
+        Dialogos::MessageDlg(QStringLiteral("O valor \"%1\" não é válido.").arg(texto), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        throw ds::ValorRecusado();
+    }
+    return valor;
+}
+
 void TDM::ValorDigitado(ds::Field &campo, const QString &texto)
 {
-    // Thousands points dropped, "," the decimal separator; anything else
-    // leaves the field as it was.
-    if (const auto valor = Currency::parseBr(texto))
-        campo.setValue(QVariant::fromValue(*valor));
+    // An emptied amount keeps the field's value, written again so that the
+    // edit shows it.
+    const auto valor = ConferirValorDigitado(texto);
+    campo.setValue(valor ? QVariant::fromValue(*valor) : campo.value());
 }
 
 // A null or unreadable value reads as zero, so it shows as "0,00".

@@ -4,6 +4,7 @@
 #include "common/library/ArquivosIni.h"
 #include "common/data/FiltroDados.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/library/ConexaoPerdida.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/ClientDataSet.h"
@@ -296,7 +297,7 @@ void ControleCadastro::reportarErroFiltro(const std::exception &erro, const QStr
     fonte().close();
     fonte().setSql(SQLOriginal);
     // A lost connection is told by the application's handler; the list stays closed.
-    if (const auto *banco = dynamic_cast<const ErroBanco *>(&erro); banco && banco->codigo() == -902)
+    if (EntregarConexaoPerdida(erro))
         return;
     Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + separador + QString::fromUtf8(erro.what()),
                          Dialogos::Tipo::Erro, Dialogos::BotaoOk);

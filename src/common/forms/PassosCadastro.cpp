@@ -7,10 +7,12 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QLineEdit>
 
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
-                           bool calarConexaoPerdida)
+                           bool conexaoPerdidaAoTratador)
 {
     ControleCadastro &c = tela.controle();
     cadeia.close();
@@ -25,7 +27,7 @@ void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sq
         c.lblFiltro = pesquisa.descricao;
         c.filtroAtivo = true;
     } catch (const std::exception &erro) {
-        if (calarConexaoPerdida && ConexaoPerdida(erro)) {
+        if (conexaoPerdidaAoTratador && EntregarConexaoPerdida(erro)) {
             cadeia.close();
             query.close();
             query.setSql(sqlPesquisa);
@@ -65,4 +67,19 @@ void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave)
 {
     if (tela.controle().emBranco() && cadeia.state() == ds::DataSetState::Browse && !cadeia.isEmpty())
         tela.AplicarFiltroQuery(cadeia.dst(), chave, cadeia.field(chave).asString());
+}
+
+QWidget *CorpoRolavel(QWidget *pagina, const char *nome)
+{
+    auto *rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(QString::fromLatin1(nome));
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto *corpo = new QWidget;
+    rolagem->setWidget(corpo);
+    auto *externo = new QVBoxLayout(pagina);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    return corpo;
 }

@@ -9,13 +9,16 @@ class TFrm_Cad_Pai;
 
 // Runs a quick search on the chain's source query, rebuilt from
 // `sqlPesquisa`; a failing statement shows its error and brings the whole
-// list back, unless `calarConexaoPerdida` and the connection is gone: the
-// list then stays closed and nothing is said.
+// list back, unless `conexaoPerdidaAoTratador` and the connection is gone:
+// the list then stays closed and the error goes to the application's handler.
 void AplicarPesquisaRapida(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &sqlPesquisa, const PesquisaRapida &pesquisa,
-                           bool calarConexaoPerdida = false);
+                           bool conexaoPerdidaAoTratador = false);
 
 // Blank mode's include: the table's largest key + 1 (1 when empty), the list
 // restricted to it and a new row appended with it.
 void IncluirComChaveNova(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);
 // Blank mode after a save: the list shows the saved record alone.
 void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);
+// A record page taller than a small screen scrolls: the page's scrolling
+// frame (never in the Tab order) and the body the record is laid out on.
+QWidget *CorpoRolavel(QWidget *pagina, const char *nome);

@@ -9,6 +9,11 @@
 // works on the Windows-1252 bytes of the text; its result may hold any byte
 // value (a character outside the code page is scrambled as "?").
 
+// The database server's administrator password until the INI names another
+// (Firebird's login to the program's databases and to the postal-code base):
+// what a new INI is written with and what a missing key reads as.
+inline const QString SenhaServidorPadrao = QStringLiteral("quillbrek");
+
 // The one key every scrambling call of the system uses.
 inline constexpr qint64 ChaveSenhas = 0x5B;
 

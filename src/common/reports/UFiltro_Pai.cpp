@@ -276,7 +276,7 @@ bool TFrm_FiltroPai::avisarErroFiltro(const std::exception &erro, bool sempre)
     SqlQuery *q = m_fonte;
     q->close();
     q->setSql(SQLOriginal);
-    if (!sempre && ConexaoPerdida(erro))
+    if (!sempre && EntregarConexaoPerdida(erro))
         return false;
     Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()),
                          Dialogos::Tipo::Erro, Dialogos::BotaoOk);

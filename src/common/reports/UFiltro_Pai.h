@@ -96,8 +96,9 @@ private:
     void reabrirDados();
     void mostrarPainelFiltro(bool mostrar);
     void limparIntervalo();
-    // False when the error is a lost connection: nothing is shown (unless
-    // `sempre`) and the caller ends at once.
+    // False when the error is a lost connection: it goes to the application's
+    // handler (unless `sempre`, when the filter shows it) and the caller ends
+    // at once.
     bool avisarErroFiltro(const std::exception &erro, bool sempre = false);
     bool aplicarIntervalo(const QString &ini, const QString &fim);
     void FormActivate();

@@ -1,5 +1,6 @@
 #include "contracts/reajustes/UReajusteAlteracao.h"
 
+#include "common/data/UDM.h"
 #include "common/library/DireitosUsuario.h"
 #include "contracts/reajustes/RevisaoReajustes.h"
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +35,9 @@ TFrm_ReajusteAlteracao::TFrm_ReajusteAlteracao(QWidget *dono, RevisaoReajustes &
     DBEdtObs->setMaxLength(250);
     BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
     BtnGravar->setAutoDefault(false);
+    // A click takes no focus: a refused amount is refused by the click
+    // itself, which then saves nothing.
+    BtnGravar->setFocusPolicy(Qt::TabFocus);
     BtnCancelar->setAutoDefault(false);
 
     ds::DataSet &d = m_revisao.CdsRecLocTemp;
@@ -103,30 +108,47 @@ void TFrm_ReajusteAlteracao::editar()
         m_revisao.CdsRecLocTemp.edit();
 }
 
-void TFrm_ReajusteAlteracao::DBEdtPercentualExit()
+bool TFrm_ReajusteAlteracao::aplicarDigitado(QLineEdit *edit, const char *campo, void (RevisaoReajustes::*alterar)(Currency))
 {
-    const auto percentual = Currency::parseBr(DBEdtPercentual->text());
-    if (!percentual || *percentual == Campo(m_revisao.CdsRecLocTemp, "RJ_PERCENTUALREAJ").asCurrency())
-        return;
-    editar();
-    m_revisao.AlterarPercentual(*percentual);
-    mostrarValores();
+    if (m_conferindo)
+        return false;
+    m_conferindo = true;
+    const auto fim = qScopeGuard([this] { m_conferindo = false; });
+    std::optional<Currency> digitado;
+    try {
+        digitado = TDM::ConferirValorDigitado(edit->text());
+    } catch (const ds::ValorRecusado &) {
+        mostrarValores();
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    if (!digitado) {
+        mostrarValores();
+        return true;
+    }
+    if (*digitado != Campo(m_revisao.CdsRecLocTemp, campo).asCurrency()) {
+        editar();
+        (m_revisao.*alterar)(*digitado);
+        mostrarValores();
+    }
+    return true;
 }
 
-void TFrm_ReajusteAlteracao::DBEdtValorExit()
+bool TFrm_ReajusteAlteracao::DBEdtPercentualExit()
 {
-    const auto valor = Currency::parseBr(DBEdtValor->text());
-    if (!valor || *valor == Campo(m_revisao.CdsRecLocTemp, "RJ_VALORREAJUSTADO").asCurrency())
-        return;
-    editar();
-    m_revisao.AlterarValor(*valor);
-    mostrarValores();
+    return aplicarDigitado(DBEdtPercentual, "RJ_PERCENTUALREAJ", &RevisaoReajustes::AlterarPercentual);
+}
+
+bool TFrm_ReajusteAlteracao::DBEdtValorExit()
+{
+    return aplicarDigitado(DBEdtValor, "RJ_VALORREAJUSTADO", &RevisaoReajustes::AlterarValor);
 }
 
 void TFrm_ReajusteAlteracao::BtnGravarClick()
 {
-    DBEdtPercentualExit();
-    DBEdtValorExit();
+    if (!DBEdtPercentualExit() || !DBEdtValorExit())
+        return;
     if (m_revisao.CdsRecLocTemp.state() != ds::DataSetState::Browse)
         m_revisao.CdsRecLocTemp.post();
     accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Currency.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -21,8 +23,9 @@ public:
     QPushButton *BtnGravar;
     QPushButton *BtnCancelar;
 
-    void DBEdtPercentualExit();
-    void DBEdtValorExit();
+    // Apply what was typed; false when it was refused (the edit keeps the focus).
+    bool DBEdtPercentualExit();
+    bool DBEdtValorExit();
     void BtnGravarClick();
 
 protected:
@@ -31,6 +34,8 @@ protected:
 private:
     void editar();
     void mostrarValores();
+    bool aplicarDigitado(QLineEdit *edit, const char *campo, void (RevisaoReajustes::*alterar)(Currency));
 
     RevisaoReajustes &m_revisao;
+    bool m_conferindo = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
 
+#include <QHash>
+
 #include <limits>
 
 namespace ds {
@@ -255,6 +257,45 @@ void ClientDataSet::cancelUpdates()
         reverterLinha(linha);
     reconstruir(atual);
     avisarConjunto();
+}
+
+void ClientDataSet::refreshRecord()
+{
+    if (!m_provider || state() != DataSetState::Browse || isEmpty())
+        return;
+    // The table's own columns: the query's expressions and joined columns
+    // are no column of it and keep what they hold.
+    QHash<QString, int> colunas;
+    QStringList chave;
+    QVariantList valoresChave;
+    for (const Field *f : fields()) {
+        if (f->kind() != FieldKind::Data)
+            continue;
+        const ProviderFlags flags = f->providerFlags();
+        if (flags.testFlag(ProviderFlag::InUpdate))
+            colunas.insert(Provider::nome(*f).toUpper(), f->index());
+        if (flags.testFlag(ProviderFlag::InKey)) {
+            valoresChave << f->value();
+            chave << Provider::nome(*f) + QStringLiteral(" = :K%1").arg(valoresChave.size());
+        }
+    }
+    if (colunas.isEmpty() || chave.isEmpty())
+        return;
+    SqlQuery q(consulta().database());
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_provider->tableName(), chave.join(QStringLiteral(" AND "))));
+    for (int i = 0; i < valoresChave.size(); ++i)
+        q.setParam(QStringLiteral("K%1").arg(i + 1), valoresChave.at(i));
+    q.open();
+    if (q.eof())
+        return;
+    QList<std::pair<int, QVariant>> valores;
+    const QVector<SqlQuery::Coluna> &lidas = q.colunas();
+    for (int i = 0; i < lidas.size(); ++i) {
+        const auto indice = colunas.constFind(lidas.at(i).nome.toUpper());
+        if (indice != colunas.cend())
+            valores.append({*indice, fields().at(*indice)->doBanco(q.value(i))});
+    }
+    recarregarAtual(valores);
 }
 
 void ClientDataSet::refresh()

@@ -64,6 +64,10 @@ public:
     // Reads the rows again, staying on the same row (same key, else the same
     // position). Refused while changes are pending.
     void refresh() override;
+    // Reads the current row's own columns again from the provider's table,
+    // by its key: what the row holds after a save is what the table holds,
+    // including what another workstation saved in other columns.
+    void refreshRecord();
 
     Evento onBeforeGetRecords;
     Reconciliacao onReconcileError;

@@ -901,6 +901,20 @@ void DataSet::confirmarLinha(Linha *linha)
     linha->originais.clear();
 }
 
+void DataSet::recarregarAtual(const QList<std::pair<int, QVariant>> &valores)
+{
+    if (m_estado != DataSetState::Browse || m_atual < 0 || m_atual >= m_visao.size())
+        return;
+    Linha *linha = m_visao[m_atual];
+    if (linha->situacao != Situacao::Inalterada)
+        return;
+    for (const auto &[indice, valor] : valores)
+        linha->valores[indice] = valor;
+    linha->geracaoCalculo = 0;
+    reconstruir(linha->id);
+    avisar(Aviso::Conjunto);
+}
+
 void DataSet::reverterLinha(Linha *linha)
 {
     switch (linha->situacao) {

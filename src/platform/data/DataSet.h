@@ -209,6 +209,9 @@ protected:
     void confirmarLinha(Linha *linha);
     // A change undone: the row returns to its values as read.
     void reverterLinha(Linha *linha);
+    // The current row, in browse and without pending changes, takes these
+    // values (by field index) as the source holds them now.
+    void recarregarAtual(const QList<std::pair<int, QVariant>> &valores);
     // After rows were confirmed, reverted or reloaded: rebuilds the visible
     // rows, staying on `manter` when it is still visible.
     void reconstruir(Bookmark manter);

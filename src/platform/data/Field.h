@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "platform/core/EAbort.h"
 #include "platform/data/FormatoDelphi.h"
 #include "platform/data/TipoCampo.h"
 
@@ -61,6 +62,13 @@ class EntradaRecusada : public DataSetError
 {
 public:
     using DataSetError::DataSetError;
+};
+
+// A typed text the field's set-text refused after telling the user why: the
+// field keeps its value and the control shows it again, so no control shows
+// a value the record does not hold.
+class ValorRecusado : public EAbort
+{
 };
 
 // A typed column of a dataset. Values live in the dataset's rows; a field

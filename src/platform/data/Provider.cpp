@@ -32,10 +32,14 @@ Provider::Provider(SqlQuery *dataSet, const QString &tableName)
 {
 }
 
-QString Provider::nome(const Field &campo) const
+QString Provider::nome(const Field &campo)
 {
     return campo.origin().isEmpty() ? campo.name() : campo.origin();
 }
+
+const QString Provider::MensagemRegistroAlterado = QStringLiteral(
+    "Este registro foi alterado por outra estação de trabalho. Suas alterações não foram gravadas: "
+    "anote-as, cancele, consulte o registro de novo e refaça-as.");
 
 namespace {
 
@@ -50,20 +54,56 @@ bool entraNaComparacao(const Field &f)
     return f.type() != FieldType::Blob && f.type() != FieldType::Memo && f.type() != FieldType::Float;
 }
 
+// An old value compared in its column's own type: the driver would bind an
+// exact decimal through a double, so decimals and dates go as text and the
+// engine casts them.
+QString comparacao(const QString &coluna, const Field &f, QVariantList &valores, const QVariant &antigo)
+{
+    const auto comoTexto = [&](const QString &texto, const QString &tipo) {
+        return QStringLiteral("%1 = CAST(CAST(%2 AS VARCHAR(40)) AS %3)").arg(coluna, parametro(valores, texto), tipo);
+    };
+    switch (f.type()) {
+    case FieldType::Currency:
+        return comoTexto(Currency::fromVariant(antigo).toSql(4), QStringLiteral("NUMERIC(18,4)"));
+    case FieldType::Decimal: {
+        const int escala = qBound(0, f.scale(), 18);
+        return comoTexto(antigo.toString(), QStringLiteral("NUMERIC(18,%1)").arg(escala));
+    }
+    case FieldType::Date:
+        return comoTexto(antigo.toDate().toString(Qt::ISODate), QStringLiteral("DATE"));
+    default:
+        return coluna + QStringLiteral(" = ") + parametro(valores, antigo);
+    }
+}
+
 } // namespace
+
+bool Provider::entraNaCondicao(const Field &f, const Delta &delta) const
+{
+    const ProviderFlags flags = f.providerFlags();
+    switch (m_modo) {
+    case UpdateMode::KeyOnly:
+        return flags.testFlag(ProviderFlag::InKey);
+    case UpdateMode::WhereAll:
+        return flags.testFlag(ProviderFlag::InWhere) && entraNaComparacao(f);
+    case UpdateMode::WhereChanged:
+        if (flags.testFlag(ProviderFlag::InKey))
+            return true;
+        return delta.kind == UpdateKind::Modify && flags.testFlag(ProviderFlag::InUpdate) && flags.testFlag(ProviderFlag::InWhere)
+               && entraNaComparacao(f)
+               && !valoresIguais(f.type(), delta.antigos.at(f.index()), delta.novos.at(f.index()));
+    }
+    return false;
+}
 
 QString Provider::condicao(const Delta &delta, QVariantList &valores) const
 {
     QStringList partes;
     for (const Field *f : delta.campos) {
-        if (f->kind() != FieldKind::Data)
-            continue;
-        const bool usa = m_modo == UpdateMode::KeyOnly ? f->providerFlags().testFlag(ProviderFlag::InKey)
-                                                       : f->providerFlags().testFlag(ProviderFlag::InWhere) && entraNaComparacao(*f);
-        if (!usa)
+        if (f->kind() != FieldKind::Data || !entraNaCondicao(*f, delta))
             continue;
         const QVariant &antigo = delta.antigos.at(f->index());
-        partes << (antigo.isNull() ? nome(*f) + QStringLiteral(" IS NULL") : nome(*f) + QStringLiteral(" = ") + parametro(valores, antigo));
+        partes << (antigo.isNull() ? nome(*f) + QStringLiteral(" IS NULL") : comparacao(nome(*f), *f, valores, antigo));
     }
     if (partes.isEmpty())
         throw ErroBanco(QStringLiteral("Unable to find record. No key specified"), 0, QString());
@@ -125,7 +165,7 @@ void Provider::executar(const QString &sql, const QVariantList &valores) const
     for (int i = 0; i < valores.size(); ++i)
         comando.setParam(QStringLiteral("P%1").arg(i + 1), valores.at(i));
     if (comando.execSql() != 1)
-        throw ErroBanco(QStringLiteral("Record not found or changed by another user"), 0, sql);
+        throw ErroBanco(MensagemRegistroAlterado, 0, sql);
 }
 
 } // namespace ds

@@ -33,14 +33,18 @@ private:
 
 // Turns a client dataset's changes into statements on one table of the
 // query's connection: INSERT of the non-null updatable fields, UPDATE of the
-// changed ones, DELETE; the row found by its key fields or by all its old
-// values (null-safe; blobs, memos and floats left out). A statement that
-// touches other than exactly one row is refused with "Record not found or
-// changed by another user". Values are always bound.
+// changed ones, DELETE; the row found by all its old values, by its key
+// fields, or by its key fields and the old values of the columns the change
+// writes (null-safe; blobs, memos and floats left out), so an update does
+// not overwrite what another workstation saved in those columns meanwhile.
+// A statement that touches other than exactly one row is refused with
+// MensagemRegistroAlterado. Values are always bound.
 class Provider
 {
 public:
-    enum class UpdateMode { WhereAll, KeyOnly };
+    enum class UpdateMode { WhereAll, KeyOnly, WhereChanged };
+
+    static const QString MensagemRegistroAlterado;
 
     explicit Provider(SqlQuery *dataSet = nullptr, const QString &tableName = {});
 
@@ -61,10 +65,13 @@ public:
     // Sends one change (the caller holds the transaction). Throws ErroBanco.
     void aplicar(const Delta &delta) const;
 
+    // The table's column a field stands for.
+    static QString nome(const Field &campo);
+
 private:
-    QString nome(const Field &campo) const;
     void executar(const QString &sql, const QVariantList &valores) const;
     QString condicao(const Delta &delta, QVariantList &valores) const;
+    bool entraNaCondicao(const Field &campo, const Delta &delta) const;
 
     SqlQuery *m_query;
     QString m_tabela;

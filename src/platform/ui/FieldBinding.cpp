@@ -116,6 +116,9 @@ void FieldBinding::gravar()
     m_modificado = false;
     try {
         escrever(*campo);
+    } catch (const ValorRecusado &) {
+        atualizar();
+        throw;
     } catch (...) {
         m_modificado = true;
         throw;

@@ -24,7 +24,8 @@ void MostrarPaginas(QWidget *controle);
 // into it puts the dataset into edit (when the source allows), and what was
 // typed goes through the field's set-text when the control loses the focus
 // or the row is posted. A refused value leaves the control focused with the
-// text as typed. The binding belongs to the control.
+// text as typed, unless the refusal is a ValorRecusado: the control then shows
+// the field's value again. The binding belongs to the control.
 class FieldBinding : public QObject
 {
     Q_OBJECT

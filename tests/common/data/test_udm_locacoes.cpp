@@ -159,7 +159,12 @@ TEST_F(LocacoesTest, TypedMoneyAndPayDays)
     campo(lo, "LO_VALOR").setText(QStringLiteral("1.500,00"));
     EXPECT_EQ(campo(lo, "LO_VALOR").asCurrency(), Currency::fromInt(1500));
     EXPECT_EQ(campo(lo, "LO_TAXAADMVALOR").asCurrency(), Currency::fromInt(140));
-    campo(lo, "LO_CAUCAO").setText(QStringLiteral("abc"));
+    {
+        GravadorDialogos recusa;
+        recusa.aceitarTodos();
+        EXPECT_THROW(campo(lo, "LO_CAUCAO").setText(QStringLiteral("abc")), ds::ValorRecusado);
+        EXPECT_EQ(recusa.textos(), QStringList{QStringLiteral("O valor \"abc\" não é válido.")});
+    }
     EXPECT_TRUE(campo(lo, "LO_CAUCAO").isNull());
 
     GravadorDialogos dialogos;

@@ -352,8 +352,15 @@ TEST_F(PassosComunsTest, MoneyAndDatesAreTypedAndShownTheBrazilianWay)
     EXPECT_EQ(valor.asCurrency(), Currency::fromCents(123456));
     EXPECT_EQ(valor.displayText(), "1.234,56");
     EXPECT_EQ(valor.text(), "1.234,56");
-    valor.setText(QStringLiteral("abc"));  // no message, nothing changes
+    {
+        GravadorDialogos recusa;
+        recusa.aceitarTodos();
+        EXPECT_THROW(valor.setText(QStringLiteral("abc")), ds::ValorRecusado);
+        EXPECT_EQ(recusa.textos(), QStringList{QStringLiteral("O valor \"abc\" não é válido.")});
+    }
     EXPECT_EQ(valor.asCurrency(), Currency::fromCents(123456));
+    valor.setText(QString());
+    EXPECT_EQ(valor.asCurrency(), Currency::fromCents(123456)) << "an emptied value stays";
 
     ds::Field &data = campo("LU_DATA");
     data.setEditText(QStringLiteral("25/12/2024"));

@@ -152,7 +152,24 @@ TEST_F(FiltroReajusteTest, ReviewMarksAllAltersARowAndAppliesAll)
 
         linhas.first();
         linhas.next();  // contract 2, 2000.00
-        NoDialogoModal<TFrm_ReajusteAlteracao>(r.BtnAlterar, [](TFrm_ReajusteAlteracao &a) {
+        NoDialogoModal<TFrm_ReajusteAlteracao>(r.BtnAlterar, [&](TFrm_ReajusteAlteracao &a) {
+            // Letters are refused by name and the row's values show again.
+            dialogos.responder(Dialogos::Ok);
+            const QString percentual = a.DBEdtPercentual->text();
+            const QString valor = a.DBEdtValor->text();
+            a.DBEdtPercentual->setText(QStringLiteral("1O,00"));
+            emit a.DBEdtPercentual->editingFinished();
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O valor \"1O,00\" não é válido."));
+            EXPECT_EQ(a.DBEdtPercentual->text(), percentual);
+            a.DBEdtValor->setFocus();
+            a.DBEdtValor->setText(QStringLiteral("2.2OO,00"));
+            dialogos.responder(Dialogos::Ok);
+            QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O valor \"2.2OO,00\" não é válido."));
+            EXPECT_TRUE(a.isVisible());
+            EXPECT_EQ(a.DBEdtValor->text(), valor);
+            EXPECT_EQ(a.focusWidget(), a.DBEdtValor);
+
             a.DBEdtPercentual->setText(QStringLiteral("5,00"));
             emit a.DBEdtPercentual->editingFinished();
             EXPECT_EQ(a.DBEdtValor->text(), "2.100,00");
