@@ -17,3 +17,10 @@ ErroBanco ErroBanco::de(const QSqlError &erro, const QString &sql)
         texto = erro.text();
     return ErroBanco(texto, erro.nativeErrorCode().toInt(), sql);
 }
+
+bool ErroBanco::esperaEsgotada() const
+{
+    // The driver hands over the SQL code only (-901 or -913 for this), so the
+    // engine's own text for isc_lock_timeout tells it from other lock errors.
+    return (m_codigo == -901 || m_codigo == -913) && m_mensagem.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
+}

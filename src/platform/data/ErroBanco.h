@@ -17,6 +17,9 @@ public:
     QString mensagem() const { return m_mensagem; }
     int codigo() const { return m_codigo; }
     QString sql() const { return m_sql; }
+    // The engine gave up waiting for a row another transaction holds, at
+    // the limit of the statement's transaction (see Transacao).
+    bool esperaEsgotada() const;
 
 private:
     QString m_mensagem;
