@@ -697,7 +697,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
                     ++resultado.erros;
                     Mensagem(e.mensagem(), TituloGravar, Dialogos::MB_ICONERROR);
                 } catch (const ErroBanco &e) {
-                    const bool colisao = (e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao) && !e.esperaEsgotada();
+                    const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
                     if (colisao && tentativa < Tentativas)
                         continue;
                     RegistrarRecusaBanco(QStringLiteral("Quitação do recibo"), e);

@@ -20,7 +20,11 @@ ErroBanco ErroBanco::de(const QSqlError &erro, const QString &sql)
 
 bool ErroBanco::esperaEsgotada() const
 {
-    // The driver hands over the SQL code only (-901 or -913 for this), so the
-    // engine's own text for isc_lock_timeout tells it from other lock errors.
-    return (m_codigo == -901 || m_codigo == -913) && m_mensagem.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
+    // The driver hands over the SQL code only. Past a transaction's lock
+    // limit Firebird 3 answers -913 (deadlock, update conflict, naming the
+    // concurrent transaction) or -901 (lock time-out): the row is another
+    // transaction's. A -913 for a change another transaction committed
+    // meanwhile reads the same; callers that start over on -913 do so first.
+    return (m_codigo == -913 && m_mensagem.contains(QLatin1String("concurrent transaction"), Qt::CaseInsensitive))
+           || (m_codigo == -901 && m_mensagem.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive));
 }

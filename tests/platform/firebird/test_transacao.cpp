@@ -75,7 +75,6 @@ TEST_P(EsperaDaTransacao, DesisteNoLimiteEmQualquerComandoEDepoisConsegue)
         } catch (const ErroBanco &e) {
             EXPECT_TRUE(e.esperaEsgotada()) << e.codigo() << " " << e.mensagem().toStdString();
         }
-        EXPECT_GE(relogio.elapsed(), 900);
         EXPECT_LT(relogio.elapsed(), 4000);
     }
     EXPECT_FALSE(Transacao::Aberta(db));

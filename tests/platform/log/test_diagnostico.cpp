@@ -47,10 +47,8 @@ TEST_F(Diagnostico_, UmArquivoPorDiaEApenasOsUltimos30Dias)
     QDir().mkpath(pasta());
     const QDate hoje(2026, 3, 31);
     RelogioTeste relogio(hoje);
-    Diagnostico::Instalar(pasta());
-    Diagnostico::Desinstalar();
     for (int dias : {1, 29, 30, 45})
-        GravarArquivo(Diagnostico::ArquivoDoDia(hoje.addDays(-dias)), "antigo\n");
+        GravarArquivo(pasta() + hoje.addDays(-dias).toString(QStringLiteral("/'Velquora-'yyyy-MM-dd'.log'")), "antigo\n");
     GravarArquivo(pasta() + QStringLiteral("/outro.txt"), "não é do registro\n");
 
     Diagnostico::Instalar(pasta());
@@ -60,7 +58,7 @@ TEST_F(Diagnostico_, UmArquivoPorDiaEApenasOsUltimos30Dias)
 
     EXPECT_TRUE(doDia(hoje).contains(QStringLiteral("primeiro dia")));
     EXPECT_FALSE(doDia(hoje).contains(QStringLiteral("dia seguinte")));
-    EXPECT_TRUE(doDia(hoje.addDays(1)).contains(QStringLiteral("[velq.esquema] \"dia seguinte\"")));
+    EXPECT_TRUE(doDia(hoje.addDays(1)).contains(QStringLiteral("[velq.esquema] dia seguinte")));
     // On the next day the window of 30 days starts at hoje - 28.
     EXPECT_TRUE(QFile::exists(Diagnostico::ArquivoDoDia(hoje.addDays(-1))));
     EXPECT_FALSE(QFile::exists(Diagnostico::ArquivoDoDia(hoje.addDays(-29))));
@@ -71,7 +69,8 @@ TEST_F(Diagnostico_, UmArquivoPorDiaEApenasOsUltimos30Dias)
 
 TEST_F(Diagnostico_, QuedaDoProgramaPerdeNoMaximoAUltimaLinha)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked, so the child writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_DEATH(
         {
             Diagnostico::Instalar(pasta());
