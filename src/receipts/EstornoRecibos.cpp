@@ -3,6 +3,7 @@
 #include "common/data/ExclusaoSite.h"
 #include "common/data/LancamentosLivros.h"
 #include "common/data/RegrasLancamentos.h"
+#include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesData.h"
 #include "entries/ParcelasProprietario.h"
 #include "platform/core/Relogio.h"
@@ -80,7 +81,7 @@ QVariantMap bloquearCabecalho(const QSqlDatabase &db, const Lado &lado, int reci
     try {
         q.open();
     } catch (const ErroBanco &e) {
-        if (e.codigo() == ConflitoAtualizacao || e.codigo() == ConflitoBloqueio)
+        if ((e.codigo() == ConflitoAtualizacao || e.codigo() == ConflitoBloqueio) && !e.esperaEsgotada())
             throw ErroEstorno(naoExiste);
         throw;
     }
@@ -370,7 +371,16 @@ Resultado estornar(const QSqlDatabase &db, Origem origem, int recibo)
 Resultado Estornar(const QSqlDatabase &db, Origem origem, int recibo)
 {
     Resultado r;
-    GravarComChaves(db, [&] { r = estornar(db, origem, recibo); });
+    try {
+        GravarComChaves(db, [&] { r = estornar(db, origem, recibo); });
+    } catch (const ErroBanco &e) {
+        try {
+            RecusarGravacao(e, QStringLiteral("Estorno do recibo %1").arg(recibo), QStringLiteral("Recibo %1").arg(recibo),
+                            QStringLiteral("este recibo"));
+        } catch (const EsperaEsgotada &espera) {
+            throw ErroEstorno(espera.mensagem());
+        }
+    }
     return r;
 }
 

@@ -1,10 +1,13 @@
 #include "common/data/RegrasLancamentos.h"
 
 #include "common/data/Contador.h"
+#include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesData.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <initializer_list>
@@ -81,15 +84,20 @@ void GravarComChaves(const QSqlDatabase &db, const std::function<void()> &gravar
     // Inside a caller's transaction its snapshot would meet the same
     // collision again: the caller starts its whole save over.
     const bool propria = !Transacao::Aberta(db);
+    const std::chrono::seconds limite = EsperaTrava();
     for (int tentativa = 1;; ++tentativa) {
-        Transacao t(db);
+        QElapsedTimer tempo;
+        tempo.start();
+        Transacao t(db, limite);
         try {
             gravar();
             t.commit();
             return;
         } catch (const ErroBanco &e) {
             t.rollback();
-            const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
+            // A row still held after the whole limit is not waited for again.
+            const bool esperou = e.esperaEsgotada() && tempo.elapsed() >= std::chrono::milliseconds(limite).count();
+            const bool colisao = (e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao) && !esperou;
             if (!colisao || !propria || tentativa == Tentativas)
                 throw;
         }

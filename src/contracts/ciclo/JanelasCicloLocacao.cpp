@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/Uprocessando.h"
+#include "platform/ui/Dialogos.h"
 #include "contracts/ciclo/AjusteBonificacoes.h"
 #include "contracts/ciclo/UCad_LocacoesGarantia.h"
 #include "contracts/ciclo/UCad_Locacoes_DataContrato.h"
@@ -36,7 +37,12 @@ void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *
     registrar<TFrm_EncerraLocacao>(registro, "TFrm_EncerraLocacao", modulo);
     registrar<TFrm_Cad_LocacoesBonificacao>(registro, "TFrm_Cad_LocacoesBonificacao", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
-        if (TDM *dm = modulo())
-            AjustarBonificacoes(dm->SQLConnect());
+        TDM *dm = modulo();
+        if (!dm)
+            return;
+        QList<int> travados;
+        AjustarBonificacoes(dm->SQLConnect(), &travados);
+        if (!travados.isEmpty())
+            Dialogos::MessageDlg(MensagemBonificacoesTravadas(travados), Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
     });
 }
