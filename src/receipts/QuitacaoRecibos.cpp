@@ -22,7 +22,6 @@ namespace {
 
 constexpr int Tentativas = 3;
 constexpr int ChaveDuplicada = -803;
-constexpr int ConflitoAtualizacao = -913;
 
 const QString Sim = QStringLiteral("S");
 const QString TituloGravar = QStringLiteral("Erro (Gravar)");
@@ -660,7 +659,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
                     ++resultado.erros;
                     Mensagem(e.mensagem(), TituloGravar, Dialogos::MB_ICONERROR);
                 } catch (const ErroBanco &e) {
-                    const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
+                    const bool colisao = e.codigo() == ChaveDuplicada || e.conflito();
                     if (colisao && tentativa < Tentativas)
                         continue;
                     RegistrarRecusaBanco(QStringLiteral("Quitação do recibo"), e);

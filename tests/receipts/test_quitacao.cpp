@@ -544,7 +544,9 @@ TEST_P(TravaDaQuitacao, EsperaAteOLimiteERecusaSoAqueleRecibo)
     // statement's name, not the receipt's values.
     const QString log = QString::fromUtf8(LerArquivo(Diagnostico::ArquivoDoDia(Relogio::Hoje())));
     EXPECT_TRUE(log.contains(QStringLiteral("[velq.banco] Quitação do recibo: o banco recusou SELECT "))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("\\(código -9\\d\\d\\): .*lock time-out")))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression(
+        QStringLiteral("\\(código -9\\d\\d\\): .*(lock time-out|concurrent transaction).* \\[espera pelo registro travado esgotada\\]"))))
+        << log.toStdString();
 
     EXPECT_LT(esperou, 4000);
     EXPECT_EQ(r.quitados, c.quitados);

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+#include <thread>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -74,6 +76,7 @@ TEST_P(EsperaDaTransacao, DesisteNoLimiteEmQualquerComandoEDepoisConsegue)
             ADD_FAILURE() << "the statement did not give up";
         } catch (const ErroBanco &e) {
             EXPECT_TRUE(e.esperaEsgotada()) << e.codigo() << " " << e.mensagem().toStdString();
+            EXPECT_FALSE(e.conflito());
         }
         EXPECT_LT(relogio.elapsed(), 4000);
     }
@@ -81,6 +84,39 @@ TEST_P(EsperaDaTransacao, DesisteNoLimiteEmQualquerComandoEDepoisConsegue)
     EXPECT_EQ(Ler(db, QStringLiteral("select V from T where ID = 2")), 20);
 
     Transacao t(db, 1s);
+    executar(c.comando);
+    t.commit();
+    EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from T where ID = 1 and V = 10")), c.comando[0] == 's' ? 1 : 0);
+}
+
+// The other workstation commits inside the limit: the engine answers with
+// the same update conflict as at the limit, but sooner. That is a conflict
+// (the holder's change is there to see), not a wait that ran out; a fresh
+// transaction then goes through at once.
+TEST_P(EsperaDaTransacao, OutraEstacaoConfirmaDentroDoLimite_ConflitoENaoEspera)
+{
+    const CasoEspera &c = GetParam();
+    TravaOutraEstacao outra(dados, QStringLiteral("select ID from T where ID = 1 with lock"));
+    std::thread confirmar([&outra] {
+        std::this_thread::sleep_for(300ms);
+        outra.liberar(true);
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        Transacao t(db, 3s);
+        try {
+            executar(c.comando);
+            ADD_FAILURE() << "the statement went through a row changed after its snapshot";
+        } catch (const ErroBanco &e) {
+            EXPECT_TRUE(e.conflito()) << e.codigo() << " " << e.mensagem().toStdString();
+            EXPECT_FALSE(e.esperaEsgotada());
+        }
+    }
+    confirmar.join();
+    EXPECT_LT(relogio.elapsed(), 2500);
+
+    Transacao t(db, 3s);
     executar(c.comando);
     t.commit();
     EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from T where ID = 1 and V = 10")), c.comando[0] == 's' ? 1 : 0);
