@@ -4,6 +4,7 @@
 #include "common/data/MarcacaoSelecao.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
+#include "common/library/EsperaTrava.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "common/data/TaxaAdministracao.h"
 #include "common/forms/ConsultaCodigo.h"
@@ -772,7 +773,7 @@ void TFrm_Cad_Locacoes::gravar()
     // Another workstation advancing the agency's counter at the same time
     // holds its row until it commits; the save then starts again.
     for (int tentativa = 1;; ++tentativa) {
-        transacao.emplace(db);
+        transacao.emplace(db, EsperaTrava());
         try {
             if (campo("LO_CODIGOAUXILIAR").asString().trimmed().isEmpty() && !campo("AC_CODIGO").isNull()) {
                 if (const auto codigo = GerarCodigoAuxiliar(db, campo("AC_CODIGO").asInteger())) {
@@ -782,22 +783,39 @@ void TFrm_Cad_Locacoes::gravar()
             }
             break;
         } catch (const ErroBanco &erro) {
-            if (erro.codigo() != -913 || tentativa == 3)
-                throw;
             transacao.reset();
+            if (erro.conflito() && tentativa < 3)
+                continue;
+            RecusarGravacao(erro, QStringLiteral("Gravação da locação"), QStringLiteral("Código auxiliar da locação"),
+                            QStringLiteral("o contador da agência"));
         }
     }
     const QString auxiliar = campo("LO_CODIGOAUXILIAR").asString().trimmed();
     if (!auxiliar.isEmpty() && CodigoAuxiliarEmUso(db, auxiliar, campo("LO_CODIGO").asInteger()))
         throw std::runtime_error(CodigoAuxiliarRepetido.toStdString());
+    // A free property is held before the contract is applied: another
+    // workstation holding it stops the save before anything is written.
+    const int imovel = campo("LO_IMOVEL").asInteger();
+    const auto executar = [&db, imovel](const QString &sql) {
+        SqlQuery q(db);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("PIMOVEL"), imovel);
+        if (sql.startsWith(QLatin1String("select")))
+            q.open();
+        else
+            q.execSql();
+    };
+    try {
+        executar(QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = :PIMOVEL and IM_ESTADO = 'D' with lock"));
+    } catch (const ErroBanco &erro) {
+        transacao.reset();
+        RecusarGravacao(erro, QStringLiteral("Gravação da locação"),
+                        QStringLiteral("Imóvel \"%1\"").arg(QString::number(imovel).rightJustified(4, u'0')), QStringLiteral("este imóvel"));
+    }
     TFrm_Cad_Pai::btnGravarClick();
     if (d.state() != DataSetState::Browse || d.changeCount() > 0)
         return;
-    const int imovel = campo("LO_IMOVEL").asInteger();
-    SqlQuery alugado(db);
-    alugado.setSql(QStringLiteral("update IMOVEIS set IM_ESTADO = 'L' where IM_CODIGO = :PIMOVEL and IM_ESTADO = 'D'"));
-    alugado.setParam(QStringLiteral("PIMOVEL"), imovel);
-    alugado.execSql();
+    executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'L' where IM_CODIGO = :PIMOVEL and IM_ESTADO = 'D'"));
     transacao->commit();
     gerado = false;
 

@@ -7,6 +7,7 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/library/EsperaTrava.h"
 #include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "entries/GravacaoLancLoc.h"
@@ -518,7 +519,16 @@ bool TFrm_Cad_LancLoc::gravarNovo()
                       .toInt();
     GravacaoLancLoc::Gravado gravado;
     try {
-        gravado = GravacaoLancLoc::Gravar(m_dm.SQLConnect(), novo);
+        try {
+            gravado = GravacaoLancLoc::Gravar(m_dm.SQLConnect(), novo);
+        } catch (const ErroBanco &e) {
+            RecusarGravacao(e, QStringLiteral("Gravação do lançamento do locatário"),
+                            QStringLiteral("Lançamento da locação \"%1\"").arg(d.field(QStringLiteral("LL_LOCACAO")).asString().rightJustified(4, u'0')),
+                            QStringLiteral("os dados deste lançamento"));
+        }
+    } catch (const EsperaEsgotada &e) {
+        Aviso(e.mensagem(), QStringLiteral("Erro (Gravar)"), Dialogos::MB_ICONERROR);
+        return false;
     } catch (const std::exception &) {
         Aviso(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"), Dialogos::MB_ICONERROR);
         return false;
@@ -565,7 +575,7 @@ void TFrm_Cad_LancLoc::btnExcluirClick()
                                     QStringLiteral("loc") + d.field(QStringLiteral("LL_LOCACAO")).asString() + QStringLiteral("lanc") + QString::number(codigo)};
     // The reversal and the delete, with the linked owner entries chosen, commit together.
     try {
-        Transacao t(m_dm.SQLConnect());
+        Transacao t(m_dm.SQLConnect(), EsperaTrava());
         Razao::Estornar(m_dm.SQLConnect(), estorno);
         d.deleteRecord();
         m_dm.AplicarAlteracoes(m_dm.cds_LancLoc);

@@ -7,10 +7,12 @@
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/filestore/ArmazemArquivos.h"
 #include "platform/filestore/ConexoesArmazem.h"
@@ -529,29 +531,56 @@ bool TFrm_Arq_Imoveis::excluirNoBanco(int imovel)
         q.setParam(QStringLiteral("PIMOVEL"), imovel);
         return q.execSql();
     };
-    Transacao t(db);
-    // Holding the row keeps another workstation from restoring it meanwhile.
-    if (executar(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = IM_EXCLUIDO where IM_CODIGO = :PIMOVEL and IM_EXCLUIDO = 'S'")) == 0) {
-        Dialogos::MessageDlg(QStringLiteral("Este imóvel não está mais no arquivo morto: outro usuário o restaurou ou excluiu."),
-                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        return false;
-    }
-    for (const auto &[tabela, coluna] : TabelasQueImpedem()) {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("select first 1 1 from %1 where %2 = :PIMOVEL").arg(tabela, coluna));
-        q.setParam(QStringLiteral("PIMOVEL"), imovel);
-        q.open();
-        if (!q.eof()) {
-            Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\r") + QStringLiteral("Tabela \"")
-                                  + tabela + u'"');
-            return false;
+    // A refusal is said only after the transaction has let the row go.
+    QString recusa;
+    bool foraDoArquivo = false;
+    for (int tentativa = 1; recusa.isEmpty() && !foraDoArquivo; ++tentativa) {
+        try {
+            Transacao t(db, EsperaTrava());
+            // Holding the row keeps another workstation from restoring it meanwhile.
+            if (executar(QStringLiteral("update IMOVEIS set IM_EXCLUIDO = IM_EXCLUIDO where IM_CODIGO = :PIMOVEL and IM_EXCLUIDO = 'S'")) == 0) {
+                foraDoArquivo = true;
+                break;
+            }
+            for (const auto &[tabela, coluna] : TabelasQueImpedem()) {
+                SqlQuery q(db);
+                q.setSql(QStringLiteral("select first 1 1 from %1 where %2 = :PIMOVEL").arg(tabela, coluna));
+                q.setParam(QStringLiteral("PIMOVEL"), imovel);
+                q.open();
+                if (!q.eof()) {
+                    recusa = tabela;
+                    break;
+                }
+            }
+            if (recusa.isEmpty()) {
+                for (const auto &[tabela, coluna] : TabelasDoImovel())
+                    executar(QStringLiteral("delete from %1 where %2 = :PIMOVEL").arg(tabela, coluna));
+                executar(QStringLiteral("delete from IMOVEIS where IM_CODIGO = :PIMOVEL"));
+                t.commit();
+                return true;
+            }
+        } catch (const ErroBanco &e) {
+            // Another workstation changed the property and committed while
+            // this one waited: once more, in a transaction that sees it.
+            if (e.conflito() && tentativa == 1)
+                continue;
+            try {
+                RecusarGravacao(e, QStringLiteral("Exclusão definitiva do imóvel"),
+                                QStringLiteral("Imóvel \"%1\"").arg(QString::number(imovel).rightJustified(4, u'0')),
+                                QStringLiteral("este imóvel"));
+            } catch (const EsperaEsgotada &espera) {
+                Dialogos::MessageDlg(espera.mensagem(), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+                return false;
+            }
         }
     }
-    for (const auto &[tabela, coluna] : TabelasDoImovel())
-        executar(QStringLiteral("delete from %1 where %2 = :PIMOVEL").arg(tabela, coluna));
-    executar(QStringLiteral("delete from IMOVEIS where IM_CODIGO = :PIMOVEL"));
-    t.commit();
-    return true;
+    if (foraDoArquivo)
+        Dialogos::MessageDlg(QStringLiteral("Este imóvel não está mais no arquivo morto: outro usuário o restaurou ou excluiu."),
+                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+    else
+        Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\r") + QStringLiteral("Tabela \"")
+                              + recusa + u'"');
+    return false;
 }
 
 bool TFrm_Arq_Imoveis::ExcluirDefinitivamente()

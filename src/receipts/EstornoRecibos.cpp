@@ -2,6 +2,7 @@
 
 #include "common/data/ExclusaoSite.h"
 #include "common/data/RegrasLancamentos.h"
+#include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesData.h"
 #include "entries/ParcelasProprietario.h"
 #include "ledger/Livro.h"
@@ -20,7 +21,6 @@ ErroEstorno::ErroEstorno(const QString &mensagem)
 
 namespace {
 
-constexpr int ConflitoAtualizacao = -913;
 constexpr int ConflitoBloqueio = -901;
 
 // The tables and columns of one side of the receipts.
@@ -80,7 +80,9 @@ QVariantMap bloquearCabecalho(const QSqlDatabase &db, const Lado &lado, int reci
     try {
         q.open();
     } catch (const ErroBanco &e) {
-        if (e.codigo() == ConflitoAtualizacao || e.codigo() == ConflitoBloqueio)
+        // A reversal the other workstation committed while this one waited
+        // is a conflict: the save starts over and then finds no header.
+        if (e.codigo() == ConflitoBloqueio && !e.esperaEsgotada())
             throw ErroEstorno(naoExiste);
         throw;
     }
@@ -375,7 +377,16 @@ Resultado estornar(const QSqlDatabase &db, Origem origem, int recibo)
 Resultado Estornar(const QSqlDatabase &db, Origem origem, int recibo)
 {
     Resultado r;
-    GravarComChaves(db, [&] { r = estornar(db, origem, recibo); });
+    try {
+        GravarComChaves(db, [&] { r = estornar(db, origem, recibo); });
+    } catch (const ErroBanco &e) {
+        try {
+            RecusarGravacao(e, QStringLiteral("Estorno do recibo %1").arg(recibo), QStringLiteral("Recibo %1").arg(recibo),
+                            QStringLiteral("este recibo"));
+        } catch (const EsperaEsgotada &espera) {
+            throw ErroEstorno(espera.mensagem());
+        }
+    }
     return r;
 }
 

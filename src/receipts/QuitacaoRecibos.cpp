@@ -9,7 +9,7 @@
 #include "platform/data/EscritaLinha.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
-#include "platform/firebird/LimiteEspera.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QHash>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int Tentativas = 3;
 constexpr int ChaveDuplicada = -803;
-constexpr int ConflitoAtualizacao = -913;
 
 const QString Sim = QStringLiteral("S");
 const QString TituloGravar = QStringLiteral("Erro (Gravar)");
@@ -255,12 +254,12 @@ private:
             q.setSql(QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = :PCODIGO with lock"));
             q.setParam(QStringLiteral("PCODIGO"), m_r.imovel());
         }
-        LimiteEspera limite(m_db, m_o.esperaTrava);
         try {
             q.open();
-        } catch (const ErroBanco &) {
-            if (!limite.encerrar())
+        } catch (const ErroBanco &e) {
+            if (!e.esperaEsgotada())
                 throw;
+            RegistrarRecusaBanco(QStringLiteral("Quitação do recibo"), e);
             throw ReciboRecusado(QStringLiteral("%1: outra estação de trabalho está quitando %2 agora. "
                                                 "Tente novamente em alguns instantes.")
                                      .arg(DoQue(m_r), m_r.locacao() ? QStringLiteral("esta locação") : QStringLiteral("este imóvel")));
@@ -656,7 +655,7 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
             for (int tentativa = 1;; ++tentativa) {
                 GravacaoRecibo gravacao(db, lado, o, r, baixarTitulos);
                 try {
-                    Transacao t(db);
+                    Transacao t(db, std::chrono::ceil<std::chrono::seconds>(o.esperaTrava));
                     const int numeroRecibo = gravacao.Gravar();
                     t.commit();
                     MarcarQuitado(cabecalhos, itens, r, numeroRecibo);
@@ -666,10 +665,16 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
                     explicado = true;
                     Mensagem(e.mensagem(), TituloGravar, Dialogos::MB_ICONERROR);
                 } catch (const ErroBanco &e) {
-                    const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
+                    const bool colisao = e.codigo() == ChaveDuplicada || e.conflito();
                     if (colisao && tentativa < Tentativas)
                         continue;
+                    RegistrarRecusaBanco(QStringLiteral("Quitação do recibo"), e);
                     ++resultado.erros;
+                    if (e.esperaEsgotada()) {
+                        Mensagem(EsperaEsgotada(DoQue(r), QStringLiteral("este recibo")).mensagem(), TituloGravar,
+                                 Dialogos::MB_ICONERROR);
+                        break;
+                    }
                     resultado.interrompido = true;
                     Mensagem(gravacao.depoisDoCabecalho ? QStringLiteral("Não foi possível quitar o recibo. Verifique os itens.")
                                                         : QStringLiteral("Não foi possível quitar o recibo. Verifique os dados."),
@@ -697,9 +702,3 @@ ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalh
     return resultado;
 }
 
-std::chrono::milliseconds EsperaTravaQuitacao()
-{
-    bool ok = false;
-    const int segundos = LerIniSistema(QStringLiteral("CONFIG"), QStringLiteral("EsperaTravaQuitacao")).trimmed().toInt(&ok);
-    return ok && segundos > 0 ? std::chrono::seconds(segundos) : EsperaTravaPadrao;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/library/EsperaTrava.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -17,12 +19,6 @@ class MemDataSet;
 // is marked settled (QUITADO "S", RL_CODIGO, items' DRL_RECIBO) only after
 // its commit. Receipts settled before a refusal stay settled.
 
-constexpr std::chrono::seconds EsperaTravaPadrao{5};
-
-// The workstation's limit: Velquora.ini [CONFIG] EsperaTravaQuitacao, in
-// seconds; EsperaTravaPadrao when missing, not a number or not above 0.
-std::chrono::milliseconds EsperaTravaQuitacao();
-
 // The form's choices at the moment its settle button is pressed.
 struct OpcoesQuitacao
 {
@@ -34,7 +30,8 @@ struct OpcoesQuitacao
     bool mesAMes = false;           // the run's CbRecibos on "Mês a Mês"
     bool lancamentoRapido = false;  // LancamentoRapido: quick-entry rows (LANCRAPIDGRAV) to remove
     // How long a receipt waits for its contract (or property) while another
-    // workstation settles it; then it is refused. See EsperaTravaQuitacao.
+    // workstation settles it, in whole seconds (rounded up); then it is
+    // refused. The workstation's limit is EsperaTrava().
     std::chrono::milliseconds esperaTrava{EsperaTravaPadrao};
 };
 

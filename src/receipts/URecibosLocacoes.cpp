@@ -1724,7 +1724,7 @@ void TFrm_RecibosLocacoes::QuitarRecibos(const QString &modo)
     opcoes.sintetico = VisaoSintetica();
     opcoes.mesAMes = m_execucao.mesAMes;
     opcoes.lancamentoRapido = LancamentoRapidoGravado;
-    opcoes.esperaTrava = EsperaTravaQuitacao();
+    opcoes.esperaTrava = EsperaTrava();
     InterlocutorFormulario interlocutor(ProgressBar1, LblLocacao1, BtnCancelaProcesso1);
     BtnCancelaProcesso1->setProperty("tag", 0);
     ProgressBar1->setValue(0);

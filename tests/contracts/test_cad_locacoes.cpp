@@ -13,6 +13,8 @@
 #include "ReceptorUrl.h"
 #include "Reativacao.h"
 #include "RelogioTeste.h"
+#include "TravaOutraEstacao.h"
+#include "common/library/ArquivosIni.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
@@ -36,6 +38,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
@@ -958,6 +961,59 @@ TEST_F(CadastroLocacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
     EXPECT_EQ(outroCodigo, "CE0001");
     EXPECT_EQ(ler(QStringLiteral("select LO_CODIGOAUXILIAR from LOCACOES where LO_IMOVEL = 1")), "CE0002");
     EXPECT_EQ(ler(QStringLiteral("select AC_SEQUENCIAL from AGENCIA where AC_CODIGO = 1")), "2");
+}
+
+// Another workstation holds the agency's counter or the free property: the
+// save gives up at the workstation's limit, writes nothing, says what is
+// held, and keeps the typed contract; once the other one lets go it saves.
+TEST_F(CadastroLocacoes, ARowHeldByAnotherWorkstationStopsTheSaveAtTheLimit)
+{
+    RelogioTeste relogio(QDate(2025, 6, 2));
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTrava"), QStringLiteral("1"), naoUsado);
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    const struct
+    {
+        const char *travar;
+        const char *mensagem;
+    } casos[] = {
+        {"select AC_CODIGO from AGENCIA where AC_CODIGO = 1 with lock",
+         "Código auxiliar da locação: outra estação de trabalho está alterando o contador da agência agora. "
+         "Tente novamente em alguns instantes."},
+        {"select IM_CODIGO from IMOVEIS where IM_CODIGO = 1 with lock",
+         "Imóvel \"0001\": outra estação de trabalho está alterando este imóvel agora. Tente novamente em alguns instantes."},
+    };
+    const QString contratos = QStringLiteral("select count(*) from LOCACOES where LO_IMOVEL = 1");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.travar);
+        usar([&](TFrm_Cad_Locacoes &t) {
+            GravadorDialogos dialogos;
+            dialogos.aceitarTodos();
+            {
+                TravaOutraEstacao outra(dados, QString::fromLatin1(c.travar));
+                QElapsedTimer tempo;
+                tempo.start();
+                novoContrato(t, "1");
+                EXPECT_LT(tempo.elapsed(), 6000) << "three attempts at most";
+                EXPECT_TRUE(dialogos.textos().contains(QString::fromUtf8(c.mensagem))) << dialogos.textos().join(u'|').toStdString();
+                EXPECT_EQ(t.controle().dados().state(), DataSetState::Insert);
+                EXPECT_EQ(ler(contratos), "0");
+                EXPECT_EQ(ler(QStringLiteral("select IM_ESTADO || coalesce(AC_SEQUENCIAL, -1) from IMOVEIS, AGENCIA "
+                                             "where IM_CODIGO = 1 and AC_CODIGO = 1")),
+                          "D-1");
+            }
+            t.EdtDataCadastro->setFocus();
+            QTest::keyClick(&t, Qt::Key_F5);
+            EXPECT_EQ(t.controle().dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+        });
+        EXPECT_EQ(ler(contratos), "1");
+        EXPECT_EQ(ler(QStringLiteral("select IM_ESTADO from IMOVEIS where IM_CODIGO = 1")), "L");
+        m.executar(QStringLiteral("delete from LOCACOES where LO_IMOVEL = 1"));
+        m.executar(QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = 1"));
+        m.executar(QStringLiteral("update AGENCIA set AC_SEQUENCIAL = null where AC_CODIGO = 1"));
+    }
 }
 
 // The check before saving and the unique index say the same thing: a code

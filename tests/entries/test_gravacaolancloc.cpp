@@ -1,7 +1,11 @@
 // A new tenant entry saved with its instalment run, pass-on and payable marks.
 #include "DataModuloTeste.h"
+#include "TravaOutraEstacao.h"
+#include "common/library/ArquivosIni.h"
 #include "entries/GravacaoLancLoc.h"
 #include "platform/data/ErroBanco.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,36 @@ TEST_F(GravacaoTest, ARefusalOnTheThirdInstalmentLeavesNothingOfTheSave)
     EXPECT_THROW(Gravar(m.db(), novo), ErroBanco);
     EXPECT_EQ(m.ler(QStringLiteral("select (select count(*) from LANCLOC) + (select count(*) from LANCPRO) + "
                                    "coalesce((select CF_CODLANCREPASSE from CONFIGURACOES), 0) from RDB$DATABASE")).toInt(), 0);
+}
+
+// Another workstation holds the settings row the pass-on link is counted in:
+// the save gives up at the workstation's limit, writes nothing, and goes
+// through once the row is free.
+TEST_F(GravacaoTest, AnotherWorkstationsLockStopsTheSaveAtTheLimit)
+{
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTrava"), QStringLiteral("1"), naoUsado);
+    novo.repassar = true;
+    novo.imovel = 1;
+    novo.colunas.insert(QStringLiteral("LL_REPASSARPARA"), QStringLiteral("PROPRIETARIO"));
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    {
+        TravaOutraEstacao outra(dados, QStringLiteral("select CF_CODLANCREPASSE from CONFIGURACOES with lock"));
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            Gravar(m.db(), novo);
+            ADD_FAILURE() << "the save did not give up";
+        } catch (const ErroBanco &e) {
+            EXPECT_TRUE(e.esperaEsgotada()) << e.mensagem().toStdString();
+        }
+        EXPECT_LT(relogio.elapsed(), 4000);
+        EXPECT_EQ(m.ler(QStringLiteral("select (select count(*) from LANCLOC) + (select count(*) from LANCPRO) from RDB$DATABASE")).toInt(), 0);
+    }
+    EXPECT_EQ(Gravar(m.db(), novo).codigos, QList<int>{1});
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCPRO")).toInt(), 1);
 }
 
 TEST_F(GravacaoTest, DueDateFromThePayDayAndTheStartOfTheRental)

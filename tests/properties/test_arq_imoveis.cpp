@@ -5,6 +5,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "Reativacao.h"
+#include "TravaOutraEstacao.h"
 #include "TelaImoveisTeste.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -20,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 
 namespace {
@@ -319,6 +323,78 @@ TEST_F(ArqImoveisTest, ExcluirDefinitivamente)
     EXPECT_EQ(codigos(), (QList<int>{5, 8}));
     EXPECT_EQ(j.PageControl1->currentWidget(), j.TSConsulta);
     EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
+}
+
+// Another workstation holds the property: the final delete gives up at the
+// workstation's limit, deletes nothing and says so; once the other one lets
+// go it goes through. No message is shown while a transaction is open.
+TEST_F(ArqImoveisTest, ExclusaoDefinitivaDesisteDoImovelTravadoEmOutraEstacao)
+{
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTrava"), QStringLiteral("1"), naoUsado);
+    m.executar(QStringLiteral("insert into DADAPTOS (DA_IMOVEL) values (123)"));
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA) values (70, 5, 'S')"));
+    dialogos.aoMostrar = [this](const Dialogos::Pedido &p) {
+        EXPECT_FALSE(Transacao::Aberta(m.db())) << "a transaction is open while showing: " << p.texto.toStdString();
+    };
+    TFrm_Arq_Imoveis &j = abrir();
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    {
+        TravaOutraEstacao outra(dados, QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = 123 with lock"));
+        escolher(123);
+        dialogos.responder(Dialogos::Sim);
+        dialogos.responder(Dialogos::Ok);
+        QElapsedTimer relogio;
+        relogio.start();
+        QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+        EXPECT_LT(relogio.elapsed(), 4000);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Imóvel \"0123\": outra estação de trabalho está alterando este imóvel "
+                                                          "agora. Tente novamente em alguns instantes."));
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 1);
+        EXPECT_EQ(contar(QStringLiteral("DADAPTOS"), QStringLiteral("DA_IMOVEL"), 123), 1);
+    }
+    // The refusal of a linked table is said after the transaction let the row go.
+    escolher(5);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"LOCACOES\""));
+
+    escolher(123);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVEIS where IM_CODIGO = 123")).toInt(), 0);
+    EXPECT_EQ(contar(QStringLiteral("DADAPTOS"), QStringLiteral("DA_IMOVEL"), 123), 0);
+}
+
+// Another workstation restores the property and commits while this one
+// waits for it: the delete does not take that for a held row, starts over
+// and finds the property out of the archive; nothing is deleted.
+TEST_F(ArqImoveisTest, ExclusaoDefinitivaVeORestauroConfirmadoEnquantoEsperava)
+{
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTrava"), QStringLiteral("3"), naoUsado);
+    TFrm_Arq_Imoveis &j = abrir();
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    escolher(123);
+    TravaOutraEstacao outra(dados, QStringLiteral("update IMOVEIS set IM_EXCLUIDO = 'N' where IM_CODIGO = 123 returning IM_CODIGO"));
+    std::thread restaurar([&outra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        outra.liberar(true);
+    });
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    restaurar.join();
+    EXPECT_LT(relogio.elapsed(), 2500);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Este imóvel não está mais no arquivo morto: outro usuário o restaurou ou excluiu."));
+    EXPECT_EQ(m.ler(QStringLiteral("select IM_EXCLUIDO from IMOVEIS where IM_CODIGO = 123")).toString(), QStringLiteral("N"));
 }
 
 // Every business table stops the final delete, each one named, and nothing

@@ -1,10 +1,14 @@
 #include "RecibosQuitadosTeste.h"
 #include "RelogioTeste.h"
+#include "TravaOutraEstacao.h"
+
+#include "common/library/ArquivosIni.h"
 
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
 #include "receipts/EstornoRecibos.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -275,6 +279,42 @@ TEST(EstornoRecibos, RecusasNaoAlteramNada)
     e.m.executar(QStringLiteral("create trigger TR_TESTE for DRELOC before delete as begin exception EX_TESTE; end"));
     EXPECT_THROW(e.estornar(Origem::HistoricoLocatario, 2), ErroBanco);
     EXPECT_EQ(Retrato(e.m), antes);
+}
+
+// Another workstation holds the receipt (or a row the reversal changes): the
+// reversal gives up at the workstation's limit, writes nothing and says so;
+// once the other one lets go it goes through.
+TEST(EstornoRecibos, DesisteNoLimiteDoQueOutraEstacaoSegura)
+{
+    Estorno e;
+    QuitarLocatario(e.m, {.itens = {{"A", "1000,00"}, {"L", "20,00"}}});
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTrava"), QStringLiteral("1"), naoUsado);
+    const QStringList antes = Retrato(e.m);
+    DadosConexao dados;
+    dados.banco = e.m.db().databaseName();
+    dados.senha = e.m.db().password();
+    for (const char *travar : {"select RL_CODIGO from RECIBLOC where RL_CODIGO = 1 with lock",
+                               "select DRL_RECIBO from DRELOC where DRL_RECIBO = 1 with lock"}) {
+        SCOPED_TRACE(travar);
+        TravaOutraEstacao outra(dados, QString::fromLatin1(travar));
+        QElapsedTimer relogio;
+        relogio.start();
+        QString recusa;
+        try {
+            e.estornar(Origem::HistoricoLocatario, 1);
+        } catch (const EstornoRecibos::ErroEstorno &erro) {
+            recusa = erro.mensagem();
+        }
+        EXPECT_LT(relogio.elapsed(), 4000);
+        EXPECT_EQ(recusa, QStringLiteral("Recibo 1: outra estação de trabalho está alterando este recibo agora. "
+                                         "Tente novamente em alguns instantes."));
+        EXPECT_FALSE(Transacao::Aberta(e.m.db()));
+        outra.liberar();
+        EXPECT_EQ(Retrato(e.m), antes);
+    }
+    e.estornar(Origem::HistoricoLocatario, 1);
+    EXPECT_EQ(e.contar("select count(*) from RECIBLOC"), 0);
 }
 
 // Two workstations reverse the same receipt: one does it, the other is told and writes nothing.

@@ -1,18 +1,23 @@
 #include "receipts/QuitacaoRecibos.h"
 
+#include "ArquivoTeste.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
 #include "TravaOutraEstacao.h"
 #include "common/library/ArquivosIni.h"
 #include "platform/data/Conexao.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/log/Diagnostico.h"
 #include "receipt_run/GeracaoLocatario.h"
 #include "receipt_run/ReciboEmMemoria.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <thread>
@@ -537,6 +542,8 @@ TEST_P(TravaDaQuitacao, EsperaAteOLimiteERecusaSoAqueleRecibo)
     dados.banco = m.inst.caminhoBanco();
     dados.senha = m.db().password();
     opcoes.esperaTrava = std::chrono::milliseconds(300);
+    Diagnostico::Instalar(m.inst.caminho(QStringLiteral("Log")));
+    const auto semLog = qScopeGuard([] { Diagnostico::Desinstalar(); });
     TravaOutraEstacao outra(dados, QString::fromLatin1(c.travar));
 
     QElapsedTimer relogio;
@@ -544,6 +551,14 @@ TEST_P(TravaDaQuitacao, EsperaAteOLimiteERecusaSoAqueleRecibo)
     const ResultadoQuitacao r = Quitar();
     const qint64 esperou = relogio.elapsed();
     outra.liberar();
+
+    // The day's file holds the engine's refusal: its code, its text and the
+    // statement's name, not the receipt's values.
+    const QString log = QString::fromUtf8(LerArquivo(Diagnostico::ArquivoDoDia(Relogio::Hoje())));
+    EXPECT_TRUE(log.contains(QStringLiteral("[velq.banco] Quitação do recibo: o banco recusou SELECT "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression(
+        QStringLiteral("\\(código -9\\d\\d\\): .*(lock time-out|concurrent transaction).* \\[espera pelo registro travado esgotada\\]"))))
+        << log.toStdString();
 
     EXPECT_LT(esperou, 4000);
     EXPECT_EQ(r.quitados, c.quitados);
@@ -575,18 +590,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Tente novamente em alguns instantes.",
                                 2}),
     [](const auto &info) { return std::string(info.param.nome); });
-
-TEST_F(Quitacao, OLimiteDeEsperaVemDoIniDaEstacao)
-{
-    const std::pair<const char *, std::chrono::milliseconds> casos[] = {
-        {"", EsperaTravaPadrao}, {"2", std::chrono::seconds(2)}, {"0", EsperaTravaPadrao}, {"dois", EsperaTravaPadrao}};
-    for (const auto &[texto, limite] : casos) {
-        QString naoUsado;
-        LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTravaQuitacao"),
-                            QString::fromLatin1(texto), naoUsado);
-        EXPECT_EQ(EsperaTravaQuitacao(), limite) << texto;
-    }
-}
 
 TEST_F(Quitacao, OItemRecusadoDesfazORecibotodo)
 {

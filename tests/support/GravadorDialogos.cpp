@@ -29,6 +29,8 @@ QStringList GravadorDialogos::textos() const
 Dialogos::Resposta GravadorDialogos::atender(const Dialogos::Pedido &pedido)
 {
     m_pedidos.append(pedido);
+    if (aoMostrar)
+        aoMostrar(pedido);
     if (!m_respostas.isEmpty())
         return m_respostas.takeFirst();
     if (m_aceitarTodos)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Records every dialog the program shows and answers it from a script.
 // A dialog with no scripted answer fails the test and is answered with
 // Cancelar (or an empty input), so nothing ever waits for a click. A recorder
@@ -28,6 +30,10 @@ public:
     QStringList textos() const;
     const Dialogos::Pedido &ultimo() const { return m_pedidos.constLast(); }
     void limpar() { m_pedidos.clear(); }
+
+    // Runs as each dialog shows, before it is answered: a check of the
+    // program's state at that moment (no transaction holding a row, …).
+    std::function<void(const Dialogos::Pedido &)> aoMostrar;
 
 private:
     Dialogos::Resposta atender(const Dialogos::Pedido &pedido);

@@ -11,7 +11,9 @@
 // own thread and connection, until released: `sql` is a `select … with lock`
 // (the rows are locked as they are fetched). It gives up after 20 s at the
 // latest, so that code which never stops waiting fails its test instead of
-// hanging it.
+// hanging it. It lets go by rolling back, or by committing (`liberar(true)`),
+// which leaves the locked rows with a version newer than the snapshot of a
+// transaction that waited for them.
 class TravaOutraEstacao
 {
 public:
@@ -27,8 +29,11 @@ public:
                 trava.setSql(sql);
                 trava.open();
                 t.set_value();
-                m_liberar.get_future().wait_for(std::chrono::seconds(20));
-                db.rollback();
+                auto liberada = m_liberar.get_future();
+                if (liberada.wait_for(std::chrono::seconds(20)) == std::future_status::ready && liberada.get())
+                    db.commit();
+                else
+                    db.rollback();
             }
             Conexao::Fechar(QStringLiteral("outra_estacao"));
         });
@@ -38,15 +43,15 @@ public:
     TravaOutraEstacao(const TravaOutraEstacao &) = delete;
     TravaOutraEstacao &operator=(const TravaOutraEstacao &) = delete;
 
-    void liberar()
+    void liberar(bool confirmar = false)
     {
         if (!m_estacao.joinable())
             return;
-        m_liberar.set_value();
+        m_liberar.set_value(confirmar);
         m_estacao.join();
     }
 
 private:
-    std::promise<void> m_liberar;
+    std::promise<bool> m_liberar;
     std::thread m_estacao;
 };

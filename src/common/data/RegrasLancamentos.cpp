@@ -1,6 +1,7 @@
 #include "common/data/RegrasLancamentos.h"
 
 #include "common/data/Contador.h"
+#include "common/library/EsperaTrava.h"
 #include "common/library/FuncoesData.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr int ChaveDuplicada = -803;
-// A counter another workstation advanced while this save waited for it.
-constexpr int ConflitoAtualizacao = -913;
 
 const QString Imobiliaria = QStringLiteral("IMOBILIARIA");
 const QString Proprietario = QStringLiteral("PROPRIETARIO");
@@ -81,15 +80,17 @@ void GravarComChaves(const QSqlDatabase &db, const std::function<void()> &gravar
     // Inside a caller's transaction its snapshot would meet the same
     // collision again: the caller starts its whole save over.
     const bool propria = !Transacao::Aberta(db);
+    const std::chrono::seconds limite = EsperaTrava();
     for (int tentativa = 1;; ++tentativa) {
-        Transacao t(db);
+        Transacao t(db, limite);
         try {
             gravar();
             t.commit();
             return;
         } catch (const ErroBanco &e) {
             t.rollback();
-            const bool colisao = e.codigo() == ChaveDuplicada || e.codigo() == ConflitoAtualizacao;
+            // A row still held after the whole limit is not waited for again.
+            const bool colisao = e.codigo() == ChaveDuplicada || e.conflito();
             if (!colisao || !propria || tentativa == Tentativas)
                 throw;
         }

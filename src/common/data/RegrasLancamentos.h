@@ -22,11 +22,13 @@ int ChaveLancPro(const QSqlDatabase &db);
 int ChaveLancPrg(const QSqlDatabase &db);
 
 // Runs `gravar` in one transaction on `db` (a savepoint when the caller has
-// one open). A key another workstation took in between (-803), or a counter
-// it advanced while this save waited (-913), rolls it all back and runs it
-// again, three attempts in all; any other refusal, the third collision and
-// a collision inside a caller's transaction reach the caller with nothing
-// of `gravar` written.
+// one open) that waits for a row another workstation holds no longer than
+// the workstation's limit (EsperaTrava). A key another workstation took in
+// between (-803), or a counter it advanced while this save waited (-913),
+// rolls it all back and runs it again, three attempts in all; any other
+// refusal, the third collision (a row another workstation still holds among
+// them: ErroBanco::esperaEsgotada) and a collision inside a caller's
+// transaction reach the caller with nothing of `gravar` written.
 void GravarComChaves(const QSqlDatabase &db, const std::function<void()> &gravar);
 
 // A new pass-on link, shared by a tenant entry and the owner entries built

@@ -3,9 +3,11 @@
 // and display of money and dates.
 #include "common/forms/FuncoesDataSet.h"
 #include "common/data/UDM.h"
+#include "common/library/EsperaTrava.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/TextoDecimal.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QScopeGuard>
@@ -105,6 +107,7 @@ void TDM::LigarCadeia(Cadeia &c)
         c.m_aplicada = delta.kind;
     };
     c.onReconcileError = [this, &c](ds::ClientDataSet &, const ds::UpdateError &e) { return ReconciliarErro(c, e); };
+    c.setEsperaTrava(EsperaTrava());
     c.onBeforeGetRecords = [this](DataSet &) {
         if (MostrarCarregando)
             MostrarCarregando();
@@ -261,6 +264,11 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
     // what the user typed; a refused deletion is always undone.
     const ds::ReconcileAction desfazer = e.delta.kind == ds::UpdateKind::Delete || !c.m_aplicando ? ds::ReconcileAction::Cancel
                                                                                                   : ds::ReconcileAction::Skip;
+    RegistrarRecusaBanco(QStringLiteral("Gravação em ") + c.tabela(), e.erro);
+    if (e.erro.esperaEsgotada()) {
+        Dialogos::ShowMessage(EsperaEsgotada(QStringLiteral("Tabela \"%1\"").arg(c.tabela()), QStringLiteral("este registro")).mensagem());
+        return desfazer;
+    }
     if (e.erro.codigo() == -803)
         for (const auto &[indice, mensagem] : c.regras.mensagensIndiceUnico)
             if (texto.contains(indice, Qt::CaseInsensitive))

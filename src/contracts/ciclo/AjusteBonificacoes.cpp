@@ -1,9 +1,12 @@
 #include "contracts/ciclo/AjusteBonificacoes.h"
 
+#include "common/library/EsperaTrava.h"
 #include "contracts/ciclo/VencimentoBonificacao.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/data/SqlQuery.h"
 
 #include <QStringList>
@@ -30,7 +33,6 @@ void EncerrarBonificacao(const QSqlDatabase &db, const SqlQuery &c, const QStrin
 {
     const QVariant codigo = c.value(QStringLiteral("LO_CODIGO"));
     const Currency taxa = TaxaSobreAluguel(c.asCurrency(QStringLiteral("LO_VALOR")), Currency(), c.asCurrency(QStringLiteral("LO_TAXAADM")));
-    Transacao t(db);
     executar(db,
              QStringLiteral("UPDATE LOCACOES SET LO_BONIFICACAO_MESINICIO = NULL, LO_BONIFICACAO_PERIODO = NULL, "
                             "LO_TAXAADMVALOR = :lo_taxaadmvalor, LO_DESCONTO = 0, LO_DESCONTOVALOR = 0, "
@@ -42,7 +44,6 @@ void EncerrarBonificacao(const QSqlDatabase &db, const SqlQuery &c, const QStrin
     if (numero)
         executar(db, QStringLiteral("UPDATE BONIFICACAO_HISTORICO SET BH_DATAFIM = :hoje WHERE BH_CODIGO = :bh_codigo"),
                  {{"hoje", Relogio::Hoje()}, {"bh_codigo", bh}});
-    t.commit();
 }
 
 } // namespace
@@ -64,7 +65,7 @@ QString SelecaoBonificacoes()
     return Selecao;
 }
 
-QList<int> AjustarBonificacoes(const QSqlDatabase &db)
+QList<int> AjustarBonificacoes(const QSqlDatabase &db, QList<int> *travados)
 {
     QList<int> ignorados;
     const QDate hoje = Relogio::Hoje();
@@ -82,11 +83,33 @@ QList<int> AjustarBonificacoes(const QSqlDatabase &db)
             ignorados << c.asInteger(QStringLiteral("LO_CODIGO"));
         if (!decisao || !decisao->gravarVerificacao)
             continue;
-        if (decisao->expirou)
-            EncerrarBonificacao(db, c, decisao->referencia);
-        else
-            executar(db, QStringLiteral("UPDATE LOCACOES SET LO_BONIFICACAO_ULTIMAVERIF = :lo_info WHERE LO_CODIGO = :lo_codigo"),
-                     {{"lo_info", decisao->referencia}, {"lo_codigo", c.value(QStringLiteral("LO_CODIGO"))}});
+        try {
+            Transacao t(db, EsperaTrava());
+            if (decisao->expirou)
+                EncerrarBonificacao(db, c, decisao->referencia);
+            else
+                executar(db, QStringLiteral("UPDATE LOCACOES SET LO_BONIFICACAO_ULTIMAVERIF = :lo_info WHERE LO_CODIGO = :lo_codigo"),
+                         {{"lo_info", decisao->referencia}, {"lo_codigo", c.value(QStringLiteral("LO_CODIGO"))}});
+            t.commit();
+        } catch (const ErroBanco &e) {
+            RegistrarRecusaBanco(QStringLiteral("Vencimento das bonificações"), e);
+            // Held past the limit, or changed by another workstation while
+            // this one waited (its decision read the row as it was before):
+            // the next opening looks at it again.
+            if (!(e.esperaEsgotada() || e.conflito()) || !travados)
+                throw;
+            travados->append(c.asInteger(QStringLiteral("LO_CODIGO")));
+        }
     }
     return ignorados;
+}
+
+QString MensagemBonificacoesTravadas(const QList<int> &travados)
+{
+    QStringList mensagens;
+    for (const int locacao : travados)
+        mensagens << EsperaEsgotada(QStringLiteral("Bonificação da locação \"%1\"").arg(QString::number(locacao).rightJustified(4, u'0')),
+                                    QStringLiteral("esta locação"))
+                         .mensagem();
+    return mensagens.join(u'\r');
 }

@@ -37,6 +37,11 @@ void RegistrarJanelasCicloLocacao(RegistroJanelas &registro, std::function<TDM *
     registrar<TFrm_Cad_LocacoesBonificacao>(registro, "TFrm_Cad_LocacoesBonificacao", modulo);
     TarefasProcessando::Registrar(QStringLiteral("AJUSTABONIFICACOES"), [modulo](QWidget *, QWidget *) {
         TDM *dm = modulo();
-        return dm ? AvisoBonificacoesIgnoradas(AjustarBonificacoes(dm->SQLConnect())) : QString();
+        if (!dm)
+            return QString();
+        QList<int> travados;
+        const QString ignorados = AvisoBonificacoesIgnoradas(AjustarBonificacoes(dm->SQLConnect(), &travados));
+        const QString presos = MensagemBonificacoesTravadas(travados);
+        return ignorados.isEmpty() ? presos : presos.isEmpty() ? ignorados : ignorados + u'\r' + presos;
     });
 }

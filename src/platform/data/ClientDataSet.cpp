@@ -199,7 +199,8 @@ int ClientDataSet::applyUpdates(int maxErrors)
     QList<Falha> falhas;
     QList<Linha *> aplicadas;
     {
-        Transacao transacao(consulta().database());
+        Transacao transacao(consulta().database(), m_esperaTrava);
+        bool esperaEsgotada = false;
         for (Linha *linha : alteradas) {
             const Delta d = delta(*linha);
             try {
@@ -210,13 +211,14 @@ int ClientDataSet::applyUpdates(int maxErrors)
                 aplicadas << linha;
             } catch (const ErroBanco &e) {
                 falhas << Falha{linha, UpdateError{d, e}};
+                esperaEsgotada = esperaEsgotada || e.esperaEsgotada();
             } catch (const DataSetError &e) {
                 falhas << Falha{linha, UpdateError{d, ErroBanco(e.mensagem(), 0, QString())}};
             }
-            if (maxErrors >= 0 && falhas.size() > maxErrors)
+            if (esperaEsgotada || (maxErrors >= 0 && falhas.size() > maxErrors))
                 break;
         }
-        if (maxErrors >= 0 && falhas.size() > maxErrors) {
+        if (esperaEsgotada || (maxErrors >= 0 && falhas.size() > maxErrors)) {
             transacao.rollback();
         } else {
             transacao.commit();

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QVector>
+#include <chrono>
+#include <optional>
 
 namespace ds {
 
@@ -57,7 +59,13 @@ public:
     // back and every change stays pending; otherwise it is committed and the
     // applied changes leave the log. Each refusal then goes to the reconcile
     // handler. Returns the number of refusals.
+    // A change another workstation's row lock holds up past the limit
+    // rolls the whole transaction back (see esperaTrava).
     int applyUpdates(int maxErrors);
+    // How long applyUpdates' own transaction waits for a row another
+    // workstation holds; none: without end.
+    std::optional<std::chrono::seconds> esperaTrava() const { return m_esperaTrava; }
+    void setEsperaTrava(std::optional<std::chrono::seconds> limite) { m_esperaTrava = limite; }
     void cancelUpdates();
     int changeCount() const { return contarAlteracoes(); }
 
@@ -88,6 +96,7 @@ private:
     Delta delta(const Linha &linha) const;
 
     Provider *m_provider = nullptr;
+    std::optional<std::chrono::seconds> m_esperaTrava;
     int m_pacote = -1;
     QList<QVector<QVariant>> m_pendentes;
     qsizetype m_proximo = 0;

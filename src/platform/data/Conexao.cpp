@@ -2,6 +2,8 @@
 
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/firebird/InicioTransacao.h"
+#include "platform/log/Diagnostico.h"
 
 #include <QHash>
 #include <QList>
@@ -54,6 +56,7 @@ struct TransacaoAberta
 {
     int profundidade = 0;
     QList<std::function<void()>> aoConfirmar;
+    std::optional<std::chrono::seconds> limite;
 };
 
 // The open transaction of each connection, by connection name.
@@ -65,15 +68,22 @@ QHash<QString, TransacaoAberta> &transacoesAbertas()
 
 } // namespace
 
-Transacao::Transacao(QSqlDatabase db)
+Transacao::Transacao(QSqlDatabase db, std::optional<std::chrono::seconds> limite)
     : m_db(std::move(db))
 {
     TransacaoAberta &aberta = transacoesAbertas()[m_db.connectionName()];
     if (aberta.profundidade == 0) {
-        if (!m_db.transaction()) {
+        if (limite)
+            InicioTransacao::MarcarLimite(m_db, int(limite->count()));
+        const bool iniciada = m_db.transaction();
+        if (limite && InicioTransacao::DesmarcarLimite(m_db) && iniciada)
+            qCWarning(velqBanco) << "transação iniciada sem o limite de espera por registro travado";
+        if (!iniciada) {
             transacoesAbertas().remove(m_db.connectionName());
             throw ErroBanco::de(m_db.lastError(), QStringLiteral("START TRANSACTION"));
         }
+        aberta.limite = limite;
+        m_motor = InicioTransacao::Ultima(m_db);
     } else {
         const QString ponto = QStringLiteral("VQ_PONTO_%1").arg(aberta.profundidade);
         SqlQuery::executarDireto(m_db, QStringLiteral("SAVEPOINT ") + ponto);
@@ -107,9 +117,17 @@ void Transacao::commit()
         return;
     }
     const QList<std::function<void()>> passos = transacoesAbertas().value(m_db.connectionName()).aoConfirmar;
+    if (!m_db.commit()) {
+        // The engine keeps a transaction whose commit it refused: it ends here.
+        // The driver may have forgotten it all the same: then it is rolled
+        // back by its handle.
+        const ErroBanco erro = ErroBanco::de(m_db.lastError(), QStringLiteral("COMMIT"));
+        encerrar();
+        if (!m_db.rollback())
+            InicioTransacao::Desfazer(m_motor);
+        throw erro;
+    }
     encerrar();
-    if (!m_db.commit())
-        throw ErroBanco::de(m_db.lastError(), QStringLiteral("COMMIT"));
     for (const auto &passo : passos)
         passo();
 }
@@ -144,4 +162,9 @@ void Transacao::AoConfirmar(const QSqlDatabase &db, std::function<void()> passo)
 bool Transacao::Aberta(const QSqlDatabase &db)
 {
     return transacoesAbertas().contains(db.connectionName());
+}
+
+std::optional<std::chrono::seconds> Transacao::Limite(const QSqlDatabase &db)
+{
+    return transacoesAbertas().value(db.connectionName()).limite;
 }

@@ -2,7 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 // Where a Firebird database lies. An empty `servidor` means the embedded
 // engine: the file is opened by this process, no server is needed. Any other
@@ -31,14 +33,21 @@ void Fechar(const QString &nome);
 // one: its commit keeps its writes for the outer commit, its rollback undoes
 // only them. So a routine that writes atomically works alone or inside a
 // caller's transaction. Objects on one connection end in reverse order.
+//
+// `limite` bounds, for the transaction's whole life, how long any of its
+// statements waits for a row another transaction holds (select … with lock,
+// update, delete): past it the engine refuses the statement, an error for
+// which ErroBanco::esperaEsgotada() holds. Without a limit it waits without
+// end. A savepoint runs under the limit of the transaction it is part of.
 class Transacao
 {
 public:
-    explicit Transacao(QSqlDatabase db);
+    explicit Transacao(QSqlDatabase db, std::optional<std::chrono::seconds> limite = std::nullopt);
     ~Transacao();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
 
+    // A refused commit rolls the transaction back, then throws ErroBanco.
     void commit();
     void rollback();
 
@@ -48,6 +57,8 @@ public:
     static void AoConfirmar(const QSqlDatabase &db, std::function<void()> passo);
     // Whether a transaction of this class is open on `db`.
     static bool Aberta(const QSqlDatabase &db);
+    // The limit of the transaction open on `db`; none when it waits without end.
+    static std::optional<std::chrono::seconds> Limite(const QSqlDatabase &db);
 
 private:
     void encerrar();
@@ -56,4 +67,5 @@ private:
     bool m_ativa = false;
     QString m_pontoSalvo;  // empty for the outermost transaction
     qsizetype m_marca = 0; // steps registered before this one began
+    quintptr m_motor = 0;  // the engine's handle of the outermost transaction
 };

@@ -130,10 +130,11 @@ QSqlQuery &EscritaLinha::preparado(const QString &sql)
     return *p;
 }
 
-int EscritaLinha::executar(QSqlQuery &q, const QString &sql)
+int EscritaLinha::executar(QSqlQuery &q, const QString &sql) const
 {
+    const auto inicio = std::chrono::steady_clock::now();
     if (!q.exec())
-        throw ErroBanco::de(q.lastError(), sql);
+        throw ErroBanco::doComando(q.lastError(), sql, m_db, inicio);
     return q.numRowsAffected();
 }
 

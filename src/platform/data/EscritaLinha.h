@@ -49,7 +49,7 @@ public:
 
 private:
     QSqlQuery &preparado(const QString &sql);
-    static int executar(QSqlQuery &q, const QString &sql);
+    int executar(QSqlQuery &q, const QString &sql) const;
     int executar(const QString &sql, const QVariantList &valores);
 
     QSqlDatabase m_db;

@@ -175,6 +175,7 @@ void SqlQuery::executar(bool select)
     m_query = QSqlQuery(m_db);
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_query.setForwardOnly(true);
+    const auto inicio = std::chrono::steady_clock::now();
     bool ok;
     if (m_params.isEmpty()) {
         ok = m_query.exec(m_sql);
@@ -191,7 +192,7 @@ void SqlQuery::executar(bool select)
     if (!ok) {
         const QSqlError erro = m_query.lastError();
         soltar();
-        throw ErroBanco::de(erro, m_sql);
+        throw ErroBanco::doComando(erro, m_sql, m_db, inicio);
     }
     if (!select)
         return;
@@ -203,19 +204,21 @@ void SqlQuery::executar(bool select)
         m_colunas << descreverColuna(rec.field(i), nome);
     }
     m_open = true;
-    m_positioned = buscarLinha();
+    m_positioned = buscarLinha(inicio);
     m_empty = !m_positioned;
 }
 
 // The driver ends the rows on a fetch the engine refused (a value that cannot
 // be transliterated, a lost connection) as if the result were over: that
 // error is raised here instead of passing for the end of the rows.
-bool SqlQuery::buscarLinha()
+// A select … with lock takes each row's lock as the row is fetched: the wait,
+// and its limit, fall here.
+bool SqlQuery::buscarLinha(std::chrono::steady_clock::time_point inicio)
 {
     if (m_query.next())
         return true;
     if (m_query.lastError().type() != QSqlError::NoError)
-        throw ErroBanco::de(m_query.lastError(), m_sql);
+        throw ErroBanco::doComando(m_query.lastError(), m_sql, m_db, inicio);
     soltar();
     return false;
 }
@@ -263,7 +266,7 @@ void SqlQuery::close()
 void SqlQuery::next()
 {
     if (m_positioned)
-        m_positioned = buscarLinha();
+        m_positioned = buscarLinha(std::chrono::steady_clock::now());
 }
 
 int SqlQuery::fieldIndex(const QString &campo) const
@@ -307,6 +310,7 @@ QVariant SqlQuery::value(const QString &campo) const
 void SqlQuery::executarDireto(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
+    const auto inicio = std::chrono::steady_clock::now();
     if (!q.exec(sql))
-        throw ErroBanco::de(q.lastError(), sql);
+        throw ErroBanco::doComando(q.lastError(), sql, db, inicio);
 }

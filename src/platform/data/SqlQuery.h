@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 
 // A statement on a connection with named parameters (":PCF_CLIENTE"); values
 // are always bound, never written into the text. Failures throw ErroBanco.
@@ -77,7 +78,7 @@ public:
 
 private:
     void executar(bool select);
-    bool buscarLinha();
+    bool buscarLinha(std::chrono::steady_clock::time_point inicio);
     void soltar();
     QVariant lerCampo(int indice) const;
 

@@ -194,9 +194,12 @@ QString NomeComando(const QString &sql)
 
 void RegistrarRecusaBanco(const QString &operacao, const ErroBanco &erro)
 {
-    qCWarning(velqBanco).noquote() << QStringLiteral("%1: o banco recusou %2 (código %3): %4")
-                                          .arg(operacao, NomeComando(erro.sql()).isEmpty() ? QStringLiteral("a operação")
-                                                                                           : NomeComando(erro.sql()))
-                                          .arg(erro.codigo())
-                                          .arg(erro.mensagem());
+    QString linha = QStringLiteral("%1: o banco recusou %2 (código %3): %4")
+                        .arg(operacao, NomeComando(erro.sql()).isEmpty() ? QStringLiteral("a operação") : NomeComando(erro.sql()))
+                        .arg(erro.codigo())
+                        .arg(erro.mensagem());
+    // The engine's text is the same when the holder committed meanwhile.
+    if (erro.esperaEsgotada())
+        linha += QStringLiteral(" [espera pelo registro travado esgotada]");
+    qCWarning(velqBanco).noquote() << linha;
 }

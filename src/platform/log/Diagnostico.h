@@ -38,7 +38,8 @@ QString ArquivoDoDia(const QDate &dia);
 
 // A refusal the user sees as a fixed message: the engine's code and text and
 // the statement's name (its command and table, never its values), under
-// velq.banco, with what the program was doing.
+// velq.banco, with what the program was doing, and whether a wait for a
+// locked row ran out.
 void RegistrarRecusaBanco(const QString &operacao, const ErroBanco &erro);
 // The command and table of a statement: "UPDATE RECIBOS", "INSERT INTO CAIXA",
 // "SELECT LOCACOES", "EXECUTE PROCEDURE SET_CONTEXTO", "COMMIT".

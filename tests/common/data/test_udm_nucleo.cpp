@@ -3,9 +3,13 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "TravaOutraEstacao.h"
+#include "common/library/EsperaTrava.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -469,6 +473,40 @@ TEST_F(PassosComunsTest, OtherRefusalsShowTheDatabasesTextAndKeepTheTypedValues)
     lugares.cancel();
     EXPECT_EQ(campo("LU_VALOR").asCurrency(), Currency::fromInt(10)) << "cancel gives the row as read";
     EXPECT_EQ(lugares.changeCount(), 0);
+}
+
+// A row another workstation holds: the save gives up at the chain's limit
+// (the workstation's, EsperaTrava), says what is held, writes nothing and
+// keeps what was typed; once the other one lets go it goes through.
+TEST_F(PassosComunsTest, ARowHeldByAnotherWorkstationIsGivenUpAtTheLimit)
+{
+    EXPECT_EQ(lugares.esperaTrava(), std::optional<std::chrono::seconds>(EsperaTravaPadrao));
+    lugares.setEsperaTrava(std::chrono::seconds(1));
+    m.executar(QStringLiteral("insert into T_LUGAR (LU_CODIGO, LU_NOME, LU_SIGLA, LU_VALOR) values (1, 'Olinda', 'O', 10)"));
+    lugares.open();
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    GravadorDialogos dialogos;
+    {
+        TravaOutraEstacao outra(dados, QStringLiteral("select LU_CODIGO from T_LUGAR where LU_CODIGO = 1 with lock"));
+        lugares.edit();
+        campo("LU_VALOR").setText(QStringLiteral("25"));
+        dialogos.responder(Dialogos::Ok);
+        QElapsedTimer relogio;
+        relogio.start();
+        lugares.post();
+        EXPECT_LT(relogio.elapsed(), 4000);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Tabela \"T_LUGAR\": outra estação de trabalho está alterando este registro "
+                                                          "agora. Tente novamente em alguns instantes."));
+        EXPECT_EQ(lugares.state(), DataSetState::Edit);
+        EXPECT_EQ(campo("LU_VALOR").asCurrency(), Currency::fromInt(25));
+        EXPECT_FALSE(Transacao::Aberta(m.db()));
+    }
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LU_VALOR from T_LUGAR where LU_CODIGO = 1"))), Currency::fromInt(10));
+    lugares.post();
+    EXPECT_EQ(lugares.state(), DataSetState::Browse);
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select LU_VALOR from T_LUGAR where LU_CODIGO = 1"))), Currency::fromInt(25));
 }
 
 TEST_F(PassosComunsTest, AKeyTakenByAnotherWorkstationIsChosenAgain)

@@ -2,6 +2,10 @@
 
 #include "DataModuloTeste.h"
 #include "RelogioTeste.h"
+#include "TravaOutraEstacao.h"
+#include "common/library/ArquivosIni.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +74,41 @@ TEST(AjusteBonificacoes, EncerraSoOsBonusVencidosEPulaOsIlegiveis)
     relogio.definir(QDateTime(QDate(2024, 7, 1), QTime(8, 0)));
     AjustarBonificacoes(m.db());
     EXPECT_EQ(linha(m, 2), QStringLiteral("0|0|85|||-1|06/24|2024-07-01"));
+}
+
+// Another workstation holds a contract: the task leaves that one as it was
+// after the workstation's limit, does the others and names it; at the next
+// opening, with the contract free, it is done.
+TEST(AjusteBonificacoes, ContratoTravadoEmOutraEstacaoFicaParaDepois)
+{
+    DataModuloTeste m;
+    RelogioTeste relogio(QDate(2024, 6, 15));
+    inserirContrato(m, 1, "S", "05/24");
+    inserirContrato(m, 2, "S", "05/24");
+    QString naoUsado;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("EsperaTrava"), QStringLiteral("1"), naoUsado);
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    const QString vencido = QStringLiteral("0|0|85|||-1|06/24|2024-06-15");
+    {
+        TravaOutraEstacao outra(dados, QStringLiteral("select LO_CODIGO from LOCACOES where LO_CODIGO = 1 with lock"));
+        QList<int> travados;
+        QElapsedTimer tempo;
+        tempo.start();
+        EXPECT_TRUE(AjustarBonificacoes(m.db(), &travados).isEmpty());
+        EXPECT_LT(tempo.elapsed(), 4000);
+        EXPECT_EQ(travados, QList<int>{1});
+        EXPECT_EQ(MensagemBonificacoesTravadas(travados),
+                  QStringLiteral("Bonificação da locação \"0001\": outra estação de trabalho está alterando esta locação agora. "
+                                 "Tente novamente em alguns instantes."));
+        EXPECT_EQ(MensagemBonificacoesTravadas({}), QString());
+    }
+    EXPECT_EQ(linha(m, 1), QStringLiteral("10|100|76.5|03/24|3|1|05/24|"));
+    EXPECT_EQ(linha(m, 2), vencido);
+
+    QList<int> travados;
+    AjustarBonificacoes(m.db(), &travados);
+    EXPECT_TRUE(travados.isEmpty());
+    EXPECT_EQ(linha(m, 1), vencido);
 }

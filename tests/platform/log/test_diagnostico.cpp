@@ -128,7 +128,7 @@ TEST(RecusaBanco, RegistraCodigoTextoENomeDoComandoSemValores)
     Diagnostico::Desinstalar();
     const QString arquivo = QString::fromUtf8(LerArquivo(QDir(dir.path()).filePath(QStringLiteral("Velquora-2026-03-10.log"))));
     EXPECT_TRUE(arquivo.contains(QStringLiteral("[velq.banco] Quitação do recibo: o banco recusou UPDATE LOCACOES (código -901): "
-                                                "lock time-out on wait transaction")))
+                                                "lock time-out on wait transaction [espera pelo registro travado esgotada]")))
         << arquivo.toStdString();
     EXPECT_FALSE(arquivo.contains(QStringLiteral("1234.56")));
     EXPECT_FALSE(arquivo.contains(QStringLiteral("777")));
