@@ -41,6 +41,6 @@ QString ArquivoDoDia(const QDate &dia);
 // velq.banco, with what the program was doing, and whether a wait for a
 // locked row ran out.
 void RegistrarRecusaBanco(const QString &operacao, const ErroBanco &erro);
-// The command and table of a statement: "UPDATE RECIBOS", "INSERT INTO CAIXA",
+// The command and table of a statement: "UPDATE RECIBOS", "INSERT INTO RECIBLOC",
 // "SELECT LOCACOES", "EXECUTE PROCEDURE SET_CONTEXTO", "COMMIT".
 QString NomeComando(const QString &sql);
