@@ -1,9 +1,11 @@
 #include "receipts/JanelasRecibos.h"
 
 #include "common/data/UDM.h"
+#include "common/data/UDMReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "receipts/UBloqueio.h"
 #include "receipts/declarations/UDimob.h"
+#include "receipts/declarations/UFiltroIR.h"
 #include "receipts/URecibosLocacoes.h"
 #include "receipts/URecibosLocacoesAlteraData.h"
 #include "receipts/relatorios/EnvioExtratos.h"
@@ -45,6 +47,10 @@ void RegistrarJanelasRecibos(RegistroJanelas &registro, std::function<TDM *()> d
     registro.RegistrarJanela(QStringLiteral("TFrm_Dimob"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
         return m ? new TFrm_Dimob(dono, *m) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroIR"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m && DMReport ? new TFrm_FiltroIR(dono, *m, *DMReport) : nullptr;
     });
     // Over the receipts form that asks for it: its receipts, its mode and its "Recebido pelo".
     registro.RegistrarJanela(QStringLiteral("TFrmRecibosLocacoesAlteraData"), [dm](QWidget *dono) -> QWidget * {

@@ -55,9 +55,12 @@ QString sqlLocacoes()
                  "order by CI.CI_NOME");
 }
 
+// One row per rental and owner (the property's main owner and each
+// participant, CLP); the special contract filter's frame (CL2, CD, AD, LG, FL)
+// joined for its conditions only.
 const char *const SqlLocacoesIR =
     "select distinct CLP.CL_CODIGO, LO.*, LO.LO_PROPRIETARIO as DRP_PROPRIETARIO, IM.IM_CODIGO, IM.IM_ENDERECO, "
-    "IM.IM_ENDERECOCOMPL, BA.BA_NOME, CI.CI_NOME, CI.CI_ESTADO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, "
+    "IM.IM_ENDERECOCOMPL, IM.IM_CEP, IM.IM_PROPIETARIO, BA.BA_NOME, CI.CI_NOME, CI.CI_ESTADO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, "
     "CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, CLP.CL_NOME, CLP.CL_CPF, CLP.CL_CNPJ, CLP.CL_TIPOPESSOA, "
     "CLP.CL_FONERES, CLP.CL_FONECOM, CLP.CL_CELULAR from LOCACOES LO "
     "join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
@@ -67,6 +70,11 @@ const char *const SqlLocacoesIR =
     "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "
     "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
     "left outer join DREPRO DP on DP.DRP_LOCACAO = LO.LO_CODIGO "
+    "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
+    "left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO "
+    "left outer join ADMINISTRADORAS AD on AD.AD_CODIGO = CD.CD_ADMINISTRADORA "
+    "left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO "
+    "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
     "order by CI.CI_NOME";
 
 QString sqlLocacoesDoc()

@@ -1,5 +1,8 @@
 #include "receipts/declarations/DeclaracaoRendimentos.h"
 
+#include "common/data/Cadeia.h"
+#include "common/library/FuncoesDocumento.h"
+
 namespace declaracao {
 
 QString SqlItensDeclaracao(Modelo modelo, Periodo periodo, Ordem ordem)
@@ -23,6 +26,83 @@ QString SqlItensDeclaracao(Modelo modelo, Periodo periodo, Ordem ordem)
            + (ordem == Ordem::DataPagamento ? QStringLiteral("RP.RP_DATAPGTO") : QStringLiteral("DP.DRP_VENCIMENTO"))
            + QStringLiteral(", DP.DRP_RECIBO, DP.DRP_ITEM");
     return sql;
+}
+
+QString CondicaoLocacoes(FiltroCodigo filtro)
+{
+    switch (filtro) {
+    case FiltroCodigo::Proprietario:
+        return QStringLiteral("(IM.IM_PROPIETARIO = :PCODIGO)");
+    case FiltroCodigo::Locatario:
+        return QStringLiteral("(LO.LO_LOCATARIO = :PCODIGO)");
+    case FiltroCodigo::Imovel:
+        return QStringLiteral("(LO.LO_IMOVEL = :PCODIGO)");
+    case FiltroCodigo::Todos:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+std::optional<Currency> Dinheiro(const ds::DataSet &d, const char *campo)
+{
+    const ds::Field &f = d.field(QString::fromLatin1(campo));
+    return f.isNull() ? std::nullopt : std::optional(f.asCurrency());
+}
+
+QString Texto(const ds::DataSet &d, const QString &campo)
+{
+    const ds::Field *f = d.findField(campo);
+    return f ? f->asString().trimmed() : QString();
+}
+
+// Name and document of the tenant (no suffix) or of the owner ("_1").
+Pessoa LerPessoa(const ds::DataSet &d, const QString &sufixo)
+{
+    const bool fisica = Texto(d, QStringLiteral("CL_TIPOPESSOA") + sufixo) == u"F";
+    return {Texto(d, QStringLiteral("CL_NOME") + sufixo), fisica ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:"),
+            fisica ? FormataCPF(Texto(d, QStringLiteral("CL_CPF") + sufixo)) : FormataCNPJ(Texto(d, QStringLiteral("CL_CNPJ") + sufixo))};
+}
+
+} // namespace
+
+QList<Declaracao> ColetarDeclaracoes(ds::DataSet &locacoes, Cadeia &itens, Modelo modelo, const PeriodoItens &periodo)
+{
+    QList<Declaracao> declaracoes;
+    for (locacoes.first(); !locacoes.eof(); locacoes.next()) {
+        itens.close();
+        itens.setParam(QStringLiteral("PLOCACAO"), locacoes.field(QStringLiteral("LO_CODIGO")).value());
+        itens.setParam(QStringLiteral("PPROPRIETARIO"),
+                       locacoes.field(modelo == Modelo::Proprietario ? QStringLiteral("CL_CODIGO") : QStringLiteral("IM_PROPIETARIO"))
+                           .value());
+        if (periodo.periodo == Periodo::AnoVencimento) {
+            itens.setParam(QStringLiteral("PANO"), periodo.ano);
+        } else {
+            itens.setParam(QStringLiteral("PDATAINI"), periodo.inicio);
+            itens.setParam(QStringLiteral("PDATAFIM"), periodo.fim);
+        }
+        itens.open();
+        if (itens.isEmpty())
+            continue;
+        Declaracao d;
+        d.proprietario = LerPessoa(locacoes, QStringLiteral("_1"));
+        d.locatario = LerPessoa(locacoes, QString());
+        d.endereco = Texto(locacoes, QStringLiteral("IM_ENDERECO"));
+        d.complemento = Texto(locacoes, QStringLiteral("IM_ENDERECOCOMPL"));
+        d.bairro = Texto(locacoes, QStringLiteral("BA_NOME"));
+        d.cidade = Texto(locacoes, QStringLiteral("CI_NOME"));
+        d.estado = Texto(locacoes, QStringLiteral("CI_ESTADO"));
+        d.cep = Texto(locacoes, QStringLiteral("IM_CEP"));
+        d.inicioContrato = locacoes.field(QStringLiteral("LO_DATAINICIOCONTR")).asDate();
+        for (itens.first(); !itens.eof(); itens.next())
+            d.itens << ItemDeclaracao{Texto(itens, QStringLiteral("DRP_DESCRICAO")), Dinheiro(itens, "DRP_VALOR"), Dinheiro(itens, "TAXA"),
+                                      Texto(itens, QStringLiteral("MESVENCIMENTO")), itens.field(QStringLiteral("RP_DATAPGTO")).asDate(),
+                                      Dinheiro(itens, "DRP_VALORPAGO")};
+        declaracoes << d;
+    }
+    itens.close();
+    return declaracoes;
 }
 
 } // namespace declaracao
