@@ -198,9 +198,9 @@ TEST(FiltroIR, DeclaracaoDoProprietarioUmaPaginaPorProprietarioComSeusItens)
 
     // "Pagamento" shown, by payment date, one owner: the main owner's rentals,
     // one statement for each of their owners.
-    t.tela->CBOcultarData->click();
-    t.tela->RGOrdemData->button(0)->click();
-    t.tela->RGFiltro->button(1)->click();
+    clicar(t.tela->CBOcultarData);
+    clicar(t.tela->RGOrdemData->button(0));
+    clicar(t.tela->RGFiltro->button(1));
     t.digitar(t.tela->EdtCod, QStringLiteral("10"));
     EXPECT_EQ(t.tela->EdtCod->text(), QStringLiteral("000010"));
     EXPECT_EQ(t.tela->EdtDescr->text(), QStringLiteral("JOSÉ DA CONCEIÇÃO"));
@@ -218,8 +218,8 @@ TEST(FiltroIR, DeclaracaoDoLocatarioSomaOsValoresPositivos)
 {
     Tela t;
     TFrm_FiltroIR &tela = *t.tela;
-    tela.RGModelo->button(1)->click();
-    tela.RGFiltro->button(2)->click();
+    clicar(tela.RGModelo->button(1));
+    clicar(tela.RGFiltro->button(2));
     t.digitar(tela.EdtCod, QStringLiteral("21"));
     EXPECT_EQ(tela.EdtDescr->text(), QStringLiteral("COMERCIO BETA SA"));
     t.digitar(tela.EdtDataIni, QStringLiteral("01042024"));
@@ -242,11 +242,11 @@ TEST(FiltroIR, DeclaracaoDoLocatarioSomaOsValoresPositivos)
 
     // The co-owned property by due year: once per owner row, each with the
     // main owner's items.
-    tela.RGFiltro->button(3)->click();
+    clicar(tela.RGFiltro->button(3));
     t.digitar(tela.EdtCod, QStringLiteral("1"));
     EXPECT_EQ(tela.EdtCod->text(), QStringLiteral("000001"));
     EXPECT_EQ(tela.EdtDescr->text(), DimobTeste::EnderecoLongo);
-    tela.CBAno->click();
+    clicar(tela.CBAno);
     t.visualizar();
     ASSERT_EQ(t.tela->documentos.size(), 2);
     t.textosRestaurados();
@@ -273,11 +273,11 @@ TEST(FiltroIR, VerificacoesDaImpressaoPoemOFocoNoCampo)
         const char *titulo, *texto;
     };
     const Caso casos[] = {
-        {"year checked and empty", [&] { tela.CBAno->click(); tela.EdtAno->clear(); }, tela.EdtAno, "Erro (Ano)",
+        {"year checked and empty", [&] { clicar(tela.CBAno); tela.EdtAno->clear(); }, tela.EdtAno, "Erro (Ano)",
          "Ano inválido. Por favor, informe um Ano válido."},
-        {"year incomplete", [&] { tela.CBAno->click(); tela.EdtAno->setText(QStringLiteral("24")); }, tela.EdtAno, "Erro (Ano)",
+        {"year incomplete", [&] { clicar(tela.CBAno); tela.EdtAno->setText(QStringLiteral("24")); }, tela.EdtAno, "Erro (Ano)",
          "Ano inválido. Por favor, informe um Ano válido."},
-        {"a code filter without a code", [&] { tela.RGFiltro->button(2)->click(); }, tela.EdtCod, "Erro (Código)",
+        {"a code filter without a code", [&] { clicar(tela.RGFiltro->button(2)); }, tela.EdtCod, "Erro (Código)",
          "Código inválido. Por favor, informe um código válido."},
         {"no such date", [&] { tela.EdtDataIni->setText(QStringLiteral("31/02/2024")); }, tela.EdtDataIni, "Erro (Data)",
          "Data inválida. Por favor, informe uma data válida."},
@@ -288,8 +288,8 @@ TEST(FiltroIR, VerificacoesDaImpressaoPoemOFocoNoCampo)
         SCOPED_TRACE(c.nome);
         t.tela->SpeedButton1->click();
         if (t.tela->CBAno->isChecked())
-            t.tela->CBData->click();
-        t.tela->RGFiltro->button(0)->click();
+            clicar(t.tela->CBData);
+        clicar(t.tela->RGFiltro->button(0));
         t.tela->EdtAno->setText(QStringLiteral("2024"));
         c.preparar();
         t.dialogos.limpar();
@@ -304,7 +304,7 @@ TEST(FiltroIR, VerificacoesDaImpressaoPoemOFocoNoCampo)
     }
 
     // Leaving the code: a client who is not an owner, then nothing typed.
-    tela.RGFiltro->button(1)->click();
+    clicar(tela.RGFiltro->button(1));
     t.dialogos.limpar();
     t.dialogos.responder(Dialogos::Ok);
     t.digitar(tela.EdtCod, QStringLiteral("20"));
@@ -319,7 +319,7 @@ TEST(FiltroIR, VerificacoesDaImpressaoPoemOFocoNoCampo)
     // A year with no item: the base form's message, nothing emitted.
     t.dialogos.limpar();
     t.dialogos.responder(Dialogos::Ok);
-    tela.RGFiltro->button(0)->click();
+    clicar(tela.RGFiltro->button(0));
     tela.EdtDataIni->setText(QStringLiteral("01/01/2020"));
     tela.EdtDataFim->setText(QStringLiteral("31/12/2020"));
     t.visualizar();
