@@ -1,0 +1,287 @@
+#include "ArquivoTeste.h"
+#include "MensagemBoleto.h"
+#include "PosicoesRegistro.h"
+#include "Reais.h"
+
+#include "boleto/UBoletoRemessa.h"
+#include "boleto/UBoletoTitulo.h"
+#include "boleto/bancos/Cnab240.h"
+#include "boleto/bancos/UCob001.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString semErro = QStringLiteral("(sem erro)");
+
+// Agency 0357-1, account 24680-5, agreement 2468013, wallet 17-019.
+void tituloBB(TBoletoTitulo &t)
+{
+    t.Cedente.Nome = QStringLiteral("Imobiliária Exemplo Ltda");
+    t.Cedente.TipoInscricao = tiPessoaJuridica;
+    t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000199");
+    t.Cedente.CodigoCedente = QStringLiteral("24680");
+    TBoletoContaBancaria &conta = t.Cedente.ContaBancaria;
+    conta.Banco.setCodigo(QStringLiteral("001"));
+    conta.CodigoAgencia = QStringLiteral("357");
+    conta.DigitoAgencia = QStringLiteral("1");
+    conta.NumeroConta = QStringLiteral("24680");
+    conta.DigitoConta = QStringLiteral("5");
+    conta.Convenio = QStringLiteral("2468013");
+    t.Carteira = QStringLiteral("17");
+    t.VariacaoCarteira = QStringLiteral("19");
+    t.NossoNumero = QStringLiteral("42");
+    t.SeuNumero = QStringLiteral("1001");
+    t.DataVencimento = QDate(2025, 3, 10);
+    t.DataDocumento = QDate(2025, 3, 1);
+    t.ValorDocumento = Reais("1.000,00");
+    t.EspecieDocumento = edRecibo;
+    t.Sacado.TipoInscricao = tiPessoaFisica;
+    t.Sacado.NumeroCPFCGC = QStringLiteral("12345678901");
+    t.Sacado.Nome = QStringLiteral("José Inquilino da Conceição");
+    t.Sacado.Endereco.Rua = QStringLiteral("Rua das Flores");
+    t.Sacado.Endereco.Numero = QStringLiteral("120");
+    t.Sacado.Endereco.Complemento = QStringLiteral("Apto 3");
+    t.Sacado.Endereco.Bairro = QStringLiteral("Jardim América Norte");
+    t.Sacado.Endereco.CEP = QStringLiteral("0131");
+    t.Sacado.Endereco.Cidade = QStringLiteral("São Paulo");
+    t.Sacado.Endereco.Estado = QStringLiteral("S");
+}
+
+// Two titles: the first with interest and protest, the second a write-off
+// with discount, IOF and abatement, reissued by the bank.
+void preencherRemessa(TBoletoRemessa &r)
+{
+    r.NumeroArquivo = 7;
+    r.DataArquivo = QDateTime(QDate(2025, 3, 1), QTime(9, 30, 15));
+    r.LayoutArquivo = laCNAB240;
+    TBoletoTitulo t;
+    tituloBB(t);
+    t.ValorMoraJuros = Reais("0,033");  // per cent a day
+    t.DataMoraJuros = QDate(2025, 3, 11);
+    t.DataProtesto = QDate(2025, 3, 20);
+    r.Titulos.Adicionar(t);
+
+    tituloBB(t);
+    t.NossoNumero = QStringLiteral("43");
+    t.SeuNumero = QStringLiteral("1002");
+    t.TipoOcorrencia = toRemessaBaixar;
+    t.EmissaoBoleto = ebBancoReemite;
+    t.ValorDocumento = Reais("1.234,56");
+    t.ValorMoraJuros = Currency();
+    t.DataProtesto = QDate();
+    t.DataDesconto = QDate(2025, 3, 5);
+    t.ValorDesconto = Reais("50,00");
+    t.ValorIOF = Reais("0,38");
+    t.ValorAbatimento = Reais("10,00");
+    t.EspecieDocumento = edDuplicataMercantil;
+    t.AceiteDocumento = adSim;
+    t.Sacado.TipoInscricao = tiOutro;
+    t.Sacado.NumeroCPFCGC = QStringLiteral("98765432000110");
+    t.Sacado.Nome = QStringLiteral("Comércio de Tecidos Boa Vista do Norte Ltda");
+    t.Sacado.Endereco.CEP = QStringLiteral("01310100");
+    t.Sacado.Endereco.Estado = QStringLiteral("SP");
+    r.Titulos.Adicionar(t);
+}
+
+QByteArray b(int n, char c = ' ')
+{
+    return QByteArray(n, c);
+}
+
+// Every position from the bank's CNAB 240 tables for the two titles above.
+TEST(Remessa001Cnab240, DoisTitulosGravadosCampoACampo)
+{
+    QTemporaryDir pasta;
+    TBoletoRemessa remessa;
+    remessa.NomeArquivo = pasta.filePath(QStringLiteral("CB010301.REM"));
+    preencherRemessa(remessa);
+    ASSERT_EQ(mensagemDe([&] { remessa.GerarRemessa(); }), semErro);
+
+    const QList<QByteArray> linhas = LerArquivo(remessa.NomeArquivo).split('\n');
+    ASSERT_EQ(linhas.size(), 9);  // eight records, nothing after the last CR LF
+    EXPECT_EQ(linhas.last(), QByteArray());
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(linhas[i].endsWith('\r')) << i;
+    const auto registro = [&](int i) { return linhas[i].chopped(1); };
+    const QByteArray nome = "IMOBILIARIA EXEMPLO LTDA      ";
+
+    conferirRegistro(registro(0),
+                     {{1, "001"},       {4, "0000"},     {8, "0"},
+                      {9, b(9)},        {18, "2"},       {19, "12345678000199"},
+                      {33, "002468013"}, {42, "0014"},   {46, "17"},
+                      {48, "019"},      {51, "  "},      {53, "00357"},
+                      {58, "1"},        {59, "000000024680"}, {71, "5"},
+                      {72, " "},        {73, nome},      {103, "BANCO DO BRASIL" + b(15)},
+                      {133, b(10)},     {143, "1"},      {144, "01032025"},
+                      {152, "093015"},  {158, "000007"}, {164, "000"},
+                      {167, "00000"},   {172, b(51)},    {223, "CSP"},
+                      {226, "000"},     {229, b(12)}},
+                     "header de arquivo", 240);
+
+    conferirRegistro(registro(1),
+                     {{1, "001"},        {4, "0001"},   {8, "1"},      {9, "R"},
+                      {10, "01"},        {12, "00"},    {14, "000"},   {17, " "},
+                      {18, "2"},         {19, "012345678000199"},      {34, "002468013"},
+                      {43, "0014"},      {47, "17"},    {49, "019"},   {52, "  "},
+                      {54, "00357"},     {59, "1"},     {60, "000000024680"},
+                      {72, "5"},         {73, " "},     {74, nome},    {104, b(80)},
+                      {184, "00000007"}, {192, "01032025"}, {200, "00000000"}, {208, b(33)}},
+                     "header de lote", 240);
+
+    const QByteArray zeros15 = b(15, '0');
+    const auto segmentoP = [&](const char *sequencia, const char *movimento, const char *numero, const char *emissao,
+                               const char *seuNumero, const QByteArray &identificacao, const char *valor, const char *especie, const char *aceite,
+                               const Posicoes &jurosDescontoIofAbatimento, const char *protesto, const char *dias) {
+        Posicoes p{{1, "001"},  {4, "0001"},   {8, "3"},       {9, sequencia},  {14, "P"},    {15, " "},
+                   {16, movimento}, {18, "00357"}, {23, "1"}, {24, "000000024680"}, {36, "5"}, {37, " "},
+                   {38, "2468013"}, {45, numero}, {55, "   "}, {58, "1"},        {59, "1"},    {60, "1"},
+                   {61, emissao}, {63, seuNumero}, {73, "00000"}, {78, "10032025"}, {86, valor}, {101, "00000"},
+                   {106, " "},    {107, especie}, {109, aceite}, {110, "01032025"}};
+        p.insert(p.end(), jurosDescontoIofAbatimento.begin(), jurosDescontoIofAbatimento.end());
+        p.insert(p.end(), {{196, identificacao}, {221, protesto}, {222, dias}, {224, "0"},
+                           {225, "000"}, {228, "09"}, {230, "0000000000"}, {240, " "}});
+        return p;
+    };
+    // 1.000,00 at 0,033 % a day: 33 cents a day; protest ten days after the due date.
+    conferirRegistro(registro(2),
+                     segmentoP("00001", "01", "0000000042", "22", "0000001001", "1001" + b(21), "000000000100000", "17", "N",
+                               {{118, "1"}, {119, "11032025"}, {127, "000000000000033"}, {142, "0"}, {143, "00000000"},
+                                {151, zeros15}, {166, zeros15}, {181, zeros15}},
+                               "1", "10"),
+                     "segmento P 1", 240);
+    // No interest: "3" and 23 zeros; no protest: "3" "00".
+    conferirRegistro(registro(4),
+                     segmentoP("00003", "02", "0000000043", "41", "0000001002", "1002" + b(21), "000000000123456", "02", "A",
+                               {{118, "3"}, {119, "00000000"}, {127, zeros15}, {142, "1"}, {143, "05032025"},
+                                {151, "000000000005000"}, {166, "000000000000038"}, {181, "000000000001000"}},
+                               "3", "00"),
+                     "segmento P 2", 240);
+
+    const auto segmentoQ = [&](const char *sequencia, const char *movimento, const char *tipo, const char *inscricao,
+                               const QByteArray &pagador, const char *cep, const char *estado) {
+        return Posicoes{{1, "001"},   {4, "0001"},     {8, "3"},     {9, sequencia},     {14, "Q"},
+                        {15, " "},    {16, movimento}, {18, tipo},   {19, inscricao},    {34, pagador},
+                        {74, "RUA DAS FLORES 120 APTO 3" + b(15)},  {114, "JARDIM AMERICA "},
+                        {129, cep},   {137, "SAO PAULO" + b(6)},    {152, estado},      {154, "0"},
+                        {155, b(15, '0')}, {170, b(40)}, {210, "000"}, {213, b(28)}};
+    };
+    conferirRegistro(registro(3),
+                     segmentoQ("00002", "01", "1", "000012345678901", "JOSE INQUILINO DA CONCEICAO" + b(13), "01310000", " S"),
+                     "segmento Q 1", 240);
+    conferirRegistro(registro(5),
+                     segmentoQ("00004", "02", "9", "098765432000110", "COMERCIO DE TECIDOS BOA VISTA DO NORTE L", "01310100", "SP"),
+                     "segmento Q 2", 240);
+
+    conferirRegistro(registro(6), {{1, "001"}, {4, "0001"}, {8, "5"}, {9, b(9)}, {18, "000006"}, {24, b(92, '0')}, {116, b(125)}},
+                     "trailer de lote", 240);
+    conferirRegistro(registro(7),
+                     {{1, "001"}, {4, "9999"}, {8, "9"}, {9, b(9)}, {18, "000001"}, {24, "000008"}, {30, b(211)}},
+                     "trailer de arquivo", 240);
+}
+
+// Codes and blocks of segments P and Q that the two-title file does not show,
+// and the titles the bank cannot take: no file is written for those.
+TEST(Remessa001Cnab240, CodigosDoSegmentoETitulosRecusados)
+{
+    const struct {
+        const char *caso;
+        std::function<void(TBoletoTitulo &)> preparar;
+        Posicoes p;  // segment P
+        Posicoes q;  // segment Q
+        QString mensagem;
+    } casos[] = {
+        {"protesto no vencimento", [](TBoletoTitulo &t) { t.DataProtesto = t.DataVencimento; }, {{221, "300"}}, {}, semErro},
+        {"protesto antes do vencimento", [](TBoletoTitulo &t) { t.DataProtesto = QDate(2025, 3, 1); }, {{221, "300"}}, {}, semErro},
+        {"protesto em 99 dias", [](TBoletoTitulo &t) { t.DataProtesto = t.DataVencimento.addDays(99); }, {{221, "199"}}, {}, semErro},
+        {"dispensar juros", [](TBoletoTitulo &t) { t.TipoOcorrencia = toRemessaDispensarJuros; }, {{16, "31"}}, {{16, "31"}}, semErro},
+        {"alterar nome e endereço", [](TBoletoTitulo &t) { t.TipoOcorrencia = toRemessaAlterarNomeEnderecoSacado; },
+         {{16, "31"}}, {{16, "31"}}, semErro},
+        {"conceder desconto", [](TBoletoTitulo &t) { t.TipoOcorrencia = toRemessaConcederDesconto; }, {{16, "07"}}, {}, semErro},
+        {"aluguel sem código próprio", [](TBoletoTitulo &t) { t.EspecieDocumento = edAluguel; }, {{107, "99"}}, {}, semErro},
+        {"parcela de consórcio", [](TBoletoTitulo &t) { t.EspecieDocumento = edParcelaConsorcio; }, {{107, "22"}}, {}, semErro},
+        {"banco emite", [](TBoletoTitulo &t) { t.EmissaoBoleto = ebBancoEmite; }, {{61, "11"}}, {}, semErro},
+        {"banco não reemite", [](TBoletoTitulo &t) { t.EmissaoBoleto = ebBancoNaoReemite; }, {{61, "52"}}, {}, semErro},
+        {"pagador pessoa jurídica", [](TBoletoTitulo &t) { t.Sacado.TipoInscricao = tiPessoaJuridica; }, {}, {{18, "2"}}, semErro},
+        // Leading zeros of the our-number are no digits of it.
+        {"nosso número com zeros", [](TBoletoTitulo &t) { t.NossoNumero = QStringLiteral("000000000042"); },
+         {{45, "0000000042"}}, {}, semErro},
+        {"ocorrência sem código", [](TBoletoTitulo &t) { t.TipoOcorrencia = toRemessaDebitarEmConta; }, {}, {},
+         QStringLiteral("Ocorrência inválida em remessa - Nosso número: 42 / Seu número: 1001")},
+        {"comando de retorno", [](TBoletoTitulo &t) { t.TipoOcorrencia = toRetornoLiquidado; }, {}, {},
+         QStringLiteral("Ocorrência inválida em remessa - Nosso número: 42 / Seu número: 1001")},
+        // Cut to "05" the bank would protest five days after the due date.
+        {"protesto em 105 dias", [](TBoletoTitulo &t) { t.DataProtesto = t.DataVencimento.addDays(105); }, {}, {},
+         QStringLiteral("O título 42 não pode ser gravado no arquivo do banco 001 (layout CNAB240 remessa segmento P): "
+                        "o campo \"Dias de protesto\" não comporta 105 em 2 posições")},
+        // Cut to its last ten digits the number would be another title's.
+        {"nosso número de onze dígitos", [](TBoletoTitulo &t) { t.NossoNumero = QStringLiteral("12345678901"); }, {}, {},
+         QStringLiteral("O título 12345678901 não pode ser gravado no arquivo do banco 001 (layout CNAB240 remessa segmento "
+                        "P): o campo \"Nosso número\" não comporta 12345678901 em 10 posições")},
+    };
+    QTemporaryDir pasta;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        r.NomeArquivo = pasta.filePath(QStringLiteral("caso.rem"));
+        QFile::remove(r.NomeArquivo);
+        r.LayoutArquivo = laCNAB240;
+        TBoletoTitulo t;
+        tituloBB(t);
+        c.preparar(t);
+        r.Titulos.Adicionar(t);
+        ASSERT_EQ(mensagemDe([&] { r.GerarRemessa(); }), c.mensagem);
+        if (c.mensagem != semErro) {
+            EXPECT_FALSE(QFile::exists(r.NomeArquivo));
+            continue;
+        }
+        const QList<QByteArray> linhas = LerArquivo(r.NomeArquivo).split('\n');
+        ASSERT_EQ(linhas.size(), 7);
+        for (const auto &[posicao, texto] : c.p)
+            EXPECT_EQ(linhas[2].mid(posicao - 1, texto.size()), texto) << "P " << posicao;
+        for (const auto &[posicao, texto] : c.q)
+            EXPECT_EQ(linhas[3].mid(posicao - 1, texto.size()), texto) << "Q " << posicao;
+    }
+}
+
+TEST(Remessa001Cnab240, OutroBancoEOutroLayoutNaoGravamArquivo)
+{
+    QTemporaryDir pasta;
+    const auto remessaCom = [&](TBoletoRemessa &r, const QString &bancoSegundo) {
+        r.NomeArquivo = pasta.filePath(QStringLiteral("recusada.rem"));
+        preencherRemessa(r);
+        r.Titulos[1].Cedente.ContaBancaria.Banco.setCodigo(bancoSegundo);
+    };
+    {
+        TBoletoRemessa r;
+        remessaCom(r, QStringLiteral("237"));
+        EXPECT_EQ(mensagemDe([&] { r.GerarRemessa(); }),
+                  QStringLiteral("O título 43 é do banco 237 e não pode ser gravado no arquivo remessa do banco 001"));
+        // The bank refuses it itself when called directly.
+        QStringList linhas;
+        EXPECT_EQ(mensagemDe([&] { TBoletoBanco001().GerarRemessa(r, linhas); }),
+                  QStringLiteral("O título (Nosso Número: 43) não pertence ao banco 001 (BANCO DO BRASIL)"));
+        EXPECT_FALSE(QFile::exists(r.NomeArquivo));
+    }
+    const struct {
+        TLayoutArquivo layout;
+        const char *mensagem;
+    } layouts[] = {
+        {laCNAB400, "A geração de arquivo remessa no layout CNAB400 para o banco 001 não está disponível"},
+        {laOutro, "A geração de arquivo remessa no layout outro para o banco 001 não está disponível"},
+    };
+    for (const auto &l : layouts) {
+        TBoletoRemessa r;
+        remessaCom(r, QStringLiteral("001"));
+        r.LayoutArquivo = l.layout;
+        EXPECT_EQ(mensagemDe([&] { r.GerarRemessa(); }), QString::fromUtf8(l.mensagem));
+        EXPECT_FALSE(QFile::exists(r.NomeArquivo));
+    }
+}
+
+} // namespace
