@@ -1,6 +1,11 @@
 #pragma once
 
+#include "MensagemBoleto.h"
+
+#include "boleto/UBoletoRemessa.h"
+
 #include <QByteArray>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +32,28 @@ inline void conferirRegistro(const QByteArray &registro, const Posicoes &esperad
 }
 
 // A record of the given length, blank but for the texts at their positions.
-inline QByteArray registroCom(const Posicoes &campos, int tamanho)
+inline QByteArray registroCom(const Posicoes &campos, int tamanho = 400)
 {
     QByteArray r(tamanho, ' ');
     for (const auto &[posicao, texto] : campos)
         r.replace(posicao - 1, texto.size(), texto);
     return r;
+}
+
+// Header, details and trailer written as the return file Caminho (CR LF after
+// each) and read by the engine into Retorno: the refusal's message or
+// "(sem erro)".
+inline QString lerRetornoGravado(TBoletoRemessa &Retorno, const QString &Caminho, const QByteArray &Cabecalho,
+                                 const QList<QByteArray> &Detalhes, const QByteArray &Trailer)
+{
+    QByteArray conteudo = Cabecalho + "\r\n";
+    for (const QByteArray &d : Detalhes)
+        conteudo += d + "\r\n";
+    conteudo += Trailer + "\r\n";
+    Retorno.NomeArquivo = Caminho;
+    QFile f(Caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size())
+        return QStringLiteral("(não gravou)");
+    f.close();
+    return mensagemDe([&] { Retorno.LerRetorno(); });
 }

@@ -272,7 +272,6 @@ TEST(Remessa001Cnab240, OutroBancoEOutroLayoutNaoGravamArquivo)
         TLayoutArquivo layout;
         const char *mensagem;
     } layouts[] = {
-        {laCNAB400, "A geração de arquivo remessa no layout CNAB400 para o banco 001 não está disponível"},
         {laOutro, "A geração de arquivo remessa no layout outro para o banco 001 não está disponível"},
     };
     for (const auto &l : layouts) {

@@ -1,12 +1,13 @@
 #include "MensagemBoleto.h"
-#include "RegistrosCnab.h"
+#include "PosicoesRegistro.h"
 
 #include "boleto/UBoletoRegistros.h"
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "boleto/bancos/Cnab400Codigos.h"
-#include "boleto/bancos/UCob001Cnab400.h"
+#include "boleto/bancos/UCob001.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <functional>
 
 namespace {
-
-using namespace cnabteste;
 
 Currency reais(const char *texto)
 {
@@ -93,27 +92,28 @@ void preencherRemessa(TBoletoRemessa &r)
     r.Titulos.Adicionar(t);
 }
 
-QList<QByteArray> registros(const QStringList &linhas)
+QByteArray lerArquivo(const QString &caminho)
 {
-    QList<QByteArray> r;
-    for (const QString &l : linhas)
-        r.append(l.toLatin1());
-    return r;
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The expected records below were taken from the bank's position tables,
 // field by field, not from the writer.
 TEST(Banco001Cnab400, RemessaDeDoisTitulosCampoACampo)
 {
-    for (const LayoutRegistro *layout : banco001::LayoutsCNAB400())
-        EXPECT_EQ(ConferirLayout(*layout), QString()) << layout->nome.toStdString();
-
+    QTemporaryDir pasta;
     TBoletoRemessa remessa;
+    remessa.NomeArquivo = pasta.filePath(QStringLiteral("CB010301.REM"));
     preencherRemessa(remessa);
-    QStringList linhas;
-    ASSERT_TRUE(banco001::GerarRemessaCNAB400(remessa, linhas));
-    const QList<QByteArray> r = registros(linhas);
-    ASSERT_EQ(r.size(), 4);
+    ASSERT_TRUE(remessa.GerarRemessa());
+    QList<QByteArray> r = lerArquivo(remessa.NomeArquivo).split('\n');
+    ASSERT_EQ(r.size(), 5);  // four records and nothing after the last CR LF
+    EXPECT_EQ(r.takeLast(), QByteArray());
+    for (QByteArray &linha : r) {
+        ASSERT_TRUE(linha.endsWith('\r'));
+        linha.chop(1);
+    }
 
     conferirRegistro(r[0],
                      {{1, "01REMESSA01"},
@@ -273,7 +273,7 @@ TEST(Banco001Cnab400, PrefixoProtestoJurosEEspeciePorTitulo)
         c.mudar(t);
         remessa.Titulos.Adicionar(t);
         QStringList linhas;
-        ASSERT_EQ(mensagemDe([&] { banco001::GerarRemessaCNAB400(remessa, linhas); }), QStringLiteral("(sem erro)"));
+        ASSERT_EQ(mensagemDe([&] { TBoletoBanco001().GerarRemessaCNAB400(remessa, linhas); }), QStringLiteral("(sem erro)"));
         const QByteArray detalhe = linhas.at(1).toLatin1();
         for (const auto &[posicao, texto] : c.campos)
             EXPECT_EQ(detalhe.mid(posicao - 1, texto.size()), texto) << "posição " << posicao;
@@ -301,7 +301,7 @@ TEST(Banco001Cnab400, TituloQueOBancoNaoAceitaParaARemessa)
         preencherRemessa(remessa);
         c.mudar(remessa.Titulos[1]);
         QStringList linhas;
-        EXPECT_EQ(mensagemDe([&] { banco001::GerarRemessaCNAB400(remessa, linhas); }), QString::fromUtf8(c.mensagem)) << c.caso;
+        EXPECT_EQ(mensagemDe([&] { TBoletoBanco001().GerarRemessaCNAB400(remessa, linhas); }), QString::fromUtf8(c.mensagem)) << c.caso;
     }
 }
 
@@ -347,14 +347,14 @@ TEST(Banco001Cnab400, TextosDeOcorrenciaEMotivo)
     };
     for (const auto &c : casos)
         EXPECT_EQ(c.texto(QString::fromLatin1(c.codigo)), QString::fromUtf8(c.esperado)) << c.codigo;
-    EXPECT_EQ(banco001::VerificaOcorrenciaOriginal(QStringLiteral("02")), QStringLiteral("02-Confirmação de Entrada de Título"));
-    EXPECT_EQ(banco001::VerificaMotivoRejeicaoComando(QStringLiteral("63")), QStringLiteral("63-DV do nosso número inválido"));
+    EXPECT_EQ(TBoletoBanco001::VerificaOcorrenciaOriginal(QStringLiteral("02")), QStringLiteral("02-Confirmação de Entrada de Título"));
+    EXPECT_EQ(TBoletoBanco001::VerificaMotivoRejeicaoComando(QStringLiteral("63")), QStringLiteral("63-DV do nosso número inválido"));
     EXPECT_EQ(mensagemDe([] { cnab400::TextoMotivo(QStringLiteral("2X")); }), QStringLiteral("O código \"2X\" não é um número"));
 }
 
 QByteArray cabecalhoRetorno()
 {
-    return registro({{1, "02RETORNO01COBRANCA"},
+    return registroCom({{1, "02RETORNO01COBRANCA"},
                      {47, "IMOBILIARIA EXEMPLO LTDA"},
                      {77, "001"},
                      {80, "BANCO DO BRASIL"},
@@ -366,7 +366,7 @@ QByteArray cabecalhoRetorno()
 // A paid title with every field the reader takes.
 QByteArray detalheLiquidado()
 {
-    return registro({{1, "7"},
+    return registroCom({{1, "7"},
                      {2, "02"},
                      {4, "12345678000199"},
                      {18, "0357"},
@@ -398,26 +398,29 @@ QByteArray comCampos(QByteArray linha, const Posicoes &campos)
     return linha;
 }
 
+const QByteArray &trailerRetorno()
+{
+    static const QByteArray t = registroCom({{1, "9"}, {395, "000009"}});
+    return t;
+}
+
 class RetornoBanco001Cnab400 : public ::testing::Test
 {
 protected:
+    QTemporaryDir pasta;
     TBoletoRemessa retorno;
 
-    QString ler(const QList<QByteArray> &detalhes, const QByteArray &cabecalho = cabecalhoRetorno())
+    // The lines as a return file, read by the engine.
+    QString ler(const QList<QByteArray> &detalhes, const QByteArray &trailer = trailerRetorno())
     {
-        QStringList linhas{QString::fromLatin1(cabecalho)};
-        for (const QByteArray &d : detalhes)
-            linhas.append(QString::fromLatin1(d));
-        linhas.append(QString::fromLatin1(registro({{1, "9"}, {395, "000009"}})));
-        retorno.NomeArquivo = QStringLiteral("CB150301.RET");
-        return mensagemDe([&] { banco001::LerRetornoCNAB400(retorno, linhas); });
+        return lerRetornoGravado(retorno, pasta.filePath(QStringLiteral("CB150301.RET")), cabecalhoRetorno(), detalhes, trailer);
     }
 };
 
 TEST_F(RetornoBanco001Cnab400, SoLinhasSeteViramTitulos)
 {
-    const QByteArray recusado = registro({{1, "7"}, {71, "0000000043"}, {81, "22"}, {109, "03"}, {111, "000000"}, {395, "000004"}});
-    ASSERT_EQ(ler({detalheLiquidado(), registro({{1, "1"}, {109, "06"}, {395, "000003"}}), recusado}),
+    const QByteArray recusado = registroCom({{1, "7"}, {71, "0000000043"}, {81, "22"}, {109, "03"}, {111, "000000"}, {395, "000004"}});
+    ASSERT_EQ(ler({detalheLiquidado(), registroCom({{1, "1"}, {109, "06"}, {395, "000003"}}), recusado}),
               QStringLiteral("(sem erro)"));
     EXPECT_EQ(retorno.LayoutArquivo, laCNAB400);
     EXPECT_EQ(retorno.NumeroArquivo, 42);
@@ -492,34 +495,59 @@ TEST_F(RetornoBanco001Cnab400, OcorrenciaPorCodigo)
     EXPECT_EQ(retorno.Titulos[11].DescricaoOcorrenciaOriginal, QString());
 }
 
-TEST_F(RetornoBanco001Cnab400, RetornoRecusado)
+// A field that cannot be read refuses the whole file: no titles.
+TEST_F(RetornoBanco001Cnab400, CampoIlegivelRecusaOArquivoInteiro)
+{
+    const QString arquivo = pasta.filePath(QStringLiteral("CB150301.RET"));
+    const struct {
+        const char *caso;
+        QList<QByteArray> detalhes;
+        QByteArray trailer;
+        QString mensagem;
+    } casos[] = {
+        {"letra num valor", {detalheLiquidado(), comCampos(detalheLiquidado(), {{160, "1O"}})}, trailerRetorno(),
+         QStringLiteral("Arquivo %1, linha 3, campo \"Valor do título\": \"00000001O0000\" não é um valor").arg(arquivo)},
+        {"ocorrência em branco", {comCampos(detalheLiquidado(), {{109, "  "}})}, trailerRetorno(),
+         QStringLiteral("Arquivo %1, linha 2, campo \"Ocorrência\": \"  \" não é um número").arg(arquivo)},
+        {"motivo que não é número", {comCampos(detalheLiquidado(), {{81, "2X"}})}, trailerRetorno(),
+         QStringLiteral("Arquivo %1, linha 2, campo \"Motivo\": \"2X\" não é um número").arg(arquivo)},
+        // Cut before its trailer: the last detail would be taken for it.
+        {"arquivo cortado", {detalheLiquidado()}, comCampos(detalheLiquidado(), {{395, "000003"}}),
+         QStringLiteral("Arquivo %1, linha 3, campo \"tipo de registro\": o último registro não é o trailer do arquivo (9)")
+             .arg(arquivo)},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(ler(c.detalhes, c.trailer).toStdString(), c.mensagem.toStdString()) << c.caso;
+        EXPECT_EQ(retorno.Titulos.Count(), 0) << c.caso;
+    }
+}
+
+TEST(Banco001Cnab400, CabecalhoDeRetornoRecusado)
 {
     const struct {
         const char *caso;
         QByteArray cabecalho;
-        QList<QByteArray> detalhes;
         const char *mensagem;
+        TLayoutArquivo layout;
     } casos[] = {
-        {"registro de 240", registro({{1, "02RETORNO01COBRANCA"}}, 240), {},
-         "Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes"},
-        {"não é retorno", comCampos(cabecalhoRetorno(), {{1, "01REMESSA01"}}), {},
-         "CB150301.RET não é um arquivo de retorno de cobrança com layout CNAB400"},
-        {"outro banco", comCampos(cabecalhoRetorno(), {{77, "237"}}), {},
-         "Este não é um retorno de cobrança do banco 001 - BANCO DO BRASIL"},
-        {"letra num valor", cabecalhoRetorno(), {detalheLiquidado(), comCampos(detalheLiquidado(), {{160, "1O"}})},
-         "Arquivo CB150301.RET, linha 3, campo \"Valor do título\": \"00000001O0000\" não é um valor"},
-        {"ocorrência em branco", cabecalhoRetorno(), {comCampos(detalheLiquidado(), {{109, "  "}})},
-         "Arquivo CB150301.RET, linha 2, campo \"Ocorrência\": \"  \" não é um número"},
-        {"motivo que não é número", cabecalhoRetorno(), {comCampos(detalheLiquidado(), {{81, "2X"}})},
-         "Arquivo CB150301.RET, linha 2, campo \"Motivo\": \"2X\" não é um número"},
+        {"registro de 240", registroCom({{1, "02RETORNO01COBRANCA"}}, 240),
+         "Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes", laOutro},
+        {"não é retorno", comCampos(cabecalhoRetorno(), {{1, "01REMESSA01"}}),
+         "CB150301.RET não é um arquivo de retorno de cobrança com layout CNAB400", laCNAB400},
+        {"outro banco", comCampos(cabecalhoRetorno(), {{77, "237"}}),
+         "Este não é um retorno de cobrança do banco 001 - BANCO DO BRASIL", laCNAB400},
     };
-    for (const auto &c : casos)
-        EXPECT_EQ(ler(c.detalhes, c.cabecalho), QString::fromUtf8(c.mensagem)) << c.caso;
-
-    retorno.LayoutArquivo = laCNAB400;
-    ler({}, registro({{1, "02RETORNO01COBRANCA"}}, 240));
-    EXPECT_EQ(retorno.LayoutArquivo, laOutro);
-    EXPECT_EQ(mensagemDe([&] { banco001::LerRetornoCNAB400(retorno, {}); }),
+    for (const auto &c : casos) {
+        TBoletoRemessa retorno;
+        retorno.NomeArquivo = QStringLiteral("CB150301.RET");
+        const QStringList linhas{QString::fromLatin1(c.cabecalho), QString::fromLatin1(detalheLiquidado()),
+                                 QString::fromLatin1(trailerRetorno())};
+        EXPECT_EQ(mensagemDe([&] { TBoletoBanco001().LerRetornoCNAB400(retorno, linhas); }), QString::fromUtf8(c.mensagem))
+            << c.caso;
+        EXPECT_EQ(retorno.LayoutArquivo, c.layout) << c.caso;
+    }
+    TBoletoRemessa vazio;
+    EXPECT_EQ(mensagemDe([&] { TBoletoBanco001().LerRetornoCNAB400(vazio, {}); }),
               QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 

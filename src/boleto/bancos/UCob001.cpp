@@ -533,19 +533,13 @@ void conferirBanco(const TBoletoTitulo &t)
         throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, codigo001(), nome001()));
 }
 
-EBoleto layoutIndisponivel(const char *operacao, TLayoutArquivo layout)
-{
-    return EBoleto(QStringLiteral("A %1 no layout %2 para o banco %3 não está disponível")
-                       .arg(QString::fromUtf8(operacao), NomeLayoutArquivo(layout), codigo001()));
-}
-
 } // namespace
 
 bool TBoletoBanco001::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
     switch (Remessa.LayoutArquivo) {
     case laCNAB240: return GerarRemessaCNAB240(Remessa, Arquivo);
-    case laCNAB400: throw layoutIndisponivel("geração de arquivo remessa", laCNAB400);
+    case laCNAB400: return GerarRemessaCNAB400(Remessa, Arquivo);
     case laOutro: break;
     }
     return false;
@@ -563,7 +557,7 @@ bool TBoletoBanco001::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arq
     }
     if (tamanho == 400) {
         Retorno.LayoutArquivo = laCNAB400;
-        throw layoutIndisponivel("leitura de arquivo retorno", laCNAB400);
+        return LerRetornoCNAB400(Retorno, Arquivo);
     }
     Retorno.LayoutArquivo = laOutro;
     throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
@@ -620,7 +614,9 @@ bool TBoletoBanco001::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringLi
 QList<const LayoutRegistro *> TBoletoBanco001::Layouts() const
 {
     const Layouts001 &l = layouts();
-    return {&l.cabecalho, &l.lote, &l.p, &l.q, &l.trailerLote, &l.trailerArquivo, &l.cabecalhoRetorno, &l.loteRetorno, &l.t, &l.u};
+    return QList<const LayoutRegistro *>{&l.cabecalho, &l.lote, &l.p, &l.q, &l.trailerLote, &l.trailerArquivo,
+                                         &l.cabecalhoRetorno, &l.loteRetorno, &l.t, &l.u}
+        + banco001::LayoutsCNAB400();
 }
 
 void RegistrarBanco001()

@@ -23,8 +23,8 @@ public:
     void FormatarBoleto(TBoletoTitulo &Titulo, QString &AgenciaCodigoCedente, QString &NossoNumero, QString &Carteira,
                         QString &EspecieDocumento) const override;
 
-    // The file by its layout: CNAB 240 here; CNAB 400 is refused as not
-    // available, and any other layout writes nothing (false).
+    // The file by its layout, CNAB 240 or CNAB 400; any other layout writes
+    // nothing (false).
     bool GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const override;
     // The file by the length of its first line.
     bool LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const override;
@@ -37,6 +37,19 @@ public:
     // One title per segment T and the segment U after it; a refused header
     // or field raises EBoleto.
     bool LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arquivo) const;
+
+    // Header, one detail per title (type "7" for a seven-digit agreement's
+    // our-number, "1" otherwise) and trailer. A title of another bank, a
+    // command the bank has no code for, or protest days that do not fit two
+    // digits raise EBoleto; Arquivo is then not a file.
+    bool GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const;
+    // The "7" details between header and trailer into fresh titles; other
+    // detail types are passed over. A refused header or field raises EBoleto.
+    bool LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo) const;
+    // "06" → "06-Liquidação Normal"; two blanks or a code the bank does not
+    // list: empty.
+    static QString VerificaOcorrenciaOriginal(const QString &Codigo);
+    static QString VerificaMotivoRejeicaoComando(const QString &Codigo);
 
     QList<const LayoutRegistro *> Layouts() const override;
 };
@@ -57,6 +70,9 @@ LayoutRegistro CabecalhoArquivoRetorno240();
 LayoutRegistro CabecalhoLoteRetorno240();
 LayoutRegistro SegmentoT();
 LayoutRegistro SegmentoU();
+// The CNAB 400 remittance header, detail and trailer, return header and
+// detail.
+QList<const LayoutRegistro *> LayoutsCNAB400();
 
 } // namespace banco001
 

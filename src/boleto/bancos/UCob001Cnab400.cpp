@@ -1,4 +1,4 @@
-#include "boleto/bancos/UCob001Cnab400.h"
+#include "boleto/bancos/UCob001.h"
 
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoRegistros.h"
@@ -15,12 +15,6 @@ const QString &codigo001()
 {
     static const QString c = QStringLiteral("001");
     return c;
-}
-
-const QString &nome001()
-{
-    static const QString n = QStringLiteral("BANCO DO BRASIL");
-    return n;
 }
 
 using C = CampoRegistro;
@@ -70,7 +64,7 @@ const cnab400::TabelaCodigos<TEspecieDocumento> &especies()
 LayoutRegistro cabecalhoRemessa()
 {
     return VarianteLayout(
-        cnab400::CabecalhoRemessa(codigo001(), nome001()), codigo001(),
+        cnab400::CabecalhoRemessa(codigo001(), TBoletoBanco001().GetNomeBanco()), codigo001(),
         {numeroComBrancos(QStringLiteral("Agência"), 27, 4,
                           [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.ContaBancaria.CodigoAgencia; }),
          numeroComBrancos(QStringLiteral("Dígito da agência"), 31, 1,
@@ -259,15 +253,13 @@ TTipoOcorrencia tipoOcorrenciaRetorno(int codigo)
 
 } // namespace
 
-namespace banco001 {
-
-bool GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo)
+bool TBoletoBanco001::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
-    cnab400::GerarArquivo(Remessa, Arquivo, layouts().cabecalho, layouts().detalhe, layouts().trailer, nome001());
+    cnab400::GerarArquivo(Remessa, Arquivo, layouts().cabecalho, layouts().detalhe, layouts().trailer, GetNomeBanco());
     return true;
 }
 
-bool LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo)
+bool TBoletoBanco001::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
     Retorno.Titulos.Clear();
     if (Arquivo.isEmpty())
@@ -281,7 +273,7 @@ bool LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo)
     if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
         throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
     if (cabecalho.mid(76, 3) != codigo001())
-        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo001(), nome001()));
+        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo001(), GetNomeBanco()));
 
     TBoletoTitulo vazio;
     ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};
@@ -304,20 +296,18 @@ bool LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo)
     return true;
 }
 
-QString VerificaOcorrenciaOriginal(const QString &Codigo)
+QString TBoletoBanco001::VerificaOcorrenciaOriginal(const QString &Codigo)
 {
     return cnab400::TextoOcorrencia(Codigo);
 }
 
-QString VerificaMotivoRejeicaoComando(const QString &Codigo)
+QString TBoletoBanco001::VerificaMotivoRejeicaoComando(const QString &Codigo)
 {
     return cnab400::TextoMotivo(Codigo);
 }
 
-QList<const LayoutRegistro *> LayoutsCNAB400()
+QList<const LayoutRegistro *> banco001::LayoutsCNAB400()
 {
     const Layouts001 &l = layouts();
     return {&l.cabecalho, &l.detalhe, &l.trailer, &l.cabecalhoRetorno, &l.detalheRetorno};
 }
-
-} // namespace banco001
