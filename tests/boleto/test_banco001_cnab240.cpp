@@ -284,3 +284,308 @@ TEST(Remessa001Cnab240, OutroBancoEOutroLayoutNaoGravamArquivo)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray linha240(const Posicoes &campos)
+{
+    return registroCom(campos, 240);
+}
+
+QByteArray cabecalhoRetorno(const Posicoes &mudancas = {})
+{
+    Posicoes campos{{1, "0010000"},
+                    {8, "0"},
+                    {18, "2"},
+                    {19, "12345678000199"},
+                    {33, "0024680130014017"},
+                    {53, "00357"},
+                    {58, "1"},
+                    {59, "000000024680"},
+                    {71, "5"},
+                    {73, "IMOBILIARIA EXEMPLO LTDA"},
+                    {103, "BANCO DO BRASIL"},
+                    {143, "2"},
+                    {144, "15032025"}};
+    campos.insert(campos.end(), mudancas.begin(), mudancas.end());
+    return linha240(campos);
+}
+
+QByteArray loteRetorno(const Posicoes &mudancas = {})
+{
+    Posicoes campos{{1, "0010001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "15032025"}};
+    campos.insert(campos.end(), mudancas.begin(), mudancas.end());
+    return linha240(campos);
+}
+
+// A paid title: its segment T and segment U with every field the reader takes.
+QByteArray segmentoT(const Posicoes &mudancas = {})
+{
+    Posicoes campos{{1, "0010001"},
+                    {8, "3"},
+                    {9, "00001"},
+                    {14, "T"},
+                    {16, "06"},
+                    {18, "00357"},
+                    {38, "24680130000000042"},
+                    {58, "7"},
+                    {74, "10032025"},
+                    {82, "000000000100000"},
+                    {106, "1001"},
+                    {133, "1"},
+                    {134, "000012345678901"},
+                    {149, "JOSE INQUILINO DA CONCEICAO"},
+                    {199, "000000000000250"},
+                    {214, "0000000000"}};
+    campos.insert(campos.end(), mudancas.begin(), mudancas.end());
+    return linha240(campos);
+}
+
+QByteArray segmentoU(const Posicoes &mudancas = {})
+{
+    Posicoes campos{{1, "0010001"},
+                    {8, "3"},
+                    {9, "00002"},
+                    {14, "U"},
+                    {16, "06"},
+                    {18, "000000000000132"},
+                    {33, "000000000002000"},
+                    {48, "000000000001000"},
+                    {63, "000000000000038"},
+                    {78, "000000000098470"},
+                    {108, "000000000000099"},
+                    {123, "000000000000011"},
+                    {138, "14032025"},
+                    {146, "17032025"}};
+    campos.insert(campos.end(), mudancas.begin(), mudancas.end());
+    return linha240(campos);
+}
+
+const QByteArray trailerLote = linha240({{1, "0010001"}, {8, "5"}, {18, "000006"}});
+const QByteArray trailerArquivo = linha240({{1, "0019999"}, {8, "9"}, {18, "000001"}, {24, "000008"}});
+
+class Retorno001Cnab240 : public ::testing::Test
+{
+protected:
+    QTemporaryDir pasta;
+    TBoletoRemessa retorno;
+
+    // The records as a return file (CR LF after each), read by the engine.
+    QString ler(const QList<QByteArray> &registros)
+    {
+        QByteArray conteudo;
+        for (const QByteArray &r : registros)
+            conteudo += r + "\r\n";
+        retorno.NomeArquivo = pasta.filePath(QStringLiteral("IEDCBR1503.ret"));
+        GravarArquivo(retorno.NomeArquivo, conteudo);
+        return mensagemDe([&] { retorno.LerRetorno(); });
+    }
+
+    // Header, batch header, details, trailers.
+    QString lerDetalhes(const QList<QByteArray> &detalhes)
+    {
+        return ler(QList<QByteArray>{cabecalhoRetorno(), loteRetorno()} + detalhes + QList<QByteArray>{trailerLote, trailerArquivo});
+    }
+};
+
+TEST_F(Retorno001Cnab240, CadaTMaisUEUmTituloNovo)
+{
+    const QByteArray segundoT = segmentoT({{16, "02"}, {38, "24680130000000043"}, {82, "000000000123456"}, {106, "1002"},
+                                           {133, "2"}, {134, "098765432000110"}, {149, "COMERCIO DE TECIDOS"}, {199, "000000000000000"},
+                                           {214, "0A00000000"}});
+    const QByteArray segundoU = segmentoU({{16, "02"}, {18, b(15, '0')}, {33, b(15, '0')}, {48, b(15, '0')}, {63, b(15, '0')},
+                                           {108, b(15, '0')}, {123, b(15, '0')}, {138, "00000000"}, {146, b(8)}});
+    ASSERT_EQ(lerDetalhes({segmentoT(), segmentoU(), segundoT, segundoU}), semErro);
+    EXPECT_EQ(retorno.LayoutArquivo, laCNAB240);
+    EXPECT_EQ(retorno.NumeroArquivo, 42);
+    EXPECT_EQ(retorno.DataArquivo, QDateTime(QDate(2025, 3, 15), QTime(0, 0)));
+    ASSERT_EQ(retorno.Titulos.Count(), 2);
+
+    const TBoletoTitulo &t = retorno.Titulos[0];
+    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("12345678000199"));
+    EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("0024680130014017"));
+    EXPECT_EQ(t.Cedente.Nome, QStringLiteral("IMOBILIARIA EXEMPLO LTDA"));
+    EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("001"));
+    EXPECT_EQ(t.Cedente.ContaBancaria.CodigoAgencia, QStringLiteral("00357"));
+    EXPECT_EQ(t.Cedente.ContaBancaria.DigitoAgencia, QStringLiteral("1"));
+    EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("000000024680"));
+    EXPECT_EQ(t.Cedente.ContaBancaria.DigitoConta, QStringLiteral("5"));
+    EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+    // Agreement and number, all 17 characters as read.
+    EXPECT_EQ(t.NossoNumero, QStringLiteral("24680130000000042"));
+    EXPECT_EQ(t.SeuNumero, QStringLiteral("1001"));
+    EXPECT_EQ(t.ValorDocumento, Reais("1.000,00"));
+    EXPECT_EQ(t.ValorRecebido, Reais("1.000,00"));
+    EXPECT_EQ(t.ValorDespesaCobranca, Reais("2,50"));
+    // The payer from its own positions, never from the due date and value.
+    EXPECT_EQ(t.Sacado.TipoInscricao, tiPessoaFisica);
+    EXPECT_EQ(t.Sacado.NumeroCPFCGC, QStringLiteral("000012345678901"));
+    EXPECT_EQ(t.Sacado.Nome, QStringLiteral("JOSE INQUILINO DA CONCEICAO"));
+    EXPECT_EQ(t.MotivoRejeicaoComando, QStringLiteral("0000000000"));
+    EXPECT_EQ(t.ValorMoraJuros, Reais("1,32"));
+    EXPECT_EQ(t.ValorDesconto, Reais("20,00"));
+    EXPECT_EQ(t.ValorAbatimento, Reais("10,00"));
+    EXPECT_EQ(t.ValorIOF, Reais("0,38"));
+    EXPECT_EQ(t.ValorOutrasDespesas, Reais("0,99"));
+    EXPECT_EQ(t.ValorOutrosCreditos, Reais("0,11"));
+    EXPECT_EQ(t.DataOcorrencia, QDate(2025, 3, 14));
+    EXPECT_EQ(t.DataCredito, QDate(2025, 3, 17));
+    EXPECT_TRUE(t.OcorrenciaOriginal.isEmpty());
+    EXPECT_TRUE(t.DescricaoOcorrenciaOriginal.isEmpty());
+
+    // Nothing of the first pair passes to the second; zero and blank dates
+    // are no dates.
+    const TBoletoTitulo &s = retorno.Titulos[1];
+    EXPECT_EQ(s.TipoOcorrencia, toRetornoRegistroConfirmado);
+    EXPECT_EQ(s.NossoNumero, QStringLiteral("24680130000000043"));
+    EXPECT_EQ(s.Sacado.TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(s.ValorRecebido, Reais("1.234,56"));
+    EXPECT_EQ(s.ValorDespesaCobranca, Currency());
+    EXPECT_EQ(s.MotivoRejeicaoComando, QStringLiteral("0A00000000"));
+    EXPECT_EQ(s.ValorMoraJuros, Currency());
+    EXPECT_EQ(s.ValorDesconto, Currency());
+    EXPECT_FALSE(s.DataOcorrencia.isValid());
+    EXPECT_FALSE(s.DataCredito.isValid());
+}
+
+// Files whose details are not a neat T, U, T, U: each case is the list of
+// details and, per title read, its our-number's last digits, its occurrence,
+// whether it has U values, and its credit date.
+TEST_F(Retorno001Cnab240, SequenciasDeSegmentos)
+{
+    struct Titulo
+    {
+        const char *numero;
+        TTipoOcorrencia tipo;
+        bool comU;
+        QDate credito;
+    };
+    const QByteArray t43 = segmentoT({{38, "24680130000000043"}});
+    const QByteArray uSemCredito = segmentoU({{146, b(8)}});
+    const QByteArray uCreditoInvalido = segmentoU({{146, "31022025"}});
+    const struct {
+        const char *caso;
+        QList<QByteArray> detalhes;
+        std::vector<Titulo> titulos;
+    } casos[] = {
+        {"T seguido de T", {segmentoT(), t43, segmentoU()},
+         {{"42", toRetornoLiquidado, false, {}}, {"43", toRetornoLiquidado, true, QDate(2025, 3, 17)}}},
+        {"crédito em branco depois de um título que tinha", {segmentoT(), segmentoU(), t43, uSemCredito},
+         {{"42", toRetornoLiquidado, true, QDate(2025, 3, 17)}, {"43", toRetornoLiquidado, true, {}}}},
+        {"crédito que não é data", {segmentoT(), uCreditoInvalido}, {{"42", toRetornoLiquidado, true, {}}}},
+        {"segmento de outro tipo entre os títulos",
+         {segmentoT(), linha240({{1, "0010001"}, {8, "3"}, {14, "Y"}}), segmentoU(), t43},
+         {{"42", toRetornoLiquidado, false, {}}, {"", toRemessaRegistrar, true, QDate(2025, 3, 17)},
+          {"43", toRetornoLiquidado, false, {}}}},
+        {"só os headers e os trailers", {}, {}},
+        {"ocorrências 17, 30, 26 e 99",
+         {segmentoT({{16, "17"}}), segmentoT({{16, "30"}}), segmentoT({{16, "26"}}), segmentoT({{16, "99"}})},
+         {{"42", toRetornoLiquidado, false, {}}, {"42", toRetornoRegistroRecusado, false, {}},
+          {"42", toRetornoComandoRecusado, false, {}}, {"42", toRetornoOutrasOcorrencias, false, {}}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(lerDetalhes(c.detalhes), semErro);
+        ASSERT_EQ(retorno.Titulos.Count(), int(c.titulos.size()));
+        for (int i = 0; i < retorno.Titulos.Count(); ++i) {
+            const TBoletoTitulo &t = retorno.Titulos[i];
+            const Titulo &e = c.titulos[std::size_t(i)];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(t.NossoNumero.right(2), QString::fromLatin1(e.numero));
+            EXPECT_EQ(t.TipoOcorrencia, e.tipo);
+            EXPECT_EQ(t.ValorMoraJuros, e.comU ? Reais("1,32") : Currency());
+            EXPECT_EQ(t.DataOcorrencia.isValid(), e.comU);
+            EXPECT_EQ(t.DataCredito, e.credito);
+        }
+    }
+}
+
+// Every refusal reads nothing: the message names what is wrong, and a field
+// that cannot be read names file, line and field.
+TEST_F(Retorno001Cnab240, ArquivosRecusados)
+{
+    const QString arquivo = pasta.filePath(QStringLiteral("IEDCBR1503.ret"));
+    const QString naoE240 = arquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240");
+    const struct {
+        const char *caso;
+        QList<QByteArray> registros;
+        QString mensagem;
+    } casos[] = {
+        {"retorno que não é de cobrança (143)",
+         {cabecalhoRetorno({{143, "3"}}), loteRetorno(), segmentoT(), segmentoU(), trailerLote, trailerArquivo}, naoE240},
+        {"header de arquivo que não é header (8)",
+         {cabecalhoRetorno({{8, "1"}}), loteRetorno(), segmentoT(), segmentoU(), trailerLote, trailerArquivo},
+         QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240")},
+        {"lote que não é de cobrança",
+         {cabecalhoRetorno(), loteRetorno({{9, "C01"}}), segmentoT(), segmentoU(), trailerLote, trailerArquivo},
+         QStringLiteral("Este não é um lote de retorno de cobrança")},
+        {"data do arquivo que não é data",
+         {cabecalhoRetorno(), loteRetorno({{192, "15132025"}}), segmentoT(), segmentoU(), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 2, campo \"Data de gravação\": \"15132025\" não é uma data").arg(arquivo)},
+        {"arquivo cortado antes dos trailers", {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU(), segmentoT()},
+         QStringLiteral("Arquivo %1, linha 5, campo \"tipo de registro\": o último registro não é o trailer do arquivo (9)").arg(arquivo)},
+        {"letra num valor",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU(), segmentoT({{90, "O"}}), segmentoU(), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 5, campo \"Valor do título\": \"00000000O100000\" não é um valor").arg(arquivo)},
+        {"letra num valor do segmento U",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU({{30, "l"}}), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 4, campo \"Juros de mora\": \"000000000000l32\" não é um valor").arg(arquivo)},
+        {"ocorrência em branco",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT({{16, "  "}}), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 3, campo \"Código de movimento\": \"  \" não é um número").arg(arquivo)},
+        {"data de ocorrência que não é data",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU({{138, "32032025"}}), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 4, campo \"Data da ocorrência\": \"32032025\" não é uma data").arg(arquivo)},
+        {"CNAB 400",
+         {registroCom({{1, "02RETORNO01COBRANCA"}, {77, "001"}, {395, "000001"}}, 400), registroCom({{1, "7"}, {395, "000002"}}, 400),
+          registroCom({{1, "9"}, {395, "000003"}}, 400)},
+         QStringLiteral("A leitura de arquivo retorno no layout CNAB400 para o banco 001 não está disponível")},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(ler(c.registros).toStdString(), c.mensagem.toStdString()) << c.caso;
+        EXPECT_EQ(retorno.Titulos.Count(), 0) << c.caso;
+    }
+}
+
+// The bank's own checks, for lines that reach it without the engine's.
+TEST(Retorno001Cnab240Direto, CabecalhoETamanhoConferidosPeloBanco)
+{
+    const struct {
+        const char *caso;
+        QStringList linhas;
+        QString mensagem;
+        TLayoutArquivo layout;
+    } casos[] = {
+        {"sem linhas", {}, QStringLiteral("O retorno está vazio. Não há dados para processar"), laCNAB400},
+        {"outro tamanho", {QString(239, u' ')}, QStringLiteral("Tamanho de registro inválido: 239"), laOutro},
+        {"outro banco",
+         {QString::fromLatin1(cabecalhoRetorno({{1, "237"}})), QString::fromLatin1(loteRetorno())},
+         QStringLiteral("Este não é um retorno de cobrança do banco 001 - BANCO DO BRASIL"), laCNAB240},
+        {"só o header", {QString::fromLatin1(cabecalhoRetorno())}, QStringLiteral("Este não é um lote de retorno de cobrança"), laCNAB240},
+    };
+    TBoletoBanco001 banco;
+    for (const auto &c : casos) {
+        TBoletoRemessa r;
+        EXPECT_EQ(mensagemDe([&] { banco.LerRetorno(r, c.linhas); }), c.mensagem) << c.caso;
+        EXPECT_EQ(r.LayoutArquivo, c.layout) << c.caso;
+    }
+    TBoletoRemessa r;
+    EXPECT_EQ(mensagemDe([&] { banco.LerRetornoCNAB240(r, {QString(400, u' ')}); }),
+              QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = 400 bytes"));
+    EXPECT_EQ(r.LayoutArquivo, laOutro);
+}
+
+// A later bank's table is a variant of the shared one, not a copy.
+TEST(Cnab240Tabelas, VarianteDeUmaTabelaMudaSoOQueDiz)
+{
+    const cnab240::TabelaEspecies comApolice = cnab240::Especies().com(edApoliceSeguro, QStringLiteral("20"));
+    EXPECT_EQ(comApolice.codigo(edApoliceSeguro), QStringLiteral("20"));
+    EXPECT_EQ(cnab240::Especies().codigo(edApoliceSeguro), QStringLiteral("99"));
+    EXPECT_EQ(comApolice.codigo(edRecibo), QStringLiteral("17"));
+    EXPECT_EQ(comApolice.com(edRecibo, QStringLiteral("05")).codigo(edRecibo), QStringLiteral("05"));
+    EXPECT_EQ(cnab240::Especies().semLinha(QStringLiteral("00")).codigo(edAluguel), QStringLiteral("00"));
+    EXPECT_EQ(cnab240::Movimentos().codigo(toRemessaDebitarEmConta), std::nullopt);
+}
+
+} // namespace

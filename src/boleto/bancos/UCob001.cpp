@@ -448,10 +448,7 @@ LayoutRegistro SegmentoT()
             QStringLiteral("CNAB240 retorno segmento T"),
             240,
             {C::Brancos(1, 15),
-             C::Texto(QStringLiteral("Código de movimento"), 16, 2).lendo([](L &c, const V &v) {
-                 const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), TextoDe(v));
-                 c.titulo->TipoOcorrencia = *cnab240::OcorrenciasRetorno().codigo(codigo);
-             }),
+             C::Texto(QStringLiteral("Código de movimento"), 16, 2),
              C::Brancos(18, 20),
              // Agreement and number as the bank wrote them: the our-number is
              // found by these characters, never by their numeric value.
@@ -605,6 +602,8 @@ bool TBoletoBanco001::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringLi
 
     cnab240::LerSegmentosTU(Retorno, Arquivo,
                             {l.t, l.u, [&cabecalho](ContextoLeitura &c, const QString &linha) {
+                                 const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), linha.mid(15, 2));
+                                 c.titulo->TipoOcorrencia = *cnab240::OcorrenciasRetorno().codigo(codigo);
                                  c.titulo->NossoNumero = linha.mid(37, 17);
                                  c.titulo->Cedente.Assign(cabecalho.Cedente);
                              }});
