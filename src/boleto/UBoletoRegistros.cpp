@@ -6,6 +6,8 @@
 #include "platform/core/Digitos.h"
 #include "platform/core/Windows1252.h"
 
+#include <algorithm>
+
 namespace {
 
 CampoRegistro campo(const QString &nome, int posicao, int tamanho, TipoCampo tipo, OrigemCampo origem = {})
@@ -224,6 +226,23 @@ QString ConferirLayout(const LayoutRegistro &Layout)
     if (proxima != Layout.tamanho + 1)
         return QStringLiteral("%1: os campos cobrem %2 posições de %3").arg(Layout.nome).arg(proxima - 1).arg(Layout.tamanho);
     return QString();
+}
+
+LayoutRegistro VarianteLayout(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas)
+{
+    LayoutRegistro layout = Base;
+    layout.banco = Banco;
+    layout.campos.clear();
+    for (const CampoRegistro &c : Base.campos) {
+        const bool trocado = std::any_of(Trocas.cbegin(), Trocas.cend(),
+                                         [&c](const CampoRegistro &t) { return t.posicao <= c.fim() && c.posicao <= t.fim(); });
+        if (!trocado)
+            layout.campos.append(c);
+    }
+    layout.campos.append(Trocas);
+    std::stable_sort(layout.campos.begin(), layout.campos.end(),
+                     [](const CampoRegistro &a, const CampoRegistro &b) { return a.posicao < b.posicao; });
+    return layout;
 }
 
 QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto)

@@ -206,11 +206,11 @@ bool TBoletoRemessa::LerRetorno()
 }
 
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
-                        const std::function<void(ContextoLeitura &, const QString &)> &Completar)
+                        const std::function<void(ContextoLeitura &, const QString &)> &Completar, QChar Tipo)
 {
     for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
         const QString &linha = Linhas.at(i);
-        if (!linha.startsWith(u'1'))
+        if (!linha.startsWith(Tipo))
             continue;
         TBoletoTitulo titulo;
         ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};

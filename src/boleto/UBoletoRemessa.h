@@ -48,8 +48,10 @@ int TamanhoRegistro(TLayoutArquivo Layout);
 QString NomeLayoutArquivo(TLayoutArquivo Layout);
 
 // The details of a CNAB 400 return: every line from the second to the last
-// but one that starts with "1" is read into a fresh title through Layout,
-// handed to Completar with its line (for what a table cannot say) and then
-// appended; nothing passes from one line's title to the next.
+// but one that starts with Tipo ("1" for most banks) is read into a fresh
+// title through Layout, handed to Completar with its line (for what a table
+// cannot say) and then appended; nothing passes from one line's title to the
+// next. Lines of other types are passed over.
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
-                        const std::function<void(ContextoLeitura &, const QString &)> &Completar = {});
+                        const std::function<void(ContextoLeitura &, const QString &)> &Completar = {},
+                        QChar Tipo = u'1');

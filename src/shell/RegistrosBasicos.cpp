@@ -4,15 +4,15 @@
 
 namespace {
 
-using T = CampoRegistro::Tipo;
+using T = CampoBasico::Tipo;
 using N = DefRegistro::Nome;
 
 QList<DefRegistro> Montar()
 {
     const char *Descricao = "Descrição Contém ";
     QList<DefRegistro> r;
-    const auto nome = [](const char *coluna) { return QList<CampoRegistro>{{coluna, nullptr, "Nome"}}; };
-    const auto na = [](int pagina, CampoRegistro campo) {
+    const auto nome = [](const char *coluna) { return QList<CampoBasico>{{coluna, nullptr, "Nome"}}; };
+    const auto na = [](int pagina, CampoBasico campo) {
         campo.pagina = pagina;
         return campo;
     };

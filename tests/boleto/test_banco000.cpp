@@ -1,4 +1,5 @@
 #include "MensagemBoleto.h"
+#include "PosicoesRegistro.h"
 
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
@@ -68,24 +69,6 @@ QByteArray lerArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-using Posicoes = std::vector<std::pair<int, const char *>>;
-
-// A record checked field by field against a table of (position, text) taken
-// from the bank's layout; the table itself must cover all 400 positions.
-void conferirRegistro(const QByteArray &registro, const Posicoes &esperado, const char *qual)
-{
-    SCOPED_TRACE(qual);
-    ASSERT_EQ(registro.size(), 400);
-    int proxima = 1;
-    for (const auto &[posicao, texto] : esperado) {
-        ASSERT_EQ(posicao, proxima) << "tabela do teste";
-        const QByteArray campo(texto);
-        EXPECT_EQ(registro.mid(posicao - 1, campo.size()), campo) << "posição " << posicao;
-        proxima = posicao + int(campo.size());
-    }
-    ASSERT_EQ(proxima, 401) << "tabela do teste";
 }
 
 void preencherRemessa(TBoletoRemessa &r)
@@ -300,51 +283,42 @@ TEST_F(RemessaBanco000, TituloQueOBancoNaoAceitaNaoGravaArquivo)
     }
 }
 
-// A record of the given length, blank but for the texts at their positions.
-QByteArray registro(const std::vector<std::pair<int, QByteArray>> &campos, int tamanho = 400)
-{
-    QByteArray r(tamanho, ' ');
-    for (const auto &[posicao, texto] : campos)
-        r.replace(posicao - 1, texto.size(), texto);
-    return r;
-}
-
 QByteArray cabecalhoRetorno()
 {
-    return registro({{1, "02RETORNO01COBRANCA"},
-                     {47, "IMOBILIARIA EXEMPLO LTDA"},
-                     {77, "000"},
-                     {95, "150325"},
-                     {109, "00042"},
-                     {395, "000001"}});
+    return registroCom({{1, "02RETORNO01COBRANCA"},
+                        {47, "IMOBILIARIA EXEMPLO LTDA"},
+                        {77, "000"},
+                        {95, "150325"},
+                        {109, "00042"},
+                        {395, "000001"}});
 }
 
 // A paid title with every field the reader takes.
 QByteArray detalheLiquidado()
 {
-    return registro({{1, "1"},
-                     {2, "02"},
-                     {4, "12345678000199"},
-                     {18, "0357"},
-                     {24, "24680"},
-                     {29, "5"},
-                     {38, "ALUGUEL 03/2025"},
-                     {63, "00000042"},
-                     {108, "I"},
-                     {109, "06"},
-                     {111, "140325"},
-                     {147, "100325"},
-                     {153, "0000000100000"},
-                     {174, "05"},
-                     {176, "0000000000250"},
-                     {215, "0000000000038"},
-                     {228, "0000000001000"},
-                     {241, "0000000002000"},
-                     {267, "0000000000132"},
-                     {280, "0000000000099"},
-                     {296, "170325"},
-                     {325, "JOSE INQUILINO"},
-                     {395, "000002"}});
+    return registroCom({{1, "1"},
+                        {2, "02"},
+                        {4, "12345678000199"},
+                        {18, "0357"},
+                        {24, "24680"},
+                        {29, "5"},
+                        {38, "ALUGUEL 03/2025"},
+                        {63, "00000042"},
+                        {108, "I"},
+                        {109, "06"},
+                        {111, "140325"},
+                        {147, "100325"},
+                        {153, "0000000100000"},
+                        {174, "05"},
+                        {176, "0000000000250"},
+                        {215, "0000000000038"},
+                        {228, "0000000001000"},
+                        {241, "0000000002000"},
+                        {267, "0000000000132"},
+                        {280, "0000000000099"},
+                        {296, "170325"},
+                        {325, "JOSE INQUILINO"},
+                        {395, "000002"}});
 }
 
 class RetornoBanco000 : public ::testing::Test
@@ -355,25 +329,15 @@ protected:
 
     // Writes header, details and trailer as a return file and reads it.
     QString ler(const QList<QByteArray> &detalhes, const QByteArray &cabecalho = cabecalhoRetorno(),
-                const QByteArray &trailer = registro({{1, "9"}, {395, "000009"}}))
+                const QByteArray &trailer = registroCom({{1, "9"}, {395, "000009"}}))
     {
-        QByteArray conteudo = cabecalho + "\r\n";
-        for (const QByteArray &d : detalhes)
-            conteudo += d + "\r\n";
-        conteudo += trailer + "\r\n";
-        retorno.NomeArquivo = pasta.filePath(QStringLiteral("CB150301.RET"));
-        QFile f(retorno.NomeArquivo);
-        if (!f.open(QIODevice::WriteOnly))
-            return QStringLiteral("(não gravou)");
-        f.write(conteudo);
-        f.close();
-        return mensagemDe([&] { retorno.LerRetorno(); });
+        return lerRetornoGravado(retorno, pasta.filePath(QStringLiteral("CB150301.RET")), cabecalho, detalhes, trailer);
     }
 };
 
 TEST_F(RetornoBanco000, DetalheLidoEmTituloNovo)
 {
-    QByteArray rejeitado = registro({{1, "1"}, {63, "00000043"}, {109, "03"}, {111, "140325"}, {378, "0319"}, {395, "000003"}});
+    QByteArray rejeitado = registroCom({{1, "1"}, {63, "00000043"}, {109, "03"}, {111, "140325"}, {378, "0319"}, {395, "000003"}});
     ASSERT_EQ(ler({detalheLiquidado(), rejeitado}), QStringLiteral("(sem erro)"));
     EXPECT_EQ(retorno.LayoutArquivo, laCNAB400);
     EXPECT_EQ(retorno.NumeroArquivo, 42);
@@ -448,15 +412,15 @@ TEST_F(RetornoBanco000, DatasDeDoisDigitosEArquivosRecusados)
         QByteArray trailer;
         QString mensagem;
     } recusados[] = {
-        {"letra num valor", {detalheLiquidado(), comCampos({{160, "1O"}, {395, "000003"}})}, cabecalhoRetorno(), registro({{1, "9"}, {395, "000009"}}),
+        {"letra num valor", {detalheLiquidado(), comCampos({{160, "1O"}, {395, "000003"}})}, cabecalhoRetorno(), registroCom({{1, "9"}, {395, "000009"}}),
          QStringLiteral("Arquivo %1, linha 3, campo \"Valor do título\": \"00000001O0000\" não é um valor").arg(arquivo)},
-        {"ocorrência em branco", {comCampos({{109, "  "}})}, cabecalhoRetorno(), registro({{1, "9"}, {395, "000009"}}),
+        {"ocorrência em branco", {comCampos({{109, "  "}})}, cabecalhoRetorno(), registroCom({{1, "9"}, {395, "000009"}}),
          QStringLiteral("Arquivo %1, linha 2, campo \"Ocorrência\": \"  \" não é um número").arg(arquivo)},
-        {"motivo que não é número", {comCampos({{378, "03X1"}})}, cabecalhoRetorno(), registro({{1, "9"}, {395, "000009"}}),
+        {"motivo que não é número", {comCampos({{378, "03X1"}})}, cabecalhoRetorno(), registroCom({{1, "9"}, {395, "000009"}}),
          QStringLiteral("Arquivo %1, linha 2, campo \"Motivos de rejeição\": \"X1\" não é um número").arg(arquivo)},
         {"CNAB 240",
-         {registro({{1, "000"}, {8, "3"}, {14, "T"}}, 240), registro({{1, "000"}, {8, "5"}}, 240)},
-         registro({{1, "000"}, {8, "0"}, {143, "2"}}, 240), registro({{1, "000"}, {8, "9"}}, 240),
+         {registroCom({{1, "000"}, {8, "3"}, {14, "T"}}, 240), registroCom({{1, "000"}, {8, "5"}}, 240)},
+         registroCom({{1, "000"}, {8, "0"}, {143, "2"}}, 240), registroCom({{1, "000"}, {8, "9"}}, 240),
          QStringLiteral("A leitura de arquivo retorno no layout CNAB240 para o banco 000 não está disponível")},
     };
     for (const auto &c : recusados) {

@@ -33,32 +33,8 @@ QString tipoInscricao(TTipoInscricao tipo)
     return QStringLiteral("03");
 }
 
-TTipoInscricao tipoInscricaoLido(const QString &codigo)
-{
-    if (codigo == QLatin1String("01"))
-        return tiPessoaFisica;
-    if (codigo == QLatin1String("02"))
-        return tiPessoaJuridica;
-    return tiOutro;
-}
-
 const TBoletoTitulo &tituloDe(const ContextoRegistro &c) { return *c.titulo; }
 const TBoletoTitulo &primeiroTitulo(const ContextoRegistro &c) { return c.remessa->Titulos[0]; }
-
-// A two-digit code of a return line read as a number; anything else stops the
-// reading naming file, line and field.
-int codigoNumerico(const ContextoLeitura &c, const QString &campo, const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || !SoDigitos(t))
-        throw EBoleto(MensagemErroLinha(c.arquivo, c.linha, campo, QStringLiteral("\"%1\" não é um número").arg(texto)));
-    return t.toInt();
-}
-
-[[noreturn]] void naoPertence(const QString &banco, const QString &nome)
-{
-    throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(banco, nome));
-}
 
 } // namespace
 
@@ -210,7 +186,7 @@ LayoutRegistro DetalheRetorno(const QString &Banco)
         400,
         {C::Constante(QStringLiteral("Tipo de registro"), 1, QStringLiteral("1")),
          C::Texto(QStringLiteral("Tipo de inscrição do beneficiário"), 2, 2)
-             .lendo([](L &c, const V &v) { c.titulo->Cedente.TipoInscricao = tipoInscricaoLido(TextoDe(v)); }),
+             .lendo([](L &c, const V &v) { c.titulo->Cedente.TipoInscricao = TipoInscricaoLido(TextoDe(v)); }),
          C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 4, 14)
              .lendo([](L &c, const V &v) { c.titulo->Cedente.NumeroCPFCGC = TextoDe(v); }),
          C::Numero(QStringLiteral("Agência"), 18, 4)
@@ -349,6 +325,43 @@ TEspecieDocumento EspecieRetorno(int Codigo)
     return edOutros;
 }
 
+void GerarArquivo(TBoletoRemessa &Remessa, QStringList &Arquivo, const LayoutRegistro &Cabecalho,
+                  const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer, const QString &NomeBanco)
+{
+    Arquivo.clear();
+    ContextoRegistro c;
+    c.remessa = &Remessa;
+    c.sequencial = 1;
+    Arquivo.append(EscreverRegistro(Cabecalho, c));
+    for (int i = 0; i < Remessa.Titulos.Count(); ++i) {
+        c.titulo = &Remessa.Titulos[i];
+        if (CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo()) != Cabecalho.banco)
+            throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(Cabecalho.banco, NomeBanco));
+        ++c.sequencial;
+        Arquivo.append(EscreverRegistro(Detalhe, c));
+    }
+    c.titulo = nullptr;
+    ++c.sequencial;
+    Arquivo.append(EscreverRegistro(Trailer, c));
+}
+
+int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty() || !SoDigitos(t))
+        throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
+    return t.toInt();
+}
+
+TTipoInscricao TipoInscricaoLido(const QString &Codigo)
+{
+    if (Codigo == QLatin1String("01"))
+        return tiPessoaFisica;
+    if (Codigo == QLatin1String("02"))
+        return tiPessoaJuridica;
+    return tiOutro;
+}
+
 } // namespace cnab400
 
 namespace {
@@ -421,21 +434,7 @@ bool TBoletoBanco000::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo
 
 bool TBoletoBanco000::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
-    Arquivo.clear();
-    ContextoRegistro c;
-    c.remessa = &Remessa;
-    c.sequencial = 1;
-    Arquivo.append(EscreverRegistro(layouts().cabecalho, c));
-    for (int i = 0; i < Remessa.Titulos.Count(); ++i) {
-        c.titulo = &Remessa.Titulos[i];
-        if (CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo()) != codigo000())
-            naoPertence(codigo000(), GetNomeBanco());
-        ++c.sequencial;
-        Arquivo.append(EscreverRegistro(layouts().detalhe, c));
-    }
-    c.titulo = nullptr;
-    ++c.sequencial;
-    Arquivo.append(EscreverRegistro(layouts().trailer, c));
+    cnab400::GerarArquivo(Remessa, Arquivo, layouts().cabecalho, layouts().detalhe, layouts().trailer, GetNomeBanco());
     return true;
 }
 
@@ -487,11 +486,11 @@ bool TBoletoBanco000::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringLi
         t.Cedente.ContaBancaria.Banco.setCodigo(codigo000());
         t.OcorrenciaOriginal = linha.mid(108, 2);
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = cnab400::TipoOcorrenciaRetorno(codigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
+        t.TipoOcorrencia = cnab400::TipoOcorrenciaRetorno(cnab400::CodigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
         const QString motivos = linha.mid(377, 8);
         for (int i = 0; i < 8; i += 2) {
             if (motivos.mid(i, 2) != QLatin1String("  "))
-                codigoNumerico(c, QStringLiteral("Motivos de rejeição"), motivos.mid(i, 2));
+                cnab400::CodigoNumerico(c, QStringLiteral("Motivos de rejeição"), motivos.mid(i, 2));
         }
         t.MotivoRejeicaoComando = motivos;
         t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(motivos);

@@ -55,4 +55,15 @@ QString CodigoEspecie(TEspecieDocumento Especie);
 TTipoOcorrencia TipoOcorrenciaRetorno(int Codigo);
 TEspecieDocumento EspecieRetorno(int Codigo);
 
+// Header, one detail per title and trailer, numbered 1 … n + 2, into
+// Arquivo (cleared first); a title of another bank than the layouts' stops
+// with "Titulo não pertence ao banco …" naming the layouts' bank and NomeBanco.
+void GerarArquivo(TBoletoRemessa &Remessa, QStringList &Arquivo, const LayoutRegistro &Cabecalho,
+                  const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer, const QString &NomeBanco);
+// A code of a return line read as a number; blanks or anything else raise
+// EBoleto naming file, line and field.
+int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
+// "01" a person, "02" a company, anything else tiOutro.
+TTipoInscricao TipoInscricaoLido(const QString &Codigo);
+
 } // namespace cnab400

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boleto/UBoletoBancos.h"
+#include "boleto/UBoletoRegistros.h"
 
 #include <QString>
 
@@ -21,6 +22,58 @@ public:
     QString GetCampoLivreCodigoBarra(const TBoletoTitulo &Titulo) const override;
     void FormatarBoleto(TBoletoTitulo &Titulo, QString &AgenciaCodigoCedente, QString &NossoNumero, QString &Carteira,
                         QString &EspecieDocumento) const override;
+
+    // The file by its layout, CNAB 240 or CNAB 400; any other layout writes
+    // nothing (false).
+    bool GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const override;
+    // The file by the length of its first line.
+    bool LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const override;
+
+    // One batch: file and batch headers from the first title, segments P and
+    // Q per title, batch and file trailers. A title of another bank, a
+    // command without a code or a value that does not fit its field raises
+    // EBoleto; Arquivo is then not a file.
+    bool GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &Arquivo) const;
+    // One title per segment T and the segment U after it; a refused header
+    // or field raises EBoleto.
+    bool LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arquivo) const;
+
+    // Header, one detail per title (type "7" for a seven-digit agreement's
+    // our-number, "1" otherwise) and trailer. A title of another bank, a
+    // command the bank has no code for, or protest days that do not fit two
+    // digits raise EBoleto; Arquivo is then not a file.
+    bool GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const;
+    // The "7" details between header and trailer into fresh titles; other
+    // detail types are passed over. A refused header or field raises EBoleto.
+    bool LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo) const;
+    // "06" → "06-Liquidação Normal"; two blanks or a code the bank does not
+    // list: empty.
+    static QString VerificaOcorrenciaOriginal(const QString &Codigo);
+    static QString VerificaMotivoRejeicaoComando(const QString &Codigo);
+
+    QList<const LayoutRegistro *> Layouts() const override;
 };
+
+// Banco do Brasil's CNAB 240 records, for the bank that writes its files
+// with a few fields changed.
+namespace banco001 {
+
+LayoutRegistro CabecalhoArquivo240();
+LayoutRegistro CabecalhoLote240();
+LayoutRegistro SegmentoP();
+LayoutRegistro SegmentoQ();
+LayoutRegistro TrailerLote240();
+LayoutRegistro TrailerArquivo240();
+// The return: the file header's beneficiary (into the title read), the batch
+// header's date and number (into the file), segments T and U.
+LayoutRegistro CabecalhoArquivoRetorno240();
+LayoutRegistro CabecalhoLoteRetorno240();
+LayoutRegistro SegmentoT();
+LayoutRegistro SegmentoU();
+// The CNAB 400 remittance header, detail and trailer, return header and
+// detail.
+QList<const LayoutRegistro *> LayoutsCNAB400();
+
+} // namespace banco001
 
 void RegistrarBanco001();

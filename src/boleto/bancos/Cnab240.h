@@ -1,0 +1,114 @@
+#pragma once
+
+#include "boleto/UBoletoRegistros.h"
+#include "boleto/UBoletoTipos.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class TBoletoRemessa;
+class TBoletoTitulo;
+
+// What the CNAB 240 banks share: the code tables of their records and the
+// walk over the segments T and U of a return. A bank whose table differs
+// takes a variant of the shared one (a row added or replaced, another answer
+// for what is not listed); a bank whose walk differs adds its rule to
+// `LeituraSegmentos`, never a walk of its own.
+namespace cnab240 {
+
+// A code table: rows in the bank's order and the answer for what is not
+// listed (none: the caller refuses it).
+template <typename Chave, typename Codigo>
+struct TabelaCodigos
+{
+    QList<std::pair<Chave, Codigo>> linhas;
+    std::optional<Codigo> outros;
+
+    std::optional<Codigo> codigo(Chave chave) const
+    {
+        for (const auto &[k, c] : linhas) {
+            if (k == chave)
+                return c;
+        }
+        return outros;
+    }
+
+    // The same table with the row of Chave set to Codigo (added when missing).
+    TabelaCodigos com(Chave chave, Codigo valor) const
+    {
+        TabelaCodigos t = *this;
+        for (auto &linha : t.linhas) {
+            if (linha.first == chave) {
+                linha.second = std::move(valor);
+                return t;
+            }
+        }
+        t.linhas.append({chave, std::move(valor)});
+        return t;
+    }
+
+    // The same rows with another answer for what is not listed.
+    TabelaCodigos semLinha(std::optional<Codigo> resposta) const
+    {
+        TabelaCodigos t = *this;
+        t.outros = std::move(resposta);
+        return t;
+    }
+};
+
+using TabelaMovimentos = TabelaCodigos<TTipoOcorrencia, QString>;
+using TabelaEspecies = TabelaCodigos<TEspecieDocumento, QString>;
+using TabelaOcorrencias = TabelaCodigos<int, TTipoOcorrencia>;
+
+// Positions 16-17 of segments P and Q; a command without a code has none.
+const TabelaMovimentos &Movimentos();
+// Positions 107-108 of segment P; "99" for kinds not listed.
+const TabelaEspecies &Especies();
+// Positions 16-17 of segment T read as a number; others are
+// toRetornoOutrasOcorrencias.
+const TabelaOcorrencias &OcorrenciasRetorno();
+
+// The title's command through Tabela; a command without a code raises
+// EBoleto naming the title's our-number and own number.
+QString CodigoMovimento(const TabelaMovimentos &Tabela, const TBoletoTitulo &Titulo);
+
+// The kinds of inscription in a header ("1", "2", "3" other) and in a
+// segment Q ("9" other).
+QString TipoInscricaoCabecalho(TTipoInscricao Tipo);
+QString TipoInscricaoPagador(TTipoInscricao Tipo);
+// "1" person, "2" company, anything else other.
+TTipoInscricao TipoInscricaoLido(const QString &Codigo);
+
+// A two-digit code of a return line: anything but digits (blanks included)
+// stops the reading naming file, line and field.
+int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
+
+// The checks every CNAB 240 return passes before its header is read, in this
+// order: lines, record length (laOutro when wrong, laCNAB240 after), the
+// collection return mark at 143, the bank at 1-3, the file header at 8, the
+// collection batch ("T01" at 9-11 of the second line).
+void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco);
+
+// How a bank reads its details: the segments' tables (their destinations
+// fill the title) and what a table cannot say, run after each segment.
+struct LeituraSegmentos
+{
+    const LayoutRegistro &segmentoT;
+    const LayoutRegistro &segmentoU;
+    std::function<void(ContextoLeitura &, const QString &)> completarT = {};
+    std::function<void(ContextoLeitura &, const QString &)> completarU = {};
+};
+
+// The details between the two headers and the two trailers: in each pass a
+// new, blank title reads a segment T when the line is one (letter at 14),
+// then a segment U when the next line is one, and is appended when it read
+// either; a line that is neither is passed over. Nothing passes from one
+// title to the next.
+void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const LeituraSegmentos &Leitura);
+
+} // namespace cnab240
