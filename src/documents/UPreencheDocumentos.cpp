@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,7 +63,7 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
     , PageControl1(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("Frm_PreencheDocumentos"));
-    setWindowTitle(QStringLiteral("Documentos"));
+    setWindowTitle(QStringLiteral("Velquora - Preenchimento de Documentos Automaticamente"));
     auto *recibos = TSRecibos = new QWidget(PageControl1);
     recibos->setObjectName(QStringLiteral("TSRecibos"));
     PageControl1->addTab(recibos, QStringLiteral("Recibos"));
@@ -117,14 +119,25 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
         DMRelatoriosFastReport->EsvaziarRecibosTemp();
         m_fonteCheques = new ds::DataSource(&DMRelatoriosFastReport->Cds_RecibosTemp, this);
         GridCheques->setDataSource(m_fonteCheques);
+        for (const auto &[campo, largura] : {std::pair{"Valor", 80}, {"ValorExtenso", 330}, {"Referente", 220}, {"Local", 120},
+                                             {"DataNormal", 80}, {"Data", 180}, {"Emitente", 200}, {"ChequeCruzado", 60}})
+            GridCheques->setFieldWidth(QString::fromLatin1(campo), largura);
     }
 
     BtnGerar = new QPushButton(QStringLiteral("Gerar &Documento"), this);
     BtnGerar->setObjectName(QStringLiteral("BtnGerar"));
     BtnGerar->setAutoDefault(false);
+    BtnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    BtnSair->setObjectName(QStringLiteral("BtnSair"));
+    BtnSair->setAutoDefault(false);
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addWidget(BtnGerar, 0, Qt::AlignRight);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnGerar);
+    botoes->addWidget(BtnSair);
+    layout->addLayout(botoes);
     connect(BtnGerar, &QPushButton::clicked, this, &TFrm_PreencheDocumentos::BtnGerarClick);
     resize(560, 560);
 }
@@ -179,8 +192,10 @@ void TFrm_PreencheDocumentos::DefinirModo(const QString &modo)
     const bool cheques = modo == u"CHEQUES";
     PageControl1->setTabVisible(PageControl1->indexOf(TSRecibos), !cheques);
     PageControl1->setTabVisible(PageControl1->indexOf(TSCheques), cheques);
-    if (cheques)
+    if (cheques) {
         PageControl1->setCurrentWidget(TSCheques);
+        resize(std::max(width(), 960), height());
+    }
     // The cheques end with the report generator: nothing to press without one.
     BtnGerar->setEnabled(!cheques || (m_fonteCheques && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios"))));
 }

@@ -80,6 +80,7 @@ public:
     QWidget *TSCheques;
     ds::DbGrid *GridCheques;
     QPushButton *BtnGerar;
+    QPushButton *BtnSair;
 
 protected:
     void done(int resultado) override;

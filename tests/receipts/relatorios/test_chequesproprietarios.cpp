@@ -161,7 +161,7 @@ TEST(ChequesProprietarios, TheChequesPageHandsTheRecordsToTheReportGenerator)
         EXPECT_FALSE(t.form.PnlCheques->isVisible());
         ASSERT_TRUE(d.BtnGerar->isEnabled());
         QTest::mouseClick(d.BtnGerar, Qt::LeftButton);
-        d.reject();
+        QTest::mouseClick(d.BtnSair, Qt::LeftButton);
     });
     QTest::mouseClick(t.form.BtnGerar, Qt::LeftButton);
     ASSERT_TRUE(aberta);
