@@ -1,10 +1,14 @@
 #include "documents/UPreencheDocumentos.h"
 
+#include "common/data/UDMRelatoriosFastReport.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/ValorExtenso.h"
 #include "platform/report/Elementos.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/Saidas.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QButtonGroup>
@@ -17,6 +21,8 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -57,8 +63,8 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
     , PageControl1(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("Frm_PreencheDocumentos"));
-    setWindowTitle(QStringLiteral("Documentos"));
-    auto *recibos = new QWidget(PageControl1);
+    setWindowTitle(QStringLiteral("Velquora - Preenchimento de Documentos Automaticamente"));
+    auto *recibos = TSRecibos = new QWidget(PageControl1);
     recibos->setObjectName(QStringLiteral("TSRecibos"));
     PageControl1->addTab(recibos, QStringLiteral("Recibos"));
 
@@ -100,12 +106,38 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
     v->addLayout(f);
     v->addWidget(emitente);
 
+    // The cheque page, shown in the mode "CHEQUES" only.
+    TSCheques = new QWidget(PageControl1);
+    TSCheques->setObjectName(QStringLiteral("TSCheques"));
+    PageControl1->addTab(TSCheques, QStringLiteral("Cheques"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TSCheques), false);
+    GridCheques = new ds::DbGrid(TSCheques);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    auto *cheques = new QVBoxLayout(TSCheques);
+    cheques->addWidget(GridCheques);
+    if (DMRelatoriosFastReport) {
+        DMRelatoriosFastReport->EsvaziarRecibosTemp();
+        m_fonteCheques = new ds::DataSource(&DMRelatoriosFastReport->Cds_RecibosTemp, this);
+        GridCheques->setDataSource(m_fonteCheques);
+        for (const auto &[campo, largura] : {std::pair{"Valor", 80}, {"ValorExtenso", 330}, {"Referente", 220}, {"Local", 120},
+                                             {"DataNormal", 80}, {"Data", 180}, {"Emitente", 200}, {"ChequeCruzado", 60}})
+            GridCheques->setFieldWidth(QString::fromLatin1(campo), largura);
+    }
+
     BtnGerar = new QPushButton(QStringLiteral("Gerar &Documento"), this);
     BtnGerar->setObjectName(QStringLiteral("BtnGerar"));
     BtnGerar->setAutoDefault(false);
+    BtnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    BtnSair->setObjectName(QStringLiteral("BtnSair"));
+    BtnSair->setAutoDefault(false);
+    connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addWidget(BtnGerar, 0, Qt::AlignRight);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnGerar);
+    botoes->addWidget(BtnSair);
+    layout->addLayout(botoes);
     connect(BtnGerar, &QPushButton::clicked, this, &TFrm_PreencheDocumentos::BtnGerarClick);
     resize(560, 560);
 }
@@ -154,9 +186,35 @@ rel::Documento TFrm_PreencheDocumentos::GerarRecibo() const
     return r.gerar();
 }
 
+void TFrm_PreencheDocumentos::DefinirModo(const QString &modo)
+{
+    m_modo = modo;
+    const bool cheques = modo == u"CHEQUES";
+    PageControl1->setTabVisible(PageControl1->indexOf(TSRecibos), !cheques);
+    PageControl1->setTabVisible(PageControl1->indexOf(TSCheques), cheques);
+    if (cheques) {
+        PageControl1->setCurrentWidget(TSCheques);
+        resize(std::max(width(), 960), height());
+    }
+    // The cheques end with the report generator: nothing to press without one.
+    BtnGerar->setEnabled(!cheques || (m_fonteCheques && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios"))));
+}
+
 void TFrm_PreencheDocumentos::BtnGerarClick()
 {
-    rel::Visualizar(GerarRecibo(), this);
+    if (m_modo != u"CHEQUES") {
+        rel::Visualizar(GerarRecibo(), this);
+        return;
+    }
+    if (DMRelatoriosFastReport)
+        AbrirGeradorRelatorios(this, DMRelatoriosFastReport->SQLConnect(), QStringLiteral("DOCUMENTOS AVULSOS"), {}, {});
+}
+
+void TFrm_PreencheDocumentos::done(int resultado)
+{
+    if (m_fonteCheques && DMRelatoriosFastReport)
+        DMRelatoriosFastReport->Cds_RecibosTemp.close();
+    QDialog::done(resultado);
 }
 
 void RegistrarJanelasDocumentos(RegistroJanelas &registro)

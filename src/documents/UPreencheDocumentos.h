@@ -10,6 +10,10 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+namespace ds {
+class DataSource;
+class DbGrid;
+}
 namespace rel {
 class Documento;
 }
@@ -38,7 +42,10 @@ struct DadosRecibo
 };
 
 // The stand-alone documents window: the "Recibos" tab, printed through the
-// band reports with the amount in words ("Gerar &Documento").
+// band reports with the amount in words ("Gerar &Documento"); in the mode
+// "CHEQUES" only the cheque page, whose records (`Cds_RecibosTemp`, emptied
+// when the window is made) go to the user report templates of
+// "DOCUMENTOS AVULSOS".
 class TFrm_PreencheDocumentos : public QDialog
 {
     Q_OBJECT
@@ -47,6 +54,10 @@ public:
     explicit TFrm_PreencheDocumentos(QWidget *owner = nullptr);
 
     void Preencher(const DadosRecibo &dados);
+    // "NORMAL" (on creation) or "CHEQUES": the other pages hidden, the
+    // documents are the cheque records the caller appended.
+    void DefinirModo(const QString &modo);
+    QString Modo() const { return m_modo; }
     // The receipt as the fields now read.
     rel::Documento GerarRecibo() const;
 
@@ -65,10 +76,20 @@ public:
     QLineEdit *EdtBairro;
     QLineEdit *EdtCidade;
     QLineEdit *EdtEstado;
+    QWidget *TSRecibos;
+    QWidget *TSCheques;
+    ds::DbGrid *GridCheques;
     QPushButton *BtnGerar;
+    QPushButton *BtnSair;
+
+protected:
+    void done(int resultado) override;
 
 private:
     void BtnGerarClick();
+
+    QString m_modo = QStringLiteral("NORMAL");
+    ds::DataSource *m_fonteCheques = nullptr;
 };
 
 class RegistroJanelas;

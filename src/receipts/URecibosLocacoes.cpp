@@ -3,6 +3,7 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/ArquivosIni.h"
@@ -14,7 +15,9 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
+#include "documents/UPreencheDocumentos.h"
 #include "receipt_run/ReciboEmMemoria.h"
+#include "receipts/ChequesProprietarios.h"
 #include "receipts/EstornoFormulario.h"
 #include "receipts/ImpressaoRecibos.h"
 #include "receipts/QuitacaoRecibos.h"
@@ -27,8 +30,10 @@
 
 #include <QPointer>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -39,6 +44,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -640,13 +646,17 @@ void TFrm_RecibosLocacoes::EstornarRecibos(bool todos)
 void TFrm_RecibosLocacoes::criarComandosProprietario()
 {
     BtnCheques = Botao(this, "BtnCheques", QStringLiteral("&Cheques"));
-    // Cheque generation is not built yet.
-    BtnCheques->setEnabled(false);
+    connect(BtnCheques, &QPushButton::clicked, this, Seguro([this] { BtnChequesClick(); }));
     BtnBanco = Botao(this, "BtnBanco", QStringLiteral("&Boletos"));
     connect(BtnBanco, &QPushButton::clicked, this, Seguro([this] {
-                if (!ModoProprietario())
+                if (!ModoProprietario()) {
+                    // The remittance screen reads the receipts itself; the
+                    // history panel makes way while it is open.
+                    const bool historico = !PnHist->isHidden();
+                    PnHist->hide();
+                    const auto mostrar = qScopeGuard([this, historico] { PnHist->setVisible(historico); });
                     abrirJanelaRegistrada(JanelaRemessa);
-                else if (MontarRelacaoDeposito)
+                } else if (MontarRelacaoDeposito)
                     MontarRelacaoDeposito();
             }));
     PopupMenu1->addSeparator();
@@ -700,6 +710,31 @@ void TFrm_RecibosLocacoes::criarPainelCheques()
     Panel8->setStyleSheet(QStringLiteral("font-weight: bold;"));
     RGGerar = new QGroupBox(QStringLiteral("Gerar"), PnlCheques);
     RGGerar->setObjectName(QStringLiteral("RGGerar"));
+    GrupoGerar = new QButtonGroup(RGGerar);
+    auto *gerar = new QGridLayout(RGGerar);
+    const char *const escopos[] = {"&Selecionado", "&Marcados", "&Não Marcados", "&Todos"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QRadioButton(QString::fromUtf8(escopos[i]), RGGerar);
+        GrupoGerar->addButton(b, i);
+        gerar->addWidget(b, i / 2, i % 2);
+    }
+    GrupoGerar->button(3)->setChecked(true);
+    PnlOpcoesCheques = new QWidget(PnlCheques);
+    PnlOpcoesCheques->setObjectName(QStringLiteral("PnlOpcoesCheques"));
+    auto *opcoes = new QVBoxLayout(PnlOpcoesCheques);
+    opcoes->setContentsMargins(0, 0, 0, 0);
+    const auto caixa = [&](const char *nome, const char *texto, bool marcada) {
+        auto *c = new QCheckBox(QString::fromUtf8(texto), PnlOpcoesCheques);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setChecked(marcada);
+        opcoes->addWidget(c);
+        return c;
+    };
+    CkNominal = caixa("CkNominal", "Nominal", false);
+    CkCruzado = caixa("CkCruzado", "Cruzado", false);
+    CkRef = caixa("CkRef", "Imprimir documento de referência", true);
+    CBApenasComCheque = caixa("CBApenasComCheque", "Apenas locações configuradas para pagamento com cheque", true);
+    CBUnico = caixa("CBUnico", "Emitir cheque único por proprietário", false);
     MemoObs = new QPlainTextEdit(PnlCheques);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
     MemoObs->hide();
@@ -711,6 +746,7 @@ void TFrm_RecibosLocacoes::criarPainelCheques()
     botoes->addWidget(BitBtn1);
     v->addWidget(Panel8);
     v->addWidget(RGGerar);
+    v->addWidget(PnlOpcoesCheques);
     v->addWidget(MemoObs);
     v->addLayout(botoes);
     connect(BtnGerar, &QPushButton::clicked, this, Seguro([this] { BtnGerarClick(); }));
@@ -1584,6 +1620,7 @@ void TFrm_RecibosLocacoes::AlterarObservacao()
     if (PnlCheques->isVisible() || m_cabecalhos.isEmpty())
         return;
     RGGerar->hide();
+    PnlOpcoesCheques->hide();
     MemoObs->setPlainText(Campo(m_cabecalhos, "RL_OBSERVACAO").asString());
     MemoObs->show();
     BtnGerar->setText(QStringLiteral("Gravar"));
@@ -1592,10 +1629,18 @@ void TFrm_RecibosLocacoes::AlterarObservacao()
     MemoObs->setFocus();
 }
 
+void TFrm_RecibosLocacoes::BtnChequesClick()
+{
+    PnlCheques->show();
+    PnlCheques->raise();
+}
+
 void TFrm_RecibosLocacoes::BtnGerarClick()
 {
-    if (!MemoObs->isVisible())
+    if (BtnGerar->text() != u"Gravar") {
+        gerarCheques();
         return;
+    }
     if (MemoObs->toPlainText() != Campo(m_cabecalhos, "RL_OBSERVACAO").asString()) {
         m_cabecalhos.edit();
         Campo(m_cabecalhos, "RL_OBSERVACAO").setAsString(MemoObs->toPlainText());
@@ -1607,6 +1652,63 @@ void TFrm_RecibosLocacoes::BtnGerarClick()
     BtnGerar->setText(QStringLiteral("&Gerar"));
     Panel8->setText(QStringLiteral("Geração de Cheques aos Proprietários"));
     RGGerar->show();
+    PnlOpcoesCheques->show();
+}
+
+// The chosen receipts as cheque records in the stand-alone documents window,
+// which hands them to the report templates.
+void TFrm_RecibosLocacoes::gerarCheques()
+{
+    BtnGerar->setEnabled(false);
+    const auto reativar = qScopeGuard([this] { BtnGerar->setEnabled(true); });
+    if (!DMRelatoriosFastReport)
+        return;
+    TFrm_PreencheDocumentos documentos(this);
+    documentos.DefinirModo(QStringLiteral("CHEQUES"));
+
+    OpcoesCheques opcoes;
+    opcoes.escopo = EscopoCheques(std::max(0, GrupoGerar->checkedId()));
+    opcoes.nominal = CkNominal->isChecked();
+    opcoes.cruzado = CkCruzado->isChecked();
+    opcoes.referencia = CkRef->isChecked();
+    opcoes.apenasComCheque = CBApenasComCheque->isChecked();
+    opcoes.unico = CBUnico->isChecked();
+    const auto ler = [this] {
+        ReciboCheque r;
+        r.marcado = Campo(m_cabecalhos, "MARCADO").asString() == u"S";
+        r.valorPago = Campo(m_cabecalhos, "RL_VALORPAGO").asCurrency();
+        r.locacao = Campo(m_cabecalhos, "RL_LOCACAO").asInteger();
+        r.mesRef = Campo(m_cabecalhos, "RL_MESREF").asString();
+        r.dataPagamento = Campo(m_cabecalhos, "RL_DATAPGTO").asDate();
+        r.proprietario = Campo(m_cabecalhos, "RL_LOCATARIO").asInteger();
+        r.nomeProprietario = Campo(m_cabecalhos, "CL_NOME_1").asString();
+        return r;
+    };
+    QList<ReciboCheque> recibos;
+    if (opcoes.escopo == EscopoCheques::Selecionado) {
+        if (!m_cabecalhos.isEmpty())
+            recibos << ler();
+    } else {
+        for (int i = 0; i < m_cabecalhos.recordCount(); ++i) {
+            ds::DataSet::LeituraLinha linha(m_cabecalhos, i);
+            recibos << ler();
+        }
+    }
+    const QList<Cheque> cheques = MontarCheques(m_db, recibos, opcoes);
+    if (cheques.isEmpty()) {
+        Informar(QStringLiteral("Seleção não gerou nenhum cheque!\rPor favor, verifique a seleção dos recibos com valores positivos "
+                                "antes de efetuar a geração dos cheques."),
+                 QStringLiteral("Atenção (Cheques)"));
+        return;
+    }
+    SqlQuery cidade(m_db);
+    cidade.setSql(QStringLiteral("select CF_CIDADEIMOB from CONFIGURACOES"));
+    cidade.open();
+    AcrescentarCheques(DMRelatoriosFastReport->Cds_RecibosTemp, cheques, cidade.eof() ? QString() : cidade.asString(QStringLiteral("CF_CIDADEIMOB")).trimmed(),
+                       opcoes.cruzado);
+    BtnGerar->setEnabled(true);
+    PnlCheques->hide();
+    documentos.exec();
 }
 
 void TFrm_RecibosLocacoes::EdtTotalExit()

@@ -14,6 +14,7 @@ class Cadeia;
 class ImpressaoRecibos;
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -112,7 +113,9 @@ public:
     void ExcluirRecibosMarcados();
     void ExcluirRecibosNegativos();
     void AlterarObservacao();
+    // "Gravar" saves the receipt's remark; "&Gerar" makes the owners' cheques.
     void BtnGerarClick();
+    void BtnChequesClick();
     void EdtTotalExit();
     // Settlement: "TODOS", "MARCADOS" or "SELECIONADO".
     void QuitarRecibos(const QString &modo);
@@ -234,6 +237,13 @@ public:
     QWidget *PnlCheques;
     QLabel *Panel8;
     QGroupBox *RGGerar;
+    QButtonGroup *GrupoGerar;  // "&Selecionado", "&Marcados", "&Não Marcados", "&Todos"
+    QCheckBox *CkNominal;
+    QCheckBox *CkCruzado;
+    QCheckBox *CkRef;
+    QCheckBox *CBApenasComCheque;
+    QCheckBox *CBUnico;
+    QWidget *PnlOpcoesCheques;  // the check boxes, hidden with RGGerar for the remark
     QPlainTextEdit *MemoObs;
     QPushButton *BtnGerar;
     QPushButton *BitBtn1;
@@ -280,6 +290,7 @@ private:
     void criarComandosEstorno();
     void criarComandosProprietario();
     void criarPainelCheques();
+    void gerarCheques();
     void criarHistorico();
     void montarTela();
     void lerConfiguracoes();

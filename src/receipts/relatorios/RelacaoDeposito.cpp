@@ -43,12 +43,15 @@ struct TotalProprietario
 } // namespace
 
 RelacaoDeposito MontarDepositos(const QSqlDatabase &db, const QList<ReciboDeposito> &recibos, const QString &mesExecucao,
-                                int diaPadrao)
+                                int diaPadrao, const ProgressoDepositos &progresso)
 {
     RelacaoDeposito r;
     QList<TotalProprietario> totais;
     QHash<QString, qsizetype> indice;
+    int posicao = 0;
     for (const ReciboDeposito &rec : recibos) {
+        if (progresso)
+            progresso({}, ++posicao, int(recibos.size()));
         if (rec.bloqueado)
             continue;
         if (rec.pagamentoNaLocacao) {
@@ -86,8 +89,15 @@ RelacaoDeposito MontarDepositos(const QSqlDatabase &db, const QList<ReciboDeposi
                                  "CFC.CFC_TITULAR, BN.BN_DESCRICAO from CLIFORMAPAGCONTA CFC left outer join BANCOS BN on "
                                  "BN.BN_CODIGO = CFC.CFC_BANCO where CFC.CFC_CLIENTEFORMAPAG = :CLIENTE and "
                                  "CFC.CFC_CODIGOFORMAPAG = :CODIGO order by CFC.CFC_SEQUENCIAL"));
+    posicao = 0;
     for (const TotalProprietario &t : totais) {
         const ReciboDeposito &p = t.primeiro;
+        if (progresso) {
+            const bool semLocacao = p.locacao.isNull() || p.locacao.toInt() == 0;
+            progresso(semLocacao ? QStringLiteral("Montando Rateios... IMV(") + p.imovel.toString() + u')'
+                                 : QStringLiteral("Montando Rateios... LOC(") + p.locacao.toString() + u')',
+                      ++posicao, int(totais.size()));
+        }
         LinhaDeposito base;
         base.codigoProprietario = p.proprietario;
         base.nomeProprietario = p.nomeProprietario;

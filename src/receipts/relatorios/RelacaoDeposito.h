@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class TFrm_RecibosLocacoes;
@@ -64,9 +65,12 @@ struct RelacaoDeposito
 // after `mesExecucao` ("MM/YY"); a day the month lacks gives its last day.
 QDate DiaDeposito(int dia, int diaPadrao, const QString &mesExecucao);
 
+// How far the build is: a message (empty: keep the last), the position and the maximum.
+using ProgressoDepositos = std::function<void(const QString &mensagem, int posicao, int maximo)>;
+
 // `recibos` in the order of their owners.
 RelacaoDeposito MontarDepositos(const QSqlDatabase &db, const QList<ReciboDeposito> &recibos, const QString &mesExecucao,
-                                int diaPadrao);
+                                int diaPadrao, const ProgressoDepositos &progresso = {});
 
 // The receipts form's owner receipts, ordered by owner as the list does it.
 QList<ReciboDeposito> RecibosParaDeposito(TFrm_RecibosLocacoes &form);

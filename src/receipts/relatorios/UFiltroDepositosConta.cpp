@@ -1,6 +1,7 @@
 #include "receipts/relatorios/UFiltroDepositosConta.h"
 
 #include "common/data/UDM.h"
+#include "common/forms/UAguarde.h"
 #include "platform/report/Saidas.h"
 #include "platform/ui/Dialogos.h"
 #include "receipts/URecibosLocacoes.h"
@@ -12,8 +13,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,7 +67,8 @@ TFrm_FiltroDepositosConta::TFrm_FiltroDepositosConta(QWidget *dono, TDM &dm, con
     connect(RGBancos, &QButtonGroup::idClicked, this, [this](int id) { CbBanco->setEnabled(id == 1); });
     RGOrdem = Opcoes(this, layout, QStringLiteral(" Ordem"),
                      {QStringLiteral("&Proprietário"), QStringLiteral("&Agência"), QStringLiteral("&Valor"), QStringLiteral("&Locação/Imóvel")});
-    RGTipo = Opcoes(this, layout, QStringLiteral(" Tipo"), {QStringLiteral("&Relação Sintética"), QStringLiteral("&Relação Analítica")});
+    RGTipo = Opcoes(this, layout, QStringLiteral(" Tipo"),
+                    {QStringLiteral("&Relação Sintética"), QStringLiteral("&Relação Analítica"), QStringLiteral("&Etiquetas")});
     CkQuebra = new QCheckBox(QStringLiteral("Quebra de Página"), this);
     layout->addWidget(CkQuebra);
     auto *botoes = new QHBoxLayout;
@@ -90,6 +95,8 @@ rel::Documento TFrm_FiltroDepositosConta::Gerar()
     OrdenarDepositos(linhas, QString::fromLatin1(Ordens[std::max(0, RGOrdem->checkedId())]));
     if (RGTipo->checkedId() == 1)
         return TFrm_RelDepositosContaAnalitica(nullptr, m_dm, linhas, CkQuebra->isChecked()).Gerar();
+    if (RGTipo->checkedId() == 2)
+        return TFrm_RelDepositosContaEtiqueta(nullptr, m_dm, linhas).Gerar();
     return TFrm_RelDepositosConta(nullptr, m_dm, linhas, CkQuebra->isChecked()).Gerar();
 }
 
@@ -100,11 +107,26 @@ void MontarRelacaoDeposito(TFrm_RecibosLocacoes &form, TDM &dm)
     form.pnBuscandoRegistros->repaint();
     RelacaoDeposito relacao;
     {
+        QPointer<TFrm_Aguarde> aguarde = new TFrm_Aguarde(&form);
+        aguarde->DefinirMensagem(QStringLiteral("Montando Relatório..."));
+        aguarde->show();
+        const auto fechar = qScopeGuard([&aguarde] {
+            if (aguarde)
+                aguarde->close();
+        });
         TFrm_RecibosLocacoes::CalculandoCampos calculando(form);
         const ds::Bookmark marca = form.ReciboAtual();
         const QList<ReciboDeposito> recibos = RecibosParaDeposito(form);
         relacao = MontarDepositos(form.banco(), recibos, form.execucao().mes,
-                                  dm.cds_configuracoes.field(QStringLiteral("CF_DIAPGTOPROP")).asInteger());
+                                  dm.cds_configuracoes.field(QStringLiteral("CF_DIAPGTOPROP")).asInteger(),
+                                  [&aguarde](const QString &mensagem, int posicao, int maximo) {
+                                      if (!aguarde)
+                                          return;
+                                      if (!mensagem.isEmpty())
+                                          aguarde->DefinirMensagem(mensagem);
+                                      aguarde->ProgressBar1->setMaximum(maximo);
+                                      aguarde->Avancar(posicao);
+                                  });
         if (marca)
             form.CdsRecLocTemp().gotoBookmark(marca);
     }

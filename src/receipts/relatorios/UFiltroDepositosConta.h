@@ -24,7 +24,7 @@ public:
     QButtonGroup *RGBancos;   // "&Todos", "&Selecionado"
     QComboBox *CbBanco;
     QButtonGroup *RGOrdem;    // "&Proprietário", "&Agência", "&Valor", "&Locação/Imóvel"
-    QButtonGroup *RGTipo;     // "&Relação Sintética", "&Relação Analítica"
+    QButtonGroup *RGTipo;     // "&Relação Sintética", "&Relação Analítica", "&Etiquetas"
     QCheckBox *CkQuebra;
     QPushButton *BtnVisualizar;
     QPushButton *BtnImprimir;

@@ -7,9 +7,10 @@
 
 namespace {
 
-// T1 the bank, T2-T9 the columns, T10 the account type, T11 a deposit's
-// total, T12 the bank's total, T13-T20 the column titles.
-const int Textos = 20;
+// T1 the bank, T2-T10 the columns, T11 the account type, T12 a deposit's
+// total, T13 the bank's total, T14-T22 the column titles.
+const int Colunas = 9;
+const int Textos = 22;
 QString T(int n) { return QStringLiteral("T%1").arg(n); }
 
 bool MesmoDeposito(const LinhaDeposito &a, const LinhaDeposito &b)
@@ -67,29 +68,29 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
         qreal largura;
         bool direita;
     };
-    const Coluna colunas[] = {{0, 170, false},   {170, 85, true},  {262, 62, false}, {326, 80, false}, {408, 80, false},
-                              {490, 100, false}, {592, 82, false}, {676, 42, false}};
-    for (int i = 0; i < 8; ++i)
-        texto(cabecalho, i + 13, colunas[i].x, 22, colunas[i].largura, colunas[i].direita ? Qt::AlignRight : Qt::AlignLeft)
+    const Coluna colunas[] = {{0, 150, false},   {150, 80, true},  {236, 60, false}, {298, 72, false}, {372, 72, false},
+                              {446, 92, false}, {540, 84, false}, {626, 46, false}, {674, 44, false}};
+    for (int i = 0; i < Colunas; ++i)
+        texto(cabecalho, i + 14, colunas[i].x, 22, colunas[i].largura, colunas[i].direita ? Qt::AlignRight : Qt::AlignLeft)
             ->setFonte(FonteRelatorio(10, true));
 
     rel::Banda *linha = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 30);
     linha->setFonte(FonteRelatorio(10));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < Colunas; ++i)
         texto(linha, i + 2, colunas[i].x, 1, colunas[i].largura, colunas[i].direita ? Qt::AlignRight : Qt::AlignLeft);
-    rel::TextoCampo *tipoConta = texto(linha, 10, 326, 15, 260);
+    rel::TextoCampo *tipoConta = texto(linha, 11, 298, 15, 260);
     linha->antesImprimir = [this, tipoConta, linha](rel::Banda &, bool &imprimir) {
         const QString tipo = m_linhas->texto(QStringLiteral("TIPO"));
         imprimir = tipo == u"D";
-        tipoConta->setVisible(!m_linhas->texto(T(10)).isEmpty());
+        tipoConta->setVisible(!m_linhas->texto(T(11)).isEmpty());
         linha->setAltura(tipoConta->isVisible() ? 30 : 16);
     };
     rel::Banda *fechoDeposito = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 18);
-    texto(fechoDeposito, 11, 0, 1, 255, Qt::AlignRight)->setFonte(negrito);
+    texto(fechoDeposito, 12, 0, 1, 230, Qt::AlignRight)->setFonte(negrito);
     fechoDeposito->antesImprimir = [this](rel::Banda &, bool &imprimir) { imprimir = m_linhas->texto(QStringLiteral("TIPO")) == u"T"; };
 
     rel::Banda *rodape = grupo->adicionarRodape(20);
-    rodape->adicionar<rel::TextoCampo>(QRectF(0, 2, 500, 15), T(12))->setFonte(negrito);
+    rodape->adicionar<rel::TextoCampo>(QRectF(0, 2, 500, 15), T(13))->setFonte(negrito);
 
     // The frame's count is of rows; the list counts deposits.
     RLBand3->elementos().at(0)->setVisible(false);
@@ -118,12 +119,13 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
                                      QStringLiteral("Proprietário"), QStringLiteral("Valor Depositar"), QStringLiteral("Venc."),
                                      carteira ? QStringLiteral("Cheque Banco") : QStringLiteral("Agência"),
                                      carteira ? QString() : QStringLiteral("Conta"), carteira ? QStringLiteral("Nominal") : QStringLiteral("Titular"),
-                                     QStringLiteral("CPF/CNPJ"), analitica ? QStringLiteral("Loc") : QStringLiteral("L/I")};
+                                     QStringLiteral("CPF/CNPJ"), analitica ? QStringLiteral("Loc") : QStringLiteral("L/I"),
+                                     QStringLiteral("Código")};
         const auto adicionar = [&](const char *tipo, const QStringList &textos) {
             QVariantList valores = {QString::fromLatin1(tipo), QString::number(i) + banco};
-            for (int n = 0; n < 12; ++n)
+            for (int n = 0; n < Textos - Colunas; ++n)
                 valores << (n < textos.size() ? textos.at(n) : QString());
-            for (int n = 1; n <= 8; ++n)
+            for (int n = 1; n <= Colunas; ++n)
                 valores << titulos.at(n);
             m_linhas->adicionar(valores);
         };
@@ -149,6 +151,7 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
                 t[6] = l.titular;
                 t[7] = documentos.value(chave);
                 t[8] = analitica ? l.locacao.toString() : li;
+                t[9] = l.codigoProprietario.toString();
                 t << (carteira ? QString() : (analitica ? QStringLiteral("Tipo ") : QStringLiteral("Tipo da Conta: ")) + l.tipoConta);
                 return t;
             };
@@ -158,7 +161,7 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
                 QStringList fecho = titulos;
                 while (fecho.size() < Textos)
                     fecho << QString();
-                fecho[10] = QStringLiteral("Total: ") + formato + deposito.toBr();
+                fecho[11] = QStringLiteral("Total: ") + formato + deposito.toBr();
                 adicionar("T", fecho);
             } else {
                 adicionar("D", textos(linhas.at(j), deposito.toBr()));
@@ -170,7 +173,7 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
         m_total += totalBanco;
         // The bank's footer reads the bank's last row, a row no detail band prints.
         QStringList fim(Textos);
-        fim[11] = QStringLiteral("Total do banco ") + banco + QStringLiteral(": ") + totalBanco.toBr();
+        fim[12] = QStringLiteral("Total do banco ") + banco + QStringLiteral(": ") + totalBanco.toBr();
         adicionar("X", fim);
         i = fimBanco;
     }
@@ -179,3 +182,66 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
 }
 
 TFrm_RelDepositosConta::~TFrm_RelDepositosConta() = default;
+
+namespace {
+
+const int PorLinha = 3;
+const int LinhasEtiqueta = 8;
+QString CampoEtiqueta(int coluna, int linha) { return QStringLiteral("E%1_%2").arg(coluna).arg(linha); }
+
+QStringList Etiqueta(const LinhaDeposito &l)
+{
+    const QString banco = l.nomeBanco.trimmed().isEmpty()
+                              ? QStringLiteral("Carteira")
+                              : QStringLiteral("%1").arg(l.codBanco.toInt(), 2, 10, QLatin1Char('0')) + u' ' + l.nomeBanco;
+    const bool imovel = l.locacao.isNull() || l.locacao.toInt() == 0;
+    return {QStringLiteral("Banco: ") + banco,
+            QStringLiteral("Agência: ") + l.agencia,
+            QStringLiteral("Conta: ") + l.conta,
+            QStringLiteral("Proprietário: ") + l.nomeProprietario,
+            QStringLiteral("Valor: ") + (l.valor ? l.valor->toBr() : QString()),
+            QStringLiteral("Locação: ") + (imovel ? QStringLiteral("I ") + l.imovel.toString() : l.locacao.toString()),
+            QStringLiteral("Favorecido: ") + l.titular,
+            QStringLiteral("Tipo: ") + l.tipoConta};
+}
+
+} // namespace
+
+TFrm_RelDepositosContaEtiqueta::TFrm_RelDepositosContaEtiqueta(QObject *owner, TDM &dm, const QList<LinhaDeposito> &linhas)
+    : TFrm_RelPaiSimples(owner, dm)
+{
+    SetTitulo(QStringLiteral("Relatório de Depósitos"));
+    LblDescr->setTexto(QStringLiteral("Etiquetas"));
+    QList<rel::Campo> campos;
+    for (int c = 0; c < PorLinha; ++c)
+        for (int i = 0; i < LinhasEtiqueta; ++i)
+            campos.append({CampoEtiqueta(c, i), {}});
+    m_etiquetas = std::make_unique<rel::FonteMemoria>(campos);
+    Rep1.setDados(m_etiquetas.get());
+
+    const qreal largura = 236;
+    rel::Banda *banda = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, LinhasEtiqueta * 14 + 16);
+    banda->setFonte(FonteRelatorio(9));
+    for (int c = 0; c < PorLinha; ++c)
+        for (int i = 0; i < LinhasEtiqueta; ++i) {
+            auto *t = banda->adicionar<rel::TextoCampo>(QRectF(c * (largura + 5), 4 + i * 14, largura, 14), CampoEtiqueta(c, i));
+            t->setAjustarLargura(false);
+            if (i == 3 || i == 4)
+                t->setFonte(FonteRelatorio(9, true));
+        }
+    // The frame's count is of rows of labels.
+    RLBand3->elementos().at(0)->setVisible(false);
+    RLBand3->elementos().at(1)->setVisible(false);
+
+    for (qsizetype i = 0; i < linhas.size(); i += PorLinha) {
+        QVariantList valores;
+        for (int c = 0; c < PorLinha; ++c) {
+            const QStringList textos = i + c < linhas.size() ? Etiqueta(linhas.at(i + c)) : QStringList();
+            for (int n = 0; n < LinhasEtiqueta; ++n)
+                valores << (n < textos.size() ? textos.at(n) : QString());
+        }
+        m_etiquetas->adicionar(valores);
+    }
+}
+
+TFrm_RelDepositosContaEtiqueta::~TFrm_RelDepositosContaEtiqueta() = default;

@@ -37,3 +37,17 @@ public:
     {
     }
 };
+
+// The labels of the deposit lines, three across, one per line: bank,
+// agency, account, owner, amount, rental, payee (the holder) and type.
+class TFrm_RelDepositosContaEtiqueta : public TFrm_RelPaiSimples
+{
+    Q_OBJECT
+
+public:
+    TFrm_RelDepositosContaEtiqueta(QObject *owner, TDM &dm, const QList<LinhaDeposito> &linhas);
+    ~TFrm_RelDepositosContaEtiqueta() override;
+
+private:
+    std::unique_ptr<rel::FonteMemoria> m_etiquetas;
+};

@@ -1,4 +1,5 @@
 #include "DataModuloTeste.h"
+#include "common/forms/UAguarde.h"
 #include "EsperaModal.h"
 #include "LeituraArquivos.h"
 #include "RecibosRelatorioTeste.h"
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,7 +155,8 @@ TEST(RelacaoDeposito, ContractHeldPayoutsAreOneDepositEachAndPayDaysFitTheMonth)
     const QStringList textos = TextosDocumento(juntas.Gerar());
     EXPECT_EQ(juntas.Depositos(), 2);
     for (const char *esperado : {"Banco: 01 BANCO UM", "350,00", "Total do banco BANCO UM: 350,00", "Banco: Carteira", "Cheque Banco",
-                                 "Nominal", "Total Depósitos: 450,00", "Quantidade de depósitos: 2", "111.222.333-44", "L 1"})
+                                 "Nominal", "Total Depósitos: 450,00", "Quantidade de depósitos: 2", "111.222.333-44", "L 1", "Código",
+                                 "10"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_EQ(textos.filter("Tipo da Conta:").size(), 1) << "no account type under Carteira";
 
@@ -194,6 +198,88 @@ TEST(RelacaoDeposito, TheOwnerButtonBuildsTheListAndTheDialogPreviewsIt)
                                  "Quantidade de depósitos: 2"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(t.form.pnBuscandoRegistros->isVisible());
+}
+
+TEST(RelacaoDeposito, TheWaitWindowFollowsTheSplitsAndLabelsGoThreeAcross)
+{
+    Depositos d;
+    ReciboDeposito imovel = Depositos::recibo("40,00", 0);
+    imovel.locacao = QVariant();
+    imovel.imovel = 7;
+    imovel.proprietario = 11;
+    imovel.nomeProprietario = QStringLiteral("OUTRO");
+    imovel.titular = QStringLiteral("OUTRO TITULAR");
+    QStringList mensagens;
+    const RelacaoDeposito r = MontarDepositos(d.m.db(), TresRecibos + QList<ReciboDeposito>{imovel}, QStringLiteral("05/24"), 5,
+                                              [&](const QString &m, int posicao, int maximo) {
+                                                  if (!m.isEmpty())
+                                                      mensagens << QStringLiteral("%1 %2/%3").arg(m).arg(posicao).arg(maximo);
+                                              });
+    EXPECT_EQ(mensagens, QStringList({"Montando Rateios... LOC(1) 1/2", "Montando Rateios... IMV(7) 2/2"}));
+
+    QList<LinhaDeposito> linhas = r.linhas;
+    linhas << linhas.first() << linhas.first();
+    const QStringList textos = TextosDocumento(TFrm_RelDepositosContaEtiqueta(nullptr, d.m.dm, linhas).Gerar());
+    for (const char *esperado : {"Relatório de Depósitos", "Banco: 01 BANCO UM", "Agência: 0001", "Conta: 99", "Proprietário: DONO",
+                                 "Valor: 1.800,00", "Locação: 1", "Proprietário: OUTRO", "Locação: I 7", "Favorecido: OUTRO TITULAR",
+                                 "Tipo: C/Corrente"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_EQ(textos.filter(QStringLiteral("Banco: ")).size(), 4) << "one label per line";
+}
+
+TEST(RelacaoDeposito, TheDialogPrintsLabelsAndClosesOnEsc)
+{
+    RecibosRelatorioTeste t;
+    t.m.executar("update LOCACOES set LO_PAGAMENTOCLILOC = 'L', LO_TIPOPGTO = 'D', LO_BANCO = 1, LO_AGENCIA = '0001', "
+                 "LO_CONTA = '99' where LO_CODIGO in (1, 2)");
+    t.m.executar("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (1, 'BANCO UM')");
+    LigarRelatoriosProprietarios(t.form, t.m.dm);
+    t.carregar("PROPRIETARIO", {{1, 10, {{"Aluguel", "900,00"}}}, {2, 10, {{"Aluguel", "400,00"}}}});
+    t.form.show();
+    bool aberto = false;
+    EsperaModal<TFrm_FiltroDepositosConta> dialogo([&](TFrm_FiltroDepositosConta &f) {
+        aberto = true;
+        EXPECT_TRUE(!Frm_Aguarde || Frm_Aguarde->isHidden()) << "the wait window closed before the dialog";
+        f.RGTipo->button(2)->click();
+        EXPECT_EQ(f.RGTipo->button(2)->text(), "&Etiquetas");
+        const QStringList textos = TextosDocumento(f.Gerar());
+        for (const char *esperado : {"Valor: 900,00", "Valor: 400,00", "Locação: 2"})
+            EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado;
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    QTest::mouseClick(t.form.BtnBanco, Qt::LeftButton);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(RelacaoDeposito, TenantModeHidesTheHistoryWhileTheRemittanceScreenIsOpen)
+{
+    RecibosRelatorioTeste t;
+    const QString remessa = QStringLiteral("TFrm_RemessaBanco");
+    std::optional<bool> historicoAberto;
+    RegistroJanelas::Principal().RegistrarJanela(remessa, [&](QWidget *dono) {
+        auto *janela = new QDialog(dono);
+        QTimer::singleShot(0, janela, [&, janela] {
+            historicoAberto = t.form.PnHist->isVisible();
+            janela->reject();
+        });
+        return janela;
+    });
+    const auto remover = qScopeGuard([&] { RegistroJanelas::Principal().RemoverJanela(remessa); });
+    t.carregar("LOCATARIO", {{1, 21, {{"Aluguel", "900,00"}}}});
+    t.form.show();
+    t.form.PnHist->show();
+    ASSERT_TRUE(t.form.BtnBanco->isEnabled());
+    QTest::mouseClick(t.form.BtnBanco, Qt::LeftButton);
+    ASSERT_TRUE(historicoAberto.has_value()) << "the remittance screen opened";
+    EXPECT_FALSE(*historicoAberto);
+    EXPECT_TRUE(t.form.PnHist->isVisible()) << "shown again afterwards";
+
+    t.form.PnHist->hide();
+    historicoAberto.reset();
+    QTest::mouseClick(t.form.BtnBanco, Qt::LeftButton);
+    ASSERT_TRUE(historicoAberto.has_value());
+    EXPECT_FALSE(t.form.PnHist->isVisible()) << "a hidden panel stays hidden";
 }
 
 } // namespace
