@@ -41,6 +41,9 @@ struct BotaoAba
     // A registry opened modally and centred on the value, while the user's
     // right of this column is not "N" (its base query back when it closes).
     const char *direitoModal = nullptr;
+    // The control that takes the focus once the value is written (leaving
+    // the edit is what some screens act on).
+    const char *foco = nullptr;
 };
 
 // Item lists follow the current row: its key field and the item list's
@@ -81,14 +84,15 @@ const Aba Abas[] = {
      &TDMSearch::cds_reciblocEstorno, " where RL.RL_LOCACAO = :PLOCACAO order by RL.RL_CODIGO desc", nullptr,
      "RL_CODIGO;RL_MESREF;RL_DATAPGTO;RL_VALORPAGO;RL_OBS", {"US_OPRECIBOSLOCATARIO"},
      {{"BtnRecebimentos1", "Histórico", "EstornaQuitacaoLocatario", "TFrm_EstornaQuitacaoLocatario", "locacao"},
-      {"BTNSegundaViaReciboLocatario", "Seg Via Recibo", "SegundaViaReciboLocatario", "TFrm_SegundaViaReciboLocatario", "EdtLocacao"}},
+      {"BTNSegundaViaReciboLocatario", "Seg Via Recibo", "SegundaViaReciboLocatario", "TFrm_SegundaViaReciboLocatario", "EdtLocacao",
+       nullptr, false, nullptr, "GridRecibos"}},
      &TDMSearch::cds_DReLocEstorno, "DRL_DESCRICAO;DRL_MESREF;DRL_VALOR;DRL_VENCIMENTO;DRL_VALORPAGO", {{"RL_CODIGO", "PDRL_RECIBO"}}, true},
     {"TSPagamentos", "Pagamentos", "LISTANDO PAGAMENTOS...",
      &TDMSearch::cds_recibproestorno, " where RP.RP_LOCACAO = :PLOCACAO order by RP.RP_CODIGO desc", nullptr,
      "RP_CODIGO;RP_MESREF;RP_DATAPGTO;RP_VALORPAGO;CODIGOPROPRIETARIODIMOB;NOMEPROPRIETARIODIMOB;RP_OBS", {"US_OPRECIBOSPROPRIETARIO"},
      {{"BtnPagamentos1", "Histórico", "EstornaQuitacaoProprietario", "TFrm_EstornaQuitacaoProprietario", "locacao"},
       {"BTNsegundaViaReciboProprietario", "Seg Via Recibo", "SegundaViaReciboProprietario", "TFrm_SegundaViaReciboProprietario",
-       "EdtLocacao"}},
+       "EdtLocacao", nullptr, false, nullptr, "GridRecibos"}},
      &TDMSearch::cds_DReProEstorno, "DRP_DESCRICAO;DRP_MESREF;DRP_VALOR;DRP_VENCIMENTO;DRP_VALORPAGO", {{"RP_CODIGO", "PDRP_RECIBO"}}, true},
     {"TSLancLoc", "Lançamentos Locatário", "CARREGANDO LANÇAMENTOS LOCATÁRIO...",
      &TDMSearch::cds_LancLoc, " where LL.LL_LOCACAO = :PLOCACAO", nullptr,
@@ -330,7 +334,9 @@ void AbasLocacao::abrir(const Aba &aba, int indice)
     const Cadeia &lista = *(m_busca.*aba.lista);
     const QString valor = b.campo ? lista.field(QString::fromLatin1(b.campo)).asString().trimmed()
                                   : m_locacoes.field(QStringLiteral("LO_CODIGO")).asString();
-    const auto preparar = [&b, valor](QWidget *janela) {
+    QPointer<QWidget> preparada;
+    const auto preparar = [&b, valor, &preparada](QWidget *janela) {
+        preparada = janela;
         if (auto *edit = janela->findChild<QLineEdit *>(QString::fromLatin1(b.edit)))
             edit->setText(valor);
         else
@@ -356,6 +362,10 @@ void AbasLocacao::abrir(const Aba &aba, int indice)
             }
     } else if (b.acao) {
         ExecucaoAcoes::ExecutarAcaoPreparando(QString::fromLatin1(b.acao), classe, preparar);
+        // Once the window is up: the focus leaves its edit as a user's would.
+        if (b.foco && preparada)
+            if (auto *controle = preparada->findChild<QWidget *>(QString::fromLatin1(b.foco)))
+                controle->setFocus();
     } else if (const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe)) {
         std::unique_ptr<QWidget> janela(fabrica(m_dono));
         if (auto *dialogo = qobject_cast<QDialog *>(janela.get())) {

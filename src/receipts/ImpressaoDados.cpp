@@ -126,6 +126,36 @@ QString LinhaDocumentos(const QSqlDatabase &db, int locacao)
     return {};
 }
 
+QString LinhaDocumentosSegundaVia(const QSqlDatabase &db, int locacao)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral(
+        "SELECT LO.LO_CODIGO, CL_1.CL_CNPJ AS PROP_CNPJ, CL_1.CL_CPF AS PROP_CPF, CL_1.CL_RG AS PROP_RG, "
+        "CL_2.CL_CNPJ AS LOC_CNPJ, CL_2.CL_CPF AS LOC_CPF, CL_2.CL_RG AS LOC_RG FROM LOCACOES LO "
+        "LEFT OUTER JOIN CLIENTES CL_1 ON CL_1.CL_CODIGO = LO.LO_PROPRIETARIO "
+        "LEFT OUTER JOIN CLIENTES CL_2 ON CL_2.CL_CODIGO = LO.LO_LOCATARIO WHERE LO_CODIGO = :LOCACAO"));
+    q.setParam(QStringLiteral("LOCACAO"), locacao);
+    q.open();
+    if (q.eof())
+        return {};
+    // The first of CNPJ, CPF and RG that holds more than blanks.
+    const auto documento = [&q](const QString &lado) {
+        const QString cnpj = RemoveEspacos(q.asString(lado + QStringLiteral("_CNPJ")));
+        if (!cnpj.isEmpty())
+            return FormataCNPJ(cnpj);
+        const QString cpf = RemoveEspacos(q.asString(lado + QStringLiteral("_CPF")));
+        if (!cpf.isEmpty())
+            return FormataCPF(cpf);
+        return RemoveEspacos(q.asString(lado + QStringLiteral("_RG"))).isEmpty() ? QString() : Texto(q, lado + QStringLiteral("_RG"));
+    };
+    QString linha;
+    if (const QString locatario = documento(QStringLiteral("LOC")); !locatario.isEmpty())
+        linha = QStringLiteral("DOCUMENTOS:  LOCATÁRIO - ") + locatario;
+    if (const QString dono = documento(QStringLiteral("PROP")); !dono.isEmpty())
+        linha += QStringLiteral("  PROPRIETÁRIO - ") + dono;
+    return linha;
+}
+
 QString LinhaPagamento(const QSqlDatabase &db, int locacao, const QVariant &proprietario)
 {
     SqlQuery contrato(db);
@@ -203,5 +233,56 @@ ReciboImpressao LerReciboImpressao(const QSqlDatabase &db, const ds::DataSet &re
                                  item("DRL_TAXAADMVALOR").asCurrency()};
     }
     itens.gotoBookmark(marca);
+    return r;
+}
+
+ReciboImpressao LerReciboSegundaVia(const QSqlDatabase &db, const ds::DataSet &recibos, ds::DataSet &itens,
+                                    bool proprietario)
+{
+    const QString cab = proprietario ? QStringLiteral("RP_") : QStringLiteral("RL_");
+    const QString det = proprietario ? QStringLiteral("DRP_") : QStringLiteral("DRL_");
+    auto campo = [&](const QString &nome) -> const ds::Field & { return recibos.field(nome); };
+    ReciboImpressao r;
+    r.quitado = true;
+    r.codigo = campo(cab + QStringLiteral("CODIGO")).asInteger();
+    r.locacao = campo(cab + QStringLiteral("LOCACAO")).asInteger();
+    r.dataPagamento = campo(cab + QStringLiteral("DATAPGTO")).asDate();
+    r.observacao = campo(cab + QStringLiteral("OBS")).asString().trimmed();
+    r.nomeLocatario = CampoTexto(recibos, "CL_NOME");
+    r.nomeProprietario = proprietario ? CampoTexto(recibos, "NOMEPROPRIETARIODIMOB") : CampoTexto(recibos, "CL_NOME_1");
+    r.endereco = CampoTexto(recibos, "IM_ENDERECO");
+    r.bairro = CampoTexto(recibos, "BA_NOME");
+    r.cidade = CampoTexto(recibos, "CI_NOME_1");
+    r.estado = CampoTexto(recibos, "CI_ESTADO");
+    if (r.locacao != 0) {
+        r.contrato = LerContratoImpressao(db, r.locacao);
+        r.linha11 = proprietario ? LinhaPagamento(db, r.locacao, campo(QStringLiteral("CL_CODIGO_2")).value())
+                                 : LinhaDocumentosSegundaVia(db, r.locacao);
+    } else if (proprietario) {
+        // The listing reaches the property through the contract: a
+        // property's receipt has none, so its property is read by its code.
+        r.imovel = campo(QStringLiteral("RP_IMOVEL")).asInteger();
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select IM.IM_ENDERECO, BA.BA_NOME, CI.CI_NOME, CI.CI_ESTADO from IMOVEIS IM "
+                                "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                                "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where IM.IM_CODIGO = :IMOVEL"));
+        q.setParam(QStringLiteral("IMOVEL"), r.imovel);
+        q.open();
+        if (!q.eof()) {
+            r.endereco = Texto(q, QStringLiteral("IM_ENDERECO"));
+            r.bairro = Texto(q, QStringLiteral("BA_NOME"));
+            r.cidade = Texto(q, QStringLiteral("CI_NOME"));
+            r.estado = Texto(q, QStringLiteral("CI_ESTADO"));
+        }
+    }
+
+    const auto marca = itens.bookmark();
+    for (itens.first(); itens.isActive() && !itens.eof(); itens.next()) {
+        auto item = [&](const char *nome) -> const ds::Field & { return itens.field(det + QLatin1String(nome)); };
+        r.itens << ItemImpressao{item("DESCRICAO").asString().trimmed(), item("VALOR").asCurrency(), item("VENCIMENTO").asDate(),
+                                 item("VALORPAGO").asCurrency(), itens.field(QStringLiteral("DRL_TAXAADMVALOR")).asCurrency()};
+    }
+    if (itens.isActive())
+        itens.gotoBookmark(marca);
     return r;
 }

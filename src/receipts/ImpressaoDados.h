@@ -31,6 +31,10 @@ ContratoImpressao LerContratoImpressao(const QSqlDatabase &db, int locacao);
 // Tenant receipts: "DOCUMENTOS:  LOCATÁRIO - … PROPRIETÁRIO - …" in the kind
 // of the tenant's first document (CNPJ, CPF, RG); empty without one.
 QString LinhaDocumentos(const QSqlDatabase &db, int locacao);
+// A second copy's line 11 for tenant receipts: "DOCUMENTOS:  LOCATÁRIO - "
+// with the tenant's first document (CNPJ, CPF, RG), then "  PROPRIETÁRIO - "
+// with the contract owner's, each side on its own; empty when neither has one.
+QString LinhaDocumentosSegundaVia(const QSqlDatabase &db, int locacao);
 // Owner receipts: the payout line from the contract, or from the owner's own
 // record when the contract says so.
 QString LinhaPagamento(const QSqlDatabase &db, int locacao, const QVariant &proprietario);
@@ -42,3 +46,8 @@ QString DocumentoProprietario(const QSqlDatabase &db, const QVariant &proprietar
 // The item cursor is put back.
 ReciboImpressao LerReciboImpressao(const QSqlDatabase &db, const ds::DataSet &recibos, ds::DataSet &itens,
                                    bool proprietario);
+// A settled receipt for its second copy: the row the receipt list (over
+// the settled receipts' statement) stands on and its item rows. An owner
+// receipt of a property reads the property by its code.
+ReciboImpressao LerReciboSegundaVia(const QSqlDatabase &db, const ds::DataSet &recibos, ds::DataSet &itens,
+                                    bool proprietario);

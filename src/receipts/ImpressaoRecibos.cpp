@@ -133,6 +133,11 @@ bool ImpressaoRecibos::GeradorRelatoriosDisponivel()
     return RegistroJanelas::Principal().TemJanela(ClasseRelatorios);
 }
 
+std::unique_ptr<QWidget> ImpressaoRecibos::CriarGeradorRelatorios(QWidget *dono, GeradorRelatoriosRecibos *&gerador)
+{
+    return CriarGerador(ClasseRelatorios, dono, gerador);
+}
+
 bool ImpressaoRecibos::Executar(const QString &handler)
 {
     for (const Comando &c : Comandos) {
@@ -377,7 +382,7 @@ void ImpressaoRecibos::geradorRelatorios()
         return;
     }
     GeradorRelatoriosRecibos *gerador = nullptr;
-    const std::unique_ptr<QWidget> janela = CriarGerador(ClasseRelatorios, m_form.janela, gerador);
+    const std::unique_ptr<QWidget> janela = CriarGeradorRelatorios(m_form.janela, gerador);
     if (!gerador)
         return;
     const bool personalizado = m_personalizado;

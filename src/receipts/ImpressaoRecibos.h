@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 namespace ds {
@@ -70,6 +71,9 @@ public:
     // enabled only while their generator is registered.
     static bool GeradorDocumentosDisponivel();
     static bool GeradorRelatoriosDisponivel();
+    // The report generator's window, owned by the caller; null (after its
+    // message) while none is registered.
+    static std::unique_ptr<QWidget> CriarGeradorRelatorios(QWidget *dono, GeradorRelatoriosRecibos *&gerador);
 
     // The e-mail attachment of the receipt the list stands on: one file per
     // contract or property, client and month.

@@ -57,7 +57,40 @@ FimDeLinha NumeroEPagina(int ocupado, const QString &numero, const QString &marc
     return {9, Largura + 1 - int(texto.size()), texto};
 }
 
+// "Obs: " and the observation in the space line 27 leaves before column 44,
+// broken at a blank where one falls, the rest on the next line.
+QStringList ObservacaoComRotulo(const QString &observacao)
+{
+    constexpr int Primeira = 43;
+    QString texto = observacao.simplified();
+    if (texto.isEmpty())
+        return {};
+    texto = QStringLiteral("Obs: ") + texto;
+    if (texto.size() <= Primeira)
+        return {texto};
+    int corte = int(texto.lastIndexOf(QLatin1Char(' '), Primeira));
+    if (corte <= 5)
+        corte = Primeira;
+    return {texto.left(corte).trimmed(), texto.mid(corte).trimmed().left(80)};
+}
+
 } // namespace
+
+VarianteLayout VarianteLayout::SegundaVia(bool proprietario)
+{
+    VarianteLayout v;
+    v.linhasPagina = 30;
+    v.linhasDuasVias = 66;
+    v.numeroFixo = true;
+    v.documentoProprietario = false;
+    v.juntaBairro = v.juntaCidade = v.juntaEstado = QStringLiteral(" - ");
+    if (proprietario)
+        v.juntaEstado = QStringLiteral("-");
+    v.ajustesDoFormulario = false;
+    v.observacaoComRotulo = true;
+    v.marcaRodape = QStringLiteral(" ==> RECIBO SEGUNDA VIA <==");
+    return v;
+}
 
 QString CabecalhoColunas(bool proprietario, const ConfiguracaoRecibo &config)
 {
@@ -106,13 +139,18 @@ int PaginasDoRecibo(int itens)
 }
 
 LayoutRecibo::LayoutRecibo(txt::TrabalhoTexto &trabalho, const ConfiguracaoRecibo &config, bool proprietario,
-                           bool duasVias)
+                           bool duasVias, const VarianteLayout &variante)
     : m_trabalho(trabalho)
     , m_config(config)
     , m_proprietario(proprietario)
     , m_duasVias(duasVias)
+    , m_variante(variante)
 {
-    m_trabalho.setLinhasPorPagina(duasVias ? 68 : 31);
+    if (!m_variante.ajustesDoFormulario) {
+        m_config.discriminar = false;
+        m_config.dataEmBrancoLocatario = m_config.dataEmBrancoProprietario = false;
+    }
+    m_trabalho.setLinhasPorPagina(duasVias ? m_variante.linhasDuasVias : m_variante.linhasPagina);
     // The footer of a page reads the receipt on it; the heading of a
     // receipt's first page takes the new one.
     m_trabalho.aoNovaPagina = [this] {
@@ -208,12 +246,20 @@ void LayoutRecibo::cabecalho()
     else if (r.imovel != 0)
         codigo = QStringLiteral("CÓDIGO DO IMÓVEL: ") + QString::number(r.imovel);
     constexpr int ColunaDocumento = 26;
-    const QString documento =
-        m_proprietario && contrato ? QStringLiteral("Documento Proprietário: ") + r.documentoProprietario : QString();
-    const QString numero = r.quitado ? QStringLiteral("REC. Nº: ") + QString::number(r.codigo) : QString();
+    const QString documento = m_variante.documentoProprietario && m_proprietario && contrato
+        ? QStringLiteral("Documento Proprietário: ") + r.documentoProprietario
+        : QString();
+    const QString numero = r.quitado || m_variante.numeroFixo ? QStringLiteral("REC. Nº: ") + QString::number(r.codigo) : QString();
     const QString marca = paginas > 1 ? QStringLiteral("(%1/%2)").arg(m_paginaRecibo).arg(paginas) : QString();
-    const FimDeLinha fim = NumeroEPagina(documento.isEmpty() ? int(codigo.size()) : ColunaDocumento - 1 + int(documento.size()),
-                                         numero, marca);
+    QList<FimDeLinha> fins;
+    if (!m_variante.numeroFixo) {
+        fins << NumeroEPagina(documento.isEmpty() ? int(codigo.size()) : ColunaDocumento - 1 + int(documento.size()), numero, marca);
+    } else {
+        constexpr int ColunaNumero = 61;
+        fins << FimDeLinha{6, ColunaNumero, numero};
+        // A number long enough to reach the mark pushes it on.
+        fins << FimDeLinha{6, std::max(75, ColunaNumero + int(numero.size()) + 1), marca};
+    }
 
     emDuasVias([&](int d) {
         m_trabalho.imprimir(1 + d, 1, igual);
@@ -231,14 +277,15 @@ void LayoutRecibo::cabecalho()
             m_trabalho.imprimir(6 + d, 1, codigo);
         if (!documento.isEmpty())
             m_trabalho.imprimir(6 + d, ColunaDocumento, documento);
-        if (!fim.texto.isEmpty())
-            m_trabalho.imprimir(fim.linha + d, fim.coluna, fim.texto);
+        for (const FimDeLinha &fim : fins)
+            if (!fim.texto.isEmpty())
+                m_trabalho.imprimir(fim.linha + d, fim.coluna, fim.texto);
         if (m_paginaRecibo < paginas)
             m_trabalho.imprimir(27 + d, 69, QStringLiteral("Continua ==>"), txt::Estilo::Italico);
         m_trabalho.imprimir(7 + d, 1, linha7);
         m_trabalho.imprimir(8 + d, 1,
-                            QStringLiteral("ENDEREÇO: ") + r.endereco + QLatin1Char('-') + r.bairro + QLatin1Char('-') + r.cidade
-                                + QLatin1Char('-') + r.estado);
+                            QStringLiteral("ENDEREÇO: ") + r.endereco + m_variante.juntaBairro + r.bairro + m_variante.juntaCidade
+                                + r.cidade + m_variante.juntaEstado + r.estado);
         if (contrato) {
             m_trabalho.imprimir(9 + d, 1,
                                 QStringLiteral("INÍCIO DO CONTRATO: ") + Data(r.contrato.inicio) + QStringLiteral("  FIM DO CONTRATO: ")
@@ -262,15 +309,19 @@ void LayoutRecibo::rodape()
     const ReciboImpressao &r = m_recibo;
     const bool emBranco = m_proprietario ? m_config.dataEmBrancoProprietario : m_config.dataEmBrancoLocatario;
     const QString data = emBranco ? QStringLiteral("_____/_____/_______") : DataPorExtenso(Data(r.dataPagamento));
-    const QStringList observacao = LinhasObservacao(r.observacao);
+    const bool rotulo = m_variante.observacaoComRotulo;
+    const QStringList observacao = rotulo ? ObservacaoComRotulo(r.observacao) : LinhasObservacao(r.observacao);
     const QString assinatura = m_proprietario ? r.nomeProprietario : m_config.nomeImob;
     emDuasVias([&](int d) {
         m_trabalho.imprimir(25 + d, 1, QString(80, QLatin1Char('-')));
         m_trabalho.imprimir(26 + d, 1, m_config.cidadeImob + QStringLiteral(", ") + data);
         m_trabalho.imprimir(26 + d, 50, QStringLiteral("TOTAL ==> "), txt::Estilo::Negrito);
-        for (int i = 0; i < observacao.size(); ++i)
-            m_trabalho.imprimir(27 + d + i, 1, observacao.at(i), txt::Estilo::Italico);
+        if (!rotulo || d == 0)
+            for (int i = 0; i < observacao.size(); ++i)
+                m_trabalho.imprimir(27 + d + i, 1, observacao.at(i), rotulo ? txt::Estilos() : txt::Estilos(txt::Estilo::Italico));
         m_trabalho.imprimir(29 + d, 40, QString(40, QLatin1Char('_')));
+        if (!m_variante.marcaRodape.isEmpty())
+            m_trabalho.imprimir(30 + d, 1, m_variante.marcaRodape);
         m_trabalho.imprimir(30 + d, 40, Centralizado(assinatura, 40));
     });
 }

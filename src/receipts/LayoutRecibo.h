@@ -72,6 +72,34 @@ struct ConfiguracaoRecibo
     bool discriminar = false;              // CF_RECIBO_DESCRIMINAR "S"
 };
 
+// What sets a print of the receipts apart from the receipts form's: the
+// second copy of a settled receipt keeps every line of the form's layout but
+// these.
+struct VarianteLayout
+{
+    int linhasPagina = 31;
+    int linhasDuasVias = 68;
+    // "REC. Nº: " always at line 6, column 61, and the page mark at column
+    // 75; otherwise the number (settled receipts only) and the mark share
+    // the end of line 6 with the owner's document.
+    bool numeroFixo = false;
+    bool documentoProprietario = true;
+    // Line 8: address, district, city and state with these joints.
+    QString juntaBairro = QStringLiteral("-");
+    QString juntaCidade = QStringLiteral("-");
+    QString juntaEstado = QStringLiteral("-");
+    // The blank-date and itemised-fee settings apply.
+    bool ajustesDoFormulario = true;
+    // "Obs: " and the observation on the upper copy only, ending before
+    // column 44 ("TOTAL GERAL ==> "), the rest on line 28; otherwise up to
+    // four lines on both copies.
+    bool observacaoComRotulo = false;
+    QString marcaRodape;  // line 30, column 1
+
+    static VarianteLayout Recibos() { return {}; }
+    static VarianteLayout SegundaVia(bool proprietario);
+};
+
 // The five column headings, each 80 characters.
 QString CabecalhoColunas(bool proprietario, const ConfiguracaoRecibo &config);
 // The observation as the footer prints it: at most four lines, each ending
@@ -87,8 +115,9 @@ int PaginasDoRecibo(int itens);
 class LayoutRecibo
 {
 public:
-    // Sets the job's page length (31 lines, 68 with two copies) and events.
-    LayoutRecibo(txt::TrabalhoTexto &trabalho, const ConfiguracaoRecibo &config, bool proprietario, bool duasVias);
+    // Sets the job's page length (the variant's) and events.
+    LayoutRecibo(txt::TrabalhoTexto &trabalho, const ConfiguracaoRecibo &config, bool proprietario, bool duasVias,
+                 const VarianteLayout &variante = VarianteLayout::Recibos());
     LayoutRecibo(const LayoutRecibo &) = delete;
     LayoutRecibo &operator=(const LayoutRecibo &) = delete;
 
@@ -106,6 +135,7 @@ private:
     ConfiguracaoRecibo m_config;
     bool m_proprietario;
     bool m_duasVias;
+    VarianteLayout m_variante;
     // The receipt of the page being filled, and the one the next page starts.
     ReciboImpressao m_recibo;
     const ReciboImpressao *m_proximo = nullptr;

@@ -8,6 +8,8 @@
 #include "entries/JanelasLancamentos.h"
 #include "receipts/JanelasEstornos.h"
 #include "receipts/JanelasRecibos.h"
+#include "receipts/USegundaViaRecibo.h"
+#include "receipts/relatorios/UFiltroIPTU.h"
 #include "entries/JanelasLancamentosProprietario.h"
 #include "clients/UArq_Clientes.h"
 #include "clients/UConsultaCEP.h"
@@ -153,6 +155,8 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasRecibos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; }, [](QWidget *dono, ds::DataSet &reajustes) { return Frm_Principal && TFrm_MensagemReajuste(Frm_Principal->DM(), QStringLiteral("RECIBOS"), &reajustes, dono).exec() != QDialog::Rejected; });
     RegistrarJanelasLancamentosProprietario(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasEstornos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasSegundaVia(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarRelatorioIPTU(RegistroJanelas::Principal(), [] { return DMReport; });
     RegistrarJanelasLivros(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);

@@ -31,6 +31,8 @@
 #include "contracts/UCad_Locacoes.h"
 #include "platform/data/Conexao.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/data/DataSource.h"
+#include "receipts/USegundaViaRecibo.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -53,6 +55,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QScopeGuard>
+#include <map>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -1172,6 +1175,50 @@ TEST_F(CadastroLocacoes, TheSettlementHistoriesOpenListedOnTheContract)
             EXPECT_EQ(historicos.dados.value(QString::fromLatin1(classe) + QStringLiteral(".locacao")), 12) << classe;
         }
     });
+}
+
+// "Seg Via Recibo" on both tabs opens the second copy on the contract and
+// moves the focus to its receipt grid: the tenant's window waits for its
+// search, the owner's searches as its contract field is left.
+TEST_F(CadastroLocacoes, TheSecondCopiesOpenOnTheContract)
+{
+    for (const char *sql : {"insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF, RL_DATAPGTO) values (1, 12, '01/25', '2025-01-05')",
+                            "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_MESREF, RP_DATAPGTO) values (1, 12, '01/25', '2025-01-10')"})
+        m.executar(QString::fromLatin1(sql));
+    RegistrarJanelasSegundaVia(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    std::map<QString, std::unique_ptr<QWidget>> janelas;
+    ExecucaoAcoes::DefinirExecutor([&janelas](const QString &acao, bool) {
+        QWidget *janela = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_") + acao)(nullptr);
+        janelas[acao].reset(janela);
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+    });
+    const auto remove = qScopeGuard([] {
+        for (const char *classe : {"TFrm_SegundaViaReciboLocatario", "TFrm_SegundaViaReciboProprietario"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+        ExecucaoAcoes::DefinirExecutor({});
+    });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        for (const auto &[aba, botao] : {std::pair{"TSRecebimentos", "BTNSegundaViaReciboLocatario"},
+                                         std::pair{"TSPagamentos", "BTNsegundaViaReciboProprietario"}}) {
+            t.PageControl1->setCurrentWidget(t.findChild<QWidget *>(QString::fromLatin1(aba)));
+            QPushButton *segundaVia = t.findChild<QPushButton *>(QString::fromLatin1(botao));
+            ASSERT_TRUE(segundaVia->isVisible() && segundaVia->isEnabled()) << botao;
+            segundaVia->click();
+            QTest::qWait(50);
+        }
+    });
+    for (const auto &[acao, edit, listados] : {std::tuple{"SegundaViaReciboLocatario", "12", false},
+                                               std::tuple{"SegundaViaReciboProprietario", "0012", true}}) {
+        QWidget *janela = janelas[QString::fromLatin1(acao)].get();
+        ASSERT_NE(janela, nullptr) << acao;
+        EXPECT_EQ(janela->findChild<QLineEdit *>(QStringLiteral("EdtLocacao"))->text(), QString::fromLatin1(edit)) << acao;
+        auto *grade = janela->findChild<ds::DbGrid *>(QStringLiteral("GridRecibos"));
+        EXPECT_EQ(janela->focusWidget(), grade) << acao;
+        EXPECT_EQ(grade->dataSource()->dataSet()->isActive(), listados) << acao;
+    }
 }
 
 TEST_F(CadastroLocacoes, TheRecordShowsTheContractsStateAndTheTenantsCreditOnDemand)

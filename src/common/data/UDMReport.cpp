@@ -215,7 +215,10 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                          "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S'"))
     , cds_imoveisIPTU(this, QStringLiteral("cds_imoveisIPTU"), QStringLiteral("IMOVEIS"),
                       sql("select IM.*, CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, BA.BA_NOME, "
-                          "CI.CI_NOME, CI.CI_ESTADO from IMOVEIS IM "
+                          "CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO, "
+                          // The renting contract: the highest code not archived (a null flag is not archived).
+                          "(select max(LO.LO_CODIGO) from LOCACOES LO where LO.LO_IMOVEL = IM.IM_CODIGO "
+                          "and coalesce(LO.LO_EXCLUIDA, 'N') <> 'S') as LO_CODIGOATUAL from IMOVEIS IM "
                           "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
                           "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
                           "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE "

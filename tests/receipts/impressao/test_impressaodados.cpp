@@ -69,6 +69,32 @@ TEST(ImpressaoDados, LinhaDeDocumentosPeloPrimeiroDocumentoDoLocatario)
         EXPECT_EQ(LinhaDocumentos(d.m.db(), c.locacao), u8(c.linha)) << c.locacao;
 }
 
+// The second copy takes the contract's owner, and each side shows its own
+// first document, or nothing.
+TEST(ImpressaoDados, LinhaDeDocumentosDaSegundaViaCadaLadoPorSi)
+{
+    Dados d;
+    for (const char *sql : {"update LOCACOES set LO_PROPRIETARIO = 12 where LO_CODIGO = 1",
+                            "update LOCACOES set LO_PROPRIETARIO = 10 where LO_CODIGO = 2",
+                            "update LOCACOES set LO_PROPRIETARIO = 23 where LO_CODIGO = 4",
+                            "update LOCACOES set LO_PROPRIETARIO = 21 where LO_CODIGO = 5"})
+        d.m.executar(QString::fromLatin1(sql));
+    const struct
+    {
+        int locacao;
+        const char *linha;
+    } casos[] = {
+        {1, "DOCUMENTOS:  LOCATÁRIO - 987.654.321-00  PROPRIETÁRIO - 44.555.666/0001-72"},
+        {2, "  PROPRIETÁRIO - 123.456.789-09"},
+        {3, "DOCUMENTOS:  LOCATÁRIO - 99.888.777/0001-66"},
+        {4, "DOCUMENTOS:  LOCATÁRIO - 12 345  PROPRIETÁRIO - 12 345"},
+        {5, "DOCUMENTOS:  LOCATÁRIO - 987.654.321-00"},
+        {99, ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(LinhaDocumentosSegundaVia(d.m.db(), c.locacao), u8(c.linha)) << c.locacao;
+}
+
 TEST(ImpressaoDados, LinhaDePagamentoPorTipoEOrigem)
 {
     Dados d;

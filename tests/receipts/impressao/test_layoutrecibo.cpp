@@ -111,6 +111,7 @@ struct Caso
     std::function<void(ConfiguracaoRecibo &)> configurar;
     std::function<QList<ReciboImpressao>()> recibos;
     bool semAcentos = false;
+    bool segundaVia = false;
 };
 
 QString Obtido(const Caso &caso)
@@ -121,7 +122,8 @@ QString Obtido(const Caso &caso)
     txt::TrabalhoTexto trabalho;
     if (caso.semAcentos)
         trabalho.setConversaoTexto(RemoveAcentos);
-    LayoutRecibo layout(trabalho, config, caso.proprietario, caso.duasVias);
+    LayoutRecibo layout(trabalho, config, caso.proprietario, caso.duasVias,
+                        caso.segundaVia ? VarianteLayout::SegundaVia(caso.proprietario) : VarianteLayout::Recibos());
     for (const ReciboImpressao &r : caso.recibos())
         layout.ImprimirRecibo(r);
     QTemporaryDir pasta;
@@ -147,6 +149,60 @@ QString Diferenca(const QString &esperado, const QString &obtido)
             return QStringLiteral("linha %1 do arquivo\nesperado: [%2]\nobtido:   [%3]").arg(i + 1).arg(e.value(i), o.value(i));
     }
     return {};
+}
+
+// The job as a text file against its expected file; what differs is kept
+// in the build folder.
+void Comparar(const Caso &caso)
+{
+    const QString obtido = Obtido(caso);
+    const QString esperado = Esperado(caso.nome);
+    if (obtido != esperado) {
+        const QString pasta = QStringLiteral(VELQ_BINARY_DIR "/recibos-obtidos");
+        QDir().mkpath(pasta);
+        QFile saida(pasta + QLatin1Char('/') + QLatin1String(caso.nome) + QStringLiteral(".txt"));
+        if (saida.open(QIODevice::WriteOnly))
+            saida.write(obtido.toUtf8());
+    }
+    EXPECT_TRUE(obtido == esperado) << caso.nome << "\n" << Diferenca(esperado, obtido).toStdString();
+}
+
+// The second copy's tenant receipt: line 11 as the documents reader gives
+// it; the observation is long enough to need line 28.
+ReciboImpressao SegundaViaLocatario()
+{
+    ReciboImpressao r = ReciboContrato();
+    r.linha11 = QStringLiteral("DOCUMENTOS:  LOCATÁRIO - 123.456.789-09  PROPRIETÁRIO - 12.345.678/0001-95");
+    return r;
+}
+
+ReciboImpressao SegundaViaProprietario()
+{
+    ReciboImpressao r = ReciboProprietario();
+    r.observacao = QStringLiteral("Repasse por TED");
+    return r;
+}
+
+ReciboImpressao ComItens(ReciboImpressao r, int quantos)
+{
+    r.itens = Itens(quantos);
+    return r;
+}
+
+// The style of the printed characters from `coluna` for `quantas` cells,
+// all alike (a value's leading blanks keep what was under them).
+QString EstiloDoTrecho(const txt::TrabalhoTexto &trabalho, int pagina, int linha, int coluna, int quantas)
+{
+    const QList<txt::Celula> &celulas = trabalho.paginas().at(pagina - 1).linhas.at(linha - 1);
+    std::optional<txt::Estilos> e;
+    for (int c = coluna - 1; c < coluna - 1 + quantas; ++c) {
+        if (celulas.at(c).caractere == QLatin1Char(' '))
+            continue;
+        if (e && *e != celulas.at(c).estilo)
+            return QStringLiteral("misto");
+        e = celulas.at(c).estilo;
+    }
+    return e ? QString::number(int(*e)) : QStringLiteral("vazio");
 }
 
 } // namespace
@@ -217,18 +273,45 @@ TEST(LayoutRecibo, ArquivoTextoIgualAoEsperadoLinhaEColuna)
              return QList<ReciboImpressao>{primeiro, segundo};
          }},
     };
-    for (const Caso &caso : casos) {
-        const QString obtido = Obtido(caso);
-        const QString esperado = Esperado(caso.nome);
-        if (obtido != esperado) {
-            const QString pasta = QStringLiteral(VELQ_BINARY_DIR "/recibos-obtidos");
-            QDir().mkpath(pasta);
-            QFile saida(pasta + QLatin1Char('/') + QLatin1String(caso.nome) + QStringLiteral(".txt"));
-            if (saida.open(QIODevice::WriteOnly))
-                saida.write(obtido.toUtf8());
-        }
-        EXPECT_TRUE(obtido == esperado) << caso.nome << "\n" << Diferenca(esperado, obtido).toStdString();
-    }
+    for (const Caso &caso : casos)
+        Comparar(caso);
+}
+
+// The second copy of a settled receipt: 30 lines (66 with two copies), the
+// number always at 6/61, the observation on the upper copy only, the marker
+// and the signature on line 30; the form's blank-date and itemised settings
+// do not reach it.
+TEST(LayoutRecibo, SegundaViaIgualAoEsperadoLinhaEColuna)
+{
+    const auto semValor = [](ConfiguracaoRecibo &c) { c.valorProprietario = false; };
+    const auto ajustesDoFormulario = [](ConfiguracaoRecibo &c) {
+        c.discriminar = true;
+        c.dataEmBrancoLocatario = c.dataEmBrancoProprietario = true;
+    };
+    const auto um = [](ReciboImpressao r) { return [r] { return QList<ReciboImpressao>{r}; }; };
+    ReciboImpressao longa = SegundaViaLocatario();
+    longa.observacao = QStringLiteral("Pago com atraso de cinco dias; multa e juros dispensados pela gerência conforme "
+                                      "acordo registrado em ata, com nova data de vencimento a partir do próximo mês e "
+                                      "mais um texto que não cabe");
+    ReciboImpressao semObservacao = SegundaViaProprietario();
+    semObservacao.observacao.clear();
+    ReciboImpressao imovel = ReciboImovel();
+    imovel.codigo = 88;
+    const Caso casos[] = {
+        {"segunda_via_locatario", false, false, ajustesDoFormulario, um(SegundaViaLocatario()), false, true},
+        {"segunda_via_locatario_duas_vias", false, true, {}, um(SegundaViaLocatario()), false, true},
+        {"segunda_via_proprietario", true, false, ajustesDoFormulario, um(SegundaViaProprietario()), false, true},
+        {"segunda_via_proprietario_duas_vias_sem_valor", true, true, semValor, um(SegundaViaProprietario()), false, true},
+        {"segunda_via_locatario_duas_vias_sem_valor", false, true, semValor, um(SegundaViaLocatario()), false, true},
+        {"segunda_via_itens_10", false, false, {}, um(ComItens(SegundaViaLocatario(), 10)), false, true},
+        {"segunda_via_itens_11", false, false, {}, um(ComItens(SegundaViaLocatario(), 11)), false, true},
+        {"segunda_via_itens_21_duas_vias", false, true, {}, um(ComItens(SegundaViaLocatario(), 21)), false, true},
+        {"segunda_via_proprietario_11_itens_sem_observacao", true, false, {}, um(ComItens(semObservacao, 11)), false, true},
+        {"segunda_via_observacao_longa", false, false, {}, um(longa), false, true},
+        {"segunda_via_imovel", true, false, {}, um(imovel), false, true},
+    };
+    for (const Caso &caso : casos)
+        Comparar(caso);
 }
 
 TEST(LayoutRecibo, EstilosPorTrecho)
@@ -241,19 +324,8 @@ TEST(LayoutRecibo, EstilosPorTrecho)
     trabalho.fechar();
     ASSERT_EQ(trabalho.paginas().size(), 2);
 
-    // The style of the printed characters from `coluna` for `quantas` cells,
-    // all alike (a value's leading blanks keep what was under them).
-    auto estilo = [&](int pagina, int linha, int coluna, int quantas) {
-        const QList<txt::Celula> &celulas = trabalho.paginas().at(pagina - 1).linhas.at(linha - 1);
-        std::optional<txt::Estilos> e;
-        for (int c = coluna - 1; c < coluna - 1 + quantas; ++c) {
-            if (celulas.at(c).caractere == QLatin1Char(' '))
-                continue;
-            if (e && *e != celulas.at(c).estilo)
-                return QStringLiteral("misto");
-            e = celulas.at(c).estilo;
-        }
-        return QString::number(int(*e));
+    const auto estilo = [&](int pagina, int linha, int coluna, int quantas) {
+        return EstiloDoTrecho(trabalho, pagina, linha, coluna, quantas);
     };
     const QString negrito = QString::number(int(txt::Estilos(txt::Estilo::Negrito)));
     const QString italico = QString::number(int(txt::Estilos(txt::Estilo::Italico)));
@@ -273,6 +345,34 @@ TEST(LayoutRecibo, EstilosPorTrecho)
     };
     for (const auto &t : trechos)
         EXPECT_EQ(estilo(t.pagina, t.linha, t.coluna, t.quantas), t.esperado)
+            << "página " << t.pagina << " linha " << t.linha << " coluna " << t.coluna;
+}
+
+TEST(LayoutRecibo, SegundaViaEstilosPorTrecho)
+{
+    txt::TrabalhoTexto trabalho;
+    LayoutRecibo layout(trabalho, Agencia(), false, true, VarianteLayout::SegundaVia(false));
+    layout.ImprimirRecibo(ComItens(SegundaViaLocatario(), 11));
+    trabalho.fechar();
+    ASSERT_EQ(trabalho.paginas().size(), 2);
+    EXPECT_EQ(trabalho.linhasPorPagina(), 66);
+    const QString negrito = QString::number(int(txt::Estilos(txt::Estilo::Negrito)));
+    const QString italico = QString::number(int(txt::Estilos(txt::Estilo::Italico)));
+    const QString largo = QString::number(int(txt::Largo));
+    const QString normal = QStringLiteral("0");
+    const struct
+    {
+        int pagina, linha, coluna, quantas;
+        const QString &esperado;
+    } trechos[] = {
+        {1, 2, 1, 80, largo},     {1, 4, 1, 80, largo},     {1, 37, 1, 80, largo},    {1, 39, 1, 80, largo},
+        {1, 6, 61, 20, normal},   {1, 27, 1, 43, normal},   {1, 28, 1, 80, normal},   {1, 30, 1, 80, normal},
+        {1, 65, 1, 80, normal},   {1, 26, 67, 14, negrito}, {1, 61, 67, 14, negrito}, {1, 27, 69, 12, italico},
+        {1, 62, 69, 12, italico}, {2, 26, 50, 10, negrito}, {2, 27, 44, 16, negrito}, {2, 27, 67, 14, negrito},
+        {2, 62, 44, 16, negrito}, {2, 61, 50, 10, negrito},
+    };
+    for (const auto &t : trechos)
+        EXPECT_EQ(EstiloDoTrecho(trabalho, t.pagina, t.linha, t.coluna, t.quantas), t.esperado)
             << "página " << t.pagina << " linha " << t.linha << " coluna " << t.coluna;
 }
 
@@ -312,33 +412,40 @@ TEST(LayoutRecibo, ObservacaoEmAteQuatroLinhasAntesDaColuna40)
 
 TEST(LayoutRecibo, PdfDeDuasViasComColunasAlinhadas)
 {
-    txt::TrabalhoTexto trabalho;
-    LayoutRecibo layout(trabalho, Agencia(), false, true);
-    layout.ImprimirRecibo(ReciboContrato());
-    trabalho.fechar();
-    QTemporaryDir pasta;
-    const QString caminho = qEnvironmentVariableIsSet("VELQ_PDF_RECIBO") ? qEnvironmentVariable("VELQ_PDF_RECIBO")
-                                                                          : pasta.filePath(QStringLiteral("recibo.pdf"));
-    ASSERT_TRUE(rel::SalvarPdf(txt::DocumentoDoTrabalho(trabalho, QStringLiteral("Recibo Locação"), false), caminho));
-    EXPECT_EQ(leitura::PaginasPdf(caminho), 1);
+    // The receipts form's print and the second copy of a settled receipt.
+    for (const bool segundaVia : {false, true}) {
+        SCOPED_TRACE(segundaVia ? "segunda via" : "formulário");
+        txt::TrabalhoTexto trabalho;
+        LayoutRecibo layout(trabalho, Agencia(), false, true,
+                            segundaVia ? VarianteLayout::SegundaVia(false) : VarianteLayout::Recibos());
+        layout.ImprimirRecibo(ReciboContrato());
+        trabalho.fechar();
+        QTemporaryDir pasta;
+        const QString variavel = segundaVia ? QStringLiteral("VELQ_PDF_SEGUNDA_VIA") : QStringLiteral("VELQ_PDF_RECIBO");
+        const QString caminho = qEnvironmentVariableIsSet(qPrintable(variavel)) ? qEnvironmentVariable(qPrintable(variavel))
+                                                                                 : pasta.filePath(QStringLiteral("recibo.pdf"));
+        ASSERT_TRUE(rel::SalvarPdf(txt::DocumentoDoTrabalho(trabalho, QStringLiteral("Recibo Locação"), false), caminho));
+        EXPECT_EQ(leitura::PaginasPdf(caminho), 1);
 
-    // Read back as laid out, every value ends under the end of its heading,
-    // on both copies.
-    const QStringList linhas = leitura::TextoPdf(caminho, 1).split(QLatin1Char('\n'));
-    const auto fimDe = [](const QString &linha, const QString &texto) { return linha.indexOf(texto) + texto.size(); };
-    int cabecalhos = 0, valores = 0;
-    for (const QString &cabecalho : linhas.filter(QStringLiteral("[Valor Pago]"))) {
-        ++cabecalhos;
-        const int fimValor = fimDe(cabecalho, QStringLiteral("[Valor]")), fimPago = fimDe(cabecalho, QStringLiteral("[Valor Pago]"));
-        for (const QString &linha : linhas.filter(QStringLiteral("Aluguel referente"))) {
-            EXPECT_EQ(fimDe(linha, QStringLiteral("1.500,00 ")) - 1, fimValor) << linha.toStdString();
-            EXPECT_EQ(linha.lastIndexOf(QStringLiteral("1.500,00")) + 8, fimPago) << linha.toStdString();
-            ++valores;
+        // Read back as laid out, every value ends under the end of its heading,
+        // on both copies.
+        const QStringList linhas = leitura::TextoPdf(caminho, 1).split(QLatin1Char('\n'));
+        const auto fimDe = [](const QString &linha, const QString &texto) { return linha.indexOf(texto) + texto.size(); };
+        int cabecalhos = 0, valores = 0;
+        for (const QString &cabecalho : linhas.filter(QStringLiteral("[Valor Pago]"))) {
+            ++cabecalhos;
+            const int fimValor = fimDe(cabecalho, QStringLiteral("[Valor]")), fimPago = fimDe(cabecalho, QStringLiteral("[Valor Pago]"));
+            for (const QString &linha : linhas.filter(QStringLiteral("Aluguel referente"))) {
+                EXPECT_EQ(fimDe(linha, QStringLiteral("1.500,00 ")) - 1, fimValor) << linha.toStdString();
+                EXPECT_EQ(linha.lastIndexOf(QStringLiteral("1.500,00")) + 8, fimPago) << linha.toStdString();
+                ++valores;
+            }
+            for (const QString &linha : linhas.filter(QStringLiteral("TOTAL ==>")))
+                EXPECT_EQ(fimDe(linha, QStringLiteral("1.234,85")), fimPago) << linha.toStdString();
         }
-        for (const QString &linha : linhas.filter(QStringLiteral("TOTAL ==>")))
-            EXPECT_EQ(fimDe(linha, QStringLiteral("1.234,85")), fimPago) << linha.toStdString();
+        EXPECT_EQ(cabecalhos, 2);
+        EXPECT_EQ(valores, 4);
+        EXPECT_EQ(linhas.filter(QStringLiteral("TOTAL ==>")).size(), 2);
+        EXPECT_EQ(linhas.filter(QStringLiteral("RECIBO SEGUNDA VIA")).size(), segundaVia ? 2 : 0);
     }
-    EXPECT_EQ(cabecalhos, 2);
-    EXPECT_EQ(valores, 4);
-    EXPECT_EQ(linhas.filter(QStringLiteral("TOTAL ==>")).size(), 2);
 }
