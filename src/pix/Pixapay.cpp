@@ -458,6 +458,27 @@ Desfecho Recusada(const QString &texto)
 
 } // namespace
 
+Desfecho TPixapay::Criar(const QString &caminho, const QByteArray &corpo, MembrosCriacao membros, QString &recusa,
+                         const std::function<Desfecho(const ValorJson &registro, QString &texto)> &lerRecusa)
+{
+    ValorJson json;
+    Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, corpo, true, json);
+    const ValorJson *registro = nullptr;
+    if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
+        return desfecho;
+    QString status;
+    if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
+        return desfecho;
+    if (status != QLatin1String("sucesso")) {
+        desfecho = lerRecusa(*registro, recusa);
+        return desfecho.ok() ? Recusada(recusa) : desfecho;
+    }
+    for (const auto &[nome, membro] : membros)
+        if (!LerTexto(*registro, QString::fromLatin1(nome), *membro, desfecho))
+            return desfecho;
+    return {};
+}
+
 Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, TRetornaPix &retorno)
 {
     return Registrar(QStringLiteral("CriarCobrancaPix"), [&]() -> Desfecho {
@@ -465,34 +486,25 @@ Desfecho TPixapay::CriarCobrancaPix(const DadosCobranca &dados, TRetornaPix &ret
         const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/PixCobranca?empresa_idpk=")
             + QString::number(m_credenciais.EmpresaIdpk) + QStringLiteral("&gerar_pdf=S&gerar_link_compartilhamento=S") + Filial()
             + Compartilhamento(dados);
-        ValorJson json;
-        Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, CorpoCobranca(dados, false), true, json);
-        const ValorJson *registro = nullptr;
-        if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
+        // A refused Pix charge says why inside its "mensagem".
+        const auto recusa = [](const ValorJson &registro, QString &texto) {
+            const ValorJson *mensagem = registro.membro(QStringLiteral("mensagem"));
+            Desfecho desfecho;
+            if (!mensagem)
+                return Ausente(QStringLiteral("mensagem"));
+            LerTexto(*mensagem, QStringLiteral("message"), texto, desfecho);
             return desfecho;
-        QString status;
-        if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
-            return desfecho;
-        if (status != QLatin1String("sucesso")) {
-            const ValorJson *mensagem = registro->membro(QStringLiteral("mensagem"));
-            if (!mensagem || !LerTexto(*mensagem, QStringLiteral("message"), retorno.Status, desfecho))
-                return mensagem ? desfecho : Ausente(QStringLiteral("mensagem"));
-            return Recusada(retorno.Status);
-        }
-        const std::pair<const char *, QString TRetornaPix::*> campos[] = {
-            {"fmp_idpk", &TRetornaPix::Idpk},
-            {"fmp_pix_tipo", &TRetornaPix::PixTipo},
-            {"fmp_link_url", &TRetornaPix::LinkUrl},
-            {"fmp_hash", &TRetornaPix::Hash},
-            {"fmp_descricao", &TRetornaPix::Descricao},
-            {"fmp_chave", &TRetornaPix::Chave},
-            {"fmp_link_compartilhamento", &TRetornaPix::LinkCompartilhamento},
-            {"compartilhado", &TRetornaPix::Compartilhado},
         };
-        for (const auto &[nome, campo] : campos)
-            if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
-                return desfecho;
-        return {};
+        return Criar(caminho, CorpoCobranca(dados, false),
+                     {{"fmp_idpk", &retorno.Idpk},
+                      {"fmp_pix_tipo", &retorno.PixTipo},
+                      {"fmp_link_url", &retorno.LinkUrl},
+                      {"fmp_hash", &retorno.Hash},
+                      {"fmp_descricao", &retorno.Descricao},
+                      {"fmp_chave", &retorno.Chave},
+                      {"fmp_link_compartilhamento", &retorno.LinkCompartilhamento},
+                      {"compartilhado", &retorno.Compartilhado}},
+                     retorno.Status, recusa);
     });
 }
 
@@ -503,30 +515,19 @@ Desfecho TPixapay::CriarBoleto(const DadosCobranca &dados, TRetornoBoleto &retor
         const QString caminho = QStringLiteral("/api/v1/FinanceiroMovimento/Boleto?empresa_idpk=")
             + QString::number(m_credenciais.EmpresaIdpk) + QStringLiteral("&gerar_link_compartilhamento=S") + Filial()
             + Compartilhamento(dados);
-        ValorJson json;
-        Desfecho desfecho = RequisitarJson(Http::Metodo::Post, caminho, CorpoCobranca(dados, true), true, json);
-        const ValorJson *registro = nullptr;
-        if (!desfecho.ok() || !(desfecho = PrimeiroRegistro(json, registro)).ok())
+        // A refused boleto says why in its own "message".
+        const auto recusa = [](const ValorJson &registro, QString &texto) {
+            Desfecho desfecho;
+            LerTexto(registro, QStringLiteral("message"), texto, desfecho);
             return desfecho;
-        QString status;
-        if (!LerTexto(*registro, QStringLiteral("status"), status, desfecho))
-            return desfecho;
-        if (status != QLatin1String("sucesso")) {
-            if (!LerTexto(*registro, QStringLiteral("message"), retorno.Status, desfecho))
-                return desfecho;
-            return Recusada(retorno.Status);
-        }
-        const std::pair<const char *, QString TRetornoBoleto::*> campos[] = {
-            {"fmb_idpk", &TRetornoBoleto::Idpk},
-            {"fmb_link_url", &TRetornoBoleto::LinkUrl},
-            {"fmb_chave", &TRetornoBoleto::Chave},
-            {"fmb_link_compartilhamento", &TRetornoBoleto::LinkCompartilhamento},
-            {"compartilhado", &TRetornoBoleto::Compartilhado},
         };
-        for (const auto &[nome, campo] : campos)
-            if (!LerTexto(*registro, QString::fromLatin1(nome), retorno.*campo, desfecho))
-                return desfecho;
-        return {};
+        return Criar(caminho, CorpoCobranca(dados, true),
+                     {{"fmb_idpk", &retorno.Idpk},
+                      {"fmb_link_url", &retorno.LinkUrl},
+                      {"fmb_chave", &retorno.Chave},
+                      {"fmb_link_compartilhamento", &retorno.LinkCompartilhamento},
+                      {"compartilhado", &retorno.Compartilhado}},
+                     retorno.Status, recusa);
     });
 }
 

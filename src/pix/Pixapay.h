@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 class ValorJson;
 
@@ -81,6 +84,13 @@ private:
                         QByteArray &resposta);
     Desfecho RequisitarJson(Http::Metodo metodo, const QString &caminho, const QByteArray &corpo, bool criacao,
                             ValorJson &json);
+    // A charge created by a POST of `corpo` to `caminho`. When the answer's
+    // first record says "sucesso", each member takes the record's text of its
+    // name; any other status is the provider's refusal, whose text
+    // `lerRecusa` reads from the record into `recusa`.
+    using MembrosCriacao = std::initializer_list<std::pair<const char *, QString *>>;
+    Desfecho Criar(const QString &caminho, const QByteArray &corpo, MembrosCriacao membros, QString &recusa,
+                   const std::function<Desfecho(const ValorJson &registro, QString &texto)> &lerRecusa);
     Desfecho Cancelar(const QString &tipo, qint64 Idpk, QString &Resposta);
     QString Filial() const;
 

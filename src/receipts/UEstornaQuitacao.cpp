@@ -99,7 +99,11 @@ TFrm_EstornaQuitacao::TFrm_EstornaQuitacao(QWidget *dono, TDMSearch &busca, cons
 
     if (m_consulta)
         BtnEstornaRecibo->hide();
+    // Both lists stay closed until a search; read once without a row, their
+    // grids show every column under its title meanwhile.
+    m_lista->reabrir(QStringLiteral("1 = 0"));
     m_lista->restaurarBase();
+    abrirItens(0);
     (busca.*m_def.itens)->close();
 
     const auto seguro = [this](void (TFrm_EstornaQuitacao::*passo)()) { return Seguro([this, passo] { (this->*passo)(); }); };
@@ -176,13 +180,19 @@ void TFrm_EstornaQuitacao::reciboMudou()
     }
     if (recibo == m_itensDe && itens.isActive())
         return;
+    abrirItens(recibo);
+    m_itensDe = recibo;
+}
+
+void TFrm_EstornaQuitacao::abrirItens(int recibo)
+{
+    Cadeia &itens = *(m_busca.*m_def.itens);
     itens.close();
     itens.dst().setParam(QString::fromLatin1(m_def.parametroItens), recibo);
     itens.open();
     for (const ListaFiltrada::Coluna &c : m_def.colunasItens)
         if (ds::Field *f = itens.findField(QString::fromLatin1(c.campo)))
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
-    m_itensDe = recibo;
 }
 
 int TFrm_EstornaQuitacao::codigo() const { return EdtCodigo->text().toInt(); }

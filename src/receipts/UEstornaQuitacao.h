@@ -110,5 +110,7 @@ protected:
 
 private:
     void reciboMudou();
+    // The items list open on `recibo`, its columns under their titles.
+    void abrirItens(int recibo);
     int m_itensDe = 0;
 };

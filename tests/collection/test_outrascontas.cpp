@@ -182,6 +182,24 @@ TEST_F(OutrasContas, GroupsFollowTheBankAndTheCollectionType)
     EXPECT_TRUE(dias->isVisible());
 }
 
+// AILOS's CEB is typed in the AILOS group, beside its agreement, and saved.
+TEST_F(OutrasContas, AilosCebIsTypedInItsGroupAndSaved)
+{
+    dialogos.aceitarTodos();
+    TFrm_ConfiguracoesOutrosBancos &d = abrir(false);
+    escolher("CC_COBRANCACODIGOBANCO", QStringLiteral("085 - AILOS"));
+    QWidget *ceb = d.Controle(QStringLiteral("CC_COBRANCAAILOSCEB"));
+    ASSERT_TRUE(ceb);
+    EXPECT_TRUE(d.Grupo(QStringLiteral("AILOS"))->isAncestorOf(ceb));
+    EXPECT_TRUE(ceb->isVisible());
+    digitar("CC_COBRANCAAILOSCEB", QStringLiteral("0123456789X"));
+    EXPECT_EQ(controle<QLineEdit>("CC_COBRANCAAILOSCEB")->text(), QStringLiteral("0123456789")) << "the column holds 10";
+    gravar();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso.")) << dialogos.textos().join(u'\n').toStdString();
+    EXPECT_EQ(coluna("CC_COBRANCAAILOSCEB").toString(), QStringLiteral("0123456789"));
+    EXPECT_EQ(coluna("CC_COBRANCACODIGOBANCO").toString(), QStringLiteral("085 - AILOS"));
+}
+
 TEST_F(OutrasContas, SavingRefusesWhatTheFilesCannotHoldAndKeepsTheRowOnARefusal)
 {
     dialogos.aceitarTodos();

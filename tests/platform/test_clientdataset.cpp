@@ -377,3 +377,63 @@ TEST_F(CadeiaTest, AStatementTouchingTwoRowsIsRefused)
     EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from AVULSOS")).toInt(), 2) << "both rows are still there";
     EXPECT_EQ(avulsos.changeCount(), 1) << "Skip keeps the change pending";
 }
+
+// An empty text reads as null on the client; the table holds ''. The row is
+// still found, whatever columns its condition compares, and a text another
+// workstation wrote over the '' meanwhile still refuses the save.
+TEST_F(CadeiaTest, ARowHoldingEmptyTextsIsUpdatedAndDeleted)
+{
+    SqlQuery::executarDireto(db, QStringLiteral("create table VAZIOS (COD integer not null primary key, NOME varchar(20), "
+                                                "SIGLA char(2), OBS varchar(20))"));
+    struct Caso
+    {
+        Provider::UpdateMode modo;
+        const char *coluna;  // written by the save; none: the row is deleted
+        bool outraEstacao;   // another workstation wrote NOME first
+        bool gravado;
+    } casos[] = {
+        {Provider::UpdateMode::WhereAll, "OBS", false, true},
+        {Provider::UpdateMode::WhereAll, nullptr, false, true},
+        {Provider::UpdateMode::WhereChanged, "NOME", false, true},
+        {Provider::UpdateMode::WhereChanged, "SIGLA", false, true},
+        {Provider::UpdateMode::WhereChanged, "NOME", true, false},
+        {Provider::UpdateMode::WhereAll, nullptr, true, false},
+    };
+    QSqlDatabase outra = outraEstacao();
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from VAZIOS"));
+    Provider p(&q, QStringLiteral("VAZIOS"));
+    for (const Caso &c : casos) {
+        SqlQuery::executarDireto(db, QStringLiteral("delete from VAZIOS"));
+        SqlQuery::executarDireto(db, QStringLiteral("insert into VAZIOS values (1, '', '', 'antes')"));
+        ClientDataSet vazios;
+        vazios.setProvider(&p);
+        vazios.addField(QStringLiteral("COD"), FieldType::Integer).setProviderFlags(ProviderFlag::InUpdate | ProviderFlag::InWhere | ProviderFlag::InKey);
+        p.setUpdateMode(c.modo);
+        vazios.open();
+        if (c.outraEstacao)
+            SqlQuery::executarDireto(outra, QStringLiteral("update VAZIOS set NOME = 'outra' where COD = 1"));
+        if (c.coluna) {
+            vazios.edit();
+            vazios.field(QString::fromLatin1(c.coluna)).setValue(QStringLiteral("x"));
+            vazios.post();
+        } else {
+            vazios.deleteRecord();
+        }
+        QStringList erros;
+        vazios.onReconcileError = [&](ClientDataSet &, const UpdateError &e) {
+            erros << e.erro.mensagem();
+            return ReconcileAction::Cancel;
+        };
+        const std::string nome = std::string(c.coluna ? c.coluna : "delete") + (c.outraEstacao ? " after another workstation" : "");
+        EXPECT_EQ(vazios.applyUpdates(0), c.gravado ? 0 : 1) << nome;
+        if (!c.gravado) {
+            EXPECT_EQ(erros, QStringList{Provider::MensagemRegistroAlterado}) << nome;
+            EXPECT_EQ(lerDoBanco(QStringLiteral("select NOME from VAZIOS")).toString(), "outra") << nome;
+        } else if (c.coluna) {
+            EXPECT_EQ(lerDoBanco(QStringLiteral("select trim(%1) from VAZIOS").arg(QString::fromLatin1(c.coluna))).toString(), "x") << nome;
+        } else {
+            EXPECT_EQ(lerDoBanco(QStringLiteral("select count(*) from VAZIOS")).toInt(), 0) << nome;
+        }
+    }
+}

@@ -337,3 +337,39 @@ TEST_F(EstornaQuitacaoTest, DireitosConsultaENegado)
 }
 
 } // namespace
+
+// Before any search the grids already stand under their titles, never under
+// the columns' names.
+TEST_F(EstornaQuitacaoTest, AsGradesVaziasMostramSeusTitulos)
+{
+    const auto titulos = [](ds::DbGrid *grade) {
+        QStringList t;
+        const QHeaderView *h = grade->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            if (const int l = h->logicalIndex(v); !grade->isColumnHidden(l))
+                t << grade->model()->headerData(l, Qt::Horizontal).toString();
+        return t;
+    };
+    const auto semNomesDeColunas = [&](ds::DbGrid *grade) {
+        const QStringList t = titulos(grade);
+        EXPECT_GE(t.size(), 5) << grade->objectName().toStdString();
+        for (const QString &titulo : t)
+            EXPECT_FALSE(titulo.contains(u'_')) << titulo.toStdString();
+    };
+    {
+        TFrm_EstornaQuitacaoLocatario janela(nullptr, busca, m.db());
+        janela.show();
+        EXPECT_EQ(titulos(janela.GridRecibos),
+                  QStringList({"Rec.", "Locação", "Endereço", "Locatário", "Mes/Ref", "Data", "Valor Pago", "Observações"}));
+        EXPECT_EQ(titulos(janela.DBGridLista), QStringList({"Descrição", "Mes/Ref", "Valor", "Vencimento", "Valor Pago"}));
+        EXPECT_TRUE(codigos(janela.GridRecibos, "RL_CODIGO").isEmpty()) << "nothing listed before a search";
+        EXPECT_FALSE(janela.BtnEstornaRecibo->isEnabled());
+    }
+    TFrm_EstornaQuitacaoProprietario proprietario(nullptr, busca, m.db());
+    TFrm_EstornaQuitacaoImovel imovel(nullptr, busca, m.db());
+    for (TFrm_EstornaQuitacao *janela : std::initializer_list<TFrm_EstornaQuitacao *>{&proprietario, &imovel}) {
+        SCOPED_TRACE(janela->objectName().toStdString());
+        semNomesDeColunas(janela->GridRecibos);
+        semNomesDeColunas(janela->DBGridLista);
+    }
+}

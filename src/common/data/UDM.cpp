@@ -1,4 +1,5 @@
 #include "common/data/UDM.h"
+#include "common/data/UDM_Cobranca.h"
 
 #include "common/library/ArquivosIni.h"
 #include "common/data/AtualizacaoBanco.h"
@@ -156,6 +157,7 @@ TDM::TDM(QObject *parent)
     ligarLancamentos();
     ligarVendas();
     ligarNFSe();
+    new TDMCobranca(*this);
 }
 
 TDM::~TDM()

@@ -103,7 +103,13 @@ QString Provider::condicao(const Delta &delta, QVariantList &valores) const
         if (f->kind() != FieldKind::Data || !entraNaCondicao(*f, delta))
             continue;
         const QVariant &antigo = delta.antigos.at(f->index());
-        partes << (antigo.isNull() ? nome(*f) + QStringLiteral(" IS NULL") : comparacao(nome(*f), *f, valores, antigo));
+        if (!antigo.isNull())
+            partes << comparacao(nome(*f), *f, valores, antigo);
+        else if (f->type() == FieldType::String)
+            // A text field reads '' as null: the row may hold either.
+            partes << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(nome(*f));
+        else
+            partes << nome(*f) + QStringLiteral(" IS NULL");
     }
     if (partes.isEmpty())
         throw ErroBanco(QStringLiteral("Unable to find record. No key specified"), 0, QString());
