@@ -4,15 +4,15 @@
 
 namespace {
 
-using T = CampoRegistro::Tipo;
+using T = CampoCadastroBasico::Tipo;
 using N = DefRegistro::Nome;
 
 QList<DefRegistro> Montar()
 {
     const char *Descricao = "Descrição Contém ";
     QList<DefRegistro> r;
-    const auto nome = [](const char *coluna) { return QList<CampoRegistro>{{coluna, nullptr, "Nome"}}; };
-    const auto na = [](int pagina, CampoRegistro campo) {
+    const auto nome = [](const char *coluna) { return QList<CampoCadastroBasico>{{coluna, nullptr, "Nome"}}; };
+    const auto na = [](int pagina, CampoCadastroBasico campo) {
         campo.pagina = pagina;
         return campo;
     };

@@ -7,7 +7,7 @@
 
 // The small registries of reference data (banks, groups, types, …), one row
 // per screen: the one screen class TFrm_Cad_Basico is configured by it.
-struct CampoRegistro
+struct CampoCadastroBasico
 {
     enum class Tipo {
         Texto,
@@ -58,7 +58,7 @@ struct DefRegistro
     const char *colunasLista = nullptr;  // "A;B": the list shows only these; nullptr: all
     const char *paginas = nullptr;       // "A;B": a page control PageControl2 below the fields of page 0
 
-    QList<CampoRegistro> campos = {};
+    QList<CampoCadastroBasico> campos = {};
 };
 
 const QList<DefRegistro> &RegistrosBasicos();

@@ -121,12 +121,12 @@ void TFrm_Cad_Basico::montarCadastro()
         ds::FieldBinding::ligar(codigo, DtSrc, chave);
         formulario->addRow(QStringLiteral("Código"), codigo);
     }
-    for (const CampoRegistro &c : m_def.campos) {
+    for (const CampoCadastroBasico &c : m_def.campos) {
         const QString coluna = QString::fromLatin1(c.coluna);
         const QString rotulo = QString::fromUtf8(c.rotulo);
         formulario = paginas.value(c.pagina, principal);
         QWidget *pai = formulario->parentWidget();
-        if (c.tipo == CampoRegistro::Tipo::Caracteristica) {
+        if (c.tipo == CampoCadastroBasico::Tipo::Caracteristica) {
             auto *caixa = new QGroupBox(rotulo, TSCadastro);
             caixa->setObjectName(QStringLiteral("STTipo"));
             auto *grade = new QGridLayout(caixa);
@@ -140,9 +140,9 @@ void TFrm_Cad_Basico::montarCadastro()
             formulario->addRow(caixa);
             continue;
         }
-        if (c.tipo == CampoRegistro::Tipo::Lista)
+        if (c.tipo == CampoCadastroBasico::Tipo::Lista)
             continue;
-        if (c.tipo == CampoRegistro::Tipo::Opcoes) {
+        if (c.tipo == CampoCadastroBasico::Tipo::Opcoes) {
             auto *caixa = new QGroupBox(rotulo, pai);
             caixa->setObjectName(c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("RG") + coluna);
             auto *linha = new QHBoxLayout(caixa);
@@ -159,7 +159,7 @@ void TFrm_Cad_Basico::montarCadastro()
             continue;
         }
         const QString objeto = c.objeto ? QString::fromLatin1(c.objeto) : QStringLiteral("Edt") + coluna;
-        if (c.tipo == CampoRegistro::Tipo::Memo) {
+        if (c.tipo == CampoCadastroBasico::Tipo::Memo) {
             auto *memo = new QPlainTextEdit(pai);
             memo->setObjectName(objeto);
             memo->setFixedHeight(60);
@@ -167,7 +167,7 @@ void TFrm_Cad_Basico::montarCadastro()
             formulario->addRow(rotulo, memo);
             continue;
         }
-        if (c.tipo == CampoRegistro::Tipo::Marca) {
+        if (c.tipo == CampoCadastroBasico::Tipo::Marca) {
             auto *marca = new QCheckBox(rotulo, pai);
             marca->setObjectName(objeto);
             ds::FieldBinding::ligar(marca, DtSrc, coluna);
@@ -178,7 +178,7 @@ void TFrm_Cad_Basico::montarCadastro()
         edit->setObjectName(EdtNome || c.objeto ? objeto : QStringLiteral("EdtNome"));
         if (!EdtNome && !c.objeto)
             EdtNome = edit;
-        if (c.tipo == CampoRegistro::Tipo::Maiusculas)
+        if (c.tipo == CampoCadastroBasico::Tipo::Maiusculas)
             DigitarEmMaiusculas(edit);
         if (c.dica)
             edit->setToolTip(QString::fromUtf8(c.dica));
@@ -186,7 +186,7 @@ void TFrm_Cad_Basico::montarCadastro()
         // A masked text (phone, CPF, date) is as wide as its mask.
         if (const ds::Field *campo = m_cadeia.findField(coluna); campo && !campo->editMask().isEmpty())
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(campo->editMask().section(u';', 0, 0).size() + 2, u'9')) + 12);
-        if (c.tipo != CampoRegistro::Tipo::Consulta && c.tipo != CampoRegistro::Tipo::Cep) {
+        if (c.tipo != CampoCadastroBasico::Tipo::Consulta && c.tipo != CampoCadastroBasico::Tipo::Cep) {
             formulario->addRow(rotulo, edit);
             continue;
         }
@@ -194,7 +194,7 @@ void TFrm_Cad_Basico::montarCadastro()
         auto *linha = new QWidget(pai);
         auto *caixa = new QHBoxLayout(linha);
         caixa->setContentsMargins(0, 0, 0, 0);
-        edit->setFixedWidth(c.tipo == CampoRegistro::Tipo::Cep ? 90 : 70);
+        edit->setFixedWidth(c.tipo == CampoCadastroBasico::Tipo::Cep ? 90 : 70);
         caixa->addWidget(edit);
         if (c.nome) {
             auto *nome = new QLineEdit(linha);
@@ -221,7 +221,7 @@ void TFrm_Cad_Basico::aplicarTitulos()
         return;
     if (ds::Field *chave = m_cadeia.findField(QString::fromLatin1(m_def.chave)); chave && m_def.tituloChave)
         chave->setDisplayLabel(QString::fromUtf8(m_def.tituloChave));
-    for (const CampoRegistro &c : m_def.campos) {
+    for (const CampoCadastroBasico &c : m_def.campos) {
         ds::Field *f = m_cadeia.findField(QString::fromLatin1(c.coluna));
         if (f && c.titulo)
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
@@ -298,7 +298,7 @@ void TFrm_Cad_Basico::btnIncluirClick()
 void TFrm_Cad_Basico::btnGravarClick()
 {
     if (m_def.exigeCaracteristica) {
-        const CampoRegistro &tipo = m_def.campos.last();
+        const CampoCadastroBasico &tipo = m_def.campos.last();
         if (m_cadeia.state() != DataSetState::Browse && m_cadeia.field(QString::fromLatin1(tipo.coluna)).asString().isEmpty()) {
             Dialogos::MessageDlg(QStringLiteral("Informe que tipo de características o tipo de imóvel ")
                                      + EdtNome->text() + QStringLiteral(" possui."),
