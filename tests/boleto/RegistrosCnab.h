@@ -126,6 +126,15 @@ inline QString lerRetorno(TBoletoRemessa &retorno, const QTemporaryDir &pasta, c
     return mensagemDe([&] { retorno.LerRetorno(); });
 }
 
+// The number the return application looks a title up by: the integer value
+// of the our-number read (leading zeros dropped).
+inline QString numeroDeBusca(const QString &nossoNumero)
+{
+    bool ok = false;
+    const qint64 n = nossoNumero.toLongLong(&ok);
+    return ok ? QString::number(n) : nossoNumero;
+}
+
 // A stand-in for the bank: one return detail per remittance detail ("1"),
 // built by Responder from it, between the header and a trailer.
 inline QList<QByteArray> respostaDoBanco(const QByteArray &remessa, const QByteArray &cabecalho,

@@ -384,8 +384,7 @@ TEST(RetornoBanco341, RemessaRespondidaPeloBancoVoltaLiquidada)
         ASSERT_EQ(retorno.Titulos.Count(), remessa.Titulos.Count());
         for (int i = 0; i < remessa.Titulos.Count(); ++i) {
             const TBoletoTitulo &ida = remessa.Titulos[i], &volta = retorno.Titulos[i];
-            // Our-numbers are one title when they agree zero-padded to the field.
-            EXPECT_EQ(volta.NossoNumero.rightJustified(8, u'0'), ida.NossoNumero.rightJustified(8, u'0'));
+            EXPECT_EQ(numeroDeBusca(volta.NossoNumero), numeroDeBusca(ida.NossoNumero));
             EXPECT_EQ(volta.SeuNumero, ida.SeuNumero);
             EXPECT_EQ(volta.ValorDocumento, ida.ValorDocumento);
             EXPECT_EQ(volta.ValorRecebido, ida.ValorDocumento);

@@ -381,6 +381,13 @@ CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho)
     });
 }
 
+EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,
+                      const QString &Motivo)
+{
+    return EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): o campo \"%4\" %5")
+                       .arg(Titulo.NossoNumero, Banco, Layout, Campo, Motivo));
+}
+
 void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
                    const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
                    const RegistrosDoTitulo &Depois)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class EBoleto;
 class TBoletoRemessa;
 class TBoletoTitulo;
 
@@ -66,6 +67,11 @@ LayoutRegistro ComCampos(LayoutRegistro Base, const QList<CampoRegistro> &Novos)
 // still wider than the field stops the file naming bank, layout, title and
 // field.
 CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho);
+
+// The engine's refusal of a title a field cannot carry, for the checks a
+// field's type cannot make.
+EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,
+                      const QString &Motivo);
 
 // The records that follow a title's detail, in file order.
 using RegistrosDoTitulo = std::function<QList<const LayoutRegistro *>(const TBoletoTitulo &)>;

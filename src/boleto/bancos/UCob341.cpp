@@ -104,9 +104,9 @@ LayoutRegistro registroMensagem(int n)
                       [](const ContextoRegistro &c) {
                           const TBoletoTitulo &t = tituloDe(c);
                           if (t.Referencia.texto().size() != 3)
-                              throw EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): "
-                                                           "o campo \"Código flash\" pede três caracteres e recebeu \"%4\"")
-                                                .arg(t.NossoNumero, codigo341(), nomeMensagem(), t.Referencia.texto()));
+                              throw cnab400::RecusaDeCampo(t, codigo341(), nomeMensagem(), QStringLiteral("Código flash"),
+                                                           QStringLiteral("pede três caracteres e recebeu \"%1\"")
+                                                               .arg(t.Referencia.texto()));
                           return t.Referencia.texto();
                       }),
              C::Constante(QStringLiteral("Campo 1"), 5, rotulo(0)),
