@@ -95,15 +95,22 @@ bool TBoletoRemessa::GerarRemessa()
             throw EBoleto(QStringLiteral("O título %1 é do banco %2 e não pode ser gravado no arquivo remessa do banco %3")
                               .arg(Titulos[i].NossoNumero, outro, banco));
     }
-    const int tamanho = TamanhoRegistro(LayoutArquivo);
     const auto indisponivel = [&] {
         return EBoleto(QStringLiteral("A geração de arquivo remessa no layout %1 para o banco %2 não está disponível")
                            .arg(NomeLayoutArquivo(LayoutArquivo), banco));
     };
     // A bank that does not write the layout answers false: that is an error
     // here, so no caller marks titles sent in a file that does not exist.
-    if (tamanho == 0 || !classe->GerarRemessa(*this, linhas) || linhas.isEmpty())
+    if (!classe->GerarRemessa(*this, linhas) || linhas.isEmpty())
         throw indisponivel();
+    // laOutro is a bank's own variant of one of the two record lengths (Itaú's
+    // CNAB 400 with message records): its first record says which.
+    int tamanho = TamanhoRegistro(LayoutArquivo);
+    if (tamanho == 0) {
+        tamanho = int(Windows1252::codificar(linhas.first()).size());
+        if (tamanho != 240 && tamanho != 400)
+            throw indisponivel();
+    }
 
     QByteArray conteudo;
     conteudo.reserve(linhas.size() * (tamanho + 2));

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString &codigo000()
@@ -89,7 +91,7 @@ LayoutRegistro DetalheRemessa(const QString &Banco)
              C::Texto(QStringLiteral("Dígito da conta"), 29, 1, [conta](const ContextoRegistro &c) { return conta(c).DigitoConta; }),
              C::Brancos(30, 8),
              C::Texto(QStringLiteral("Seu número"), 38, 25, [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; }),
-             C::Numero(QStringLiteral("Nosso número"), 63, 8, [](const ContextoRegistro &c) { return tituloDe(c).NossoNumero; }),
+             NossoNumero(QStringLiteral("Nosso número"), 63, 8),
              C::Zeros(71, 13),
              C::Numero(QStringLiteral("Carteira"), 84, 3, [](const ContextoRegistro &c) { return tituloDe(c).Carteira; }),
              C::Brancos(87, 21),
@@ -325,8 +327,46 @@ TEspecieDocumento EspecieRetorno(int Codigo)
     return edOutros;
 }
 
-void GerarArquivo(TBoletoRemessa &Remessa, QStringList &Arquivo, const LayoutRegistro &Cabecalho,
-                  const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer, const QString &NomeBanco)
+
+LayoutRegistro ComCampos(LayoutRegistro Base, const QList<CampoRegistro> &Novos)
+{
+    QList<CampoRegistro> campos;
+    for (const CampoRegistro &antigo : std::as_const(Base.campos)) {
+        const bool coberto = std::any_of(Novos.cbegin(), Novos.cend(), [&antigo](const CampoRegistro &novo) {
+            return novo.posicao <= antigo.fim() && antigo.posicao <= novo.fim();
+        });
+        if (!coberto)
+            campos.append(antigo);
+    }
+    campos += Novos;
+    std::stable_sort(campos.begin(), campos.end(),
+                     [](const CampoRegistro &a, const CampoRegistro &b) { return a.posicao < b.posicao; });
+    Base.campos = campos;
+    return Base;
+}
+
+CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho)
+{
+    return C::Inteiro(Nome, Posicao, Tamanho, [](const ContextoRegistro &c) {
+        QString numero = tituloDe(c).NossoNumero.trimmed();
+        qsizetype zeros = 0;
+        while (zeros < numero.size() - 1 && numero.at(zeros) == u'0')
+            ++zeros;
+        numero.remove(0, zeros);
+        return numero.isEmpty() ? QStringLiteral("0") : numero;
+    });
+}
+
+EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,
+                      const QString &Motivo)
+{
+    return EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): o campo \"%4\" %5")
+                       .arg(Titulo.NossoNumero, Banco, Layout, Campo, Motivo));
+}
+
+void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                   const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
+                   const RegistrosDoTitulo &Depois)
 {
     Arquivo.clear();
     ContextoRegistro c;
@@ -335,10 +375,16 @@ void GerarArquivo(TBoletoRemessa &Remessa, QStringList &Arquivo, const LayoutReg
     Arquivo.append(EscreverRegistro(Cabecalho, c));
     for (int i = 0; i < Remessa.Titulos.Count(); ++i) {
         c.titulo = &Remessa.Titulos[i];
-        if (CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo()) != Cabecalho.banco)
-            throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(Cabecalho.banco, NomeBanco));
+        if (CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo()) != Banco)
+            throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(Banco, NomeBanco));
         ++c.sequencial;
         Arquivo.append(EscreverRegistro(Detalhe, c));
+        if (Depois) {
+            for (const LayoutRegistro *registro : Depois(*c.titulo)) {
+                ++c.sequencial;
+                Arquivo.append(EscreverRegistro(*registro, c));
+            }
+        }
     }
     c.titulo = nullptr;
     ++c.sequencial;
@@ -360,6 +406,72 @@ TTipoInscricao TipoInscricaoLido(const QString &Codigo)
     if (Codigo == QLatin1String("02"))
         return tiPessoaJuridica;
     return tiOutro;
+}
+
+void ConferirTamanhoRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco)
+{
+    Retorno.Titulos.Clear();
+    if (Arquivo.isEmpty())
+        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const qsizetype tamanho = Arquivo.first().size();
+    if (tamanho == 240) {
+        Retorno.LayoutArquivo = laCNAB240;
+        throw EBoleto(QStringLiteral("A leitura de arquivo retorno no layout CNAB240 para o banco %1 não está disponível").arg(Banco));
+    }
+    if (tamanho != 400) {
+        Retorno.LayoutArquivo = laOutro;
+        throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+    }
+    Retorno.LayoutArquivo = laCNAB400;
+}
+
+void LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const CompletarTitulo &Completar)
+{
+    Retorno.Titulos.Clear();
+    if (Arquivo.isEmpty())
+        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const QString &cabecalho = Arquivo.first();
+    if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
+    if (cabecalho.size() != 400) {
+        Retorno.LayoutArquivo = laOutro;
+        throw EBoleto(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
+    }
+    Retorno.LayoutArquivo = laCNAB400;
+    if (cabecalho.mid(76, 3) != Banco)
+        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(Banco, NomeBanco));
+
+    TBoletoTitulo vazio;
+    ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};
+    LerRegistro(Cabecalho, cabecalho, leitura);
+    const QString nomeCedente = cabecalho.mid(46, 30).trimmed();
+
+    LerDetalhesCNAB400(Retorno, Arquivo, Detalhe, [&](ContextoLeitura &c, const QString &linha) {
+        TBoletoTitulo &t = *c.titulo;
+        t.Cedente.Nome = nomeCedente;
+        t.Cedente.ContaBancaria.Banco.setCodigo(Banco);
+        t.OcorrenciaOriginal = linha.mid(108, 2);
+        t.DescricaoOcorrenciaOriginal = TBoletoBanco000::VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
+        t.TipoOcorrencia = TipoOcorrenciaRetorno(CodigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
+        const QString motivos = linha.mid(377, 8);
+        for (int i = 0; i < 8; i += 2) {
+            if (motivos.mid(i, 2) != QLatin1String("  "))
+                CodigoNumerico(c, QStringLiteral("Motivos de rejeição"), motivos.mid(i, 2));
+        }
+        t.MotivoRejeicaoComando = motivos;
+        t.DescricaoMotivoRejeicaoComando = TBoletoBanco000::VerificaMotivoRejeicaoComando(motivos);
+        if (Completar)
+            Completar(c, linha);
+    });
+}
+
+void CreditoNaOcorrencia(ContextoLeitura &Contexto, const QString &Linha)
+{
+    if (Linha.mid(295, 6).trimmed().isEmpty()) {
+        const QString d = Linha.mid(110, 6);
+        Contexto.titulo->DataCredito = QDate(2000 + d.mid(4, 2).toInt(), d.mid(2, 2).toInt(), d.left(2).toInt());
+    }
 }
 
 } // namespace cnab400
@@ -434,72 +546,21 @@ bool TBoletoBanco000::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo
 
 bool TBoletoBanco000::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
-    cnab400::GerarArquivo(Remessa, Arquivo, layouts().cabecalho, layouts().detalhe, layouts().trailer, GetNomeBanco());
+    cnab400::GravarRemessa(Remessa, Arquivo, codigo000(), GetNomeBanco(), layouts().cabecalho, layouts().detalhe,
+                           layouts().trailer);
     return true;
 }
 
 bool TBoletoBanco000::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const qsizetype tamanho = Arquivo.first().size();
-    if (tamanho == 240) {
-        // This bank reads no CNAB 240 file: an empty list would look like a
-        // file applied with nothing in it.
-        Retorno.LayoutArquivo = laCNAB240;
-        throw EBoleto(QStringLiteral("A leitura de arquivo retorno no layout CNAB240 para o banco %1 não está disponível")
-                          .arg(codigo000()));
-    }
-    if (tamanho != 400) {
-        Retorno.LayoutArquivo = laOutro;
-        throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
-    }
-    Retorno.LayoutArquivo = laCNAB400;
+    cnab400::ConferirTamanhoRetorno(Retorno, Arquivo, codigo000());
     return LerRetornoCNAB400(Retorno, Arquivo);
 }
 
 bool TBoletoBanco000::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const QString &cabecalho = Arquivo.first();
-    if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
-        throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (cabecalho.size() != 400) {
-        Retorno.LayoutArquivo = laOutro;
-        throw EBoleto(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
-    }
-    Retorno.LayoutArquivo = laCNAB400;
-    if (cabecalho.mid(76, 3) != codigo000())
-        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo000(), GetNomeBanco()));
-
-    TBoletoTitulo vazio;
-    ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};
-    LerRegistro(layouts().cabecalhoRetorno, cabecalho, leitura);
-    const QString nomeCedente = cabecalho.mid(46, 30).trimmed();
-
-    LerDetalhesCNAB400(Retorno, Arquivo, layouts().detalheRetorno, [&](ContextoLeitura &c, const QString &linha) {
-        TBoletoTitulo &t = *c.titulo;
-        t.Cedente.Nome = nomeCedente;
-        t.Cedente.ContaBancaria.Banco.setCodigo(codigo000());
-        t.OcorrenciaOriginal = linha.mid(108, 2);
-        t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = cnab400::TipoOcorrenciaRetorno(cnab400::CodigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
-        const QString motivos = linha.mid(377, 8);
-        for (int i = 0; i < 8; i += 2) {
-            if (motivos.mid(i, 2) != QLatin1String("  "))
-                cnab400::CodigoNumerico(c, QStringLiteral("Motivos de rejeição"), motivos.mid(i, 2));
-        }
-        t.MotivoRejeicaoComando = motivos;
-        t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(motivos);
-        // No credit date: the occurrence date, its year always this century.
-        if (linha.mid(295, 6).trimmed().isEmpty()) {
-            const QString d = linha.mid(110, 6);
-            t.DataCredito = QDate(2000 + d.mid(4, 2).toInt(), d.mid(2, 2).toInt(), d.left(2).toInt());
-        }
-    });
+    cnab400::LerRetorno(Retorno, Arquivo, codigo000(), GetNomeBanco(), layouts().cabecalhoRetorno, layouts().detalheRetorno,
+                        cnab400::CreditoNaOcorrencia);
     return true;
 }
 

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class EBoleto;
+class TBoletoRemessa;
 class TBoletoTitulo;
 
 // The generic bank (code "000" or none): modulo-10 our-number digit and free
@@ -55,15 +59,50 @@ QString CodigoEspecie(TEspecieDocumento Especie);
 TTipoOcorrencia TipoOcorrenciaRetorno(int Codigo);
 TEspecieDocumento EspecieRetorno(int Codigo);
 
-// Header, one detail per title and trailer, numbered 1 … n + 2, into
-// Arquivo (cleared first); a title of another bank than the layouts' stops
-// with "Titulo não pertence ao banco …" naming the layouts' bank and NomeBanco.
-void GerarArquivo(TBoletoRemessa &Remessa, QStringList &Arquivo, const LayoutRegistro &Cabecalho,
-                  const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer, const QString &NomeBanco);
 // A code of a return line read as a number; blanks or anything else raise
 // EBoleto naming file, line and field.
 int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
 // "01" a person, "02" a company, anything else tiOutro.
 TTipoInscricao TipoInscricaoLido(const QString &Codigo);
+
+// Base with each of Novos in place of the fields it overlaps: a bank of the
+// family states only the positions it writes or reads differently.
+LayoutRegistro ComCampos(LayoutRegistro Base, const QList<CampoRegistro> &Novos);
+
+// An our-number written without cutting: its leading zeros go, and what is
+// still wider than the field stops the file naming bank, layout, title and
+// field.
+CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho);
+
+// The engine's refusal of a title a field cannot carry, for the checks a
+// field's type cannot make.
+EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,
+                      const QString &Motivo);
+
+// The records that follow a title's detail, in file order.
+using RegistrosDoTitulo = std::function<QList<const LayoutRegistro *>(const TBoletoTitulo &)>;
+
+// Header, for each title its detail and the records Depois gives for it,
+// trailer; a title of another bank stops the file.
+void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                   const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
+                   const RegistrosDoTitulo &Depois = {});
+
+// Sets the layout by the first line's length: a CNAB 240 file is refused
+// naming the bank (the family reads none, and an empty list would look like a
+// file applied with nothing in it), any length but 400 refused.
+void ConferirTamanhoRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco);
+
+using CompletarTitulo = std::function<void(ContextoLeitura &, const QString &)>;
+
+// The family's return: the header's checks and fields, one title per detail
+// through Detalhe, with the header's beneficiary name and bank, the
+// occurrence and rejection codes and their texts; Completar adds what the
+// bank reads besides.
+void LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const CompletarTitulo &Completar = {});
+// No credit date (positions 296-301 blank): the occurrence date, its year
+// always this century.
+void CreditoNaOcorrencia(ContextoLeitura &Contexto, const QString &Linha);
 
 } // namespace cnab400

@@ -255,7 +255,8 @@ TTipoOcorrencia tipoOcorrenciaRetorno(int codigo)
 
 bool TBoletoBanco001::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
-    cnab400::GerarArquivo(Remessa, Arquivo, layouts().cabecalho, layouts().detalhe, layouts().trailer, GetNomeBanco());
+    cnab400::GravarRemessa(Remessa, Arquivo, layouts().cabecalho.banco, GetNomeBanco(), layouts().cabecalho, layouts().detalhe,
+                           layouts().trailer);
     return true;
 }
 
