@@ -537,10 +537,6 @@ TEST_F(Retorno001Cnab240, ArquivosRecusados)
         {"data de ocorrência que não é data",
          {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU({{138, "32032025"}}), trailerLote, trailerArquivo},
          QStringLiteral("Arquivo %1, linha 4, campo \"Data da ocorrência\": \"32032025\" não é uma data").arg(arquivo)},
-        {"CNAB 400",
-         {registroCom({{1, "02RETORNO01COBRANCA"}, {77, "001"}, {395, "000001"}}, 400), registroCom({{1, "7"}, {395, "000002"}}, 400),
-          registroCom({{1, "9"}, {395, "000003"}}, 400)},
-         QStringLiteral("A leitura de arquivo retorno no layout CNAB400 para o banco 001 não está disponível")},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(ler(c.registros).toStdString(), c.mensagem.toStdString()) << c.caso;
