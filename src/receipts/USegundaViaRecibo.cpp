@@ -35,6 +35,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,6 +92,10 @@ ds::DbGrid *Grade(QWidget *dono, const char *nome, ds::DataSource *fonte, const 
     for (const ListaFiltrada::Coluna &c : colunas)
         campos << QString::fromLatin1(c.campo);
     MostrarSoCampos(g, campos);
+    // Titles such as "Nome Proprietário" and "TX Administrativa" show whole,
+    // once the list has given its columns their titles.
+    QObject::connect(fonte, &ds::DataSource::dataSetChanged, g,
+                     [g] { QTimer::singleShot(0, g, [g] { g->resizeColumnsToContents(); }); });
     return g;
 }
 
@@ -129,6 +134,10 @@ TFrm_SegundaViaRecibo::TFrm_SegundaViaRecibo(QWidget *dono, TDM &dm, TDMSearch &
     BtnFiltrarEspecial->setToolTip(QStringLiteral("Filtro especial das locações"));
     EdtLocacao->setToolTip(QStringLiteral("Informe o código da locação"));
     EdtLocacao->setMaximumWidth(90);
+    BtnLocacao->setMaximumWidth(30);
+    // Like a speed button: the field keeps the focus until the look-up's
+    // choice moves it to the list.
+    BtnLocacao->setFocusPolicy(Qt::NoFocus);
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Locação"), this));
@@ -460,16 +469,26 @@ void TFrm_SegundaViaRecibo::BtnLocacaoClick()
     consulta->BtnCadastrar->setEnabled(false);
     if (consulta->exec() == QDialog::Accepted && procura.isActive() && !procura.isEmpty()) {
         EdtLocacao->setText(procura.field(QString::fromLatin1(m_def.campoProcura)).displayText());
+        // The window may not be active again yet, so the focus can move
+        // without the field hearing of it: the owner's search runs here.
+        m_buscaAoSair = false;
         GridRecibos->setFocus();
+        m_buscaAoSair = true;
+        if (m_def.proprietario)
+            Pesquisar();
     }
 }
 
 bool TFrm_SegundaViaRecibo::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // The owner's list follows the contract field as it is left.
-    if (objeto == EdtLocacao && evento->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason && !EdtLocacao->text().trimmed().isEmpty())
-        Seguro([this] { Pesquisar(); })();
+    // The owner's list follows the contract field as it is left within the
+    // window (a menu, a dialog or another program taking over is not that).
+    if (objeto == EdtLocacao && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (m_buscaAoSair && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason
+            && !EdtLocacao->text().trimmed().isEmpty())
+            Seguro([this] { Pesquisar(); })();
+    }
     return QWidget::eventFilter(objeto, evento);
 }
 

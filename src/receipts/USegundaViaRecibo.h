@@ -143,6 +143,7 @@ private:
     std::unique_ptr<QPrinter> m_impressoraLote;
     bool m_loteCancelado = false;
     int m_itensDe = 0;
+    bool m_buscaAoSair = true;
 };
 
 class TFrm_SegundaViaReciboLocatario : public TFrm_SegundaViaRecibo

@@ -10,6 +10,8 @@
 #include "common/forms/UFiltroLocacoesEspecial.h"
 #include "documents/GeradoresRecibos.h"
 #include "platform/data/DataSource.h"
+#include "platform/report/Saidas.h"
+#include "platform/textprint/DocumentoTexto.h"
 #include "platform/textprint/TrabalhoTexto.h"
 #include "platform/ui/DbGrid.h"
 #include "receipts/USegundaViaRecibo.h"
@@ -85,6 +87,10 @@ protected:
         auto janela = std::make_unique<Janela>(nullptr, m.dm, busca);
         janela->Saida = [this](const txt::TrabalhoTexto &t, bool visualizar, bool lote) {
             saidas << Saida{visualizar, lote, t.linhasPorPagina(), TextoDoTrabalho(t)};
+            // Under Xvfb each job is kept as the preview draws it.
+            if (const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS"); !pasta.isEmpty())
+                rel::SalvarPdf(txt::DocumentoDoTrabalho(t, QStringLiteral("Recibo Locação"), true),
+                               pasta + QStringLiteral("/segunda_via_%1_%2.pdf").arg(++m_trabalhos).arg(t.linhasPorPagina()));
         };
         janela->show();
         janela->activateWindow();
@@ -133,6 +139,7 @@ protected:
     RelogioTeste relogio{QDate(2024, 5, 20)};
     GravadorDialogos dialogos;
     QList<Saida> saidas;
+    int m_trabalhos = 0;
 };
 
 struct SemGerador
@@ -161,6 +168,12 @@ TEST_F(SegundaViaTest, LocatarioPorContratoNoPeriodoMaisRecenteAntes)
         const QList<bool> desligados{false, false, false, false};
         EXPECT_EQ(botoes(), desligados);
 
+        // The look-up fills the field; the tenant's search still waits.
+        EscolherNaConsulta(janela->BtnLocacao, QStringLiteral("LOCAÇÕES COM ALUGUEIS QUITADOS - LOCATÁRIO / Consulta"),
+                           QStringLiteral("RL_LOCACAO"), 7);
+        EXPECT_EQ(janela->EdtLocacao->text(), "0007");
+        EXPECT_FALSE(janela->GridRecibos->dataSource()->dataSet()->isActive());
+
         dialogos.responder(Dialogos::Ok);
         digitar(janela->EdtLocacao, "abc");
         QTest::mouseClick(janela->BtnPesquisar, Qt::LeftButton);
@@ -187,16 +200,27 @@ TEST_F(SegundaViaTest, LocatarioPorContratoNoPeriodoMaisRecenteAntes)
         EXPECT_EQ(codigos(janela->GridItens, "DRL_ITEM"), QList<int>({1, 2})) << "the items follow the receipt";
         capturar(*janela, "segunda_via_locatario");
 
+        // "Visualizar" and a double click preview the current receipt;
         // "Visualizar Todos" previews each in turn and ends past the last:
         // "Imprimir" then prints the last one, on its own.
+        janela->GridRecibos->dataSource()->dataSet()->first();
+        QTest::mouseClick(janela->BtnVisualizar, Qt::LeftButton);
+        int coluna = 0;
+        while (janela->GridRecibos->isColumnHidden(coluna))
+            ++coluna;
+        const QRect linha2 = janela->GridRecibos->visualRect(janela->GridRecibos->model()->index(1, coluna));
+        QTest::mouseClick(janela->GridRecibos->viewport(), Qt::LeftButton, {}, linha2.center());
+        QTest::mouseDClick(janela->GridRecibos->viewport(), Qt::LeftButton, {}, linha2.center());
         QTest::mouseClick(janela->BtnVisualizarTodos, Qt::LeftButton);
         QTest::mouseClick(janela->BtnImprimir, Qt::LeftButton);
-        EXPECT_EQ(impressos(), QStringList({"2", "1", "1"}));
-        EXPECT_EQ(QList<bool>({saidas.at(0).visualizar, saidas.at(1).visualizar, saidas.at(2).visualizar}),
-                  QList<bool>({true, true, false}));
-        EXPECT_EQ(saidas.at(2).linhasPorPagina, 30);
-        EXPECT_TRUE(saidas.at(2).texto.contains(QStringLiteral("==> RECIBO SEGUNDA VIA <==")));
-        EXPECT_TRUE(saidas.at(2).texto.contains(QStringLiteral("ITEM 2")));
+        EXPECT_EQ(impressos(), QStringList({"2", "1", "2", "1", "1"}));
+        QList<bool> visualizou;
+        for (const Saida &s : saidas)
+            visualizou << s.visualizar;
+        EXPECT_EQ(visualizou, QList<bool>({true, true, true, true, false}));
+        EXPECT_EQ(saidas.last().linhasPorPagina, 30);
+        EXPECT_TRUE(saidas.last().texto.contains(QStringLiteral("==> RECIBO SEGUNDA VIA <==")));
+        EXPECT_TRUE(saidas.last().texto.contains(QStringLiteral("ITEM 2")));
         EXPECT_EQ(janela->GridRecibos->dataSource()->dataSet()->field(QStringLiteral("RL_CODIGO")).asInteger(), 1);
 
         QTest::keyClick(janela.get(), Qt::Key_Escape);
@@ -253,6 +277,7 @@ TEST_F(SegundaViaTest, ProprietarioTodasEBuscaAoSairDoCampo)
     QuitarProprietario(m, {.numero = 1, .itens = {{"A", "900,00", 0, 0, {{"DRP_VALOR", 1000}}}}, .locacao = 7});
     QuitarProprietario(m, {.numero = 2, .itens = {{"L", "-50,00"}}, .pagamento = QDate(2020, 1, 10), .locacao = 0});
     QuitarProprietario(m, {.numero = 3, .itens = {{"A", "900,00"}}, .locacao = 1});
+    const QString original = m.dm.cds_recibproestorno.dst().sql();
     auto janela = abrir<TFrm_SegundaViaReciboProprietario>();
     EXPECT_EQ(janela->windowTitle(), "SEGUNDA VIA RECIBO - PROPRIETÁRIO");
     EXPECT_EQ(janela->EdtDataIni, nullptr);
@@ -278,8 +303,31 @@ TEST_F(SegundaViaTest, ProprietarioTodasEBuscaAoSairDoCampo)
     EXPECT_EQ(codigos(janela->GridRecibos, "RP_CODIGO"), QList<int>({3}));
     EXPECT_EQ(janela->EdtLocacao->text(), "1") << "the field shows the listed contract";
 
+    // The special filter lists the contracts it names.
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<TFrm_FiltroLocacoesEspecial *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QTest::keyClicks(f->EdtCodigoIni, QStringLiteral("7"));
+        QTest::keyClicks(f->EdtCodigoFim, QStringLiteral("7"));
+        QTest::mouseClick(f->BtnAplicar, Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BtnFiltrarEspecial, Qt::LeftButton);
+    EXPECT_EQ(codigos(janela->GridRecibos, "RP_CODIGO"), QList<int>({1}));
+    EXPECT_EQ(janela->EdtLocacao->text(), "7");
+
+    // From the look-up, the focus goes to the list: the field is left and
+    // its contract searched.
     QTest::mouseClick(janela->RGSelecao->button(0), Qt::LeftButton);
     EXPECT_FALSE(lista.isActive());
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    janela->EdtLocacao->setFocus();
+    EscolherNaConsulta(janela->BtnLocacao, QStringLiteral("LOCAÇÕES COM ALUGUEIS QUITADOS - LOCATÁRIO / Consulta"),
+                       QStringLiteral("RP_LOCACAO"), 1);
+    EXPECT_EQ(janela->EdtLocacao->text(), "0001");
+    EXPECT_EQ(codigos(janela->GridRecibos, "RP_CODIGO"), QList<int>({3}));
+
+    QTest::mouseClick(janela->RGSelecao->button(0), Qt::LeftButton);
     dialogos.responder(Dialogos::Ok);
     digitar(janela->EdtLocacao, "x");
     QTest::keyClick(janela->EdtLocacao, Qt::Key_Tab);
@@ -298,6 +346,11 @@ TEST_F(SegundaViaTest, ProprietarioTodasEBuscaAoSairDoCampo)
     ASSERT_EQ(saidas.size(), 2);
     EXPECT_TRUE(saidas.at(1).texto.contains(QRegularExpression(QStringLiteral("ITEM 1 +1\\.000,00 +100,00 +900,00"))))
         << "value, fee and paid value: " << saidas.at(1).texto.toStdString();
+
+    QTest::mouseClick(janela->BtnFechar, Qt::LeftButton);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(lista.isActive());
+    EXPECT_EQ(m.dm.cds_recibproestorno.dst().sql(), original) << "the list's statement is back as it was";
 }
 
 // The print kind: the first "Imprimir" prints the layout whatever the model;
