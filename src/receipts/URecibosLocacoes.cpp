@@ -876,7 +876,7 @@ void TFrm_RecibosLocacoes::criarHistorico()
     v->addLayout(legenda);
     // The items follow the receipt under the history cursor.
     const auto seguir = [this](ds::DataSource *fonte, Cadeia *itens, const char *codigo, QLabel *quantidade, bool avisar) {
-        connect(fonte, &ds::DataSource::scrolled, this, [=, this] {
+        const auto carregar = [=, this] {
             try {
                 itens->close();
                 itens->setParam(QStringLiteral("RECIBO"), fonte->dataSet()->field(QString::fromLatin1(codigo)).value());
@@ -887,6 +887,13 @@ void TFrm_RecibosLocacoes::criarHistorico()
                     Informar(QStringLiteral("Não foi possível encontrar o histórico de quitações desta locação.\r\rTente novamente."),
                              Dialogos::TituloAplicacao(), Dialogos::MB_ICONERROR);
             }
+        };
+        connect(fonte, &ds::DataSource::scrolled, this, carregar);
+        // A history just read, even without a receipt, gives the items list
+        // its first receipt's items and its columns.
+        connect(fonte, &ds::DataSource::dataSetChanged, this, [fonte, carregar] {
+            if (fonte->dataSet()->isActive())
+                carregar();
         });
     };
     seguir(m_fonteHistorico, cds_dhistorico, "RL_CODIGO", Label5, false);
@@ -1085,6 +1092,7 @@ void TFrm_RecibosLocacoes::FormShow()
     BtnMotivo1->setVisible(!m_execucao.motivos.isEmpty());
     atualizarQuantidade();
     ajustarColunaEndereco();
+    bool historico = false;
     if (m_voltandoDoHistorico) {
         m_voltandoDoHistorico = false;
     } else {
@@ -1092,7 +1100,8 @@ void TFrm_RecibosLocacoes::FormShow()
         const int altura = LerIniPersonalizado(Configuracao, QStringLiteral("TAMANHOTELA"), QStringLiteral("LARGURA")).toInt();
         if (largura > 0 && altura > 0)
             resize(largura, altura);
-        PnHist->setVisible(LerIniPersonalizado(Configuracao, QStringLiteral("CONFIG"), QStringLiteral("HISTORICORECIBOS")) == u"S");
+        historico = LerIniPersonalizado(Configuracao, QStringLiteral("CONFIG"), QStringLiteral("HISTORICORECIBOS")) == u"S";
+        PnHist->setVisible(historico);
     }
     PgHist->setTabVisible(PgHist->indexOf(TabPagamentos), ModoProprietario());
     PgHist->setTabVisible(PgHist->indexOf(TabRecebimentos), !ModoProprietario());
@@ -1106,6 +1115,10 @@ void TFrm_RecibosLocacoes::FormShow()
     m_cabecalhos.recalc();
     reciboMudou();
     FormResize();
+    // The history the user left open comes back as its button opens it:
+    // beside the receipts, the window widened to hold both, loaded.
+    if (historico && !m_cabecalhos.isEmpty() && !Campo(m_cabecalhos, "RL_LOCACAO").isNull())
+        BtnHistQuitClick();
 }
 
 void TFrm_RecibosLocacoes::aplicarDireitos()

@@ -15,6 +15,9 @@
 #include "platform/ui/FieldBinding.h"
 #include "receipts/UEstornaQuitacao.h"
 #include "receipts/UFiltroRecibos.h"
+#include "receipts/URecibosLocacoes.h"
+#include "shell/lembretes/UMensagemReajuste.h"
+#include "common/library/ArquivosIni.h"
 #include "shell/UPrincipal.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,57 @@ TEST_F(TelasCiclo, AsJanelasDeRecibosCabemNaTela)
         sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The receipts form as a tenant run opens it, with the settlement history the
+// user left open: it fits the screen, nothing cut, and no other window of its
+// own stands in the way.
+TEST_F(TelasCiclo, OFormularioDeRecibosComOHistoricoCabeNaTela)
+{
+    banco.executar(QStringLiteral("update LOCACOES set LO_INICIOCOBRANCA = '01/24', LO_DIABASE = 1"));
+    QString nada;
+    LerGravarIniPersonalizado(QStringLiteral("CONFIGURACAO"), QStringLiteral("GRAVA"), QStringLiteral("CONFIG"), QStringLiteral("HISTORICORECIBOS"),
+                              QStringLiteral("S"), nada);
+    // The contracts are due for adjustment: the run first shows its reminder,
+    // where the user goes on. Any other modal window is named and closed, so
+    // the run never waits on it.
+    QStringList outras;
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&outras] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (auto *lembrete = qobject_cast<TFrm_MensagemReajuste *>(m)) {
+            QTest::mouseClick(lembrete->BtnProsseguir, Qt::LeftButton);
+        } else if (m && !qobject_cast<TFrm_FiltroRecibos *>(m) && !qobject_cast<TFrm_RecibosLocacoes *>(m)) {
+            outras << QString::fromLatin1(m->metaObject()->className()) + u' ' + m->windowTitle();
+            m->close();
+        }
+    });
+    vigia.start();
+    bool visto = false;
+    EsperaModal<TFrm_RecibosLocacoes> recibos([&](TFrm_RecibosLocacoes &f) {
+        visto = true;
+        QApplication::processEvents();
+        EXPECT_TRUE(f.PnHist->isVisible()) << "the history as the user left it";
+        capturar(QStringLiteral("recibos-historico"), &f);
+        const QSize cabe = Tela - (f.frameGeometry().size() - f.size());
+        EXPECT_LE(f.minimumSizeHint().width(), cabe.width());
+        EXPECT_LE(f.minimumSizeHint().height(), cabe.height());
+        EXPECT_LE(f.width(), cabe.width());
+        EXPECT_LE(f.height(), cabe.height());
+        EXPECT_EQ(Recortados(&f), QStringList{});
+        f.reject();
+    });
+    EsperaModal<TFrm_FiltroRecibos> filtro([&](TFrm_FiltroRecibos &f) {
+        f.EdtLocacao->setFocus();
+        QTest::keyClicks(f.EdtLocacao, QStringLiteral("1"));
+        QTest::keyClick(f.EdtLocacao, Qt::Key_Tab);
+        QTest::mouseClick(f.BtnLoc, Qt::LeftButton);
+        f.reject();
+    });
+    p.findChild<QAction *>(QStringLiteral("Op_Recibo"))->trigger();
+    EXPECT_TRUE(visto) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(outras, QStringList{});
 }
 
 TEST_F(TelasCiclo, FecharFechaAJanelaFilhaEAProximaFicaAtiva)
