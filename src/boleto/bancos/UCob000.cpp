@@ -47,16 +47,6 @@ TTipoInscricao tipoInscricaoLido(const QString &codigo)
 const TBoletoTitulo &tituloDe(const ContextoRegistro &c) { return *c.titulo; }
 const TBoletoTitulo &primeiroTitulo(const ContextoRegistro &c) { return c.remessa->Titulos[0]; }
 
-// A two-digit code of a return line read as a number; anything else stops the
-// reading naming file, line and field.
-int codigoNumerico(const ContextoLeitura &c, const QString &campo, const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || !SoDigitos(t))
-        throw EBoleto(MensagemErroLinha(c.arquivo, c.linha, campo, QStringLiteral("\"%1\" não é um número").arg(texto)));
-    return t.toInt();
-}
-
 [[noreturn]] void naoPertence(const QString &banco, const QString &nome)
 {
     throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(banco, nome));
@@ -381,6 +371,14 @@ CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho)
     });
 }
 
+int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty() || !SoDigitos(t))
+        throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
+    return t.toInt();
+}
+
 EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,
                       const QString &Motivo)
 {
@@ -460,11 +458,11 @@ void LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QStri
         t.Cedente.ContaBancaria.Banco.setCodigo(Banco);
         t.OcorrenciaOriginal = linha.mid(108, 2);
         t.DescricaoOcorrenciaOriginal = TBoletoBanco000::VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = TipoOcorrenciaRetorno(codigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
+        t.TipoOcorrencia = TipoOcorrenciaRetorno(CodigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
         const QString motivos = linha.mid(377, 8);
         for (int i = 0; i < 8; i += 2) {
             if (motivos.mid(i, 2) != QLatin1String("  "))
-                codigoNumerico(c, QStringLiteral("Motivos de rejeição"), motivos.mid(i, 2));
+                CodigoNumerico(c, QStringLiteral("Motivos de rejeição"), motivos.mid(i, 2));
         }
         t.MotivoRejeicaoComando = motivos;
         t.DescricaoMotivoRejeicaoComando = TBoletoBanco000::VerificaMotivoRejeicaoComando(motivos);
