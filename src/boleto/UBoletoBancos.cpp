@@ -6,6 +6,7 @@
 #include "boleto/bancos/UCob237.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
+#include "boleto/bancos/UCob409.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "platform/core/Digitos.h"
 
@@ -19,7 +20,7 @@ namespace {
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001,
                                                                        RegistrarBanco237, RegistrarBanco341,
-                                                                       RegistrarBanco399};
+                                                                       RegistrarBanco399, RegistrarBanco409};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
