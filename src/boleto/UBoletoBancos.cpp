@@ -3,8 +3,10 @@
 #include "boleto/UBoletoErro.h"
 #include "boleto/bancos/UCob000.h"
 #include "boleto/bancos/UCob001.h"
+#include "boleto/bancos/UCob237.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
+#include "boleto/bancos/UCob409.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "platform/core/Digitos.h"
 
@@ -17,7 +19,8 @@ namespace {
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001,
-                                                                       RegistrarBanco341, RegistrarBanco399};
+                                                                       RegistrarBanco237, RegistrarBanco341,
+                                                                       RegistrarBanco399, RegistrarBanco409};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()

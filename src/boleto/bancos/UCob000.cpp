@@ -38,6 +38,11 @@ QString tipoInscricao(TTipoInscricao tipo)
 const TBoletoTitulo &tituloDe(const ContextoRegistro &c) { return *c.titulo; }
 const TBoletoTitulo &primeiroTitulo(const ContextoRegistro &c) { return c.remessa->Titulos[0]; }
 
+[[noreturn]] void naoPertence(const QString &banco, const QString &nome)
+{
+    throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(banco, nome));
+}
+
 } // namespace
 
 namespace cnab400 {
@@ -355,6 +360,14 @@ CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho)
         numero.remove(0, zeros);
         return numero.isEmpty() ? QStringLiteral("0") : numero;
     });
+}
+
+int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    if (t.isEmpty() || !SoDigitos(t))
+        throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
+    return t.toInt();
 }
 
 EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,

@@ -74,6 +74,10 @@ LayoutRegistro ComCampos(LayoutRegistro Base, const QList<CampoRegistro> &Novos)
 // field.
 CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho);
 
+// A code of a return line read as a number; anything else stops the reading
+// naming file, line and field.
+int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
+
 // The engine's refusal of a title a field cannot carry, for the checks a
 // field's type cannot make.
 EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const QString &Layout, const QString &Campo,
