@@ -1,4 +1,5 @@
 #include "MensagemBoleto.h"
+#include "PosicoesRegistro.h"
 
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
@@ -68,24 +69,6 @@ QByteArray lerArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-using Posicoes = std::vector<std::pair<int, const char *>>;
-
-// A record checked field by field against a table of (position, text) taken
-// from the bank's layout; the table itself must cover all 400 positions.
-void conferirRegistro(const QByteArray &registro, const Posicoes &esperado, const char *qual)
-{
-    SCOPED_TRACE(qual);
-    ASSERT_EQ(registro.size(), 400);
-    int proxima = 1;
-    for (const auto &[posicao, texto] : esperado) {
-        ASSERT_EQ(posicao, proxima) << "tabela do teste";
-        const QByteArray campo(texto);
-        EXPECT_EQ(registro.mid(posicao - 1, campo.size()), campo) << "posição " << posicao;
-        proxima = posicao + int(campo.size());
-    }
-    ASSERT_EQ(proxima, 401) << "tabela do teste";
 }
 
 void preencherRemessa(TBoletoRemessa &r)
@@ -300,13 +283,9 @@ TEST_F(RemessaBanco000, TituloQueOBancoNaoAceitaNaoGravaArquivo)
     }
 }
 
-// A record of the given length, blank but for the texts at their positions.
-QByteArray registro(const std::vector<std::pair<int, QByteArray>> &campos, int tamanho = 400)
+QByteArray registro(const Posicoes &campos, int tamanho = 400)
 {
-    QByteArray r(tamanho, ' ');
-    for (const auto &[posicao, texto] : campos)
-        r.replace(posicao - 1, texto.size(), texto);
-    return r;
+    return registroCom(campos, tamanho);
 }
 
 QByteArray cabecalhoRetorno()
