@@ -138,9 +138,9 @@ C constante(const char *nome, int posicao, const char *texto)
     return C::Constante(QString::fromUtf8(nome), posicao, QString::fromLatin1(texto));
 }
 
-// The first fields of every record: bank, batch and record type.
-// Records are put together in a vector: a QList of fields may not grow
-// in place (its elements are not relocatable).
+// Records are put together in a vector and copied into their layout once:
+// a QList of fields grown in place is reported by the sanitizer build as
+// writing past its buffer.
 using Campos = std::vector<C>;
 
 void juntar(Campos &campos, std::initializer_list<C> mais)
@@ -158,6 +158,7 @@ LayoutRegistro layout(const char *nome, const Campos &campos)
     return {codigo001(), QString::fromLatin1(nome), 240, QList<C>(campos.begin(), campos.end())};
 }
 
+// The first fields of every record: bank, batch and record type.
 Campos inicio(const char *lote, const char *tipo)
 {
     return {constante("Banco", 1, "001"), constante("Lote", 4, lote), constante("Tipo de registro", 8, tipo)};
@@ -180,21 +181,21 @@ Campos convenio(int posicao, int larguraInscricao)
 {
     int p = posicao;
     Campos campos{C::Numero(QStringLiteral("Tipo de inscrição do beneficiário"), p, 1,
-                              [](const ContextoRegistro &c) { return cnab240::TipoInscricaoCabecalho(primeiroTitulo(c).Cedente.TipoInscricao); }),
-                    C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), p + 1, larguraInscricao,
-                              [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.NumeroCPFCGC; })};
+                            [](const ContextoRegistro &c) { return cnab240::TipoInscricaoCabecalho(primeiroTitulo(c).Cedente.TipoInscricao); }),
+                  C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), p + 1, larguraInscricao,
+                            [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.NumeroCPFCGC; })};
     p += 1 + larguraInscricao;
     juntar(campos, {C::Numero(QStringLiteral("Convênio"), p, 9, [](const ContextoRegistro &c) { return contaPrimeiro(c).Convenio; }),
-               constante("Cobrança", p + 9, "0014"),
-               C::Numero(QStringLiteral("Carteira"), p + 13, 2, [](const ContextoRegistro &c) { return primeiroTitulo(c).Carteira; }),
-               C::Numero(QStringLiteral("Variação da carteira"), p + 15, 3,
-                         [](const ContextoRegistro &c) { return primeiroTitulo(c).VariacaoCarteira; }),
-               C::Brancos(p + 18, 2)});
+                    constante("Cobrança", p + 9, "0014"),
+                    C::Numero(QStringLiteral("Carteira"), p + 13, 2, [](const ContextoRegistro &c) { return primeiroTitulo(c).Carteira; }),
+                    C::Numero(QStringLiteral("Variação da carteira"), p + 15, 3,
+                              [](const ContextoRegistro &c) { return primeiroTitulo(c).VariacaoCarteira; }),
+                    C::Brancos(p + 18, 2)});
     juntar(campos, agenciaConta(p + 20, contaPrimeiro));
     return campos;
 }
 
-QString sequenciaLote(const ContextoRegistro &c) { return QString::number(c.sequencial); }
+V sequenciaLote(const ContextoRegistro &c) { return qint64(c.sequencial); }
 
 // Interest, discount and protest blocks of segment P.
 bool temJuros(const TBoletoTitulo &t) { return t.ValorMoraJuros > Currency(); }
@@ -233,22 +234,22 @@ LayoutRegistro CabecalhoArquivo240()
     juntar(campos, {C::Brancos(9, 9)});
     juntar(campos, convenio(18, 14));
     juntar(campos, {C::Brancos(72, 1),
-               C::Texto(QStringLiteral("Nome do beneficiário"), 73, 30, [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.Nome; }),
-               C::Texto(QStringLiteral("Nome do banco"), 103, 30, [](const ContextoRegistro &) { return nome001(); }),
-               C::Brancos(133, 10),
-               constante("Remessa", 143, "1"),
-               C::Data(QStringLiteral("Data de geração"), 144, 8, FormatoData::DDMMAAAA,
-                       [](const ContextoRegistro &c) { return c.remessa->DataArquivo.date(); }),
-               C::Hora(QStringLiteral("Hora de geração"), 152, 6, FormatoHora::HHMMSS,
-                       [](const ContextoRegistro &c) { return c.remessa->DataArquivo.time(); }),
-               C::Inteiro(QStringLiteral("Número do arquivo"), 158, 6,
-                          [](const ContextoRegistro &c) { return qint64(c.remessa->NumeroArquivo); }),
-               constante("Versão do layout", 164, "000"),
-               C::Zeros(167, 5),
-               C::Brancos(172, 51),
-               constante("Uso do banco", 223, "CSP"),
-               constante("Uso do banco", 226, "000"),
-               C::Brancos(229, 12)});
+                    C::Texto(QStringLiteral("Nome do beneficiário"), 73, 30, [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.Nome; }),
+                    C::Texto(QStringLiteral("Nome do banco"), 103, 30, [](const ContextoRegistro &) { return nome001(); }),
+                    C::Brancos(133, 10),
+                    constante("Remessa", 143, "1"),
+                    C::Data(QStringLiteral("Data de geração"), 144, 8, FormatoData::DDMMAAAA,
+                            [](const ContextoRegistro &c) { return c.remessa->DataArquivo.date(); }),
+                    C::Hora(QStringLiteral("Hora de geração"), 152, 6, FormatoHora::HHMMSS,
+                            [](const ContextoRegistro &c) { return c.remessa->DataArquivo.time(); }),
+                    C::Inteiro(QStringLiteral("Número do arquivo"), 158, 6,
+                               [](const ContextoRegistro &c) { return qint64(c.remessa->NumeroArquivo); }),
+                    constante("Versão do layout", 164, "000"),
+                    C::Zeros(167, 5),
+                    C::Brancos(172, 51),
+                    constante("Uso do banco", 223, "CSP"),
+                    constante("Uso do banco", 226, "000"),
+                    C::Brancos(229, 12)});
     return layout("CNAB240 remessa header de arquivo", campos);
 }
 
@@ -256,17 +257,17 @@ LayoutRegistro CabecalhoLote240()
 {
     Campos campos = inicio("0001", "1");
     juntar(campos, {constante("Operação", 9, "R"), constante("Serviço", 10, "01"), constante("Forma de lançamento", 12, "00"),
-               constante("Versão do layout", 14, "000"), C::Brancos(17, 1)});
+                    constante("Versão do layout", 14, "000"), C::Brancos(17, 1)});
     juntar(campos, convenio(18, 15));
     juntar(campos, {C::Brancos(73, 1),
-               C::Texto(QStringLiteral("Nome do beneficiário"), 74, 30, [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.Nome; }),
-               C::Brancos(104, 80),
-               C::Inteiro(QStringLiteral("Número do arquivo"), 184, 8,
-                          [](const ContextoRegistro &c) { return qint64(c.remessa->NumeroArquivo); }),
-               C::Data(QStringLiteral("Data de gravação"), 192, 8, FormatoData::DDMMAAAA,
-                       [](const ContextoRegistro &c) { return c.remessa->DataArquivo.date(); }),
-               constante("Data do crédito", 200, "00000000"),
-               C::Brancos(208, 33)});
+                    C::Texto(QStringLiteral("Nome do beneficiário"), 74, 30, [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.Nome; }),
+                    C::Brancos(104, 80),
+                    C::Inteiro(QStringLiteral("Número do arquivo"), 184, 8,
+                               [](const ContextoRegistro &c) { return qint64(c.remessa->NumeroArquivo); }),
+                    C::Data(QStringLiteral("Data de gravação"), 192, 8, FormatoData::DDMMAAAA,
+                            [](const ContextoRegistro &c) { return c.remessa->DataArquivo.date(); }),
+                    constante("Data do crédito", 200, "00000000"),
+                    C::Brancos(208, 33)});
     return layout("CNAB240 remessa header de lote", campos);
 }
 
@@ -274,76 +275,76 @@ LayoutRegistro SegmentoP()
 {
     Campos campos = inicio("0001", "3");
     juntar(campos, {C::Inteiro(QStringLiteral("Sequencial no lote"), 9, 5, sequenciaLote),
-               constante("Segmento", 14, "P"),
-               C::Brancos(15, 1),
-               C::Numero(QStringLiteral("Código de movimento"), 16, 2,
-                         [](const ContextoRegistro &c) { return cnab240::CodigoMovimento(cnab240::Movimentos(), tituloDe(c)); })});
+                    constante("Segmento", 14, "P"),
+                    C::Brancos(15, 1),
+                    C::Numero(QStringLiteral("Código de movimento"), 16, 2,
+                              [](const ContextoRegistro &c) { return cnab240::CodigoMovimento(cnab240::Movimentos(), tituloDe(c)); })});
     juntar(campos, agenciaConta(18, contaTitulo));
     juntar(campos, {C::Brancos(37, 1),
-               C::Numero(QStringLiteral("Convênio"), 38, 7, [](const ContextoRegistro &c) { return contaTitulo(c).Convenio; }),
-               C::Inteiro(QStringLiteral("Nosso número"), 45, 10, nossoNumero10),
-               C::Brancos(55, 3),
-               constante("Carteira", 58, "1"),
-               constante("Cadastramento", 59, "1"),
-               constante("Tipo de documento", 60, "1"),
-               C::Numero(QStringLiteral("Emissão e distribuição"), 61, 2, [](const ContextoRegistro &c) { return emissao(tituloDe(c).EmissaoBoleto); }),
-               C::Numero(QStringLiteral("Seu número"), 63, 10, [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; }),
-               C::Zeros(73, 5),
-               C::Data(QStringLiteral("Vencimento"), 78, 8, FormatoData::DDMMAAAA,
-                       [](const ContextoRegistro &c) { return tituloDe(c).DataVencimento; }),
-               C::Valor(QStringLiteral("Valor do título"), 86, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorDocumento; }),
-               C::Zeros(101, 5),
-               C::Brancos(106, 1),
-               C::Numero(QStringLiteral("Espécie"), 107, 2,
-                         [](const ContextoRegistro &c) { return *cnab240::Especies().codigo(tituloDe(c).EspecieDocumento); }),
-               C::Texto(QStringLiteral("Aceite"), 109, 1,
-                        [](const ContextoRegistro &c) { return tituloDe(c).AceiteDocumento == adSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-               C::Data(QStringLiteral("Data de emissão"), 110, 8, FormatoData::DDMMAAAA,
-                       [](const ContextoRegistro &c) { return tituloDe(c).DataDocumento; }),
-               C::Numero(QStringLiteral("Código de juros"), 118, 1,
-                         [](const ContextoRegistro &c) { return temJuros(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("3"); }),
-               C::Data(QStringLiteral("Data de juros"), 119, 8, FormatoData::DDMMAAAA,
-                       [](const ContextoRegistro &c) -> V {
-                           const TBoletoTitulo &t = tituloDe(c);
-                           return temJuros(t) ? t.DataMoraJuros : QDate();
-                       }),
-               // The title carries interest as a percentage a day; the
-               // field holds the amount a day.
-               C::Valor(QStringLiteral("Juros por dia"), 127, 15,
-                        [](const ContextoRegistro &c) -> V {
-                            const TBoletoTitulo &t = tituloDe(c);
-                            return temJuros(t) ? ValorDoPercentual(t.ValorDocumento, t.ValorMoraJuros) : Currency();
-                        }),
-               C::Numero(QStringLiteral("Código de desconto"), 142, 1,
-                         [](const ContextoRegistro &c) { return temDesconto(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("0"); }),
-               C::Data(QStringLiteral("Data do desconto"), 143, 8, FormatoData::DDMMAAAA,
-                       [](const ContextoRegistro &c) -> V {
-                           const TBoletoTitulo &t = tituloDe(c);
-                           return temDesconto(t) ? t.DataDesconto : QDate();
-                       }),
-               C::Valor(QStringLiteral("Valor do desconto"), 151, 15,
-                        [](const ContextoRegistro &c) -> V {
-                            const TBoletoTitulo &t = tituloDe(c);
-                            return temDesconto(t) ? t.ValorDesconto : Currency();
-                        }),
-               C::Valor(QStringLiteral("Valor do IOF"), 166, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorIOF; }),
-               C::Valor(QStringLiteral("Valor do abatimento"), 181, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorAbatimento; }),
-               C::Texto(QStringLiteral("Identificação do título na empresa"), 196, 25,
-                        [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; }),
-               C::Numero(QStringLiteral("Código de protesto"), 221, 1,
-                         [](const ContextoRegistro &c) { return temProtesto(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("3"); }),
-               // More days than the field holds are refused: cut to their
-               // last digits the bank would protest on another day.
-               C::Inteiro(QStringLiteral("Dias de protesto"), 222, 2,
-                          [](const ContextoRegistro &c) -> V {
-                              const TBoletoTitulo &t = tituloDe(c);
-                              return temProtesto(t) ? t.DataVencimento.daysTo(t.DataProtesto) : 0;
-                          }),
-               constante("Código de baixa", 224, "0"),
-               constante("Dias de baixa", 225, "000"),
-               constante("Moeda", 228, "09"),
-               constante("Contrato", 230, "0000000000"),
-               C::Brancos(240, 1)});
+                    C::Numero(QStringLiteral("Convênio"), 38, 7, [](const ContextoRegistro &c) { return contaTitulo(c).Convenio; }),
+                    C::Inteiro(QStringLiteral("Nosso número"), 45, 10, nossoNumero10),
+                    C::Brancos(55, 3),
+                    constante("Carteira", 58, "1"),
+                    constante("Cadastramento", 59, "1"),
+                    constante("Tipo de documento", 60, "1"),
+                    C::Numero(QStringLiteral("Emissão e distribuição"), 61, 2, [](const ContextoRegistro &c) { return emissao(tituloDe(c).EmissaoBoleto); }),
+                    C::Numero(QStringLiteral("Seu número"), 63, 10, [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; }),
+                    C::Zeros(73, 5),
+                    C::Data(QStringLiteral("Vencimento"), 78, 8, FormatoData::DDMMAAAA,
+                            [](const ContextoRegistro &c) { return tituloDe(c).DataVencimento; }),
+                    C::Valor(QStringLiteral("Valor do título"), 86, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorDocumento; }),
+                    C::Zeros(101, 5),
+                    C::Brancos(106, 1),
+                    C::Numero(QStringLiteral("Espécie"), 107, 2,
+                              [](const ContextoRegistro &c) { return *cnab240::Especies().codigo(tituloDe(c).EspecieDocumento); }),
+                    C::Texto(QStringLiteral("Aceite"), 109, 1,
+                             [](const ContextoRegistro &c) { return tituloDe(c).AceiteDocumento == adSim ? QStringLiteral("A") : QStringLiteral("N"); }),
+                    C::Data(QStringLiteral("Data de emissão"), 110, 8, FormatoData::DDMMAAAA,
+                            [](const ContextoRegistro &c) { return tituloDe(c).DataDocumento; }),
+                    C::Numero(QStringLiteral("Código de juros"), 118, 1,
+                              [](const ContextoRegistro &c) { return temJuros(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("3"); }),
+                    C::Data(QStringLiteral("Data de juros"), 119, 8, FormatoData::DDMMAAAA,
+                            [](const ContextoRegistro &c) -> V {
+                                const TBoletoTitulo &t = tituloDe(c);
+                                return temJuros(t) ? t.DataMoraJuros : QDate();
+                            }),
+                    // The title carries interest as a percentage a day; the
+                    // field holds the amount a day.
+                    C::Valor(QStringLiteral("Juros por dia"), 127, 15,
+                             [](const ContextoRegistro &c) -> V {
+                                 const TBoletoTitulo &t = tituloDe(c);
+                                 return temJuros(t) ? ValorDoPercentual(t.ValorDocumento, t.ValorMoraJuros) : Currency();
+                             }),
+                    C::Numero(QStringLiteral("Código de desconto"), 142, 1,
+                              [](const ContextoRegistro &c) { return temDesconto(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("0"); }),
+                    C::Data(QStringLiteral("Data do desconto"), 143, 8, FormatoData::DDMMAAAA,
+                            [](const ContextoRegistro &c) -> V {
+                                const TBoletoTitulo &t = tituloDe(c);
+                                return temDesconto(t) ? t.DataDesconto : QDate();
+                            }),
+                    C::Valor(QStringLiteral("Valor do desconto"), 151, 15,
+                             [](const ContextoRegistro &c) -> V {
+                                 const TBoletoTitulo &t = tituloDe(c);
+                                 return temDesconto(t) ? t.ValorDesconto : Currency();
+                             }),
+                    C::Valor(QStringLiteral("Valor do IOF"), 166, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorIOF; }),
+                    C::Valor(QStringLiteral("Valor do abatimento"), 181, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorAbatimento; }),
+                    C::Texto(QStringLiteral("Identificação do título na empresa"), 196, 25,
+                             [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; }),
+                    C::Numero(QStringLiteral("Código de protesto"), 221, 1,
+                              [](const ContextoRegistro &c) { return temProtesto(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("3"); }),
+                    // More days than the field holds are refused: cut to their
+                    // last digits the bank would protest on another day.
+                    C::Inteiro(QStringLiteral("Dias de protesto"), 222, 2,
+                               [](const ContextoRegistro &c) -> V {
+                                   const TBoletoTitulo &t = tituloDe(c);
+                                   return temProtesto(t) ? t.DataVencimento.daysTo(t.DataProtesto) : 0;
+                               }),
+                    constante("Código de baixa", 224, "0"),
+                    constante("Dias de baixa", 225, "000"),
+                    constante("Moeda", 228, "09"),
+                    constante("Contrato", 230, "0000000000"),
+                    C::Brancos(240, 1)});
     return layout("CNAB240 remessa segmento P", campos);
 }
 
@@ -357,28 +358,28 @@ LayoutRegistro SegmentoQ()
 
     Campos campos = inicio("0001", "3");
     juntar(campos, {C::Inteiro(QStringLiteral("Sequencial no lote"), 9, 5, sequenciaLote),
-               constante("Segmento", 14, "Q"),
-               C::Brancos(15, 1),
-               C::Numero(QStringLiteral("Código de movimento"), 16, 2,
-                         [](const ContextoRegistro &c) { return cnab240::CodigoMovimento(cnab240::Movimentos(), tituloDe(c)); }),
-               C::Numero(QStringLiteral("Tipo de inscrição do pagador"), 18, 1,
-                         [](const ContextoRegistro &c) { return cnab240::TipoInscricaoPagador(tituloDe(c).Sacado.TipoInscricao); }),
-               C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 19, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.NumeroCPFCGC; }),
-               C::Texto(QStringLiteral("Nome do pagador"), 34, 40, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Nome; }),
-               C::Texto(QStringLiteral("Endereço do pagador"), 74, 40,
-                        [](const ContextoRegistro &c) {
-                            const TBoletoEndereco &e = tituloDe(c).Sacado.Endereco;
-                            return e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
-                        }),
-               C::Texto(QStringLiteral("Bairro"), 114, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Bairro; }),
-               cep,
-               C::Texto(QStringLiteral("Cidade"), 137, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Cidade; }),
-               estado,
-               constante("Tipo de inscrição do avalista", 154, "0"),
-               C::Zeros(155, 15),
-               C::Brancos(170, 40),
-               constante("Banco correspondente", 210, "000"),
-               C::Brancos(213, 28)});
+                    constante("Segmento", 14, "Q"),
+                    C::Brancos(15, 1),
+                    C::Numero(QStringLiteral("Código de movimento"), 16, 2,
+                              [](const ContextoRegistro &c) { return cnab240::CodigoMovimento(cnab240::Movimentos(), tituloDe(c)); }),
+                    C::Numero(QStringLiteral("Tipo de inscrição do pagador"), 18, 1,
+                              [](const ContextoRegistro &c) { return cnab240::TipoInscricaoPagador(tituloDe(c).Sacado.TipoInscricao); }),
+                    C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 19, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.NumeroCPFCGC; }),
+                    C::Texto(QStringLiteral("Nome do pagador"), 34, 40, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Nome; }),
+                    C::Texto(QStringLiteral("Endereço do pagador"), 74, 40,
+                             [](const ContextoRegistro &c) {
+                                 const TBoletoEndereco &e = tituloDe(c).Sacado.Endereco;
+                                 return e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
+                             }),
+                    C::Texto(QStringLiteral("Bairro"), 114, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Bairro; }),
+                    cep,
+                    C::Texto(QStringLiteral("Cidade"), 137, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Cidade; }),
+                    estado,
+                    constante("Tipo de inscrição do avalista", 154, "0"),
+                    C::Zeros(155, 15),
+                    C::Brancos(170, 40),
+                    constante("Banco correspondente", 210, "000"),
+                    C::Brancos(213, 28)});
     return layout("CNAB240 remessa segmento Q", campos);
 }
 
@@ -386,9 +387,9 @@ LayoutRegistro TrailerLote240()
 {
     Campos campos = inicio("0001", "5");
     juntar(campos, {C::Brancos(9, 9),
-               C::Inteiro(QStringLiteral("Quantidade de registros do lote"), 18, 6, [](const ContextoRegistro &c) { return qint64(c.sequencial); }),
-               C::Zeros(24, 92),
-               C::Brancos(116, 125)});
+                    C::Inteiro(QStringLiteral("Quantidade de registros do lote"), 18, 6, [](const ContextoRegistro &c) { return qint64(c.sequencial); }),
+                    C::Zeros(24, 92),
+                    C::Brancos(116, 125)});
     return layout("CNAB240 remessa trailer de lote", campos);
 }
 
@@ -396,9 +397,9 @@ LayoutRegistro TrailerArquivo240()
 {
     Campos campos = inicio("9999", "9");
     juntar(campos, {C::Brancos(9, 9),
-               constante("Quantidade de lotes", 18, "000001"),
-               C::Inteiro(QStringLiteral("Quantidade de registros"), 24, 6, [](const ContextoRegistro &c) { return qint64(c.sequencial); }),
-               C::Brancos(30, 211)});
+                    constante("Quantidade de lotes", 18, "000001"),
+                    C::Inteiro(QStringLiteral("Quantidade de registros"), 24, 6, [](const ContextoRegistro &c) { return qint64(c.sequencial); }),
+                    C::Brancos(30, 211)});
     return layout("CNAB240 remessa trailer de arquivo", campos);
 }
 
