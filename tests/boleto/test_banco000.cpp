@@ -283,11 +283,6 @@ TEST_F(RemessaBanco000, TituloQueOBancoNaoAceitaNaoGravaArquivo)
     }
 }
 
-QByteArray registro(const Posicoes &campos, int tamanho = 400)
-{
-    return registroCom(campos, tamanho);
-}
-
 QByteArray cabecalhoRetorno()
 {
     return registroCom({{1, "02RETORNO01COBRANCA"},
