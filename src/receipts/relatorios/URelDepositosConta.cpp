@@ -68,8 +68,8 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
         qreal largura;
         bool direita;
     };
-    const Coluna colunas[] = {{0, 150, false},   {150, 80, true},  {236, 60, false}, {298, 72, false}, {372, 72, false},
-                              {446, 92, false}, {540, 84, false}, {626, 46, false}, {674, 44, false}};
+    const Coluna colunas[] = {{0, 148, false},   {150, 78, true},  {234, 58, false}, {294, 62, false}, {358, 66, false},
+                              {428, 98, false}, {532, 86, false}, {620, 50, false}, {672, 46, false}};
     for (int i = 0; i < Colunas; ++i)
         texto(cabecalho, i + 14, colunas[i].x, 22, colunas[i].largura, colunas[i].direita ? Qt::AlignRight : Qt::AlignLeft)
             ->setFonte(FonteRelatorio(10, true));
@@ -78,7 +78,7 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
     linha->setFonte(FonteRelatorio(10));
     for (int i = 0; i < Colunas; ++i)
         texto(linha, i + 2, colunas[i].x, 1, colunas[i].largura, colunas[i].direita ? Qt::AlignRight : Qt::AlignLeft);
-    rel::TextoCampo *tipoConta = texto(linha, 11, 298, 15, 260);
+    rel::TextoCampo *tipoConta = texto(linha, 11, 294, 15, 260);
     linha->antesImprimir = [this, tipoConta, linha](rel::Banda &, bool &imprimir) {
         const QString tipo = m_linhas->texto(QStringLiteral("TIPO"));
         imprimir = tipo == u"D";
@@ -219,12 +219,12 @@ TFrm_RelDepositosContaEtiqueta::TFrm_RelDepositosContaEtiqueta(QObject *owner, T
     m_etiquetas = std::make_unique<rel::FonteMemoria>(campos);
     Rep1.setDados(m_etiquetas.get());
 
-    const qreal largura = 236;
+    const qreal largura = 228;
     rel::Banda *banda = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, LinhasEtiqueta * 14 + 16);
     banda->setFonte(FonteRelatorio(9));
     for (int c = 0; c < PorLinha; ++c)
         for (int i = 0; i < LinhasEtiqueta; ++i) {
-            auto *t = banda->adicionar<rel::TextoCampo>(QRectF(c * (largura + 5), 4 + i * 14, largura, 14), CampoEtiqueta(c, i));
+            auto *t = banda->adicionar<rel::TextoCampo>(QRectF(c * (largura + 17), 4 + i * 14, largura, 14), CampoEtiqueta(c, i));
             t->setAjustarLargura(false);
             if (i == 3 || i == 4)
                 t->setFonte(FonteRelatorio(9, true));

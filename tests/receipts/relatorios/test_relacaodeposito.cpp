@@ -166,14 +166,21 @@ TEST(RelacaoDeposito, ContractHeldPayoutsAreOneDepositEachAndPayDaysFitTheMonth)
         EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
-TEST(RelacaoDeposito, TheOwnerButtonBuildsTheListAndTheDialogPreviewsIt)
+// Contracts 1 and 2 pay into account 99 of "BANCO UM"; the owner commands
+// wired; `recibos` loaded as owner receipts.
+void DepositosNoFormulario(RecibosRelatorioTeste &t, const QList<RecibosRelatorioTeste::Recibo> &recibos)
 {
-    RecibosRelatorioTeste t;
     t.m.executar("update LOCACOES set LO_PAGAMENTOCLILOC = 'L', LO_TIPOPGTO = 'D', LO_BANCO = 1, LO_AGENCIA = '0001', "
                  "LO_CONTA = '99' where LO_CODIGO in (1, 2)");
     t.m.executar("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (1, 'BANCO UM')");
     LigarRelatoriosProprietarios(t.form, t.m.dm);
-    t.carregar("PROPRIETARIO", {{1, 10, {{"Aluguel", "900,00"}}}, {2, 10, {{"Aluguel", "400,00"}}}, {3, 10, {{"Aluguel", "700,00"}}, true}});
+    t.carregar("PROPRIETARIO", recibos);
+}
+
+TEST(RelacaoDeposito, TheOwnerButtonBuildsTheListAndTheDialogPreviewsIt)
+{
+    RecibosRelatorioTeste t;
+    DepositosNoFormulario(t, {{1, 10, {{"Aluguel", "900,00"}}}, {2, 10, {{"Aluguel", "400,00"}}}, {3, 10, {{"Aluguel", "700,00"}}, true}});
     t.form.show();
     ASSERT_TRUE(t.form.BtnBanco->isEnabled());
     ASSERT_TRUE(t.form.RelacaoDeposito1->isEnabled());
@@ -230,11 +237,7 @@ TEST(RelacaoDeposito, TheWaitWindowFollowsTheSplitsAndLabelsGoThreeAcross)
 TEST(RelacaoDeposito, TheDialogPrintsLabelsAndClosesOnEsc)
 {
     RecibosRelatorioTeste t;
-    t.m.executar("update LOCACOES set LO_PAGAMENTOCLILOC = 'L', LO_TIPOPGTO = 'D', LO_BANCO = 1, LO_AGENCIA = '0001', "
-                 "LO_CONTA = '99' where LO_CODIGO in (1, 2)");
-    t.m.executar("insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (1, 'BANCO UM')");
-    LigarRelatoriosProprietarios(t.form, t.m.dm);
-    t.carregar("PROPRIETARIO", {{1, 10, {{"Aluguel", "900,00"}}}, {2, 10, {{"Aluguel", "400,00"}}}});
+    DepositosNoFormulario(t, {{1, 10, {{"Aluguel", "900,00"}}}, {2, 10, {{"Aluguel", "400,00"}}}});
     t.form.show();
     bool aberto = false;
     EsperaModal<TFrm_FiltroDepositosConta> dialogo([&](TFrm_FiltroDepositosConta &f) {
