@@ -2,6 +2,7 @@
 // database: rights, the today-only rule, the quick search with its agency
 // and account narrowing, new lines through the ledger, the bank deletion and
 // the cash receipt.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -238,6 +239,9 @@ TEST_F(CadLivroTest, TheCashSearchFindsOriginCodesCentresAndHistoriesWithinTheAg
         EXPECT_EQ(buscar(QString::fromUtf8(c.texto)), QString::fromLatin1(c.linhas));
         EXPECT_EQ(j.controle().lblFiltro, QString::fromUtf8(c.rotulo));
     }
+    j.cbAgenciaNome->setCurrentIndex(0);
+    buscar(QString());
+    capturar(j, "livro-caixa-lista");
     EXPECT_EQ(ler(QStringLiteral("select count(*) from CAIXA")), QStringLiteral("5"));
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
 }
@@ -270,6 +274,7 @@ TEST_F(CadLivroTest, TheBankListNarrowsByAgencyAndAccount)
     j.cbAgenciaNome->setCurrentIndex(0);
     j.cbContas->setCurrentIndex(3);  // account 9: the search runs at once
     EXPECT_EQ(listadas(), QStringLiteral("14/1"));
+    capturar(j, "livro-contacorrente-conta");
     EXPECT_EQ(j.controle().lblFiltro, QStringLiteral(" e lançamentos para a conta ") + j.cbContas->currentText());
     EXPECT_EQ(buscar(QStringLiteral("tarifa")), QStringLiteral("14/1"));
     EXPECT_EQ(buscar(QStringLiteral("depósito")), QString());
@@ -289,6 +294,7 @@ TEST_F(CadLivroTest, ANewBankLineTakesTheChosenAgencysDefaultAccountAndIsPostedO
     digitar(j.EdtDocumento, QStringLiteral("DOC1"));
     digitar(j.EdtValor, QStringLiteral("0,00"));
     digitar(j.EdtHistorico, QStringLiteral("TED RECEBIDA"));
+    capturar(j, "livro-contacorrente-nova");
     dialogos.responder(Dialogos::Ok);
     j.BtnGravar->click();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O valor do lançamento deve ser maior que zero."));
@@ -342,6 +348,7 @@ TEST_F(CadLivroTest, InBlankModeANewCashLineIsShownAloneWithItsLabel)
     digitar(j.EdtValor, QStringLiteral("12,34"));
     digitar(j.EdtHistorico, QStringLiteral("XEROX"));
     j.GrupoTipo->button(1)->click();
+    capturar(j, "livro-caixa-nova");
     j.BtnGravar->click();
     EXPECT_EQ(listadas(), QStringLiteral("14/4"));
     EXPECT_EQ(j.controle().lblFiltro, QStringLiteral("Data igual a 14/03/2025 Sequencial igual a 4"));

@@ -171,6 +171,9 @@ void TDM::ligarFinanceiro()
         livro->regras.aoIniciar = novaLinhaDoLivro(*this, *livro, prefixo);
         livro->setPacketRecords(120);
         livro->setIndexFieldNames(prefixo + QStringLiteral("DATA;") + prefixo + QStringLiteral("SEQ"));
+        livro->setColumnLabels({{prefixo + QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                                {prefixo + QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+                                {prefixo + QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
     }
 
     cds_contaspagar.declarar({

@@ -98,10 +98,16 @@ TFrm_Cad_Livro::TFrm_Cad_Livro(QWidget *owner, TDM &dm, Razao::Livro livro)
         // Cash lines are never deleted.
         BtnExcluir->hide();
     } else {
-        cbContas = Nomeado(new QComboBox(pnAgenciaBottom), "cbContas");
-        cbContas->setMinimumWidth(320);
-        if (auto *barra = qobject_cast<QBoxLayout *>(pnAgenciaBottom->layout()))
-            barra->addWidget(cbContas);
+        // Under the list, where the agency bar leaves it room.
+        cbContas = Nomeado(new QComboBox(TSConsulta), "cbContas");
+        cbContas->setMinimumWidth(420);
+        if (auto *pagina = qobject_cast<QBoxLayout *>(TSConsulta->layout())) {
+            auto *linha = new QHBoxLayout;
+            linha->addWidget(new QLabel(QStringLiteral("Contas Bancárias"), TSConsulta));
+            linha->addWidget(cbContas);
+            linha->addStretch();
+            pagina->addLayout(linha);
+        }
         connect(cbContas, &QComboBox::currentIndexChanged, this, [this] {
             if (!m_preenchendoContas)
                 BtnExecutaPesquisa->click();
@@ -112,6 +118,9 @@ TFrm_Cad_Livro::TFrm_Cad_Livro(QWidget *owner, TDM &dm, Razao::Livro livro)
         });
     }
     montarCadastro();
+    for (const auto &[campo, largura] : {std::pair{"DATA", 130}, std::pair{"SEQ", 80}, std::pair{"DOCUMENTO", 120}, std::pair{"HISTORICO", 300},
+                                         std::pair{"TIPO", 50}, std::pair{"VALOR", 110}})
+        DBGridLista->setFieldWidth(coluna(campo), largura);
     DBGridLista->onDrawRow = [this](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
         const bool saida = d.field(coluna("TIPO")).asString() == u"S";
         estilo.texto = saida ? QColor(Qt::red) : QColor(0, 128, 0);
