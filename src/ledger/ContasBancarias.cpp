@@ -68,10 +68,13 @@ std::optional<ContaBancaria> ContaDoCodigo(const QSqlDatabase &db, int codigo)
     return Primeira(q);
 }
 
-std::optional<ContaBancaria> ContaBancariaPadrao(const QSqlDatabase &db)
+std::optional<ContaBancaria> ContaBancariaPadrao(const QSqlDatabase &db, std::optional<int> agencia)
 {
     SqlQuery q(db);
-    q.setSql(Consulta(QStringLiteral(" and CC_CONTAPADRAO = 'S'")));
+    q.setSql(Consulta(agencia ? QStringLiteral(" and CC_CONTAPADRAO = 'S' and CC_AGENCIA = :PAGENCIA")
+                              : QStringLiteral(" and CC_CONTAPADRAO = 'S'")));
+    if (agencia)
+        q.setParam(QStringLiteral("PAGENCIA"), *agencia);
     return Primeira(q);
 }
 

@@ -37,7 +37,8 @@ std::optional<ContaBancaria> ContaBancariaDe(const QSqlDatabase &db, int codigo)
 // accounts too (the bank balance look-up reads a typed code so).
 std::optional<ContaBancaria> ContaDoCodigo(const QSqlDatabase &db, int codigo);
 // The account marked default (CC_CONTAPADRAO = 'S') among the book's
-// accounts, the lowest code when several are; none when none is.
-std::optional<ContaBancaria> ContaBancariaPadrao(const QSqlDatabase &db);
+// accounts, of agency `agencia` when one is given, the lowest code when
+// several are; none when none is.
+std::optional<ContaBancaria> ContaBancariaPadrao(const QSqlDatabase &db, std::optional<int> agencia = std::nullopt);
 
 } // namespace Razao

@@ -6,6 +6,28 @@
 
 namespace Razao {
 
+CondicaoFiltro CondicaoDoFiltro(Livro livro, const FiltroSaldos &filtro, const QString &livroAlias)
+{
+    const bool caixa = livro == Livro::Caixa;
+    CondicaoFiltro c;
+    if (!caixa && filtro.conta) {
+        c.condicoes << livroAlias + QStringLiteral("CC_COBRANCA = :PCONTA");
+        c.parametros.append({QStringLiteral("PCONTA"), *filtro.conta});
+    }
+    const QString agencia = caixa ? livroAlias + QStringLiteral("CX_AGENCIA") : QStringLiteral("CF.CC_AGENCIA");
+    if (filtro.agencia == FiltroSaldos::Agencia::Sem) {
+        c.condicoes << agencia + QStringLiteral(" is null");
+    } else if (filtro.agencia == FiltroSaldos::Agencia::Uma) {
+        c.condicoes << agencia + QStringLiteral(" = :PAGENCIA");
+        c.parametros.append({QStringLiteral("PAGENCIA"), filtro.codigoAgencia});
+    }
+    if (caixa && filtro.centroDeCustos) {
+        c.condicoes << livroAlias + QStringLiteral("CX_CENTRODECUSTOS = :PCENTRO");
+        c.parametros.append({QStringLiteral("PCENTRO"), *filtro.centroDeCustos});
+    }
+    return c;
+}
+
 Saldos LerSaldos(const QSqlDatabase &db, Livro livro, const QDate &inicio, const QDate &fim, const FiltroSaldos &filtro)
 {
     const bool caixa = livro == Livro::Caixa;
@@ -18,26 +40,16 @@ Saldos LerSaldos(const QSqlDatabase &db, Livro livro, const QDate &inicio, const
     sql += caixa ? QStringLiteral("CAIXA L") : QStringLiteral("CONTACORRENTE L left outer join CONFIGURACOES_COBRANCA CF on CF.CC_CODIGO = L.CC_COBRANCA");
     // One pass over the lines up to the later of the day before the start and the end.
     sql += QStringLiteral(" where %1DATA <= :PLIMITE").arg(p);
-    if (!caixa && filtro.conta)
-        sql += QStringLiteral(" and L.CC_COBRANCA = :PCONTA");
-    const QString agencia = caixa ? QStringLiteral("L.CX_AGENCIA") : QStringLiteral("CF.CC_AGENCIA");
-    if (filtro.agencia == FiltroSaldos::Agencia::Sem)
-        sql += QStringLiteral(" and %1 is null").arg(agencia);
-    else if (filtro.agencia == FiltroSaldos::Agencia::Uma)
-        sql += QStringLiteral(" and %1 = :PAGENCIA").arg(agencia);
-    if (caixa && filtro.centroDeCustos)
-        sql += QStringLiteral(" and L.CX_CENTRODECUSTOS = :PCENTRO");
+    const CondicaoFiltro condicao = CondicaoDoFiltro(livro, filtro, QStringLiteral("L."));
+    if (!condicao.condicoes.isEmpty())
+        sql += QStringLiteral(" and ") + condicao.sql();
 
     SqlQuery q(db);
     q.setSql(sql);
     q.setParam(QStringLiteral("PINICIO"), inicio);
     q.setParam(QStringLiteral("PLIMITE"), std::max(inicio.addDays(-1), fim));
-    if (!caixa && filtro.conta)
-        q.setParam(QStringLiteral("PCONTA"), *filtro.conta);
-    if (filtro.agencia == FiltroSaldos::Agencia::Uma)
-        q.setParam(QStringLiteral("PAGENCIA"), filtro.codigoAgencia);
-    if (caixa && filtro.centroDeCustos)
-        q.setParam(QStringLiteral("PCENTRO"), *filtro.centroDeCustos);
+    for (const auto &[nome, valor] : condicao.parametros)
+        q.setParam(nome, valor);
     q.open();
     return {Currency::fromVariant(q.value(0)), Currency::fromVariant(q.value(1)), Currency::fromVariant(q.value(2)),
             Currency::fromVariant(q.value(3))};

@@ -4,9 +4,13 @@
 #include "platform/core/Currency.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
 
 #include <optional>
+#include <utility>
 
 // The one balance rule of the books: no balance is stored, every balance is
 // entries minus exits of the lines before a date.
@@ -35,6 +39,20 @@ struct Saldos
     Currency saldoInicial() const { return entradasAnteriores - saidasAnteriores; }
     Currency saldoFinal() const { return (entradasAnteriores + entradasPeriodo) - (saidasPeriodo + saidasAnteriores); }
 };
+
+// The narrowing of a filter as SQL over a book: the book's columns behind
+// `livro` ("L." or "" for CAIXA, the alias of CONTACORRENTE), the account's
+// agency behind CF (CONFIGURACOES_COBRANCA joined on CC_COBRANCA). The
+// screens, the reports and the sums all narrow through it, so listed lines
+// and balances always agree. Empty when nothing narrows.
+struct CondicaoFiltro
+{
+    QStringList condicoes;  // joined with " and "
+    QList<std::pair<QString, QVariant>> parametros;
+
+    QString sql() const { return condicoes.join(QStringLiteral(" and ")); }
+};
+CondicaoFiltro CondicaoDoFiltro(Livro livro, const FiltroSaldos &filtro, const QString &livroAlias);
 
 // The four sums of `livro` for the period [inicio, fim], read in one pass;
 // an empty sum is 0. A start after the end leaves the period empty.

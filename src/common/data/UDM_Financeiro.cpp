@@ -71,12 +71,15 @@ ds::DataSet::Evento novaLinhaDoLivro(TDM &dm, Cadeia &livro, const QString &pref
 // The book lines the screens edit follow the ledger's rules: its day
 // sequence, and its checks of date, direction, value, origin and account
 // before a line is stored (an empty bank account becomes the default one);
-// a stored line changes only on its own date.
+// a stored line changes, or goes, only on its own date.
 void regrasDoLivro(Cadeia &livro, const QString &prefixo)
 {
     livro.beforeEdit = [prefixo](ds::DataSet &d) {
         if (d.tag() == 0)
             PortaLivros::Instalada().verificarAlteracao(d.field(prefixo + QStringLiteral("DATA")).asDate());
+    };
+    livro.beforeDelete = [prefixo](ds::DataSet &d) {
+        PortaLivros::Instalada().verificarAlteracao(d.field(prefixo + QStringLiteral("DATA")).asDate());
     };
     livro.regras.chave = ChaveNova{prefixo + QStringLiteral("SEQ"), {prefixo + QStringLiteral("DATA")}, ChaveNova::Inicio::Nenhum};
     livro.regras.chave->aoGravar = [prefixo](Cadeia &c) {
@@ -168,6 +171,9 @@ void TDM::ligarFinanceiro()
         livro->regras.aoIniciar = novaLinhaDoLivro(*this, *livro, prefixo);
         livro->setPacketRecords(120);
         livro->setIndexFieldNames(prefixo + QStringLiteral("DATA;") + prefixo + QStringLiteral("SEQ"));
+        livro->setColumnLabels({{prefixo + QStringLiteral("DOCUMENTO"), QStringLiteral("Documento")},
+                                {prefixo + QStringLiteral("HISTORICO"), QStringLiteral("Histórico")},
+                                {prefixo + QStringLiteral("TIPO"), QStringLiteral("Tipo")}});
     }
 
     cds_contaspagar.declarar({

@@ -23,6 +23,7 @@ struct PedidoLancamento
     QString documento;
     QString historico;
     std::optional<int> centroDeCustos;  // cash lines
+    std::optional<int> agencia;         // cash lines; none: the line has no agency
     int conta = 0;               // bank lines; 0: the default account
     QString origem;              // origin kind and code of the line
     int codigoOrigem = 0;

@@ -25,8 +25,11 @@ ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancame
     l.valor = pedido.valor;
     l.origem = pedido.origem;
     l.codigo = pedido.codigoOrigem;
-    if (!pedido.contaCorrente)
+    if (!pedido.contaCorrente) {
         l.centroDeCustos = pedido.centroDeCustos.value_or(0);
+        if (pedido.agencia)
+            l.agencia = QString::number(*pedido.agencia);
+    }
     try {
         Transacao t(db);
         int sequencia = 0;

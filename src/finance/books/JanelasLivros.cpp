@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/LancamentoFinanceiro.h"
 #include "common/forms/RegistroJanelas.h"
+#include "finance/books/UCad_Livro.h"
 #include "finance/books/UConsultaSaldos.h"
 #include "finance/books/ULancaCaixaouCC.h"
 
@@ -15,6 +16,14 @@ void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *
     registro.RegistrarJanela(QStringLiteral("TFrm_ConsultaSaldoContaCorrente"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm ? new TFrm_ConsultaSaldoContaCorrente(dono, dm->SQLConnect()) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Caixa"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Cad_Caixa(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_ContaCorrente"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Cad_ContaCorrente(dono, *dm) : nullptr;
     });
     LancamentoFinanceiro::Registrar([modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
         TDM *dm = modulo();
