@@ -71,6 +71,30 @@ TEST(EscritaLinha, InsertsAndUpdatesOneRowWithEveryValueBound)
     EXPECT_EQ(Ler(db, QStringLiteral("select count(*) from X")).toInt(), 1);
 }
 
+// The data provider finds a row by its old values alone, key columns among
+// them: a row another workstation changed meanwhile is neither updated nor
+// deleted.
+TEST(EscritaLinha, FindsTheRowByItsOldValuesToUpdateOrDelete)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table X (ID integer, NOME varchar(30), VALOR numeric(15,2))");
+    SqlQuery::executarDireto(db, "insert into X values (1, 'A', 10.10)");
+    SqlQuery::executarDireto(db, "insert into X values (2, null, 10.10)");
+    EscritaLinha escrita(db);
+    const auto comoLido = [](int id, const QVariant &nome) {
+        return QList<ValorAnterior>{{QStringLiteral("ID"), id, ds::FieldType::Integer},
+                                    {QStringLiteral("NOME"), nome, ds::FieldType::String},
+                                    {QStringLiteral("VALOR"), 10.1, ds::FieldType::Currency}};
+    };
+    EXPECT_EQ(escrita.Atualizar(QStringLiteral("X"), {{QStringLiteral("NOME"), QStringLiteral("B")}}, {}, comoLido(1, QStringLiteral("Z"))), 0);
+    EXPECT_EQ(escrita.Atualizar(QStringLiteral("X"), {{QStringLiteral("NOME"), QStringLiteral("B")}}, {}, comoLido(1, QStringLiteral("A"))), 1);
+    EXPECT_EQ(escrita.Excluir(QStringLiteral("X"), {}, comoLido(1, QStringLiteral("A"))), 0) << "changed since it was read";
+    EXPECT_EQ(escrita.Excluir(QStringLiteral("X"), {}, comoLido(2, QVariant())), 1);
+    EXPECT_THROW(escrita.Excluir(QStringLiteral("X"), {}, {}), std::invalid_argument) << "no key";
+    EXPECT_EQ(Ler(db, QStringLiteral("select list(ID || NOME) from X")).toString(), "1B");
+}
+
 TEST(EscritaLinha, RepeatedStatementsRunInTheTransactionTheyWerePreparedIn)
 {
     InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};

@@ -95,19 +95,38 @@ int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, c
 {
     if (colunas.isEmpty())
         return 0;
-    if (chave.isEmpty())
-        throw std::invalid_argument("atualização sem chave: " + tabela.toStdString());
-    QStringList atribuicoes, condicoes;
+    QStringList atribuicoes;
     QVariantList valores;
     for (auto i = colunas.cbegin(); i != colunas.cend(); ++i)
         atribuicoes << IdentificadorSql(i.key()) + QStringLiteral(" = ") + Marca(valores, i.value());
-    Condicoes(chave, condicoes, valores);
-    for (const ValorAnterior &a : anteriores)
-        condicoes << IdentificadorSql(a.coluna) + QStringLiteral(" is not distinct from ")
-                         + Marca(valores, NoTipoDaColuna(a.tipo, a.valor));
-    return executar(QStringLiteral("update %1 set %2 where %3")
-                        .arg(IdentificadorSql(tabela), atribuicoes.join(u','), condicoes.join(QStringLiteral(" and "))),
+    const QString onde = condicao(tabela, chave, anteriores, valores);
+    return executar(QStringLiteral("update %1 set %2 where %3").arg(IdentificadorSql(tabela), atribuicoes.join(u','), onde),
                     valores);
+}
+
+int EscritaLinha::Excluir(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores)
+{
+    QVariantList valores;
+    const QString onde = condicao(tabela, chave, anteriores, valores);
+    return executar(QStringLiteral("delete from %1 where %2").arg(IdentificadorSql(tabela), onde), valores);
+}
+
+QString EscritaLinha::condicao(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
+                               QVariantList &valores) const
+{
+    if (chave.isEmpty() && anteriores.isEmpty())
+        throw std::invalid_argument("linha sem chave: " + tabela.toStdString());
+    QStringList condicoes;
+    Condicoes(chave, condicoes, valores);
+    for (const ValorAnterior &a : anteriores) {
+        const QString coluna = IdentificadorSql(a.coluna);
+        if (a.valor.isNull() && a.tipo == ds::FieldType::String)
+            // A text field reads '' as null: the row may hold either.
+            condicoes << QStringLiteral("(%1 is null or %1 = '')").arg(coluna);
+        else
+            condicoes << coluna + QStringLiteral(" is not distinct from ") + Marca(valores, NoTipoDaColuna(a.tipo, a.valor));
+    }
+    return condicoes.join(QStringLiteral(" and "));
 }
 
 int EscritaLinha::Executar(const QString &sql, const QVariantMap &valores)

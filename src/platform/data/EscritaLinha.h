@@ -40,9 +40,12 @@ public:
 
     void Inserir(const QString &tabela, const QVariantMap &colunas);
     // Sets `colunas` on the rows whose `chave` columns equal their values
-    // and whose `anteriores` still hold theirs; gives the rows changed.
+    // and whose `anteriores` still hold theirs; gives the rows changed. At
+    // least one of `chave` and `anteriores` must name a column.
     int Atualizar(const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
                   const QList<ValorAnterior> &anteriores = {});
+    // Deletes the rows found as Atualizar finds them; gives the rows deleted.
+    int Excluir(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores = {});
     // A statement of the caller's own text with named values (":NOME" bound
     // from "NOME"); gives the rows it touched.
     int Executar(const QString &sql, const QVariantMap &valores);
@@ -51,6 +54,8 @@ private:
     QSqlQuery &preparado(const QString &sql);
     int executar(QSqlQuery &q, const QString &sql) const;
     int executar(const QString &sql, const QVariantList &valores);
+    QString condicao(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
+                     QVariantList &valores) const;
 
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_preparados;

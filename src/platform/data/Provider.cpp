@@ -1,9 +1,8 @@
 #include "platform/data/Provider.h"
 
 #include "platform/data/ErroBanco.h"
+#include "platform/data/EscritaLinha.h"
 #include "platform/data/SqlQuery.h"
-
-#include <QStringList>
 
 namespace ds {
 
@@ -43,37 +42,16 @@ const QString Provider::MensagemRegistroAlterado = QStringLiteral(
 
 namespace {
 
-QString parametro(QVariantList &valores, const QVariant &valor)
-{
-    valores << valor;
-    return QStringLiteral(":P%1").arg(valores.size());
-}
-
 bool entraNaComparacao(const Field &f)
 {
     return f.type() != FieldType::Blob && f.type() != FieldType::Memo && f.type() != FieldType::Float;
 }
 
-// An old value compared in its column's own type: the driver would bind an
-// exact decimal through a double, so decimals and dates go as text and the
-// engine casts them.
-QString comparacao(const QString &coluna, const Field &f, QVariantList &valores, const QVariant &antigo)
+// The engine reads a field's unquoted name in upper case; the row writer
+// quotes names, so it is given that form.
+QString coluna(const Field &f)
 {
-    const auto comoTexto = [&](const QString &texto, const QString &tipo) {
-        return QStringLiteral("%1 = CAST(CAST(%2 AS VARCHAR(40)) AS %3)").arg(coluna, parametro(valores, texto), tipo);
-    };
-    switch (f.type()) {
-    case FieldType::Currency:
-        return comoTexto(Currency::fromVariant(antigo).toSql(4), QStringLiteral("NUMERIC(18,4)"));
-    case FieldType::Decimal: {
-        const int escala = qBound(0, f.scale(), 18);
-        return comoTexto(antigo.toString(), QStringLiteral("NUMERIC(18,%1)").arg(escala));
-    }
-    case FieldType::Date:
-        return comoTexto(antigo.toDate().toString(Qt::ISODate), QStringLiteral("DATE"));
-    default:
-        return coluna + QStringLiteral(" = ") + parametro(valores, antigo);
-    }
+    return Provider::nome(f).toUpper();
 }
 
 } // namespace
@@ -96,82 +74,60 @@ bool Provider::entraNaCondicao(const Field &f, const Delta &delta) const
     return false;
 }
 
-QString Provider::condicao(const Delta &delta, QVariantList &valores) const
-{
-    QStringList partes;
-    for (const Field *f : delta.campos) {
-        if (f->kind() != FieldKind::Data || !entraNaCondicao(*f, delta))
-            continue;
-        const QVariant &antigo = delta.antigos.at(f->index());
-        if (!antigo.isNull())
-            partes << comparacao(nome(*f), *f, valores, antigo);
-        else if (f->type() == FieldType::String)
-            // A text field reads '' as null: the row may hold either.
-            partes << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(nome(*f));
-        else
-            partes << nome(*f) + QStringLiteral(" IS NULL");
-    }
-    if (partes.isEmpty())
-        throw ErroBanco(QStringLiteral("Unable to find record. No key specified"), 0, QString());
-    return partes.join(QStringLiteral(" AND "));
-}
-
 void Provider::aplicar(const Delta &delta) const
 {
     if (beforeUpdateRecord)
         beforeUpdateRecord(delta);
-    const QString &tabela = m_tabela;
-    QVariantList valores;
-    QString sql;
+    const auto escrita = [this] {
+        if (!m_query)
+            throw ErroBanco(QStringLiteral("Missing data provider or data packet"), 0, QString());
+        return EscritaLinha(m_query->database());
+    };
+    // The row as read: its key columns and the old values the update mode compares.
+    const auto comoLida = [&] {
+        QList<ValorAnterior> anteriores;
+        for (const Field *f : delta.campos) {
+            if (f->kind() == FieldKind::Data && entraNaCondicao(*f, delta))
+                anteriores.append({coluna(*f), delta.antigos.at(f->index()), f->type()});
+        }
+        if (anteriores.isEmpty())
+            throw ErroBanco(QStringLiteral("Unable to find record. No key specified"), 0, QString());
+        return anteriores;
+    };
+    const QString tabela = m_tabela.toUpper();
+    const auto umaLinha = [](int linhas) {
+        if (linhas != 1)
+            throw ErroBanco(MensagemRegistroAlterado, 0, QString());
+    };
     switch (delta.kind) {
     case UpdateKind::Insert: {
-        QStringList colunas, marcas;
+        QVariantMap colunas;
         for (const Field *f : delta.campos) {
             const QVariant &v = delta.novos.at(f->index());
-            if (f->kind() == FieldKind::Data && f->providerFlags().testFlag(ProviderFlag::InUpdate) && !v.isNull()) {
-                colunas << nome(*f);
-                marcas << parametro(valores, v);
-            }
+            if (f->kind() == FieldKind::Data && f->providerFlags().testFlag(ProviderFlag::InUpdate) && !v.isNull())
+                colunas.insert(coluna(*f), v);
         }
-        sql = colunas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabela)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        escrita().Inserir(tabela, colunas);
         break;
     }
     case UpdateKind::Modify: {
-        QStringList atribuicoes;
+        QVariantMap colunas;
         for (const Field *f : delta.campos) {
             const QVariant &novo = delta.novos.at(f->index());
             if (f->kind() == FieldKind::Data && f->providerFlags().testFlag(ProviderFlag::InUpdate)
                 && !valoresIguais(f->type(), delta.antigos.at(f->index()), novo))
-                atribuicoes << nome(*f) + QStringLiteral(" = ") + parametro(valores, novo);
+                colunas.insert(coluna(*f), novo);
         }
-        if (atribuicoes.isEmpty())
-            break;
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(QStringLiteral(", ")));
-        sql += QStringLiteral(" WHERE ") + condicao(delta, valores);
+        if (!colunas.isEmpty())
+            umaLinha(escrita().Atualizar(tabela, colunas, {}, comoLida()));
         break;
     }
     case UpdateKind::Delete:
-        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(tabela) + condicao(delta, valores);
+        umaLinha(escrita().Excluir(tabela, {}, comoLida()));
         break;
     }
-    if (!sql.isEmpty())
-        executar(sql, valores);
     if (afterUpdateRecord)
         afterUpdateRecord(delta);
-}
-
-void Provider::executar(const QString &sql, const QVariantList &valores) const
-{
-    if (!m_query)
-        throw ErroBanco(QStringLiteral("Missing data provider or data packet"), 0, sql);
-    SqlQuery comando(m_query->database());
-    comando.setSql(sql);
-    for (int i = 0; i < valores.size(); ++i)
-        comando.setParam(QStringLiteral("P%1").arg(i + 1), valores.at(i));
-    if (comando.execSql() != 1)
-        throw ErroBanco(MensagemRegistroAlterado, 0, sql);
 }
 
 } // namespace ds

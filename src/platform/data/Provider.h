@@ -69,8 +69,6 @@ public:
     static QString nome(const Field &campo);
 
 private:
-    void executar(const QString &sql, const QVariantList &valores) const;
-    QString condicao(const Delta &delta, QVariantList &valores) const;
     bool entraNaCondicao(const Field &campo, const Delta &delta) const;
 
     SqlQuery *m_query;
