@@ -389,7 +389,7 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
     for (int i = 0; i < Remessa.Titulos.Count(); ++i) {
         c.titulo = &Remessa.Titulos[i];
         if (CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo()) != Banco)
-            throw EBoleto(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(Banco, NomeBanco));
+            naoPertence(Banco, NomeBanco);
         ++c.sequencial;
         Arquivo.append(EscreverRegistro(Detalhe, c));
         if (Depois) {
