@@ -404,14 +404,6 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
     Arquivo.append(EscreverRegistro(Trailer, c));
 }
 
-int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto)
-{
-    const QString t = Texto.trimmed();
-    if (t.isEmpty() || !SoDigitos(t))
-        throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
-    return t.toInt();
-}
-
 TTipoInscricao TipoInscricaoLido(const QString &Codigo)
 {
     if (Codigo == QLatin1String("01"))

@@ -59,9 +59,6 @@ QString CodigoEspecie(TEspecieDocumento Especie);
 TTipoOcorrencia TipoOcorrenciaRetorno(int Codigo);
 TEspecieDocumento EspecieRetorno(int Codigo);
 
-// A code of a return line read as a number; blanks or anything else raise
-// EBoleto naming file, line and field.
-int CodigoNumerico(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
 // "01" a person, "02" a company, anything else tiOutro.
 TTipoInscricao TipoInscricaoLido(const QString &Codigo);
 
