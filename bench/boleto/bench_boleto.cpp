@@ -276,7 +276,8 @@ BENCHMARK(BM_PdfDireto)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    RelatorioRazao relatorio({{"BM_Bare", "BM_Boletos", 3, "codes"}, {"BM_PdfDireto", "BM_PdfBoletos", 2, "slips"}});
+    RelatorioRazao relatorio({{"BM_Bare", "BM_Boletos", 3, "codes"}, {"BM_PdfDireto", "BM_PdfBoletos", 2, "slips"},
+                                {"BM_Cnab240Bare", "BM_Cnab240", 3, "cnab"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {
