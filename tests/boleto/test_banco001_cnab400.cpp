@@ -309,20 +309,20 @@ TEST(Banco001Cnab400, TabelasDeComandoEEspecieComARespostaDeCadaBanco)
 {
     // Banco do Brasil refuses a command it has no code for and writes "99"
     // for an unlisted kind; the banks sharing the rows answer "00" to both.
-    const auto bb = cnab400::Comandos(std::nullopt);
-    const auto outro = cnab400::Comandos("00");
-    EXPECT_EQ(bb.Codigo(toRemessaCancelarInstrucaoProtesto), QStringLiteral("10"));
-    EXPECT_EQ(bb.Codigo(toRemessaConcederDesconto), std::nullopt);
-    EXPECT_EQ(outro.Codigo(toRemessaConcederDesconto), QStringLiteral("00"));
-    EXPECT_EQ(outro.Codigo(toRetornoLiquidado), QStringLiteral("00"));
-    EXPECT_EQ(outro.Codigo(toRemessaAlterarNumeroControle), QStringLiteral("07"));
+    const auto &bb = cnab400::Comandos();
+    const auto outro = cnab400::Comandos().semLinha(QStringLiteral("00"));
+    EXPECT_EQ(bb.codigo(toRemessaCancelarInstrucaoProtesto), QStringLiteral("10"));
+    EXPECT_EQ(bb.codigo(toRemessaConcederDesconto), std::nullopt);
+    EXPECT_EQ(outro.codigo(toRemessaConcederDesconto), QStringLiteral("00"));
+    EXPECT_EQ(outro.codigo(toRetornoLiquidado), QStringLiteral("00"));
+    EXPECT_EQ(outro.codigo(toRemessaAlterarNumeroControle), QStringLiteral("07"));
 
-    const auto especiesBB = cnab400::Especies("99");
-    const auto especiesOutro = cnab400::Especies("00");
-    EXPECT_EQ(especiesBB.Codigo(edAluguel), QStringLiteral("99"));
-    EXPECT_EQ(especiesOutro.Codigo(edAluguel), QStringLiteral("00"));
-    EXPECT_EQ(especiesOutro.Codigo(edOutros), QStringLiteral("99"));
-    EXPECT_EQ(especiesOutro.Codigo(edDividaAtivaMunicipio), QStringLiteral("27"));
+    const auto &especiesBB = cnab400::Especies();
+    const auto especiesOutro = cnab400::Especies().semLinha(QStringLiteral("00"));
+    EXPECT_EQ(especiesBB.codigo(edAluguel), QStringLiteral("99"));
+    EXPECT_EQ(especiesOutro.codigo(edAluguel), QStringLiteral("00"));
+    EXPECT_EQ(especiesOutro.codigo(edOutros), QStringLiteral("99"));
+    EXPECT_EQ(especiesOutro.codigo(edDividaAtivaMunicipio), QStringLiteral("27"));
 }
 
 TEST(Banco001Cnab400, TextosDeOcorrenciaEMotivo)

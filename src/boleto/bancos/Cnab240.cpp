@@ -81,14 +81,6 @@ const TabelaOcorrencias &OcorrenciasRetorno()
     return tabela;
 }
 
-QString CodigoMovimento(const TabelaMovimentos &Tabela, const TBoletoTitulo &Titulo)
-{
-    if (const auto codigo = Tabela.codigo(Titulo.TipoOcorrencia))
-        return *codigo;
-    throw EBoleto(QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
-                      .arg(Titulo.NossoNumero, Titulo.SeuNumero));
-}
-
 QString TipoInscricaoCabecalho(TTipoInscricao Tipo)
 {
     switch (Tipo) {

@@ -1,54 +1,47 @@
 #include "boleto/bancos/Cnab400Codigos.h"
 
 #include "boleto/UBoletoErro.h"
-#include "boleto/UBoletoTitulo.h"
 #include "platform/core/Digitos.h"
 
 #include <QHash>
 
 namespace cnab400 {
 
-TabelaCodigos<TTipoOcorrencia> Comandos(std::optional<const char *> SemCodigo)
+const TabelaCodigos<TTipoOcorrencia, QString> &Comandos()
 {
-    return {{{toRemessaRegistrar, "01"},
-             {toRemessaBaixar, "02"},
-             {toRemessaDebitarEmConta, "03"},
-             {toRemessaConcederAbatimento, "04"},
-             {toRemessaCancelarAbatimento, "05"},
-             {toRemessaAlterarVencimento, "06"},
-             {toRemessaAlterarNumeroControle, "07"},
-             {toRemessaProtestar, "09"},
-             {toRemessaCancelarInstrucaoProtesto, "10"},
-             {toRemessaDispensarJuros, "11"},
-             {toRemessaAlterarNomeEnderecoSacado, "12"}},
-            SemCodigo};
+    static const TabelaCodigos<TTipoOcorrencia, QString> tabela{{{toRemessaRegistrar, QStringLiteral("01")},
+                                                                 {toRemessaBaixar, QStringLiteral("02")},
+                                                                 {toRemessaDebitarEmConta, QStringLiteral("03")},
+                                                                 {toRemessaConcederAbatimento, QStringLiteral("04")},
+                                                                 {toRemessaCancelarAbatimento, QStringLiteral("05")},
+                                                                 {toRemessaAlterarVencimento, QStringLiteral("06")},
+                                                                 {toRemessaAlterarNumeroControle, QStringLiteral("07")},
+                                                                 {toRemessaProtestar, QStringLiteral("09")},
+                                                                 {toRemessaCancelarInstrucaoProtesto, QStringLiteral("10")},
+                                                                 {toRemessaDispensarJuros, QStringLiteral("11")},
+                                                                 {toRemessaAlterarNomeEnderecoSacado, QStringLiteral("12")}},
+                                                                std::nullopt};
+    return tabela;
 }
 
-TabelaCodigos<TEspecieDocumento> Especies(const char *SemCodigo)
+const TabelaCodigos<TEspecieDocumento, QString> &Especies()
 {
-    return {{{edDuplicataMercantil, "01"},
-             {edNotaPromissoria, "02"},
-             {edNotaSeguro, "03"},
-             {edRecibo, "05"},
-             {edLetraCambio, "08"},
-             {edWarrant, "09"},
-             {edCheque, "10"},
-             {edDuplicataServico, "12"},
-             {edNotaDebito, "13"},
-             {edApoliceSeguro, "15"},
-             {edDividaAtivaUniao, "25"},
-             {edDividaAtivaEstado, "26"},
-             {edDividaAtivaMunicipio, "27"},
-             {edOutros, "99"}},
-            SemCodigo};
-}
-
-QString CodigoComando(const TabelaCodigos<TTipoOcorrencia> &Tabela, const TBoletoTitulo &Titulo)
-{
-    if (const std::optional<QString> codigo = Tabela.Codigo(Titulo.TipoOcorrencia))
-        return *codigo;
-    throw EBoleto(QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
-                      .arg(Titulo.NossoNumero, Titulo.SeuNumero));
+    static const TabelaCodigos<TEspecieDocumento, QString> tabela{{{edDuplicataMercantil, QStringLiteral("01")},
+                                                                   {edNotaPromissoria, QStringLiteral("02")},
+                                                                   {edNotaSeguro, QStringLiteral("03")},
+                                                                   {edRecibo, QStringLiteral("05")},
+                                                                   {edLetraCambio, QStringLiteral("08")},
+                                                                   {edWarrant, QStringLiteral("09")},
+                                                                   {edCheque, QStringLiteral("10")},
+                                                                   {edDuplicataServico, QStringLiteral("12")},
+                                                                   {edNotaDebito, QStringLiteral("13")},
+                                                                   {edApoliceSeguro, QStringLiteral("15")},
+                                                                   {edDividaAtivaUniao, QStringLiteral("25")},
+                                                                   {edDividaAtivaEstado, QStringLiteral("26")},
+                                                                   {edDividaAtivaMunicipio, QStringLiteral("27")},
+                                                                   {edOutros, QStringLiteral("99")}},
+                                                                  QStringLiteral("99")};
+    return tabela;
 }
 
 namespace {

@@ -49,18 +49,6 @@ bool comProtesto(const TBoletoTitulo &t)
     return t.DataProtesto.isValid() && t.DataVencimento.isValid() && t.DataProtesto > t.DataVencimento;
 }
 
-const cnab400::TabelaCodigos<TTipoOcorrencia> &comandos()
-{
-    static const auto tabela = cnab400::Comandos(std::nullopt);
-    return tabela;
-}
-
-const cnab400::TabelaCodigos<TEspecieDocumento> &especies()
-{
-    static const auto tabela = cnab400::Especies("99");
-    return tabela;
-}
-
 LayoutRegistro cabecalhoRemessa()
 {
     return VarianteLayout(
@@ -110,9 +98,9 @@ LayoutRegistro detalheRemessa()
          C::Brancos(102, 5),
          C::Texto(QStringLiteral("Carteira"), 107, 2, [](const ContextoRegistro &c) { return tituloDe(c).Carteira; }),
          C::Numero(QStringLiteral("Comando"), 109, 2,
-                   [](const ContextoRegistro &c) { return cnab400::CodigoComando(comandos(), tituloDe(c)); }),
+                   [](const ContextoRegistro &c) { return CodigoMovimento(cnab400::Comandos(), tituloDe(c)); }),
          C::Numero(QStringLiteral("Espécie"), 148, 2,
-                   [](const ContextoRegistro &c) { return *especies().Codigo(tituloDe(c).EspecieDocumento); }),
+                   [](const ContextoRegistro &c) { return *cnab400::Especies().codigo(tituloDe(c).EspecieDocumento); }),
          // Days after the due date; more than 99 is refused, never cut to
          // the last two digits (the bank would protest far too early).
          C::Inteiro(QStringLiteral("Dias de protesto"), 157, 2,
