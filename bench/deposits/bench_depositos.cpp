@@ -1,7 +1,9 @@
 // The deposit list of 2 000 owner receipts of 800 owners whose payouts lie
 // with the client, each owner with a permanent split form of two accounts
 // (70 % / 30 %), against a bare loop reading the same forms and accounts and
-// summing the receipts per owner (target at most 2×).
+// summing the receipts per owner (target at most 2×). Medians of three
+// repetitions on a loaded machine: 24.8× while the list read each owner's
+// forms and accounts in statements of its own, 1.2× reading them all at once.
 #include "../ModuloBenchmark.h"
 #include "receipts/relatorios/RelacaoDeposito.h"
 

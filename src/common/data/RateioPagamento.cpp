@@ -5,27 +5,50 @@
 
 #include <algorithm>
 
-QList<ProgramacaoRateio> LerProgramacoesRateio(const QSqlDatabase &db, int cliente)
+namespace {
+
+// The programmes of one client (`cliente` above 0) or of all, by client.
+QHash<int, QList<ProgramacaoRateio>> LerProgramacoes(const QSqlDatabase &db, int cliente)
 {
-    QList<ProgramacaoRateio> programacoes;
+    QHash<int, QList<ProgramacaoRateio>> programacoes;
+    const QString filtro = cliente > 0 ? QStringLiteral(" where CF_CLIENTE = :PCF_CLIENTE") : QString();
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select CF_CODIGO, CF_FIXO, CF_DATAINI, CF_DATAFIM, CF_TIPO from CLIFORMAPAG "
-                            "where CF_CLIENTE = :PCF_CLIENTE order by CF_FIXO, CF_CODIGO"));
-    q.setParam(QStringLiteral("PCF_CLIENTE"), cliente);
+    q.setSql(QStringLiteral("select CF_CLIENTE, CF_CODIGO, CF_FIXO, CF_DATAINI, CF_DATAFIM, CF_TIPO from CLIFORMAPAG") + filtro
+             + QStringLiteral(" order by CF_CLIENTE, CF_FIXO, CF_CODIGO"));
+    if (cliente > 0)
+        q.setParam(QStringLiteral("PCF_CLIENTE"), cliente);
     for (q.open(); !q.eof(); q.next())
-        programacoes << ProgramacaoRateio{q.value(0).toInt(), q.asString(QStringLiteral("CF_FIXO")), q.asDate(QStringLiteral("CF_DATAINI")),
-                                          q.asDate(QStringLiteral("CF_DATAFIM")), q.asString(QStringLiteral("CF_TIPO")), {}};
+        programacoes[q.value(0).toInt()] << ProgramacaoRateio{q.value(1).toInt(), q.asString(QStringLiteral("CF_FIXO")),
+                                                              q.asDate(QStringLiteral("CF_DATAINI")), q.asDate(QStringLiteral("CF_DATAFIM")),
+                                                              q.asString(QStringLiteral("CF_TIPO")), {}};
     SqlQuery contas(db);
-    contas.setSql(QStringLiteral("select CFC_CODIGOFORMAPAG, CFC_SEQUENCIAL, CFC_PERCENTUAL from CLIFORMAPAGCONTA "
-                                 "where CFC_CLIENTEFORMAPAG = :PCFC_CLIENTEFORMAPAG order by CFC_CODIGOFORMAPAG, CFC_SEQUENCIAL"));
-    contas.setParam(QStringLiteral("PCFC_CLIENTEFORMAPAG"), cliente);
+    contas.setSql(QStringLiteral("select CFC_CLIENTEFORMAPAG, CFC_CODIGOFORMAPAG, CFC_SEQUENCIAL, CFC_PERCENTUAL from CLIFORMAPAGCONTA")
+                  + (cliente > 0 ? QStringLiteral(" where CFC_CLIENTEFORMAPAG = :PCFC_CLIENTEFORMAPAG") : QString())
+                  + QStringLiteral(" order by CFC_CLIENTEFORMAPAG, CFC_CODIGOFORMAPAG, CFC_SEQUENCIAL"));
+    if (cliente > 0)
+        contas.setParam(QStringLiteral("PCFC_CLIENTEFORMAPAG"), cliente);
     for (contas.open(); !contas.eof(); contas.next()) {
-        const int codigo = contas.value(0).toInt();
-        const auto p = std::find_if(programacoes.begin(), programacoes.end(), [codigo](const ProgramacaoRateio &r) { return r.codigo == codigo; });
-        if (p != programacoes.end())
-            p->contas << ContaRateio{contas.value(1).toInt(), contas.asCurrency(QStringLiteral("CFC_PERCENTUAL"))};
+        const auto lista = programacoes.find(contas.value(0).toInt());
+        if (lista == programacoes.end())
+            continue;
+        const int codigo = contas.value(1).toInt();
+        const auto p = std::find_if(lista->begin(), lista->end(), [codigo](const ProgramacaoRateio &r) { return r.codigo == codigo; });
+        if (p != lista->end())
+            p->contas << ContaRateio{contas.value(2).toInt(), contas.asCurrency(QStringLiteral("CFC_PERCENTUAL"))};
     }
     return programacoes;
+}
+
+} // namespace
+
+QList<ProgramacaoRateio> LerProgramacoesRateio(const QSqlDatabase &db, int cliente)
+{
+    return LerProgramacoes(db, cliente).value(cliente);
+}
+
+QHash<int, QList<ProgramacaoRateio>> LerProgramacoesRateioDeTodos(const QSqlDatabase &db)
+{
+    return LerProgramacoes(db, 0);
 }
 
 const ProgramacaoRateio *ProgramacaoVigente(const QList<ProgramacaoRateio> &programacoes, const QDate &data)

@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -32,6 +33,9 @@ struct ProgramacaoRateio
 // The owner's programmes with their accounts, in the list's order (permanent
 // first, then by code) and by account number.
 QList<ProgramacaoRateio> LerProgramacoesRateio(const QSqlDatabase &db, int cliente);
+// Every client's programmes, by client code, in two statements: for lists
+// that split many owners at once.
+QHash<int, QList<ProgramacaoRateio>> LerProgramacoesRateioDeTodos(const QSqlDatabase &db);
 
 // The programme in force on a date: the temporary one whose interval covers
 // it, else the permanent one; nullptr when there is none.

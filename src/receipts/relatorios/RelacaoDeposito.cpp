@@ -34,6 +34,17 @@ QString TipoContaTexto(const QString &tipo)
     return tipo;
 }
 
+struct ContaDeposito
+{
+    int sequencial;
+    QVariant banco;
+    QString nomeBanco;
+    QString agencia;
+    QString conta;
+    QString tipo;
+    QString titular;
+};
+
 struct TotalProprietario
 {
     ReciboDeposito primeiro;
@@ -84,11 +95,24 @@ RelacaoDeposito MontarDepositos(const QSqlDatabase &db, const QList<ReciboDeposi
 
     const QString mes = mesExecucao.left(2);
     const QDate primeiroDia(2000 + mesExecucao.mid(3, 2).toInt(), mes.toInt(), 1);
-    SqlQuery contas(db);
-    contas.setSql(QStringLiteral("select CFC.CFC_SEQUENCIAL, CFC.CFC_BANCO, CFC.CFC_AGENCIA, CFC.CFC_CONTA, CFC.CFC_TIPOCONTA, "
-                                 "CFC.CFC_TITULAR, BN.BN_DESCRICAO from CLIFORMAPAGCONTA CFC left outer join BANCOS BN on "
-                                 "BN.BN_CODIGO = CFC.CFC_BANCO where CFC.CFC_CLIENTEFORMAPAG = :CLIENTE and "
-                                 "CFC.CFC_CODIGOFORMAPAG = :CODIGO order by CFC.CFC_SEQUENCIAL"));
+    // The forms and accounts of every owner at once: a statement per owner
+    // would cost more than the whole list.
+    QHash<int, QList<ProgramacaoRateio>> programacoesDe;
+    QHash<std::pair<int, int>, QList<ContaDeposito>> contasDe;
+    if (!totais.isEmpty()) {
+        programacoesDe = LerProgramacoesRateioDeTodos(db);
+        SqlQuery contas(db);
+        contas.setSql(QStringLiteral("select CFC.CFC_CLIENTEFORMAPAG, CFC.CFC_CODIGOFORMAPAG, CFC.CFC_SEQUENCIAL, CFC.CFC_BANCO, "
+                                     "CFC.CFC_AGENCIA, CFC.CFC_CONTA, CFC.CFC_TIPOCONTA, CFC.CFC_TITULAR, BN.BN_DESCRICAO from "
+                                     "CLIFORMAPAGCONTA CFC left outer join BANCOS BN on BN.BN_CODIGO = CFC.CFC_BANCO "
+                                     "order by CFC.CFC_CLIENTEFORMAPAG, CFC.CFC_CODIGOFORMAPAG, CFC.CFC_SEQUENCIAL"));
+        for (contas.open(); !contas.eof(); contas.next())
+            contasDe[{contas.value(0).toInt(), contas.value(1).toInt()}]
+                << ContaDeposito{contas.value(2).toInt(), contas.value(3), contas.asString(QStringLiteral("BN_DESCRICAO")).trimmed(),
+                                 contas.asString(QStringLiteral("CFC_AGENCIA")).trimmed(), contas.asString(QStringLiteral("CFC_CONTA")).trimmed(),
+                                 contas.asString(QStringLiteral("CFC_TIPOCONTA")).trimmed(),
+                                 contas.asString(QStringLiteral("CFC_TITULAR")).trimmed()};
+    }
     posicao = 0;
     for (const TotalProprietario &t : totais) {
         const ReciboDeposito &p = t.primeiro;
@@ -106,7 +130,7 @@ RelacaoDeposito MontarDepositos(const QSqlDatabase &db, const QList<ReciboDeposi
         const bool imovel = p.locacao.isNull() || p.locacao.toInt() == 0;
         (imovel ? base.imovel : base.locacao) = imovel ? p.imovel : p.locacao;
 
-        const QList<ProgramacaoRateio> programacoes = LerProgramacoesRateio(db, p.proprietario.toInt());
+        const QList<ProgramacaoRateio> programacoes = programacoesDe.value(p.proprietario.toInt());
         const ProgramacaoRateio *vigente = ProgramacaoVigente(programacoes, primeiroDia);
         if (!vigente) {
             LinhaDeposito l = base;
@@ -121,22 +145,18 @@ RelacaoDeposito MontarDepositos(const QSqlDatabase &db, const QList<ReciboDeposi
             continue;
         }
         const ResultadoRateio rateio = Ratear(*vigente, t.total);
-        contas.close();
-        contas.setParam(QStringLiteral("CLIENTE"), p.proprietario);
-        contas.setParam(QStringLiteral("CODIGO"), vigente->codigo);
-        contas.open();
         bool semValor = false;
-        for (; !contas.eof(); contas.next()) {
+        for (const ContaDeposito &c : contasDe.value({p.proprietario.toInt(), vigente->codigo})) {
             LinhaDeposito l = base;
-            l.codBanco = contas.value(QStringLiteral("CFC_BANCO"));
-            l.nomeBanco = contas.asString(QStringLiteral("BN_DESCRICAO")).trimmed();
-            l.agencia = contas.asString(QStringLiteral("CFC_AGENCIA")).trimmed();
-            l.conta = contas.asString(QStringLiteral("CFC_CONTA")).trimmed();
-            l.tipo = contas.asString(QStringLiteral("CFC_TIPOCONTA")).trimmed();
+            l.codBanco = c.banco;
+            l.nomeBanco = c.nomeBanco;
+            l.agencia = c.agencia;
+            l.conta = c.conta;
+            l.tipo = c.tipo;
             if (l.tipoConta.isEmpty())
                 l.tipoConta = TipoContaTexto(l.tipo);
-            l.titular = contas.asString(QStringLiteral("CFC_TITULAR")).trimmed();
-            const int sequencial = contas.value(QStringLiteral("CFC_SEQUENCIAL")).toInt();
+            l.titular = c.titular;
+            const int sequencial = c.sequencial;
             const auto parte = std::find_if(rateio.partes.cbegin(), rateio.partes.cend(),
                                             [&](const ParteRateio &x) { return x.sequencial == sequencial; });
             if (parte != rateio.partes.cend() && parte->calculado)
