@@ -10,6 +10,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "documents/UPreencheDocumentos.h"
 #include "finance/books/UCad_Livro.h"
 #include "platform/data/DataSource.h"
@@ -399,4 +400,16 @@ TEST_F(CadLivroTest, TheReceiptOfAnExitHasTheAgencyPayingAndOfAnEntryNoPayer)
     });
     j.BtnRecibo->click();
     EXPECT_TRUE(visto);
+}
+
+TEST_F(CadLivroTest, TheReportButtonRunsTheBooksReportAction)
+{
+    QStringList executadas;
+    ExecucaoAcoes::DefinirExecutor([&executadas](const QString &acao, bool) { executadas << acao; });
+    for (Razao::Livro livro : {Razao::Livro::Caixa, Razao::Livro::ContaCorrente}) {
+        abrir(livro).BtnLivro->click();
+        delete janela.data();
+    }
+    ExecucaoAcoes::DefinirExecutor({});
+    EXPECT_EQ(executadas, (QStringList{QStringLiteral("Rel_LivroCaixa"), QStringLiteral("Rel_ContaCorrente")}));
 }
