@@ -2,6 +2,7 @@
 // database: rights, the today-only rule, the quick search with its agency
 // and account narrowing, new lines through the ledger, the bank deletion and
 // the cash receipt.
+#include "../shell/JanelaAcoesTeste.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
@@ -10,7 +11,9 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "documents/UPreencheDocumentos.h"
+#include "finance/books/JanelasLivros.h"
 #include "finance/books/UCad_Livro.h"
 #include "platform/data/DataSource.h"
 
@@ -20,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -399,4 +403,35 @@ TEST_F(CadLivroTest, TheReceiptOfAnExitHasTheAgencyPayingAndOfAnEntryNoPayer)
     });
     j.BtnRecibo->click();
     EXPECT_TRUE(visto);
+}
+
+TEST_F(CadLivroTest, TheReportButtonRunsTheBooksReportAction)
+{
+    QStringList executadas;
+    ExecucaoAcoes::DefinirExecutor([&executadas](const QString &acao, bool) { executadas << acao; });
+    for (Razao::Livro livro : {Razao::Livro::Caixa, Razao::Livro::ContaCorrente}) {
+        abrir(livro).BtnLivro->click();
+        delete janela.data();
+    }
+    ExecucaoAcoes::DefinirExecutor({});
+    EXPECT_EQ(executadas, (QStringList{QStringLiteral("Rel_LivroCaixa"), QStringLiteral("Rel_ContaCorrente")}));
+}
+
+TEST_F(CadLivroTest, BothActionsOpenTheirScreenOnce)
+{
+    JanelaAcoesTeste principal(JanelaAcoesTeste::NenhumaJanela);
+    RegistrarJanelasLivros(principal.registro(), [this] { return &m.dm; });
+    for (const char *nome : {"Cad_Caixa", "FContaCorrente"}) {
+        QAction *acao = principal.acao(QString::fromLatin1(nome));
+        ASSERT_TRUE(acao) << nome;
+        EXPECT_TRUE(acao->isEnabled()) << nome;
+        acao->trigger();
+        acao->trigger();  // brings the open one forward
+        QApplication::processEvents();
+    }
+    QStringList titulos;
+    for (QMdiSubWindow *w : principal.area()->subWindowList())
+        titulos << w->widget()->windowTitle();
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("CAIXA - Lançamentos"), QStringLiteral("CONTA CORRENTE - Lançamentos")}));
 }

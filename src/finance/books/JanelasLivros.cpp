@@ -5,6 +5,8 @@
 #include "common/forms/RegistroJanelas.h"
 #include "finance/books/UCad_Livro.h"
 #include "finance/books/UConsultaSaldos.h"
+#include "finance/books/UFiltroLivros.h"
+#include "common/data/UDMReport.h"
 #include "finance/books/ULancaCaixaouCC.h"
 
 void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
@@ -24,6 +26,12 @@ void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_ContaCorrente"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm ? new TFrm_Cad_ContaCorrente(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroLivroCaixa"), [](QWidget *dono) -> QWidget * {
+        return DMReport ? new TFrm_FiltroLivroCaixa(dono, *DMReport) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroContaCorrente"), [](QWidget *dono) -> QWidget * {
+        return DMReport ? new TFrm_FiltroContaCorrente(dono, *DMReport) : nullptr;
     });
     LancamentoFinanceiro::Registrar([modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
         TDM *dm = modulo();
