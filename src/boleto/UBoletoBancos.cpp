@@ -4,6 +4,7 @@
 #include "boleto/bancos/UCob000.h"
 #include "boleto/bancos/UCob001.h"
 #include "boleto/bancos/UCob033.h"
+#include "boleto/bancos/UCob041.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
 #include "boleto/UBoletoFuncoes.h"
@@ -17,7 +18,7 @@ namespace {
 
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
-const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
+const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033, RegistrarBanco041,
                                                                        RegistrarBanco341, RegistrarBanco399};
 
 // A function, not a static: bank units may register during static start-up.
