@@ -100,6 +100,9 @@ TEST(Banco041, BoletoImpressoEmCadaLayout)
         const QString texto = leitura::TextoPdf(pdf, 1).simplified();
         for (const QString &esperado : {linha, QStringLiteral("041-8"), QStringLiteral("357-1/1234567-8"), QStringLiteral("00000123.00")})
             EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+        // The booklet has no payer's receipt to carry the service lines.
+        for (const QString &servico : {QStringLiteral("SAC BANRISUL-0800 646 1515"), QStringLiteral("OUVIDORIA BANRISUL-0800 644 2200")})
+            EXPECT_EQ(texto.contains(servico), layout != blCarne) << servico.toStdString();
         EXPECT_EQ(decodificarPagina(pdf, 1, pasta.path()), QStringList{codigo});
     }
 }
