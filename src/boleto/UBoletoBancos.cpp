@@ -3,6 +3,8 @@
 #include "boleto/UBoletoErro.h"
 #include "boleto/bancos/UCob000.h"
 #include "boleto/bancos/UCob001.h"
+#include "boleto/bancos/UCob033.h"
+#include "boleto/bancos/UCob041.h"
 #include "boleto/bancos/UCob237.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
@@ -18,9 +20,9 @@ namespace {
 
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
-const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001,
-                                                                       RegistrarBanco237, RegistrarBanco341,
-                                                                       RegistrarBanco399, RegistrarBanco409};
+const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
+                                                               RegistrarBanco041, RegistrarBanco237, RegistrarBanco341,
+                                                               RegistrarBanco399, RegistrarBanco409};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
