@@ -228,7 +228,7 @@ QString ConferirLayout(const LayoutRegistro &Layout)
     return QString();
 }
 
-LayoutRegistro VarianteLayout(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas)
+LayoutRegistro LayoutComCampos(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas)
 {
     LayoutRegistro layout = Base;
     layout.banco = Banco;

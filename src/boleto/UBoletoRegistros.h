@@ -101,7 +101,7 @@ struct LayoutRegistro
 
 // A bank's record built on another's: the fields of Trocas take the place of
 // every field of Base they overlap, the others stay as Base has them.
-LayoutRegistro VarianteLayout(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas);
+LayoutRegistro LayoutComCampos(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas);
 
 // Empty when the fields tile the record from 1 to its length, in order, each
 // of a width its type can hold; otherwise what is wrong.

@@ -335,19 +335,8 @@ TEspecieDocumento EspecieRetorno(int Codigo)
 
 LayoutRegistro ComCampos(LayoutRegistro Base, const QList<CampoRegistro> &Novos)
 {
-    QList<CampoRegistro> campos;
-    for (const CampoRegistro &antigo : std::as_const(Base.campos)) {
-        const bool coberto = std::any_of(Novos.cbegin(), Novos.cend(), [&antigo](const CampoRegistro &novo) {
-            return novo.posicao <= antigo.fim() && antigo.posicao <= novo.fim();
-        });
-        if (!coberto)
-            campos.append(antigo);
-    }
-    campos += Novos;
-    std::stable_sort(campos.begin(), campos.end(),
-                     [](const CampoRegistro &a, const CampoRegistro &b) { return a.posicao < b.posicao; });
-    Base.campos = campos;
-    return Base;
+    const QString banco = Base.banco;
+    return LayoutComCampos(Base, banco, Novos);
 }
 
 CampoRegistro NossoNumero(const QString &Nome, int Posicao, int Tamanho)

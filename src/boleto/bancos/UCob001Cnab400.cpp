@@ -51,7 +51,7 @@ bool comProtesto(const TBoletoTitulo &t)
 
 LayoutRegistro cabecalhoRemessa()
 {
-    return VarianteLayout(
+    return LayoutComCampos(
         cnab400::CabecalhoRemessa(codigo001(), TBoletoBanco001().GetNomeBanco()), codigo001(),
         {numeroComBrancos(QStringLiteral("Agência"), 27, 4,
                           [](const ContextoRegistro &c) { return primeiroTitulo(c).Cedente.ContaBancaria.CodigoAgencia; }),
@@ -74,7 +74,7 @@ LayoutRegistro cabecalhoRemessa()
 LayoutRegistro detalheRemessa()
 {
     const auto conta = [](const ContextoRegistro &c) -> const TBoletoContaBancaria & { return tituloDe(c).Cedente.ContaBancaria; };
-    return VarianteLayout(
+    return LayoutComCampos(
         cnab400::DetalheRemessa(codigo001()), codigo001(),
         {C::Texto(QStringLiteral("Tipo de registro"), 1, 1,
                   [](const ContextoRegistro &c) { return tituloDe(c).LayoutNN == lnC7_N10 ? QStringLiteral("7") : QStringLiteral("1"); }),
