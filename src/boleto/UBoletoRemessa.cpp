@@ -217,7 +217,7 @@ void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, cons
 {
     for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
         const QString &linha = Linhas.at(i);
-        if (!linha.startsWith(Tipo))
+        if (!Tipo.isNull() && !linha.startsWith(Tipo))
             continue;
         TBoletoTitulo titulo;
         ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};

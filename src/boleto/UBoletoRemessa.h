@@ -51,7 +51,7 @@ QString NomeLayoutArquivo(TLayoutArquivo Layout);
 // but one that starts with Tipo ("1" for most banks) is read into a fresh
 // title through Layout, handed to Completar with its line (for what a table
 // cannot say) and then appended; nothing passes from one line's title to the
-// next. Lines of other types are passed over.
+// next. Lines of other types are passed over; a null Tipo reads every line.
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
                         const std::function<void(ContextoLeitura &, const QString &)> &Completar = {},
                         QChar Tipo = u'1');

@@ -2,6 +2,7 @@
 
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoFuncoes.h"
+#include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "boleto/bancos/Textos033.h"
 
@@ -9,10 +10,28 @@ namespace {
 
 QString zeros(const QString &texto, int tamanho) { return FormatarCampo(texto, tamanho, false, u'0'); }
 
+QString numero7(const TBoletoTitulo &t) { return banco033::NossoNumero7(t); }
+
+} // namespace
+
+namespace banco033 {
+
+const QString &Codigo()
+{
+    static const QString c = QStringLiteral("033");
+    return c;
+}
+
+const QString &Nome()
+{
+    static const QString n = QStringLiteral("BANESPA");
+    return n;
+}
+
 // The digit covers seven digits while the slip shows twelve: a longer number
 // would be printed whole but checked by its last seven, so the bank would
 // credit another title.
-QString numero7(const TBoletoTitulo &t)
+QString NossoNumero7(const TBoletoTitulo &t)
 {
     QString n = t.NossoNumero.trimmed();
     while (n.size() > 1 && n.front() == u'0')
@@ -22,17 +41,18 @@ QString numero7(const TBoletoTitulo &t)
     return zeros(n, 7);
 }
 
-} // namespace
+} // namespace banco033
 
 OperacoesBanco TBoletoBanco033::Operacoes() const
 {
     return OperacaoBanco::GetNomeBanco | OperacaoBanco::GetImagem | OperacaoBanco::CalcularDigitoNossoNumero
-        | OperacaoBanco::GetCampoLivreCodigoBarra | OperacaoBanco::FormatarBoleto;
+        | OperacaoBanco::GetCampoLivreCodigoBarra | OperacaoBanco::FormatarBoleto | OperacaoBanco::GerarRemessa
+        | OperacaoBanco::LerRetorno;
 }
 
 QString TBoletoBanco033::GetNomeBanco() const
 {
-    return QStringLiteral("BANESPA");
+    return banco033::Nome();
 }
 
 quint8 TBoletoBanco033::GetImagem() const
@@ -74,6 +94,39 @@ QString TBoletoBanco033::VerificaOcorrenciaOriginal(const QString &Codigo, TLayo
 QString TBoletoBanco033::VerificaMotivoRejeicaoComando(const QString &Ocorrencia, const QString &Motivo, TLayoutArquivo Layout)
 {
     return banco033::TextoMotivo(Ocorrencia, Motivo, Layout);
+}
+
+bool TBoletoBanco033::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
+{
+    switch (Remessa.LayoutArquivo) {
+    case laCNAB240: return GerarRemessaCNAB240(Remessa, Arquivo);
+    case laCNAB400: return GerarRemessaCNAB400(Remessa, Arquivo);
+    case laOutro: break;
+    }
+    return false;
+}
+
+bool TBoletoBanco033::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
+{
+    Retorno.Titulos.Clear();
+    if (Arquivo.isEmpty())
+        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const qsizetype tamanho = Arquivo.first().size();
+    if (tamanho == 240) {
+        Retorno.LayoutArquivo = laCNAB240;
+        return LerRetornoCNAB240(Retorno, Arquivo);
+    }
+    if (tamanho == 400) {
+        Retorno.LayoutArquivo = laCNAB400;
+        return LerRetornoCNAB400(Retorno, Arquivo);
+    }
+    Retorno.LayoutArquivo = laOutro;
+    throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}
+
+QList<const LayoutRegistro *> TBoletoBanco033::Layouts() const
+{
+    return banco033::LayoutsCNAB400() + banco033::LayoutsCNAB240();
 }
 
 void RegistrarBanco033()
