@@ -43,6 +43,14 @@ struct TabelaCodigos
         return t;
     }
 
+    // The same table without the row of Chave.
+    TabelaCodigos sem(Chave chave) const
+    {
+        TabelaCodigos t = *this;
+        t.linhas.removeIf([chave](const auto &linha) { return linha.first == chave; });
+        return t;
+    }
+
     // The same rows with another answer for what is not listed.
     TabelaCodigos semLinha(std::optional<Codigo> resposta) const
     {

@@ -2,15 +2,34 @@
 
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoFuncoes.h"
+#include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 
 namespace {
 
 QString zeros(const QString &texto, int tamanho) { return FormatarCampo(texto, tamanho, false, u'0'); }
 
+QString numero8(const TBoletoTitulo &t) { return banco041::NossoNumero8(t); }
+
+} // namespace
+
+namespace banco041 {
+
+const QString &Codigo()
+{
+    static const QString c = QStringLiteral("041");
+    return c;
+}
+
+const QString &Nome()
+{
+    static const QString n = QStringLiteral("BANRISUL");
+    return n;
+}
+
 // A longer number would be cut to its last eight: two titles would share one
 // slip and one credit.
-QString numero8(const TBoletoTitulo &t)
+QString NossoNumero8(const TBoletoTitulo &t)
 {
     QString n = t.NossoNumero.trimmed();
     while (n.size() > 1 && n.front() == u'0')
@@ -20,7 +39,7 @@ QString numero8(const TBoletoTitulo &t)
     return zeros(n, 8);
 }
 
-} // namespace
+} // namespace banco041
 
 int CalculaPrimeiroDigitoASBACE(const QString &Digitos)
 {
@@ -45,7 +64,8 @@ int CalculaSegundoDigitoASBACE(const QString &Digitos, int &PrimeiroDigito)
 OperacoesBanco TBoletoBanco041::Operacoes() const
 {
     return OperacaoBanco::GetNomeBanco | OperacaoBanco::GetImagem | OperacaoBanco::CalcularDigitoNossoNumero
-        | OperacaoBanco::GetCampoLivreCodigoBarra | OperacaoBanco::FormatarBoleto;
+        | OperacaoBanco::GetCampoLivreCodigoBarra | OperacaoBanco::FormatarBoleto | OperacaoBanco::GerarRemessa
+        | OperacaoBanco::LerRetorno;
 }
 
 QString TBoletoBanco041::CalculaDigitosChaveASBACE(const QString &Digitos)
@@ -57,7 +77,7 @@ QString TBoletoBanco041::CalculaDigitosChaveASBACE(const QString &Digitos)
 
 QString TBoletoBanco041::GetNomeBanco() const
 {
-    return QStringLiteral("BANRISUL");
+    return banco041::Nome();
 }
 
 quint8 TBoletoBanco041::GetImagem() const
@@ -86,6 +106,39 @@ void TBoletoBanco041::FormatarBoleto(TBoletoTitulo &Titulo, QString &AgenciaCodi
     NossoNumero = numero8(Titulo) + u'.' + Titulo.GetDigitoNossoNumero();
     Carteira.clear();
     EspecieDocumento.clear();
+}
+
+bool TBoletoBanco041::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
+{
+    switch (Remessa.LayoutArquivo) {
+    case laCNAB240: return GerarRemessaCNAB240(Remessa, Arquivo);
+    case laCNAB400: return GerarRemessaCNAB400(Remessa, Arquivo);
+    case laOutro: break;
+    }
+    return false;
+}
+
+bool TBoletoBanco041::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
+{
+    Retorno.Titulos.Clear();
+    if (Arquivo.isEmpty())
+        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const qsizetype tamanho = Arquivo.first().size();
+    if (tamanho == 240) {
+        Retorno.LayoutArquivo = laCNAB240;
+        return LerRetornoCNAB240(Retorno, Arquivo);
+    }
+    if (tamanho == 400) {
+        Retorno.LayoutArquivo = laCNAB400;
+        return LerRetornoCNAB400(Retorno, Arquivo);
+    }
+    Retorno.LayoutArquivo = laOutro;
+    throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}
+
+QList<const LayoutRegistro *> TBoletoBanco041::Layouts() const
+{
+    return banco041::LayoutsCNAB240() + banco041::LayoutsCNAB400();
 }
 
 void RegistrarBanco041()
