@@ -3,6 +3,8 @@
 #include "MensagemBoleto.h"
 
 #include "boleto/UBoletoTitulo.h"
+#include "boleto/bancos/Cnab240.h"
+#include "boleto/bancos/Cnab240Motivos.h"
 #include "boleto/bancos/UCob041.h"
 
 #include <QTemporaryDir>
@@ -105,6 +107,37 @@ TEST(Banco041, BoletoImpressoEmCadaLayout)
             EXPECT_EQ(texto.contains(servico), layout != blCarne) << servico.toStdString();
         EXPECT_EQ(decodificarPagina(pdf, 1, pasta.path()), QStringList{codigo});
     }
+}
+
+// The refusal motives Banrisul's and Caixa's CNAB 240 returns share: a code
+// without a text keeps the two characters as the file has them.
+TEST(Banco041, MotivosDeRecusa240)
+{
+    const ContextoLeitura contexto{QStringLiteral("RET.TXT"), 3, nullptr, nullptr};
+    const struct {
+        const char *codigo;
+        const char *texto;
+    } casos[] = {
+        {"01", "01 - Codigo do banco invalido"},
+        {"08", "08 - Nosso numero invalido"},
+        {"71", "71 - Erro na composição do arquivo"},
+        {"98", "98 - Quantidade de registros no arquivo divergente"},
+        {"04", "04 - Outros motivos"},
+        {"99", "99 - Outros motivos"},
+        {"00", "00 - Outros motivos"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(cnab240::MotivoRecusaLido(contexto, QStringLiteral("Motivo"), QString::fromLatin1(c.codigo)),
+                  QString::fromUtf8(c.texto));
+    }
+    EXPECT_EQ(mensagemDe([&] { cnab240::MotivoRecusaLido(contexto, QStringLiteral("Motivo"), QStringLiteral("0A")); }),
+              QStringLiteral("Arquivo RET.TXT, linha 3, campo \"Motivo\": \"0A\" não é um número"));
+
+    // The insurance policy is the one kind these banks code apart from the shared table.
+    EXPECT_EQ(cnab240::EspeciesComApolice().codigo(edApoliceSeguro), QStringLiteral("20"));
+    EXPECT_EQ(cnab240::EspeciesComApolice().codigo(edRecibo), QStringLiteral("17"));
+    EXPECT_EQ(cnab240::EspeciesComApolice().codigo(edAluguel), QStringLiteral("99"));
 }
 
 } // namespace

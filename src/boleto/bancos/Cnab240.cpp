@@ -54,6 +54,12 @@ const TabelaEspecies &Especies()
     return tabela;
 }
 
+const TabelaEspecies &EspeciesComApolice()
+{
+    static const TabelaEspecies tabela = Especies().com(edApoliceSeguro, QStringLiteral("20"));
+    return tabela;
+}
+
 const TabelaOcorrencias &OcorrenciasRetorno()
 {
     static const TabelaOcorrencias tabela{{{2, toRetornoRegistroConfirmado},

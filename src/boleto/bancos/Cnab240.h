@@ -32,6 +32,8 @@ using TabelaOcorrencias = TabelaCodigos<int, TTipoOcorrencia>;
 const TabelaMovimentos &Movimentos();
 // Positions 107-108 of segment P; "99" for kinds not listed.
 const TabelaEspecies &Especies();
+// The same with the insurance policy "20" (Banrisul, Caixa).
+const TabelaEspecies &EspeciesComApolice();
 // Positions 16-17 of segment T read as a number; others are
 // toRetornoOutrasOcorrencias.
 const TabelaOcorrencias &OcorrenciasRetorno();

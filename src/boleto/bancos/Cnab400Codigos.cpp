@@ -46,17 +46,6 @@ const TabelaCodigos<TEspecieDocumento, QString> &Especies()
 
 namespace {
 
-// The code is the number each text begins with.
-QHash<int, QString> porCodigo(std::initializer_list<const char *> textos)
-{
-    QHash<int, QString> tabela;
-    for (const char *t : textos) {
-        const QString texto = QString::fromUtf8(t);
-        tabela.insert(texto.left(2).toInt(), texto);
-    }
-    return tabela;
-}
-
 QString texto(const QHash<int, QString> &tabela, const QString &codigo)
 {
     if (codigo.trimmed().isEmpty())
@@ -69,7 +58,7 @@ QString texto(const QHash<int, QString> &tabela, const QString &codigo)
 
 const QHash<int, QString> &ocorrencias()
 {
-    static const QHash<int, QString> tabela = porCodigo({
+    static const QHash<int, QString> tabela = TextosPorCodigo({
         "02-Confirmação de Entrada de Título",
         "03-Comando recusado",
         "05-Liquidado sem registro",
@@ -102,7 +91,7 @@ const QHash<int, QString> &ocorrencias()
 const QHash<int, QString> &motivos()
 {
     // "22" has no hyphen: the bank's own text.
-    static const QHash<int, QString> tabela = porCodigo({
+    static const QHash<int, QString> tabela = TextosPorCodigo({
         "01-Identificação inválida",
         "02-Variação da carteira inválida",
         "03-Valor dos juros por um dia inválido",

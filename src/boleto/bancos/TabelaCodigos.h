@@ -2,9 +2,11 @@
 
 #include "boleto/UBoletoTipos.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -53,3 +55,10 @@ struct TabelaCodigos
 // The title's command through Tabela; a command without a code raises
 // EBoleto naming the title's our-number and own number.
 QString CodigoMovimento(const TabelaCodigos<TTipoOcorrencia, QString> &Tabela, const TBoletoTitulo &Titulo);
+
+// Texts that each begin with their code's number, by that number.
+QHash<int, QString> TextosPorCodigo(std::initializer_list<const char *> Textos);
+
+// The text of motive Numero, or Codigo as the file holds it followed by
+// " - Outros motivos" when Textos lacks it.
+QString MotivoOuOutros(const QHash<int, QString> &Textos, int Numero, const QString &Codigo);

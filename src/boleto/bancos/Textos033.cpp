@@ -10,21 +10,10 @@ namespace banco033 {
 
 namespace {
 
-// The code is the number each text begins with.
-QHash<int, QString> porCodigo(std::initializer_list<const char *> textos)
-{
-    QHash<int, QString> tabela;
-    for (const char *t : textos) {
-        const QString texto = QString::fromUtf8(t);
-        tabela.insert(texto.left(2).toInt(), texto);
-    }
-    return tabela;
-}
-
 // Misspellings are the bank's own texts, kept as the return listing shows them.
 const QHash<int, QString> &ocorrencias240()
 {
-    static const QHash<int, QString> tabela = porCodigo({
+    static const QHash<int, QString> tabela = TextosPorCodigo({
         "02-Entrada confirmada",
         "03-Entrada rejeitada",
         "04-Transferencia de carteira/entrada",
@@ -53,7 +42,7 @@ const QHash<int, QString> &ocorrencias240()
 
 const QHash<int, QString> &recusas240()
 {
-    static const QHash<int, QString> tabela = porCodigo({
+    static const QHash<int, QString> tabela = TextosPorCodigo({
         "01-Código do banco inválido",
         "02-Código do registro detalhe inválido",
         "03-Código do segmento inválido",
@@ -148,7 +137,7 @@ const QHash<int, QString> &recusas240()
 
 const QHash<int, QString> &tarifas240()
 {
-    static const QHash<int, QString> tabela = porCodigo({
+    static const QHash<int, QString> tabela = TextosPorCodigo({
         "01-Tarifa de extrato de posição",
         "02-Tarifa de manutençaõ de título vencido",
         "03-Tarifa de sustação",
@@ -175,7 +164,7 @@ const QHash<int, QString> &tarifas240()
 
 const QHash<int, QString> &liquidacoes240()
 {
-    static const QHash<int, QString> tabela = porCodigo({
+    static const QHash<int, QString> tabela = TextosPorCodigo({
         "01-Por saldo",
         "02-Por Conta",
         "03-No próprio banco",
