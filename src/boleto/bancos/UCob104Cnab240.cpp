@@ -5,6 +5,7 @@
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "boleto/bancos/Cnab240.h"
+#include "boleto/bancos/Cnab240Motivos.h"
 #include "boleto/bancos/UCob000.h"
 #include "boleto/bancos/UCob001.h"
 #include "platform/core/Dinheiro.h"
@@ -19,9 +20,6 @@ using L = ContextoLeitura;
 using V = ValorCampo;
 
 const TBoletoTitulo &tituloDe(const ContextoRegistro &c) { return *c.titulo; }
-
-// TODO motivos: the shared texts of the CNAB 240 rejection motives.
-QString textoMotivo240(int) { return QString(); }
 const TBoletoTitulo &primeiroTitulo(const ContextoRegistro &c) { return c.remessa->Titulos[0]; }
 const TBoletoCedente &cedentePrimeiro(const ContextoRegistro &c) { return primeiroTitulo(c).Cedente; }
 const TBoletoContaBancaria &contaPrimeiro(const ContextoRegistro &c) { return cedentePrimeiro(c).ContaBancaria; }
@@ -83,12 +81,6 @@ QString emissao(Sistema sistema, TEmissaoBoleto e)
     case ebBancoNaoReemite: return QStringLiteral("52");
     }
     return QString();
-}
-
-const cnab240::TabelaEspecies &especies()
-{
-    static const cnab240::TabelaEspecies tabela = cnab240::Especies().com(edApoliceSeguro, QStringLiteral("20"));
-    return tabela;
 }
 
 bool temJuros(const TBoletoTitulo &t) { return t.ValorMoraJuros > Currency(); }
@@ -257,7 +249,7 @@ LayoutRegistro segmentoP(Sistema s)
            << C::Data(QStringLiteral("Vencimento"), 78, 8, FormatoData::DDMMAAAA, [](const ContextoRegistro &c) { return tituloDe(c).DataVencimento; })
            << C::Valor(QStringLiteral("Valor do título"), 86, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorDocumento; })
            << C::Zeros(101, 5) << constante("Aceite do banco", 106, "0")
-           << C::Numero(QStringLiteral("Espécie"), 107, 2, [](const ContextoRegistro &c) { return *especies().codigo(tituloDe(c).EspecieDocumento); })
+           << C::Numero(QStringLiteral("Espécie"), 107, 2, [](const ContextoRegistro &c) { return *cnab240::EspeciesComApolice().codigo(tituloDe(c).EspecieDocumento); })
            << C::Texto(QStringLiteral("Aceite"), 109, 1,
                        [](const ContextoRegistro &c) { return tituloDe(c).AceiteDocumento == adSim ? QStringLiteral("A") : QStringLiteral("N"); })
            << C::Data(QStringLiteral("Data de emissão"), 110, 8, FormatoData::DDMMAAAA, [](const ContextoRegistro &c) { return tituloDe(c).DataDocumento; })
@@ -609,9 +601,7 @@ bool TBoletoBanco104::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringLi
             t.OcorrenciaOriginal = linha.mid(15, 2);
             t.TipoOcorrencia = *cnab240::OcorrenciasRetorno().codigo(cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), t.OcorrenciaOriginal));
             if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
-                const QString motivo = linha.mid(213, 2);
-                const QString texto = textoMotivo240(cnab240::CodigoLido(c, QStringLiteral("Motivo de rejeição"), motivo));
-                t.MotivoRejeicaoComando = texto.isEmpty() ? motivo + QStringLiteral(" - Outros motivos") : texto;
+                t.MotivoRejeicaoComando = cnab240::MotivoRecusaLido(c, QStringLiteral("Motivo de rejeição"), linha.mid(213, 2));
             }
             if (sicob)
                 t.DataVencimento = dataSICOB(c, QStringLiteral("Vencimento"), linha.mid(73, 10));

@@ -69,32 +69,32 @@ const TabelaCodigos<int, TTipoOcorrencia> &ocorrencias()
     return tabela;
 }
 
-const TabelaCodigos<int, QString> &motivos()
+const QHash<int, QString> &motivos()
 {
-    static const TabelaCodigos<int, QString> tabela{
-        {{1, QStringLiteral("01 - Movimento sem Cedente Correspondente")},
-         {2, QStringLiteral("02 - Movimento sem Titulo Correspondente")},
-         {8, QStringLiteral("08 - Movimento para Titulo já com Movimentacao no dia")},
-         {9, QStringLiteral("09 - Nosso Numero nao Pertence ao Cedente")},
-         {10, QStringLiteral("10 - Inclusao de Titulo ja Existente")},
-         {12, QStringLiteral("12 - Movimento  Duplicado")},
-         {13, QStringLiteral("13 - Entrada Invalida para Cobranca Caucionada (Cedente nao possui conta Caucao)")},
-         {20, QStringLiteral("20 - CEP do Sacado nao Encontrado (Nao foi possivel a Determinacao da Agencia Cobradora para o Titulo)")},
-         {21, QStringLiteral("21 - Agencia Cobradora nao Encontrada (Agencia Designada para Cobradora nao Cadastrada no Sistema)")},
-         {45, QStringLiteral("45 - Data de Vencimento com prazo mais de 1 ano")},
-         {49, QStringLiteral("49 - Movimento Invalido para Titulo Baixado/Liquidado")},
-         {50, QStringLiteral("50 - Movimento Invalido para Titulo Protestado")},
-         {54, QStringLiteral("54 - Faixa de CEP da Agencia Cobradora nao Abrange CEP do Sacado")},
-         {55, QStringLiteral("55 - Titulo ja com Opcao de Devolucao")},
-         {56, QStringLiteral("56 - Processo de Protesto em Andamento")},
-         {57, QStringLiteral("57 - Titulo ja com Opcao de Protesto")},
-         {58, QStringLiteral("58 - Processo de Devolucao em Andamento")},
-         {59, QStringLiteral("59 - Novo Prazo p/ Protesto/ Devolucao Invalido")},
-         {76, QStringLiteral("76 - Alteracao de Prazo de Protesto Invalida")},
-         {77, QStringLiteral("77 - Alteracao de  Prazo  de  Devolução  Inválida")},
-         {81, QStringLiteral("81 - CEP  do  Sacado  Inválido")},
-         {82, QStringLiteral("82 - CGC/CPF  do  Sacado  Inválido  (Dígito  não  Confere)")}},
-        std::nullopt};
+    static const QHash<int, QString> tabela = TextosPorCodigo({
+        "01 - Movimento sem Cedente Correspondente",
+        "02 - Movimento sem Titulo Correspondente",
+        "08 - Movimento para Titulo já com Movimentacao no dia",
+        "09 - Nosso Numero nao Pertence ao Cedente",
+        "10 - Inclusao de Titulo ja Existente",
+        "12 - Movimento  Duplicado",
+        "13 - Entrada Invalida para Cobranca Caucionada (Cedente nao possui conta Caucao)",
+        "20 - CEP do Sacado nao Encontrado (Nao foi possivel a Determinacao da Agencia Cobradora para o Titulo)",
+        "21 - Agencia Cobradora nao Encontrada (Agencia Designada para Cobradora nao Cadastrada no Sistema)",
+        "45 - Data de Vencimento com prazo mais de 1 ano",
+        "49 - Movimento Invalido para Titulo Baixado/Liquidado",
+        "50 - Movimento Invalido para Titulo Protestado",
+        "54 - Faixa de CEP da Agencia Cobradora nao Abrange CEP do Sacado",
+        "55 - Titulo ja com Opcao de Devolucao",
+        "56 - Processo de Protesto em Andamento",
+        "57 - Titulo ja com Opcao de Protesto",
+        "58 - Processo de Devolucao em Andamento",
+        "59 - Novo Prazo p/ Protesto/ Devolucao Invalido",
+        "76 - Alteracao de Prazo de Protesto Invalida",
+        "77 - Alteracao de  Prazo  de  Devolução  Inválida",
+        "81 - CEP  do  Sacado  Inválido",
+        "82 - CGC/CPF  do  Sacado  Inválido  (Dígito  não  Confere)",
+    });
     return tabela;
 }
 
@@ -287,7 +287,7 @@ const LayoutRegistro &DetalheRetorno400(Sistema Sistema)
 
 QString MotivoCNAB400(int Codigo, const QString &Lido)
 {
-    return motivos().codigo(Codigo).value_or(Lido + QStringLiteral(" - Outros motivos"));
+    return MotivoOuOutros(motivos(), Codigo, Lido);
 }
 
 } // namespace banco104
