@@ -5,6 +5,7 @@
 #include "boleto/bancos/UCob001.h"
 #include "boleto/bancos/UCob033.h"
 #include "boleto/bancos/UCob041.h"
+#include "boleto/bancos/UCob104.h"
 #include "boleto/bancos/UCob237.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
@@ -21,7 +22,7 @@ namespace {
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
-                                                               RegistrarBanco041, RegistrarBanco237, RegistrarBanco341,
+                                                               RegistrarBanco041, RegistrarBanco104, RegistrarBanco237, RegistrarBanco341,
                                                                RegistrarBanco399, RegistrarBanco409};
 
 // A function, not a static: bank units may register during static start-up.

@@ -1,6 +1,7 @@
 #include "boleto/bancos/Cnab240.h"
 
 #include "boleto/UBoletoErro.h"
+#include "boleto/UBoletoFuncoes.h"
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "platform/core/Digitos.h"
@@ -119,9 +120,10 @@ int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, const QStr
     return t.toInt();
 }
 
-void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco)
+void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco,
+                     const ConferenciaRetorno &Conferencia)
 {
-    if (Linhas.isEmpty())
+    if (Linhas.isEmpty() || Linhas.size() < Conferencia.minimoLinhas)
         throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
     const QString &cabecalho = Linhas.first();
     if (cabecalho.size() != 240) {
@@ -129,13 +131,13 @@ void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const Q
         throw EBoleto(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
     }
     Retorno.LayoutArquivo = laCNAB240;
-    if (cabecalho.at(142) != u'2')
+    if (Conferencia.marcasDoMotor ? !IsRetornoCNAB240(Linhas) : cabecalho.at(142) != u'2')
         throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
     if (cabecalho.left(3) != Banco)
         throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(Banco, NomeBanco));
     if (cabecalho.at(7) != u'0')
         throw EBoleto(QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"));
-    if (Linhas.size() < 2 || Linhas.at(1).mid(8, 3) != QLatin1String("T01"))
+    if (Conferencia.loteCobranca && (Linhas.size() < 2 || Linhas.at(1).mid(8, 3) != QLatin1String("T01")))
         throw EBoleto(QStringLiteral("Este não é um lote de retorno de cobrança"));
 }
 
@@ -150,6 +152,7 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
     while (i < fim) {
         TBoletoTitulo titulo;
         ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
+        const qsizetype inicio = i;
         bool lido = false;
         if (segmento(i, u'T')) {
             contexto.linha = int(i + 1);
@@ -159,17 +162,21 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
             lido = true;
             ++i;
         }
+        if (Leitura.passarLinhaVaziaAposT && i < fim && Linhas.at(i).trimmed().isEmpty())
+            ++i;
         if (i < fim && segmento(i, u'U')) {
-            contexto.linha = int(i + 1);
-            LerRegistro(Leitura.segmentoU, Linhas.at(i), contexto);
-            if (Leitura.completarU)
-                Leitura.completarU(contexto, Linhas.at(i));
-            lido = true;
+            if (!Leitura.lerU || Leitura.lerU(Linhas.at(i))) {
+                contexto.linha = int(i + 1);
+                LerRegistro(Leitura.segmentoU, Linhas.at(i), contexto);
+                if (Leitura.completarU)
+                    Leitura.completarU(contexto, Linhas.at(i));
+                lido = true;
+            }
             ++i;
         }
         if (lido)
             Retorno.Titulos.Adicionar(titulo);
-        else
+        if (i == inicio)
             ++i;
     }
 }

@@ -51,11 +51,22 @@ TTipoInscricao TipoInscricaoLido(const QString &Codigo);
 // stops the reading naming file, line and field.
 int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
 
+// What a bank's return checks differ in: the fewest lines it reads, the
+// return marks it accepts at 143 ("2", or with marcasDoMotor the engine's
+// "2" to "5") and whether the second line must be the collection batch.
+struct ConferenciaRetorno
+{
+    int minimoLinhas = 1;
+    bool marcasDoMotor = false;
+    bool loteCobranca = true;
+};
+
 // The checks every CNAB 240 return passes before its header is read, in this
 // order: lines, record length (laOutro when wrong, laCNAB240 after), the
 // collection return mark at 143, the bank at 1-3, the file header at 8, the
 // collection batch ("T01" at 9-11 of the second line).
-void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco);
+void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco,
+                     const ConferenciaRetorno &Conferencia = {});
 
 // How a bank reads its details: the segments' tables (their destinations
 // fill the title) and what a table cannot say, run after each segment.
@@ -65,12 +76,17 @@ struct LeituraSegmentos
     const LayoutRegistro &segmentoU;
     std::function<void(ContextoLeitura &, const QString &)> completarT = {};
     std::function<void(ContextoLeitura &, const QString &)> completarU = {};
+    // A bank that lets a blank line stand between a T and its U.
+    bool passarLinhaVaziaAposT = false;
+    // A U for which it answers false is passed over unread.
+    std::function<bool(const QString &)> lerU = {};
 };
 
 // The details between the two headers and the two trailers: in each pass a
 // new, blank title reads a segment T when the line is one (letter at 14),
 // then a segment U when the next line is one, and is appended when it read
-// either; a line that is neither is passed over. Nothing passes from one
+// either; a line that is neither is passed over, and so is a U the bank does
+// not read. Nothing passes from one
 // title to the next.
 void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const LeituraSegmentos &Leitura);
 

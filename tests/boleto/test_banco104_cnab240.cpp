@@ -1,0 +1,196 @@
+#include "RegistrosCnab.h"
+#include "RelogioTeste.h"
+#include "Titulo104.h"
+
+#include "boleto/bancos/UCob104.h"
+
+namespace {
+
+using namespace cnabteste;
+
+const char *const codigoSICOB = "87000012345";
+
+// Two titles of one system: a rent with interest of 0,033 % a day, a
+// discount until the 5th, a fine of 2 % from the 11th, a protest five days
+// after the due date and two lines of instructions; a company's write-off
+// issued by the bank, without any of them.
+void preencherRemessa(TBoletoRemessa &r, banco104::Sistema sistema)
+{
+    r.DataArquivo = QDateTime(QDate(2025, 3, 1), QTime(9, 30));
+    r.NumeroArquivo = 7;
+    r.LayoutArquivo = laCNAB240;
+    TBoletoTitulo t;
+    tituloCaixa(t);
+    if (sistema == banco104::Sistema::SICOB)
+        t.Cedente.CodigoCedente = QString::fromLatin1(codigoSICOB);
+    t.SeuNumero = QStringLiteral("ALUGUEL-1001");
+    t.ValorMoraJuros = Reais("0,033");
+    t.DataMoraJuros = QDate(2025, 3, 11);
+    t.ValorDesconto = Reais("10,00");
+    t.DataDesconto = QDate(2025, 3, 5);
+    t.ValorMulta = Reais("2,00");
+    t.DataMulta = QDate(2025, 3, 11);
+    t.DataProtesto = QDate(2025, 3, 15);
+    t.Instrucoes = QStringList{QStringLiteral("Não receber após 30 dias"), QStringLiteral("Juros de 0,033% ao dia")};
+    r.Titulos.Adicionar(t);
+
+    t.NossoNumero = QStringLiteral("00124");
+    t.SeuNumero = QStringLiteral("ALUGUEL-1002");
+    t.TipoOcorrencia = toRemessaBaixar;
+    t.EmissaoBoleto = ebBancoEmite;
+    t.ValorDocumento = Reais("1.234,56");
+    t.ValorMoraJuros = Currency();
+    t.DataMoraJuros = QDate();
+    t.ValorDesconto = Currency();
+    t.DataDesconto = QDate();
+    t.ValorMulta = Currency();
+    t.DataMulta = QDate();
+    t.DataProtesto = QDate();
+    t.Instrucoes.clear();
+    t.EspecieDocumento = edApoliceSeguro;
+    t.AceiteDocumento = adSim;
+    t.Sacado.TipoInscricao = tiPessoaJuridica;
+    t.Sacado.NumeroCPFCGC = QStringLiteral("98765432000110");
+    t.Sacado.Nome = QStringLiteral("Comércio de Tecidos Boa Vista do Norte Ltda");
+    r.Titulos.Adicionar(t);
+}
+
+// The clock the SICOB header's time and segment R's "later than today" read.
+QDateTime agora() { return QDateTime(QDate(2025, 3, 1), QTime(14, 5, 9)); }
+
+QList<QByteArray> gravar(TBoletoRemessa &r, const QTemporaryDir &pasta)
+{
+    r.NomeArquivo = pasta.filePath(QStringLiteral("remessa.rem"));
+    const QString erro = mensagemDe([&] { r.GerarRemessa(); });
+    EXPECT_EQ(erro, QStringLiteral("(sem erro)"));
+    return registrosDe(lerArquivo(r.NomeArquivo));
+}
+
+// Segment Q as both systems write it, for the first title.
+const Posicoes segmentoQ = {
+    {1, "104"}, {4, "0001"}, {8, "3"}, {9, "00002"}, {14, "Q"}, {15, " "}, {16, "01"}, {18, "1"}, {19, "000012345678901"},
+    {34, QByteArray("JOSE INQUILINO DA CONCEICAO").leftJustified(40, ' ')},
+    {74, QByteArray("RUA DAS FLORES 120 APTO 3").leftJustified(40, ' ')}, {114, "CENTRO         "}, {129, "13010100"},
+    {137, "CAMPINAS       "}, {152, "SP"}, {154, "0"}, {155, zeros(15)}, {170, brancos(71)}};
+
+TEST(RemessaBanco104Cnab240, ArquivoSIGCBDeReferenciaConfereComAsPosicoesDoBanco)
+{
+    const QList<QByteArray> r = registrosDe(arquivoDeReferencia("remessa104-240-sigcb.txt"));
+    ASSERT_EQ(r.size(), 10);
+    conferirRegistro(r[0],
+                     {{1, "104"}, {4, "0000"}, {8, "0"}, {9, brancos(9)}, {18, "2"}, {19, "12345678000199"}, {33, zeros(20)}, {53, "00357"},
+                      {58, "1"}, {59, "870215"}, {65, zeros(8)}, {73, "IMOBILIARIA EXEMPLO LTDA      "},
+                      {103, "CAIXA ECONOMICA FEDERAL       "}, {133, brancos(10)}, {143, "1"}, {144, "01032025"},
+                      {152, "093000"},  // the file's own time
+                      {158, "000007"}, {164, "050"}, {167, zeros(5)}, {172, brancos(20)}, {192, "REMESSA-PRODUCAO    "},
+                      {212, brancos(29)}},
+                     "header de arquivo", 240);
+    conferirRegistro(r[1],
+                     {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "R"}, {10, "01"}, {12, "00"}, {14, "060"}, {17, " "}, {18, "2"},
+                      {19, "012345678000199"}, {34, "870215"}, {40, zeros(14)}, {54, "00357"}, {59, "1"}, {60, "870215"}, {66, zeros(8)},
+                      {74, "IMOBILIARIA EXEMPLO LTDA      "}, {104, brancos(80)}, {184, "00000007"}, {192, "01032025"}, {200, "00000000"},
+                      {208, brancos(33)}},
+                     "header de lote", 240);
+    const Posicoes p = {
+        {1, "104"}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, "P"}, {15, " "}, {16, "01"}, {18, "00357"}, {23, "1"}, {24, "870215"},
+        {30, zeros(11)}, {41, "24"}, {43, "000000000000123"}, {58, "1"}, {59, "1"}, {60, "2"}, {61, "20"}, {63, "LUGUEL-1001"},
+        {74, brancos(4)}, {78, "10032025"}, {86, "000000000100000"}, {101, "00000"}, {106, "0"}, {107, "17"}, {109, "N"},
+        {110, "01032025"},
+        {118, "1"}, {119, "11032025"}, {127, "000000000000033"},  // 1.000,00 × 0,033 % a day
+        {142, "1"}, {143, "05032025"}, {151, "000000000001000"}, {166, zeros(15)}, {181, zeros(15)},
+        {196, QByteArray("LUGUEL-1001").leftJustified(25, ' ')},  // the own number's last 11 characters
+        {221, "1"}, {222, "05"}, {224, "1"}, {225, "010"}, {228, "09"}, {230, zeros(10)}, {240, " "}};
+    conferirRegistro(r[2], p, "P 1", 240);
+    conferirRegistro(r[3], segmentoQ, "Q 1", 240);
+    const Posicoes rr = {{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00003"}, {14, "R"}, {15, " "}, {16, "01"}, {18, zeros(48)},
+                         {66, "1"}, {67, "11032025"},
+                         {75, "000000000002000"},  // 2 % of 1.000,00
+                         {90, brancos(151)}};
+    conferirRegistro(r[4], rr, "R 1", 240);
+    conferirRegistro(r[5],
+                     com(p, {{9, "00004"}, {16, "02"}, {41, "21"}, {43, "000000000000124"}, {61, "22"}, {63, "LUGUEL-1002"},
+                             {86, "000000000123456"}, {107, "20"}, {109, "A"}, {118, "3"}, {119, zeros(8)}, {127, zeros(15)}, {142, "0"},
+                             {143, zeros(8)}, {151, zeros(15)}, {196, QByteArray("LUGUEL-1002").leftJustified(25, ' ')}, {221, "3"},
+                             {222, "00"}}),
+                     "P 2", 240);
+    conferirRegistro(r[6],
+                     com(segmentoQ, {{9, "00005"}, {16, "02"}, {18, "2"}, {19, "098765432000110"},
+                                     {34, "COMERCIO DE TECIDOS BOA VISTA DO NORTE L"}}),
+                     "Q 2", 240);
+    conferirRegistro(r[7], com(rr, {{9, "00006"}, {66, "3"}, {67, zeros(8)}, {75, zeros(15)}}), "R 2", 240);
+    conferirRegistro(r[8],
+                     {{1, "104"}, {4, "0001"}, {8, "5"}, {9, brancos(9)}, {18, "000008"}, {24, "000002"}, {30, "00000000000223456"},
+                      {47, zeros(46)}, {93, brancos(148)}},
+                     "trailer de lote", 240);
+    conferirRegistro(r[9], {{1, "104"}, {4, "9999"}, {8, "9"}, {9, brancos(9)}, {18, "000001"}, {24, "000010"}, {30, brancos(211)}},
+                     "trailer de arquivo", 240);
+}
+
+TEST(RemessaBanco104Cnab240, ArquivoSICOBDeReferenciaConfereComAsPosicoesDoBanco)
+{
+    const QList<QByteArray> r = registrosDe(arquivoDeReferencia("remessa104-240-sicob.txt"));
+    ASSERT_EQ(r.size(), 9);
+    conferirRegistro(r[0],
+                     {{1, "104"}, {4, "0000"}, {8, "0"}, {9, brancos(9)}, {18, "2"}, {19, "12345678000199"}, {33, "0000003570870012"},
+                      {49, brancos(4)}, {53, "00357"}, {58, "1"}, {59, "087000012345"}, {71, "3"},
+                      {72, "6"},  // the digit of 00357 and 000000024680
+                      {73, "IMOBILIARIA EXEMPLO LTDA      "}, {103, "CAIXA ECONOMICA FEDERAL       "}, {133, brancos(10)}, {143, "1"},
+                      {144, "01032025"},
+                      {152, "140509"},  // the time it is written
+                      {158, "000007"}, {164, "030"}, {167, zeros(5)}, {172, brancos(20)}, {192, brancos(20)}, {212, brancos(29)}},
+                     "header de arquivo", 240);
+    conferirRegistro(r[1],
+                     {{1, "104"}, {4, "0001"}, {8, "1"}, {9, "R"}, {10, "01"}, {12, "00"}, {14, "020"}, {17, " "}, {18, "2"},
+                      {19, "012345678000199"}, {34, "0000003570870012"}, {50, brancos(4)}, {54, "00357"}, {59, "0"}, {60, "087000012345"},
+                      {72, "3"}, {73, "6"}, {74, "IMOBILIARIA EXEMPLO LTDA      "}, {104, brancos(80)}, {184, "00000007"}, {192, "01032025"},
+                      {200, brancos(8)}, {208, brancos(33)}},
+                     "header de lote", 240);
+    const Posicoes p = {
+        {1, "104"}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, "P"}, {15, " "}, {16, "01"}, {18, "00357"}, {23, "1"}, {24, "087000012345"},
+        {36, "3"}, {37, "6"}, {38, brancos(9)}, {47, "00000000123"}, {58, "R"}, {59, "1"}, {60, "2"}, {61, "22"}, {63, "LUGUEL-1001"},
+        {74, brancos(4)}, {78, "10032025"}, {86, "000000000100000"}, {101, "00000"}, {106, "0"}, {107, "17"}, {109, "N"},
+        {110, "01032025"},
+        {118, "1"}, {119, "11032025"}, {127, "000000000000033"},  // an amount a day in SICOB too
+        {142, "1"}, {143, "05032025"}, {151, "000000000001000"}, {166, zeros(15)}, {181, zeros(15)},
+        {196, QByteArray("ALUGUEL-1001").leftJustified(25, ' ')}, {221, "1"}, {222, "05"}, {224, "2"}, {225, "000"}, {228, "09"},
+        {230, brancos(10)}, {240, " "}};
+    conferirRegistro(r[2], p, "P 1", 240);
+    conferirRegistro(r[3], segmentoQ, "Q 1", 240);
+    conferirRegistro(r[4],
+                     {{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00003"}, {14, "S"}, {15, " "}, {16, "01"}, {18, "3"},
+                      {19, QByteArray("NAO RECEBER APOS 30 DIAS").leftJustified(40, ' ')},
+                      {59, QByteArray("JUROS DE 0,033% AO DIA").leftJustified(40, ' ')}, {99, brancos(80)}, {179, brancos(62)}},
+                     "S 1", 240);
+    conferirRegistro(r[5],
+                     com(p, {{9, "00004"}, {16, "02"}, {47, "00000000124"}, {61, "11"}, {63, "LUGUEL-1002"}, {86, "000000000123456"},
+                             {107, "20"}, {109, "A"}, {118, "4"}, {119, zeros(8)}, {127, zeros(15)}, {142, "0"}, {143, zeros(8)},
+                             {151, zeros(15)}, {196, QByteArray("ALUGUEL-1002").leftJustified(25, ' ')}, {221, "3"}, {222, "00"}}),
+                     "P 2", 240);
+    conferirRegistro(r[6],
+                     com(segmentoQ, {{9, "00005"}, {16, "02"}, {18, "2"}, {19, "098765432000110"},
+                                     {34, "COMERCIO DE TECIDOS BOA VISTA DO NORTE L"}}),
+                     "Q 2", 240);
+    // Titles, not records, and the sum in 18 digits.
+    conferirRegistro(r[7],
+                     {{1, "104"}, {4, "0001"}, {8, "5"}, {9, brancos(9)}, {18, "000002"}, {24, "000000000000223456"}, {42, "0"},
+                      {43, brancos(198)}},
+                     "trailer de lote", 240);
+    conferirRegistro(r[8], {{1, "104"}, {4, "9999"}, {8, "9"}, {9, brancos(9)}, {18, "000001"}, {24, "000009"}, {30, brancos(211)}},
+                     "trailer de arquivo", 240);
+}
+
+TEST(RemessaBanco104Cnab240, GravaOsArquivosDeReferencia)
+{
+    RelogioTeste relogio(agora());
+    QTemporaryDir pasta;
+    for (auto [sistema, nome] : {std::pair{banco104::Sistema::SIGCB, "remessa104-240-sigcb.txt"},
+                                 std::pair{banco104::Sistema::SICOB, "remessa104-240-sicob.txt"}}) {
+        TBoletoRemessa r;
+        preencherRemessa(r, sistema);
+        gravar(r, pasta);
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(lerArquivo(r.NomeArquivo), arquivoDeReferencia(nome));
+    }
+}
+
+} // namespace
