@@ -181,4 +181,32 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
     }
 }
 
+LayoutRegistro NoBanco(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas)
+{
+    return LayoutComCampos(Base, Banco, QList<CampoRegistro>{CampoRegistro::Constante(QStringLiteral("Banco"), 1, Banco)} + Trocas);
+}
+
+void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLote &Gravacao)
+{
+    Arquivo.clear();
+    Gravacao.conferir(Remessa.Titulos[0]);
+    ContextoRegistro c;
+    c.remessa = &Remessa;
+    Arquivo.append(EscreverRegistro(Gravacao.cabecalhoArquivo, c));
+    Arquivo.append(EscreverRegistro(Gravacao.cabecalhoLote, c));
+    for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
+        c.titulo = &Remessa.Titulos[k];
+        Gravacao.conferir(*c.titulo);
+        for (const LayoutRegistro *segmento : Gravacao.segmentos) {
+            ++c.sequencial;
+            Arquivo.append(EscreverRegistro(*segmento, c));
+        }
+    }
+    c.titulo = nullptr;
+    c.sequencial = int(Arquivo.size());
+    Arquivo.append(EscreverRegistro(Gravacao.trailerLote, c));
+    c.sequencial = int(Arquivo.size()) + 1;
+    Arquivo.append(EscreverRegistro(Gravacao.trailerArquivo, c));
+}
+
 } // namespace cnab240

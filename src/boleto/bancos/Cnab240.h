@@ -90,4 +90,24 @@ struct LeituraSegmentos
 // title to the next.
 void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const LeituraSegmentos &Leitura);
 
+// A bank's record built on another bank's: its code at 1-3 and the fields of
+// Trocas in place of those they overlap.
+LayoutRegistro NoBanco(const LayoutRegistro &Base, const QString &Banco, const QList<CampoRegistro> &Trocas = {});
+
+// The records of a one-batch remittance: file and batch headers, the
+// segments of each title in list order (numbered in the batch from 1), batch
+// trailer (its sequence: the lines before it) and file trailer (the lines
+// before it and itself). Conferir sees each title before its segments are
+// written and refuses it by raising EBoleto.
+struct GravacaoLote
+{
+    const LayoutRegistro &cabecalhoArquivo;
+    const LayoutRegistro &cabecalhoLote;
+    QList<const LayoutRegistro *> segmentos;
+    const LayoutRegistro &trailerLote;
+    const LayoutRegistro &trailerArquivo;
+    std::function<void(const TBoletoTitulo &)> conferir;
+};
+void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLote &Gravacao);
+
 } // namespace cnab240

@@ -368,7 +368,7 @@ EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const Q
 
 void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
                    const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
-                   const RegistrosDoTitulo &Depois)
+                   const RegistrosDoTitulo &Depois, const QStringList &OutrosBancos)
 {
     Arquivo.clear();
     ContextoRegistro c;
@@ -377,7 +377,8 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
     Arquivo.append(EscreverRegistro(Cabecalho, c));
     for (int i = 0; i < Remessa.Titulos.Count(); ++i) {
         c.titulo = &Remessa.Titulos[i];
-        if (CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo()) != Banco)
+        const QString banco = CodigoBancoFormatado(c.titulo->Cedente.ContaBancaria.Banco.Codigo());
+        if (banco != Banco && !OutrosBancos.contains(banco))
             naoPertence(Banco, NomeBanco);
         ++c.sequencial;
         Arquivo.append(EscreverRegistro(Detalhe, c));

@@ -84,10 +84,11 @@ EBoleto RecusaDeCampo(const TBoletoTitulo &Titulo, const QString &Banco, const Q
 using RegistrosDoTitulo = std::function<QList<const LayoutRegistro *>(const TBoletoTitulo &)>;
 
 // Header, for each title its detail and the records Depois gives for it,
-// trailer; a title of another bank stops the file.
+// trailer; a title of a bank other than Banco (or one of OutrosBancos, the
+// codes of accounts whose files are Banco's) stops the file.
 void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
                    const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
-                   const RegistrosDoTitulo &Depois = {});
+                   const RegistrosDoTitulo &Depois = {}, const QStringList &OutrosBancos = {});
 
 // Sets the layout by the first line's length: a CNAB 240 file is refused
 // naming the bank (the family reads none, and an empty list would look like a

@@ -567,48 +567,36 @@ bool TBoletoBanco001::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &
     if (Remessa.Titulos.Count() == 0)
         throw EBoleto(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
     const Layouts001 &l = layouts();
-    conferirBanco(Remessa.Titulos[0]);
-    ContextoRegistro c;
-    c.remessa = &Remessa;
-    Arquivo.append(EscreverRegistro(l.cabecalho, c));
-    Arquivo.append(EscreverRegistro(l.lote, c));
-    for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
-        c.titulo = &Remessa.Titulos[k];
-        conferirBanco(*c.titulo);
-        c.sequencial = 2 * k + 1;
-        Arquivo.append(EscreverRegistro(l.p, c));
-        c.sequencial = 2 * k + 2;
-        Arquivo.append(EscreverRegistro(l.q, c));
-    }
-    c.titulo = nullptr;
-    c.sequencial = int(Arquivo.size());
-    Arquivo.append(EscreverRegistro(l.trailerLote, c));
-    c.sequencial = int(Arquivo.size()) + 1;
-    Arquivo.append(EscreverRegistro(l.trailerArquivo, c));
+    cnab240::GravarLote(Remessa, Arquivo, {l.cabecalho, l.lote, {&l.p, &l.q}, l.trailerLote, l.trailerArquivo, conferirBanco});
     return true;
 }
 
 bool TBoletoBanco001::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    cnab240::ConferirRetorno(Retorno, Arquivo, codigo001(), nome001());
     const Layouts001 &l = layouts();
+    banco001::LerRetornoCNAB240(Retorno, Arquivo, {codigo001(), nome001(), l.cabecalhoRetorno, l.loteRetorno, l.t, l.u, 38, 17});
+    return true;
+}
+
+void banco001::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arquivo, const Retorno240 &Leitura)
+{
+    Retorno.Titulos.Clear();
+    cnab240::ConferirRetorno(Retorno, Arquivo, Leitura.banco, Leitura.nomeBanco);
 
     TBoletoTitulo cabecalho;
     ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &cabecalho};
-    LerRegistro(l.cabecalhoRetorno, Arquivo.at(0), leitura);
-    cabecalho.Cedente.ContaBancaria.Banco.setCodigo(codigo001());
+    LerRegistro(Leitura.cabecalho, Arquivo.at(0), leitura);
+    cabecalho.Cedente.ContaBancaria.Banco.setCodigo(Leitura.banco);
     leitura.linha = 2;
-    LerRegistro(l.loteRetorno, Arquivo.at(1), leitura);
+    LerRegistro(Leitura.lote, Arquivo.at(1), leitura);
 
     cnab240::LerSegmentosTU(Retorno, Arquivo,
-                            {l.t, l.u, [&cabecalho](ContextoLeitura &c, const QString &linha) {
+                            {Leitura.t, Leitura.u, [&cabecalho, &Leitura](ContextoLeitura &c, const QString &linha) {
                                  const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), linha.mid(15, 2));
                                  c.titulo->TipoOcorrencia = *cnab240::OcorrenciasRetorno().codigo(codigo);
-                                 c.titulo->NossoNumero = linha.mid(37, 17);
+                                 c.titulo->NossoNumero = linha.mid(Leitura.inicioNossoNumero - 1, Leitura.tamanhoNossoNumero);
                                  c.titulo->Cedente.Assign(cabecalho.Cedente);
                              }});
-    return true;
 }
 
 QList<const LayoutRegistro *> TBoletoBanco001::Layouts() const

@@ -2,9 +2,11 @@
 
 #include "boleto/UBoletoBancos.h"
 #include "boleto/UBoletoRegistros.h"
+#include "boleto/UBoletoTipos.h"
 
 #include <QString>
 
+class TBoletoRemessa;
 class TBoletoTitulo;
 
 // Banco do Brasil: the collection agreement (convênio) and the wallet decide
@@ -73,6 +75,43 @@ LayoutRegistro SegmentoU();
 // The CNAB 400 remittance header, detail and trailer, return header and
 // detail.
 QList<const LayoutRegistro *> LayoutsCNAB400();
+LayoutRegistro DetalheRemessa400();
+LayoutRegistro CabecalhoRetorno400();
+LayoutRegistro DetalheRetorno400();
+
+// What a bank reading returns in Banco do Brasil's layouts states: the code
+// its headers must carry (and its titles get), its name for the messages, the
+// records, and where segment T holds the our-number (from 1).
+struct Retorno240
+{
+    QString banco;
+    QString nomeBanco;
+    const LayoutRegistro &cabecalho;
+    const LayoutRegistro &lote;
+    const LayoutRegistro &t;
+    const LayoutRegistro &u;
+    int inicioNossoNumero;
+    int tamanhoNossoNumero;
+};
+// Header and batch checked (cnab240::ConferirRetorno), then one fresh title
+// per segment T and the segment U after it.
+void LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arquivo, const Retorno240 &Leitura);
+
+// A CNAB 400 return: the header checked and read, then every detail whose
+// first character is Tipo into a fresh title, with the header's beneficiary
+// name, the bank, the occurrence through Banco do Brasil's table and the
+// texts of the occurrence and of the motive.
+struct Retorno400
+{
+    QString banco;
+    QString nomeBanco;
+    const LayoutRegistro &cabecalho;
+    const LayoutRegistro &detalhe;
+    QChar tipo;
+};
+void LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo, const Retorno400 &Leitura);
+// The occurrence codes of those returns (positions 109-110).
+TTipoOcorrencia TipoOcorrenciaRetorno400(int Codigo);
 
 } // namespace banco001
 

@@ -204,7 +204,9 @@ const Layouts001 &layouts()
     return l;
 }
 
-TTipoOcorrencia tipoOcorrenciaRetorno(int codigo)
+} // namespace
+
+TTipoOcorrencia banco001::TipoOcorrenciaRetorno400(int codigo)
 {
     static const QHash<int, TTipoOcorrencia> tabela = {
         {2, toRetornoRegistroConfirmado},
@@ -239,8 +241,6 @@ TTipoOcorrencia tipoOcorrenciaRetorno(int codigo)
     return tabela.value(codigo, toRetornoOutrasOcorrencias);
 }
 
-} // namespace
-
 bool TBoletoBanco001::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
     cnab400::GravarRemessa(Remessa, Arquivo, layouts().cabecalho.banco, GetNomeBanco(), layouts().cabecalho, layouts().detalhe,
@@ -249,6 +249,12 @@ bool TBoletoBanco001::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &
 }
 
 bool TBoletoBanco001::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
+{
+    banco001::LerRetornoCNAB400(Retorno, Arquivo, {codigo001(), GetNomeBanco(), layouts().cabecalhoRetorno, layouts().detalheRetorno, u'7'});
+    return true;
+}
+
+void banco001::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo, const Retorno400 &Leitura)
 {
     Retorno.Titulos.Clear();
     if (Arquivo.isEmpty())
@@ -261,28 +267,28 @@ bool TBoletoBanco001::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringLi
     Retorno.LayoutArquivo = laCNAB400;
     if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
         throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (cabecalho.mid(76, 3) != codigo001())
-        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo001(), GetNomeBanco()));
+    if (cabecalho.mid(76, 3) != Leitura.banco)
+        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(Leitura.banco, Leitura.nomeBanco));
 
     TBoletoTitulo vazio;
     ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};
-    LerRegistro(layouts().cabecalhoRetorno, cabecalho, leitura);
+    LerRegistro(Leitura.cabecalho, cabecalho, leitura);
     const QString nomeCedente = cabecalho.mid(46, 30).trimmed();
+    const QString banco = Leitura.banco;
 
-    const auto completar = [&nomeCedente](ContextoLeitura &c, const QString &linha) {
+    const auto completar = [&nomeCedente, banco](ContextoLeitura &c, const QString &linha) {
         TBoletoTitulo &t = *c.titulo;
         t.Cedente.Nome = nomeCedente;
-        t.Cedente.ContaBancaria.Banco.setCodigo(codigo001());
+        t.Cedente.ContaBancaria.Banco.setCodigo(banco);
         const int ocorrencia = cnab400::CodigoNumerico(c, QStringLiteral("Ocorrência"), linha.mid(108, 2));
-        t.TipoOcorrencia = tipoOcorrenciaRetorno(ocorrencia);
+        t.TipoOcorrencia = TipoOcorrenciaRetorno400(ocorrencia);
         t.DescricaoOcorrenciaOriginal = cnab400::TextoOcorrencia(ocorrencia);
         // Two blanks: no motive.
         if (!t.MotivoRejeicaoComando.isEmpty())
             t.DescricaoMotivoRejeicaoComando =
                 cnab400::TextoMotivo(cnab400::CodigoNumerico(c, QStringLiteral("Motivo"), linha.mid(80, 2)));
     };
-    LerDetalhesCNAB400(Retorno, Arquivo, layouts().detalheRetorno, completar, u'7');
-    return true;
+    LerDetalhesCNAB400(Retorno, Arquivo, Leitura.detalhe, completar, Leitura.tipo);
 }
 
 QString TBoletoBanco001::VerificaOcorrenciaOriginal(const QString &Codigo)
@@ -299,4 +305,19 @@ QList<const LayoutRegistro *> banco001::LayoutsCNAB400()
 {
     const Layouts001 &l = layouts();
     return {&l.cabecalho, &l.detalhe, &l.trailer, &l.cabecalhoRetorno, &l.detalheRetorno};
+}
+
+LayoutRegistro banco001::DetalheRemessa400()
+{
+    return layouts().detalhe;
+}
+
+LayoutRegistro banco001::CabecalhoRetorno400()
+{
+    return layouts().cabecalhoRetorno;
+}
+
+LayoutRegistro banco001::DetalheRetorno400()
+{
+    return layouts().detalheRetorno;
 }
