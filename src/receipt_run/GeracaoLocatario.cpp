@@ -1,6 +1,7 @@
 #include "receipt_run/GeracaoLocatario.h"
 
 #include "receipt_run/ExecucaoComum.h"
+#include "receipt_run/RegrasMes.h"
 
 #include "common/library/FuncoesData.h"
 #include "platform/data/Conexao.h"
@@ -53,35 +54,12 @@ private:
             m_r.motivos.append(linha);
     }
 
-    QDate inicioCobranca() const
-    {
-        const QDate s = PrimeiroDiaReferencia(m_c.inicioCobranca);
-        return s.isValid() ? s : m_c.inicioLocacao;
-    }
-
-    int diaBase() const { return m_c.diaBase.isNull() ? 0 : m_c.diaBase.toInt(); }
-
-    // The billing period of month m for a base day other than 1: from that
-    // day of m to the day before it in the next month.
-    std::pair<QDate, QDate> periodoBase(const QString &m) const
-    {
-        return {DiaDoMes(diaBase(), m, m_c.codigo),
-                DiaDoMes(diaBase(), ProximaReferencia(m), m_c.codigo, m).addDays(-1)};
-    }
-
     void mes(const QString &m)
     {
-        const QDate m1 = PrimeiroDiaReferencia(m);
         const bool quitado = m_d.alugueisQuitados.contains(Chave(m_c.codigo, m));
-        bool cobravel = !(m1 < inicioCobranca());
-        if (cobravel && m_c.fimLocacao.isValid()) {
-            if (!m_p.mesAMes || diaBase() == 1)
-                cobravel = !(m1 > m_c.fimLocacao);
-            else
-                cobravel = DiaDoMes(m_c.diaPgtoLoc, m, m_c.codigo) < m_c.fimLocacao;
-        }
+        const bool cobravel = MesCobravelLocatario(m_c, m, m_p.mesAMes);
         if (!quitado && cobravel && !m_c.rescindido)
-            aluguel(m, m1);
+            aluguel(m);
         else if (quitado)
             motivo(QStringLiteral("RECIBO_QUITADO_LOC"), m, m_c.nomeLocatario);
         else if (m_c.rescindido)
@@ -89,7 +67,7 @@ private:
         else if (m_c.fimLocacao.isValid())
             motivo(QStringLiteral("LOCACAO_ENCERREDA_LOC"), m, m_c.nomeLocatario);
         lancamentos(m);
-        programados(m, m1);
+        programados(m);
     }
 
     // Fine and interest of the item being built, kept for its description lines.
@@ -146,70 +124,25 @@ private:
         return i;
     }
 
-    Currency ajustarPeloHistorico(const QString &m, const QDate &m1, bool &reajustado) const
-    {
-        if (diaBase() == 1)
-            return m1 <= m_c.ultimoReajuste ? ValorPeloHistorico(m_d.reajustes.value(m_c.codigo), m_c.valor, m1, UltimoDiaMes(m1), true, reajustado) : m_c.valor;
-        const auto [x, y] = periodoBase(m);
-        if (m_p.mesAMes && !(m_c.ultimoReajuste >= x && m_c.ultimoReajuste <= y))
-            return m_c.valor;
-        return ValorPeloHistorico(m_d.reajustes.value(m_c.codigo), m_c.valor, x, y, true, reajustado);
-    }
-
-    bool bonificacaoValida(const QString &m, const QDate &vencimento) const
-    {
-        try {
-            return BonificacaoValida(m_c.bonus, m, vencimento, m_p.pagamento, m_cfg.tirarBonus, m_cfg.vencFeriado, true);
-        } catch (const std::invalid_argument &) {
-            const QString mes = m_c.antecipado ? m : ProximaReferencia(m);
-            throw ErroDataRecibo(QString::number(m_c.diaPgtoLoc).rightJustified(2, u'0') + u'/' + mes, m_c.codigo, m);
-        }
-    }
-
-    void aluguel(const QString &m, const QDate &m1)
+    void aluguel(const QString &m)
     {
         ItemRecibo it = novoItem(QStringLiteral("A"), QStringLiteral("Aluguel referente ao mes ") + m);
-        it.valor = it.valorPago = m_c.valor;
         if (m_p.mesAMes) {
             it.bonificacao = m_c.descontoValor;
             it.bonificacaoDesc = TextoBonificacao(m_c.diaPgtoLoc, m, m_cfg.tirarBonus);
         }
-        bool reajustado = false;
-        Currency r = m_c.valor;
-        if (m_c.ultimoReajuste.isValid()) {
-            r = ajustarPeloHistorico(m, m1, reajustado);
-            if (reajustado) {
-                it.proporcional = true;
-                it.descricao += QStringLiteral(" (reajustado)");
-            }
-            it.valor = r;
-        }
-        const int dia = m_c.diaPgtoLoc > 0 ? m_c.diaPgtoLoc : (m_cfg.diaPgtoLoc > 0 ? m_cfg.diaPgtoLoc : 5);
-        it.vencimento = DiaDoMes(dia, m_c.antecipado ? m : ProximaReferencia(m), m_c.codigo, m);
-        m_vencimentoAluguel = it.vencimento;
-
-        Currency bonus;
-        if (bonificacaoValida(m, it.vencimento)) {
-            const Currency valorBonus = Currency::fromVariant(m_c.descontoValor);
-            if ((valorBonus <= Currency() || reajustado) && m_c.desconto > Currency()) {
-                bonus = r.percent(m_c.desconto.toSql(4)).rounded2();
-                r = m_p.mesAMes ? (r.rounded2() - bonus).rounded2() : r.rounded2() - bonus;
-            } else {
-                bonus = valorBonus;
-                r -= bonus;
-            }
-        }
+        const AluguelLocatarioDoMes a = CalcularAluguelLocatario(m_c, m_d.reajustes.value(m_c.codigo), m_cfg, m, m_p.pagamento, m_p.mesAMes);
+        const Currency bonus = a.bonus;
+        it.valor = a.valor;
+        it.valorPago = a.valorPago;
+        it.vencimento = a.vencimento;
+        it.proporcional = a.proporcional;
         it.valorBonificacao = QVariant::fromValue(bonus);
-        it.valorPago = r;
-
-        if (diaBase() == 1)
-            proporcionalDiaBaseUm(it, r, m1);
-        else
-            proporcionalOutroDiaBase(it, r, m);
-        if (!it.proporcional && it.valor.rounded2() != m_c.valor.rounded2()) {
-            it.proporcional = true;
+        m_vencimentoAluguel = it.vencimento;
+        if (a.reajustado)
+            it.descricao += QStringLiteral(" (reajustado)");
+        else if (a.proporcional)
             it.descricao += QStringLiteral(" (proporcional)");
-        }
 
         const Currency antes = it.valorPago;
         multaJuros(it);
@@ -225,28 +158,6 @@ private:
         m_valorJuros = Currency();
         descricao(it, QStringLiteral("* Multa sobre aluguel mes ") + m, m_valorMulta.toSql(4), m);
         m_valorMulta = Currency();
-    }
-
-    void proporcionalDiaBaseUm(ItemRecibo &it, Currency r, const QDate &m1) const
-    {
-        const qint64 k = DiasCobradosDiaBaseUm(m_c.inicioLocacao, m_c.fimLocacao, m1, m_cfg.mesComercial,
-                                               m_p.mesAMes || !it.proporcional);
-        if (k > 0) {
-            it.valor = Proporcional(it.valor, k);
-            it.valorPago = Proporcional(r, k);
-        }
-    }
-
-    void proporcionalOutroDiaBase(ItemRecibo &it, Currency r, const QString &m) const
-    {
-        const auto [x, y] = periodoBase(m);
-        const qint64 k = DiasCobradosOutroDiaBase(m_c.inicioLocacao, m_c.fimLocacao, x, y);
-        if (k < 0) {
-            it.valor = it.valorPago = Currency();
-        } else if (k > 0) {
-            it.valor = Proporcional(it.valor, k);
-            it.valorPago = Proporcional(r, k);
-        }
     }
 
     void lancamentos(const QString &m)
@@ -281,9 +192,8 @@ private:
         }
     }
 
-    void programados(const QString &m, const QDate &m1)
+    void programados(const QString &m)
     {
-        const bool comercial = m_cfg.mesComercial;
         for (const ProgramadoDoContrato &l : m_d.programados.value(m_c.codigo)) {
             const auto parcela = ParcelaProgramada(l.parcelas, m);
             if (!parcela)
@@ -291,8 +201,7 @@ private:
             const auto cobrado = m_d.parcelasQuitadas.constFind(Chave(l.codigo, m));
             if (cobrado != m_d.parcelasQuitadas.cend() && (m_p.mesAMes || *cobrado))
                 continue;
-            if (m_c.fimLocacao.isValid() && !m_c.rescindido &&
-                m1 > QDate(m_c.fimLocacao.year(), m_c.fimLocacao.month(), 1))
+            if (ProgramadosEncerrados(m_c, m))
                 break;
             ItemRecibo it;
             it.item = m_contador + 1;
@@ -300,9 +209,6 @@ private:
             it.proprietario = m_c.locatario;
             it.tipo = QStringLiteral("L");
             it.grupo = l.grupo;
-            // An owner's schedule passed on reaches the tenant in the opposite direction.
-            const bool credito = l.locProp == u"P" ? l.debCred == u"D" : l.debCred == u"C";
-            it.valor = it.valorPago = credito ? -parcela->valor : parcela->valor;
             if (!l.taxaAdmOpcao.isEmpty()) {
                 it.taxaAdmPorcentagem = l.taxaAdmPorcentagem;
                 it.taxaAdmOpcao = l.taxaAdmOpcao;
@@ -311,45 +217,9 @@ private:
             it.fornecedor = l.fornecedor;
             it.bonificacao = m_c.descontoValor;
             it.bonificacaoDesc = TextoBonificacao(m_c.diaPgtoLoc, m, m_cfg.tirarBonus);
-            it.vencimento = parcela->vencimento;
-            it.descricao = parcela->descricao;
             it.mesRef = m;
             it.codLanc = it.lancPrg = l.codigo;
-            if (diaBase() == 1) {
-                if (MesmoMes(m_c.fimLocacao, m1)) {
-                    const int de = DiaProporcional(m_c.fimLocacao, comercial);
-                    it.descricao += QStringLiteral(" (proporcional: fim loc)");
-                    it.valor = Proporcional(it.valor, de);
-                    it.valorPago = Proporcional(it.valorPago, de);
-                } else if (m == m_c.inicioCobranca && m_c.inicioLocacao.isValid()) {
-                    const QDate &ini = m_c.inicioLocacao;
-                    if (ini.day() != diaBase())
-                        it.descricao += QStringLiteral(" (proporcional - início loc)");
-                    const int dm = DiasDoMes(ini, comercial);
-                    const int d = dm - DiaProporcional(ini, comercial) + 1;
-                    if (m_p.mesAMes) {
-                        it.valor = Proporcional(it.valorPago, d);
-                        it.valorPago = Proporcional(it.valorPago, d);
-                    } else {
-                        it.valor = it.valorPago = Proporcional(it.valorPago, d, dm).rounded2();
-                    }
-                }
-            } else {
-                const auto [x, y] = periodoBase(m);
-                const QDate &fim = m_c.fimLocacao;
-                if (fim.isValid() && fim >= x && fim <= y) {
-                    const qint64 k = x.daysTo(fim) + 1;
-                    it.descricao += QStringLiteral(" (proporcional: fim loc)");
-                    it.valor = Proporcional(it.valor, k);
-                    it.valorPago = Proporcional(it.valorPago, k);
-                } else if (m == m_c.inicioCobranca && m_c.inicioLocacao.isValid()) {
-                    const qint64 k = m_c.inicioLocacao.daysTo(y) + 1;
-                    if (m_c.inicioLocacao.day() != diaBase())
-                        it.descricao += QStringLiteral(" (proporcional - início loc)");
-                    it.valor = Proporcional(it.valor, k);
-                    it.valorPago = Proporcional(it.valorPago, k);
-                }
-            }
+            ParcelaDoLocatario(m_c, m_cfg, l, *parcela, m, m_p.mesAMes, it);
             multaJuros(it);
             ++m_contador;
             postar(it);

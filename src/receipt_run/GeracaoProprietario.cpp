@@ -4,13 +4,13 @@
 #include "platform/core/Dinheiro.h"
 #include "platform/data/Conexao.h"
 #include "receipt_run/ExecucaoComum.h"
+#include "receipt_run/RegrasMes.h"
 
 #include <algorithm>
 
 namespace {
 
 const QString S = QStringLiteral("S");
-const Currency Cem = Currency::fromInt(100);
 
 QString Chave3(int codigo, const QString &mes, int cliente) { return Chave(codigo, mes) + u'/' + QString::number(cliente); }
 
@@ -25,58 +25,12 @@ QString NumeroTexto(Currency c)
 
 Currency Sinal(const QString &debCred, Currency v) { return debCred == u"D" ? -v : v; }
 
-// An owner's share: the main owner has what the co-owners leave.
-Currency Participacao(const QList<Participante> &participantes, int principal, int cliente)
-{
-    Currency soma;
-    for (const Participante &p : participantes) {
-        if (cliente != principal && p.cliente == cliente)
-            return p.percentual;
-        soma += p.percentual;
-    }
-    return cliente == principal ? Cem - soma : Currency();
-}
-
-// `cliente`'s share of an amount split among a property's owners: the
-// co-owners in their order, then the main owner, who takes what they leave,
-// so that the shares add up to the amount.
-Currency Parte(Currency valor, const QList<Participante> &participantes, int principal, int cliente)
-{
-    QList<Currency> percentuais;
-    for (const Participante &p : participantes)
-        percentuais << p.percentual;
-    percentuais << Participacao(participantes, principal, principal);
-    const QList<Currency> partes = DividirPorPercentuais(valor, percentuais);
-    if (cliente == principal)
-        return partes.last();
-    for (qsizetype i = 0; i < participantes.size(); ++i)
-        if (participantes.at(i).cliente == cliente)
-            return partes.at(i);
-    return {};
-}
-
 // An all-owners schedule's line carries only `cliente`'s share of its amount.
 void DividirParcela(ItemRecibo &it, const ProgramadoProprietario &s, const QList<Participante> *participantes, int principal,
                     int cliente)
 {
     if (s.todosProprietarios)
         it.valor = it.valorPago = Parte(it.valor, participantes ? *participantes : QList<Participante>(), principal, cliente);
-}
-
-// What an instalment of the start month is worth: what the tenant paid of
-// it that month, else `dias` of its 30-day month.
-Currency ValorParcelaProporcional(const DadosProprietario &d, const ProgramadoProprietario &s, const QString &m, int dias)
-{
-    const auto pago = d.parcelasLocatario.constFind(Chave(s.codigo, m));
-    if (pago != d.parcelasLocatario.cend())
-        return *pago;
-    return dias <= 30 ? Proporcional(s.parcelas.valor, dias) : s.parcelas.valor;
-}
-
-// A tenant instalment passed on reaches the owner in the opposite direction.
-bool ContraOProprietario(const ProgramadoProprietario &s)
-{
-    return (s.debCred == u"D" && s.locProp == u"P") || (s.debCred == u"C" && s.locProp == u"L" && s.repassar == S);
 }
 
 ItemRecibo ItemDeLancamento(const LancamentoProprietario &l, int item, int locacao, int proprietario)
@@ -109,12 +63,11 @@ ItemRecibo ItemDeLancamento(const LancamentoProprietario &l, int item, int locac
     return it;
 }
 
-// Takes the fee off an entry's paid value: all of it when the owner bears
-// only the fee.
-void DescontarTaxa(ItemRecibo &it, const LancamentoProprietario &l, Currency taxa)
+// An entry's paid value after its fee.
+void DescontarTaxa(ItemRecibo &it, const ValorLancamentoProprietario &v)
 {
-    it.valorPago = l.taxaAdmSo == S ? -taxa : it.valorPago - taxa;
-    it.taxaAdmValor = QVariant::fromValue(taxa);
+    it.valorPago = v.valorPago;
+    it.taxaAdmValor = v.taxa;
 }
 
 // An instalment line with its whole amount: kind, texts, due date, links;
@@ -207,50 +160,11 @@ private:
         Registro{c, m_r.motivos}(codigo, mes, nome);
     }
 
-    FontesTaxa fontes(const ContratoRecibo &c) const
-    {
-        FontesTaxa f;
-        f.taxasImovel = c.taxasImovel;
-        f.taxaAdm = c.taxaAdm;
-        f.taxaAdmValor = c.taxaAdmValor;
-        f.valor = c.valor;
-        f.desconto = c.desconto;
-        f.descontoValor = Currency::fromVariant(c.descontoValor);
-        f.proprietarioContrato = c.proprietarioContrato;
-        const ImovelDaExecucao im = m_d.imoveis.value(c.imovel);
-        f.imTaxasProprietario = im.taxasProprietario;
-        f.imComissao = im.comissao;
-        f.imTaxa13 = im.taxa13;
-        const ClienteDaExecucao dono = m_d.clientes.value(im.proprietario);
-        f.clTaxasConfiguracoes = dono.taxasConfiguracoes;
-        f.clComissao = dono.comissao;
-        f.clTaxa13 = dono.taxa13;
-        const ClienteDaExecucao doContrato = m_d.clientes.value(c.proprietarioContrato);
-        f.donoTaxasConfiguracoes = doContrato.taxasConfiguracoes;
-        f.donoComissao = doContrato.comissao;
-        f.cfTaxaAdm = m_cfg.taxaAdm;
-        f.cfTaxa13 = m_cfg.taxa13;
-        f.cfAplica13 = m_cfg.aplica13;
-        return f;
-    }
-
-    int diaBase(const ContratoRecibo &c) const { return c.diaBase.isNull() ? 0 : c.diaBase.toInt(); }
-
-    std::pair<QDate, QDate> periodoBase(const ContratoRecibo &c, const QString &m) const
-    {
-        return {DiaDoMes(diaBase(c), m, c.codigo), DiaDoMes(diaBase(c), ProximaReferencia(m), c.codigo, m).addDays(-1)};
-    }
-
-    bool mesTaxa13(const Estado &e, const QString &m) const
-    {
-        return MesDecimaTerceiraTaxa(e.fontes, m_cfg.mes13.isEmpty() ? QStringLiteral("0") : m_cfg.mes13, m);
-    }
-
     // False when the run's months end before the contract is charged.
     bool contrato(const ContratoRecibo &c)
     {
         Estado e(c);
-        e.fontes = fontes(c);
+        e.fontes = FontesDoContrato(c, m_d, m_cfg);
         e.percentualContrato = TaxaAdministracaoContrato(e.fontes, c.codigo);
         e.proprietario = c.fimLocacao.isValid() ? c.proprietarioContrato : c.proprietarioImovel;
         e.inicioCobranca = InicioCobranca(c);
@@ -290,10 +204,8 @@ private:
             if (pago == m_d.alugueisLocatario.cend()) {
                 permitido = false;
                 naoPago = true;
-            } else if (pago->multa > Currency()) {
-                multa = pago->multa;
-            } else if (pago->multa.isZero() && pago->valorPago > pago->valor) {
-                multa = pago->valorPago - pago->valor;
+            } else {
+                multa = MultaDoLocatario(*pago);
             }
         } else if (c.garantia == S && !c.garantiaPeriodo.isNull()) {
             permitido = VerificarPeriodoGarantia(c, m_d, m, c.nomeProprietario, m_r.motivos);
@@ -303,12 +215,12 @@ private:
         if (m1 < e.inicioCobranca) {
             permitido = false;
             motivo(c, QStringLiteral("MESREFMENORMESINICIOCOBRANCA"), m, c.nomeProprietario);
-        } else if (permitido && c.fimLocacao.isValid()) {
-            permitido = !(m1 > c.fimLocacao);
+        } else if (permitido) {
+            permitido = MesCobravelProprietario(c, m);
         }
         const bool feito = permitido && !quitado && !c.rescindido;
         if (feito)
-            aluguel(e, m, m1, multa);
+            aluguel(e, m, multa);
         else if (quitado)
             motivo(c, QStringLiteral("RECIBO_QUITADO_PRO"), m, c.nomeProprietario);
         else if (naoPago)
@@ -319,15 +231,6 @@ private:
             motivo(c, QStringLiteral("LOCACAO_ENCERREDA_PRO"), m, c.nomeProprietario);
         lancamentos(e, m);
         programados(e, m, m1, feito);
-    }
-
-    bool bonificacaoValida(const ContratoRecibo &c, const QString &m, const QDate &vencimento) const
-    {
-        try {
-            return BonificacaoValida(c.bonus, m, vencimento, m_p.pagamento, m_cfg.tirarBonus, m_cfg.vencFeriado, false);
-        } catch (const std::invalid_argument &) {
-            throw ErroDataRecibo(QString::number(c.diaPgtoLoc).rightJustified(2, u'0') + u'/' + m, c.codigo, m);
-        }
     }
 
     void descricao(Estado &e, const ItemRecibo &sobre, int numero, const QString &texto, Currency valor)
@@ -347,7 +250,7 @@ private:
         e.recibo.itens.append(d);
     }
 
-    void aluguel(Estado &e, const QString &m, const QDate &m1, Currency multa)
+    void aluguel(Estado &e, const QString &m, Currency multa)
     {
         const ContratoRecibo &c = e.c;
         ItemRecibo it;
@@ -356,73 +259,25 @@ private:
         it.proprietario = e.proprietario;
         it.tipo = QStringLiteral("A");
         it.descricao = QStringLiteral("Aluguel referente ao mes ") + m;
-        it.valor = c.valor;
-        Currency r = c.valor;
-        bool reajustado = false;
-
-        // The owner's due date: his pay day, a month after the rent's month
-        // (the same month when charged in advance), or one more.
-        const int dia = c.diaPgtoProp > 0 ? c.diaPgtoProp : (m_cfg.diaPgtoLoc > 0 ? m_cfg.diaPgtoLoc : 10);
-        QString mesVenc = c.antecipado ? m : ProximaReferencia(m);
-        if (c.diaPgtoProp > 0 && c.mesVencProp == u"P")
-            mesVenc = ProximaReferencia(mesVenc);
-        it.vencimento = DiaDoMes(dia, mesVenc, c.codigo, m);
-
-        const bool valida = bonificacaoValida(c, m, it.vencimento);
-        Currency bonus = valida ? Currency::fromVariant(c.descontoValor) : Currency();
-        it.bonificacao = QVariant::fromValue(bonus);
+        const AluguelProprietarioDoMes a = CalcularAluguelProprietario(c, e.fontes, m_d.reajustes.value(c.codigo), m_cfg, m, m_p.pagamento,
+                                                                        multa, e.percentualContrato, MesTaxa13(e.fontes, m_cfg, m));
+        it.vencimento = a.vencimento;
+        it.bonificacao = QVariant::fromValue(a.valida ? Currency::fromVariant(c.descontoValor) : Currency());
         it.bonificacaoDesc = TextoBonificacao(c.diaPgtoLoc, m, m_cfg.tirarBonus);
-
-        if (c.ultimoReajuste.isValid()) {
-            const auto &historico = m_d.reajustes.value(c.codigo);
-            if (diaBase(c) == 1) {
-                if (!(m1 > c.ultimoReajuste))
-                    r = ValorPeloHistorico(historico, c.valor, m1, UltimoDiaMes(m1), true, reajustado);
-            } else {
-                const auto [x, y] = periodoBase(c, m);
-                if (c.ultimoReajuste >= x && c.ultimoReajuste <= y)
-                    r = ValorPeloHistorico(historico, c.valor, x, y, false, reajustado);
-            }
-        }
-        const bool repassa = c.garantia != S && c.repassarMulta;
-        Currency a = repassa ? r + multa : r;
-        if (reajustado) {
+        if (a.reajustado) {
             it.proporcional = true;
             it.descricao += QStringLiteral(" (reajustado)");
-            bonus = valida ? Percentual(a, c.desconto).rounded2() : Currency();
         }
-        it.valor = a;
+        const bool valida = a.valida;
+        const Currency bonus = a.bonus;
         e.bonus = bonus;
-
-        const bool taxa13 = mesTaxa13(e, m);
-        const AluguelLiquido liquido = TaxaSobreAluguel(e.fontes, a, reajustado, valida, bonus, e.percentualContrato, taxa13);
-        e.percTaxaAdm = liquido.percTaxaAdm;
-        it.taxaAdmValor = QVariant::fromValue(liquido.taxaAdmValor);
-        a = liquido.liquido;
-        if (valida && bonus > Currency())
-            it.valor -= bonus;
-        it.valorPago = a;
-
-        qint64 dias = 0;
-        if (diaBase(c) == 1) {
-            dias = DiasCobradosDiaBaseUm(c.inicioLocacao, c.fimLocacao, m1, m_cfg.mesComercial, true);
-        } else {
-            const auto [x, y] = periodoBase(c, m);
-            dias = DiasCobradosOutroDiaBase(c.inicioLocacao, c.fimLocacao, x, y);
-        }
-        if (dias < 0) {
-            it.valor = it.valorPago = Currency();
-        } else if (dias > 0) {
-            it.valor = Proporcional(it.valor, dias);
-            it.valorPago = Proporcional(a, dias);
-        }
-
+        e.percTaxaAdm = a.percTaxaAdm;
+        it.taxaAdmValor = QVariant::fromValue(a.taxaAdmValor);
+        it.valor = a.valor;
+        it.valorPago = a.valorPago;
         it.mesRef = m;
-        Currency taxaMostrada;
-        if (it.valor != it.valorPago) {
-            it.taxaAdmValor = QVariant::fromValue(it.valor - it.valorPago);
-            taxaMostrada = valida ? it.valor - it.valorPago : Percentual(c.valor, e.percentualContrato);
-        }
+        const Currency taxaMostrada = a.taxaMostrada;
+        const bool repassa = c.garantia != S && c.repassarMulta;
         if (multa > Currency() && m_cfg.discriminar && repassa)
             it.valor -= multa;
         e.recibo.itens.append(it);
@@ -443,17 +298,9 @@ private:
     void lancamentos(Estado &e, const QString &m)
     {
         const ContratoRecibo &c = e.c;
-        const QDate m1 = PrimeiroDiaReferencia(m);
         for (const LancamentoProprietario &l : m_d.lancamentos.value(Chave(c.codigo, m))) {
-            if (c.fimLocacao.isValid() && !c.rescindido) {
-                int dia = c.fimLocacao.day();
-                if (m1.month() == 2 && dia > 28)
-                    dia = 28;
-                else if (dia > m1.daysInMonth())
-                    dia = 30;
-                if (QDate(m1.year(), m1.month(), std::min(dia, m1.daysInMonth())) > c.fimLocacao)
-                    break;
-            }
+            if (LancamentosEncerrados(c, m))
+                break;
             if (l.dividirPart == S)
                 continue;
             if (l.comGarantia != S && !m_p.desconsiderarGarantia && l.codLancRepasse != 0) {
@@ -474,8 +321,7 @@ private:
             it.bonificacao = QVariant::fromValue(e.bonus);
             it.bonificacaoDesc = TextoBonificacao(c.diaPgtoLoc, m, m_cfg.tirarBonus);
             if (l.taxaAdm == S)
-                DescontarTaxa(it, l, TaxaSobreLancamento({l.taxaAdmPorcentagem, l.taxaAdmOpcao}, it.valorPago, &e.fontes,
-                                                         &e.percTaxaAdm, mesTaxa13(e, m)));
+                DescontarTaxa(it, ValorDoLancamento(l, &e.fontes, &e.percTaxaAdm, MesTaxa13(e.fontes, m_cfg, m)));
             it.mesRef = l.mesRef;
             it.multiplosCod = l.multiplosCod;
             it.taxaContr = l.taxaContr;
@@ -490,37 +336,6 @@ private:
         if (!s.todosProprietarios)
             return std::nullopt;
         return Participacao(participantes ? *participantes : QList<Participante>(), principal, cliente);
-    }
-
-    // The amount of an instalment at the lease's start and end (the start
-    // month's value, then the days of the end month).
-    void proporcionalParcela(const ContratoRecibo &c, const ProgramadoProprietario &s, ItemRecibo &it, const QString &m)
-    {
-        const bool comercial = m_cfg.mesComercial;
-        const QDate &ini = c.inicioLocacao;
-        if (m == c.inicioCobranca && ini.isValid()) {
-            if (ini.day() != diaBase(c))
-                it.descricao += QStringLiteral(" (proporcional - início loc)");
-            it.valor = it.valorPago =
-                ValorParcelaProporcional(m_d, s, m, DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1);
-        }
-        const QDate &fim = c.fimLocacao;
-        if (!fim.isValid())
-            return;
-        qint64 dias = 0;
-        if (diaBase(c) == 1) {
-            if (MesmoMes(fim, PrimeiroDiaReferencia(m)))
-                dias = DiaProporcional(fim, comercial);
-        } else {
-            const auto [x, y] = periodoBase(c, m);
-            if (fim >= x && fim <= y)
-                dias = x.daysTo(fim) + 1;
-        }
-        if (dias > 0) {
-            it.descricao += QStringLiteral(" (proporcional: fim loc)");
-            it.valor = Proporcional(it.valor, dias);
-            it.valorPago = Proporcional(it.valorPago, dias);
-        }
     }
 
     // Whether an instalment of month `m` stops for a lease that ended before
@@ -556,7 +371,7 @@ private:
             ItemRecibo it = ItemDeParcela(s, *parcela, ++e.contador, c.codigo, e.proprietario, m, parte ? &*parte : nullptr);
             it.bonificacao = QVariant::fromValue(e.bonus);
             it.bonificacaoDesc = TextoBonificacao(c.diaPgtoLoc, m, m_cfg.tirarBonus);
-            proporcionalParcela(c, s, it, m);
+            ProporcionalParcelaProprietario(c, s, m_d, m_cfg, m, it);
             DividirParcela(it, s, e.participantes, c.proprietarioImovel, e.proprietario);
             if (ContraOProprietario(s)) {
                 it.valor = -it.valor;
@@ -752,7 +567,7 @@ private:
                     s.todosProprietarios ? std::optional<Currency>(pt.percentual) : std::nullopt;
                 ItemRecibo it = ItemDeParcela(s, *parcela, ++m_ultimoItemParticipante, c.codigo, pt.cliente, m,
                                               parte ? &*parte : nullptr);
-                proporcionalParcela(c, s, it, m);
+                ProporcionalParcelaProprietario(c, s, m_d, m_cfg, m, it);
                 DividirParcela(it, s, e.participantes, c.proprietarioImovel, pt.cliente);
                 if (ContraOProprietario(s)) {
                     it.valor = -it.valor;
@@ -990,7 +805,7 @@ private:
         it.multiplosCod = l.multiplosCod;
         it.taxaContr = QStringLiteral("N");
         if (l.taxaAdm == S && !l.taxaAdmPorcentagem.isNull() && !l.taxaAdmOpcao.isEmpty())
-            DescontarTaxa(it, l, TaxaSobreLancamento({l.taxaAdmPorcentagem, l.taxaAdmOpcao}, it.valorPago, nullptr, nullptr, false));
+            DescontarTaxa(it, ValorDoLancamento(l, nullptr, nullptr, false));
         return it;
     }
 

@@ -24,6 +24,7 @@
 #include "contracts/JanelasVinculosLocacao.h"
 #include "entries/JanelasLancamentosGerais.h"
 #include "finance/books/JanelasLivros.h"
+#include "finance/centre/JanelasCentral.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -158,6 +159,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasSegundaVia(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarRelatorioIPTU(RegistroJanelas::Principal(), [] { return DMReport; });
     RegistrarJanelasLivros(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasCentral(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

@@ -131,6 +131,13 @@ void TFrmCalendario::showEvent(QShowEvent *evento)
     QDialog::showEvent(evento);
 }
 
+void TFrmCalendario::DefinirData(const QDate &data)
+{
+    setDia(data.day());
+    setMes(data.month());
+    setAno(data.year());
+}
+
 void TFrmCalendario::done(int resultado)
 {
     QDialog::done(resultado);

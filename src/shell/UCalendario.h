@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/forms/EscolhaMes.h"
+
 #include <QDialog>
 
 class QCalendarWidget;
@@ -10,7 +12,7 @@ class QPushButton;
 // first), month and year buttons and the title "Setembro, 1997". A caller
 // may set the day, month and year before showing it modally and read the
 // month and year when it returns; the window frees itself afterwards.
-class TFrmCalendario : public QDialog
+class TFrmCalendario : public QDialog, public EscolhaMes
 {
     Q_OBJECT
 
@@ -20,8 +22,9 @@ public:
     void setDia(int dia);
     void setMes(int mes);
     void setAno(int ano);
-    int Mes() const;
-    int Ano() const;
+    int Mes() const override;
+    int Ano() const override;
+    void DefinirData(const QDate &data) override;
 
     void done(int resultado) override;
 

@@ -1,0 +1,200 @@
+#include "finance/movements/CentralMovimentos.h"
+
+#include "finance/movements/GeradoresLocacao.h"
+#include "finance/movements/PeriodoCentral.h"
+
+#include "common/library/DireitosUsuario.h"
+#include "common/library/FuncoesData.h"
+#include "ledger/ContasBancarias.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/SqlQuery.h"
+#include "receipt_run/ExecucaoComum.h"
+#include "receipt_run/ListaContratos.h"
+
+#include <map>
+
+namespace {
+
+struct Registro
+{
+    int ordem = 0;
+    GeradorCentral gerador;
+};
+
+std::map<PassoCentral, QList<Registro>> &Registros()
+{
+    static std::map<PassoCentral, QList<Registro>> registros = [] {
+        std::map<PassoCentral, QList<Registro>> r;
+        r[PassoCentral::Locacoes] = {{10, GerarPendenciasLocacao}, {20, GerarValoresPagarLocacao}};
+        return r;
+    }();
+    return registros;
+}
+
+struct Passo
+{
+    PassoCentral passo;
+    const char *legenda;
+};
+
+const Passo PassosPrevisao[] = {
+    {PassoCentral::ContasPagar, "Gerando Contas a Pagar..."},
+    {PassoCentral::ContasReceber, "Gerando Contas a Receber..."},
+    {PassoCentral::Imoveis, "Gerando Cobranças do Imóvel..."},
+    {PassoCentral::Locacoes, "Gerando Cobranças da Locação..."},
+};
+
+// The months a rental's walk may reach: the one before the period's first
+// (rent in arrears) through its last.
+QStringList MesesDoPeriodo(const QDate &de, const QDate &ate)
+{
+    return MesesEntre(ReferenciaAnterior(DataParaReferencia(de)), DataParaReferencia(ate));
+}
+
+} // namespace
+
+void RegistrarGerador(PassoCentral passo, int ordem, const GeradorCentral &gerador)
+{
+    QList<Registro> &lista = Registros()[passo];
+    qsizetype i = 0;
+    while (i < lista.size() && lista.at(i).ordem <= ordem)
+        ++i;
+    lista.insert(i, {ordem, gerador});
+}
+
+bool PassoRegistrado(PassoCentral passo)
+{
+    const auto i = Registros().find(passo);
+    return i != Registros().end() && !i->second.isEmpty();
+}
+
+QString MensagemSemPermissaoCentral(const QString &usuario)
+{
+    return QStringLiteral("Atenção, o usuário ") + usuario +
+           QStringLiteral(" não possui permissão para utilizar esta função do sistema!\n\nFUNÇÃO\nPrevisão financeira da empresa.");
+}
+
+ErroSemPermissaoCentral::ErroSemPermissaoCentral(const QString &usuario)
+    : std::runtime_error("sem permissão"), m_mensagem(MensagemSemPermissaoCentral(usuario))
+{
+}
+
+bool PodeUsarCentral()
+{
+    return DireitosUsuario::LoginManutencao() || DireitosUsuario::Flag(QStringLiteral("US_FINANCEIRO_PREVISAO")) == u"S";
+}
+
+ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, const QDate &ate)
+{
+    ContextoCentral ctx;
+    ctx.de = de;
+    ctx.ate = ate;
+    ctx.meses = ContarMeses(de.toString(QStringLiteral("dd/MM/yyyy")), ate.toString(QStringLiteral("dd/MM/yyyy")));
+    const QStringList meses = MesesDoPeriodo(de, ate);
+    Transacao leitura(db);
+    ctx.cfg = LerConfiguracaoRecibos(db);
+    {
+        const CondicaoLista todas = CondicaoTodas(TipoLista::Locacao);
+        SqlQuery q(db);
+        q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + todas.texto + QStringLiteral(" order by LO_CODIGO"));
+        for (const auto &[nome, valor] : todas.valores)
+            q.setParam(nome, valor);
+        for (q.open(); !q.eof(); q.next())
+            ctx.locacoes.append(ContratoDaLinha([&](const QString &campo) { return q.value(campo); }));
+    }
+    QList<int> codigos;
+    for (const ContratoRecibo &c : ctx.locacoes)
+        codigos.append(c.codigo);
+    ctx.locatario = LerDadosExecucao(db, codigos, meses);
+    ctx.proprietario = LerDadosProprietario(db, ctx.locacoes, meses, false, ParametrosExecucao::Recibo::Locacao);
+    QList<QVariant> refs;
+    for (const QString &m : meses)
+        refs.append(m);
+    // A title is found by its account and our-number together: another
+    // account may use the same our-number.
+    LerEmBlocos(db,
+                QStringLiteral("select RI.RI_LOCACAO, RI.RI_MESREF, RM.RM_CONTA from REMESSAITEM RI join REMESSA RM on "
+                               "LPAD(RM.RM_CONTA, 10, '0') || LPAD(TRIM(RM.RM_NOSSONUMERO), 20, '0') = "
+                               "LPAD(RI.RI_CONTA, 10, '0') || LPAD(TRIM(RI.RI_NOSSONUMERO), 20, '0') "
+                               "where RI.RI_TIPO = 'A' and RM.RM_SITUACAO <> 'LIQUIDADO' and RM.RM_SITUACAO <> 'BAIXADO' "
+                               "and RM.RM_SITUACAO <> 'BAIXADOMAN'"),
+                QStringLiteral("RI.RI_MESREF"), refs, QString(), [&](const SqlQuery &q) {
+                    ctx.titulosAbertos[Chave(q.value(0).toInt(), Aparado(q.value(1)))].append(
+                        q.value(2).isNull() ? -1 : q.value(2).toInt());
+                });
+    if (const auto padrao = Razao::ContaBancariaPadrao(db))
+        ctx.contaPadrao = padrao->codigo;
+    else if (const QList<Razao::ContaBancaria> contas = Razao::ContasBancarias(db); !contas.isEmpty())
+        ctx.contaPadrao = contas.first().codigo;
+    leitura.rollback();
+    return ctx;
+}
+
+int ContaDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c, const QString &mes, bool pagar)
+{
+    if (c.tipoCobranca != u"B")
+        return -1;
+    const auto numero = [](const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty() ? 0 : v.toInt(); };
+    int conta = numero(ContaBancariaVinculada(true, c.contaPadrao, ctx.cfg.contaBancaria,
+                                              ctx.proprietario.contasDaCobranca.value(c.contaSecundaria.toInt()),
+                                              ctx.contaPadrao));
+    if (!pagar) {
+        const QList<int> titulos = ctx.titulosAbertos.value(Chave(c.codigo, mes));
+        if (titulos.size() == 1 && titulos.first() >= 0) {
+            const int doTitulo = titulos.first() == 0 ? numero(ctx.cfg.contaBancaria)
+                                                      : numero(ctx.proprietario.contasDaCobranca.value(titulos.first()));
+            if (doTitulo != 0)
+                conta = doTitulo;
+        }
+    }
+    return conta != 0 ? conta : ctx.contaPadrao;
+}
+
+ResultadoCentral GerarMovimentos(const QSqlDatabase &db, const PedidoCentral &pedido)
+{
+    if (!PodeUsarCentral())
+        throw ErroSemPermissaoCentral(DireitosUsuario::Flag(QStringLiteral("US_USUARIO")));
+    ResultadoCentral r;
+    const ContextoCentral ctx = LerContextoCentral(db, pedido.de, pedido.ate);
+    QList<Passo> passos;
+    if (pedido.previsao)
+        passos = QList<Passo>(std::begin(PassosPrevisao), std::end(PassosPrevisao));
+    else
+        passos = {PassosPrevisao[2], PassosPrevisao[3]};
+    const int total = int(passos.size());
+    bool parar = false;
+    for (int i = 0; i < total && !parar; ++i) {
+        const Passo &p = passos.at(i);
+        ProgressoCentral pg;
+        pg.passo = i + 1;
+        pg.passos = total;
+        pg.legenda = QString::fromUtf8(p.legenda);
+        if (pedido.progresso && !pedido.progresso(pg)) {
+            parar = true;
+            break;
+        }
+        // The synthesis generates nothing for properties.
+        if (!pedido.marcados.contains(p.passo) || (!pedido.previsao && p.passo == PassoCentral::Imoveis))
+            continue;
+        const auto registros = Registros().find(p.passo);
+        if (registros == Registros().end())
+            continue;
+        for (const Registro &g : registros->second) {
+            g.gerador(ctx, r.movimentos, [&](int linha, int n, const QString &texto) {
+                if (parar)
+                    return false;
+                ProgressoCentral x = pg;
+                x.linha = linha;
+                x.total = n;
+                x.texto = texto;
+                parar = pedido.progresso && !pedido.progresso(x);
+                return !parar;
+            });
+            if (parar)
+                break;
+        }
+    }
+    if (parar)
+        return {{}, true};
+    return r;
+}

@@ -1,0 +1,211 @@
+#include "finance/movements/GeradoresLocacao.h"
+
+#include "common/library/FuncoesData.h"
+#include "receipt_run/ExecucaoComum.h"
+#include "receipt_run/RegrasMes.h"
+
+namespace {
+
+const QString S = QStringLiteral("S");
+
+bool NoPeriodo(const ContextoCentral &ctx, const QDate &d) { return d.isValid() && d >= ctx.de && d <= ctx.ate; }
+
+Movimento Linha(const ContratoRecibo &c, bool pagar)
+{
+    Movimento m;
+    (pagar ? m.dadosDePro : m.dadosDeLoc) = pagar ? QStringLiteral("PAGAR") : QStringLiteral("RECEBER");
+    m.informacoesSobre = QStringLiteral("LOCACAO");
+    m.codigo = c.codigo;
+    return m;
+}
+
+// Posts a row whose open amount is not 0.
+void Postar(QList<Movimento> &lista, Movimento m, Currency esperado, Currency aberto)
+{
+    if (aberto.rounded2().isZero())
+        return;
+    m.valorEsperado = esperado.rounded2();
+    m.valorReceberPagar = aberto.rounded2();
+    m.venctoPgto = m.dataVencimento;
+    lista.append(m);
+}
+
+QString Codigo(int c) { return QString::number(c); }
+
+} // namespace
+
+QStringList MesesDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c)
+{
+    QString m = DataParaReferencia(ctx.de);
+    if (!c.antecipado)
+        m = ReferenciaAnterior(m);
+    QStringList meses;
+    for (int i = 0; i < ctx.meses; ++i, m = ProximaReferencia(m))
+        meses.append(m);
+    return meses;
+}
+
+void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
+                            const std::function<bool(int, int, const QString &)> &progresso)
+{
+    const DadosExecucao &d = ctx.locatario;
+    const int total = int(ctx.locacoes.size());
+    for (int i = 0; i < total; ++i) {
+        const ContratoRecibo &c = ctx.locacoes.at(i);
+        if (!progresso(i + 1, total, QStringLiteral("Gerando pendências a receber - locação ") + Codigo(c.codigo) +
+                                         QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
+            return;
+        for (const QString &m : MesesDaLocacao(ctx, c)) {
+            // The rent, while no tenant receipt holds it, paid on its due date.
+            if (!d.alugueisQuitados.contains(Chave(c.codigo, m)) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
+                const QDate vencimento = VencimentoLocatario(c, ctx.cfg, m);
+                if (NoPeriodo(ctx, vencimento)) {
+                    const AluguelLocatarioDoMes a = CalcularAluguelLocatario(c, d.reajustes.value(c.codigo), ctx.cfg, m, vencimento, false);
+                    Movimento l = Linha(c, false);
+                    l.definirDescricao(QStringLiteral("Receber Aluguel ref ao mes ") + m +
+                                       (a.reajustado ? QStringLiteral(" (reajustado)") : QString()));
+                    l.mesRef = m;
+                    l.dataVencimento = vencimento;
+                    l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                    Postar(lista, l, a.valorPago, a.valorPago);
+                }
+            }
+            for (const LancamentoLocatario &e : d.lancamentos.value(Chave(c.codigo, m))) {
+                if (!NoPeriodo(ctx, e.vencimento))
+                    continue;
+                Movimento l = Linha(c, false);
+                l.definirDescricao(e.descricao);
+                l.mesRef = e.mesRef;
+                l.lancamento = QStringLiteral("LOC");
+                l.lancamentoCodigo = e.codigo;
+                l.dataVencimento = e.vencimento;
+                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                const Currency v = e.debCred == u"C" ? -e.valor : e.valor;
+                Postar(lista, l, v, v);
+            }
+            for (const ProgramadoDoContrato &s : d.programados.value(c.codigo)) {
+                const auto parcela = ParcelaProgramada(s.parcelas, m);
+                if (!parcela)
+                    continue;
+                const auto cobrado = d.parcelasQuitadas.constFind(Chave(s.codigo, m));
+                if (cobrado != d.parcelasQuitadas.cend() && *cobrado)
+                    continue;
+                if (ProgramadosEncerrados(c, m))
+                    break;
+                ItemRecibo it;
+                ParcelaDoLocatario(c, ctx.cfg, s, *parcela, m, false, it);
+                if (!NoPeriodo(ctx, it.vencimento))
+                    continue;
+                Movimento l = Linha(c, false);
+                l.definirDescricao(it.descricao);
+                l.mesRef = DataParaReferencia(it.vencimento);
+                l.lancamento = QStringLiteral("PRG");
+                l.lancamentoCodigo = s.codigo;
+                l.dataVencimento = it.vencimento;
+                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                Postar(lista, l, it.valor, it.valorPago);
+            }
+        }
+    }
+}
+
+void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
+                              const std::function<bool(int, int, const QString &)> &progresso)
+{
+    const DadosProprietario &d = ctx.proprietario;
+    const int total = int(ctx.locacoes.size());
+    for (int i = 0; i < total; ++i) {
+        const ContratoRecibo &c = ctx.locacoes.at(i);
+        if (!progresso(i + 1, total, QStringLiteral("Gerando valores a pagar - locação ") + Codigo(c.codigo) +
+                                         QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
+            return;
+        const bool encerrada = c.fimLocacao.isValid();
+        const int proprietario = encerrada ? c.proprietarioContrato : c.proprietarioImovel;
+        const FontesTaxa fontes = FontesDoContrato(c, d, ctx.cfg);
+        const Currency percentualContrato = TaxaAdministracaoContrato(fontes, c.codigo);
+        const auto &todos = encerrada ? d.participantesLocacao : d.participantesImovel;
+        const QList<Participante> participantes = todos.value(encerrada ? c.codigo : c.imovel);
+        const QDate inicio = InicioCobranca(c);
+        for (const QString &m : MesesDaLocacao(ctx, c)) {
+            if (PrimeiroDiaReferencia(m) < inicio)
+                continue;
+            const bool taxa13 = MesTaxa13(fontes, ctx.cfg, m);
+            // The fee in use this month: set by the rent line, else found by the entries' fee.
+            Currency percTaxaAdm;
+            const bool pago = participantes.isEmpty() && d.alugueisPagos.contains(Chave(c.codigo, m));
+            if (!pago && MesCobravelProprietario(c, m) && !c.rescindido) {
+                const QDate vencimento = VencimentoProprietario(c, ctx.cfg, m);
+                if (NoPeriodo(ctx, vencimento)) {
+                    Currency multa;
+                    if (c.garantia != S) {
+                        const auto doLocatario = d.alugueisLocatario.constFind(Chave(c.codigo, m));
+                        if (doLocatario != d.alugueisLocatario.cend())
+                            multa = MultaDoLocatario(*doLocatario);
+                    }
+                    const AluguelProprietarioDoMes a = CalcularAluguelProprietario(c, fontes, d.reajustes.value(c.codigo), ctx.cfg, m,
+                                                                             vencimento, multa, percentualContrato, taxa13);
+                    percTaxaAdm = a.percTaxaAdm;
+                    Currency valor = a.valorPago.rounded2();
+                    // Shares already paid to their owners are no longer owed.
+                    if (!participantes.isEmpty()) {
+                        Currency pagos;
+                        for (const Participante &p : participantes)
+                            if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(Chave(c.codigo, m) + u'/' + Codigo(p.cliente)))
+                                pagos += Parte(valor, participantes, proprietario, p.cliente);
+                        if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(Chave(c.codigo, m) + u'/' + Codigo(proprietario)))
+                            pagos += Parte(valor, participantes, proprietario, proprietario);
+                        valor -= pagos;
+                    }
+                    Movimento l = Linha(c, true);
+                    l.codigoProprietario = proprietario;
+                    l.definirDescricao(QStringLiteral("Pagar Aluguel ref ao mes ") + m +
+                                       (a.reajustado ? QStringLiteral(" (reajustado)") : QString()));
+                    l.mesRef = m;
+                    l.dataVencimento = vencimento;
+                    l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                    Postar(lista, l, -valor, -valor);
+                }
+            }
+            for (const LancamentoProprietario &e : d.lancamentos.value(Chave(c.codigo, m))) {
+                if (LancamentosEncerrados(c, m))
+                    break;
+                if (e.dividirPart == S || !NoPeriodo(ctx, e.vencimento))
+                    continue;
+                // The owner run's item, negated: what it pays the owner is paid out.
+                const ValorLancamentoProprietario v = ValorDoLancamento(e, &fontes, &percTaxaAdm, taxa13);
+                Movimento l = Linha(c, true);
+                l.codigoProprietario = proprietario;
+                l.definirDescricao(e.descricao);
+                l.mesRef = e.mesRef;
+                l.lancamento = QStringLiteral("PRO");
+                l.lancamentoCodigo = e.codigo;
+                l.dataVencimento = e.vencimento;
+                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                Postar(lista, l, -v.valor, -v.valorPago);
+            }
+            for (const ProgramadoProprietario &s : d.programados.value(c.codigo)) {
+                if (s.participante != 0)
+                    continue;
+                const auto parcela = ParcelaProgramada(s.parcelas, m);
+                if (!parcela || d.parcelasPagas.contains(Chave(s.codigo, m) + u'/' + Codigo(proprietario)))
+                    continue;
+                if (ProgramadosEncerrados(c, m))
+                    break;
+                ItemRecibo it;
+                it.valor = it.valorPago = s.parcelas.valor;
+                it.descricao = parcela->descricao;
+                ProporcionalParcelaProprietario(c, s, d, ctx.cfg, m, it);
+                Movimento l = Linha(c, true);
+                l.codigoProprietario = proprietario;
+                l.definirDescricao(it.descricao);
+                l.mesRef = DataParaReferencia(parcela->vencimento);
+                l.lancamento = QStringLiteral("PRG");
+                l.lancamentoCodigo = s.codigo;
+                l.dataVencimento = parcela->vencimento;
+                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                const bool contra = ContraOProprietario(s);
+                Postar(lista, l, contra ? it.valor : -it.valor, contra ? it.valorPago : -it.valorPago);
+            }
+        }
+    }
+}

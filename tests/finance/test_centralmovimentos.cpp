@@ -1,0 +1,632 @@
+// The movements centre's engine on a real database: the period checks, the
+// month walk, the rent, entry and instalment lines of tenants and owners,
+// each equal to what the receipt run would write, the account a line moves
+// through, the stop and the right.
+#include "InstalacaoTeste.h"
+#include "Reais.h"
+
+#include "common/library/DireitosUsuario.h"
+#include "common/library/FuncoesData.h"
+#include "finance/movements/CentralMovimentos.h"
+#include "finance/movements/PeriodoCentral.h"
+#include "platform/data/SqlQuery.h"
+#include "receipt_run/ListaContratos.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Contract 1 of tenant 20 on property 1 of owner 10: rent 1000,00 since
+// 01/24 on calendar months, tenant pays on the 10th, owner on the 15th, in
+// arrears, the contract's own fee of 10 % (its amount derived as the
+// registry stores it), collected over the counter.
+struct Base
+{
+    InstalacaoTeste instalacao;
+    QSqlDatabase db = instalacao.banco();
+    QHash<QString, QString> direitos;
+
+    Base()
+    {
+        DireitosUsuario::DefinirFonte([this](const QString &coluna) {
+            return direitos.value(coluna, coluna == u"US_USUARIO" ? QStringLiteral("MARIA") : QStringLiteral("S"));
+        });
+        for (const char *s : {
+                 "insert into CONFIGURACOES (CF_NOMEIMOB, CF_DIAPGTOLOC, CF_RECLOCTIRARBONUS) values ('IMOB', 5, 'N')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'INQUILINO')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (30, 'SOCIO A')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (31, 'SOCIO B')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO, IM_TAXASPROPRIETARIO, "
+                 "IM_COMISSAOLOCACAO) values (1, 'RUA A', 10, 'N', 'N', 10)",
+                 "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, "
+                 "LO_DIAPGTOLOC, LO_DIAPGTOPROP, LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_GARANTIA, "
+                 "LO_TAXASIMOVEL, LO_TAXAADM, LO_TIPOCOBRANCA) values (1, 1, 20, 10, 'N', 1000, 10, 15, 1, '2024-01-01', "
+                 "'01/24', 'N', 'N', 10, 'C')",
+             })
+            sql(QString::fromUtf8(s));
+    }
+    ~Base() { DireitosUsuario::DefinirFonte({}); }
+
+    // Statements joined by ';'.
+    void sql(const QString &comando)
+    {
+        for (const QString &s : comando.split(u';', Qt::SkipEmptyParts))
+            SqlQuery::executarDireto(db, s);
+    }
+    void sql(const char *comando) { sql(QString::fromUtf8(comando)); }
+
+    // As the contract registry stores a contract of its own fee.
+    void derivarTaxa()
+    {
+        sql("update LOCACOES set LO_TAXAADMVALOR = (LO_VALOR - coalesce(LO_DESCONTOVALOR, 0)) * LO_TAXAADM / 100 "
+            "where LO_TAXASIMOVEL = 'N' and LO_TAXAADMVALOR is null");
+    }
+
+    ResultadoCentral gerar(const QDate &de, const QDate &ate, ProgressoCentralFn progresso = {})
+    {
+        PedidoCentral p;
+        p.de = de;
+        p.ate = ate;
+        p.marcados = {PassoCentral::ContasPagar, PassoCentral::ContasReceber, PassoCentral::Imoveis, PassoCentral::Locacoes};
+        p.progresso = std::move(progresso);
+        return GerarMovimentos(db, p);
+    }
+
+    // A month's rent settled by the tenant, in receipt `recibo`.
+    void pagoPeloLocatario(int recibo, const QString &mes, const char *valor = "1000", const char *pago = "1000",
+                           const char *multa = "0")
+    {
+        sql(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (%1, 1, '%2')").arg(recibo).arg(mes));
+        sql(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR, "
+                           "DRL_VALORPAGO, DRL_MULTA) values (%1, 1, 1, '%2', 'A', %3, %4, %5)")
+                .arg(recibo).arg(mes, valor, pago, multa));
+    }
+
+    void pagoAoProprietario(int recibo, const QString &mes, int proprietario)
+    {
+        sql(QStringLiteral("insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_MESREF, RP_PROPIETARIO) values (%1, 1, '%2', %3)")
+                .arg(recibo).arg(mes).arg(proprietario));
+        sql(QStringLiteral("insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_MESREF, DRP_TIPO, DRP_PROPRIETARIO, "
+                           "DRP_VALOR) values (%1, 1, 1, '%2', 'A', %3, 1000)")
+                .arg(recibo).arg(mes).arg(proprietario));
+    }
+
+    QList<ContratoRecibo> lista()
+    {
+        const CondicaoLista todas = CondicaoTodas(TipoLista::Locacao);
+        SqlQuery q(db);
+        q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + todas.texto + QStringLiteral(" order by LO_CODIGO"));
+        for (const auto &[nome, valor] : todas.valores)
+            q.setParam(nome, valor);
+        QList<ContratoRecibo> linhas;
+        for (q.open(); !q.eof(); q.next())
+            linhas.append(ContratoDaLinha([&](const QString &campo) { return q.value(campo); }));
+        return linhas;
+    }
+
+    // The receipt run of one month, grouped, paid on `pagamento`.
+    ParametrosExecucao execucao(const QString &mes, const QDate &pagamento)
+    {
+        ParametrosExecucao p;
+        p.contratos = lista();
+        p.mesInicial = p.mesFinal = mes;
+        p.pagamento = pagamento;
+        return p;
+    }
+};
+
+QDate D(const char *texto) { return QDate::fromString(QString::fromLatin1(texto), QStringLiteral("dd/MM/yyyy")); }
+
+// The whole calendar month of a date.
+std::pair<QDate, QDate> MesDe(const QDate &d) { return {QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth())}; }
+
+QList<Movimento> Filtrar(const QList<Movimento> &lista, const std::function<bool(const Movimento &)> &f)
+{
+    QList<Movimento> r;
+    for (const Movimento &m : lista)
+        if (f(m))
+            r.append(m);
+    return r;
+}
+
+QList<Movimento> Alugueis(const QList<Movimento> &lista, const char *lado)
+{
+    return Filtrar(lista, [&](const Movimento &m) { return m.lancamento.isEmpty() && m.dadosDeLocPro() == QLatin1String(lado); });
+}
+
+QString Linhas(const QList<Movimento> &lista)
+{
+    QStringList t;
+    for (const Movimento &m : lista)
+        t << m.dadosDeLocPro() + u' ' + m.descricao() + u' ' + m.mesRef + u' ' + m.dataVencimento.toString(QStringLiteral("dd/MM/yyyy")) +
+                 u' ' + m.valorEsperado.value_or(Currency()).toBr() + u'/' + m.valorReceberPagar.value_or(Currency()).toBr();
+    return t.join(QStringLiteral("; "));
+}
+
+TEST(CentralPeriodo, ChecksInOrderAndExchangesSilently)
+{
+    struct Caso
+    {
+        const char *de, *ate;
+        bool previsao, marcado;
+        const char *titulo;  // empty: valid
+        const char *mensagem;
+    } casos[] = {
+        {"01/03/2025", "01/04/2025", true, true, "", ""},
+        {"01/03/2025", "02/04/2025", true, true, "[PERÍODO INVÁLIDO]",
+         "Desculpe, informe um período com margem de até um mês entre o início e fim.\n\nInício: 01/03/2025\n Final: 02/04/2025"},
+        {"01/03/2025", "02/05/2025", false, true, "", ""},
+        {"31/02/2025", "02/03/2025", true, true, "[FALTA DE INFORMAÇÃO]", "Atenção, data inicial não é uma data válida!"},
+        {"01/03/2025", "  /  /    ", true, true, "[FALTA DE INFORMAÇÃO]", "Atenção, data final não é uma data válida!"},
+        {"01/03/2025", "10/03/2025", true, false, "[FALTA DE INFORMAÇÃO]",
+         "Atenção, marque ao menos um item para gerarmos as informações desejadas!"},
+    };
+    for (const Caso &c : casos) {
+        const PeriodoValidado v = ValidarPeriodo(QString::fromLatin1(c.de), QString::fromLatin1(c.ate), c.previsao, c.marcado);
+        EXPECT_EQ(v.valido, !*c.titulo) << c.de << " " << c.ate;
+        EXPECT_EQ(v.titulo, QString::fromUtf8(c.titulo)) << c.de << " " << c.ate;
+        EXPECT_EQ(v.mensagem, QString::fromUtf8(c.mensagem)) << c.de << " " << c.ate;
+    }
+    const PeriodoValidado trocado = ValidarPeriodo(QStringLiteral("20/03/2025"), QStringLiteral("01/03/2025"), true, true);
+    EXPECT_TRUE(trocado.valido);
+    EXPECT_EQ(trocado.de, "01/03/2025");
+    EXPECT_EQ(trocado.ate, "20/03/2025");
+
+    EXPECT_EQ(ContarMeses(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025")), 1);
+    EXPECT_EQ(ContarMeses(QStringLiteral("15/12/2024"), QStringLiteral("14/01/2025")), 2);
+    EXPECT_EQ(ContarMeses(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025")), 12);
+}
+
+TEST(CentralLocacao, MonthWalkAndDueDates)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *preparar;  // empty: the base contract
+        const char *de, *ate;
+        const char *esperado;
+    } casos[] = {
+        {"arrears, pay day 10", "", "01/03/2025", "31/03/2025",
+         "RECEBER Receber Aluguel ref ao mes 02/25 02/25 10/03/2025 1.000,00/1.000,00"},
+        {"in advance", "update LOCACOES set LO_COBRAALUGUELANTECIPADO = 'S'", "01/03/2025", "31/03/2025",
+         "RECEBER Receber Aluguel ref ao mes 03/25 03/25 10/03/2025 1.000,00/1.000,00"},
+        {"pay day 05 before the period", "update LOCACOES set LO_DIAPGTOLOC = 5", "06/03/2025", "31/03/2025", ""},
+        {"agency's day when the tenant has none", "update LOCACOES set LO_DIAPGTOLOC = null", "01/03/2025", "31/03/2025",
+         "RECEBER Receber Aluguel ref ao mes 02/25 02/25 05/03/2025 1.000,00/1.000,00"},
+        {"05 when nobody has one", "update LOCACOES set LO_DIAPGTOLOC = null; update CONFIGURACOES set CF_DIAPGTOLOC = null",
+         "01/03/2025", "31/03/2025", "RECEBER Receber Aluguel ref ao mes 02/25 02/25 05/03/2025 1.000,00/1.000,00"},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        for (const QString &s : QString::fromLatin1(c.preparar).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            b.sql(s);
+        const ResultadoCentral r = b.gerar(D(c.de), D(c.ate));
+        EXPECT_EQ(Linhas(Alugueis(r.movimentos, "RECEBER")), QString::fromUtf8(c.esperado)) << c.nome;
+    }
+
+    struct CasoDono
+    {
+        const char *nome;
+        const char *preparar;
+        const char *vencimento;
+    } donos[] = {
+        {"owner's day in the tenant's month", "", "15/03/2025"},
+        {"owner \"P\": a month later", "update LOCACOES set LO_MESVENCPROP = 'P'", "15/04/2025"},
+        {"no owner's day: the agency's", "update LOCACOES set LO_DIAPGTOPROP = null", "05/03/2025"},
+        {"no day at all: 10", "update LOCACOES set LO_DIAPGTOPROP = null; update CONFIGURACOES set CF_DIAPGTOLOC = null",
+         "10/03/2025"},
+    };
+    for (const CasoDono &c : donos) {
+        Base b;
+        for (const QString &s : QString::fromLatin1(c.preparar).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            b.sql(s);
+        const ResultadoCentral r = b.gerar(D("01/03/2025"), D("30/04/2025"));
+        const QList<Movimento> pagar = Filtrar(Alugueis(r.movimentos, "PAGAR"), [](const Movimento &m) { return m.mesRef == u"02/25"; });
+        ASSERT_EQ(pagar.size(), 1) << c.nome << ": " << Linhas(r.movimentos).toStdString();
+        EXPECT_EQ(pagar[0].dataVencimento, D(c.vencimento)) << c.nome;
+        EXPECT_EQ(pagar[0].codigoProprietario, 10) << c.nome;
+        EXPECT_EQ(pagar[0].venctoPgto, pagar[0].dataVencimento) << c.nome;
+    }
+}
+
+struct CasoIgual
+{
+    const char *nome;
+    const char *mes;
+    std::function<void(Base &)> preparar;
+    // The tenant's settled rent the owner's payout reads: value, paid, fine.
+    const char *valor = "1000";
+    const char *pago = "1000";
+    const char *multa = "0";
+};
+
+void Reajuste(Base &b, const char *data, const char *anterior, const char *novo, int codigo = 1)
+{
+    b.sql(QStringLiteral("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+                         "values (%1, 1, '%2', %3, %4)").arg(codigo).arg(QLatin1String(data), QLatin1String(anterior), QLatin1String(novo)));
+}
+
+// Every forecast line equals what the receipt run writes for that month
+// when paid on the line's due date: the tenant's rent item, and the sum of
+// the owners' rent items once the tenant has paid.
+TEST(CentralLocacao, RentLinesEqualTheReceiptRun)
+{
+    const auto reajustado = [](const char *data, int dia) {
+        return [=](Base &b) {
+            b.sql(QStringLiteral("update LOCACOES set LO_VALOR = 1100, LO_ULTIMOREAJUSTE = '%1', LO_DIABASE = %2").arg(QLatin1String(data)).arg(dia));
+            Reajuste(b, data, "1000", "1100");
+        };
+    };
+    const CasoIgual casos[] = {
+        {"plain", "05/24", [](Base &) {}},
+        {"adjusted on day 11", "05/24", reajustado("2024-05-11", 1)},
+        {"adjusted on day 1", "05/24", reajustado("2024-05-01", 1)},
+        {"two adjustments back", "03/24",
+         [](Base &b) {
+             b.sql("update LOCACOES set LO_VALOR = 1210, LO_ULTIMOREAJUSTE = '2024-06-01'");
+             Reajuste(b, "2024-04-15", "1000", "1100", 1);
+             Reajuste(b, "2024-06-01", "1100", "1210", 2);
+         }},
+        {"base day 5, adjusted on the 5th", "05/24", reajustado("2024-05-05", 5)},
+        {"base day 10, adjusted inside the period", "05/24", reajustado("2024-05-20", 10)},
+        {"base day 10, no adjustment", "05/24", [](Base &b) { b.sql("update LOCACOES set LO_DIABASE = 10"); }},
+        {"percentage discount in an adjusted month", "05/24",
+         [&](Base &b) {
+             reajustado("2024-05-11", 1)(b);
+             b.sql("update LOCACOES set LO_DESCONTO = 10, LO_DESCONTOVALOR = 50");
+         }},
+        {"fixed discount", "05/24", [](Base &b) { b.sql("update LOCACOES set LO_DESCONTOVALOR = 50"); }},
+        {"start on 16/01, calendar months", "01/24",
+         [](Base &b) { b.sql("update LOCACOES set LO_DATAINICIOLOCACAO = '2024-01-16'"); }},
+        {"start on 16/01, commercial months", "01/24",
+         [](Base &b) {
+             b.sql("update LOCACOES set LO_DATAINICIOLOCACAO = '2024-01-16'");
+             b.sql("update CONFIGURACOES set CF_MESCOMERCIAL = 'S'");
+         }},
+        {"from the 10th to the 20th", "06/24",
+         [](Base &b) {
+             b.sql("update LOCACOES set LO_DATAINICIOLOCACAO = '2024-06-10', LO_DATAFIMLOCACAO = '2024-06-20', "
+                   "LO_INICIOCOBRANCA = '06/24'");
+         }},
+        {"a February end", "02/25",
+         [](Base &b) {
+             b.sql("update LOCACOES set LO_DATAFIMLOCACAO = '2025-02-28'");
+             b.sql("update CONFIGURACOES set CF_MESCOMERCIAL = 'S'");
+         }},
+        {"fixed fee with the discount", "05/24",
+         [](Base &b) { b.sql("update LOCACOES set LO_DESCONTOVALOR = 100, LO_TAXAADMVALOR = 80"); }},
+        {"extra-fee month", "05/24",
+         [](Base &b) {
+             b.sql("update IMOVEIS set IM_TAXA13 = 5");
+             b.sql("update CONFIGURACOES set CF_MES13 = 'MAIO'");
+         }},
+        {"fees cascaded to the agency, extra-fee month", "05/24",
+         [](Base &b) {
+             b.sql("update LOCACOES set LO_TAXASIMOVEL = 'S', LO_TAXAADM = null");
+             b.sql("update IMOVEIS set IM_TAXASPROPRIETARIO = 'S'");
+             b.sql("update CLIENTES set CL_TAXASCONFIGURACOES = 'S' where CL_CODIGO = 10");
+             b.sql("update CONFIGURACOES set CF_TAXAADM = 8, CF_TAXA13 = 4, CF_APLICA13 = 'S', CF_MES13 = 'MAIO'");
+         }},
+        {"fine passed on", "05/24", [](Base &b) { b.sql("update LOCACOES set LO_REPASSARMULTA = 'S'"); }, "1000", "1050", "50"},
+        {"guaranteed rent keeps the fine", "05/24",
+         [](Base &b) { b.sql("update LOCACOES set LO_REPASSARMULTA = 'S', LO_GARANTIA = 'S'"); }, "1000", "1050", "50"},
+        {"co-owners 30/20, one already paid", "05/24",
+         [](Base &b) {
+             b.sql("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 30, 30)");
+             b.sql("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (1, 31, 20)");
+             b.pagoAoProprietario(90, QStringLiteral("05/24"), 30);
+         }},
+    };
+    for (const CasoIgual &c : casos) {
+        Base b;
+        c.preparar(b);
+        b.derivarTaxa();
+        const QString mes = QString::fromLatin1(c.mes);
+        const QDate m1 = PrimeiroDiaReferencia(mes);
+
+        // The tenant's rent, forecast in the month of its due date.
+        const auto [de, ate] = MesDe(m1.addMonths(1));
+        const QList<Movimento> receber = Filtrar(Alugueis(b.gerar(de, ate).movimentos, "RECEBER"),
+                                                 [&](const Movimento &m) { return m.mesRef == mes; });
+        ASSERT_EQ(receber.size(), 1) << c.nome;
+        const ResultadoExecucao loc = ExecutarRecibosLocatario(b.db, b.execucao(mes, receber[0].dataVencimento));
+        ASSERT_EQ(loc.recibos.size(), 1) << c.nome;
+        const ItemRecibo &a = loc.recibos[0].itens.first();
+        ASSERT_EQ(a.tipo, "A") << c.nome;
+        EXPECT_EQ(*receber[0].valorReceberPagar, a.valorPago.rounded2()) << c.nome;
+        EXPECT_EQ(receber[0].dataVencimento, a.vencimento) << c.nome;
+        EXPECT_EQ(receber[0].descricao().endsWith(u"(reajustado)"), a.descricao.endsWith(u"(reajustado)")) << c.nome;
+
+        // The owners' payout once the tenant has paid.
+        b.pagoPeloLocatario(80, mes, c.valor, c.pago, c.multa);
+        const QList<Movimento> pagar = Filtrar(Alugueis(b.gerar(de, MesDe(m1.addMonths(2)).second).movimentos, "PAGAR"),
+                                               [&](const Movimento &m) { return m.mesRef == mes; });
+        ASSERT_EQ(pagar.size(), 1) << c.nome;
+        EXPECT_EQ(*pagar[0].valorEsperado, *pagar[0].valorReceberPagar) << c.nome;
+        const ResultadoExecucao pro = ExecutarRecibosProprietario(b.db, b.execucao(mes, pagar[0].dataVencimento));
+        Currency soma;
+        for (const ReciboEmMemoria &r : pro.recibos)
+            for (const ItemRecibo &i : r.itens)
+                if (i.tipo == u"A" && i.mesRef == mes)
+                    soma += i.valorPago.rounded2();
+        EXPECT_FALSE(soma.isZero()) << c.nome << "\n" << pro.motivos.join(u'\n').toStdString();
+        EXPECT_EQ(*pagar[0].valorReceberPagar, -soma) << c.nome;
+    }
+}
+
+struct CasoLinhas
+{
+    const char *nome;
+    std::function<void(Base &)> preparar;
+    const char *de, *ate;
+    const char *lado;
+    const char *esperado;  // Linhas() of the side's entry and instalment lines, "" none
+};
+
+TEST(CentralLocacao, EntryAndInstalmentLines)
+{
+    const auto lancLoc = [](int codigo, const char *mes, const char *debCred, const char *valor, const char *vencimento) {
+        return QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_DEBCRED, LL_VALOR, LL_MESREF, "
+                              "LL_VENCIMENTO) values (%1, 1, 'L', 'Conserto', '%2', %3, '%4', '%5')")
+            .arg(codigo).arg(QLatin1String(debCred), QLatin1String(valor), QLatin1String(mes), QLatin1String(vencimento));
+    };
+    // Charged in advance, so that January's walk reaches January's instalment.
+    const auto programado = [](const char *locProp, const char *debCred, const char *repassar) {
+        return QStringLiteral("update LOCACOES set LO_COBRAALUGUELANTECIPADO = 'S';"
+                              "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_REPASSAR, LLP_DESCRICAO, "
+                              "LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, LLP_CONTRPARC) values (5, 1, '%1', '%2', '%3', "
+                              "'Pintura', 300, '11/24', 3, '2024-11-20', 'S')")
+            .arg(QLatin1String(locProp), QLatin1String(debCred), QLatin1String(repassar));
+    };
+    const auto lancPro = [](const char *extra, const char *valores) {
+        return QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_TIPO, LP_DESCRICAO, LP_DEBCRED, LP_VALOR, "
+                              "LP_VENCIMENTO%1) values (7, 1, '02/25', 'L', 'Reembolso', 'C', 200, '2025-03-12'%2)")
+            .arg(QLatin1String(extra), QLatin1String(valores));
+    };
+    const CasoLinhas casos[] = {
+        {"a tenant debit and a credit",
+         [&](Base &b) {
+             b.sql(lancLoc(1, "02/25", "D", "80", "2025-03-10"));
+             b.sql(lancLoc(2, "02/25", "C", "100", "2025-03-10"));
+         },
+         "01/03/2025", "31/03/2025", "RECEBER",
+         "RECEBER Conserto 02/25 10/03/2025 80,00/80,00; RECEBER Conserto 02/25 10/03/2025 -100,00/-100,00"},
+        {"rent in a receipt: its entries all the same",
+         [&](Base &b) {
+             b.pagoPeloLocatario(80, QStringLiteral("02/25"));
+             b.sql(lancLoc(1, "02/25", "D", "80", "2025-03-10"));
+         },
+         "01/03/2025", "31/03/2025", "RECEBER", "RECEBER Conserto 02/25 10/03/2025 80,00/80,00"},
+        {"rescinded: its entries all the same",
+         [&](Base &b) {
+             b.sql("update LOCACOES set LO_CONTRATORESCINDIDO = 'S'");
+             b.sql(lancLoc(1, "02/25", "D", "80", "2025-03-10"));
+         },
+         "01/03/2025", "31/03/2025", "RECEBER", "RECEBER Conserto 02/25 10/03/2025 80,00/80,00"},
+        {"an entry due outside the period, and one of 0",
+         [&](Base &b) {
+             b.sql(lancLoc(1, "02/25", "D", "80", "2025-04-02"));
+             b.sql(lancLoc(2, "02/25", "D", "0", "2025-03-10"));
+         },
+         "01/03/2025", "31/03/2025", "RECEBER", ""},
+        {"the tenant's third instalment", [&](Base &b) { b.sql(programado("L", "D", "N")); }, "01/01/2025", "31/01/2025",
+         "RECEBER", "RECEBER Pintura - Parcela 3/3 01/25 20/01/2025 300,00/300,00"},
+        {"an instalment in a receipt is gone",
+         [&](Base &b) {
+             b.sql(programado("L", "D", "N"));
+             b.sql("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (81, 1, '01/25')");
+             b.sql("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_LANCPRG, DRL_VALOR) "
+                   "values (81, 1, 1, '01/25', 'L', 5, 300)");
+         },
+         "01/01/2025", "31/01/2025", "RECEBER", ""},
+        {"an owner's debit passed on reaches the tenant negative", [&](Base &b) { b.sql(programado("P", "D", "S")); },
+         "01/01/2025", "31/01/2025", "RECEBER", "RECEBER Pintura - Parcela 3/3 01/25 20/01/2025 -300,00/-300,00"},
+        {"lease ended in December: no January instalment",
+         [&](Base &b) {
+             b.sql(programado("L", "D", "N"));
+             b.sql("update LOCACOES set LO_DATAFIMLOCACAO = '2024-12-31'");
+         },
+         "01/01/2025", "31/01/2025", "RECEBER", ""},
+        {"rescinded in December: the instalment stays",
+         [&](Base &b) {
+             b.sql(programado("L", "D", "N"));
+             b.sql("update LOCACOES set LO_DATAFIMLOCACAO = '2024-12-31', LO_CONTRATORESCINDIDO = 'S'");
+         },
+         "01/01/2025", "31/01/2025", "RECEBER", "RECEBER Pintura - Parcela 3/3 01/25 20/01/2025 300,00/300,00"},
+        {"owner credit of 200 with the entry's own 10 %",
+         [&](Base &b) { b.sql(lancPro(", LP_TAXAADM, LP_TAXAADMOPCAO, LP_TAXAADMPORCENTAGEM", ", 'S', 'P', 10")); },
+         "01/03/2025", "31/03/2025", "PAGAR", "PAGAR Reembolso 02/25 12/03/2025 -200,00/-180,00"},
+        {"the fee alone is money the agency receives",
+         [&](Base &b) {
+             b.sql(lancPro(", LP_TAXAADM, LP_TAXAADMOPCAO, LP_TAXAADMPORCENTAGEM, LP_TAXAADMSO", ", 'S', 'P', 10, 'S'"));
+         },
+         "01/03/2025", "31/03/2025", "PAGAR", "PAGAR Reembolso 02/25 12/03/2025 -200,00/20,00"},
+        {"an owner entry split among co-owners has no line", [&](Base &b) { b.sql(lancPro(", LP_DIVIDIRPART", ", 'S'")); },
+         "01/03/2025", "31/03/2025", "PAGAR", ""},
+        {"owner's own credit instalment is paid out, a tenant credit passed on held back",
+         [&](Base &b) {
+             b.sql(programado("P", "C", "N"));
+             b.sql("insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_REPASSAR, LLP_DESCRICAO, LLP_VALOR, "
+                   "LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO) values (6, 1, 'L', 'C', 'S', 'Desconto', 50, '01/25', 1, "
+                   "'2025-02-20')");
+         },
+         "01/01/2025", "31/01/2025", "PAGAR",
+         "PAGAR Pintura - Parcela 3/3 01/25 20/01/2025 -300,00/-300,00; PAGAR Desconto 02/25 20/02/2025 50,00/50,00"},
+        {"owner instalments stop after the lease's end month",
+         [&](Base &b) {
+             b.sql(programado("P", "C", "N"));
+             b.sql("update LOCACOES set LO_DATAFIMLOCACAO = '2024-12-31'");
+         },
+         "01/01/2025", "31/01/2025", "PAGAR", ""},
+    };
+    for (const CasoLinhas &c : casos) {
+        Base b;
+        c.preparar(b);
+        const ResultadoCentral r = b.gerar(D(c.de), D(c.ate));
+        const QList<Movimento> linhas = Filtrar(r.movimentos, [&](const Movimento &m) {
+            return !m.lancamento.isEmpty() && m.dadosDeLocPro() == QLatin1String(c.lado);
+        });
+        EXPECT_EQ(Linhas(linhas), QString::fromUtf8(c.esperado)) << c.nome;
+        for (const Movimento &m : linhas) {
+            EXPECT_EQ(m.informacoesSobre, "LOCACAO") << c.nome;
+            EXPECT_EQ(m.codigo, 1) << c.nome;
+            EXPECT_EQ(m.lancamento, m.descricao() == u"Conserto" ? "LOC" : m.descricao() == u"Reembolso" ? "PRO" : "PRG") << c.nome;
+        }
+    }
+}
+
+TEST(CentralLocacao, AccountOfALine)
+{
+    // Collection accounts 2 and 3 (bank accounts 8 and 9); bank accounts 7 (default), 8 and 9.
+    const auto contas = [](Base &b) {
+        for (const char *s : {
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (7, 'N', 'S')",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (8, 'N', 'N')",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (9, 'N', 'N')",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_CONTABANCARIA) values (2, 'S', 'N', 8)",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_CONTABANCARIA) values (3, 'S', 'N', 9)",
+                 "update CONFIGURACOES set CF_CONTABANCARIA = 9",
+             })
+            b.sql(s);
+    };
+    const auto titulo = [](Base &b, int conta, const char *nosso, const char *situacao, int locacao = 1) {
+        b.sql(QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_SITUACAO) values (%1, '%2', '%3')")
+                  .arg(conta).arg(QLatin1String(nosso), QLatin1String(situacao)));
+        b.sql(QStringLiteral("insert into REMESSAITEM (RI_CONTA, RI_NOSSONUMERO, RI_ITEM, RI_TIPO, RI_LOCACAO, RI_MESREF) "
+                             "values (%1, '%2', 1, 'A', %3, '02/25')").arg(conta).arg(QLatin1String(nosso)).arg(locacao));
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Base &)> preparar;
+        int receber;
+        int pagar;
+    } casos[] = {
+        {"over the counter: the cash book", [&](Base &b) { contas(b); }, -1, -1},
+        {"bank, the main account", [&](Base &b) { contas(b); b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'P'"); }, 9, 9},
+        {"bank, a secondary account",
+         [&](Base &b) {
+             contas(b);
+             b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'S', LO_CONTASECUNDARIA_CODIGO = 2");
+         },
+         8, 8},
+        {"bank, a secondary account without a bank account: the default",
+         [&](Base &b) {
+             contas(b);
+             b.sql("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (4, 'S', 'N')");
+             b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'S', LO_CONTASECUNDARIA_CODIGO = 4");
+         },
+         7, 7},
+        {"one open title of another account decides the tenant's line",
+         [&](Base &b) {
+             contas(b);
+             b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'P'");
+             titulo(b, 2, "15", "ABERTO");
+             titulo(b, 3, "16", "LIQUIDADO");
+         },
+         8, 9},
+        {"two open titles: the rental's own",
+         [&](Base &b) {
+             contas(b);
+             b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'P'");
+             titulo(b, 2, "15", "ABERTO");
+             titulo(b, 3, "16", "ABERTO");
+         },
+         9, 9},
+        {"another account's settled title with the same our-number is no open title",
+         [&](Base &b) {
+             contas(b);
+             b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'P'");
+             titulo(b, 2, "15", "ABERTO");
+             b.sql("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_SITUACAO) values (3, '15', 'LIQUIDADO')");
+             b.sql("insert into REMESSAITEM (RI_CONTA, RI_NOSSONUMERO, RI_ITEM, RI_TIPO, RI_LOCACAO, RI_MESREF) "
+                   "values (3, '15', 1, 'A', 1, '02/25')");
+         },
+         8, 9},
+        {"no bank account at all: 1", [](Base &b) { b.sql("update LOCACOES set LO_TIPOCOBRANCA = 'B', LO_CONTAPADRAO = 'S'"); }, 1, 1},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        c.preparar(b);
+        const ResultadoCentral r = b.gerar(D("01/03/2025"), D("31/03/2025"));
+        const QList<Movimento> receber = Alugueis(r.movimentos, "RECEBER");
+        const QList<Movimento> pagar = Alugueis(r.movimentos, "PAGAR");
+        ASSERT_EQ(receber.size(), 1) << c.nome;
+        ASSERT_EQ(pagar.size(), 1) << c.nome;
+        EXPECT_EQ(receber[0].previsaoEntrada, c.receber) << c.nome;
+        EXPECT_EQ(pagar[0].previsaoEntrada, c.pagar) << c.nome;
+    }
+}
+
+TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
+{
+    Base b;
+    for (int i = 2; i <= 5; ++i)
+        b.sql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, "
+                             "LO_DIAPGTOLOC, LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_TAXASIMOVEL, LO_TAXAADM) "
+                             "values (%1, 1, 20, 10, 'N', 500, 10, 1, '2024-01-01', '01/24', 'N', 10)").arg(i));
+    QStringList vistos;
+    ResultadoCentral r = b.gerar(D("01/03/2025"), D("31/03/2025"), [&](const ProgressoCentral &p) {
+        vistos << QString::number(p.passo) + u'/' + QString::number(p.passos) + u' ' + p.legenda + u' ' + p.texto;
+        return true;
+    });
+    EXPECT_FALSE(r.cancelado);
+    EXPECT_EQ(Alugueis(r.movimentos, "RECEBER").size(), 5);
+    EXPECT_EQ(Alugueis(r.movimentos, "PAGAR").size(), 5);
+    ASSERT_GE(vistos.size(), 14);
+    EXPECT_EQ(vistos.mid(0, 4), QStringList({QStringLiteral("1/4 Gerando Contas a Pagar... "), QStringLiteral("2/4 Gerando Contas a Receber... "),
+                                             QStringLiteral("3/4 Gerando Cobranças do Imóvel... "),
+                                             QStringLiteral("4/4 Gerando Cobranças da Locação... ")}));
+    EXPECT_EQ(vistos[6], "4/4 Gerando Cobranças da Locação... Gerando pendências a receber - locação 3 | Qtde: 3/5");
+    EXPECT_EQ(vistos[10], "4/4 Gerando Cobranças da Locação... Gerando valores a pagar - locação 2 | Qtde: 2/5");
+
+    int chamadas = 0;
+    r = b.gerar(D("01/03/2025"), D("31/03/2025"), [&](const ProgressoCentral &p) { return !(p.linha == 3 && ++chamadas); });
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_TRUE(r.movimentos.isEmpty());
+    EXPECT_EQ(chamadas, 1);
+
+    // A step whose box is not checked runs nothing.
+    PedidoCentral p;
+    p.de = D("01/03/2025");
+    p.ate = D("31/03/2025");
+    p.marcados = {PassoCentral::ContasPagar};
+    EXPECT_TRUE(GerarMovimentos(b.db, p).movimentos.isEmpty());
+    EXPECT_TRUE(PassoRegistrado(PassoCentral::Locacoes));
+}
+
+TEST(CentralMovimentos, RefusalsStopTheRun)
+{
+    Base b;
+    b.direitos.insert(QStringLiteral("US_FINANCEIRO_PREVISAO"), QStringLiteral("N"));
+    try {
+        b.gerar(D("01/03/2025"), D("31/03/2025"));
+        ADD_FAILURE() << "no right, generated";
+    } catch (const ErroSemPermissaoCentral &e) {
+        EXPECT_EQ(e.mensagem(), QString::fromUtf8("Atenção, o usuário MARIA não possui permissão para utilizar esta função do "
+                                                  "sistema!\n\nFUNÇÃO\nPrevisão financeira da empresa."));
+    }
+    b.direitos.clear();
+
+    b.sql("update LOCACOES set LO_DIAPGTOLOC = 30");
+    try {
+        b.gerar(D("01/02/2025"), D("28/02/2025"));
+        ADD_FAILURE() << "30/02 accepted";
+    } catch (const ErroDataRecibo &e) {
+        EXPECT_EQ(e.mensagem(), "Data inválida, proceda a correção.\r\rData: 30/02/25\rLocação: 0001\rMês: 01/25");
+    }
+
+    b.sql("update LOCACOES set LO_DIAPGTOLOC = 10, LO_PROPRIETARIO = null, LO_TAXASIMOVEL = 'S'");
+    b.sql("update IMOVEIS set IM_TAXASPROPRIETARIO = 'S'");
+    try {
+        b.gerar(D("01/03/2025"), D("31/03/2025"));
+        ADD_FAILURE() << "no owner, generated";
+    } catch (const ErroSemProprietario &e) {
+        EXPECT_EQ(e.mensagem(), "Locação 1 não possui proprietário informado");
+    }
+}
+
+} // namespace
