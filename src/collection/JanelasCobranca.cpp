@@ -1,7 +1,9 @@
 #include "collection/JanelasCobranca.h"
 
 #include "collection/UBoletoMensagem.h"
+#include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
 
 void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> dm)
@@ -13,5 +15,8 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
     registro.RegistrarJanela(QStringLiteral("TFrm_BoletoMensagem"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
         return m ? new TFrm_BoletoMensagem(*m, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("Tfrm_Cad_CobrancaBancaria"), [](QWidget *dono) -> QWidget * {
+        return DM_2 ? new Tfrm_Cad_CobrancaBancaria(dono, *DM_2) : nullptr;
     });
 }

@@ -241,17 +241,31 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                       "where DP.DRP_LOCACAO = :PLOCACAO and (DP.DRP_TIPO = 'A' or DP.DRP_LANCARDIMOB = 'S') "
                       "order by RP.RP_DATAPGTO, DP.DRP_RECIBO, DP.DRP_ITEM"))
     , cds_dreprotaxa(this, QStringLiteral("cds_dreprotaxa"), QStringLiteral("DREPRO"),
-                     sql("select distinct DP.DRP_RECIBO, DP.DRP_ITEM, DP.DRP_LOCACAO, DP.DRP_MESREF, DP.DRP_DESCRICAO, "
-                         "DP.DRP_PROPRIETARIO, DP.DRP_VALOR, DP.DRP_VALORPAGO, LO.LO_ATIVA, RP.RP_DATAPGTO, RP.RP_VALORPAGO, "
-                         "(DP.DRP_VALOR - DP.DRP_VALORPAGO) as TAXA, DRL.DRL_VALORPAGO, "
-                         "(DRL.DRL_VALORPAGO - DP.DRP_VALORPAGO) as TAXAEMULTA, CL.CL_NOME from DREPRO DP "
-                         "join RECIBPRO RP on RP.RP_CODIGO = DP.DRP_RECIBO "
-                         "join LOCACOES LO on LO.LO_CODIGO = DP.DRP_LOCACAO "
-                         "join DRELOC DRL on DRL.DRL_LOCACAO = DP.DRP_LOCACAO and DRL.DRL_MESREF = DP.DRP_MESREF "
-                         "and DRL.DRL_TIPO = 'A' "
-                         "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
-                         "where (DP.DRP_VALOR - DP.DRP_VALORPAGO) > 0 and DRL.DRL_VALORPAGO > 0 "
-                         "order by RP.RP_DATAPGTO, DP.DRP_LOCACAO"))
+                     // The other joins serve the filter buttons' conditions, which may name
+                     // their aliases; DISTINCT folds the rows that groups and guarantors repeat.
+                     sql("  select DISTINCT DP.*, LO.lo_ativa, RP.rp_datapgto, RP.rp_valorpago, "
+                         "(DP.drp_valor - DP.drp_valorpago) AS TAXA, drl.drl_valorpago, "
+                         "(drl.drl_valorpago - dp.drp_valorpago) as TAXAEMULTA, CL.cl_nome"
+                         "  from DREPRO DP"
+                         "  left outer join recibpro RP on RP.rp_codigo = DP.drp_recibo"
+                         "  left outer join dreloc DRL on (DRL.drl_locacao = DP.drp_locacao) and (DRL.drl_mesref = DP.drp_mesref) "
+                         "and DRL.drl_tipo = 'A'"
+                         "  left outer join locacoes LO on LO.lo_codigo = DP.drp_locacao"
+                         "  left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL"
+                         "  left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO"
+                         "  left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE"
+                         "  left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO"
+                         "  left outer join CIDADES CI on CI.CI_CODIGO = LO.LO_CIDADECORRESPONDENCIA"
+                         "  left outer join CONDOMINIOS CD on CD.CD_CODIGO = IM.IM_CONDOMINIO"
+                         "  left outer join ADMINISTRADORAS AD on AD.AD_CODIGO = CD.CD_ADMINISTRADORA"
+                         "  left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA"
+                         "  left outer join GRUPLOC GO on GO.GO_CODIGO = LO.LO_GRUPO"
+                         "  left outer join CLIENTES CL3 on CL3.CL_CODIGO = LO.LO_PROPRIETARIO"
+                         "  left outer join LOCACOESGRUPOS LG on LG.lg_locacao = LO.lo_codigo"
+                         "  left outer join FIADLOC FL on FL.fl_locacao = LO.lo_codigo"
+                         "  where (DP.DRP_VALOR <> DP.DRP_VALORPAGO)"
+                         "  and (DRL.drl_valorpago > 0)"
+                         "  and ((DP.DRP_TIPO = 'A') or (DP.DRP_TIPO = 'L' and DP.drp_lancardimob = 'S'))"))
     , cds_locacoes(this, QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"), sqlLocacoes())
     , cds_locacoesIR(this, QStringLiteral("cds_locacoesIR"), QStringLiteral("LOCACOES"), sql(SqlLocacoesIR))
     , cds_fiadores(this, QStringLiteral("cds_fiadores"), QStringLiteral("FIADLOC"),

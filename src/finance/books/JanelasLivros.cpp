@@ -6,6 +6,7 @@
 #include "finance/books/UCad_Livro.h"
 #include "finance/books/UConsultaSaldos.h"
 #include "finance/books/UFiltroLivros.h"
+#include "finance/books/UFiltroTaxasRecebidas.h"
 #include "common/data/UDMReport.h"
 #include "finance/books/ULancaCaixaouCC.h"
 
@@ -32,6 +33,9 @@ void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroContaCorrente"), [](QWidget *dono) -> QWidget * {
         return DMReport ? new TFrm_FiltroContaCorrente(dono, *DMReport) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroTaxasRecebidas"), [](QWidget *dono) -> QWidget * {
+        return DMReport ? new TFrm_FiltroTaxasRecebidas(dono, *DMReport) : nullptr;
     });
     LancamentoFinanceiro::Registrar([modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
         TDM *dm = modulo();
