@@ -62,7 +62,7 @@ QList<QByteArray> gravar(TBoletoRemessa &r, const QTemporaryDir &pasta)
 {
     r.NomeArquivo = pasta.filePath(QStringLiteral("remessa.rem"));
     const QString erro = mensagemDe([&] { r.GerarRemessa(); });
-    EXPECT_EQ(erro, QStringLiteral("(sem erro)"));
+    EXPECT_EQ(erro.toStdString(), "(sem erro)");
     return registrosDe(lerArquivo(r.NomeArquivo));
 }
 
@@ -191,6 +191,190 @@ TEST(RemessaBanco104Cnab240, GravaOsArquivosDeReferencia)
         SCOPED_TRACE(nome);
         EXPECT_EQ(lerArquivo(r.NomeArquivo), arquivoDeReferencia(nome));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A field of a written record: line (from 0), position (from 1), expected.
+struct Campo
+{
+    int linha;
+    int posicao;
+    QByteArray texto;
+};
+
+TEST(RemessaBanco104Cnab240, CamposPorSistemaECaso)
+{
+    RelogioTeste relogio(agora());
+    QTemporaryDir pasta;
+    using S = banco104::Sistema;
+    const auto juros = [](const char *taxa) {
+        return [taxa](TBoletoRemessa &r) { r.Titulos[0].ValorMoraJuros = *Currency::parseBr(QString::fromLatin1(taxa)); };
+    };
+    const struct {
+        const char *caso;
+        S sistema;
+        std::function<void(TBoletoRemessa &)> preparar;
+        std::vector<Campo> campos;
+    } casos[] = {
+        // The first title decides for the whole file.
+        // A longer code in a SIGCB file is written in its six digits.
+        {"primeiro SIGCB, segundo de dez caracteres", S::SIGCB,
+         [](TBoletoRemessa &r) { r.Titulos[1].Cedente.CodigoCedente = QStringLiteral("0000870215"); },
+         {{0, 164, "050"}, {5, 24, "870215"}, {5, 41, "21000000000000124"}, {7, 14, "R"}}},
+        {"primeiro SICOB, segundo SIGCB", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[1].Cedente.CodigoCedente = QStringLiteral("870215"); },
+         {{0, 164, "030"}, {5, 24, "000000870215"}, {5, 47, "00000000124"}}},
+        {"teste SIGCB", S::SIGCB, [](TBoletoRemessa &r) { r.TipoMovimento = tmRemessaTeste; }, {{0, 192, "REMESSA-TESTE       "}}},
+        {"teste SICOB", S::SICOB, [](TBoletoRemessa &r) { r.TipoMovimento = tmRemessaTeste; }, {{0, 192, "REMESSA-TESTE       "}}},
+        // 1.000,00 at 0,50 % a day is 5,00 a day, in both systems.
+        {"juros 0,50 SIGCB", S::SIGCB, juros("0,50"), {{2, 118, "1"}, {2, 127, "000000000000500"}}},
+        {"juros 0,50 SICOB", S::SICOB, juros("0,50"), {{2, 118, "1"}, {2, 127, "000000000000500"}}},
+        {"juros sem data", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataMoraJuros = QDate(); }, {{2, 118, "100000000"}}},
+        {"multa 0,5", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].ValorMulta = Reais("0,50"); },
+         {{4, 66, "3"}, {4, 67, zeros(23)}}},
+        // The fine's date only when later than today.
+        {"multa hoje", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataMulta = agora().date(); },
+         {{4, 66, "1"}, {4, 67, "00000000"}, {4, 75, "000000000002000"}}},
+        {"multa amanhã", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataMulta = agora().date().addDays(1); }, {{4, 67, "02032025"}}},
+        // A discount without its date: SIGCB dates it on the due date.
+        {"desconto sem data SIGCB", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataDesconto = QDate(); }, {{2, 142, "110032025"}}},
+        {"desconto sem data SICOB", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].DataDesconto = QDate(); }, {{2, 142, "100000000"}}},
+        {"protesto no vencimento", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataProtesto = r.Titulos[0].DataVencimento; },
+         {{2, 221, "300"}}},
+        {"protesto em 99 dias", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataProtesto = QDate(2025, 3, 10).addDays(99); },
+         {{2, 221, "199"}}},
+        {"baixa SICOB em 999 dias", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].DataBaixa = QDate(2025, 3, 10).addDays(999); },
+         {{2, 224, "1999"}}},
+        {"SICOB sem registro", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].TipoCarteira = tcSemRegistro; }, {{2, 59, "2"}}},
+        {"banco reemite", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].EmissaoBoleto = ebBancoReemite; },
+         {{2, 41, "21"}, {2, 61, "41"}}},
+        // Four lines at most: a fifth is left out, the record stays whole.
+        {"cinco linhas", S::SICOB,
+         [](TBoletoRemessa &r) {
+             r.Titulos[0].Instrucoes = QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três"),
+                                                   QStringLiteral("quatro"), QStringLiteral("cinco")};
+         },
+         {{4, 19, QByteArray("UM").leftJustified(40, ' ')}, {4, 139, QByteArray("QUATRO").leftJustified(40, ' ')}, {4, 179, brancos(62)}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        preencherRemessa(r, c.sistema);
+        c.preparar(r);
+        const QList<QByteArray> registros = gravar(r, pasta);
+        for (const Campo &campo : c.campos) {
+            ASSERT_LT(campo.linha, registros.size());
+            EXPECT_EQ(registros[campo.linha].mid(campo.posicao - 1, campo.texto.size()), campo.texto)
+                << "linha " << campo.linha << ", posição " << campo.posicao;
+        }
+    }
+}
+
+// The records' segment letters and sequences, and the trailers' counts.
+TEST(RemessaBanco104Cnab240, SequenciasEContagens)
+{
+    QTemporaryDir pasta;
+    const auto sequencia = [](const QList<QByteArray> &registros) {
+        QStringList s;
+        for (const QByteArray &r : registros) {
+            if (r.at(7) == '3')
+                s << QString::fromLatin1(r.mid(13, 1) + QByteArray::number(r.mid(8, 5).toInt()));
+        }
+        return s.join(u' ');
+    };
+
+    // SICOB, three titles, only the second with instructions.
+    TBoletoRemessa sicob;
+    preencherRemessa(sicob, banco104::Sistema::SICOB);
+    sicob.Titulos[0].Instrucoes.clear();
+    TBoletoTitulo terceiro;
+    terceiro.Assign(sicob.Titulos[0]);
+    sicob.Titulos[1].Instrucoes = QStringList{QStringLiteral("Não receber após 30 dias")};
+    sicob.Titulos.Adicionar(terceiro);
+    EXPECT_EQ(sequencia(gravar(sicob, pasta)), QStringLiteral("P1 Q2 P3 Q4 S5 P6 Q7"));
+
+    // Ten titles.
+    for (auto [sistema, lote, arquivo] : {std::tuple{banco104::Sistema::SIGCB, "000032000010", "000034"},
+                                          std::tuple{banco104::Sistema::SICOB, "000010", "000024"}}) {
+        TBoletoRemessa r;
+        preencherRemessa(r, sistema);
+        TBoletoTitulo t;
+        t.Assign(r.Titulos[1]);
+        r.Titulos.Clear();
+        for (int i = 0; i < 10; ++i)
+            r.Titulos.Adicionar(t);
+        const QList<QByteArray> registros = gravar(r, pasta);
+        ASSERT_GE(registros.size(), 2);
+        EXPECT_EQ(registros[registros.size() - 2].mid(17, qstrlen(lote)), QByteArray(lote));
+        EXPECT_EQ(registros.last().mid(23, 6), QByteArray(arquivo));
+    }
+}
+
+TEST(RemessaBanco104Cnab240, TituloQueNaoPodeSerGravadoNaoDeixaArquivo)
+{
+    QTemporaryDir pasta;
+    using S = banco104::Sistema;
+    const struct {
+        const char *caso;
+        S sistema;
+        std::function<void(TBoletoRemessa &)> preparar;
+        const char *mensagem;
+    } casos[] = {
+        {"carteira sem modalidade", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[1].Carteira = QStringLiteral("1"); },
+         "O título 00124 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SIGCB): o campo "
+         "\"Modalidade do nosso número\" não tem valor para a carteira \"1\" (só RG, CR ou SR)"},
+        {"comando sem código", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[1].TipoOcorrencia = toRemessaOutrasOcorrencias; },
+         "Ocorrência inválida em remessa - Nosso número: 00124 / Seu número: ALUGUEL-1002"},
+        {"protesto em 150 dias", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataProtesto = QDate(2025, 3, 10).addDays(150); },
+         "O título 123 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SIGCB): o campo "
+         "\"Dias de protesto\" não comporta 150 em 2 posições"},
+        {"baixa SICOB em 1000 dias", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].DataBaixa = QDate(2025, 3, 10).addDays(1000); },
+         "O título 123 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SICOB): o campo "
+         "\"Dias de baixa\" não comporta 1000 em 3 posições"},
+        {"nosso número SIGCB de 16 dígitos", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[1].NossoNumero = QStringLiteral("1234567890123456"); },
+         "O título 1234567890123456 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SIGCB): o campo "
+         "\"Nosso número\" não comporta 1234567890123456 em 15 posições"},
+        {"nosso número SICOB de 12 dígitos", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[1].NossoNumero = QStringLiteral("000123456789012"); },
+         "O título 000123456789012 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SICOB): o campo "
+         "\"Nosso número\" não comporta 123456789012 em 11 posições"},
+        {"código SIGCB de sete dígitos", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].Cedente.CodigoCedente = QStringLiteral("0870215"); },
+         nullptr},
+        {"dígito do código de dois caracteres", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].Cedente.DigitoCodigoCedente = QStringLiteral("31"); },
+         "O registro do banco 104 (layout CNAB240 remessa header de arquivo SICOB) não pode ser gravado: o campo "
+         "\"Dígito do código do beneficiário\" não comporta 31 em 1 posições"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        preencherRemessa(r, c.sistema);
+        c.preparar(r);
+        r.NomeArquivo = pasta.filePath(QStringLiteral("recusada.rem"));
+        const QString mensagem = mensagemDe([&] { r.GerarRemessa(); });
+        if (!c.mensagem) {
+            // Seven characters with a leading zero are SICOB's: the file
+            // follows, nothing is cut.
+            EXPECT_EQ(mensagem, QStringLiteral("(sem erro)"));
+            EXPECT_EQ(registrosDe(lerArquivo(r.NomeArquivo)).first().mid(163, 3), "030");
+            QFile::remove(r.NomeArquivo);
+            continue;
+        }
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(QFile::exists(r.NomeArquivo));
+    }
+
+    // A title of another bank in the middle stops the file after the earlier
+    // titles' lines; the engine then saves nothing.
+    TBoletoRemessa r;
+    preencherRemessa(r, S::SIGCB);
+    r.Titulos[1].Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("001"));
+    QStringList linhas;
+    EXPECT_EQ(mensagemDe([&] { TBoletoBanco104().GerarRemessaCNAB240(r, linhas); }),
+              QStringLiteral("O título (Nosso Número: 00124) não pertence ao banco 104 (Caixa Econ. Federal)"));
+    EXPECT_EQ(linhas.size(), 5);
+    r.LayoutArquivo = laOutro;
+    EXPECT_FALSE(TBoletoBanco104().GerarRemessa(r, linhas));
 }
 
 } // namespace
