@@ -378,3 +378,237 @@ TEST(RemessaBanco104Cnab240, TituloQueNaoPodeSerGravadoNaoDeixaArquivo)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray cabecalhoRetorno(const char *versao)
+{
+    return registro({{1, "104"}, {4, "0000"}, {8, "0"}, {18, "2"}, {19, "12345678000199"}, {33, "000000000870215"}, {48, "3"}, {53, "00357"},
+                     {58, "1"}, {59, "000000024680"}, {71, "5"}, {73, "IMOBILIARIA EXEMPLO LTDA"}, {143, "2"}, {144, "15032025"},
+                     {164, versao}},
+                    240);
+}
+
+QByteArray loteRetorno(const char *servico = "T01")
+{
+    return registro({{1, "104"}, {4, "0001"}, {8, "1"}, {9, servico}, {184, "00000042"}, {192, "16032025"}}, 240);
+}
+
+QByteArray segmentoT(const Posicoes &trocas = {})
+{
+    return trocar(registro({{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, "T"}, {16, "06"}, {47, "0000000123"}, {59, "ALUGUEL-100"},
+                            {74, "10032025"}, {82, "000000000100000"}, {133, "1"}, {135, "00012345678901"}, {149, "JOSE INQUILINO"},
+                            {199, "000000000000250"}, {214, "00"}},
+                           240),
+                  trocas);
+}
+
+// A U segment whose text runs past position 200, as the bank writes it.
+QByteArray segmentoU(const Posicoes &trocas = {})
+{
+    return trocar(registro({{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, "000000000000132"},
+                            {33, "000000000002000"}, {48, "000000000001000"}, {63, "000000000000038"}, {80, "0000000099000"},
+                            {108, "000000000000100"}, {123, "000000000000099"}, {138, "14032025"}, {146, "17032025"}, {154, zeros(8)},
+                            {200, zeros(16)}},
+                           240),
+                  trocas);
+}
+
+const QByteArray trailerLoteRetorno = registro({{1, "104"}, {4, "0001"}, {8, "5"}}, 240);
+const QByteArray trailerArquivoRetorno = registro({{1, "104"}, {4, "9999"}, {8, "9"}}, 240);
+
+QList<QByteArray> retorno(const char *versao, const QList<QByteArray> &detalhes)
+{
+    return QList<QByteArray>{cabecalhoRetorno(versao), loteRetorno()} + detalhes + QList<QByteArray>{trailerLoteRetorno, trailerArquivoRetorno};
+}
+
+TEST(RetornoBanco104Cnab240, LeituraPorSistema)
+{
+    QTemporaryDir pasta;
+    for (const char *versao : {"030", "040", "050"}) {
+        SCOPED_TRACE(versao);
+        const bool sicob = QByteArray(versao) == "030";
+        TBoletoRemessa r;
+        ASSERT_EQ(lerRetorno(r, pasta, retorno(versao, {segmentoT(), segmentoU()})), QStringLiteral("(sem erro)"));
+        ASSERT_EQ(r.Titulos.Count(), 1);
+        EXPECT_EQ(r.LayoutArquivo, laCNAB240);
+        EXPECT_EQ(r.NumeroArquivo, 42);
+        // SICOB dates the file by its header, SIGCB by its batch.
+        EXPECT_EQ(r.DataArquivo.date(), sicob ? QDate(2025, 3, 15) : QDate(2025, 3, 16));
+        const TBoletoTitulo &t = r.Titulos[0];
+        EXPECT_EQ(t.Cedente.Nome, QStringLiteral("IMOBILIARIA EXEMPLO LTDA"));
+        EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("000000000870215"));
+        EXPECT_EQ(t.Cedente.DigitoCodigoCedente, QStringLiteral("3"));
+        EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("104"));
+        EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("000000024680"));
+        EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+        EXPECT_EQ(t.NossoNumero, QStringLiteral("0000000123"));
+        EXPECT_EQ(t.SeuNumero, QStringLiteral("ALUGUEL-100"));
+        EXPECT_EQ(t.DataVencimento, QDate(2025, 3, 10));
+        EXPECT_EQ(t.ValorDocumento, Reais("1.000,00"));
+        EXPECT_EQ(t.Sacado.Nome, QStringLiteral("JOSE INQUILINO"));
+        EXPECT_EQ(t.ValorDespesaCobranca, Reais("2,50"));
+        EXPECT_EQ(t.ValorMoraJuros, Reais("1,32"));
+        EXPECT_EQ(t.ValorDesconto, Reais("20,00"));
+        EXPECT_EQ(t.ValorAbatimento, Reais("10,00"));
+        EXPECT_EQ(t.ValorIOF, Reais("0,38"));
+        EXPECT_EQ(t.ValorOutrasDespesas, Reais("1,00"));
+        EXPECT_EQ(t.ValorOutrosCreditos, Reais("0,99"));
+        EXPECT_EQ(t.DataOcorrencia, QDate(2025, 3, 14));
+        EXPECT_EQ(t.DataCredito, QDate(2025, 3, 17));
+        // The SIGCB return carries no amount received.
+        EXPECT_EQ(t.ValorRecebido, sicob ? Reais("990,00") : Currency());
+    }
+}
+
+TEST(RetornoBanco104Cnab240, OcorrenciasMotivosESegmentos)
+{
+    QTemporaryDir pasta;
+    const QByteArray t = segmentoT(), u = segmentoU();
+    const struct {
+        const char *caso;
+        const char *versao;
+        QList<QByteArray> detalhes;
+        std::function<void(const TBoletoRemessa &)> conferir;
+    } casos[] = {
+        {"recusa 08, recusa 99 e confirmação", "050",
+         {segmentoT({{16, "03"}, {214, "08"}}), u, segmentoT({{16, "30"}, {214, "99"}}), u, segmentoT({{16, "02"}, {214, "08"}}), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 3);
+             EXPECT_EQ(r.Titulos[0].TipoOcorrencia, toRetornoRegistroRecusado);
+             EXPECT_EQ(r.Titulos[0].MotivoRejeicaoComando, QStringLiteral("08 - Nosso numero invalido"));
+             EXPECT_EQ(r.Titulos[1].MotivoRejeicaoComando, QStringLiteral("99 - Outros motivos"));
+             EXPECT_EQ(r.Titulos[2].TipoOcorrencia, toRetornoRegistroConfirmado);
+             EXPECT_EQ(r.Titulos[2].MotivoRejeicaoComando, QString());
+         }},
+        {"comando recusado", "030", {segmentoT({{16, "26"}, {214, "52"}}), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 1);
+             EXPECT_EQ(r.Titulos[0].TipoOcorrencia, toRetornoComandoRecusado);
+             EXPECT_EQ(r.Titulos[0].MotivoRejeicaoComando, QStringLiteral("52 - Unidade da federacao invalida"));
+         }},
+        {"17 liquida, 99 outras", "050", {segmentoT({{16, "17"}}), u, segmentoT({{16, "99"}}), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 2);
+             EXPECT_EQ(r.Titulos[0].TipoOcorrencia, toRetornoLiquidado);
+             EXPECT_EQ(r.Titulos[1].TipoOcorrencia, toRetornoOutrasOcorrencias);
+         }},
+        {"crédito zerado SIGCB", "050", {t, segmentoU({{146, "00000000"}})},
+         [](const TBoletoRemessa &r) { EXPECT_FALSE(r.Titulos[0].DataCredito.isValid()); }},
+        {"crédito zerado SICOB", "030", {t, segmentoU({{146, "00000000"}})},
+         [](const TBoletoRemessa &r) { EXPECT_FALSE(r.Titulos[0].DataCredito.isValid()); }},
+        // A U of 200 characters or fewer is passed over unread: its T
+        // still makes a title, the U none.
+        {"U curto SICOB", "030", {t, registro({{1, "104"}, {4, "0001"}, {8, "3"}, {14, "U"}, {80, "0000000099000"}}, 240), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 2);
+             EXPECT_EQ(r.Titulos[0].ValorRecebido, Currency());
+             EXPECT_EQ(r.Titulos[0].ValorDocumento, Reais("1.000,00"));
+             EXPECT_EQ(r.Titulos[1].NossoNumero, QString());
+             EXPECT_EQ(r.Titulos[1].ValorRecebido, Reais("990,00"));
+         }},
+        // SIGCB passes over what is neither T nor U.
+        {"lote repetido SIGCB", "050", {t, u, loteRetorno(), t, u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 2);
+             EXPECT_EQ(r.Titulos[1].NossoNumero, QStringLiteral("0000000123"));
+         }},
+        {"vencimento zerado SICOB", "030", {segmentoT({{74, "0000000000"}}), u},
+         [](const TBoletoRemessa &r) { EXPECT_FALSE(r.Titulos[0].DataVencimento.isValid()); }},
+        {"cabeçalho SICOB sem data", "030", {t, u}, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        QList<QByteArray> registros = retorno(c.versao, c.detalhes);
+        if (!c.conferir) {
+            registros[0] = trocar(registros[0], {{144, zeros(10)}});
+            ASSERT_EQ(lerRetorno(r, pasta, registros), QStringLiteral("(sem erro)"));
+            EXPECT_FALSE(r.DataArquivo.isValid());
+            continue;
+        }
+        ASSERT_EQ(lerRetorno(r, pasta, registros), QStringLiteral("(sem erro)"));
+        c.conferir(r);
+    }
+
+    // The engine refuses blank lines; a SICOB return handed over with one
+    // between a T and its U still pairs them.
+    const auto linhas = [](const QList<QByteArray> &registros) {
+        QStringList l;
+        for (const QByteArray &r : registros)
+            l << QString::fromLatin1(r);
+        return l;
+    };
+    TBoletoRemessa r;
+    TBoletoBanco104().LerRetorno(r, linhas(retorno("030", {t, QByteArray(), u})));
+    ASSERT_EQ(r.Titulos.Count(), 1);
+    EXPECT_EQ(r.Titulos[0].ValorRecebido, Reais("990,00"));
+
+    const QString arquivo = pasta.filePath(QStringLiteral("RETORNO.RET"));
+    const struct {
+        const char *caso;
+        QList<QByteArray> registros;
+        QString mensagem;
+    } recusados[] = {
+        {"050 sem T01",
+         {cabecalhoRetorno("050"), loteRetorno("R01"), t, u, trailerLoteRetorno, trailerArquivoRetorno},
+         QStringLiteral("Este não é um lote de retorno de cobrança")},
+        {"três linhas", {cabecalhoRetorno("050"), trailerLoteRetorno, trailerArquivoRetorno},
+         QStringLiteral("O retorno está vazio. Não há dados para processar")},
+        // SICOB reads only the return mark "2".
+        {"SICOB com marca 3", {trocar(cabecalhoRetorno("030"), {{143, "3"}}), loteRetorno(), t, u, trailerLoteRetorno, trailerArquivoRetorno},
+         arquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240")},
+        {"letra num valor", retorno("050", {t, u, segmentoT({{90, "x"}}), u}),
+         QStringLiteral("Arquivo %1, linha 5, campo \"Valor do título\": \"00000000x100000\" não é um valor").arg(arquivo)},
+        {"motivo com letra", retorno("030", {segmentoT({{16, "03"}, {214, "0X"}}), u}),
+         QStringLiteral("Arquivo %1, linha 3, campo \"Motivo de rejeição\": \"0X\" não é um número").arg(arquivo)},
+    };
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa lido;
+        EXPECT_EQ(lerRetorno(lido, pasta, c.registros).toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(lido.Titulos.Count(), 0);
+    }
+    // SIGCB also reads the engine's marks 3 to 5.
+    TBoletoRemessa marca;
+    EXPECT_EQ(lerRetorno(marca, pasta, {trocar(cabecalhoRetorno("050"), {{143, "3"}}), loteRetorno(), t, u, trailerLoteRetorno, trailerArquivoRetorno}),
+              QStringLiteral("(sem erro)"));
+    EXPECT_EQ(marca.Titulos.Count(), 1);
+}
+
+// A stand-in for the bank answers each P of the remittance with a paid T
+// and U in the return of the file's system: the number, value and due date
+// where the reader takes them.
+TEST(RetornoBanco104Cnab240, RemessaRespondidaPeloBancoVoltaLiquidadaEmCadaSistema)
+{
+    RelogioTeste relogio(agora());
+    for (auto [sistema, versao] : {std::pair{banco104::Sistema::SIGCB, "050"}, std::pair{banco104::Sistema::SICOB, "030"}}) {
+        SCOPED_TRACE(versao);
+        QTemporaryDir pasta;
+        TBoletoRemessa remessa;
+        preencherRemessa(remessa, sistema);
+        const QList<QByteArray> ida = gravar(remessa, pasta);
+        QList<QByteArray> detalhes;
+        for (const QByteArray &p : ida) {
+            if (p.at(7) != '3' || p.at(13) != 'P')
+                continue;
+            detalhes << segmentoT({{47, p.mid(47, 10)}, {59, p.mid(62, 11)}, {74, p.mid(77, 8)}, {82, p.mid(85, 15)}});
+            detalhes << segmentoU({{80, p.mid(87, 13)}, {146, "13032025"}});
+        }
+        TBoletoRemessa volta;
+        ASSERT_EQ(lerRetorno(volta, pasta, retorno(versao, detalhes)), QStringLiteral("(sem erro)"));
+        ASSERT_EQ(volta.Titulos.Count(), remessa.Titulos.Count());
+        const bool sicob = sistema == banco104::Sistema::SICOB;
+        for (int i = 0; i < remessa.Titulos.Count(); ++i) {
+            const TBoletoTitulo &a = remessa.Titulos[i], &b = volta.Titulos[i];
+            EXPECT_EQ(numeroDeBusca(b.NossoNumero), numeroDeBusca(a.NossoNumero));
+            EXPECT_EQ(b.ValorDocumento, a.ValorDocumento);
+            EXPECT_EQ(b.DataVencimento, a.DataVencimento);
+            EXPECT_EQ(b.DataCredito, QDate(2025, 3, 13));
+            EXPECT_EQ(b.TipoOcorrencia, toRetornoLiquidado);
+            EXPECT_EQ(b.ValorRecebido, sicob ? a.ValorDocumento : Currency());
+        }
+    }
+}
+
+} // namespace
