@@ -1,3 +1,5 @@
+#include "RegistroNaMao.h"
+
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 
@@ -19,6 +21,8 @@
 // and splits the same return into plain records.
 
 namespace {
+
+using namespace namao;
 
 constexpr int quantidade = 5000;
 
@@ -73,54 +77,6 @@ void prepararTitulos(TBoletoRemessa &r)
     }
 }
 
-// Plain writing: a record of blanks and texts put at their positions.
-void em(std::string &linha, int posicao, const char *texto)
-{
-    std::memcpy(linha.data() + posicao - 1, texto, std::strlen(texto));
-}
-
-void numeroEm(std::string &linha, int posicao, int64_t numero, int n)
-{
-    for (int i = posicao - 1 + n - 1; i >= posicao - 1; --i, numero /= 10)
-        linha[std::size_t(i)] = char('0' + numero % 10);
-}
-
-// The last n characters of the text, zero-filled on the left.
-void zerosEm(std::string &linha, int posicao, const QString &texto, int n)
-{
-    const int k = int(std::min<qsizetype>(texto.size(), n));
-    char *d = linha.data() + posicao - 1;
-    std::fill(d, d + n - k, '0');
-    for (int i = 0; i < k; ++i)
-        d[n - k + i] = char(texto.at(texto.size() - k + i).unicode());
-}
-
-// The first n characters, upper case, blank-filled.
-void textoEm(std::string &linha, int posicao, const QString &texto, int n)
-{
-    const int k = int(std::min<qsizetype>(texto.size(), n));
-    char *d = linha.data() + posicao - 1;
-    for (int i = 0; i < k; ++i) {
-        const char c = char(texto.at(i).unicode());
-        d[i] = c >= 'a' && c <= 'z' ? char(c - 32) : c;
-    }
-}
-
-void dataEm(std::string &linha, int posicao, const QDate &d)
-{
-    if (!d.isValid()) {
-        numeroEm(linha, posicao, 0, 8);
-        return;
-    }
-    numeroEm(linha, posicao, d.day(), 2);
-    numeroEm(linha, posicao + 2, d.month(), 2);
-    numeroEm(linha, posicao + 4, d.year(), 4);
-}
-
-int64_t centavos(Currency valor)
-{
-    return (valor.units() + 50) / 100;
-}
 
 void contaEm(std::string &l, int posicao, const TBoletoContaBancaria &c)
 {
@@ -355,24 +311,6 @@ struct TituloBare
     int dataCredito = 0;
 };
 
-bool numero(const char *p, int n, int64_t &valor)
-{
-    valor = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        valor = valor * 10 + (p[i] - '0');
-    }
-    return true;
-}
-
-std::string aparado(const char *p, int n)
-{
-    int fim = n;
-    while (fim > 0 && p[fim - 1] == ' ')
-        --fim;
-    return std::string(p, std::size_t(fim));
-}
 
 void BM_Cnab240(benchmark::State &state)
 {

@@ -227,3 +227,23 @@ void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, cons
         Retorno.Titulos.Adicionar(titulo);
     }
 }
+
+bool LerRetornoPorTamanho(TBoletoRemessa &Retorno, const QStringList &Linhas,
+                          const std::function<bool(TBoletoRemessa &, const QStringList &)> &Ler240,
+                          const std::function<bool(TBoletoRemessa &, const QStringList &)> &Ler400)
+{
+    Retorno.Titulos.Clear();
+    if (Linhas.isEmpty())
+        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const qsizetype tamanho = Linhas.first().size();
+    if (tamanho == 240) {
+        Retorno.LayoutArquivo = laCNAB240;
+        return Ler240(Retorno, Linhas);
+    }
+    if (tamanho == 400) {
+        Retorno.LayoutArquivo = laCNAB400;
+        return Ler400(Retorno, Linhas);
+    }
+    Retorno.LayoutArquivo = laOutro;
+    throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}

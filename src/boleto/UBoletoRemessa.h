@@ -55,3 +55,9 @@ QString NomeLayoutArquivo(TLayoutArquivo Layout);
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
                         const std::function<void(ContextoLeitura &, const QString &)> &Completar = {},
                         QChar Tipo = u'1');
+
+// A bank's return by the length of its first line: Ler240 or Ler400, with
+// LayoutArquivo set; an empty file or another length raises EBoleto (laOutro).
+bool LerRetornoPorTamanho(TBoletoRemessa &Retorno, const QStringList &Linhas,
+                          const std::function<bool(TBoletoRemessa &, const QStringList &)> &Ler240,
+                          const std::function<bool(TBoletoRemessa &, const QStringList &)> &Ler400);

@@ -62,7 +62,7 @@ QList<QByteArray> gravar(TBoletoRemessa &r, const QTemporaryDir &pasta)
 {
     r.NomeArquivo = pasta.filePath(QStringLiteral("remessa.rem"));
     const QString erro = mensagemDe([&] { r.GerarRemessa(); });
-    EXPECT_EQ(erro, QStringLiteral("(sem erro)"));
+    EXPECT_EQ(erro.toStdString(), "(sem erro)");
     return registrosDe(lerArquivo(r.NomeArquivo));
 }
 
@@ -190,6 +190,424 @@ TEST(RemessaBanco104Cnab240, GravaOsArquivosDeReferencia)
         gravar(r, pasta);
         SCOPED_TRACE(nome);
         EXPECT_EQ(lerArquivo(r.NomeArquivo), arquivoDeReferencia(nome));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A field of a written record: line (from 0), position (from 1), expected.
+struct Campo
+{
+    int linha;
+    int posicao;
+    QByteArray texto;
+};
+
+TEST(RemessaBanco104Cnab240, CamposPorSistemaECaso)
+{
+    RelogioTeste relogio(agora());
+    QTemporaryDir pasta;
+    using S = banco104::Sistema;
+    const auto juros = [](const char *taxa) {
+        return [taxa](TBoletoRemessa &r) { r.Titulos[0].ValorMoraJuros = *Currency::parseBr(QString::fromLatin1(taxa)); };
+    };
+    const struct {
+        const char *caso;
+        S sistema;
+        std::function<void(TBoletoRemessa &)> preparar;
+        std::vector<Campo> campos;
+    } casos[] = {
+        // The first title decides for the whole file.
+        // A longer code in a SIGCB file is written in its six digits.
+        {"primeiro SIGCB, segundo de dez caracteres", S::SIGCB,
+         [](TBoletoRemessa &r) { r.Titulos[1].Cedente.CodigoCedente = QStringLiteral("0000870215"); },
+         {{0, 164, "050"}, {5, 24, "870215"}, {5, 41, "21000000000000124"}, {7, 14, "R"}}},
+        {"primeiro SICOB, segundo SIGCB", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[1].Cedente.CodigoCedente = QStringLiteral("870215"); },
+         {{0, 164, "030"}, {5, 24, "000000870215"}, {5, 47, "00000000124"}}},
+        {"teste SIGCB", S::SIGCB, [](TBoletoRemessa &r) { r.TipoMovimento = tmRemessaTeste; }, {{0, 192, "REMESSA-TESTE       "}}},
+        {"teste SICOB", S::SICOB, [](TBoletoRemessa &r) { r.TipoMovimento = tmRemessaTeste; }, {{0, 192, "REMESSA-TESTE       "}}},
+        // 1.000,00 at 0,50 % a day is 5,00 a day, in both systems.
+        {"juros 0,50 SIGCB", S::SIGCB, juros("0,50"), {{2, 118, "1"}, {2, 127, "000000000000500"}}},
+        {"juros 0,50 SICOB", S::SICOB, juros("0,50"), {{2, 118, "1"}, {2, 127, "000000000000500"}}},
+        {"juros sem data", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataMoraJuros = QDate(); }, {{2, 118, "100000000"}}},
+        {"multa 0,5", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].ValorMulta = Reais("0,50"); },
+         {{4, 66, "3"}, {4, 67, zeros(23)}}},
+        // The fine's date only when later than today.
+        {"multa hoje", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataMulta = agora().date(); },
+         {{4, 66, "1"}, {4, 67, "00000000"}, {4, 75, "000000000002000"}}},
+        {"multa amanhã", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataMulta = agora().date().addDays(1); }, {{4, 67, "02032025"}}},
+        // A discount without its date: SIGCB dates it on the due date.
+        {"desconto sem data SIGCB", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataDesconto = QDate(); }, {{2, 142, "110032025"}}},
+        {"desconto sem data SICOB", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].DataDesconto = QDate(); }, {{2, 142, "100000000"}}},
+        {"protesto no vencimento", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataProtesto = r.Titulos[0].DataVencimento; },
+         {{2, 221, "300"}}},
+        {"protesto em 99 dias", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataProtesto = QDate(2025, 3, 10).addDays(99); },
+         {{2, 221, "199"}}},
+        {"baixa SICOB em 999 dias", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].DataBaixa = QDate(2025, 3, 10).addDays(999); },
+         {{2, 224, "1999"}}},
+        {"SICOB sem registro", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].TipoCarteira = tcSemRegistro; }, {{2, 59, "2"}}},
+        {"banco reemite", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].EmissaoBoleto = ebBancoReemite; },
+         {{2, 41, "21"}, {2, 61, "41"}}},
+        // Four lines at most: a fifth is left out, the record stays whole.
+        {"cinco linhas", S::SICOB,
+         [](TBoletoRemessa &r) {
+             r.Titulos[0].Instrucoes = QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três"),
+                                                   QStringLiteral("quatro"), QStringLiteral("cinco")};
+         },
+         {{4, 19, QByteArray("UM").leftJustified(40, ' ')}, {4, 139, QByteArray("QUATRO").leftJustified(40, ' ')}, {4, 179, brancos(62)}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        preencherRemessa(r, c.sistema);
+        c.preparar(r);
+        const QList<QByteArray> registros = gravar(r, pasta);
+        for (const Campo &campo : c.campos) {
+            ASSERT_LT(campo.linha, registros.size());
+            EXPECT_EQ(registros[campo.linha].mid(campo.posicao - 1, campo.texto.size()), campo.texto)
+                << "linha " << campo.linha << ", posição " << campo.posicao;
+        }
+    }
+}
+
+// The records' segment letters and sequences, and the trailers' counts.
+TEST(RemessaBanco104Cnab240, SequenciasEContagens)
+{
+    QTemporaryDir pasta;
+    const auto sequencia = [](const QList<QByteArray> &registros) {
+        QStringList s;
+        for (const QByteArray &r : registros) {
+            if (r.at(7) == '3')
+                s << QString::fromLatin1(r.mid(13, 1) + QByteArray::number(r.mid(8, 5).toInt()));
+        }
+        return s.join(u' ');
+    };
+
+    // SICOB, three titles, only the second with instructions.
+    TBoletoRemessa sicob;
+    preencherRemessa(sicob, banco104::Sistema::SICOB);
+    sicob.Titulos[0].Instrucoes.clear();
+    TBoletoTitulo terceiro;
+    terceiro.Assign(sicob.Titulos[0]);
+    sicob.Titulos[1].Instrucoes = QStringList{QStringLiteral("Não receber após 30 dias")};
+    sicob.Titulos.Adicionar(terceiro);
+    EXPECT_EQ(sequencia(gravar(sicob, pasta)), QStringLiteral("P1 Q2 P3 Q4 S5 P6 Q7"));
+
+    // Ten titles.
+    for (auto [sistema, lote, arquivo] : {std::tuple{banco104::Sistema::SIGCB, "000032000010", "000034"},
+                                          std::tuple{banco104::Sistema::SICOB, "000010", "000024"}}) {
+        TBoletoRemessa r;
+        preencherRemessa(r, sistema);
+        TBoletoTitulo t;
+        t.Assign(r.Titulos[1]);
+        r.Titulos.Clear();
+        for (int i = 0; i < 10; ++i)
+            r.Titulos.Adicionar(t);
+        const QList<QByteArray> registros = gravar(r, pasta);
+        ASSERT_GE(registros.size(), 2);
+        EXPECT_EQ(registros[registros.size() - 2].mid(17, qstrlen(lote)), QByteArray(lote));
+        EXPECT_EQ(registros.last().mid(23, 6), QByteArray(arquivo));
+    }
+}
+
+TEST(RemessaBanco104Cnab240, TituloQueNaoPodeSerGravadoNaoDeixaArquivo)
+{
+    QTemporaryDir pasta;
+    using S = banco104::Sistema;
+    const struct {
+        const char *caso;
+        S sistema;
+        std::function<void(TBoletoRemessa &)> preparar;
+        const char *mensagem;
+    } casos[] = {
+        {"carteira sem modalidade", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[1].Carteira = QStringLiteral("1"); },
+         "O título 00124 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SIGCB): o campo "
+         "\"Modalidade do nosso número\" não tem valor para a carteira \"1\" (só RG, CR ou SR)"},
+        {"comando sem código", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[1].TipoOcorrencia = toRemessaOutrasOcorrencias; },
+         "Ocorrência inválida em remessa - Nosso número: 00124 / Seu número: ALUGUEL-1002"},
+        {"protesto em 150 dias", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].DataProtesto = QDate(2025, 3, 10).addDays(150); },
+         "O título 123 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SIGCB): o campo "
+         "\"Dias de protesto\" não comporta 150 em 2 posições"},
+        {"baixa SICOB em 1000 dias", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].DataBaixa = QDate(2025, 3, 10).addDays(1000); },
+         "O título 123 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SICOB): o campo "
+         "\"Dias de baixa\" não comporta 1000 em 3 posições"},
+        {"nosso número SIGCB de 16 dígitos", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[1].NossoNumero = QStringLiteral("1234567890123456"); },
+         "O título 1234567890123456 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SIGCB): o campo "
+         "\"Nosso número\" não comporta 1234567890123456 em 15 posições"},
+        {"nosso número SICOB de 12 dígitos", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[1].NossoNumero = QStringLiteral("000123456789012"); },
+         "O título 000123456789012 não pode ser gravado no arquivo do banco 104 (layout CNAB240 remessa segmento P SICOB): o campo "
+         "\"Nosso número\" não comporta 123456789012 em 11 posições"},
+        {"código SIGCB de sete dígitos", S::SIGCB, [](TBoletoRemessa &r) { r.Titulos[0].Cedente.CodigoCedente = QStringLiteral("0870215"); },
+         nullptr},
+        {"dígito do código de dois caracteres", S::SICOB, [](TBoletoRemessa &r) { r.Titulos[0].Cedente.DigitoCodigoCedente = QStringLiteral("31"); },
+         "O registro do banco 104 (layout CNAB240 remessa header de arquivo SICOB) não pode ser gravado: o campo "
+         "\"Dígito do código do beneficiário\" não comporta 31 em 1 posições"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        preencherRemessa(r, c.sistema);
+        c.preparar(r);
+        r.NomeArquivo = pasta.filePath(QStringLiteral("recusada.rem"));
+        const QString mensagem = mensagemDe([&] { r.GerarRemessa(); });
+        if (!c.mensagem) {
+            // Seven characters with a leading zero are SICOB's: the file
+            // follows, nothing is cut.
+            EXPECT_EQ(mensagem, QStringLiteral("(sem erro)"));
+            EXPECT_EQ(registrosDe(lerArquivo(r.NomeArquivo)).first().mid(163, 3), "030");
+            QFile::remove(r.NomeArquivo);
+            continue;
+        }
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(QFile::exists(r.NomeArquivo));
+    }
+
+    // A title of another bank in the middle stops the file after the earlier
+    // titles' lines; the engine then saves nothing.
+    TBoletoRemessa r;
+    preencherRemessa(r, S::SIGCB);
+    r.Titulos[1].Cedente.ContaBancaria.Banco.setCodigo(QStringLiteral("001"));
+    QStringList linhas;
+    EXPECT_EQ(mensagemDe([&] { TBoletoBanco104().GerarRemessaCNAB240(r, linhas); }),
+              QStringLiteral("O título (Nosso Número: 00124) não pertence ao banco 104 (Caixa Econ. Federal)"));
+    EXPECT_EQ(linhas.size(), 5);
+    r.LayoutArquivo = laOutro;
+    EXPECT_FALSE(TBoletoBanco104().GerarRemessa(r, linhas));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray cabecalhoRetorno(const char *versao)
+{
+    return registro({{1, "104"}, {4, "0000"}, {8, "0"}, {18, "2"}, {19, "12345678000199"}, {33, "000000000870215"}, {48, "3"}, {53, "00357"},
+                     {58, "1"}, {59, "000000024680"}, {71, "5"}, {73, "IMOBILIARIA EXEMPLO LTDA"}, {143, "2"}, {144, "15032025"},
+                     {164, versao}},
+                    240);
+}
+
+QByteArray loteRetorno(const char *servico = "T01")
+{
+    return registro({{1, "104"}, {4, "0001"}, {8, "1"}, {9, servico}, {184, "00000042"}, {192, "16032025"}}, 240);
+}
+
+QByteArray segmentoT(const Posicoes &trocas = {})
+{
+    return trocar(registro({{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, "T"}, {16, "06"}, {47, "0000000123"}, {59, "ALUGUEL-100"},
+                            {74, "10032025"}, {82, "000000000100000"}, {133, "1"}, {135, "00012345678901"}, {149, "JOSE INQUILINO"},
+                            {199, "000000000000250"}, {214, "00"}},
+                           240),
+                  trocas);
+}
+
+// A U segment whose text runs past position 200, as the bank writes it.
+QByteArray segmentoU(const Posicoes &trocas = {})
+{
+    return trocar(registro({{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, "000000000000132"},
+                            {33, "000000000002000"}, {48, "000000000001000"}, {63, "000000000000038"}, {80, "0000000099000"},
+                            {108, "000000000000100"}, {123, "000000000000099"}, {138, "14032025"}, {146, "17032025"}, {154, zeros(8)},
+                            {200, zeros(16)}},
+                           240),
+                  trocas);
+}
+
+const QByteArray trailerLoteRetorno = registro({{1, "104"}, {4, "0001"}, {8, "5"}}, 240);
+const QByteArray trailerArquivoRetorno = registro({{1, "104"}, {4, "9999"}, {8, "9"}}, 240);
+
+QList<QByteArray> retorno(const char *versao, const QList<QByteArray> &detalhes)
+{
+    return QList<QByteArray>{cabecalhoRetorno(versao), loteRetorno()} + detalhes + QList<QByteArray>{trailerLoteRetorno, trailerArquivoRetorno};
+}
+
+TEST(RetornoBanco104Cnab240, LeituraPorSistema)
+{
+    QTemporaryDir pasta;
+    for (const char *versao : {"030", "040", "050"}) {
+        SCOPED_TRACE(versao);
+        const bool sicob = QByteArray(versao) == "030";
+        TBoletoRemessa r;
+        ASSERT_EQ(lerRetorno(r, pasta, retorno(versao, {segmentoT(), segmentoU()})), QStringLiteral("(sem erro)"));
+        ASSERT_EQ(r.Titulos.Count(), 1);
+        EXPECT_EQ(r.LayoutArquivo, laCNAB240);
+        EXPECT_EQ(r.NumeroArquivo, 42);
+        // SICOB dates the file by its header, SIGCB by its batch.
+        EXPECT_EQ(r.DataArquivo.date(), sicob ? QDate(2025, 3, 15) : QDate(2025, 3, 16));
+        const TBoletoTitulo &t = r.Titulos[0];
+        EXPECT_EQ(t.Cedente.Nome, QStringLiteral("IMOBILIARIA EXEMPLO LTDA"));
+        EXPECT_EQ(t.Cedente.CodigoCedente, QStringLiteral("000000000870215"));
+        EXPECT_EQ(t.Cedente.DigitoCodigoCedente, QStringLiteral("3"));
+        EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("104"));
+        EXPECT_EQ(t.Cedente.ContaBancaria.NumeroConta, QStringLiteral("000000024680"));
+        EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
+        EXPECT_EQ(t.NossoNumero, QStringLiteral("0000000123"));
+        EXPECT_EQ(t.SeuNumero, QStringLiteral("ALUGUEL-100"));
+        EXPECT_EQ(t.DataVencimento, QDate(2025, 3, 10));
+        EXPECT_EQ(t.ValorDocumento, Reais("1.000,00"));
+        EXPECT_EQ(t.Sacado.Nome, QStringLiteral("JOSE INQUILINO"));
+        EXPECT_EQ(t.ValorDespesaCobranca, Reais("2,50"));
+        EXPECT_EQ(t.ValorMoraJuros, Reais("1,32"));
+        EXPECT_EQ(t.ValorDesconto, Reais("20,00"));
+        EXPECT_EQ(t.ValorAbatimento, Reais("10,00"));
+        EXPECT_EQ(t.ValorIOF, Reais("0,38"));
+        EXPECT_EQ(t.ValorOutrasDespesas, Reais("1,00"));
+        EXPECT_EQ(t.ValorOutrosCreditos, Reais("0,99"));
+        EXPECT_EQ(t.DataOcorrencia, QDate(2025, 3, 14));
+        EXPECT_EQ(t.DataCredito, QDate(2025, 3, 17));
+        // The SIGCB return carries no amount received.
+        EXPECT_EQ(t.ValorRecebido, sicob ? Reais("990,00") : Currency());
+    }
+}
+
+TEST(RetornoBanco104Cnab240, OcorrenciasMotivosESegmentos)
+{
+    QTemporaryDir pasta;
+    const QByteArray t = segmentoT(), u = segmentoU();
+    const struct {
+        const char *caso;
+        const char *versao;
+        QList<QByteArray> detalhes;
+        std::function<void(const TBoletoRemessa &)> conferir;
+    } casos[] = {
+        {"recusa 08, recusa 99 e confirmação", "050",
+         {segmentoT({{16, "03"}, {214, "08"}}), u, segmentoT({{16, "30"}, {214, "99"}}), u, segmentoT({{16, "02"}, {214, "08"}}), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 3);
+             EXPECT_EQ(r.Titulos[0].TipoOcorrencia, toRetornoRegistroRecusado);
+             EXPECT_EQ(r.Titulos[0].MotivoRejeicaoComando, QStringLiteral("08 - Nosso numero invalido"));
+             EXPECT_EQ(r.Titulos[1].MotivoRejeicaoComando, QStringLiteral("99 - Outros motivos"));
+             EXPECT_EQ(r.Titulos[2].TipoOcorrencia, toRetornoRegistroConfirmado);
+             EXPECT_EQ(r.Titulos[2].MotivoRejeicaoComando, QString());
+         }},
+        {"comando recusado", "030", {segmentoT({{16, "26"}, {214, "52"}}), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 1);
+             EXPECT_EQ(r.Titulos[0].TipoOcorrencia, toRetornoComandoRecusado);
+             EXPECT_EQ(r.Titulos[0].MotivoRejeicaoComando, QStringLiteral("52 - Unidade da federacao invalida"));
+         }},
+        {"17 liquida, 99 outras", "050", {segmentoT({{16, "17"}}), u, segmentoT({{16, "99"}}), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 2);
+             EXPECT_EQ(r.Titulos[0].TipoOcorrencia, toRetornoLiquidado);
+             EXPECT_EQ(r.Titulos[1].TipoOcorrencia, toRetornoOutrasOcorrencias);
+         }},
+        {"crédito zerado SIGCB", "050", {t, segmentoU({{146, "00000000"}})},
+         [](const TBoletoRemessa &r) { EXPECT_FALSE(r.Titulos[0].DataCredito.isValid()); }},
+        {"crédito zerado SICOB", "030", {t, segmentoU({{146, "00000000"}})},
+         [](const TBoletoRemessa &r) { EXPECT_FALSE(r.Titulos[0].DataCredito.isValid()); }},
+        // A U of 200 characters or fewer is passed over unread: its T
+        // still makes a title, the U none.
+        {"U curto SICOB", "030", {t, registro({{1, "104"}, {4, "0001"}, {8, "3"}, {14, "U"}, {80, "0000000099000"}}, 240), u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 2);
+             EXPECT_EQ(r.Titulos[0].ValorRecebido, Currency());
+             EXPECT_EQ(r.Titulos[0].ValorDocumento, Reais("1.000,00"));
+             EXPECT_EQ(r.Titulos[1].NossoNumero, QString());
+             EXPECT_EQ(r.Titulos[1].ValorRecebido, Reais("990,00"));
+         }},
+        // SIGCB passes over what is neither T nor U.
+        {"lote repetido SIGCB", "050", {t, u, loteRetorno(), t, u},
+         [](const TBoletoRemessa &r) {
+             ASSERT_EQ(r.Titulos.Count(), 2);
+             EXPECT_EQ(r.Titulos[1].NossoNumero, QStringLiteral("0000000123"));
+         }},
+        {"vencimento zerado SICOB", "030", {segmentoT({{74, "0000000000"}}), u},
+         [](const TBoletoRemessa &r) { EXPECT_FALSE(r.Titulos[0].DataVencimento.isValid()); }},
+        {"cabeçalho SICOB sem data", "030", {t, u}, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa r;
+        QList<QByteArray> registros = retorno(c.versao, c.detalhes);
+        if (!c.conferir) {
+            registros[0] = trocar(registros[0], {{144, zeros(10)}});
+            ASSERT_EQ(lerRetorno(r, pasta, registros), QStringLiteral("(sem erro)"));
+            EXPECT_FALSE(r.DataArquivo.isValid());
+            continue;
+        }
+        ASSERT_EQ(lerRetorno(r, pasta, registros), QStringLiteral("(sem erro)"));
+        c.conferir(r);
+    }
+
+    // The engine refuses blank lines; a SICOB return handed over with one
+    // between a T and its U still pairs them.
+    const auto linhas = [](const QList<QByteArray> &registros) {
+        QStringList l;
+        for (const QByteArray &r : registros)
+            l << QString::fromLatin1(r);
+        return l;
+    };
+    TBoletoRemessa r;
+    TBoletoBanco104().LerRetorno(r, linhas(retorno("030", {t, QByteArray(), u})));
+    ASSERT_EQ(r.Titulos.Count(), 1);
+    EXPECT_EQ(r.Titulos[0].ValorRecebido, Reais("990,00"));
+
+    const QString arquivo = pasta.filePath(QStringLiteral("RETORNO.RET"));
+    const struct {
+        const char *caso;
+        QList<QByteArray> registros;
+        QString mensagem;
+    } recusados[] = {
+        {"050 sem T01",
+         {cabecalhoRetorno("050"), loteRetorno("R01"), t, u, trailerLoteRetorno, trailerArquivoRetorno},
+         QStringLiteral("Este não é um lote de retorno de cobrança")},
+        {"três linhas", {cabecalhoRetorno("050"), trailerLoteRetorno, trailerArquivoRetorno},
+         QStringLiteral("O retorno está vazio. Não há dados para processar")},
+        // SICOB reads only the return mark "2".
+        {"SICOB com marca 3", {trocar(cabecalhoRetorno("030"), {{143, "3"}}), loteRetorno(), t, u, trailerLoteRetorno, trailerArquivoRetorno},
+         arquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240")},
+        {"letra num valor", retorno("050", {t, u, segmentoT({{90, "x"}}), u}),
+         QStringLiteral("Arquivo %1, linha 5, campo \"Valor do título\": \"00000000x100000\" não é um valor").arg(arquivo)},
+        {"motivo com letra", retorno("030", {segmentoT({{16, "03"}, {214, "0X"}}), u}),
+         QStringLiteral("Arquivo %1, linha 3, campo \"Motivo de rejeição\": \"0X\" não é um número").arg(arquivo)},
+    };
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.caso);
+        TBoletoRemessa lido;
+        EXPECT_EQ(lerRetorno(lido, pasta, c.registros).toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(lido.Titulos.Count(), 0);
+    }
+    // SIGCB also reads the engine's marks 3 to 5.
+    TBoletoRemessa marca;
+    EXPECT_EQ(lerRetorno(marca, pasta, {trocar(cabecalhoRetorno("050"), {{143, "3"}}), loteRetorno(), t, u, trailerLoteRetorno, trailerArquivoRetorno}),
+              QStringLiteral("(sem erro)"));
+    EXPECT_EQ(marca.Titulos.Count(), 1);
+}
+
+// A stand-in for the bank answers each P of the remittance with a paid T
+// and U in the return of the file's system: the number, value and due date
+// where the reader takes them.
+TEST(RetornoBanco104Cnab240, RemessaRespondidaPeloBancoVoltaLiquidadaEmCadaSistema)
+{
+    RelogioTeste relogio(agora());
+    for (auto [sistema, versao] : {std::pair{banco104::Sistema::SIGCB, "050"}, std::pair{banco104::Sistema::SICOB, "030"}}) {
+        SCOPED_TRACE(versao);
+        QTemporaryDir pasta;
+        TBoletoRemessa remessa;
+        preencherRemessa(remessa, sistema);
+        const QList<QByteArray> ida = gravar(remessa, pasta);
+        QList<QByteArray> detalhes;
+        for (const QByteArray &p : ida) {
+            if (p.at(7) != '3' || p.at(13) != 'P')
+                continue;
+            detalhes << segmentoT({{47, p.mid(47, 10)}, {59, p.mid(62, 11)}, {74, p.mid(77, 8)}, {82, p.mid(85, 15)}});
+            detalhes << segmentoU({{80, p.mid(87, 13)}, {146, "13032025"}});
+        }
+        TBoletoRemessa volta;
+        ASSERT_EQ(lerRetorno(volta, pasta, retorno(versao, detalhes)), QStringLiteral("(sem erro)"));
+        ASSERT_EQ(volta.Titulos.Count(), remessa.Titulos.Count());
+        const bool sicob = sistema == banco104::Sistema::SICOB;
+        for (int i = 0; i < remessa.Titulos.Count(); ++i) {
+            const TBoletoTitulo &a = remessa.Titulos[i], &b = volta.Titulos[i];
+            EXPECT_EQ(numeroDeBusca(b.NossoNumero), numeroDeBusca(a.NossoNumero));
+            EXPECT_EQ(b.ValorDocumento, a.ValorDocumento);
+            EXPECT_EQ(b.DataVencimento, a.DataVencimento);
+            EXPECT_EQ(b.DataCredito, QDate(2025, 3, 13));
+            EXPECT_EQ(b.TipoOcorrencia, toRetornoLiquidado);
+            EXPECT_EQ(b.ValorRecebido, sicob ? a.ValorDocumento : Currency());
+        }
     }
 }
 

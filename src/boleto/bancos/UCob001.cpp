@@ -545,20 +545,9 @@ bool TBoletoBanco001::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo
 
 bool TBoletoBanco001::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const qsizetype tamanho = Arquivo.first().size();
-    if (tamanho == 240) {
-        Retorno.LayoutArquivo = laCNAB240;
-        return LerRetornoCNAB240(Retorno, Arquivo);
-    }
-    if (tamanho == 400) {
-        Retorno.LayoutArquivo = laCNAB400;
-        return LerRetornoCNAB400(Retorno, Arquivo);
-    }
-    Retorno.LayoutArquivo = laOutro;
-    throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+    return LerRetornoPorTamanho(
+        Retorno, Arquivo, [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB240(r, a); },
+        [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB400(r, a); });
 }
 
 bool TBoletoBanco001::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &Arquivo) const

@@ -171,13 +171,15 @@ LayoutRegistro detalheRemessa()
 }
 
 // The informative lines, each followed by a line break, in pieces of 50.
-QString pedacoInformativo(const TBoletoTitulo &t, int pedaco)
+QString textoInformativo(const TBoletoTitulo &t)
 {
     QString texto;
     for (const QString &linha : t.InstrucoesInformativo)
         texto += linha + QStringLiteral("\r\n");
-    return texto.mid(pedaco * 50, 50);
+    return texto;
 }
+
+QString pedacoInformativo(const TBoletoTitulo &t, int pedaco) { return textoInformativo(t).mid(pedaco * 50, 50); }
 
 constexpr int pedacosInformativo = 6;
 
@@ -320,10 +322,9 @@ bool TBoletoBanco033::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &
     cnab400::GravarRemessa(Remessa, Arquivo, banco033::Codigo(), banco033::Nome(), l.cabecalho, l.detalhe, l.trailer,
                            [&l](const TBoletoTitulo &t) {
                                QList<const LayoutRegistro *> mensagens;
-                               for (int i = 0; i < pedacosInformativo; ++i) {
-                                   if (!pedacoInformativo(t, i).isEmpty())
-                                       mensagens << &l.mensagens.at(size_t(i));
-                               }
+                               const qsizetype tamanho = textoInformativo(t).size();
+                               for (int i = 0; i < pedacosInformativo && i * 50 < tamanho; ++i)
+                                   mensagens << &l.mensagens.at(size_t(i));
                                return mensagens;
                            });
     return true;

@@ -120,20 +120,9 @@ bool TBoletoBanco041::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo
 
 bool TBoletoBanco041::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const qsizetype tamanho = Arquivo.first().size();
-    if (tamanho == 240) {
-        Retorno.LayoutArquivo = laCNAB240;
-        return LerRetornoCNAB240(Retorno, Arquivo);
-    }
-    if (tamanho == 400) {
-        Retorno.LayoutArquivo = laCNAB400;
-        return LerRetornoCNAB400(Retorno, Arquivo);
-    }
-    Retorno.LayoutArquivo = laOutro;
-    throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+    return LerRetornoPorTamanho(
+        Retorno, Arquivo, [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB240(r, a); },
+        [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB400(r, a); });
 }
 
 QList<const LayoutRegistro *> TBoletoBanco041::Layouts() const

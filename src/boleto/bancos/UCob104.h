@@ -100,11 +100,6 @@ QList<const LayoutRegistro *> LayoutsCNAB240();
 // The CNAB 400 records: remittance header, detail and trailer; return
 // header and the detail of each system.
 QList<const LayoutRegistro *> LayoutsCNAB400();
-const LayoutRegistro &DetalheRetorno400(Sistema Sistema);
-
-// A return's motive code as its text, or the code followed by
-// " - Outros motivos".
-QString MotivoCNAB400(int Codigo, const QString &Lido);
 
 } // namespace banco104
 

@@ -280,16 +280,6 @@ QList<const LayoutRegistro *> LayoutsCNAB400()
     return {&l.cabecalho, &l.detalhe, &l.trailer, &l.cabecalhoRetorno, &l.detalheSICOB, &l.detalheSIGCB};
 }
 
-const LayoutRegistro &DetalheRetorno400(Sistema Sistema)
-{
-    return Sistema == Sistema::SICOB ? layouts().detalheSICOB : layouts().detalheSIGCB;
-}
-
-QString MotivoCNAB400(int Codigo, const QString &Lido)
-{
-    return MotivoOuOutros(motivos(), Codigo, Lido);
-}
-
 } // namespace banco104
 
 bool TBoletoBanco104::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &Arquivo) const
@@ -320,7 +310,7 @@ bool TBoletoBanco104::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringLi
     ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};
     LerRegistro(l.cabecalhoRetorno, cabecalho, leitura);
     const QString nomeCedente = cabecalho.mid(46, 30).trimmed();
-    const LayoutRegistro &detalhe = banco104::DetalheRetorno400(Sistema);
+    const LayoutRegistro &detalhe = Sistema == Sistema::SICOB ? l.detalheSICOB : l.detalheSIGCB;
 
     LerDetalhesCNAB400(Retorno, Arquivo, detalhe, [&](ContextoLeitura &c, const QString &linha) {
         TBoletoTitulo &t = *c.titulo;
@@ -330,7 +320,7 @@ bool TBoletoBanco104::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringLi
         t.TipoOcorrencia = *ocorrencias().codigo(cnab400::CodigoNumerico(c, QStringLiteral("Ocorrência"), t.OcorrenciaOriginal));
         if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
             const QString motivo = linha.mid(79, 3);
-            t.MotivoRejeicaoComando = banco104::MotivoCNAB400(cnab400::CodigoNumerico(c, QStringLiteral("Motivo de rejeição"), motivo), motivo);
+            t.MotivoRejeicaoComando = MotivoOuOutros(motivos(), cnab400::CodigoNumerico(c, QStringLiteral("Motivo de rejeição"), motivo), motivo);
         }
         if (Sistema == Sistema::SICOB)
             t.DataVencimento = vencimentoSICOB(linha.mid(146, 6), detalhe.anoPivo);
