@@ -533,17 +533,19 @@ void conferirBanco(const TBoletoTitulo &t)
 
 } // namespace
 
-bool TBoletoBanco001::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
+bool banco001::GerarPorLayout(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLayout &Cnab240,
+                              const GravacaoLayout &Cnab400)
 {
     switch (Remessa.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(Remessa, Arquivo);
-    case laCNAB400: return GerarRemessaCNAB400(Remessa, Arquivo);
+    case laCNAB240: return Cnab240(Remessa, Arquivo);
+    case laCNAB400: return Cnab400(Remessa, Arquivo);
     case laOutro: break;
     }
     return false;
 }
 
-bool TBoletoBanco001::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
+bool banco001::LerPorTamanho(TBoletoRemessa &Retorno, const QStringList &Arquivo, const LeituraLayout &Cnab240,
+                             const LeituraLayout &Cnab400)
 {
     Retorno.Titulos.Clear();
     if (Arquivo.isEmpty())
@@ -551,14 +553,28 @@ bool TBoletoBanco001::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arq
     const qsizetype tamanho = Arquivo.first().size();
     if (tamanho == 240) {
         Retorno.LayoutArquivo = laCNAB240;
-        return LerRetornoCNAB240(Retorno, Arquivo);
+        return Cnab240(Retorno, Arquivo);
     }
     if (tamanho == 400) {
         Retorno.LayoutArquivo = laCNAB400;
-        return LerRetornoCNAB400(Retorno, Arquivo);
+        return Cnab400(Retorno, Arquivo);
     }
     Retorno.LayoutArquivo = laOutro;
     throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+}
+
+bool TBoletoBanco001::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
+{
+    return banco001::GerarPorLayout(
+        Remessa, Arquivo, [this](TBoletoRemessa &r, QStringList &a) { return GerarRemessaCNAB240(r, a); },
+        [this](TBoletoRemessa &r, QStringList &a) { return GerarRemessaCNAB400(r, a); });
+}
+
+bool TBoletoBanco001::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
+{
+    return banco001::LerPorTamanho(
+        Retorno, Arquivo, [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB240(r, a); },
+        [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB400(r, a); });
 }
 
 bool TBoletoBanco001::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &Arquivo) const

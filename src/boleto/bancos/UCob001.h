@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TBoletoRemessa;
 class TBoletoTitulo;
 
@@ -78,6 +80,14 @@ QList<const LayoutRegistro *> LayoutsCNAB400();
 LayoutRegistro DetalheRemessa400();
 LayoutRegistro CabecalhoRetorno400();
 LayoutRegistro DetalheRetorno400();
+
+// A bank that writes and reads both layouts: the remittance by its layout
+// (laOutro writes nothing: false), the return by the length of its first
+// line (no lines, or a length other than 240 and 400, refused).
+using GravacaoLayout = std::function<bool(TBoletoRemessa &, QStringList &)>;
+using LeituraLayout = std::function<bool(TBoletoRemessa &, const QStringList &)>;
+bool GerarPorLayout(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLayout &Cnab240, const GravacaoLayout &Cnab400);
+bool LerPorTamanho(TBoletoRemessa &Retorno, const QStringList &Arquivo, const LeituraLayout &Cnab240, const LeituraLayout &Cnab400);
 
 // What a bank reading returns in Banco do Brasil's layouts states: the code
 // its headers must carry (and its titles get), its name for the messages, the
