@@ -5,6 +5,7 @@
 #include "boleto/bancos/UCob001.h"
 #include "boleto/bancos/UCob033.h"
 #include "boleto/bancos/UCob041.h"
+#include "boleto/bancos/UCob085.h"
 #include "boleto/bancos/UCob237.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
@@ -25,7 +26,7 @@ namespace {
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
                                                                RegistrarBanco041, RegistrarBanco237, RegistrarBanco341,
                                                                RegistrarBanco399, RegistrarBanco409,
-                                                               RegistrarBanco756, RegistrarBanco999};
+                                                               RegistrarBanco756, RegistrarBanco999, RegistrarBanco085};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
