@@ -10,6 +10,7 @@
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
 #include "boleto/bancos/UCob409.h"
+#include "boleto/bancos/UCob748.h"
 #include "boleto/bancos/UCob756.h"
 #include "boleto/bancos/UCob999.h"
 #include "boleto/UBoletoFuncoes.h"
@@ -26,7 +27,8 @@ namespace {
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
                                                                RegistrarBanco041, RegistrarBanco237, RegistrarBanco341,
                                                                RegistrarBanco399, RegistrarBanco409,
-                                                               RegistrarBanco756, RegistrarBanco999, RegistrarBanco085};
+                                                               RegistrarBanco756, RegistrarBanco999, RegistrarBanco085,
+                                                               RegistrarBanco748};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
