@@ -5,12 +5,15 @@
 #include "boleto/bancos/UCob001.h"
 #include "boleto/bancos/UCob033.h"
 #include "boleto/bancos/UCob041.h"
+#include "boleto/bancos/UCob085.h"
 #include "boleto/bancos/UCob104.h"
 #include "boleto/bancos/UCob237.h"
 #include "boleto/bancos/UCob341.h"
 #include "boleto/bancos/UCob399.h"
 #include "boleto/bancos/UCob409.h"
+#include "boleto/bancos/UCob748.h"
 #include "boleto/bancos/UCob756.h"
+#include "boleto/bancos/UCob999.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "platform/core/Digitos.h"
 
@@ -23,8 +26,9 @@ namespace {
 // One registration routine per bank unit of boleto/bancos/, run once before
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
-                                                               RegistrarBanco041, RegistrarBanco104, RegistrarBanco237, RegistrarBanco341,
-                                                               RegistrarBanco399, RegistrarBanco409, RegistrarBanco756};
+                                                               RegistrarBanco041, RegistrarBanco085, RegistrarBanco104, RegistrarBanco237,
+                                                               RegistrarBanco341, RegistrarBanco399, RegistrarBanco409, RegistrarBanco748,
+                                                               RegistrarBanco756, RegistrarBanco999};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()

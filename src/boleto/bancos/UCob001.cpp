@@ -533,14 +533,22 @@ void conferirBanco(const TBoletoTitulo &t)
 
 } // namespace
 
-bool TBoletoBanco001::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
+bool banco001::GerarPorLayout(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLayout &Cnab240,
+                              const GravacaoLayout &Cnab400)
 {
     switch (Remessa.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(Remessa, Arquivo);
-    case laCNAB400: return GerarRemessaCNAB400(Remessa, Arquivo);
+    case laCNAB240: return Cnab240(Remessa, Arquivo);
+    case laCNAB400: return Cnab400(Remessa, Arquivo);
     case laOutro: break;
     }
     return false;
+}
+
+bool TBoletoBanco001::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
+{
+    return banco001::GerarPorLayout(
+        Remessa, Arquivo, [this](TBoletoRemessa &r, QStringList &a) { return GerarRemessaCNAB240(r, a); },
+        [this](TBoletoRemessa &r, QStringList &a) { return GerarRemessaCNAB400(r, a); });
 }
 
 bool TBoletoBanco001::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TBoletoRemessa;
 class TBoletoTitulo;
 
@@ -78,6 +80,12 @@ QList<const LayoutRegistro *> LayoutsCNAB400();
 LayoutRegistro DetalheRemessa400();
 LayoutRegistro CabecalhoRetorno400();
 LayoutRegistro DetalheRetorno400();
+
+// A bank that writes both layouts: the remittance by its layout (laOutro
+// writes nothing: false). Its return goes by the length of its first line
+// through LerRetornoPorTamanho.
+using GravacaoLayout = std::function<bool(TBoletoRemessa &, QStringList &)>;
+bool GerarPorLayout(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLayout &Cnab240, const GravacaoLayout &Cnab400);
 
 // What a bank reading returns in Banco do Brasil's layouts states: the code
 // its headers must carry (and its titles get), its name for the messages, the

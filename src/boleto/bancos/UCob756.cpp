@@ -344,12 +344,9 @@ void conferirBanco(const TBoletoTitulo &t)
 
 bool TBoletoBanco756::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo) const
 {
-    switch (Remessa.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(Remessa, Arquivo);
-    case laCNAB400: return GerarRemessaCNAB400(Remessa, Arquivo);
-    case laOutro: break;
-    }
-    return false;
+    return banco001::GerarPorLayout(
+        Remessa, Arquivo, [this](TBoletoRemessa &r, QStringList &a) { return GerarRemessaCNAB240(r, a); },
+        [this](TBoletoRemessa &r, QStringList &a) { return GerarRemessaCNAB400(r, a); });
 }
 
 bool TBoletoBanco756::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &Arquivo) const
@@ -371,20 +368,9 @@ bool TBoletoBanco756::GerarRemessaCNAB400(TBoletoRemessa &Remessa, QStringList &
 
 bool TBoletoBanco756::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
-    const qsizetype tamanho = Arquivo.first().size();
-    if (tamanho == 240) {
-        Retorno.LayoutArquivo = laCNAB240;
-        return LerRetornoCNAB240(Retorno, Arquivo);
-    }
-    if (tamanho == 400) {
-        Retorno.LayoutArquivo = laCNAB400;
-        return LerRetornoCNAB400(Retorno, Arquivo);
-    }
-    Retorno.LayoutArquivo = laOutro;
-    throw EBoleto(QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho));
+    return LerRetornoPorTamanho(
+        Retorno, Arquivo, [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB240(r, a); },
+        [this](TBoletoRemessa &r, const QStringList &a) { return LerRetornoCNAB400(r, a); });
 }
 
 bool TBoletoBanco756::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
