@@ -16,7 +16,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,30 +100,31 @@ Tfrm_Cad_CobrancaBancaria::Tfrm_Cad_CobrancaBancaria(QWidget *owner, TDM_2 &dm2)
 
 void Tfrm_Cad_CobrancaBancaria::montarCadastro()
 {
-    auto *g = new QGridLayout(TSCadastro);
+    auto *f = new QFormLayout(TSCadastro);
     const auto edit = [this](const char *campo) {
         auto *e = new QLineEdit(TSCadastro);
         e->setObjectName(QStringLiteral("DBEdt") + QString::fromLatin1(campo).mid(3));
         ds::FieldBinding::ligar(e, DtSrc, QString::fromLatin1(campo));
         return e;
     };
-    const auto rotulo = [this](const char *texto) { return new QLabel(QString::fromUtf8(texto), TSCadastro); };
-    int linha = 0;
+    const auto linha = [](std::initializer_list<QWidget *> controles) {
+        auto *l = new QHBoxLayout;
+        for (QWidget *c : controles)
+            l->addWidget(c);
+        return l;
+    };
     DBEdtCodigo = edit("CC_CODIGO");
     DBEdtCodigo->setReadOnly(true);
     DBEdtCodigo->setFocusPolicy(Qt::NoFocus);
-    DBEdtCodigo->setMaximumWidth(80);
-    g->addWidget(rotulo("Código"), linha, 0);
-    g->addWidget(DBEdtCodigo, linha, 1);
+    DBEdtCodigo->setFixedWidth(80);
     DBChkContaPadrao = new QCheckBox(QStringLiteral("Marcar como conta padrão"), TSCadastro);
     DBChkContaPadrao->setObjectName(QStringLiteral("DBChkContaPadrao"));
     ds::FieldBinding::ligar(DBChkContaPadrao, DtSrc, QStringLiteral("CC_CONTAPADRAO"));
-    g->addWidget(DBChkContaPadrao, linha, 2, 1, 2);
-    ++linha;
-    g->addWidget(NotaVermelha(TSCadastro, QStringLiteral("Para cobranças que não tem vínculo com contas, puchará a marcada")), linha, 2, 1, 4);
-    ++linha;
-    g->addWidget(NotaVermelha(TSCadastro, QStringLiteral("Uma conta Padrão por agência")), linha, 2, 1, 4);
-    ++linha;
+    auto *codigo = linha({DBEdtCodigo, DBChkContaPadrao});
+    codigo->addStretch();
+    f->addRow(QStringLiteral("Código"), codigo);
+    f->addRow(QString(), NotaVermelha(TSCadastro, QStringLiteral("Para cobranças que não tem vínculo com contas, puchará a marcada")));
+    f->addRow(QString(), NotaVermelha(TSCadastro, QStringLiteral("Uma conta Padrão por agência")));
     DBCbBanco = new QComboBox(TSCadastro);
     DBCbBanco->setObjectName(QStringLiteral("DBCbBanco"));
     // The collection banks; the payment provider keeps no bank account.
@@ -130,24 +132,22 @@ void Tfrm_Cad_CobrancaBancaria::montarCadastro()
         if (!BancoPixapay(banco))
             DBCbBanco->addItem(banco);
     ds::FieldBinding::ligar(DBCbBanco, DtSrc, QStringLiteral("CC_COBRANCACODIGOBANCO"));
-    g->addWidget(rotulo("Banco"), linha, 0);
-    g->addWidget(DBCbBanco, linha, 1, 1, 3);
-    ++linha;
+    f->addRow(QStringLiteral("Banco"), DBCbBanco);
     const struct
     {
-        const char *rotulo, *campo, *rotuloDv, *campoDv;
+        const char *rotulo, *campo, *campoDv;
     } numeros[] = {
-        {"Código da Agência", "CC_COBRANCACODIGOAGENCIA", "DV", "CC_COBRANCADIGITOAGENCIA"},
-        {"Número da Conta", "CC_COBRANCABANCONUMEROCONTA", "DV", "CC_COBRANCABANCODIGITOCONTA"},
+        {"Código da Agência", "CC_COBRANCACODIGOAGENCIA", "CC_COBRANCADIGITOAGENCIA"},
+        {"Número da Conta", "CC_COBRANCABANCONUMEROCONTA", "CC_COBRANCABANCODIGITOCONTA"},
     };
     for (const auto &n : numeros) {
-        g->addWidget(rotulo(n.rotulo), linha, 0);
-        g->addWidget(edit(n.campo), linha, 1);
-        g->addWidget(rotulo(n.rotuloDv), linha, 2, Qt::AlignRight);
+        QLineEdit *numero = edit(n.campo);
+        numero->setFixedWidth(160);
         QLineEdit *dv = edit(n.campoDv);
-        dv->setMaximumWidth(60);
-        g->addWidget(dv, linha, 3);
-        ++linha;
+        dv->setFixedWidth(50);
+        auto *l = linha({numero, new QLabel(QStringLiteral("DV"), TSCadastro), dv});
+        l->addStretch();
+        f->addRow(QString::fromUtf8(n.rotulo), l);
     }
     const struct
     {
@@ -172,13 +172,11 @@ void Tfrm_Cad_CobrancaBancaria::montarCadastro()
                 e->setCursorPosition(cursor);
             });
         }
-        g->addWidget(rotulo(t.rotulo), linha, 0);
-        g->addWidget(e, linha, 1, 1, 3);
-        ++linha;
+        f->addRow(QString::fromUtf8(t.rotulo), e);
     }
     DBEdit37 = edit("CC_AGENCIA");
     DBEdit37->setObjectName(QStringLiteral("DBEdit37"));
-    DBEdit37->setMaximumWidth(80);
+    DBEdit37->setFixedWidth(80);
     EdtNomeAgencia = new QLineEdit(TSCadastro);
     EdtNomeAgencia->setObjectName(QStringLiteral("EdtNomeAgencia"));
     EdtNomeAgencia->setReadOnly(true);
@@ -186,17 +184,11 @@ void Tfrm_Cad_CobrancaBancaria::montarCadastro()
     BtnAgencia->setObjectName(QStringLiteral("BtnAgencia"));
     BtnAgencia->setFixedWidth(30);
     BtnAgencia->setFocusPolicy(Qt::NoFocus);
-    g->addWidget(rotulo("Agência"), linha, 0);
-    g->addWidget(DBEdit37, linha, 1);
-    g->addWidget(EdtNomeAgencia, linha, 2, 1, 2);
-    g->addWidget(BtnAgencia, linha, 4);
-    ++linha;
+    f->addRow(QStringLiteral("Agência"), linha({DBEdit37, EdtNomeAgencia, BtnAgencia}));
     LblAvisoAgencia = NotaVermelha(TSCadastro, QStringLiteral("Caso não informar uma agência, conta ficará visível apenas para usuários com "
                                                               "acesso total ao sistema"));
     LblAvisoAgencia->setObjectName(QStringLiteral("LblAvisoAgencia"));
-    g->addWidget(LblAvisoAgencia, linha, 1, 1, 4);
-    g->setColumnStretch(3, 1);
-    g->setRowStretch(linha + 1, 1);
+    f->addRow(QString(), LblAvisoAgencia);
     connect(BtnAgencia, &QPushButton::clicked, this, &Tfrm_Cad_CobrancaBancaria::BtnAgenciaClick);
     connect(DBEdit37, &QLineEdit::editingFinished, this, [this] {
         if (!DBEdit37->text().trimmed().isEmpty())

@@ -41,8 +41,8 @@ rel::Rotulo *RotuloRelatorio(rel::Banda *banda, qreal x, qreal y, qreal largura,
     auto *r = banda->adicionar<rel::Rotulo>(QRectF(x, y, largura, 14), texto);
     r->setFonte(fonte);
     r->setAjustarLargura(false);
-    if (direita)
-        r->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
+    // Texts and amounts centred alike, so a line's cells sit on one baseline.
+    r->setAlinhamento((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return r;
 }
 

@@ -23,7 +23,8 @@ QVariantMap RegistroDaConsulta(const SqlQuery &q);
 // A value as the reports print it ("###,###,###,##0.00").
 QString ValorRelatorio(Currency valor);
 
-// A fixed label of the entries reports (Arial 10 px), right-aligned for values.
+// A fixed label of the entries reports (Arial 10 px), centred on its height,
+// right-aligned for values.
 rel::Rotulo *RotuloRelatorio(rel::Banda *banda, qreal x, qreal y, qreal largura, const QString &texto, bool negrito = false,
                              bool direita = false);
 

@@ -262,6 +262,7 @@ TEST_F(CadCobrancaBancariaTest, NothingIsDeletedAndTheAgencyComesFromItsLookUp)
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_EQ(j.DBCbBanco->currentText(), QStringLiteral("085 - Cecred"));
     EXPECT_TRUE(j.LblAvisoAgencia->isVisibleTo(j.TSCadastro));
+    capturar(j, "conta-bancaria-cadastro");
 
     QString titulo;
     EscolherNaConsulta(&titulo);  // CENTRO, the first by name
@@ -270,10 +271,20 @@ TEST_F(CadCobrancaBancariaTest, NothingIsDeletedAndTheAgencyComesFromItsLookUp)
     EXPECT_EQ(j.DBEdit37->text(), QStringLiteral("1"));
     EXPECT_EQ(j.EdtNomeAgencia->text(), QStringLiteral("CENTRO"));
     EXPECT_FALSE(j.LblAvisoAgencia->isVisibleTo(j.TSCadastro));
-    capturar(j, "conta-bancaria-cadastro");
+    j.activateWindow();  // the screen is active again once the look-up is gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    // A typed code shows its agency's name on leaving; F3 there searches the name shown.
+    digitar(j.DBEdit37, QStringLiteral("2"));
+    EXPECT_EQ(j.EdtNomeAgencia->text(), QStringLiteral("ZONA SUL"));
+    titulo.clear();
+    EscolherNaConsulta(&titulo);
+    j.DBEdit37->setFocus();
+    QTest::keyClick(j.DBEdit37, Qt::Key_F3);
+    EXPECT_EQ(titulo, QStringLiteral("AGÊNCIAS - Consulta"));
+    EXPECT_EQ(j.DBEdit37->text(), QStringLiteral("2"));
     j.BtnGravar->click();
     EXPECT_EQ(m.ler(QStringLiteral("select CC_AGENCIA || CC_COBRANCACODIGOBANCO from CONFIGURACOES_COBRANCA where CC_CODIGO = 9")).toString(),
-              QStringLiteral("1085 - Cecred"));
+              QStringLiteral("2085 - Cecred"));
 }
 
 TEST_F(CadCobrancaBancariaTest, TheActionOpensTheRegistryOnce)

@@ -5,6 +5,7 @@
 #include "../shell/JanelaAcoesTeste.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "EscolhaConsulta.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
@@ -434,4 +435,48 @@ TEST_F(CadLivroTest, BothActionsOpenTheirScreenOnce)
         titulos << w->widget()->windowTitle();
     titulos.sort();
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("CAIXA - Lançamentos"), QStringLiteral("CONTA CORRENTE - Lançamentos")}));
+}
+
+TEST_F(CadLivroTest, TheLookUpsFillTheNewLineAndItIsStoredWithTheirValues)
+{
+    m.executar(QStringLiteral("insert into HISTORICOS (HS_CODIGO, HS_DESCRICAO) values (1, 'COMPRA DE MATERIAL')"));
+    const auto consultar = [this](const std::function<void()> &abrirConsulta) {
+        QString titulo;
+        EscolherNaConsulta(&titulo);  // the first row by name
+        abrirConsulta();
+        // The screen is the active window again once the look-up is gone.
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.data()));
+        return titulo;
+    };
+    {
+        TFrm_Cad_Livro &j = abrir(Razao::Livro::Caixa);
+        j.BtnIncluir->click();
+        ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Insert);
+        EXPECT_EQ(consultar([&j] {
+                      j.EdtHistorico->setFocus();
+                      QTest::keyClick(j.EdtHistorico, Qt::Key_F3);
+                  }),
+                  QStringLiteral("HISTÓRICOS - Consulta"));
+        EXPECT_EQ(consultar([&j] { j.BtnCentro->click(); }), QStringLiteral("CENTRO DE CUSTO - Consulta"));
+        EXPECT_EQ(consultar([&j] { j.BtnAgencia->click(); }), QStringLiteral("AGÊNCIAS - Consulta"));
+        EXPECT_EQ(j.EdtHistorico->text(), QStringLiteral("COMPRA DE MATERIAL"));
+        EXPECT_EQ(j.EdtCentroDescricao->text(), QStringLiteral("ALUGUÉIS"));
+        EXPECT_EQ(j.EdtAgenciaNome->text(), QStringLiteral("CENTRO"));
+        EXPECT_FALSE(j.LblAvisoAgencia->isVisibleTo(j.TSCadastro));
+        digitar(j.EdtValor, QStringLiteral("8,00"));
+        j.BtnGravar->click();
+        EXPECT_EQ(ler(QStringLiteral("select CX_HISTORICO || ' ' || CX_CENTRODECUSTOS || ' ' || CX_AGENCIA from CAIXA where CX_SEQ = 4")),
+                  QStringLiteral("COMPRA DE MATERIAL 5 1"));
+        delete janela.data();
+    }
+    TFrm_Cad_Livro &j = abrir(Razao::Livro::ContaCorrente);
+    j.BtnIncluir->click();
+    EXPECT_EQ(consultar([&j] { j.BtnConta->click(); }), QStringLiteral("Conta Bancária - Consulta"));
+    EXPECT_EQ(j.EdtConta->text().toInt(), 7);
+    EXPECT_TRUE(j.EdtContaRotulo->text().contains(QStringLiteral("IMOB CENTRO")));
+    digitar(j.EdtValor, QStringLiteral("9,00"));
+    j.BtnGravar->click();
+    EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCA from CONTACORRENTE where CC_SEQ = 3")), QStringLiteral("7"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }

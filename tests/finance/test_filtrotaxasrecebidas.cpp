@@ -1,13 +1,16 @@
 // The administration fees received, read back from the report's PDF: which
 // owner items are listed, month against period, the three orders, and the
 // totals with a negative fee on a rental that is not special.
+#include "../shell/JanelaAcoesTeste.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "FiltroEmPdf.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMReport.h"
+#include "finance/books/JanelasLivros.h"
 #include "finance/books/UFiltroTaxasRecebidas.h"
 #include "platform/data/SqlQuery.h"
 
@@ -224,4 +227,20 @@ TEST_F(FiltroTaxasRecebidasTest, PresetsAndRunsThatPrintNothing)
         EXPECT_FALSE(f.PreVisualizar);
     }
     EXPECT_TRUE(f.pdfs.isEmpty());
+}
+
+TEST_F(FiltroTaxasRecebidasTest, TheMenuActionOpensTheFilter)
+{
+    JanelaAcoesTeste principal(JanelaAcoesTeste::NenhumaJanela);
+    RegistrarJanelasLivros(principal.registro(), [this] { return &m.dm; });
+    QAction *acao = principal.acao(QStringLiteral("Rel_TaxasRecebidas"));
+    ASSERT_TRUE(acao);
+    EXPECT_TRUE(acao->isEnabled());
+    QString titulo;
+    EsperaModal<TFrm_FiltroTaxasRecebidas> fechar([&titulo](TFrm_FiltroTaxasRecebidas &f) {
+        titulo = f.windowTitle();
+        f.BtnFechar->click();
+    });
+    acao->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("Taxas Recebidas - Relatório"));
 }

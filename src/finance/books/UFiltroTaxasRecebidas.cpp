@@ -248,11 +248,8 @@ TFrm_RelTaxasRecebidas::TFrm_RelTaxasRecebidas(QObject *owner, TDM &dm, ds::Data
     rel::Banda *detalhe = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 16);
     QList<rel::Rotulo *> celulas;
     for (const Coluna &c : colunas) {
-        // Texts centred on the line as the amounts are.
-        for (rel::Rotulo *r : {RotuloRelatorio(cabecalho, c.x, 2, c.largura, c.titulo, true, c.valor),
-                               celulas.emplace_back(RotuloRelatorio(detalhe, c.x, 1, c.largura, {}, false, c.valor))})
-            if (!c.valor)
-                r->setAlinhamento(Qt::AlignLeft | Qt::AlignVCenter);
+        RotuloRelatorio(cabecalho, c.x, 2, c.largura, c.titulo, true, c.valor);
+        celulas << RotuloRelatorio(detalhe, c.x, 1, c.largura, {}, false, c.valor);
     }
     detalhe->antesImprimir = [&linhas, celulas](rel::Banda &, bool &) {
         const auto texto = [&linhas](const char *campo) { return linhas.field(QString::fromLatin1(campo)).asString().trimmed(); };
