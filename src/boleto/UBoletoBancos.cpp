@@ -6,7 +6,9 @@
 #include "boleto/bancos/UCob033.h"
 #include "boleto/bancos/UCob041.h"
 #include "boleto/bancos/UCob237.h"
+#include "boleto/bancos/UCob275.h"
 #include "boleto/bancos/UCob341.h"
+#include "boleto/bancos/UCob356.h"
 #include "boleto/bancos/UCob399.h"
 #include "boleto/bancos/UCob409.h"
 #include "boleto/UBoletoFuncoes.h"
@@ -22,7 +24,8 @@ namespace {
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
                                                                RegistrarBanco041, RegistrarBanco237, RegistrarBanco341,
-                                                               RegistrarBanco399, RegistrarBanco409};
+                                                               RegistrarBanco399, RegistrarBanco409,
+                                                               RegistrarBanco275, RegistrarBanco356};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()
