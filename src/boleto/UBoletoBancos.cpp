@@ -8,7 +8,9 @@
 #include "boleto/bancos/UCob085.h"
 #include "boleto/bancos/UCob104.h"
 #include "boleto/bancos/UCob237.h"
+#include "boleto/bancos/UCob275.h"
 #include "boleto/bancos/UCob341.h"
+#include "boleto/bancos/UCob356.h"
 #include "boleto/bancos/UCob399.h"
 #include "boleto/bancos/UCob409.h"
 #include "boleto/bancos/UCob748.h"
@@ -27,8 +29,8 @@ namespace {
 // the first look-up.
 const std::initializer_list<void (*)()> registrosDoPrograma = {RegistrarBanco000, RegistrarBanco001, RegistrarBanco033,
                                                                RegistrarBanco041, RegistrarBanco085, RegistrarBanco104, RegistrarBanco237,
-                                                               RegistrarBanco341, RegistrarBanco399, RegistrarBanco409, RegistrarBanco748,
-                                                               RegistrarBanco756, RegistrarBanco999};
+                                                               RegistrarBanco275, RegistrarBanco341, RegistrarBanco356, RegistrarBanco399,
+                                                               RegistrarBanco409, RegistrarBanco748, RegistrarBanco756, RegistrarBanco999};
 
 // A function, not a static: bank units may register during static start-up.
 QString prefixoClasse()

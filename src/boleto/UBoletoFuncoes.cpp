@@ -3,6 +3,7 @@
 #include "boleto/UBoletoErro.h"
 #include "platform/data/FormatoDelphi.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -157,10 +158,10 @@ QString CalcularFatorVencimento(const QDateTime &Data)
     return CalcularFatorVencimento(Data.date());
 }
 
-QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
+void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
 {
     if (Tamanho <= 0)
-        return QString();
+        return;
     const char16_t f = Preenchimento.unicode();
     const bool alfanumerico = (f >= u'0' && f <= u'9') || (f >= u'A' && f <= u'Z') || (f >= u'a' && f <= u'z');
     const QChar p = alfanumerico ? maiuscula(Preenchimento) : QChar(u' ');
@@ -174,12 +175,20 @@ QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar
     const qsizetype n = std::min<qsizetype>(fim - inicio, Tamanho);
     if (!Alinhamento)
         inicio = fim - n;
-    QString r(Tamanho, p);
-    QChar *destino = r.data() + (Alinhamento ? 0 : Tamanho - n);
-    const QChar *origem = Texto.constData() + inicio;
-    for (qsizetype i = 0; i < n; ++i) {
-        destino[i] = caractereCampo(origem[i]);
-    }
+    QChar *texto = Destino + (Alinhamento ? 0 : Tamanho - n);
+    std::fill(Destino, texto, p);
+    const QChar *origem = Texto.data() + inicio;
+    for (qsizetype i = 0; i < n; ++i)
+        texto[i] = caractereCampo(origem[i]);
+    std::fill(texto + n, Destino + Tamanho, p);
+}
+
+QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
+{
+    if (Tamanho <= 0)
+        return QString();
+    QString r(Tamanho, Qt::Uninitialized);
+    FormatarCampoEm(r.data(), Texto, Tamanho, Alinhamento, Preenchimento);
     return r;
 }
 

@@ -34,6 +34,8 @@ QString CalcularFatorVencimento(const QDateTime &Data);
 // right, false keeps the last and fills on the left. A filler that is no
 // letter or digit is a blank.
 QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento = QLatin1Char(' '));
+// The same, written over the Tamanho characters at Destino.
+void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinhamento, QChar Preenchimento);
 
 QString FormatarMascara(const QString &Mascara, const QString &Valor);
 // Position 143 of the first line is "2", "3", "4" or "5".

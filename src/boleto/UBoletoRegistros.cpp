@@ -58,36 +58,140 @@ public:
     QString motivo;
 };
 
-QString comZeros(qint64 numero, int tamanho, const QString &mostrado)
+// The n characters a field adds at the end of the record being written.
+QChar *acrescentar(QString &registro, qsizetype n)
 {
-    if (numero < 0)
-        throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado));
-    const QString texto = QString::number(numero);
-    if (texto.size() > tamanho)
-        throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(mostrado).arg(tamanho));
-    return QString(tamanho - texto.size(), u'0') + texto;
+    const qsizetype inicio = registro.size();
+    registro.resize(inicio + n);
+    return registro.data() + inicio;
 }
 
-QString escreverCampo(const CampoRegistro &c, const ValorCampo &v)
+void digitosEm(QChar *destino, qint64 numero, int tamanho)
+{
+    for (int i = tamanho - 1; i >= 0; --i, numero /= 10)
+        destino[i] = QChar(char16_t(u'0' + numero % 10));
+}
+
+int quantosDigitos(qint64 numero)
+{
+    int n = 1;
+    while (numero >= 10) {
+        numero /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// Mostrado gives the value as the refusal shows it.
+template<typename Mostrado>
+void comZeros(QString &registro, qint64 numero, int tamanho, const Mostrado &mostrado)
+{
+    if (numero < 0)
+        throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado()));
+    if (quantosDigitos(numero) > tamanho)
+        throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(mostrado()).arg(tamanho));
+    digitosEm(acrescentar(registro, tamanho), numero, tamanho);
+}
+
+// An identifier that keeps every character it has: a longer one than its
+// field is refused once the leading zeros of a right-aligned number go,
+// unless the field keeps only the last characters by the bank's own rule.
+void numeroEm(QString &registro, const CampoRegistro &c, QStringView texto)
+{
+    const bool esquerda = c.alinharEsquerda.value_or(false);
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= u' ')
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= u' ')
+        --fim;
+    if (fim - inicio > c.tamanho && !c.ultimosCaracteres) {
+        qsizetype significativo = inicio;
+        while (!esquerda && significativo < fim && texto.at(significativo) == u'0')
+            ++significativo;
+        if (fim - significativo > c.tamanho)
+            throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(texto.sliced(inicio, fim - inicio)).arg(c.tamanho));
+    }
+    FormatarCampoEm(acrescentar(registro, c.tamanho), texto, c.tamanho, esquerda,
+                    c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
+}
+
+// Day, month and year digits as the format orders them; years outside four
+// digits go through Qt's own formatting.
+void dataEm(QString &registro, const QDate &d, FormatoData f)
+{
+    const int ano = d.year();
+    if (ano < 0 || ano > 9999) {
+        registro += d.toString(formatoDataQt(f));
+        return;
+    }
+    QChar *p = acrescentar(registro, larguraData(f));
+    switch (f) {
+    case FormatoData::DDMMAA:
+        digitosEm(p, d.day(), 2);
+        digitosEm(p + 2, d.month(), 2);
+        digitosEm(p + 4, ano % 100, 2);
+        break;
+    case FormatoData::DDMMAAAA:
+        digitosEm(p, d.day(), 2);
+        digitosEm(p + 2, d.month(), 2);
+        digitosEm(p + 4, ano, 4);
+        break;
+    case FormatoData::AAAAMMDD:
+        digitosEm(p, ano, 4);
+        digitosEm(p + 4, d.month(), 2);
+        digitosEm(p + 6, d.day(), 2);
+        break;
+    case FormatoData::AAMMDD:
+        digitosEm(p, ano % 100, 2);
+        digitosEm(p + 2, d.month(), 2);
+        digitosEm(p + 4, d.day(), 2);
+        break;
+    }
+}
+
+void preencher(QString &registro, int tamanho, QChar c)
+{
+    if (tamanho > 0)
+        std::fill_n(acrescentar(registro, tamanho), tamanho, c);
+}
+
+// The field's characters appended to the record.
+void escreverCampo(QString &registro, const CampoRegistro &c, const ValorCampo &v)
 {
     switch (c.tipo) {
     case TipoCampo::Texto:
-        return FormatarCampo(TextoDe(v), c.tamanho, c.alinharEsquerda.value_or(true),
-                             c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
+        if (c.tamanho > 0) {
+            const QString *texto = std::get_if<QString>(&v);
+            const QString numero = texto ? QString() : TextoDe(v);
+            FormatarCampoEm(acrescentar(registro, c.tamanho), texto ? *texto : numero, c.tamanho, c.alinharEsquerda.value_or(true),
+                            c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
+        }
+        return;
     case TipoCampo::Numero:
-        return FormatarCampo(TextoDe(v), c.tamanho, c.alinharEsquerda.value_or(false),
-                             c.preenchimento.isNull() ? QChar(u'0') : c.preenchimento);
+        if (c.tamanho > 0) {
+            if (const QString *texto = std::get_if<QString>(&v))
+                numeroEm(registro, c, *texto);
+            else
+                numeroEm(registro, c, TextoDe(v));
+        }
+        return;
     case TipoCampo::Inteiro: {
         if (const QString *texto = std::get_if<QString>(&v)) {
-            const QString t = texto->trimmed();
+            const QStringView t = QStringView(*texto).trimmed();
             if (!SoDigitos(t))
                 throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
             if (t.size() > c.tamanho)
                 throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(t).arg(c.tamanho));
-            return QString(c.tamanho - t.size(), u'0') + t;
+            QChar *p = acrescentar(registro, c.tamanho);
+            const qsizetype zeros = c.tamanho - t.size();
+            std::fill_n(p, zeros, QChar(u'0'));
+            std::copy(t.begin(), t.end(), p + zeros);
+            return;
         }
         const qint64 n = InteiroDe(v);
-        return comZeros(n, c.tamanho, QString::number(n));
+        comZeros(registro, n, c.tamanho, [n] { return QString::number(n); });
+        return;
     }
     case TipoCampo::Valor: {
         const Currency valor = ValorDe(v);
@@ -95,30 +199,45 @@ QString escreverCampo(const CampoRegistro &c, const ValorCampo &v)
         const qint64 unidades = valor.units();
         // Integer arithmetic on the fixed-point units, halves away from zero.
         const qint64 n = (unidades >= 0 ? unidades + divisor / 2 : unidades - divisor / 2) / divisor;
-        return comZeros(n, c.tamanho, valor.toBr());
+        comZeros(registro, n, c.tamanho, [valor] { return valor.toBr(); });
+        return;
     }
     case TipoCampo::Data: {
         const QDate d = DataDe(v);
-        return d.isValid() ? d.toString(formatoDataQt(c.formatoData)) : QString(c.tamanho, u'0');
+        if (d.isValid())
+            dataEm(registro, d, c.formatoData);
+        else
+            preencher(registro, c.tamanho, u'0');
+        return;
     }
     case TipoCampo::Hora: {
         const QTime h = HoraDe(v);
-        if (!h.isValid())
-            return QString(c.tamanho, u'0');
-        return h.toString(c.formatoHora == FormatoHora::HHMMSS ? QStringLiteral("HHmmss") : QStringLiteral("HHmm"));
+        if (!h.isValid()) {
+            preencher(registro, c.tamanho, u'0');
+            return;
+        }
+        const bool segundos = c.formatoHora == FormatoHora::HHMMSS;
+        QChar *p = acrescentar(registro, segundos ? 6 : 4);
+        digitosEm(p, h.hour(), 2);
+        digitosEm(p + 2, h.minute(), 2);
+        if (segundos)
+            digitosEm(p + 4, h.second(), 2);
+        return;
     }
     case TipoCampo::Constante:
-        return c.constante;
+        registro += c.constante;
+        return;
     case TipoCampo::Brancos:
-        return QString(c.tamanho, u' ');
+        preencher(registro, c.tamanho, u' ');
+        return;
     case TipoCampo::Zeros:
-        return QString(c.tamanho, u'0');
+        preencher(registro, c.tamanho, u'0');
+        return;
     }
-    return {};
 }
 
 // Digits of the field's form; a two-digit year above the pivot is 19yy.
-QDate lerData(const QString &t, FormatoData f, int anoPivo)
+QDate lerData(QStringView t, FormatoData f, int anoPivo)
 {
     const auto n = [&t](int de, int tamanho) { return t.mid(de, tamanho).toInt(); };
     const auto seculo = [anoPivo](int aa) { return aa > anoPivo ? 1900 + aa : 2000 + aa; };
@@ -257,34 +376,39 @@ QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &C
         throw EBoleto(QStringLiteral("O registro do banco %1 (layout %2) não pode ser gravado: o campo \"%3\" %4")
                           .arg(Layout.banco, Layout.nome, nomeCampo, motivo));
     };
+    // Every type but a constant writes only digits, blanks and the plain
+    // characters a bank field keeps: a constant is all the code page needs
+    // to be checked for.
+    bool naPagina = true;
     for (const CampoRegistro &c : Layout.campos) {
         try {
-            const ValorCampo valor = c.origem ? c.origem(Contexto) : ValorCampo();
-            registro += escreverCampo(c, valor);
+            escreverCampo(registro, c, c.origem ? c.origem(Contexto) : ValorCampo());
         } catch (const Recusa &r) {
             recusar(c.nome, r.motivo);
+        }
+        if (c.tipo == TipoCampo::Constante) {
+            for (QChar ch : c.constante)
+                naPagina = naPagina && Windows1252::contem(ch);
         }
     }
     if (registro.size() != Layout.tamanho)
         recusar(QStringLiteral("registro"), QStringLiteral("tem %1 caracteres; o layout pede %2").arg(registro.size()).arg(Layout.tamanho));
-    for (QChar ch : registro) {
-        if (!Windows1252::contem(ch))
-            recusar(QStringLiteral("registro"), QStringLiteral("tem um caractere fora da página de código 1252"));
-    }
-    if (Windows1252::codificar(registro).size() != Layout.tamanho)
-        recusar(QStringLiteral("registro"), QStringLiteral("não tem %1 bytes na página de código 1252").arg(Layout.tamanho));
+    if (!naPagina)
+        recusar(QStringLiteral("registro"), QStringLiteral("tem um caractere fora da página de código 1252"));
     return registro;
 }
 
 ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, const QString &Linha,
                     const ContextoLeitura &Contexto)
 {
-    const QString bruto = Linha.mid(Campo.posicao - 1, Campo.tamanho);
-    const QString texto = bruto.trimmed();
+    if (Campo.tipo == TipoCampo::Brancos || Campo.tipo == TipoCampo::Zeros)
+        return ValorCampo();
+    const QStringView bruto = QStringView(Linha).mid(Campo.posicao - 1, Campo.tamanho);
+    const QStringView texto = bruto.trimmed();
     switch (Campo.tipo) {
     case TipoCampo::Texto:
     case TipoCampo::Numero:
-        return texto;
+        return texto.toString();
     case TipoCampo::Inteiro:
         if (texto.isEmpty())
             return qint64(0);
@@ -310,8 +434,8 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
     case TipoCampo::Hora: {
         if (texto.isEmpty())
             return QTime();
-        const QTime h = QTime::fromString(texto, Campo.formatoHora == FormatoHora::HHMMSS ? QStringLiteral("HHmmss")
-                                                                                           : QStringLiteral("HHmm"));
+        const QTime h = QTime::fromString(texto.toString(), Campo.formatoHora == FormatoHora::HHMMSS ? QStringLiteral("HHmmss")
+                                                                                                      : QStringLiteral("HHmm"));
         if (!h.isValid())
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é uma hora").arg(bruto));
         return h;
@@ -319,7 +443,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
     case TipoCampo::Constante:
         if (bruto != Campo.constante)
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, Campo.constante));
-        return bruto;
+        return bruto.toString();
     case TipoCampo::Brancos:
     case TipoCampo::Zeros:
         return ValorCampo();
@@ -330,6 +454,10 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
 void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLeitura &Contexto)
 {
     for (const CampoRegistro &c : Layout.campos) {
+        // A text no one reads has nothing to check.
+        if (!c.destino && (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::Brancos
+                           || c.tipo == TipoCampo::Zeros))
+            continue;
         const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);
         if (c.destino)
             c.destino(Contexto, valor);

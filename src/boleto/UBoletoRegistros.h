@@ -20,7 +20,7 @@ class TBoletoTitulo;
 
 enum class TipoCampo {
     Texto,      // upper case, left-aligned, blank-filled, cut at the right
-    Numero,     // an identifier kept as text: right-aligned, zero-filled
+    Numero,     // an identifier kept as text: right-aligned, zero-filled; refused when wider once its leading zeros go
     Inteiro,    // a count, number or days: refused when negative or wider
     Valor,      // money in cents (or `decimais` places): refused when negative or wider
     Data,       // `formatoData`; no date is zeros
@@ -74,6 +74,9 @@ struct CampoRegistro
     // bank's layout differs from the type's own.
     std::optional<bool> alinharEsquerda;
     QChar preenchimento;
+    // Numero: a longer text keeps its last characters, where the bank's
+    // layout asks for them; otherwise it is refused.
+    bool ultimosCaracteres = false;
 
     int fim() const { return posicao + tamanho - 1; }
     CampoRegistro lendo(DestinoCampo d) const;

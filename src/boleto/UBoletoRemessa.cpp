@@ -114,21 +114,20 @@ bool TBoletoRemessa::GerarRemessa()
 
     QByteArray conteudo;
     conteudo.reserve(linhas.size() * (tamanho + 2));
+    // One pass over each record: its bytes in the code page, and its length
+    // and characters checked.
     for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const QByteArray registro = Windows1252::codificar(linhas.at(i));
-        bool naPagina = true;
-        for (QChar c : linhas.at(i))
-            naPagina = naPagina && Windows1252::contem(c);
-        if (registro.size() != tamanho || !naPagina) {
+        const QString &linha = linhas.at(i);
+        const bool naPagina = Windows1252::acrescentar(linha, conteudo);
+        if (linha.size() != tamanho || !naPagina) {
             throw EBoleto(QStringLiteral("O registro %1 do arquivo remessa do banco %2 tem %3 caracteres%4; o layout %5 pede %6")
                               .arg(i + 1)
                               .arg(banco)
-                              .arg(linhas.at(i).size())
+                              .arg(linha.size())
                               .arg(naPagina ? QString() : QStringLiteral(" e um caractere fora da página de código 1252"))
                               .arg(NomeLayoutArquivo(LayoutArquivo))
                               .arg(tamanho));
         }
-        conteudo += registro;
         conteudo += "\r\n";
     }
 
@@ -188,7 +187,8 @@ bool TBoletoRemessa::LerRetorno()
         if (LayoutArquivo == laCNAB400 && util < tamanho)
             throw erro(int(i + 1), QStringLiteral("registro"),
                        QStringLiteral("tem %1 caracteres; o layout CNAB400 pede 400").arg(util));
-        linha = linha.left(tamanho).leftJustified(tamanho, u' ');
+        if (linha.size() != tamanho)
+            linha = linha.left(tamanho).leftJustified(tamanho, u' ');
     }
     const int ultima = int(linhas.size());
     if (LayoutArquivo == laCNAB400) {

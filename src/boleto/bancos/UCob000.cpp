@@ -25,16 +25,6 @@ QString conta5(const TBoletoTitulo &t) { return FormatarCampo(t.Cedente.ContaBan
 QString carteira3(const TBoletoTitulo &t) { return FormatarCampo(t.Carteira, 3, false, u'0'); }
 QString numero8(const TBoletoTitulo &t) { return FormatarCampo(t.NossoNumero, 8, false, u'0'); }
 
-QString tipoInscricao(TTipoInscricao tipo)
-{
-    switch (tipo) {
-    case tiPessoaFisica: return QStringLiteral("01");
-    case tiPessoaJuridica: return QStringLiteral("02");
-    case tiOutro: break;
-    }
-    return QStringLiteral("03");
-}
-
 const TBoletoTitulo &tituloDe(const ContextoRegistro &c) { return *c.titulo; }
 const TBoletoTitulo &primeiroTitulo(const ContextoRegistro &c) { return c.remessa->Titulos[0]; }
 
@@ -87,7 +77,7 @@ LayoutRegistro DetalheRemessa(const QString &Banco)
             400,
             {C::Constante(QStringLiteral("Tipo de registro"), 1, QStringLiteral("1")),
              C::Numero(QStringLiteral("Tipo de inscrição do beneficiário"), 2, 2,
-                       [](const ContextoRegistro &c) { return tipoInscricao(tituloDe(c).Cedente.TipoInscricao); }),
+                       [](const ContextoRegistro &c) { return TipoInscricao(tituloDe(c).Cedente.TipoInscricao); }),
              C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 4, 14,
                        [](const ContextoRegistro &c) { return tituloDe(c).Cedente.NumeroCPFCGC; }),
              C::Numero(QStringLiteral("Agência"), 18, 4, [conta](const ContextoRegistro &c) { return conta(c).CodigoAgencia; }),
@@ -134,7 +124,7 @@ LayoutRegistro DetalheRemessa(const QString &Banco)
              C::Valor(QStringLiteral("Valor do abatimento"), 206, 13,
                       [](const ContextoRegistro &c) { return tituloDe(c).ValorAbatimento; }),
              C::Numero(QStringLiteral("Tipo de inscrição do pagador"), 219, 2,
-                       [](const ContextoRegistro &c) { return tipoInscricao(tituloDe(c).Sacado.TipoInscricao); }),
+                       [](const ContextoRegistro &c) { return TipoInscricao(tituloDe(c).Sacado.TipoInscricao); }),
              C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 221, 14,
                        [](const ContextoRegistro &c) { return tituloDe(c).Sacado.NumeroCPFCGC; }),
              C::Texto(QStringLiteral("Nome do pagador"), 235, 30, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Nome; }),
@@ -392,6 +382,16 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
     c.titulo = nullptr;
     ++c.sequencial;
     Arquivo.append(EscreverRegistro(Trailer, c));
+}
+
+QString TipoInscricao(TTipoInscricao Tipo)
+{
+    switch (Tipo) {
+    case tiPessoaFisica: return QStringLiteral("01");
+    case tiPessoaJuridica: return QStringLiteral("02");
+    case tiOutro: break;
+    }
+    return QStringLiteral("03");
 }
 
 TTipoInscricao TipoInscricaoLido(const QString &Codigo)

@@ -59,7 +59,9 @@ QString CodigoEspecie(TEspecieDocumento Especie);
 TTipoOcorrencia TipoOcorrenciaRetorno(int Codigo);
 TEspecieDocumento EspecieRetorno(int Codigo);
 
-// "01" a person, "02" a company, anything else tiOutro.
+// "01" a person, "02" a company, "03" any other (written), and the same
+// codes read back: anything else is tiOutro.
+QString TipoInscricao(TTipoInscricao Tipo);
 TTipoInscricao TipoInscricaoLido(const QString &Codigo);
 
 // Base with each of Novos in place of the fields it overlaps: a bank of the

@@ -51,25 +51,6 @@ bool comProtesto(const TBoletoTitulo &t)
     return t.DataProtesto.isValid() && t.DataProtesto > t.DataVencimento;
 }
 
-QString tipoInscricao(TTipoInscricao tipo)
-{
-    switch (tipo) {
-    case tiPessoaFisica: return QStringLiteral("01");
-    case tiPessoaJuridica: return QStringLiteral("02");
-    case tiOutro: break;
-    }
-    return QStringLiteral("03");
-}
-
-TTipoInscricao tipoInscricaoLido(const QString &codigo)
-{
-    if (codigo == QLatin1String("01"))
-        return tiPessoaFisica;
-    if (codigo == QLatin1String("02"))
-        return tiPessoaJuridica;
-    return tiOutro;
-}
-
 QString codigoMovimento(const TBoletoTitulo &t)
 {
     switch (t.TipoOcorrencia) {
@@ -149,7 +130,7 @@ LayoutRegistro detalheRemessa()
         400,
         {C::Constante(QStringLiteral("Tipo de registro"), 1, QStringLiteral("1")),
          C::Numero(QStringLiteral("Tipo de inscrição do beneficiário"), 2, 2,
-                   [](const ContextoRegistro &c) { return tipoInscricao(tituloDe(c).Cedente.TipoInscricao); }),
+                   [](const ContextoRegistro &c) { return cnab400::TipoInscricao(tituloDe(c).Cedente.TipoInscricao); }),
          C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 4, 14, [](const ContextoRegistro &c) { return tituloDe(c).Cedente.NumeroCPFCGC; }),
          C::Constante(QStringLiteral("Zero"), 18, QStringLiteral("0")),
          C::Numero(QStringLiteral("Agência"), 19, 4, [conta](const ContextoRegistro &c) { return conta(c).CodigoAgencia; }),
@@ -217,7 +198,7 @@ LayoutRegistro detalheRemessa()
                       return centavos.rightJustified(13, u'0');
                   }),
          C::Numero(QStringLiteral("Tipo de inscrição do pagador"), 219, 2,
-                   [](const ContextoRegistro &c) { return tipoInscricao(tituloDe(c).Sacado.TipoInscricao); }),
+                   [](const ContextoRegistro &c) { return cnab400::TipoInscricao(tituloDe(c).Sacado.TipoInscricao); }),
          cpfPagador,
          C::Texto(QStringLiteral("Nome do pagador"), 235, 40, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Nome; }),
          C::Texto(QStringLiteral("Endereço do pagador"), 275, 38,
@@ -247,7 +228,7 @@ LayoutRegistro detalheRetorno()
             400,
             {C::Constante(QStringLiteral("Tipo de registro"), 1, QStringLiteral("1")),
              C::Texto(QStringLiteral("Tipo de inscrição do beneficiário"), 2, 2)
-                 .lendo([](L &c, const V &v) { c.titulo->Cedente.TipoInscricao = tipoInscricaoLido(TextoDe(v)); }),
+                 .lendo([](L &c, const V &v) { c.titulo->Cedente.TipoInscricao = cnab400::TipoInscricaoLido(TextoDe(v)); }),
              C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 4, 14).lendo([](L &c, const V &v) {
                  c.titulo->Cedente.NumeroCPFCGC = TextoDe(v);
                  c.titulo->Cedente.CodigoCedente = TextoDe(v);

@@ -59,25 +59,6 @@ QString codigoEspecie(TEspecieDocumento especie)
     return QStringLiteral("99");
 }
 
-QString tipoInscricao(TTipoInscricao tipo)
-{
-    switch (tipo) {
-    case tiPessoaFisica: return QStringLiteral("01");
-    case tiPessoaJuridica: return QStringLiteral("02");
-    case tiOutro: break;
-    }
-    return QStringLiteral("03");
-}
-
-TTipoInscricao tipoInscricaoLido(const QString &codigo)
-{
-    if (codigo == QLatin1String("01"))
-        return tiPessoaFisica;
-    if (codigo == QLatin1String("02"))
-        return tiPessoaJuridica;
-    return tiOutro;
-}
-
 LayoutRegistro cabecalhoRemessa()
 {
     const auto primeiro = [](const ContextoRegistro &c) -> const TBoletoTitulo & { return c.remessa->Titulos[0]; };
@@ -127,7 +108,7 @@ LayoutRegistro detalheRemessa()
         400,
         {C::Constante(QStringLiteral("Tipo de registro"), 1, QStringLiteral("1")),
          C::Numero(QStringLiteral("Tipo de inscrição do beneficiário"), 2, 2,
-                   [](const ContextoRegistro &c) { return tipoInscricao(tituloDe(c).Cedente.TipoInscricao); }),
+                   [](const ContextoRegistro &c) { return cnab400::TipoInscricao(tituloDe(c).Cedente.TipoInscricao); }),
          C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 4, 14, [](const ContextoRegistro &c) { return tituloDe(c).Cedente.NumeroCPFCGC; }),
          C::Numero(QStringLiteral("Agência"), 18, 3, [conta](const ContextoRegistro &c) { return conta(c).CodigoAgencia; }),
          C::Numero(QStringLiteral("Dígito da agência"), 21, 1, [conta](const ContextoRegistro &c) { return conta(c).DigitoAgencia; }),
@@ -166,7 +147,7 @@ LayoutRegistro detalheRemessa()
          C::Valor(QStringLiteral("Valor do IOF"), 193, 13, [](const ContextoRegistro &c) { return tituloDe(c).ValorIOF; }),
          C::Valor(QStringLiteral("Valor do abatimento"), 206, 13, [](const ContextoRegistro &c) { return tituloDe(c).ValorAbatimento; }),
          C::Numero(QStringLiteral("Tipo de inscrição do pagador"), 219, 2,
-                   [](const ContextoRegistro &c) { return tipoInscricao(tituloDe(c).Sacado.TipoInscricao); }),
+                   [](const ContextoRegistro &c) { return cnab400::TipoInscricao(tituloDe(c).Sacado.TipoInscricao); }),
          C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 221, 14, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.NumeroCPFCGC; }),
          C::Texto(QStringLiteral("Nome do pagador"), 235, 30, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Nome; }),
          C::Zeros(265, 10),
@@ -223,7 +204,7 @@ LayoutRegistro detalheRetorno()
             400,
             {C::Constante(QStringLiteral("Tipo de registro"), 1, QStringLiteral("1")),
              C::Texto(QStringLiteral("Tipo de inscrição do beneficiário"), 2, 2)
-                 .lendo([](L &c, const V &v) { c.titulo->Cedente.TipoInscricao = tipoInscricaoLido(TextoDe(v)); }),
+                 .lendo([](L &c, const V &v) { c.titulo->Cedente.TipoInscricao = cnab400::TipoInscricaoLido(TextoDe(v)); }),
              C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 4, 14)
                  .lendo([](L &c, const V &v) { c.titulo->Cedente.NumeroCPFCGC = TextoDe(v); }),
              C::Numero(QStringLiteral("Agência"), 18, 4)

@@ -27,11 +27,13 @@ int byteDe(char32_t u)
 
 QString decodificar(const QByteArray &bytes)
 {
-    QString texto;
-    texto.reserve(bytes.size());
+    if (bytes.isEmpty())
+        return QString();
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar *destino = texto.data();
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        texto += (b >= 0x80 && b < 0xA0) ? QChar(faixa80[b - 0x80]) : QChar(b);
+        *destino++ = (b >= 0x80 && b < 0xA0) ? QChar(faixa80[b - 0x80]) : QChar(b);
     }
     return texto;
 }
@@ -53,6 +55,23 @@ QByteArray codificar(const QString &texto, const std::function<QByteArray(char32
             bytes += semEquivalente(c);
     }
     return bytes;
+}
+
+bool acrescentar(QStringView texto, QByteArray &bytes)
+{
+    const qsizetype inicio = bytes.size();
+    bytes.resize(inicio + texto.size());
+    char *destino = bytes.data() + inicio;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto.at(i).unicode();
+        const int b = u < 0x80 ? int(u) : byteDe(u);
+        if (b < 0) {
+            bytes.truncate(inicio + i);
+            return false;
+        }
+        destino[i] = char(b);
+    }
+    return true;
 }
 
 bool contem(QChar c)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 // The system's single-byte code page. Qt has no codec of its own for it
@@ -18,5 +19,8 @@ QByteArray codificar(const QString &texto);
 // (an XML character reference, for instance).
 QByteArray codificar(const QString &texto, const std::function<QByteArray(char32_t)> &semEquivalente);
 bool contem(QChar c);
+// Appends the bytes of texto to bytes; false at the first character outside
+// the code page (what came before it is appended).
+bool acrescentar(QStringView texto, QByteArray &bytes);
 
 } // namespace Windows1252
