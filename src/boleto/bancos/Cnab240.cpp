@@ -140,31 +140,32 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         return linha.size() > 13 && linha.at(13) == letra;
     };
     const qsizetype fim = Linhas.size() - 2;
+    const TBoletoTitulo novo{};
     qsizetype i = 2;
     while (i < fim) {
-        TBoletoTitulo titulo;
+        const bool t = segmento(i, u'T');
+        const bool u = i + t < fim && segmento(i + t, u'U');
+        if (!t && !u) {
+            ++i;
+            continue;
+        }
+        // The title is read in its place in the list, from a blank one.
+        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
         ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
-        bool lido = false;
-        if (segmento(i, u'T')) {
+        if (t) {
             contexto.linha = int(i + 1);
             LerRegistro(Leitura.segmentoT, Linhas.at(i), contexto);
             if (Leitura.completarT)
                 Leitura.completarT(contexto, Linhas.at(i));
-            lido = true;
             ++i;
         }
-        if (i < fim && segmento(i, u'U')) {
+        if (u) {
             contexto.linha = int(i + 1);
             LerRegistro(Leitura.segmentoU, Linhas.at(i), contexto);
             if (Leitura.completarU)
                 Leitura.completarU(contexto, Linhas.at(i));
-            lido = true;
             ++i;
         }
-        if (lido)
-            Retorno.Titulos.Adicionar(titulo);
-        else
-            ++i;
     }
 }
 
