@@ -215,16 +215,17 @@ bool TBoletoRemessa::LerRetorno()
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
                         const std::function<void(ContextoLeitura &, const QString &)> &Completar, QChar Tipo)
 {
+    const TBoletoTitulo novo{};
     for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
         const QString &linha = Linhas.at(i);
         if (!Tipo.isNull() && !linha.startsWith(Tipo))
             continue;
-        TBoletoTitulo titulo;
+        // The title is read in its place in the list, from a blank one.
+        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
         ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};
         LerRegistro(Layout, linha, contexto);
         if (Completar)
             Completar(contexto, linha);
-        Retorno.Titulos.Adicionar(titulo);
     }
 }
 

@@ -104,6 +104,9 @@ TEST(BoletoRegistros, ValorQueNaoCabeRecusaOTituloNomeandoBancoLayoutTituloECamp
         {[](TBoletoTitulo &t) { t.DataProtesto = QDate(2025, 6, 13); }, "o campo \"Dias de protesto\" não comporta 100 em 2 posições"},
         {[](TBoletoTitulo &t) { t.DataProtesto = QDate(2025, 3, 1); }, "o campo \"Dias de protesto\" não aceita o valor negativo -4"},
         {[](TBoletoTitulo &t) { t.ValorMulta = Currency::fromInt(100); }, "o campo \"Multa\" não comporta 100,00 em 6 posições"},
+        // Its last eight digits would be another title's number.
+        {[](TBoletoTitulo &t) { t.NossoNumero = QStringLiteral("123456789"); },
+         "o campo \"Nosso número\" não comporta 123456789 em 8 posições"},
     };
     for (const auto &caso : casos) {
         TBoletoTitulo t;
@@ -112,7 +115,8 @@ TEST(BoletoRegistros, ValorQueNaoCabeRecusaOTituloNomeandoBancoLayoutTituloECamp
         ContextoRegistro c;
         c.titulo = &t;
         EXPECT_EQ(mensagemDe([&] { EscreverRegistro(layout, c); }),
-                  QStringLiteral("O título 15 não pode ser gravado no arquivo do banco 990 (layout teste): ") + QString::fromUtf8(caso.motivo));
+                  QStringLiteral("O título %1 não pode ser gravado no arquivo do banco 990 (layout teste): ").arg(t.NossoNumero)
+                      + QString::fromUtf8(caso.motivo));
     }
 
     // A header or trailer has no title; a count too wide is refused all the same.
@@ -125,6 +129,40 @@ TEST(BoletoRegistros, ValorQueNaoCabeRecusaOTituloNomeandoBancoLayoutTituloECamp
               QStringLiteral("O registro do banco 990 (layout trailer) não pode ser gravado: o campo \"Quantidade\" não comporta 1000 em 3 posições"));
     c.quantidadeTitulos = 999;
     EXPECT_EQ(EscreverRegistro(trailer, c), QStringLiteral("9999"));
+}
+
+TEST(BoletoRegistros, NumeroMaisLargoQueOCampoSoCabeSemOsZerosAEsquerdaOuQuandoOBancoPedeOsUltimos)
+{
+    C direita = C::Numero(QStringLiteral("Número"), 1, 8, [](const ContextoRegistro &c) { return c.titulo->NossoNumero; });
+    C esquerda = direita;
+    esquerda.alinharEsquerda = true;
+    C ultimos = direita;
+    ultimos.ultimosCaracteres = true;
+    const struct {
+        const char *caso;
+        C campo;
+        const char *numero;
+        const char *esperado;  // the record, or the refusal's reason
+    } casos[] = {
+        {"zeros à esquerda", direita, "0000000012345678", "12345678"},
+        {"curto", direita, "15", "00000015"},
+        {"largo", direita, "0123456789", "o campo \"Número\" não comporta 0123456789 em 8 posições"},
+        {"alinhado à esquerda", esquerda, "123456789", "o campo \"Número\" não comporta 123456789 em 8 posições"},
+        {"os últimos, pedidos pelo banco", ultimos, "123456789", "23456789"},
+    };
+    for (const auto &caso : casos) {
+        const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("número"), 8, {caso.campo}};
+        TBoletoTitulo t;
+        t.NossoNumero = QString::fromLatin1(caso.numero);
+        ContextoRegistro c;
+        c.titulo = &t;
+        QString escrito;
+        const QString erro = mensagemDe([&] { escrito = EscreverRegistro(layout, c); });
+        const QString prefixo = QStringLiteral("O título %1 não pode ser gravado no arquivo do banco 990 (layout número): ").arg(t.NossoNumero);
+        EXPECT_EQ(erro == QStringLiteral("(sem erro)") ? escrito : erro.mid(erro.startsWith(prefixo) ? prefixo.size() : 0),
+                  QString::fromUtf8(caso.esperado))
+            << caso.caso;
+    }
 }
 
 TEST(BoletoRegistros, LeValoresDatasEInteirosPelaTabela)

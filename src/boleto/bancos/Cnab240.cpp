@@ -148,36 +148,34 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         return linha.size() > 13 && linha.at(13) == letra;
     };
     const qsizetype fim = Linhas.size() - 2;
+    const TBoletoTitulo novo{};
     qsizetype i = 2;
     while (i < fim) {
-        TBoletoTitulo titulo;
-        ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
-        const qsizetype inicio = i;
-        bool lido = false;
-        if (segmento(i, u'T')) {
-            contexto.linha = int(i + 1);
-            LerRegistro(Leitura.segmentoT, Linhas.at(i), contexto);
-            if (Leitura.completarT)
-                Leitura.completarT(contexto, Linhas.at(i));
-            lido = true;
-            ++i;
-        }
-        if (Leitura.passarLinhaVaziaAposT && i < fim && Linhas.at(i).trimmed().isEmpty())
-            ++i;
-        if (i < fim && segmento(i, u'U')) {
-            if (!Leitura.lerU || Leitura.lerU(Linhas.at(i))) {
+        const bool t = segmento(i, u'T');
+        qsizetype j = t ? i + 1 : i;
+        if (Leitura.passarLinhaVaziaAposT && j < fim && Linhas.at(j).trimmed().isEmpty())
+            ++j;
+        const bool u = j < fim && segmento(j, u'U');
+        const bool lerU = u && (!Leitura.lerU || Leitura.lerU(Linhas.at(j)));
+        if (t || lerU) {
+            // The title is read in its place in the list, from a blank one.
+            TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
+            ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
+            if (t) {
                 contexto.linha = int(i + 1);
-                LerRegistro(Leitura.segmentoU, Linhas.at(i), contexto);
-                if (Leitura.completarU)
-                    Leitura.completarU(contexto, Linhas.at(i));
-                lido = true;
+                LerRegistro(Leitura.segmentoT, Linhas.at(i), contexto);
+                if (Leitura.completarT)
+                    Leitura.completarT(contexto, Linhas.at(i));
             }
-            ++i;
+            if (lerU) {
+                contexto.linha = int(j + 1);
+                LerRegistro(Leitura.segmentoU, Linhas.at(j), contexto);
+                if (Leitura.completarU)
+                    Leitura.completarU(contexto, Linhas.at(j));
+            }
         }
-        if (lido)
-            Retorno.Titulos.Adicionar(titulo);
-        if (i == inicio)
-            ++i;
+        const qsizetype proxima = u ? j + 1 : j;
+        i = proxima > i ? proxima : i + 1;
     }
 }
 

@@ -403,6 +403,24 @@ TTipoInscricao TipoInscricaoLido(const QString &Codigo)
     return tiOutro;
 }
 
+void ConferirRetorno400(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                        const QString &NaoRetorno)
+{
+    Retorno.Titulos.Clear();
+    if (Arquivo.isEmpty())
+        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    const QString &cabecalho = Arquivo.first();
+    if (cabecalho.size() != 400) {
+        Retorno.LayoutArquivo = laOutro;
+        throw EBoleto(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
+    }
+    Retorno.LayoutArquivo = laCNAB400;
+    if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        throw EBoleto(Retorno.NomeArquivo + NaoRetorno);
+    if (cabecalho.mid(76, 3) != Banco)
+        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(Banco, NomeBanco));
+}
+
 void ConferirTamanhoRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco)
 {
     Retorno.Titulos.Clear();

@@ -97,6 +97,13 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
 // file applied with nothing in it), any length but 400 refused.
 void ConferirTamanhoRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco);
 
+// A bank whose return is CNAB 400 only, checked in this order: lines, record
+// length (laOutro when not 400, laCNAB400 after), the collection return mark
+// at 1-19 (NaoRetorno follows the file's name in the refusal), the bank at
+// 77-79. The title list is emptied first.
+void ConferirRetorno400(TBoletoRemessa &Retorno, const QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                        const QString &NaoRetorno);
+
 using CompletarTitulo = std::function<void(ContextoLeitura &, const QString &)>;
 
 // The family's return: the header's checks and fields, one title per detail

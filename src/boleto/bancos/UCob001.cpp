@@ -6,6 +6,7 @@
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "boleto/bancos/Cnab240.h"
+#include "platform/core/Digitos.h"
 #include "platform/core/Dinheiro.h"
 
 namespace {
@@ -496,7 +497,11 @@ LayoutRegistro SegmentoU()
                  .lendo([](L &c, const V &v) { c.titulo->DataOcorrencia = DataDe(v); }),
              // A credit date that is no date leaves the title without one.
              C::Texto(QStringLiteral("Data do crédito"), 146, 8).lendo([](L &c, const V &v) {
-                 c.titulo->DataCredito = QDate::fromString(TextoDe(v), QStringLiteral("ddMMyyyy"));
+                 const QString t = TextoDe(v);
+                 // Eight digits are read directly; anything else as Qt reads it.
+                 c.titulo->DataCredito = t.size() == 8 && SoDigitos(t)
+                     ? QDate(QStringView(t).sliced(4, 4).toInt(), QStringView(t).sliced(2, 2).toInt(), QStringView(t).sliced(0, 2).toInt())
+                     : QDate::fromString(t, QStringLiteral("ddMMyyyy"));
              }),
              C::Brancos(154, 87)}};
 }

@@ -256,19 +256,9 @@ bool TBoletoBanco001::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringLi
 
 void banco001::LerRetornoCNAB400(TBoletoRemessa &Retorno, const QStringList &Arquivo, const Retorno400 &Leitura)
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    cnab400::ConferirRetorno400(Retorno, Arquivo, Leitura.banco, Leitura.nomeBanco,
+                                QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
     const QString &cabecalho = Arquivo.first();
-    if (cabecalho.size() != 400) {
-        Retorno.LayoutArquivo = laOutro;
-        throw EBoleto(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
-    }
-    Retorno.LayoutArquivo = laCNAB400;
-    if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
-        throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    if (cabecalho.mid(76, 3) != Leitura.banco)
-        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(Leitura.banco, Leitura.nomeBanco));
 
     TBoletoTitulo vazio;
     ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};

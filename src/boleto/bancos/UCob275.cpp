@@ -380,19 +380,9 @@ bool TBoletoBancoReal::GerarRemessa(TBoletoRemessa &Remessa, QStringList &Arquiv
 
 bool TBoletoBancoReal::LerRetorno(TBoletoRemessa &Retorno, const QStringList &Arquivo) const
 {
-    Retorno.Titulos.Clear();
-    if (Arquivo.isEmpty())
-        throw EBoleto(QStringLiteral("O retorno está vazio. Não há dados para processar"));
+    cnab400::ConferirRetorno400(Retorno, Arquivo, m_variante.codigo, m_variante.nome,
+                                QStringLiteral(" não é um arquivo de retorno de cobrança"));
     const QString &cabecalho = Arquivo.first();
-    if (cabecalho.size() != 400) {
-        Retorno.LayoutArquivo = laOutro;
-        throw EBoleto(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(cabecalho.size()));
-    }
-    Retorno.LayoutArquivo = laCNAB400;
-    if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
-        throw EBoleto(Retorno.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (cabecalho.mid(76, 3) != m_variante.codigo)
-        throw EBoleto(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(m_variante.codigo, m_variante.nome));
 
     TBoletoTitulo vazio;
     ContextoLeitura leitura{Retorno.NomeArquivo, 1, &Retorno, &vazio};

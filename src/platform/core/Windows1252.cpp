@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace Windows1252 {
@@ -27,14 +28,21 @@ int byteDe(char32_t u)
 
 QString decodificar(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return QString();
+    if (bytes.isEmpty()) {
+        QString vazio;
+        vazio.reserve(0);
+        return vazio;
+    }
+    static constexpr auto caracteres = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = (b >= 0x80 && b < 0xA0) ? faixa80[b - 0x80] : char16_t(b);
+        return t;
+    }();
     QString texto(bytes.size(), Qt::Uninitialized);
     QChar *destino = texto.data();
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        *destino++ = (b >= 0x80 && b < 0xA0) ? QChar(faixa80[b - 0x80]) : QChar(b);
-    }
+    for (char ch : bytes)
+        *destino++ = QChar(caracteres[static_cast<unsigned char>(ch)]);
     return texto;
 }
 
