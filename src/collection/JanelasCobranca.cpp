@@ -2,7 +2,9 @@
 
 #include "collection/UBoletoMensagem.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "collection/URemessaBanco.h"
 #include "common/forms/RegistroJanelas.h"
+#include "receipts/URecibosLocacoes.h"
 
 void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> dm)
 {
@@ -13,5 +15,14 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
     registro.RegistrarJanela(QStringLiteral("TFrm_BoletoMensagem"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
         return m ? new TFrm_BoletoMensagem(*m, dono) : nullptr;
+    });
+    // Opened by the receipts form's "&Boletos" over its own receipts.
+    registro.RegistrarJanela(QStringLiteral("TFrm_RemessaBanco"), [](QWidget *dono) -> QWidget * {
+        auto *recibos = qobject_cast<TFrm_RecibosLocacoes *>(dono);
+        if (!recibos)
+            return nullptr;
+        auto *tela = new TFrm_RemessaBanco(*recibos, dono);
+        tela->MontarTitulos();
+        return tela;
     });
 }

@@ -6,5 +6,6 @@ class RegistroJanelas;
 class TDM;
 
 // The collection windows other subsystems open by name: the further-account
-// dialog and the slip message dialog, over the data module `dm` gives.
+// dialog and the slip message dialog, over the data module `dm` gives, and
+// the remittance screen over the receipts form that opens it.
 void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> dm);
