@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -141,7 +142,7 @@ void TFrm_RemessaBanco::criarJanela()
                                             {QStringLiteral("RM_SACADOCEP"), QStringLiteral("CEP")},
                                             {QStringLiteral("RM_ERRO"), QStringLiteral("Erros")},
                                             {QStringLiteral("RM_MENSAGEM"), QStringLiteral("Mensagem")}});
-    const int largurasTitulos[] = {130, 90, 220, 100, 220, 80, 70, 75, 80, 75, 110, 50, 110, 70, 250, 250};
+    const int largurasTitulos[] = {130, 105, 220, 100, 220, 85, 75, 90, 90, 90, 110, 55, 110, 75, 250, 250};
     for (int i = 0; i < int(std::size(largurasTitulos)); ++i)
         GridLocacoes->setColumnWidth(i, largurasTitulos[i]);
     GridLocacoes->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &e) {
@@ -641,6 +642,15 @@ void TFrm_RemessaBanco::BtnExportarClick()
                          Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
     BtnExportar->raise();
     BtnExportar->setText(QStringLiteral("&Fechar Críticas"));
+}
+
+// The criticisms memo fills the window whatever its size; the button that
+// hides it stays on top.
+void TFrm_RemessaBanco::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    if (MemoCriticas->isVisible())
+        MemoCriticas->setGeometry(rect());
 }
 
 bool TFrm_RemessaBanco::podeFechar()

@@ -85,6 +85,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void reject() override;
+    void resizeEvent(QResizeEvent *evento) override;
 
 private:
     void criarJanela();

@@ -1,5 +1,6 @@
 // The remittance screen, opened from the receipts form's "&Boletos" and
 // driven by clicks and keys; the generation routine is a recorder.
+#include "Captura.h"
 #include "CobrancaTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -161,6 +162,7 @@ TEST(RemessaBanco, RedTitlesBlockUntilRemovedAndEachRunHandsItsMode)
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         EXPECT_TRUE(s.BtnExportar->isVisible());
         EXPECT_TRUE(s.BtnRetirar->isVisible());
+        capturar(s, "remessa_vermelho_amarelo");
 
         // No, No: nothing removed, nothing enabled.
         ASSERT_TRUE(Em(s, 2));
@@ -257,6 +259,7 @@ TEST(RemessaBanco, WarningsLeaveGenerationOpenTheExportWritesBothLinesAndClosing
                   "Aviso: INQUILINO 2 - Locação 00002 - Mês 01/25 -> Falta Bairro do Sacado\r\n");
         EXPECT_TRUE(s.MemoCriticas->isVisible());
         EXPECT_EQ(s.BtnExportar->text().toStdString(), "&Fechar Críticas");
+        capturar(s, "remessa_criticas");
         QTest::mouseClick(s.BtnExportar, Qt::LeftButton);
         EXPECT_FALSE(s.MemoCriticas->isVisible());
         EXPECT_EQ(s.BtnExportar->text().toStdString(), "&Visualizar Críticas...");
@@ -339,6 +342,8 @@ TEST(RemessaBanco, AdjustOpensTheRegistryOfTheCriticismAndCountsTheRedsAgain)
             EXPECT_EQ(s.CdsRemessaTemp.field(QStringLiteral("RM_ERRO")).asString().isEmpty(), c.corrigir != nullptr);
             EXPECT_EQ(s.BtnGerar->isEnabled(), c.corrigir != nullptr);
             EXPECT_EQ(s.BtnGerarTitulos->isEnabled(), c.corrigir != nullptr);
+            if (c.corrigir && *c.envio == 'I')
+                capturar(s, "remessa_ajustada");
         });
     }
 }
@@ -410,6 +415,7 @@ TEST(RemessaBanco, TitleDialogKeepsWhatIsDueBeforeTheDueDate)
         };
         EsperaModal<TFrmRemessaBancoAlteraData> dialogo([&](TFrmRemessaBancoAlteraData &d) {
             EXPECT_EQ(d.LblSacado->text().toStdString(), "INQUILINO 1");
+            capturar(d, "remessa_titulo_dados");
             for (const Passo &p : passos) {
                 d.EdtVencimento->setText(QString::fromLatin1(p.vencimento));
                 d.EdtDesconto->setText(QString::fromLatin1(p.desconto));
