@@ -64,7 +64,7 @@ TFrm_CobrancaBancariaArquivos::TFrm_CobrancaBancariaArquivos(const QSqlDatabase 
 {
     setObjectName(QStringLiteral("Frm_CobrancaBancariaArquivos"));
     setWindowTitle(QStringLiteral("COBRANÇA BANCÁRIA - Arquivos de Remessa e Retorno"));
-    resize(760, 440);
+    resize(860, 440);
     auto *principal = new QVBoxLayout(this);
     auto *listas = new QHBoxLayout;
     const auto grade = [this, listas](const QString &titulo, ds::MemDataSet &d, const QList<ds::DataSetModel::Coluna> &colunas) {
@@ -85,11 +85,17 @@ TFrm_CobrancaBancariaArquivos::TFrm_CobrancaBancariaArquivos(const QSqlDatabase 
                           {QStringLiteral("RN_SEQUENCIAL"), QStringLiteral("Seq")},
                           {QStringLiteral("RN_DATAGERACAO"), QStringLiteral("Data")}});
     GridRemessas->setObjectName(QStringLiteral("GridRemessas"));
+    const int largurasRemessas[] = {50, 130, 50, 85};
+    for (int i = 0; i < int(std::size(largurasRemessas)); ++i)
+        GridRemessas->setColumnWidth(i, largurasRemessas[i]);
     GridRetornos = grade(QStringLiteral("Arquivos de Retorno"), Retornos,
                          {{QStringLiteral("RA_CONTA"), QStringLiteral("Conta")},
                           {QStringLiteral("RA_DATA"), QStringLiteral("Data")},
                           {QStringLiteral("RA_ARQUIVO"), QStringLiteral("Arquivo")}});
     GridRetornos->setObjectName(QStringLiteral("GridRetornos"));
+    const int largurasRetornos[] = {50, 85, 130};
+    for (int i = 0; i < int(std::size(largurasRetornos)); ++i)
+        GridRetornos->setColumnWidth(i, largurasRetornos[i]);
     principal->addLayout(listas);
     auto *botoes = new QHBoxLayout;
     BtnExcluir = new QPushButton(QStringLiteral("&Excluir Remessa"), this);
