@@ -5,6 +5,7 @@
 #include "Reais.h"
 #include "RelogioTeste.h"
 
+#include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaArquivos.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/UCobrancaBancaria_SelecionaConta.h"
@@ -182,6 +183,60 @@ TEST(DialogoArquivos, DeletesTheFilesTitlesOfItsAccountWithTheirItemsAndStepsIts
     EXPECT_FALSE(QFile::exists(arquivo.fileName()));
     QTest::mouseClick(d.BtnFechar, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(InstrucaoBoleto, EmptyLinesFromTheAccountAndEveryListedTitleOrTheCurrentOne)
+{
+    Arquivos t;
+    t.m.executar("update CONFIGURACOES set CF_COBRANCAMENSAGEM = 'NAO RECEBER APOS 30 DIAS', CF_COBRANCAMENSAGEM3 = 'LINHA TRES'");
+    t.m.executar("update REMESSA set RM_INSTRUCAO_2 = 'PROPRIA' where RM_CONTA = 0 and RM_NOSSONUMERO = '11'");
+    ds::MemDataSet lista;
+    lista.addFieldDef(QStringLiteral("RM_CONTA"), ds::FieldType::Integer);
+    lista.addFieldDef(QStringLiteral("RM_NOSSONUMERO"), ds::FieldType::String, 20);
+    for (int n = 1; n <= 3; ++n)
+        lista.addFieldDef(QStringLiteral("RM_INSTRUCAO_%1").arg(n), ds::FieldType::String, 100);
+    lista.createDataSet();
+    for (const auto &[conta, numero, segunda] : {std::tuple{0, "011", "PROPRIA"}, std::tuple{5, "11", ""}, std::tuple{0, "99", ""}}) {
+        lista.append();
+        lista.field(QStringLiteral("RM_CONTA")).setAsInteger(conta);
+        lista.field(QStringLiteral("RM_NOSSONUMERO")).setAsString(QString::fromLatin1(numero));
+        lista.field(QStringLiteral("RM_INSTRUCAO_2")).setAsString(QString::fromLatin1(segunda));
+        lista.post();
+    }
+    lista.first();
+    {
+        TFrm_CobrancaBancaria_Instrucao d(t.m.db(), lista);
+        d.show();
+        capturar(d, "dialogo_instrucao");
+        EXPECT_EQ(d.Linha1->text().toStdString(), "NAO RECEBER APOS 30 DIAS");
+        EXPECT_EQ(d.Linha2->text().toStdString(), "PROPRIA");
+        EXPECT_EQ(d.Linha3->text().toStdString(), "LINHA TRES");
+        t.dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(t.dialogos.ultimo().texto.toStdString(), "Instruções Salvas com Sucesso!");
+        EXPECT_EQ(t.contar("select list(RM_CONTA || '/' || RM_NOSSONUMERO || '=' || RM_INSTRUCAO_3) from REMESSA where RM_INSTRUCAO_3 is not null"),
+                  "0/11=LINHA TRES");
+    }
+    {
+        TFrm_CobrancaBancaria_Instrucao d(t.m.db(), lista);
+        d.Linha3->setText(QStringLiteral("TODOS"));
+        d.ChkTodos->setChecked(true);
+        t.dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(t.dialogos.ultimo().texto.toStdString(), "Instruções atualizadas em 2 dos 3 títulos listados.\rNão foram atualizados: 99.");
+        EXPECT_EQ(t.contar("select list(RM_CONTA || '/' || RM_NOSSONUMERO) from REMESSA where RM_INSTRUCAO_3 = 'TODOS'"), "0/11,5/11");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    TFrm_CobrancaBancaria_Instrucao voltar(t.m.db(), lista);
+    voltar.show();
+    voltar.Linha1->setText(QStringLiteral("NADA"));
+    QTest::mouseClick(voltar.BtnCancelar, Qt::LeftButton);
+    EXPECT_EQ(voltar.result(), QDialog::Rejected);
+    EXPECT_EQ(t.contar("select count(*) from REMESSA where RM_INSTRUCAO_1 = 'NADA'"), "0");
 }
 
 } // namespace
