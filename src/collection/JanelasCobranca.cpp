@@ -3,8 +3,10 @@
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "collection/URemessaBanco.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
+#include "receipts/URecibosLocacoes.h"
 
 void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> dm)
 {
@@ -18,5 +20,14 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
     });
     registro.RegistrarJanela(QStringLiteral("Tfrm_Cad_CobrancaBancaria"), [](QWidget *dono) -> QWidget * {
         return DM_2 ? new Tfrm_Cad_CobrancaBancaria(dono, *DM_2) : nullptr;
+    });
+    // Opened by the receipts form's "&Boletos" over its own receipts.
+    registro.RegistrarJanela(QStringLiteral("TFrm_RemessaBanco"), [](QWidget *dono) -> QWidget * {
+        auto *recibos = qobject_cast<TFrm_RecibosLocacoes *>(dono);
+        if (!recibos)
+            return nullptr;
+        auto *tela = new TFrm_RemessaBanco(*recibos, dono);
+        tela->MontarTitulos();
+        return tela;
     });
 }

@@ -67,6 +67,14 @@ void RegistrarJanelasShell(RegistroJanelas &registro)
     registro.RegistrarJanela(QStringLiteral("TFrmConfiguracoes"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrmConfiguracoes(Frm_Principal->DM(), dono) : nullptr;
     });
+    // The remittance screen's "Atualizar Configurações Bancárias".
+    registro.RegistrarJanela(QStringLiteral("AtualizarConfiguracoesBancarias"), [](QWidget *dono) -> QWidget * {
+        if (!Frm_Principal)
+            return nullptr;
+        auto *configuracoes = new TFrmConfiguracoes(Frm_Principal->DM(), dono);
+        configuracoes->DestacarNossoNumero();
+        return configuracoes;
+    });
     registro.RegistrarJanela(QStringLiteral("TFrm_CamposObrigatorios"), [](QWidget *dono) -> QWidget * {
         return Frm_Principal ? new TFrm_CamposObrigatorios(Frm_Principal->DM().SQLConnect(), dono) : nullptr;
     });
