@@ -24,6 +24,8 @@
 #include "contracts/JanelasVinculosLocacao.h"
 #include "entries/JanelasLancamentosGerais.h"
 #include "finance/books/JanelasLivros.h"
+#include "finance/receivables/JanelasContas.h"
+#include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -158,6 +160,11 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasSegundaVia(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarRelatorioIPTU(RegistroJanelas::Principal(), [] { return DMReport; });
     RegistrarJanelasLivros(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasContas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
+        if (Frm_Principal)
+            Frm_Principal->PendenciaAberta = aberta;
+    };
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {
