@@ -3,6 +3,7 @@
 // open, the instalment navigator's refusals, marking for slips, the
 // situation dialog, deletion, the quick search, blank mode and the
 // consult-only user.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EdicaoGrade.h"
 #include "EscolhaConsulta.h"
@@ -148,6 +149,7 @@ TEST_F(CadContasTest, GeneratingAndADifferenceThatKeepsTheRegistryOpen)
         EXPECT_TRUE(j.LblPreencha->isVisible());
         EXPECT_TRUE(pendencia);
         EXPECT_EQ(j.TSConsulta->isEnabled(), receber);
+        capturarEmTelaPequena(j, receber ? "contas_receber_diferenca" : "contas_pagar_diferenca");
 
         dialogos.responder(Dialogos::Ok);
         EXPECT_FALSE(j.close());
@@ -321,6 +323,7 @@ TEST_F(CadContasTest, InterruptingAsksAReasonAndLeavesSlipsAlone)
     // Nine characters are asked again.
     EsperaModal<TFrm_AtualizaSituacao> interromper([](TFrm_AtualizaSituacao &d) {
         d.RGSituacao->button(1)->click();
+        capturar(d, "situacao");
         QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
     });
     dialogos.responder(Dialogos::Ok, QStringLiteral("123456789"));
@@ -335,6 +338,7 @@ TEST_F(CadContasTest, InterruptingAsksAReasonAndLeavesSlipsAlone)
     EXPECT_EQ(interrompidas(), QStringLiteral("1- 2- 3S"));
     EXPECT_TRUE(j.pnMotivo->isVisible());
     EXPECT_EQ(j.LblMotivo->text(), QStringLiteral("SEM PAGAR HÁ MESES"));
+    capturarEmTelaPequena(j, "contas_receber_interrompida");
     for (QPushButton *b : {j.BtnGerarParcelas, j.BtnGerarBoletos, j.BtnNovaParcela, j.BtnExcluiParcela, j.BtnMarcarTodas})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     dialogos.limpar();

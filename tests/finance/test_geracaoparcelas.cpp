@@ -2,6 +2,7 @@
 // both sides: values split with the remainder on the last, monthly and term
 // due dates, the refusals that leave everything as it was, the loss
 // question, the payables' unlinking and the balance check.
+#include "Captura.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "InstalacaoTeste.h"
@@ -264,6 +265,7 @@ TEST(ContasDataTest, OkGivesThePickedDateAnyOtherCloseKeepsTheProposedOne)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Data Base para Cálculo das Parcelas"));
         EXPECT_EQ(d.EdtData->date(), QDate(2025, 3, 10));
         d.EdtData->setDate(QDate(2025, 4, 1));
+        capturar(d, "data_base");
         QTest::mouseClick(d.BtnOk, Qt::LeftButton);
     });
     EXPECT_EQ(TFrm_Cad_Contas_Data::Perguntar(nullptr, base), QDate(2025, 4, 1));

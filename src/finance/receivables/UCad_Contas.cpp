@@ -157,7 +157,11 @@ void TFrm_Cad_Contas::montarCadastro()
         DBTSituacao->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
         ds::FieldBinding::ligar(DBTSituacao, DtSrc, QStringLiteral("CR_SITUACAO"));
         auto *situacao = new QLabel(QStringLiteral("Situação"), TSCadastro);
-        f->addRow(QStringLiteral("Código"), Linha({DBTConta, situacao, DBTSituacao}));
+        auto *linha = Linha({DBTConta, situacao, DBTSituacao});
+        linha->setStretch(0, 0);
+        linha->addStretch(1);
+        linha->setSpacing(24);
+        f->addRow(QStringLiteral("Código"), linha);
     } else {
         f->addRow(QStringLiteral("Código"), DBTConta);
     }
@@ -389,11 +393,21 @@ void TFrm_Cad_Contas::CarregarParcelas()
     colunas << colunaParcela("OBSERVACAO");
     ::MostrarSoColunas(*GridParcelas, colunas);
     p.field(colunaParcela("PARCELA")).setReadOnly(true);
+    const struct
+    {
+        const char *campo;
+        const char *titulo;
+    } titulos[] = {
+        {"DATAQUITACAO", "Data Quitação"}, {"VALORQUITADO", "Valor Quitado"}, {"ACRESCIMO", "Acréscimo"}, {"DESCONTO", "Desconto"},
+        {"OBSERVACAO", receber() ? "Observação" : "Observações"},
+    };
+    for (const auto &t : titulos)
+        p.field(colunaParcela(t.campo)).setDisplayLabel(QString::fromUtf8(t.titulo));
     if (receber()) {
         p.field(QStringLiteral("MARCADO")).setDisplayLabel(QStringLiteral("a"));
+        p.field(QStringLiteral("CP_CONTAINTERROMPIDA")).setDisplayLabel(QStringLiteral("Interrompida"));
         p.field(QStringLiteral("CP_BOLETOGERADO")).setDisplayLabel(QStringLiteral("Boleto Gerado"));
-    } else {
-        p.field(QStringLiteral("CGP_OBSERVACAO")).setDisplayLabel(QStringLiteral("Observações"));
+        GridParcelas->setFieldWidth(QStringLiteral("MARCADO"), 30);
     }
 }
 
