@@ -2,6 +2,7 @@
 
 #include "clients/JanelasClientes.h"
 #include "collection/JanelasCobranca.h"
+#include "collection/USelecionaContaBancaria.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
@@ -164,6 +165,12 @@ void InstalarMontagemPrincipal()
     TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
         if (Frm_Principal)
             Frm_Principal->PendenciaAberta = aberta;
+    };
+    TFrm_Cad_Contas::SelecionarContaBancaria() = [](QWidget *dono, Cadeia &parcelas) {
+        if (!Frm_Principal)
+            return;
+        TFrm_SelecionaContaBancaria dialogo(dono, Frm_Principal->DM().SQLConnect(), parcelas);
+        dialogo.exec();
     };
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
