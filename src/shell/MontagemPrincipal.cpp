@@ -2,6 +2,7 @@
 
 #include "clients/JanelasClientes.h"
 #include "collection/JanelasCobranca.h"
+#include "collection/TitulosParcelas.h"
 #include "collection/USelecionaContaBancaria.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
@@ -171,6 +172,10 @@ void InstalarMontagemPrincipal()
             return;
         TFrm_SelecionaContaBancaria dialogo(dono, Frm_Principal->DM().SQLConnect(), parcelas);
         dialogo.exec();
+    };
+    TFrm_SelecionaContaBancaria::GerarTitulos() = [](QWidget *dono, const ContaTitulos &conta, Cadeia &parcelas) {
+        if (Frm_Principal)
+            GerarTitulosMarcados(dono, Frm_Principal->DM().SQLConnect(), conta, parcelas);
     };
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
