@@ -2,6 +2,8 @@
 
 #include "clients/JanelasClientes.h"
 #include "collection/JanelasCobranca.h"
+#include "collection/TitulosParcelas.h"
+#include "collection/USelecionaContaBancaria.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
@@ -25,6 +27,8 @@
 #include "entries/JanelasLancamentosGerais.h"
 #include "finance/books/JanelasLivros.h"
 #include "finance/centre/JanelasCentral.h"
+#include "finance/receivables/JanelasContas.h"
+#include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -168,6 +172,21 @@ void InstalarMontagemPrincipal()
     RegistrarRelatorioIPTU(RegistroJanelas::Principal(), [] { return DMReport; });
     RegistrarJanelasLivros(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasCentral(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasContas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
+        if (Frm_Principal)
+            Frm_Principal->PendenciaAberta = aberta;
+    };
+    TFrm_Cad_Contas::SelecionarContaBancaria() = [](QWidget *dono, Cadeia &parcelas) {
+        if (!Frm_Principal)
+            return;
+        TFrm_SelecionaContaBancaria dialogo(dono, Frm_Principal->DM().SQLConnect(), parcelas);
+        dialogo.exec();
+    };
+    TFrm_SelecionaContaBancaria::GerarTitulos() = [](QWidget *dono, const ContaTitulos &conta, Cadeia &parcelas) {
+        if (Frm_Principal)
+            GerarTitulosMarcados(dono, Frm_Principal->DM().SQLConnect(), conta, parcelas);
+    };
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

@@ -1,0 +1,168 @@
+#include "collection/TitulosParcelas.h"
+
+#include "collection/BancosCobranca.h"
+#include "collection/NossoNumero.h"
+#include "common/data/Cadeia.h"
+#include "common/data/ContaCobranca.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+
+namespace {
+
+bool TituloExiste(const QSqlDatabase &db, int conta, const QString &numero)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select first 1 1 from REMESSA where LPAD(RM_CONTA, 10, '0') || LPAD(TRIM(RM_NOSSONUMERO), 20, '0') = "
+                            "LPAD(cast(:CONTA as varchar(10)), 10, '0') || LPAD(cast(:NUMERO as varchar(20)), 20, '0')"));
+    q.setParam(QStringLiteral("CONTA"), conta);
+    q.setParam(QStringLiteral("NUMERO"), numero.trimmed());
+    q.open();
+    return !q.eof();
+}
+
+QString Documento(const SqlQuery &c)
+{
+    return (c.asString(QStringLiteral("CL_TIPOPESSOA")) != u"F" ? c.asString(QStringLiteral("CL_CNPJ")) : c.asString(QStringLiteral("CL_CPF")))
+        .trimmed();
+}
+
+} // namespace
+
+ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos &conta, int contaReceber, const QList<int> &parcelas)
+{
+    ResultadoTitulos r;
+    const QString convenio = ContaCobranca::LerConfiguracao(db, conta.conta, QStringLiteral("COBRANCAAILOSCONVENIO")).toString().trimmed();
+    // The rule takes the bank's name, the stored text after "NNN - ".
+    const QString nomeBanco = conta.banco.section(QStringLiteral(" - "), 1).trimmed();
+    const auto texto = [&](qint64 n) { return FormatarNossoNumero(nomeBanco, convenio, QString::number(n)); };
+    SqlQuery cliente(db);
+    cliente.setSql(QStringLiteral("select CR.CR_DOCUMENTO, CR.CR_OBSERVACOES, CL.CL_NOME, CL.CL_EMAIL, CL.CL_TIPOPESSOA, CL.CL_CPF, "
+                                  "CL.CL_CNPJ, CL.CL_ENDERECORES, CL.CL_CEPRES, CL.CL_BAIRRORES, CI.CI_NOME, CI.CI_ESTADO "
+                                  "from CONTASRECEBER CR left outer join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
+                                  "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES where CR.CR_CONTA = :CONTA"));
+    cliente.setParam(QStringLiteral("CONTA"), contaReceber);
+    cliente.open();
+
+    for (int parcela : parcelas) {
+        Transacao t(db);
+        SqlQuery p(db);
+        p.setSql(QStringLiteral("select CP_BOLETOGERADO, CP_VALOR, CP_VENCIMENTO from CONTASRECEBERPARC "
+                                "where CP_CONTA = :CONTA and CP_PARCELA = :PARCELA with lock"));
+        p.setParam(QStringLiteral("CONTA"), contaReceber);
+        p.setParam(QStringLiteral("PARCELA"), parcela);
+        p.open();
+        if (p.eof() || p.asString(QStringLiteral("CP_BOLETOGERADO")) == u"S") {
+            r.ignorados << parcela;
+            continue;
+        }
+        const qint64 numero = ContaCobranca::TomarContadorCobranca(db, conta.conta, QStringLiteral("COBRANCANUMREG"));
+        const QString nosso = texto(numero);
+        if (TituloExiste(db, conta.conta, nosso) || TituloExiste(db, conta.conta, texto(numero + 1))) {
+            t.rollback();
+            r.interrompido = true;
+            Dialogos::MessageBox(QStringLiteral("Sequencial do \"Nosso Número\" já gerado anteriormente.\r\rVerifique o campo \"Nosso Número "
+                                                "(próximo)\" aba \"Cobrança Bancária\" nas Configurações do Velquora.\r\rApós repita este "
+                                                "procedimento de geração."),
+                                 QStringLiteral("Erro (Nosso Número)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            return r;
+        }
+        const QVariant valor = p.asCurrency(QStringLiteral("CP_VALOR")).toVariant();
+        const QDate vencimento = p.asDate(QStringLiteral("CP_VENCIMENTO"));
+        SqlQuery titulo(db);
+        titulo.setSql(QStringLiteral(
+            "insert into REMESSA (RM_CONTA, RM_REMESSANOME, RM_SEQUENCIAL, RM_NOSSONUMERO, RM_SACADONOME, RM_SACADOEMAIL, "
+            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_SACADOENDERECO, RM_SACADOCEP, RM_SACADOCIDADE, RM_SACADOESTADO, RM_SACADOBAIRRO, "
+            "RM_DOCUMENTOVALOR, RM_DOCUMENTODESCONTO, RM_DOCUMENTODATA, RM_DOCUMENTONUMERO, RM_DATAVENCIMENTO, RM_SITUACAO, "
+            "RM_ENVIADOSITE, RM_ORIGEM, RM_CODCONTARECEBER, RM_INSTRUCAO_1, RM_INSTRUCAO_2, RM_INSTRUCAO_3, RM_CONTARECEBER) values "
+            "(:CONTA, '', 0, :NOSSO, :NOME, :EMAIL, :TIPO, :DOC, :ENDERECO, :CEP, :CIDADE, :ESTADO, :BAIRRO, :VALOR, 0, :HOJE, :NUMERO, "
+            ":VENCIMENTO, 'ATIVO', 'N', 'CONTA REC', :CODCONTA, :I1, :I2, :I3, :RECEBER)"));
+        titulo.setParam(QStringLiteral("CONTA"), conta.conta);
+        titulo.setParam(QStringLiteral("NOSSO"), nosso);
+        titulo.setParam(QStringLiteral("NOME"), cliente.value(QStringLiteral("CL_NOME")));
+        titulo.setParam(QStringLiteral("EMAIL"), cliente.value(QStringLiteral("CL_EMAIL")));
+        titulo.setParam(QStringLiteral("TIPO"), cliente.value(QStringLiteral("CL_TIPOPESSOA")));
+        titulo.setParam(QStringLiteral("DOC"), Documento(cliente));
+        titulo.setParam(QStringLiteral("ENDERECO"), cliente.asString(QStringLiteral("CL_ENDERECORES")).trimmed());
+        titulo.setParam(QStringLiteral("CEP"), cliente.asString(QStringLiteral("CL_CEPRES")).trimmed());
+        titulo.setParam(QStringLiteral("CIDADE"), cliente.asString(QStringLiteral("CI_NOME")).trimmed());
+        titulo.setParam(QStringLiteral("ESTADO"), cliente.asString(QStringLiteral("CI_ESTADO")).trimmed());
+        titulo.setParam(QStringLiteral("BAIRRO"), cliente.asString(QStringLiteral("CL_BAIRRORES")).trimmed());
+        titulo.setParam(QStringLiteral("VALOR"), valor);
+        titulo.setParam(QStringLiteral("HOJE"), Relogio::Hoje());
+        titulo.setParam(QStringLiteral("NUMERO"), QString::number(numero));
+        titulo.setParam(QStringLiteral("VENCIMENTO"), vencimento);
+        titulo.setParam(QStringLiteral("CODCONTA"), QStringLiteral("%1  %2").arg(parcela).arg(contaReceber));
+        for (int i = 0; i < 3; ++i)
+            titulo.setParam(QStringLiteral("I%1").arg(i + 1), conta.linhas[i]);
+        titulo.setParam(QStringLiteral("RECEBER"), contaReceber);
+
+        SqlQuery item(db);
+        item.setSql(QStringLiteral(
+            "insert into REMESSAITEM (RI_CONTA, RI_REMESSANOME, RI_SEQUENCIAL, RI_NOSSONUMERO, RI_ITEM, RI_GRUPO, RI_TIPO, RI_DESCRICAO, "
+            "RI_VALOR, RI_VALORPAGO, RI_VENCIMENTO, RI_MULTA, RI_CODLANC, RI_RECLOC, RI_GARANTIA, RI_LANCLOC, RI_TAXAADM, RI_TAXAADMSO, "
+            "RI_RECPRO, RI_LANCPRG, RI_OBS) values (:CONTA, '', 0, :NOSSO, (select coalesce(max(RI_ITEM), 0) + 1 from REMESSAITEM where "
+            "RI_CONTA = :CONTA2 and LPAD(TRIM(RI_NOSSONUMERO), 20, '0') = LPAD(cast(:NOSSO2 as varchar(20)), 20, '0')), 0, 'C', :DESCRICAO, :VALOR, :VALOR2, "
+            ":VENCIMENTO, 0, 0, 0, 0, 0, '0', '0', 0, 0, :OBS)"));
+        item.setParam(QStringLiteral("CONTA"), conta.conta);
+        item.setParam(QStringLiteral("CONTA2"), conta.conta);
+        item.setParam(QStringLiteral("NOSSO"), nosso);
+        item.setParam(QStringLiteral("NOSSO2"), nosso);
+        item.setParam(QStringLiteral("DESCRICAO"), (cliente.asString(QStringLiteral("CR_DOCUMENTO")) + QStringLiteral(" Parc: ")
+                                                    + QString::number(parcela)).left(50));
+        item.setParam(QStringLiteral("VALOR"), valor);
+        item.setParam(QStringLiteral("VALOR2"), valor);
+        item.setParam(QStringLiteral("VENCIMENTO"), vencimento);
+        item.setParam(QStringLiteral("OBS"), cliente.value(QStringLiteral("CR_OBSERVACOES")));
+
+        SqlQuery marca(db);
+        marca.setSql(QStringLiteral("update CONTASRECEBERPARC set CP_BOLETOGERADO = 'S' where CP_CONTA = :CONTA and CP_PARCELA = :PARCELA"));
+        marca.setParam(QStringLiteral("CONTA"), contaReceber);
+        marca.setParam(QStringLiteral("PARCELA"), parcela);
+        try {
+            titulo.execSql();
+            item.execSql();
+            marca.execSql();
+            t.commit();
+        } catch (const ErroBanco &e) {
+            r.interrompido = true;
+            Dialogos::MessageDlg(QStringLiteral("A geração parou na parcela %1: %2").arg(parcela).arg(e.mensagem()), Dialogos::Tipo::Erro,
+                                 Dialogos::BotaoOk);
+            return r;
+        }
+        r.gerados << parcela;
+        r.numeros << numero;
+    }
+    return r;
+}
+
+void GerarTitulosMarcados(QWidget *, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas)
+{
+    if (BancoPixapay(conta.banco)) {
+        Dialogos::MessageDlg(QStringLiteral("A geração de cobranças no provedor a partir de parcelas ainda não está disponível."),
+                             Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+        return;
+    }
+    QList<int> marcadas;
+    int contaReceber = 0;
+    for (parcelas.first(); !parcelas.eof(); parcelas.next())
+        if (parcelas.field(QStringLiteral("MARCADO")).asString() == u"a") {
+            marcadas << parcelas.field(QStringLiteral("CP_PARCELA")).asInteger();
+            contaReceber = parcelas.field(QStringLiteral("CP_CONTA")).asInteger();
+        }
+    if (marcadas.isEmpty())
+        return;
+    const ResultadoTitulos r = GerarTitulosParcelas(db, conta, contaReceber, marcadas);
+    if (r.gerados.size() == marcadas.size()) {
+        Dialogos::MessageDlg(QStringLiteral("Títulos gerados com sucesso."), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    QString texto = QStringLiteral("Títulos gerados: %1 de %2 parcelas marcadas.").arg(r.gerados.size()).arg(marcadas.size());
+    if (!r.ignorados.isEmpty())
+        texto += QStringLiteral("\rParcelas que já tinham boleto: %1.").arg(r.ignorados.size());
+    if (r.interrompido)
+        texto += QStringLiteral("\rA geração foi interrompida.");
+    Dialogos::MessageDlg(texto, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "collection/USelecionaContaBancaria.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// Titles of origin "CONTA REC" for the marked instalments of one receivable
+// on a bank collection account. Each instalment is one transaction: the
+// our-number taken from the chosen account's counter, the title, its one
+// item and the instalment's slip mark, or none of them. An instalment that
+// already has a slip (read in that transaction) is skipped; a number that
+// is already a title of the account (either the one taken or the next) shows
+// "Erro (Nosso Número)" and stops the run, as does a database refusal, with
+// the earlier titles kept.
+struct ResultadoTitulos
+{
+    QList<int> gerados;  // instalment numbers
+    QList<int> ignorados;
+    QList<qint64> numeros;  // the our-numbers of `gerados`, in order
+    bool interrompido = false;
+};
+
+ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos &conta, int contaReceber, const QList<int> &parcelas);
+
+// The run of the collection-account dialog: the instalments marked "a" in
+// the chain, in its order; the end says what was made.
+void GerarTitulosMarcados(QWidget *dono, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+
+class RegistroJanelas;
+class TDM;
+
+// Registers the receivables and payables registries.
+void RegistrarJanelasContas(RegistroJanelas &registro, const std::function<TDM *()> &modulo);

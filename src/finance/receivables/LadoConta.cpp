@@ -1,0 +1,12 @@
+#include "finance/receivables/LadoConta.h"
+
+const LadoConta &LadoConta::De(Tipo tipo)
+{
+    static const LadoConta lados[] = {
+        {Receber, QStringLiteral("CONTASRECEBER"), QStringLiteral("CR_"), QStringLiteral("CONTASRECEBERPARC"), QStringLiteral("CP_"),
+         QStringLiteral("RECEBER"), QStringLiteral("conta a receber"), QStringLiteral("CR_CLIENTE"), QStringLiteral("US_CADCONTASRECEBER")},
+        {Pagar, QStringLiteral("CONTASPAGAR"), QStringLiteral("CG_"), QStringLiteral("CONTASPAGARPARC"), QStringLiteral("CGP_"),
+         QStringLiteral("PAGAR"), QStringLiteral("conta a pagar"), QStringLiteral("CG_FORNECEDOR"), QStringLiteral("US_CADCONTASPAGAR")},
+    };
+    return lados[tipo];
+}

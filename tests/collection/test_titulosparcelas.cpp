@@ -1,0 +1,156 @@
+// Titles from receivable instalments on a bank account, on a real database:
+// numbers from the chosen account's counter, one transaction per instalment,
+// the our-number checks, a second run, AILOS and a refused item.
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "collection/TitulosParcelas.h"
+#include "common/data/Cadeia.h"
+#include "platform/data/ErroBanco.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TitulosParcelasTest : public ::testing::Test
+{
+protected:
+    TitulosParcelasTest()
+    {
+        for (const char *sql : {
+                 "update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '001 - Banco do Brasil', CF_COBRANCANUMREG = 100",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCANUMREG) "
+                 "values (4, 'S', '001 - Banco do Brasil', 500)",
+                 "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCANUMREG, "
+                 "CC_COBRANCAAILOSCONVENIO) values (5, 'S', '085 - AILOS', 7, '56')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF, CL_CNPJ) values (1, 'JOÃO', 'F', '12345678909', '1')",
+                 "insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE, CR_DOCUMENTO, CR_VALORTOTAL, CR_SITUACAO) values (57, 1, 'LOTE 7', 300, 'ABERTA')",
+                 "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, CP_BOLETOGERADO) values (57, 1, '2025-04-10', 100, 'N')",
+                 "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, CP_BOLETOGERADO) values (57, 2, '2025-05-10', 100, 'N')",
+                 "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, CP_BOLETOGERADO) values (57, 3, '2025-06-10', 100, 'N')",
+             })
+            m.executar(QString::fromUtf8(sql));
+    }
+
+    ResultadoTitulos gerar(int conta, const char *banco, const QList<int> &parcelas = {1, 2, 3})
+    {
+        ContaTitulos c;
+        c.conta = conta;
+        c.banco = QString::fromLatin1(banco);
+        c.linhas[0] = QStringLiteral(" NAO RECEBER ");
+        return GerarTitulosParcelas(m.db(), c, 57, parcelas);
+    }
+    QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+    QString titulos() const
+    {
+        return ler(QStringLiteral("select list(T, '; ') from (select RM_CONTA || '/' || trim(RM_NOSSONUMERO) || ' ' || RM_CODCONTARECEBER || ' ' "
+                                  "|| RM_CONTARECEBER || ' ' || RM_ORIGEM || ' ' || RM_SACADOCPFCNPJ || ' [' || RM_INSTRUCAO_1 || '] items ' || "
+                                  "(select list(trim(RI_NOSSONUMERO) || '#' || RI_ITEM) from REMESSAITEM where RI_CONTA = RM_CONTA and "
+                                  "RI_NOSSONUMERO = RM_NOSSONUMERO) as T from REMESSA order by RM_CONTA, RM_NOSSONUMERO)"));
+    }
+    QString marcas() const
+    {
+        return ler(QStringLiteral("select list(CP_BOLETOGERADO, '') from (select CP_BOLETOGERADO from CONTASRECEBERPARC order by CP_PARCELA)"));
+    }
+
+    DataModuloTeste m;
+    RelogioTeste relogio{QDate(2025, 3, 14)};
+    GravadorDialogos dialogos;
+};
+
+} // namespace
+
+TEST_F(TitulosParcelasTest, EachInstalmentTakesTheChosenAccountsNextNumber)
+{
+    const ResultadoTitulos r = gerar(0, "001 - Banco do Brasil");
+    EXPECT_EQ(r.gerados, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(r.numeros, (QList<qint64>{100, 101, 102}));
+    EXPECT_EQ(titulos(), QStringLiteral("0/100 1  57 57 CONTA REC 12345678909 [ NAO RECEBER ] items 100#1; "
+                                        "0/101 2  57 57 CONTA REC 12345678909 [ NAO RECEBER ] items 101#1; "
+                                        "0/102 3  57 57 CONTA REC 12345678909 [ NAO RECEBER ] items 102#1"));
+    EXPECT_EQ(ler(QStringLiteral("select CF_COBRANCANUMREG from CONFIGURACOES")), QStringLiteral("103"));
+    EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 4")), QStringLiteral("500"));
+    EXPECT_EQ(marcas(), QStringLiteral("SSS"));
+
+    // A second run makes nothing.
+    const ResultadoTitulos segunda = gerar(0, "001 - Banco do Brasil");
+    EXPECT_TRUE(segunda.gerados.isEmpty());
+    EXPECT_EQ(segunda.ignorados.size(), 3);
+    EXPECT_EQ(ler(QStringLiteral("select CF_COBRANCANUMREG from CONFIGURACOES")), QStringLiteral("103"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+}
+
+TEST_F(TitulosParcelasTest, AFurtherAccountOnTheSameBankKeepsItsOwnCounter)
+{
+    EXPECT_EQ(gerar(4, "001 - Banco do Brasil", {1, 2}).numeros, (QList<qint64>{500, 501}));
+    EXPECT_EQ(gerar(0, "001 - Banco do Brasil", {3}).numeros, (QList<qint64>{100}));
+    EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 4")), QStringLiteral("502"));
+    EXPECT_EQ(ler(QStringLiteral("select CF_COBRANCANUMREG from CONFIGURACOES")), QStringLiteral("101"));
+}
+
+TEST_F(TitulosParcelasTest, ANumberAlreadyTitledStopsBeforeAnythingIsStored)
+{
+    m.executar(QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_ORIGEM) values (0, '0000101', 'LOCACAO')"));
+    dialogos.responder(Dialogos::Ok);
+    const ResultadoTitulos r = gerar(0, "001 - Banco do Brasil");
+    EXPECT_TRUE(r.interrompido);
+    EXPECT_TRUE(r.gerados.isEmpty());
+    EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Erro (Nosso Número)"));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REMESSA")), QStringLiteral("1"));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REMESSAITEM")), QStringLiteral("0"));
+    EXPECT_EQ(ler(QStringLiteral("select CF_COBRANCANUMREG from CONFIGURACOES")), QStringLiteral("100"));
+    EXPECT_EQ(marcas(), QStringLiteral("NNN"));
+}
+
+TEST_F(TitulosParcelasTest, AilosStoresOneCompositeNumberOnTitleAndItem)
+{
+    const ResultadoTitulos r = gerar(5, "085 - AILOS", {1});
+    ASSERT_EQ(r.gerados, QList<int>{1});
+    const QString numero = ler(QStringLiteral("select trim(RM_NOSSONUMERO) from REMESSA"));
+    EXPECT_EQ(numero, QStringLiteral("00000056000000007"));
+    EXPECT_EQ(ler(QStringLiteral("select trim(RI_NOSSONUMERO) from REMESSAITEM")), numero);
+}
+
+TEST_F(TitulosParcelasTest, ARefusedItemRollsItsInstalmentBackAndStopsTheRun)
+{
+    m.executar(QStringLiteral("CREATE EXCEPTION E_ITEM_TESTE 'item recusado'"));
+    m.executar(QStringLiteral("CREATE TRIGGER T_ITEM_TESTE FOR REMESSAITEM BEFORE INSERT AS BEGIN "
+                              "IF (NEW.RI_DESCRICAO = 'LOTE 7 Parc: 2') THEN EXCEPTION E_ITEM_TESTE; END"));
+    dialogos.responder(Dialogos::Ok);
+    const ResultadoTitulos r = gerar(0, "001 - Banco do Brasil");
+    EXPECT_EQ(r.gerados, QList<int>{1});
+    EXPECT_TRUE(r.interrompido);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("A geração parou na parcela 2: ")));
+    EXPECT_EQ(ler(QStringLiteral("select list(trim(RM_NOSSONUMERO)) from REMESSA")), QStringLiteral("100"));
+    EXPECT_EQ(marcas(), QStringLiteral("SNN"));
+    EXPECT_EQ(ler(QStringLiteral("select CF_COBRANCANUMREG from CONFIGURACOES")), QStringLiteral("101"));
+}
+
+TEST_F(TitulosParcelasTest, TheRunSaysSuccessOnlyWhenEveryMarkedInstalmentGotItsTitle)
+{
+    Cadeia &p = m.dm.cds_contasreceberparc;
+    p.close();
+    p.setCommandText(QStringLiteral("select CP.* from CONTASRECEBERPARC CP where CP_CONTA = 57"));
+    p.open();
+    for (p.first(); !p.eof(); p.next())
+        if (p.field(QStringLiteral("CP_PARCELA")).asInteger() != 2) {
+            p.edit();
+            p.field(QStringLiteral("MARCADO")).setValue(QStringLiteral("a"));
+            p.post();
+        }
+    ContaTitulos c;
+    c.banco = QStringLiteral("001 - Banco do Brasil");
+    dialogos.responder(Dialogos::Ok);
+    GerarTitulosMarcados(nullptr, m.db(), c, p);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Títulos gerados com sucesso."));
+    EXPECT_EQ(marcas(), QStringLiteral("SNS"));
+
+    dialogos.responder(Dialogos::Ok);
+    GerarTitulosMarcados(nullptr, m.db(), c, p);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Títulos gerados: 0 de 2 parcelas marcadas.\rParcelas que já tinham boleto: 2."));
+
+    c.banco = QStringLiteral("000 - Pixapay Boleto");
+    dialogos.responder(Dialogos::Ok);
+    GerarTitulosMarcados(nullptr, m.db(), c, p);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from REMESSA")), QStringLiteral("2"));
+}
