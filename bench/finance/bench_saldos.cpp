@@ -54,7 +54,23 @@ BENCHMARK(SaldosDeUmaConta)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
+// The movements centre's benchmark (bench_central.cpp) shares this program's database.
+extern DataModuloTeste *moduloCentral;
+void CriarContratosCentral(const QSqlDatabase &db);
+
 int main(int argc, char **argv)
 {
-    return ExecutarRazaoComModulo(argc, argv, modulo, criarLinhas, "SaldosDeUmaConta", 1, "sums");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto m = std::make_unique<DataModuloTeste>();
+    modulo = moduloCentral = m.get();
+    criarLinhas(m->db());
+    CriarContratosCentral(m->db());
+    RelatorioRazao relatorio({{"BareQSqlQueryLoop", "SaldosDeUmaConta", 1, "sums"},
+                              {"BareCentralLoop", "CentroLocacoes12Meses", 3, "centre"}});
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    benchmark::Shutdown();
+    return 0;
 }
+

@@ -137,6 +137,8 @@ Tfrm_CentralMovimentacoes::Tfrm_CentralMovimentacoes(QWidget *parent, const QSql
     participantes->setStyleSheet(QStringLiteral("color: red;"));
     tipos->addWidget(participantes, 2, 1);
     tipos->addWidget(cbVendas, 3, 1);
+    // The boxes stay under their caption; the panel's spare height goes below them.
+    tipos->setRowStretch(4, 1);
     raiz->addWidget(pnTipos);
 
     pnCidades = Painel(this, "pnCidades");

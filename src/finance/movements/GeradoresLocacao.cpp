@@ -27,7 +27,7 @@ void Postar(QList<Movimento> &lista, Movimento m, Currency esperado, Currency ab
     m.valorEsperado = esperado.rounded2();
     m.valorReceberPagar = aberto.rounded2();
     m.venctoPgto = m.dataVencimento;
-    lista.append(m);
+    lista.append(std::move(m));
 }
 
 QString Codigo(int c) { return QString::number(c); }
@@ -50,6 +50,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
 {
     const DadosExecucao &d = ctx.locatario;
     const int total = int(ctx.locacoes.size());
+    lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
         const ContratoRecibo &c = ctx.locacoes.at(i);
         if (!progresso(i + 1, total, QStringLiteral("Gerando pendências a receber - locação ") + Codigo(c.codigo) +
@@ -67,7 +68,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                     l.mesRef = m;
                     l.dataVencimento = vencimento;
                     l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
-                    Postar(lista, l, a.valorPago, a.valorPago);
+                    Postar(lista, std::move(l), a.valorPago, a.valorPago);
                 }
             }
             for (const LancamentoLocatario &e : d.lancamentos.value(Chave(c.codigo, m))) {
@@ -81,7 +82,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                 l.dataVencimento = e.vencimento;
                 l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
                 const Currency v = e.debCred == u"C" ? -e.valor : e.valor;
-                Postar(lista, l, v, v);
+                Postar(lista, std::move(l), v, v);
             }
             for (const ProgramadoDoContrato &s : d.programados.value(c.codigo)) {
                 const auto parcela = ParcelaProgramada(s.parcelas, m);
@@ -103,7 +104,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                 l.lancamentoCodigo = s.codigo;
                 l.dataVencimento = it.vencimento;
                 l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
-                Postar(lista, l, it.valor, it.valorPago);
+                Postar(lista, std::move(l), it.valor, it.valorPago);
             }
         }
     }
@@ -114,6 +115,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
 {
     const DadosProprietario &d = ctx.proprietario;
     const int total = int(ctx.locacoes.size());
+    lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
         const ContratoRecibo &c = ctx.locacoes.at(i);
         if (!progresso(i + 1, total, QStringLiteral("Gerando valores a pagar - locação ") + Codigo(c.codigo) +
@@ -163,7 +165,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                     l.mesRef = m;
                     l.dataVencimento = vencimento;
                     l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
-                    Postar(lista, l, -valor, -valor);
+                    Postar(lista, std::move(l), -valor, -valor);
                 }
             }
             for (const LancamentoProprietario &e : d.lancamentos.value(Chave(c.codigo, m))) {
@@ -181,7 +183,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                 l.lancamentoCodigo = e.codigo;
                 l.dataVencimento = e.vencimento;
                 l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
-                Postar(lista, l, -v.valor, -v.valorPago);
+                Postar(lista, std::move(l), -v.valor, -v.valorPago);
             }
             for (const ProgramadoProprietario &s : d.programados.value(c.codigo)) {
                 if (s.participante != 0)
@@ -204,7 +206,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                 l.dataVencimento = parcela->vencimento;
                 l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
                 const bool contra = ContraOProprietario(s);
-                Postar(lista, l, contra ? it.valor : -it.valor, contra ? it.valorPago : -it.valorPago);
+                Postar(lista, std::move(l), contra ? it.valor : -it.valor, contra ? it.valorPago : -it.valorPago);
             }
         }
     }

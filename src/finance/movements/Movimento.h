@@ -37,3 +37,5 @@ struct Movimento
 private:
     QString m_descricao;
 };
+// Its members move as bytes: a long list grows without copying its rows.
+Q_DECLARE_TYPEINFO(Movimento, Q_RELOCATABLE_TYPE);
