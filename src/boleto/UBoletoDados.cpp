@@ -124,6 +124,9 @@ QString NumeroBancoBoleto(const TBoletoBanco &Banco)
 {
     if (Banco.Codigo() == QLatin1String("085"))
         return QStringLiteral("085-1");
+    // The second Banco do Brasil variant prints Banco do Brasil's number, as its barcode carries.
+    if (Banco.Codigo() == QLatin1String("999"))
+        return QStringLiteral("001-9");
     return Banco.Codigo() + u'-' + Banco.Digito();
 }
 

@@ -80,6 +80,13 @@ struct CampoRegistro
 
     int fim() const { return posicao + tamanho - 1; }
     CampoRegistro lendo(DestinoCampo d) const;
+    // The field as a Numero that keeps the last characters of a longer text.
+    CampoRegistro comUltimosCaracteres() const
+    {
+        CampoRegistro c = *this;
+        c.ultimosCaracteres = true;
+        return c;
+    }
 
     static CampoRegistro Texto(const QString &nome, int posicao, int tamanho, OrigemCampo origem = {});
     static CampoRegistro Numero(const QString &nome, int posicao, int tamanho, OrigemCampo origem = {});

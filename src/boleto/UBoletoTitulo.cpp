@@ -204,8 +204,11 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
     s.reserve(44);
     s.resize(43, u'0');
     QChar *p = s.data();
+    // Code 999 is Banco do Brasil's second collection variant: its slips are
+    // Banco do Brasil's and paid as such, so the barcode carries 001.
+    const QString bancoNoCodigo = banco == QLatin1String("999") ? QStringLiteral("001") : banco;
     for (int i = 0; i < 3; ++i)
-        p[i] = banco.at(i);
+        p[i] = bancoNoCodigo.at(i);
     p[3] = u'9';
     for (qint64 f = fator, i = 7; f > 0; f /= 10, --i)
         p[i] = QChar(char16_t(u'0' + f % 10));

@@ -89,7 +89,7 @@ QList<QByteArray> gravar(TBoletoRemessa &r, const QTemporaryDir &pasta, QString 
     if (erro)
         *erro = mensagem;
     else
-        EXPECT_EQ(mensagem, semErro);
+        EXPECT_EQ(mensagem.toStdString(), semErro.toStdString());
     if (!QFile::exists(r.NomeArquivo))
         return {};
     QList<QByteArray> linhas = LerArquivo(r.NomeArquivo).split('\n');

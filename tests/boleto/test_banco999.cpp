@@ -153,17 +153,19 @@ TEST(Banco999, NossoNumeroPorLayoutECampoLivre)
     EXPECT_EQ(banco.GetImagem(), 0);
 }
 
-// Barcode and line worked out by hand: the account's code 999, currency 9,
-// check digit 1, factor 1016 (10/03/2025), 1.000,00 and the free field.
+// Barcode and line worked out by hand: Banco do Brasil's 001 (an account of
+// code 999 is paid as Banco do Brasil's), currency 9, check digit 1, factor
+// 1016 (10/03/2025), 1.000,00 and the free field.
 TEST(Banco999, BoletoImpressoEmCadaLayout)
 {
     TBoletoTitulo t;
     titulo999(t);
-    const QString codigo = QStringLiteral("99991101600001000000000002468013001200004218");
-    const QString linha = QStringLiteral("99990.00004 02468.013004 12000.042189 1 10160000100000");
+    const QString codigo = QStringLiteral("00191101600001000000000002468013001200004218");
+    const QString linha = QStringLiteral("00190.00009 02468.013004 12000.042189 1 10160000100000");
     ASSERT_EQ(t.GetCodigoBarra(), codigo);
     ASSERT_EQ(t.GetLinhaDigitavel(), linha);
-    conferirBoletoImpresso(t, codigo, linha, {QStringLiteral("0357-1/00000024680-5"), QStringLiteral("2468013000042")});
+    conferirBoletoImpresso(t, codigo, linha,
+                          {QStringLiteral("001-9"), QStringLiteral("0357-1/00000024680-5"), QStringLiteral("2468013000042")});
 }
 
 QByteArray nomeCedente() { return "IMOBILIARIA EXEMPLO LTDA      "; }

@@ -70,7 +70,9 @@ LayoutRegistro cabecalhoArquivo()
                                      [](const ContextoRegistro &c) { return cedentePrimeiro(c).CodigoCedente; })),
              constante("Zeros", 53, "00"),
              // The bank's file header has room for three digits of the agency.
-             C::Numero(QStringLiteral("Agência"), 55, 3, [](const ContextoRegistro &c) { return cedentePrimeiro(c).ContaBancaria.CodigoAgencia; }),
+             // A four-digit agency keeps its last three here; the batch header carries it whole.
+             C::Numero(QStringLiteral("Agência"), 55, 3, [](const ContextoRegistro &c) { return cedentePrimeiro(c).ContaBancaria.CodigoAgencia; })
+                 .comUltimosCaracteres(),
              C::Brancos(58, 1),
              C::Numero(QStringLiteral("Conta"), 59, 12, [](const ContextoRegistro &c) { return cedentePrimeiro(c).ContaBancaria.NumeroConta; }),
              C::Numero(QStringLiteral("Dígito da conta"), 71, 1, [](const ContextoRegistro &c) { return cedentePrimeiro(c).ContaBancaria.DigitoConta; }),

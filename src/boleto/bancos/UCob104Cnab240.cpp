@@ -220,7 +220,9 @@ LayoutRegistro segmentoP(Sistema s)
     if (sicob) {
         campos << codigoSICOB(24, cedente) << C::Brancos(38, 9)
                << numeroInteiro(QStringLiteral("Nosso número"), 47, 11, [](const ContextoRegistro &c) { return tituloDe(c).NossoNumero; })
+               // The bank reads the wallet's last character ("SR" → "R").
                << C::Numero(QStringLiteral("Carteira"), 58, 1, [](const ContextoRegistro &c) { return tituloDe(c).Carteira; })
+                      .comUltimosCaracteres()
                << C::Numero(QStringLiteral("Cadastramento"), 59, 1, [](const ContextoRegistro &c) {
                       return tituloDe(c).TipoCarteira == tcSemRegistro ? QStringLiteral("2") : QStringLiteral("1");
                   });
@@ -244,7 +246,9 @@ LayoutRegistro segmentoP(Sistema s)
     campos << constante("Tipo de documento", 60, "2")
            << C::Numero(QStringLiteral("Emissão e distribuição"), 61, 2,
                         [s](const ContextoRegistro &c) { return emissao(s, tituloDe(c).EmissaoBoleto); })
+           // SIGCB's own number has 19 characters: the bank takes its last 11.
            << C::Numero(QStringLiteral("Seu número"), 63, 11, [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; })
+                  .comUltimosCaracteres()
            << C::Brancos(74, 4)
            << C::Data(QStringLiteral("Vencimento"), 78, 8, FormatoData::DDMMAAAA, [](const ContextoRegistro &c) { return tituloDe(c).DataVencimento; })
            << C::Valor(QStringLiteral("Valor do título"), 86, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorDocumento; })
