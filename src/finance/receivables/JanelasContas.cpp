@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/RegistroJanelas.h"
 #include "finance/receivables/UCad_Contas.h"
+#include "finance/receivables/UContasSituacao.h"
 
 void RegistrarJanelasContas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
 {
@@ -13,5 +14,13 @@ void RegistrarJanelasContas(RegistroJanelas &registro, const std::function<TDM *
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_ContasPagar"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm ? new TFrm_Cad_ContasPagar(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ContasSituacaoCliente"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_ContasSituacaoCliente(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_ContasSituacaoFornecedor"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_ContasSituacaoFornecedor(dono, *dm) : nullptr;
     });
 }
