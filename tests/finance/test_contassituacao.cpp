@@ -9,7 +9,9 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
+#include "documents/UPreencheDocumentos.h"
 #include "common/forms/LancamentoFinanceiro.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
@@ -430,8 +432,16 @@ TEST_F(ContasSituacaoTest, OpenedFromTheMenuTheRegistriesAndTheReminders)
                 return s->widget();
         return nullptr;
     };
-    for (const char *acao : {"FiSituacaoReceber", "FiSituacaoPagar"})
+    TDMReport relatorios{m.dm};
+    for (const char *acao : {"FiSituacaoReceber", "FiSituacaoPagar", "Rel_ContasaReceber", "Rel_ContasaPagar"})
         EXPECT_TRUE(principal.acao(QString::fromLatin1(acao))->isEnabled()) << acao;
+    for (const char *acao : {"Rel_ContasaReceber", "Rel_ContasaPagar"}) {
+        QString titulo;
+        ModalEsperado filtro([&titulo](QWidget *w) { titulo = w->windowTitle(); });
+        principal.acao(QString::fromLatin1(acao))->trigger();
+        EXPECT_EQ(titulo, QString::fromLatin1(acao) == u"Rel_ContasaReceber" ? QStringLiteral("CONTAS A RECEBER - Relatório")
+                                                                              : QStringLiteral("CONTAS A PAGAR - Relatório"));
+    }
 
     // The menu.
     principal.acao(QStringLiteral("FiSituacaoReceber"))->trigger();
@@ -452,6 +462,21 @@ TEST_F(ContasSituacaoTest, OpenedFromTheMenuTheRegistriesAndTheReminders)
     QApplication::processEvents();
     EXPECT_EQ(registro->PageControl1->currentWidget(), registro->TSCadastro);
     EXPECT_EQ(registro->DBTConta->text().toInt(), 1);
+    // Its "&Recibo" on the settled instalment: the settled value and date.
+    ds::DataSet &parcelas = *registro->dsParcelas.dataSet();
+    ASSERT_TRUE(parcelas.locate(QStringLiteral("CP_PARCELA"), 3));
+    QString recibo;
+    EsperaModal<TFrm_PreencheDocumentos> documentos([&recibo](TFrm_PreencheDocumentos &d) {
+        recibo = d.EdtPagante->text() + u'|' + d.EdtValor->text() + u'|' + d.EdtData->text() + u'|' + d.EdtReferente->text();
+        d.reject();
+    });
+    QTest::mouseClick(registro->BtnReciboParcela, Qt::LeftButton);
+    EXPECT_EQ(recibo, QStringLiteral("JOÃO|100,00|05/03/2025|Recebimento conta 1 - Parc 3 Doc LOTE 7"));
+    // Its "&Relação" runs the receivables report.
+    {
+        ModalEsperado filtro;
+        QTest::mouseClick(registro->BtnRelacao, Qt::LeftButton);
+    }
 
     // The payables registry's "&Consulta - Quitação": a new supplier screen, filled.
     principal.acao(QStringLiteral("FiContasPagar"))->trigger();
