@@ -233,6 +233,11 @@ void TFrm_ContasSituacao::montar()
     Grid->setDataSource(&DtSrc);
     Grid->setHighlightOrderTitle(true);
     Grid->setMinimumHeight(180);
+    const std::pair<const char *, int> larguras[] = {{"CONTA", 60}, {"PARCELA", 60}, {"VENCIMENTO", 90}, {"VALOR", 90},
+                                                     {"BOLETOGERADO", 50}, {"DATAQUITACAO", 90}, {"VALORQUITADO", 90},
+                                                     {"ACRESCIMO", 80}, {"DESCONTO", 80}, {"OBSERVACAO", 220}};
+    for (const auto &[campo, largura] : larguras)
+        Grid->setFieldWidth(QString::fromLatin1(campo) == u"CONTA" ? m_lado.conta() : m_lado.campoParcela(campo), largura);
     geral->addWidget(Grid, 1);
     auto *totais = new QHBoxLayout;
     LblTotalValor = Nomeado(new QLabel(QStringLiteral("0,00"), this), "LblTotalValor");
@@ -346,8 +351,8 @@ QWidget *TFrm_ContasSituacao::montarTab(bool lote)
 
     GBParcial = Nomeado(new QGroupBox(QStringLiteral("Quitação Parcial"), pagina), "GBParcial");
     auto *parcial = new QGridLayout(GBParcial);
-    parcial->addWidget(new QLabel(QStringLiteral("A QUITAR"), GBParcial), 0, 1);
-    parcial->addWidget(new QLabel(QStringLiteral("SALDO"), GBParcial), 0, 2);
+    parcial->addWidget(new QLabel(QStringLiteral("A QUITAR"), GBParcial), 0, 1, Qt::AlignRight);
+    parcial->addWidget(new QLabel(QStringLiteral("SALDO"), GBParcial), 0, 2, Qt::AlignRight);
     const QString rotulos[] = {QStringLiteral("Valor Original"), QStringLiteral("Acr/Desc"), QStringLiteral("Valor Atual")};
     QLabel **celulas[3][2] = {{&LblParcOriginal, &LblSaldoOriginal}, {&LblParcAcrDesc, &LblSaldoAcrDesc}, {&LblParcAtual, &LblSaldoAtual}};
     const char *nomes[3][2] = {{"LblParcOriginal", "LblSaldoOriginal"}, {"LblParcAcrDesc", "LblSaldoAcrDesc"}, {"LblParcAtual", "LblSaldoAtual"}};

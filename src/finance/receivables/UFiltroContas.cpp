@@ -5,6 +5,7 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/library/DireitosUsuario.h"
+#include "finance/receivables/URelContasReceberFicha.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -259,12 +260,16 @@ TFrm_RelContas::TFrm_RelContas(QObject *owner, TDM &dm, const LadoConta &lado)
     coluna(QStringLiteral("Descrição"), lado.campo("DOCUMENTO"), 200);
     coluna(QStringLiteral("Vencimento"), lado.campoParcela("VENCIMENTO"), 80);
     coluna(receber ? QStringLiteral("Quitação") : QStringLiteral("Pagamento"), lado.campoParcela("DATAQUITACAO"), 80);
+    const qreal valor = x;
     coluna(QStringLiteral("Valor"), lado.campoParcela("VALOR"), 100, formato);
+    AlinharValorADireita(*this);
     coluna(QStringLiteral("Quitado"), lado.campoParcela("VALORQUITADO"), 100, formato);
+    AlinharValorADireita(*this);
 
     LblIntervalo = RLBand1->adicionar<rel::Rotulo>(QRectF(Rep1.larguraUtil() - 360, 30, 360, 16), QString());
     LblIntervalo->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
     LblIntervalo->setAjustarLargura(false);
-    RLBand3->adicionar<rel::Rotulo>(QRectF(x - 270, 5, 50, 16), QStringLiteral("Total: "));
-    RLTotal = RLBand3->adicionar<rel::Agregado>(QRectF(x - 216, 5, 200, 16), rel::Agregado::Funcao::Soma, lado.campoParcela("VALOR"), formato);
+    RLBand3->adicionar<rel::Rotulo>(QRectF(valor - 60, 5, 50, 16), QStringLiteral("Total: "));
+    RLTotal = RLBand3->adicionar<rel::Agregado>(QRectF(valor, 5, 100, 16), rel::Agregado::Funcao::Soma, lado.campoParcela("VALOR"), formato);
+    RLTotal->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
 }
