@@ -235,6 +235,15 @@ TEST_F(ContasSituacaoTest, TheCodeTheViewsAndTheAgency)
     EXPECT_EQ(listadas(), QStringLiteral("1/1 1/2"));
     ver("1", 0);
     EXPECT_EQ(listadas(), QStringLiteral("1/1"));
+
+    // As the supplier registry hands its code: put in, the name focused, "&Ver" pressed.
+    delete janela.data();
+    TFrm_ContasSituacao &q = abrir(LadoConta::Pagar);
+    q.EdtCodCliente->setText(QStringLiteral("1"));
+    q.EdtCliente->setFocus();
+    q.BtnGerar->click();
+    EXPECT_EQ(q.EdtCliente->text(), QStringLiteral("PINTOR"));
+    EXPECT_EQ(listadas(), QStringLiteral("1/1"));
 }
 
 TEST_F(ContasSituacaoTest, F3FindsTheClientByTheTypedName)
