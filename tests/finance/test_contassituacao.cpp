@@ -502,3 +502,38 @@ TEST_F(ContasSituacaoTest, OpenedFromTheMenuTheRegistriesAndTheReminders)
     for (QMdiSubWindow *s : principal.area()->subWindowList())
         s->close();
 }
+
+TEST_F(ContasSituacaoTest, TheLookUpButtonTheBatchReceiptAndClosing)
+{
+    TFrm_ContasSituacao &j = abrir(LadoConta::Receber);
+    const QString base = j.lista().dst().sql();
+    QString titulo;
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(j.BtnCliente, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("CLIENTES - Consulta"));
+    EXPECT_EQ(j.EdtCliente->text(), QStringLiteral("JOÃO"));
+    QTest::mouseClick(j.BtnGerar, Qt::LeftButton);
+    ASSERT_EQ(j.lista().recordCount(), 3);
+
+    // The batch tab's receipt: the accumulated value and the tab's date.
+    j.PCQuitacao->setCurrentWidget(j.TSLote);
+    QString visto;
+    EsperaModal<TFrm_PreencheDocumentos> documentos([&visto](TFrm_PreencheDocumentos &d) {
+        visto = d.EdtPagante->text() + u'|' + d.EdtValor->text() + u'|' + d.EdtData->text() + u'|' + d.EdtReferente->text();
+        d.reject();
+    });
+    QTest::mouseClick(j.BtnReciboLote, Qt::LeftButton);
+    EXPECT_EQ(visto, QStringLiteral("JOÃO|250,00|13/03/2025|Recebimento contas (acumulado) 1 Doc LOTE 7"));
+
+    // Esc closes through "&Fechar": the list closed, its select as it was.
+    QTest::keyClick(&j, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_FALSE(m.dm.cds_contasconsulta.isActive());
+    EXPECT_EQ(m.dm.cds_contasconsulta.dst().sql(), base);
+
+    TFrm_ContasSituacao &p = abrir(LadoConta::Pagar);
+    QTest::mouseClick(p.BtnFechar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.isNull());
+}
