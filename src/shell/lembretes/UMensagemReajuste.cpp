@@ -4,6 +4,7 @@
 #include "common/data/UDM.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "finance/receivables/UContasSituacao.h"
 #include "common/library/FuncoesDocumento.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -600,11 +601,11 @@ void TFrm_MensagemReajuste::AcaoLista(int categoria)
         return;
     switch (categoria) {
     case ContasPagar:
-        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiSituacaoPagar"));
+        AbrirSituacaoConta(LadoConta::Pagar, lista.field(QStringLiteral("FO_CODIGO")).asString());
         reject();
         break;
     case ContasReceber:
-        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiSituacaoReceber"));
+        AbrirSituacaoConta(LadoConta::Receber, lista.field(QStringLiteral("CL_CODIGO")).asString());
         break;
     case Seguros:
         if (abrirJanelaModal(QStringLiteral("TFrm_RenovacaoSeguros"), botao))
