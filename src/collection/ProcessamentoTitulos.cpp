@@ -11,6 +11,7 @@
 #include "common/data/RegrasLancamentos.h"
 #include "common/forms/CentralEnvioEmail.h"
 #include "common/library/Instalacao.h"
+#include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
@@ -31,20 +32,7 @@ struct Interrompida
 {
 };
 
-// One assembled title and its items, read off the screen's sets.
-struct Titulo
-{
-    int chave = 0;
-    QString rotulo;
-    int conta = 0;
-    QHash<QString, QVariant> c;
-    QList<QHash<QString, QVariant>> itens;
-
-    QString t(const char *nome) const { return c.value(QString::fromLatin1(nome)).toString(); }
-    Currency v(const char *nome) const { return Currency::fromVariant(c.value(QString::fromLatin1(nome))); }
-    QDate d(const char *nome) const { return c.value(QString::fromLatin1(nome)).toDate(); }
-    bool provedor() const { return BancoPixapay(rotulo); }
-};
+using Titulo = TituloGeracao;
 
 QList<QHash<QString, QVariant>> &ItensDe(QHash<int, QList<QHash<QString, QVariant>>> &todos, int chave) { return todos[chave]; }
 
@@ -438,7 +426,7 @@ QList<QList<Titulo>> Execucao::grupos(const QList<Titulo> &lista) const
     return g;
 }
 
-void Execucao::provedor(const Titulo &t) { TratarTituloProvedor(m_db, m_e, m_fala, t.chave); }
+void Execucao::provedor(const Titulo &t) { TratarTituloProvedor(m_db, m_e, m_fala, t); }
 
 // Slips previewed or e-mailed: a title without number shows the account's
 // next one, read and never taken; nothing is written to the database.
@@ -611,7 +599,8 @@ void Execucao::executar()
         }
     } catch (const Interrompida &) {
         return;
-    } catch (const ProvedorInterrompido &) {
+    } catch (const EAbort &) {
+        // A provider title that would be refused: its check said why.
         return;
     }
     m_fala.informar(QStringLiteral("Títulos gerados com sucesso."), true);
