@@ -6,17 +6,22 @@
 #include "Reais.h"
 #include "RelogioTeste.h"
 #include "TravaOutraEstacao.h"
+#include "../boleto/CodigosPdf.h"
 
 #include "boleto/UBoletoTitulo.h"
 #include "collection/ArquivosRemessa.h"
 #include "collection/MontagemTitulos.h"
 #include "collection/ProcessamentoTitulos.h"
+#include "common/forms/CentralEnvioEmail.h"
 #include "common/data/ContaCobranca.h"
 #include "platform/data/MemDataSet.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +352,68 @@ TEST_F(Geracao, SlipRunShowsTheNextNumberWithoutTakingIt)
     executar(ModoGeracao::BoletosTodos);
     EXPECT_EQ(fala.previas, 2) << "one preview per slip layout";
     EXPECT_EQ(fala.slips, 3);
+}
+
+// The e-mail centre's list as the run fills it.
+struct CentralTeste : CentralEnvioEmail
+{
+    ds::MemDataSet lista;
+    CentralTeste()
+    {
+        for (const char *c : {"CE_ASSUNTO", "CE_MENSAGEM", "CL_NOME", "CE_EMAIL", "CE_REFERENCIA", "CE_ANEXO", "CE_TIPO"})
+            lista.addFieldDef(QString::fromLatin1(c), ds::FieldType::String, 1024);
+        for (const char *c : {"CE_CODIGO", "CE_CLIENTES", "CE_LOCACAO"})
+            lista.addFieldDef(QString::fromLatin1(c), ds::FieldType::Integer);
+        lista.createDataSet();
+    }
+    void DefinirTipoEnvio(const QString &) override {}
+    ds::MemDataSet &ListaEmails() override { return lista; }
+};
+
+// "Todos..." of "&Email...": one PDF of one slip per title, each holding the
+// title's digitable line and barcode, and one e-mail row per title.
+TEST_F(Geracao, EmailRunMakesOnePdfAndOneRowPerTitle)
+{
+    m.executar("update CONFIGURACOES set CF_NOMEIMOB = 'Imob Modelo', CF_BOLETOASSUNTORECIBO = 'Seu boleto', CF_BOLETOMENSAGEM = 'Segue'");
+    m.executar("update LOCACOES set LO_EMAILPELOBANCOENDERECO = 'banco@mail.invalid' where LO_CODIGO = 2");
+    m.executar("update CLIENTES set CL_EMAIL = 'cliente@mail.invalid'");
+    montar({1, 2, 3});
+    CentralTeste central;
+    ExecucaoGeracao e{ModoGeracao::EmailTodos, titulos, itens, nullptr, &central};
+    e.db = m.db();
+    e.interlocutor = &fala;
+    ExecutarProcessarTitulos(e);
+    EXPECT_EQ(fala.previas, 0);
+    EXPECT_EQ(ler("select count(*) from REMESSA"), QStringLiteral("0"));
+    ASSERT_EQ(central.lista.recordCount(), 3);
+    QTemporaryDir pasta;
+    int n = 0;
+    for (central.lista.first(); !central.lista.eof(); central.lista.next(), ++n) {
+        const auto campo = [&](const char *c) { return central.lista.field(QString::fromLatin1(c)).asString(); };
+        const int locacao = central.lista.field(QStringLiteral("CE_LOCACAO")).asInteger();
+        SCOPED_TRACE(locacao);
+        ASSERT_TRUE(titulos.locate(QStringLiteral("RM_LOCACAO"), locacao));
+        const QString linha = titulos.field(QStringLiteral("RM_LINHADIGITAVEL")).asString();
+        const QString barras = titulos.field(QStringLiteral("RM_NUMEROCODIGODEBARRAS")).asString();
+        ASSERT_FALSE(linha.isEmpty());
+        EXPECT_EQ(QStringList({campo("CE_TIPO"), campo("CE_ASSUNTO"), campo("CE_MENSAGEM"), campo("CE_REFERENCIA")}).join(u'|'),
+                  QStringLiteral("BOLETO|Seu boleto|Segue|01/25"));
+        EXPECT_EQ(campo("CE_EMAIL"), locacao == 2 ? QStringLiteral("banco@mail.invalid") : QStringLiteral("cliente@mail.invalid"));
+        const QString pdf = campo("CE_ANEXO");
+        EXPECT_TRUE(pdf.endsWith(QStringLiteral("/BOLETO") + titulos.field(QStringLiteral("RM_DOCUMENTONUMERO")).asString() +
+                                 QStringLiteral(".PDF")));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished();
+        EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        texto.waitForFinished();
+        EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(linha)) << linha.toStdString();
+        EXPECT_EQ(decodificarPagina(pdf, 1, pasta.path()), QStringList{barras});
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(contadores(), QStringLiteral("0/7 100/30"));
 }
 
 } // namespace
