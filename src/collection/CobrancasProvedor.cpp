@@ -94,34 +94,17 @@ struct Cobranca
 void GravarCobranca(const QSqlDatabase &db, const TituloGeracao &t, const Cobranca &c, const Envio &envio)
 {
     GravarComChaves(db, [&] {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral(
-            "insert into REMESSA (RM_CONTA, RM_REMESSANOME, RM_SEQUENCIAL, RM_NOSSONUMERO, RM_SACADONOME, RM_SACADOEMAIL, RM_SACADOTIPOPESSOA, "
-            "RM_SACADOCPFCNPJ, RM_SACADOENDERECO, RM_SACADOCEP, RM_SACADOCIDADE, RM_SACADOESTADO, RM_SACADOBAIRRO, RM_DOCUMENTOVALOR, "
-            "RM_DOCUMENTODESCONTO, RM_DOCUMENTODATA, RM_DOCUMENTONUMERO, RM_LOCACAO, RM_MESREF, RM_DATAVENCIMENTO, RM_SITUACAO, "
-            "RM_ENVIADOSITE, RM_ORIGEM, RM_LINHADIGITAVEL, RM_NUMEROCODIGODEBARRAS, PIX_IDPK, PIX_TIPO, PIX_LINK_QRCODE, PIX_HASH, "
-            "PIX_DESCRICAO, PIX_CHAVE, PIX_LINK_URL, LINK_COMPARTILHAMENTO) values (:RM_CONTA, 'Pixapay', 0, :RM_NOSSONUMERO, "
-            ":RM_SACADONOME, :RM_SACADOEMAIL, :RM_SACADOTIPOPESSOA, :RM_SACADOCPFCNPJ, :RM_SACADOENDERECO, :RM_SACADOCEP, :RM_SACADOCIDADE, "
-            ":RM_SACADOESTADO, :RM_SACADOBAIRRO, :RM_DOCUMENTOVALOR, :RM_DOCUMENTODESCONTO, :RM_DOCUMENTODATA, :RM_DOCUMENTONUMERO, "
-            ":RM_LOCACAO, :RM_MESREF, :RM_DATAVENCIMENTO, 'ATIVO', 'N', 'LOCACAO', :RM_LINHADIGITAVEL, :RM_NUMEROCODIGODEBARRAS, :PIX_IDPK, "
-            ":PIX_TIPO, :PIX_LINK, :PIX_HASH, :PIX_DESCRICAO, :PIX_CHAVE, :PIX_LINK2, :LINK_COMPARTILHAMENTO)"));
-        q.setParam(QStringLiteral("RM_CONTA"), t.conta);
-        q.setParam(QStringLiteral("RM_NOSSONUMERO"), c.idpk);
-        for (const char *campo : {"RM_SACADONOME", "RM_SACADOEMAIL", "RM_SACADOTIPOPESSOA", "RM_SACADOCPFCNPJ", "RM_SACADOENDERECO", "RM_SACADOCEP",
-                                  "RM_SACADOCIDADE", "RM_SACADOESTADO", "RM_SACADOBAIRRO", "RM_DOCUMENTODATA", "RM_DOCUMENTONUMERO",
-                                  "RM_LOCACAO", "RM_MESREF", "RM_DATAVENCIMENTO", "RM_LINHADIGITAVEL", "RM_NUMEROCODIGODEBARRAS"})
-            q.setParam(QString::fromLatin1(campo), t.c.value(QString::fromLatin1(campo)));
-        q.setParam(QStringLiteral("RM_DOCUMENTOVALOR"), Valor(t.c, "RM_DOCUMENTOVALOR").toVariant());
-        q.setParam(QStringLiteral("RM_DOCUMENTODESCONTO"), Valor(t.c, "RM_DOCUMENTODESCONTO").toVariant());
-        q.setParam(QStringLiteral("PIX_IDPK"), c.idpk.toLongLong());
-        q.setParam(QStringLiteral("PIX_TIPO"), c.tipo);
-        q.setParam(QStringLiteral("PIX_LINK"), c.link);
-        q.setParam(QStringLiteral("PIX_LINK2"), c.link);
-        q.setParam(QStringLiteral("PIX_HASH"), c.hash);
-        q.setParam(QStringLiteral("PIX_DESCRICAO"), c.descricao);
-        q.setParam(QStringLiteral("PIX_CHAVE"), c.chave);
-        q.setParam(QStringLiteral("LINK_COMPARTILHAMENTO"), c.compartilhamento);
-        q.execSql();
+        GravarLinhaTitulo(db, t, c.idpk, QStringLiteral("Pixapay"), 0,
+                          {{QStringLiteral("RM_LINHADIGITAVEL"), t.c.value(QStringLiteral("RM_LINHADIGITAVEL"))},
+                           {QStringLiteral("RM_NUMEROCODIGODEBARRAS"), t.c.value(QStringLiteral("RM_NUMEROCODIGODEBARRAS"))},
+                           {QStringLiteral("PIX_IDPK"), c.idpk.toLongLong()},
+                           {QStringLiteral("PIX_TIPO"), c.tipo},
+                           {QStringLiteral("PIX_LINK_QRCODE"), c.link},
+                           {QStringLiteral("PIX_HASH"), c.hash},
+                           {QStringLiteral("PIX_DESCRICAO"), c.descricao},
+                           {QStringLiteral("PIX_CHAVE"), c.chave},
+                           {QStringLiteral("PIX_LINK_URL"), c.link},
+                           {QStringLiteral("LINK_COMPARTILHAMENTO"), c.compartilhamento}});
         GravarItensTitulo(db, t.conta, c.idpk, t.itens, QStringLiteral("Pixapay"), 0);
         // The provider mailed the charge: recorded as sent.
         if (c.compartilhado.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {

@@ -180,32 +180,41 @@ namespace {
 void GravarTitulo(const QSqlDatabase &db, const Titulo &t, const QString &numero, const Linhas &linhas, const QString &nomeRemessa,
                   qint64 sequencial)
 {
-    SqlQuery q(db);
-    q.setSql(QStringLiteral(
-        "insert into REMESSA (RM_CONTA, RM_REMESSANOME, RM_SEQUENCIAL, RM_NOSSONUMERO, RM_SACADONOME, RM_SACADOEMAIL, RM_SACADOTIPOPESSOA, "
-        "RM_SACADOCPFCNPJ, RM_SACADOENDERECO, RM_SACADOCEP, RM_SACADOCIDADE, RM_SACADOESTADO, RM_SACADOBAIRRO, RM_DOCUMENTOVALOR, "
-        "RM_DOCUMENTODESCONTO, RM_DOCUMENTODATA, RM_DOCUMENTONUMERO, RM_LOCACAO, RM_MESREF, RM_DATAVENCIMENTO, RM_SITUACAO, RM_ENVIADOSITE, "
-        "RM_ORIGEM, RM_LINHADIGITAVEL, RM_NUMEROCODIGODEBARRAS) values (:RM_CONTA, :RM_REMESSANOME, :RM_SEQUENCIAL, :RM_NOSSONUMERO, "
-        ":RM_SACADONOME, :RM_SACADOEMAIL, :RM_SACADOTIPOPESSOA, :RM_SACADOCPFCNPJ, :RM_SACADOENDERECO, :RM_SACADOCEP, :RM_SACADOCIDADE, "
-        ":RM_SACADOESTADO, :RM_SACADOBAIRRO, :RM_DOCUMENTOVALOR, :RM_DOCUMENTODESCONTO, :RM_DOCUMENTODATA, :RM_DOCUMENTONUMERO, "
-        ":RM_LOCACAO, :RM_MESREF, :RM_DATAVENCIMENTO, 'ATIVO', 'N', 'LOCACAO', :RM_LINHADIGITAVEL, :RM_NUMEROCODIGODEBARRAS)"));
-    q.setParam(QStringLiteral("RM_CONTA"), t.conta);
-    q.setParam(QStringLiteral("RM_REMESSANOME"), nomeRemessa);
-    q.setParam(QStringLiteral("RM_SEQUENCIAL"), sequencial);
-    q.setParam(QStringLiteral("RM_NOSSONUMERO"), numero);
-    for (const char *campo : {"RM_SACADONOME", "RM_SACADOEMAIL", "RM_SACADOTIPOPESSOA", "RM_SACADOCPFCNPJ", "RM_SACADOENDERECO", "RM_SACADOCEP",
-                              "RM_SACADOCIDADE", "RM_SACADOESTADO", "RM_SACADOBAIRRO", "RM_DOCUMENTODATA", "RM_DOCUMENTONUMERO",
-                              "RM_LOCACAO", "RM_MESREF", "RM_DATAVENCIMENTO"})
-        q.setParam(QString::fromLatin1(campo), t.c.value(QString::fromLatin1(campo)));
-    q.setParam(QStringLiteral("RM_DOCUMENTOVALOR"), t.v("RM_DOCUMENTOVALOR").toVariant());
-    q.setParam(QStringLiteral("RM_DOCUMENTODESCONTO"), t.v("RM_DOCUMENTODESCONTO").toVariant());
-    q.setParam(QStringLiteral("RM_LINHADIGITAVEL"), linhas.digitavel);
-    q.setParam(QStringLiteral("RM_NUMEROCODIGODEBARRAS"), linhas.barras);
-    q.execSql();
+    GravarLinhaTitulo(db, t, numero, nomeRemessa, sequencial,
+                      {{QStringLiteral("RM_LINHADIGITAVEL"), linhas.digitavel}, {QStringLiteral("RM_NUMEROCODIGODEBARRAS"), linhas.barras}});
     GravarItensTitulo(db, t.conta, numero, t.itens, nomeRemessa, sequencial);
 }
 
 } // namespace
+
+void GravarLinhaTitulo(const QSqlDatabase &db, const TituloGeracao &t, const QString &numero, const QString &nomeRemessa, qint64 sequencial,
+                       const QList<std::pair<QString, QVariant>> &outras)
+{
+    static const char *const DoTitulo[] = {"RM_SACADONOME", "RM_SACADOEMAIL", "RM_SACADOTIPOPESSOA", "RM_SACADOCPFCNPJ",
+                                           "RM_SACADOENDERECO", "RM_SACADOCEP", "RM_SACADOCIDADE", "RM_SACADOESTADO",
+                                           "RM_SACADOBAIRRO", "RM_DOCUMENTODATA", "RM_DOCUMENTONUMERO", "RM_LOCACAO",
+                                           "RM_MESREF", "RM_DATAVENCIMENTO"};
+    QStringList colunas = {QStringLiteral("RM_CONTA"), QStringLiteral("RM_REMESSANOME"), QStringLiteral("RM_SEQUENCIAL"),
+                           QStringLiteral("RM_NOSSONUMERO"), QStringLiteral("RM_DOCUMENTOVALOR"), QStringLiteral("RM_DOCUMENTODESCONTO")};
+    for (const char *c : DoTitulo)
+        colunas << QString::fromLatin1(c);
+    for (const auto &[coluna, valor] : outras)
+        colunas << coluna;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("insert into REMESSA (%1, RM_SITUACAO, RM_ENVIADOSITE, RM_ORIGEM) values (:%2, 'ATIVO', 'N', 'LOCACAO')")
+                 .arg(colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :"))));
+    q.setParam(QStringLiteral("RM_CONTA"), t.conta);
+    q.setParam(QStringLiteral("RM_REMESSANOME"), nomeRemessa);
+    q.setParam(QStringLiteral("RM_SEQUENCIAL"), sequencial);
+    q.setParam(QStringLiteral("RM_NOSSONUMERO"), numero);
+    q.setParam(QStringLiteral("RM_DOCUMENTOVALOR"), t.v("RM_DOCUMENTOVALOR").toVariant());
+    q.setParam(QStringLiteral("RM_DOCUMENTODESCONTO"), t.v("RM_DOCUMENTODESCONTO").toVariant());
+    for (const char *c : DoTitulo)
+        q.setParam(QString::fromLatin1(c), t.c.value(QString::fromLatin1(c)));
+    for (const auto &[coluna, valor] : outras)
+        q.setParam(coluna, valor);
+    q.execSql();
+}
 
 void GravarItensTitulo(const QSqlDatabase &db, int conta, const QString &numero, const QList<QHash<QString, QVariant>> &itens,
                        const QString &nomeRemessa, qint64 sequencial)

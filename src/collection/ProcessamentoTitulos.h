@@ -2,6 +2,7 @@
 
 #include "boleto/UBoletoTipos.h"
 #include "collection/BoletoDoTitulo.h"
+#include "collection/CobrancasProvedor.h"
 #include "collection/GeracaoTitulos.h"
 
 #include <QDate>
@@ -74,6 +75,11 @@ QString MensagemRemessaGerada(const QSqlDatabase &db, const ArquivoRemessaConta 
 // the counter's next that no title holds (each one tried is taken).
 QString NumerarTitulo(const QSqlDatabase &db, int conta, const QString &atual);
 bool TituloGravado(const QSqlDatabase &db, int conta, const QString &nossoNumero);
+
+// The REMESSA row of an assembled title: the payer, document and rental
+// fields of the set, "ATIVO", "N", "LOCACAO", and the further columns given.
+void GravarLinhaTitulo(const QSqlDatabase &db, const TituloGeracao &t, const QString &numero, const QString &nomeRemessa, qint64 sequencial,
+                       const QList<std::pair<QString, QVariant>> &outras);
 
 // A title's items (DRL_ fields by name, in order) stored anew under the
 // title's key: the old ones deleted, the new numbered from one; empty

@@ -103,9 +103,7 @@ struct Geracao : ::testing::Test
 
     void executar(ModoGeracao modo)
     {
-        ExecucaoGeracao e{modo, titulos, itens};
-        e.db = m.db();
-        e.interlocutor = &fala;
+        ExecucaoGeracao e{modo, titulos, itens, nullptr, nullptr, {}, {}, m.db(), &fala};
         ExecutarProcessarTitulos(e);
     }
 
@@ -231,8 +229,9 @@ TEST_F(Geracao, RemittanceOverTwoAccountsWritesOneWholeFilePerAccount)
         ASSERT_EQ(linhas.size(), numeros.size() + 2) << "header, one detail per stored title, trailer";
         for (int i = 0; i < numeros.size(); ++i)
             EXPECT_EQ(linhas.at(i + 1).mid(p.inicioNumero - 1, p.tamanhoNumero).toInt(), numeros.at(i).toInt());
-        if (p.tamanhoArquivo)
+        if (p.tamanhoArquivo) {
             EXPECT_EQ(linhas.at(0).mid(p.inicioArquivo - 1, p.tamanhoArquivo), QByteArray("0000030"));
+        }
     }
 }
 
@@ -304,8 +303,9 @@ TEST_F(Geracao, AGroupThatFailsLeavesNothingOfItAndStopsTheRun)
         EXPECT_EQ(ler("select CC_COBRANCANUMREG || '/' || CC_COBRANCANUMARQ from CONFIGURACOES_COBRANCA"), QStringLiteral("100/30"));
         for (const QString &a : arquivos())
             EXPECT_TRUE(a.startsWith(QStringLiteral("341"))) << a.toStdString();
-        if (QString::fromUtf8(c.nome).contains(u"database"))
+        if (QString::fromUtf8(c.nome).contains(u"database")) {
             EXPECT_EQ(numerosDoConjunto(), antes);
+        }
         EXPECT_FALSE(textos.contains(QStringLiteral("Títulos gerados com sucesso.")));
     }
 }
@@ -379,9 +379,7 @@ TEST_F(Geracao, EmailRunMakesOnePdfAndOneRowPerTitle)
     m.executar("update CLIENTES set CL_EMAIL = 'cliente@mail.invalid'");
     montar({1, 2, 3});
     CentralTeste central;
-    ExecucaoGeracao e{ModoGeracao::EmailTodos, titulos, itens, nullptr, &central};
-    e.db = m.db();
-    e.interlocutor = &fala;
+    ExecucaoGeracao e{ModoGeracao::EmailTodos, titulos, itens, nullptr, &central, {}, {}, m.db(), &fala};
     ExecutarProcessarTitulos(e);
     EXPECT_EQ(fala.previas, 0);
     EXPECT_EQ(ler("select count(*) from REMESSA"), QStringLiteral("0"));
