@@ -181,6 +181,30 @@ TEST_F(Provedor, ChargesAreCreatedInOrderStoredWithTheirItemsAndNeverTouchACount
     EXPECT_EQ(ler("select PIX_TIPO from REMESSA"), QStringLiteral("C"));
 }
 
+// A charge that may exist at the provider without being stored here is said
+// so, naming what to look for; the run goes on with the next title.
+TEST_F(Provedor, AChargeThatMayExistWithoutItsTitleIsNamed)
+{
+    montar({1, 2});
+    respostas = {{Desfecho::Falha(MotivoFalha::SemResposta, QStringLiteral("Sem resposta do provedor.")), QString()}, {Desfecho{}, QString()}};
+    // The second title's state does not fit its column: the charge is made, its title cannot be stored.
+    titulos.next();
+    titulos.edit();
+    titulos.field(QStringLiteral("RM_SACADOESTADO")).setAsString(QString(60, u'X'));
+    titulos.post();
+    dialogos.aceitarTodos();
+    executar(ModoGeracao::Titulos);
+    ASSERT_EQ(chamadas.size(), 2);
+    const QStringList textos = dialogos.textos();
+    ASSERT_GE(textos.size(), 2);
+    EXPECT_TRUE(textos.at(0).contains(QStringLiteral("pode ter sido criada no provedor"))) << textos.at(0).toStdString();
+    EXPECT_TRUE(textos.at(1).startsWith(QStringLiteral("A cobrança 902 foi criada no provedor para o título 00002.0125 de INQUILINO 2, mas não "
+                                                       "pôde ser gravada")))
+        << textos.at(1).toStdString();
+    EXPECT_EQ(ler("select count(*) from REMESSA"), QStringLiteral("0"));
+    EXPECT_EQ(ler("select count(*) from REMESSAITEM"), QStringLiteral("0"));
+}
+
 TEST_F(Provedor, ATitleTheProviderWouldRefuseStopsTheRunBeforeAnyCall)
 {
     montar({1, 2}, "9,99");
