@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QScopeGuard>
 
 #include <map>
@@ -225,36 +226,65 @@ void GravarItensTitulo(const QSqlDatabase &db, int conta, const QString &numero,
     apagar.setParam(QStringLiteral("CONTA"), conta);
     apagar.setParam(QStringLiteral("NUMERO"), numero);
     apagar.execSql();
-    int n = 0;
-    for (const auto &i : itens) {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral(
-            "insert into REMESSAITEM (RI_CONTA, RI_REMESSANOME, RI_SEQUENCIAL, RI_NOSSONUMERO, RI_ITEM, RI_LOCACAO, RI_GRUPO, RI_TIPO, "
-            "RI_DESCRICAO, RI_MESREF, RI_VALOR, RI_VENCIMENTO, RI_VALORPAGO, RI_MULTA, RI_CODLANC, RI_OBS, RI_RECLOC, RI_GARANTIA, RI_LANCLOC, "
-            "RI_TAXAADM, RI_TAXAADMSO, RI_RECPRO, RI_LANCPRG) values (:CONTA, :NOME, :SEQ, :NUMERO, :ITEM, :LOCACAO, :GRUPO, :TIPO, "
-            ":DESCRICAO, :MESREF, :VALOR, :VENCIMENTO, :VALORPAGO, :MULTA, :CODLANC, :OBS, :RECLOC, :GARANTIA, :LANCLOC, :TAXAADM, "
-            ":TAXAADMSO, :RECPRO, :LANCPRG)"));
-        q.setParam(QStringLiteral("CONTA"), conta);
-        q.setParam(QStringLiteral("NOME"), nomeRemessa);
-        q.setParam(QStringLiteral("SEQ"), sequencial);
-        q.setParam(QStringLiteral("NUMERO"), numero);
-        // The items were just deleted: they are numbered from one.
-        q.setParam(QStringLiteral("ITEM"), ++n);
-        const auto v = [&i](const char *nome) { return i.value(QStringLiteral("DRL_") + QString::fromLatin1(nome)); };
-        q.setParam(QStringLiteral("LOCACAO"), v("LOCACAO"));
-        q.setParam(QStringLiteral("TIPO"), v("TIPO"));
-        q.setParam(QStringLiteral("DESCRICAO"), v("DESCRICAO"));
-        q.setParam(QStringLiteral("MESREF"), v("MESREF"));
-        q.setParam(QStringLiteral("VENCIMENTO"), v("VENCIMENTO"));
-        q.setParam(QStringLiteral("OBS"), v("OBS"));
-        q.setParam(QStringLiteral("TAXAADM"), v("TAXAADM"));
-        q.setParam(QStringLiteral("TAXAADMSO"), v("TAXAADMSO"));
-        for (const char *dinheiro : {"VALOR", "VALORPAGO", "MULTA"})
-            q.setParam(QString::fromLatin1(dinheiro), Currency::fromVariant(v(dinheiro)).toVariant());
-        for (const char *inteiro : {"GRUPO", "CODLANC", "RECLOC", "GARANTIA", "LANCLOC", "RECPRO", "LANCPRG"})
-            q.setParam(QString::fromLatin1(inteiro), Zero(v(inteiro)));
-        q.execSql();
+    if (itens.isEmpty())
+        return;
+    // All items in one statement, each a row of typed values; they were just
+    // deleted, so they are numbered from one.
+    struct Coluna
+    {
+        const char *coluna, *campo, *tipo;
+    };
+    static const Coluna Colunas[] = {
+        {"RI_LOCACAO", "LOCACAO", "integer"},       {"RI_GRUPO", "GRUPO", "integer"},
+        {"RI_TIPO", "TIPO", "varchar(1)"},          {"RI_DESCRICAO", "DESCRICAO", "varchar(50)"},
+        {"RI_MESREF", "MESREF", "varchar(5)"},      {"RI_VALOR", "VALOR", "numeric(15,2)"},
+        {"RI_VENCIMENTO", "VENCIMENTO", "date"},    {"RI_VALORPAGO", "VALORPAGO", "numeric(15,2)"},
+        {"RI_MULTA", "MULTA", "numeric(15,2)"},     {"RI_CODLANC", "CODLANC", "integer"},
+        {"RI_OBS", "OBS", "varchar(250)"},          {"RI_RECLOC", "RECLOC", "integer"},
+        {"RI_GARANTIA", "GARANTIA", "integer"},     {"RI_LANCLOC", "LANCLOC", "integer"},
+        {"RI_TAXAADM", "TAXAADM", "varchar(1)"},    {"RI_TAXAADMSO", "TAXAADMSO", "varchar(1)"},
+        {"RI_RECPRO", "RECPRO", "integer"},         {"RI_LANCPRG", "LANCPRG", "integer"},
+    };
+    static const QSet<QString> Dinheiro = {QStringLiteral("VALOR"), QStringLiteral("VALORPAGO"), QStringLiteral("MULTA")};
+    static const QSet<QString> ZeroSeVazio = {QStringLiteral("GRUPO"), QStringLiteral("CODLANC"), QStringLiteral("RECLOC"),
+                                              QStringLiteral("GARANTIA"), QStringLiteral("LANCLOC"), QStringLiteral("RECPRO"),
+                                              QStringLiteral("LANCPRG")};
+    QStringList colunas = {QStringLiteral("RI_CONTA"), QStringLiteral("RI_REMESSANOME"), QStringLiteral("RI_SEQUENCIAL"),
+                           QStringLiteral("RI_NOSSONUMERO"), QStringLiteral("RI_ITEM")};
+    for (const Coluna &c : Colunas)
+        colunas << QString::fromLatin1(c.coluna);
+    QStringList linhas;
+    for (qsizetype n = 0; n < itens.size(); ++n) {
+        // A name stands once in a statement: each row has its own.
+        QStringList valores = {QStringLiteral("cast(:CONTA_%1 as integer)").arg(n), QStringLiteral("cast(:NOME_%1 as varchar(53))").arg(n),
+                               QStringLiteral("cast(:SEQ_%1 as integer)").arg(n), QStringLiteral("cast(:NUMERO_%1 as varchar(30))").arg(n),
+                               QString::number(n + 1)};
+        for (const Coluna &c : Colunas)
+            valores << QStringLiteral("cast(:%1_%2 as %3)").arg(QString::fromLatin1(c.campo)).arg(n).arg(QString::fromLatin1(c.tipo));
+        linhas << QStringLiteral("select ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" from RDB$DATABASE");
     }
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("insert into REMESSAITEM (%1) %2").arg(colunas.join(QStringLiteral(", ")), linhas.join(QStringLiteral(" union all "))));
+    for (qsizetype n = 0; n < itens.size(); ++n) {
+        const QString sufixo = u'_' + QString::number(n);
+        q.setParam(QStringLiteral("CONTA") + sufixo, conta);
+        q.setParam(QStringLiteral("NOME") + sufixo, nomeRemessa);
+        q.setParam(QStringLiteral("SEQ") + sufixo, sequencial);
+        q.setParam(QStringLiteral("NUMERO") + sufixo, numero);
+        const QHash<QString, QVariant> &i = itens.at(n);
+        for (const Coluna &c : Colunas) {
+            const QString campo = QString::fromLatin1(c.campo);
+            const QVariant v = i.value(QStringLiteral("DRL_") + campo);
+            const QString nome = campo + u'_' + QString::number(n);
+            if (Dinheiro.contains(campo))
+                q.setParam(nome, Currency::fromVariant(v).toVariant());
+            else if (ZeroSeVazio.contains(campo))
+                q.setParam(nome, Zero(v));
+            else
+                q.setParam(nome, v);
+        }
+    }
+    q.execSql();
 }
 
 std::optional<RemessaDoDia> RemessaGeradaNoDia(const QSqlDatabase &db, int conta, const QDate &dia)
