@@ -11,6 +11,7 @@
 #include "RelogioTeste.h"
 #include "common/data/UDMReport.h"
 #include "common/forms/UFiltroLocacoesEspecial.h"
+#include "common/forms/uFiltroDados.h"
 #include "finance/books/JanelasLivros.h"
 #include "finance/forecast/UFiltroPrevisaoFinanceiraAlugueis.h"
 #include "finance/forecast/URelPrevisaoFinanceiraAlugueis.h"
@@ -18,6 +19,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +232,24 @@ TEST_F(PrevisaoFinanceiraTest, FilterWindowBoundsOrdersAndFilters)
     EXPECT_TRUE(texto.contains(QStringLiteral("FABIO LOC")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Resumo Financeiro")));
 
+    // The generic filter narrows the rentals; removed, they are all back.
+    EsperaModal<TfrmFiltroDados> generico([](TfrmFiltroDados &g) {
+        EXPECT_EQ(g.LblTitulo->text(), QStringLiteral("Filtro ao Relatório de Previsão Financeira"));
+        auto *colunas = g.findChild<QComboBox *>(QStringLiteral("cbColunas0"));
+        colunas->setCurrentIndex(colunas->findText(QStringLiteral("LO_CODIGO")));
+        auto *operacoes = g.findChild<QComboBox *>(QStringLiteral("cbOperacoes0"));
+        operacoes->setCurrentIndex(operacoes->findText(QStringLiteral("igual")));
+        g.findChild<QLineEdit *>(QStringLiteral("edPesquisar0"))->setText(QStringLiteral("4"));
+        QTest::mouseClick(g.btnAplicar, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->btnFiltrar, Qt::LeftButton);
+    ASSERT_TRUE(generico.executou());
+    ASSERT_TRUE(f->pnFiltro->isVisible());
+    EXPECT_EQ(dmReport.cds_locacoes.recordCount(), 1);
+    QTest::mouseClick(f->btnRemover, Qt::LeftButton);
+    EXPECT_FALSE(f->pnFiltro->isVisible());
+    EXPECT_TRUE(emitir(*f, f->BtnImprimir).contains(QStringLiteral("CARLA LOC")));
+
     // A month that is no month and one without rentals run nothing.
     const struct
     {
@@ -251,7 +271,7 @@ TEST_F(PrevisaoFinanceiraTest, FilterWindowBoundsOrdersAndFilters)
         EXPECT_EQ(f->EdtMes->text(), QString::fromLatin1(c.mes));
         EXPECT_EQ(f->focusWidget() == f->EdtMes, c.focoNoMes);
     }
-    EXPECT_EQ(f->pdfs.size(), 4);
+    EXPECT_EQ(f->pdfs.size(), 5);
 
     QTest::keyClick(f, Qt::Key_Escape);
     QTest::qWait(0);

@@ -191,6 +191,7 @@ void TFrm_FiltroPrevisaoFinanceiraAlugueis::restaurar()
     PreVisualizar = false;
     dados()->close();
     dados()->setIndexFieldNames({});
+    dados()->setTag(0);
     SqlQuery &q = m_dmReport.cds_locacoes.dst();
     q.close();
     q.setSql(SQLOriginal);
@@ -232,6 +233,9 @@ void TFrm_FiltroPrevisaoFinanceiraAlugueis::BtnImprimirClick()
         q.setParam(QStringLiteral("PINICIOMES"), primeiro);
         q.setParam(QStringLiteral("PFIMMES"), UltimoDiaMes(primeiro));
         const int ordem = qBound(0, RGTipo->checkedId(), 2);
+        // The forecast reads its rows' values itself: the data set's
+        // calculated fields, a look-up per row, stay off.
+        linhas.setTag(1);
         linhas.open();
         linhas.setIndexFieldNames(Ordens[ordem]);
         if (linhas.isEmpty()) {
