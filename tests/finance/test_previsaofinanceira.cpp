@@ -221,7 +221,10 @@ TEST_F(PrevisaoFinanceiraTest, FilterWindowBoundsOrdersAndFilters)
     QTest::mouseClick(f->BtnFiltrarEspecial, Qt::LeftButton);
     ASSERT_TRUE(dono.executou());
     EXPECT_TRUE(f->pnFiltro->isVisible());
+    const QString descricao = f->lblFiltro->text().simplified();
     QString texto = emitir(*f, f->BtnVisualizar);
+    const qsizetype filtroNoTopo = texto.indexOf(descricao);
+    EXPECT_TRUE(filtroNoTopo >= 0 && filtroNoTopo < texto.indexOf(QStringLiteral("Referente ao Mês 02/24"))) << "the filter above the month";
     ASSERT_FALSE(texto.isEmpty()) << dialogos.textos().join(u'\n').toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CARLA LOC")));
     EXPECT_FALSE(texto.contains(QStringLiteral("FABIO LOC")));
