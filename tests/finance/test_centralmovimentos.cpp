@@ -561,6 +561,186 @@ TEST(CentralLocacao, AccountOfALine)
     }
 }
 
+QList<Movimento> DoTipo(const QList<Movimento> &lista, const char *tipo)
+{
+    return Filtrar(lista, [&](const Movimento &m) { return m.informacoesSobre == QLatin1String(tipo); });
+}
+
+// Payables and receivables, the twins side by side: which instalments, their
+// description, amounts and where the money is expected.
+TEST(CentralContas, OpenAndSettledInstalments)
+{
+    Base b;
+    // Bank account 3; collection account 4 is none; bank account 7 the default.
+    b.sql("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (3, 'N', 'N');"
+          "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (4, 'S', 'N');"
+          "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (7, 'N', 'S')");
+    struct Conta
+    {
+        int conta;
+        const char *documento;  // SQL
+        const char *caixaBanco;
+        const char *cobranca;
+        int parcela;
+        const char *vencimento;
+        const char *quitacao;  // SQL
+    } contas[] = {
+        {1, "'NF 10'", "C", "null", 1, "2025-03-05", "'2025-03-06'"},  // due and settled inside: once, settled
+        {2, "null", "C", "null", 1, "2025-02-20", "'2025-03-02'"},     // settled inside, due before: settled
+        {3, "null", "C", "null", 2, "2025-03-10", "'2025-02-27'"},     // settled before: none
+        {4, "''", "C", "null", 3, "2025-03-11", "null"},               // an empty document
+        {5, "'DOC'", "B", "3", 1, "2025-03-12", "null"},               // "B" naming a bank account
+        {6, "'DOC'", "B", "4", 1, "2025-03-13", "null"},               // "B" naming no bank account: the default
+        {7, "'DOC'", "X", "5", 1, "2025-03-14", "null"},               // neither: its code
+        {8, "'DOC'", "C", "null", 1, "2025-04-01", "null"},            // due after: none
+    };
+    for (const char *lado : {"PAGAR", "RECEBER"}) {
+        const bool pagar = lado == QLatin1String("PAGAR");
+        for (const Conta &c : contas) {
+            b.sql(QString::fromLatin1(pagar ? "insert into CONTASPAGAR (CG_CONTA, CG_DOCUMENTO, CG_CAIXACONTABANCARIA, CG_COBRANCA) "
+                                         "values (%1, %2, '%3', %4)"
+                                       : "insert into CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_CAIXACONTABANCARIA, CR_COBRANCA) "
+                                         "values (%1, %2, '%3', %4)")
+                      .arg(c.conta)
+                      .arg(QLatin1String(c.documento), QLatin1String(c.caixaBanco), QLatin1String(c.cobranca)));
+            b.sql(QString::fromLatin1(pagar ? "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR, "
+                                         "CGP_DATAQUITACAO) values (%1, %2, '%3', 100.5, %4)"
+                                       : "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, "
+                                         "CP_DATAQUITACAO) values (%1, %2, '%3', 100.5, %4)")
+                      .arg(c.conta)
+                      .arg(c.parcela)
+                      .arg(QLatin1String(c.vencimento), QLatin1String(c.quitacao)));
+        }
+    }
+    const ResultadoCentral r = b.gerar(D("01/03/2025"), D("31/03/2025"));
+    const auto linhas = [](const QList<Movimento> &lista) {
+        QStringList t;
+        for (const Movimento &m : lista)
+            t << m.dadosDeLocPro() + u'|' + QString::number(m.codigo) + u'|' + m.descricao() + u'|' +
+                     m.valorEsperado.value_or(Currency()).toBr() + u'|' +
+                     (m.valorReceberPagar ? m.valorReceberPagar->toBr() : QStringLiteral("-")) + u'|' +
+                     (m.valorRecebidoPago ? m.valorRecebidoPago->toBr() : QStringLiteral("-")) + u'|' +
+                     m.dataVencimento.toString(QStringLiteral("dd/MM")) + u'|' + m.dataPgto.toString(QStringLiteral("dd/MM")) + u'|' +
+                     m.venctoPgto.toString(QStringLiteral("dd/MM")) + u'|' + (m.previsaoEntrada ? QString::number(*m.previsaoEntrada) : QStringLiteral("-"));
+        return t;
+    };
+    EXPECT_EQ(linhas(DoTipo(r.movimentos, "C. PAGAR")),
+              QStringList({"PAGAR|4|Pagar  (3)|100,50|-100,50|-|11/03||11/03|-1",
+                           "PAGAR|5|Pagar DOC (1)|100,50|-100,50|-|12/03||12/03|3",
+                           "PAGAR|6|Pagar DOC (1)|100,50|-100,50|-|13/03||13/03|7",
+                           "PAGAR|7|Pagar DOC (1)|100,50|-100,50|-|14/03||14/03|5",
+                           "PAGO|2|Pago Conta 2 (1)|100,50|-|-100,50|20/02|02/03|02/03|-99",
+                           "PAGO|1|Pago NF 10 (1)|100,50|-|-100,50|05/03|06/03|06/03|-99"}));
+    EXPECT_EQ(linhas(DoTipo(r.movimentos, "C. RECEBER")),
+              QStringList({"RECEBER|4|Receber (3)|100,50|100,50|-|11/03||11/03|-1",
+                           "RECEBER|5|Receber DOC(1)|100,50|100,50|-|12/03||12/03|3",
+                           "RECEBER|6|Receber DOC(1)|100,50|100,50|-|13/03||13/03|7",
+                           "RECEBER|7|Receber DOC(1)|100,50|100,50|-|14/03||14/03|5",
+                           "RECEBIDO|2|Recebido da conta 2(1)|100,50|-|100,50|20/02|02/03|02/03|-99",
+                           "RECEBIDO|1|Recebido NF 10(1)|100,50|-|100,50|05/03|06/03|06/03|-99"}));
+
+    // Without a bank account "B" goes to account 1.
+    b.sql("delete from CONFIGURACOES_COBRANCA");
+    const QList<Movimento> pagar = DoTipo(b.gerar(D("12/03/2025"), D("13/03/2025")).movimentos, "C. PAGAR");
+    ASSERT_EQ(pagar.size(), 2);
+    EXPECT_EQ(pagar[0].previsaoEntrada, 1);
+    EXPECT_EQ(pagar[1].previsaoEntrada, 1);
+}
+
+// Items of receipts paid in the period: tenants', rental owners' and
+// property owners' side by side.
+TEST(CentralRecibos, SettledReceiptItems)
+{
+    Base b;
+    b.sql("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO) values (100, 1, 20, '02/25', '2025-03-20');"
+          "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO) values (101, 1, 20, '03/25', '2025-04-01');"
+          "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_PROPIETARIO, RP_MESREF, RP_DATAPGTO) values (200, 1, 10, '02/25', '2025-03-15');"
+          "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO) values (201, 1, 1, 10, '2025-03-15');"
+          "insert into RECIBPRO (RP_CODIGO, RP_PROPIETARIO, RP_DATAPGTO) values (202, 10, '2025-03-16');"
+          "insert into RECIBPRO (RP_CODIGO, RP_IMOVEL, RP_PROPIETARIO, RP_DATAPGTO) values (300, 1, 10, '2025-03-31')");
+    // An item: its rental and property as SQL (tenant items have no property).
+    const auto item = [&](const char *tabela, int recibo, int n, const char *tipo, const char *descricao, const char *lancPrg,
+                          const char *valor, const char *pago, const char *locacao = "1", const char *imovel = "null") {
+        const QString v = QStringLiteral("%1, %2, '02/25', '%3', '%4', %5, %6, %7, '2025-03-10')")
+                              .arg(recibo)
+                              .arg(n)
+                              .arg(QLatin1String(tipo), QLatin1String(descricao), QLatin1String(lancPrg), QLatin1String(valor),
+                                   QLatin1String(pago));
+        if (tabela == QLatin1String("DRELOC"))
+            b.sql(QStringLiteral("insert into DRELOC (DRL_LOCACAO, DRL_RECIBO, DRL_ITEM, DRL_MESREF, DRL_TIPO, DRL_DESCRICAO, DRL_LANCPRG, "
+                                 "DRL_VALOR, DRL_VALORPAGO, DRL_VENCIMENTO) values (%1, ").arg(QLatin1String(locacao)) + v);
+        else
+            b.sql(QStringLiteral("insert into DREPRO (DRP_LOCACAO, DRP_IMOVEL, DRP_RECIBO, DRP_ITEM, DRP_MESREF, DRP_TIPO, DRP_DESCRICAO, "
+                                 "DRP_LANCPRG, DRP_VALOR, DRP_VALORPAGO, DRP_VENCIMENTO) values (%1, %2, ")
+                      .arg(QLatin1String(locacao), QLatin1String(imovel)) + v);
+    };
+    item("DRELOC", 100, 1, "A", "Aluguel 02/25", "null", "1000", "1000");
+    item("DRELOC", 100, 2, "L", "Condominio", "null", "200", "200");
+    item("DRELOC", 100, 3, "L", "IPTU 2/10", "7", "80", "80");
+    item("DRELOC", 100, 4, "D", "Obs", "null", "0", "0");
+    item("DRELOC", 100, 5, "T", "Tarifa", "null", "5", "5");
+    item("DRELOC", 100, 6, "P", "Parcial", "null", "50", "null");
+    item("DRELOC", 101, 1, "L", "Condominio 03/25", "null", "1000", "1000");
+    item("DREPRO", 200, 1, "A", "Aluguel 02/25", "null", "1000", "900");
+    item("DREPRO", 200, 2, "T", "Tarifa", "null", "-5", "-5");
+    item("DREPRO", 200, 3, "L", "IPTU", "8", "-80", "-80");
+    item("DREPRO", 200, 4, "D", "Obs", "null", "0", "0");
+    item("DREPRO", 200, 5, "L", "Reparo", "null", "-30", "null");
+    item("DREPRO", 201, 1, "L", "Ambos", "null", "10", "10", "1", "1");
+    item("DREPRO", 202, 1, "L", "Nenhum", "null", "20", "20", "null");
+    item("DREPRO", 300, 1, "L", "Pintura", "null", "-300", "-300", "null", "1");
+    item("DREPRO", 300, 2, "D", "Obs do imovel", "null", "1", "1", "null", "1");
+    item("DREPRO", 300, 3, "L", "Sem pagamento", "null", "40", "null", "null", "1");
+
+    const auto resumo = [](const QList<Movimento> &lista) {
+        QStringList t;
+        for (const Movimento &m : lista)
+            if (m.dadosDeLocPro() == u"RECEBIDO" || m.dadosDeLocPro() == u"PAGO")
+                t << m.dadosDeLocPro() + u'|' + m.informacoesSobre + u'|' + QString::number(m.codigo) + u'|' + m.tipoItem + u'|' +
+                         m.descricao() + u'|' + m.lancamento + (m.lancamentoCodigo ? QString::number(*m.lancamentoCodigo) : QString()) +
+                         u'|' + m.mesRef + u'|' + (m.codigoProprietario ? QString::number(*m.codigoProprietario) : QString()) + u'|' +
+                         m.valorEsperado.value_or(Currency()).toBr() + u'|' +
+                         (m.valorRecebidoPago ? m.valorRecebidoPago->toBr() : QStringLiteral("-")) + u'|' +
+                         m.dataVencimento.toString(QStringLiteral("dd/MM")) + u'|' + m.venctoPgto.toString(QStringLiteral("dd/MM")) +
+                         u'|' + (m.previsaoEntrada || m.valorReceberPagar ? QStringLiteral("?") : QString());
+        return t;
+    };
+    const QStringList inquilinoEProprietario{
+        "RECEBIDO|LOCACAO|1|A|Recebido Aluguel 02/25||02/25||1.000,00|1.000,00|10/03|20/03|",
+        "RECEBIDO|LOCACAO|1|L|Condominio|LOC|02/25||200,00|200,00|10/03|20/03|",
+        "RECEBIDO|LOCACAO|1|L|IPTU 2/10|PRG7|02/25||80,00|80,00|10/03|20/03|",
+        "RECEBIDO|LOCACAO|1|T|Tarifa|LOC|02/25||5,00|5,00|10/03|20/03|",
+    };
+    const QStringList imovel{
+        "PAGO|IMOVEL|0|L|Nenhum|PRO||10|-20,00|-20,00|10/03|16/03|",
+        "PAGO|IMOVEL|1|L|Pintura|PRO||10|300,00|300,00|10/03|31/03|",
+        "PAGO|IMOVEL|1|D|Obs do imovel|||10|-1,00|-1,00|10/03|31/03|",
+        "PAGO|IMOVEL|1|L|Sem pagamento|PRO||10|-40,00|-|10/03|31/03|",
+    };
+    // Paid 900 of a rent of 1000: with a fixed fee compared net of the
+    // rental's 10 %, without one against the whole rent.
+    for (const bool taxaFixa : {true, false}) {
+        b.sql(taxaFixa ? "update LOCACOES set LO_TAXAADMVALOR = 100" : "update LOCACOES set LO_TAXAADMVALOR = null");
+        const QStringList locacao{
+            QStringLiteral("PAGO|LOCACAO|1|A|Pago Aluguel 02/25||02/25|10|") + (taxaFixa ? "-900,00" : "-1.000,00") +
+                "|-900,00|10/03|15/03|",
+            "PAGO|LOCACAO|1|T|Tarifa|PRO|02/25|10|5,00|5,00|10/03|15/03|",
+            "PAGO|LOCACAO|1|L|IPTU|PRG8|02/25|10|80,00|80,00|10/03|15/03|",
+            "PAGO|LOCACAO|0|L|Nenhum|PRO|02/25|10|-20,00|-20,00|10/03|16/03|",
+        };
+        EXPECT_EQ(resumo(b.gerar(D("01/03/2025"), D("31/03/2025")).movimentos), imovel + inquilinoEProprietario + locacao)
+            << taxaFixa;
+    }
+    // The synthesis view lists no property.
+    PedidoCentral p;
+    p.de = D("01/03/2025");
+    p.ate = D("31/03/2025");
+    p.previsao = false;
+    p.marcados = {PassoCentral::Imoveis, PassoCentral::Locacoes};
+    EXPECT_EQ(resumo(GerarMovimentos(b.db, p).movimentos).size(), 8);
+    EXPECT_EQ(resumo(b.gerar(D("01/03/2025"), D("19/03/2025")).movimentos).filter(QStringLiteral("RECEBIDO")), QStringList());
+}
+
 TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
 {
     Base b;

@@ -111,9 +111,9 @@ TEST_F(CentralTelaTest, TheMenuOpensItWithItsDefaults)
         EXPECT_EQ(d.edtAte1->text(), "31/03/2025");
         EXPECT_TRUE(d.rgPrevisaoSaldo->isChecked());
         EXPECT_FALSE(d.rgSintese->isEnabled()) << "no synthesis yet";
-        EXPECT_TRUE(d.cbLocacoes->isEnabled() && d.cbLocacoes->isChecked());
-        for (QCheckBox *c : {d.cbContaPagar, d.cbContaReceber, d.cbImoveis, d.cbVendas})
-            EXPECT_FALSE(c->isEnabled() || c->isChecked()) << c->text().toStdString() << ": nothing generates it yet";
+        for (QCheckBox *c : {d.cbContaPagar, d.cbContaReceber, d.cbImoveis, d.cbLocacoes})
+            EXPECT_TRUE(c->isEnabled() && c->isChecked()) << c->text().toStdString();
+        EXPECT_FALSE(d.cbVendas->isEnabled() || d.cbVendas->isChecked()) << "nothing generates sales";
         QStringList cidades;
         for (int i = 0; i < d.cbCidades->count(); ++i)
             cidades << d.cbCidades->itemText(i);
