@@ -741,6 +741,73 @@ TEST(CentralRecibos, SettledReceiptItems)
     EXPECT_EQ(resumo(b.gerar(D("01/03/2025"), D("19/03/2025")).movimentos).filter(QStringLiteral("RECEBIDO")), QStringList());
 }
 
+// A property's own entries and schedules: the owner run's amounts negated,
+// fee, shares and owners already paid as it makes them.
+TEST(CentralImoveis, OwnerEntriesAndSchedulesOfProperties)
+{
+    Base b;
+    b.sql("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO) values (2, 'RUA B', 10, 'N');"
+          "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (2, 30, 30);"
+          "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (2, 31, 20)");
+    const auto entrada = [&](int codigo, const char *participante, const char *mes, const char *vencimento, const char *debCred,
+                             const char *valor, const char *taxa, const char *so, const char *percentual) {
+        b.sql(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_PARTICIPANTE, LP_MESREF, LP_VENCIMENTO, LP_DESCRICAO, "
+                             "LP_DEBCRED, LP_VALOR, LP_TAXAADM, LP_TAXAADMSO, LP_TAXAADMOPCAO, LP_TAXAADMPORCENTAGEM) "
+                             "values (%1, 2, %2, '%3', '%4', 'Lanc %1', '%5', %6, '%7', '%8', 'P', %9)")
+                  .arg(codigo)
+                  .arg(QLatin1String(participante), QLatin1String(mes), QLatin1String(vencimento), QLatin1String(debCred),
+                       QLatin1String(valor), QLatin1String(taxa), QLatin1String(so), QLatin1String(percentual)));
+    };
+    entrada(1, "null", "03/25", "2025-03-05", "D", "100", "S", "N", "8.5");   // fee 8 %
+    entrada(2, "null", "03/25", "2025-03-06", "D", "100", "S", "N", "9.5");   // fee 10 %
+    entrada(3, "null", "03/25", "2025-03-07", "C", "100", "S", "N", "100");   // the fee leaves 0: none
+    entrada(4, "null", "03/25", "2025-03-08", "C", "200", "S", "S", "10");    // the fee only
+    entrada(5, "null", "02/25", "2025-03-09", "C", "50", "N", "N", "null");   // a credit, of the month before
+    entrada(6, "30", "03/25", "2025-03-10", "D", "40", "N", "N", "null");     // a co-owner's
+    entrada(7, "null", "06/25", "2025-07-01", "D", "70", "N", "N", "null");   // due after the period
+    const auto programado = [&](int codigo, const char *inicio, int parcelas, const char *vencimento, const char *debCred,
+                                const char *valor, const char *todos, const char *controle) {
+        b.sql(QStringLiteral("insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LOCPROP, LLP_LANCIMOVEL, LLP_MESANOINI, LLP_QUANTPARC, "
+                             "LLP_VENCIMENTO, LLP_DESCRICAO, LLP_DEBCRED, LLP_VALOR, LLP_TODOSPROPRIETARIOS, LLP_CONTRPARC) "
+                             "values (%1, 2, 'P', 'S', '%2', %3, '%4', 'Prg %1', '%5', %6, '%7', '%8')")
+                  .arg(codigo)
+                  .arg(QLatin1String(inicio))
+                  .arg(parcelas)
+                  .arg(QLatin1String(vencimento), QLatin1String(debCred), QLatin1String(valor), QLatin1String(todos),
+                       QLatin1String(controle)));
+    };
+    programado(20, "01/25", 0, "2025-01-10", "D", "10", "N", "N");     // no instalment
+    programado(21, "01/25", 3, "2025-01-12", "D", "90", "N", "S");     // three, a month apart
+    programado(22, "03/25", 1, "2025-03-15", "C", "1000", "S", "N");   // all owners, 50/30/20
+    // Co-owner 31 was already paid the shared one.
+    b.sql("insert into RECIBPRO (RP_CODIGO, RP_IMOVEL, RP_PROPIETARIO, RP_MESREF) values (50, 2, 31, '03/25');"
+          "insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_IMOVEL, DRP_MESREF, DRP_TIPO, DRP_LANCPRG, DRP_PROPRIETARIO, DRP_VALOR) "
+          "values (50, 1, 2, '03/25', 'L', 22, 31, 200)");
+
+    const QList<Movimento> lista = DoTipo(b.gerar(D("01/01/2025"), D("30/06/2025")).movimentos, "IMOVEL");
+    QStringList t;
+    Currency soma;
+    for (const Movimento &m : lista) {
+        t << m.dadosDePro + u'|' + QString::number(m.codigo) + u'|' + QString::number(m.codigoProprietario.value_or(0)) + u'|' +
+                 m.lancamento + QString::number(m.lancamentoCodigo.value_or(0)) + u'|' + m.descricao() + u'|' +
+                 m.valorEsperado.value_or(Currency()).toBr() + u'|' + m.valorReceberPagar.value_or(Currency()).toBr() + u'|' +
+                 m.dataVencimento.toString(QStringLiteral("dd/MM")) + u'|' + m.venctoPgto.toString(QStringLiteral("dd/MM")) + u'|' +
+                 QString::number(m.previsaoEntrada.value_or(0));
+    }
+    EXPECT_EQ(t, QStringList({
+                     "PAGAR|2|10|PRG21|Prg 21 - Parcela 1/3|90,00|90,00|12/01|12/01|-1",
+                     "PAGAR|2|10|PRO5|Lanc 5|-50,00|-50,00|09/03|09/03|-1",
+                     "PAGAR|2|10|PRG21|Prg 21 - Parcela 2/3|90,00|90,00|12/02|12/02|-1",
+                     "PAGAR|2|10|PRO1|Lanc 1|100,00|108,00|05/03|05/03|-1",
+                     "PAGAR|2|10|PRO2|Lanc 2|100,00|110,00|06/03|06/03|-1",
+                     "PAGAR|2|10|PRO4|Lanc 4|-200,00|20,00|08/03|08/03|-1",
+                     "PAGAR|2|30|PRO6|Lanc 6|40,00|40,00|10/03|10/03|-1",
+                     "PAGAR|2|10|PRG21|Prg 21 - Parcela 3/3|90,00|90,00|12/03|12/03|-1",
+                     "PAGAR|2|10|PRG22|Prg 22 (50%)|-500,00|-500,00|15/03|15/03|-1",
+                     "PAGAR|2|30|PRG22|Prg 22 (30%)|-300,00|-300,00|15/03|15/03|-1",
+                 }));
+}
+
 TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
 {
     Base b;
@@ -756,12 +823,14 @@ TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
     EXPECT_FALSE(r.cancelado);
     EXPECT_EQ(Alugueis(r.movimentos, "RECEBER").size(), 5);
     EXPECT_EQ(Alugueis(r.movimentos, "PAGAR").size(), 5);
-    ASSERT_GE(vistos.size(), 14);
-    EXPECT_EQ(vistos.mid(0, 4), QStringList({QStringLiteral("1/4 Gerando Contas a Pagar... "), QStringLiteral("2/4 Gerando Contas a Receber... "),
+    ASSERT_GE(vistos.size(), 16);
+    EXPECT_EQ(vistos.mid(0, 6), QStringList({QStringLiteral("1/4 Gerando Contas a Pagar... "), QStringLiteral("2/4 Gerando Contas a Receber... "),
                                              QStringLiteral("3/4 Gerando Cobranças do Imóvel... "),
+                                             QStringLiteral("3/4 Gerando Cobranças do Imóvel... Gerando recibos pendentes dos Imóveis | Qtde: 1/2"),
+                                             QStringLiteral("3/4 Gerando Cobranças do Imóvel... Gerando recibos pendentes dos Imóveis | Qtde: 2/2"),
                                              QStringLiteral("4/4 Gerando Cobranças da Locação... ")}));
-    EXPECT_EQ(vistos[6], "4/4 Gerando Cobranças da Locação... Gerando pendências a receber - locação 3 | Qtde: 3/5");
-    EXPECT_EQ(vistos[10], "4/4 Gerando Cobranças da Locação... Gerando valores a pagar - locação 2 | Qtde: 2/5");
+    EXPECT_EQ(vistos[8], "4/4 Gerando Cobranças da Locação... Gerando pendências a receber - locação 3 | Qtde: 3/5");
+    EXPECT_EQ(vistos[12], "4/4 Gerando Cobranças da Locação... Gerando valores a pagar - locação 2 | Qtde: 2/5");
 
     int chamadas = 0;
     r = b.gerar(D("01/03/2025"), D("31/03/2025"), [&](const ProgressoCentral &p) { return !(p.linha == 3 && ++chamadas); });

@@ -1,6 +1,7 @@
 #include "finance/movements/CentralMovimentos.h"
 
 #include "finance/movements/GeradoresContas.h"
+#include "finance/movements/GeradoresImoveis.h"
 #include "finance/movements/GeradoresLocacao.h"
 #include "finance/movements/GeradoresRecibos.h"
 #include "finance/movements/PeriodoCentral.h"
@@ -29,7 +30,7 @@ std::map<PassoCentral, QList<Registro>> &Registros()
         std::map<PassoCentral, QList<Registro>> r;
         r[PassoCentral::ContasPagar] = {{10, GerarContasPagar}};
         r[PassoCentral::ContasReceber] = {{10, GerarContasReceber}};
-        r[PassoCentral::Imoveis] = {{20, GerarRecibosPagosImovel}};
+        r[PassoCentral::Imoveis] = {{10, GerarLancamentosImoveis}, {20, GerarRecibosPagosImovel}};
         r[PassoCentral::Locacoes] = {{10, GerarPendenciasLocacao},
                                      {20, GerarValoresPagarLocacao},
                                      {30, GerarRecibosRecebidos},
