@@ -808,6 +808,139 @@ TEST(CentralImoveis, OwnerEntriesAndSchedulesOfProperties)
                  }));
 }
 
+// The forecast's opening balances, by the books' balance rule: the cash
+// book, each bank account (lines of other codes in none), or every bank
+// line on 1 when there is no bank account.
+TEST(CentralPrevisao, OpeningBalances)
+{
+    const auto linha = [](Base &b, const char *livro, const char *data, int seq, const char *tipo, const char *valor,
+                          const char *cobranca = "null") {
+        if (livro == QLatin1String("CAIXA"))
+            b.sql(QStringLiteral("insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('%1', %2, '%3', %4)")
+                      .arg(QLatin1String(data)).arg(seq).arg(QLatin1String(tipo), QLatin1String(valor)));
+        else
+            b.sql(QStringLiteral("insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('%1', %2, '%3', %4, %5)")
+                      .arg(QLatin1String(data)).arg(seq).arg(QLatin1String(tipo), QLatin1String(valor), QLatin1String(cobranca)));
+    };
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(Base &)> preparar;
+        QStringList saldos;
+    } casos[] = {
+        {"no line, no account", [](Base &) {},
+         {"-1 Saldo inicial do caixa: Dia 01/03/2025 = 0,00", "1 Saldo inicial da conta bancária: Dia 01/03/2025 = 0,00"}},
+        {"inflows only; without an account every bank line on 1",
+         [&](Base &b) {
+             linha(b, "CAIXA", "2025-02-01", 1, "E", "100");
+             linha(b, "CAIXA", "2025-03-01", 1, "E", "50");
+             linha(b, "CONTACORRENTE", "2025-02-10", 1, "E", "70");
+             linha(b, "CONTACORRENTE", "2025-02-11", 1, "S", "30", "5");
+         },
+         {"-1 Saldo inicial do caixa: Dia 01/03/2025 = 100,00", "1 Saldo inicial da conta bancária: Dia 01/03/2025 = 40,00"}},
+        {"each account its own lines",
+         [&](Base &b) {
+             b.sql("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, "
+                   "CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, CC_COBRANCABANCODIGITOCONTA, CC_RAZAOIMOB) "
+                   "values (7, 'N', '001', '1234', '5', '999', '0', 'IMOB');"
+                   "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO) values (8, 'N', '341');"
+                   "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA) values (9, 'S')");
+             linha(b, "CAIXA", "2025-02-01", 1, "E", "10");
+             linha(b, "CAIXA", "2025-02-02", 1, "S", "25");
+             linha(b, "CONTACORRENTE", "2025-02-10", 1, "E", "200", "7");
+             linha(b, "CONTACORRENTE", "2025-02-10", 2, "S", "50", "7");
+             linha(b, "CONTACORRENTE", "2025-02-10", 3, "E", "30", "8");
+             linha(b, "CONTACORRENTE", "2025-02-10", 4, "E", "1000", "9");
+             linha(b, "CONTACORRENTE", "2025-02-10", 5, "E", "5");
+             linha(b, "CONTACORRENTE", "2025-03-01", 1, "E", "7", "7");
+         },
+         {"-1 Saldo inicial do caixa: Dia 01/03/2025 = -15,00", "7 Saldo inicial da conta 001 1234-5 999-0  (01/03/20 = 150,00",
+          "8 Saldo inicial da conta 341 - -  (01/03/2025) = 30,00"}},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        c.preparar(b);
+        QStringList t;
+        for (const SaldoInicial &s : b.gerar(D("01/03/2025"), D("31/03/2025")).saldosIniciais)
+            t << QString::number(s.contaBancaria) + u' ' + s.descricao + QStringLiteral(" = ") + s.valor.toBr();
+        EXPECT_EQ(t, c.saldos) << c.nome;
+    }
+}
+
+// The filters of the movements screen and the daily series over what they
+// leave visible: the last day is the visible opening total plus every
+// visible amount of the period.
+TEST(CentralPrevisao, FiltersAndDailySeries)
+{
+    const auto mov = [](const char *tipo, std::optional<int> conta, const char *dia, const char *aberto, const char *quitado) {
+        Movimento m;
+        m.informacoesSobre = QString::fromLatin1(tipo);
+        m.previsaoEntrada = conta;
+        m.venctoPgto = D(dia);
+        if (aberto)
+            m.valorReceberPagar = Reais(aberto);
+        if (quitado)
+            m.valorRecebidoPago = Reais(quitado);
+        return m;
+    };
+    const QList<Movimento> lista{
+        mov("LOCACAO", -1, "02/03/2025", "30,00", nullptr),      // 0 to receive, cash
+        mov("C. PAGAR", 7, "02/03/2025", "-20,00", nullptr),      // 1 to pay, account 7
+        mov("C. PAGAR", -99, "04/03/2025", nullptr, "-10,00"),    // 2 a settled instalment
+        mov("LOCACAO", std::nullopt, "04/03/2025", nullptr, "40,00"),  // 3 a settled receipt's line
+        mov("C. RECEBER", 7, "05/03/2025", "0,05", nullptr),      // 4
+        mov("C. RECEBER", 8, "05/03/2025", "0,00", nullptr),      // 5 nothing open
+    };
+    const QList<SaldoInicial> saldos{{QString(), Reais("100,00"), -1}, {QString(), Reais("50,00"), 7}, {QString(), Reais("5,00"), 8}};
+    using F = FiltroMovimentos;
+    struct Caso
+    {
+        const char *nome;
+        F filtro;
+        QList<int> visiveis;
+        QStringList serie;  // day: balance receive/pay
+    } casos[] = {
+        {"all", {}, {0, 1, 2, 3, 4, 5},
+         {"01 155,00 -/-", "02 165,00 30,00/-20,00", "03 165,00 -/-", "04 195,00 -/-", "05 195,05 0,05/-"}},
+        {"cash", {QString(), F::Saldo::Caixa}, {0}, {"01 100,00 -/-", "02 130,00 30,00/-", "03 130,00 -/-", "04 130,00 -/-", "05 130,00 -/-"}},
+        {"one account", {QString(), F::Saldo::ContaBancaria, 7}, {1, 4},
+         {"01 50,00 -/-", "02 30,00 -/-20,00", "03 30,00 -/-", "04 30,00 -/-", "05 30,05 0,05/-"}},
+        {"every account, settled instalments too", {QString(), F::Saldo::ContaBancaria}, {1, 2, 4, 5},
+         {"01 55,00 -/-", "02 35,00 -/-20,00", "03 35,00 -/-", "04 25,00 -/-", "05 25,05 0,05/-"}},
+        {"a kind with the cash", {QStringLiteral("LOCACAO"), F::Saldo::Caixa}, {0}, {}},
+        {"a day", {QString(), F::Saldo::Todos, std::nullopt, D("02/03/2025")}, {0, 1},
+         {"01 155,00 -/-", "02 165,00 30,00/-20,00", "03 165,00 -/-", "04 165,00 -/-", "05 165,00 -/-"}},
+        {"open values", {QString(), F::Saldo::Todos, std::nullopt, QDate(), F::Valores::ReceberPagar}, {0, 1, 4}, {}},
+        {"settled values", {QString(), F::Saldo::Todos, std::nullopt, QDate(), F::Valores::RecebidoPago}, {2, 3}, {}},
+    };
+    for (const Caso &c : casos) {
+        QList<const Movimento *> visiveis;
+        QList<int> indices;
+        for (int i = 0; i < lista.size(); ++i)
+            if (c.filtro.aceita(lista[i])) {
+                visiveis.append(&lista[i]);
+                indices.append(i);
+            }
+        EXPECT_EQ(indices, c.visiveis) << c.nome;
+        if (c.serie.isEmpty())
+            continue;
+        Currency inicial, soma;
+        for (const SaldoInicial &s : saldos)
+            if (c.filtro.aceita(s))
+                inicial += s.valor;
+        for (const Movimento *m : visiveis)
+            soma += m->valorReceberPagar.value_or(Currency()) + m->valorRecebidoPago.value_or(Currency());
+        const QList<DiaPrevisao> dias = PrevisaoDiaria(D("01/03/2025"), D("05/03/2025"), visiveis, inicial);
+        QStringList t;
+        for (const DiaPrevisao &d : dias)
+            t << d.data.toString(QStringLiteral("dd")) + u' ' + d.valor.toBr() + u' ' +
+                     (d.receber ? d.receber->toBr() : QStringLiteral("-")) + u'/' + (d.pagar ? d.pagar->toBr() : QStringLiteral("-"));
+        EXPECT_EQ(t, c.serie) << c.nome;
+        ASSERT_FALSE(dias.isEmpty());
+        EXPECT_EQ(dias.last().valor, inicial + soma) << c.nome;
+    }
+}
+
 TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
 {
     Base b;

@@ -207,8 +207,10 @@ ResultadoCentral GerarMovimentos(const QSqlDatabase &db, const PedidoCentral &pe
                 break;
         }
     }
-    leitura.rollback();
     if (parar)
-        return {{}, true};
+        return {{}, {}, true};
+    if (pedido.previsao)
+        r.saldosIniciais = LerSaldosIniciais(db, pedido.de);
+    leitura.rollback();
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/movements/Movimento.h"
+#include "finance/movements/PrevisaoSaldo.h"
 #include "ledger/ContasBancarias.h"
 #include "receipt_run/GeracaoProprietario.h"
 
@@ -72,6 +73,8 @@ struct PedidoCentral
 struct ResultadoCentral
 {
     QList<Movimento> movimentos;
+    // The forecast view's opening balances, on the period's first day.
+    QList<SaldoInicial> saldosIniciais;
     bool cancelado = false;
 };
 
