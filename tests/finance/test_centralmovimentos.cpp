@@ -893,6 +893,16 @@ TEST(CentralPrevisao, FiltersAndDailySeries)
     };
     const QList<SaldoInicial> saldos{{QString(), Reais("100,00"), -1}, {QString(), Reais("50,00"), 7}, {QString(), Reais("5,00"), 8}};
     using F = FiltroMovimentos;
+    const auto filtro = [](const char *tipo, F::Saldo saldo, std::optional<int> conta = std::nullopt, QDate dia = QDate(),
+                           F::Valores valores = F::Valores::Todos) {
+        F f;
+        f.informacoesSobre = QString::fromLatin1(tipo);
+        f.saldo = saldo;
+        f.conta = conta;
+        f.dia = dia;
+        f.valores = valores;
+        return f;
+    };
     struct Caso
     {
         const char *nome;
@@ -902,16 +912,16 @@ TEST(CentralPrevisao, FiltersAndDailySeries)
     } casos[] = {
         {"all", {}, {0, 1, 2, 3, 4, 5},
          {"01 155,00 -/-", "02 165,00 30,00/-20,00", "03 165,00 -/-", "04 195,00 -/-", "05 195,05 0,05/-"}},
-        {"cash", {QString(), F::Saldo::Caixa}, {0}, {"01 100,00 -/-", "02 130,00 30,00/-", "03 130,00 -/-", "04 130,00 -/-", "05 130,00 -/-"}},
-        {"one account", {QString(), F::Saldo::ContaBancaria, 7}, {1, 4},
+        {"cash", filtro("", F::Saldo::Caixa), {0}, {"01 100,00 -/-", "02 130,00 30,00/-", "03 130,00 -/-", "04 130,00 -/-", "05 130,00 -/-"}},
+        {"one account", filtro("", F::Saldo::ContaBancaria, 7), {1, 4},
          {"01 50,00 -/-", "02 30,00 -/-20,00", "03 30,00 -/-", "04 30,00 -/-", "05 30,05 0,05/-"}},
-        {"every account, settled instalments too", {QString(), F::Saldo::ContaBancaria}, {1, 2, 4, 5},
+        {"every account, settled instalments too", filtro("", F::Saldo::ContaBancaria), {1, 2, 4, 5},
          {"01 55,00 -/-", "02 35,00 -/-20,00", "03 35,00 -/-", "04 25,00 -/-", "05 25,05 0,05/-"}},
-        {"a kind with the cash", {QStringLiteral("LOCACAO"), F::Saldo::Caixa}, {0}, {}},
-        {"a day", {QString(), F::Saldo::Todos, std::nullopt, D("02/03/2025")}, {0, 1},
+        {"a kind with the cash", filtro("LOCACAO", F::Saldo::Caixa), {0}, {}},
+        {"a day", filtro("", F::Saldo::Todos, std::nullopt, D("02/03/2025")), {0, 1},
          {"01 155,00 -/-", "02 165,00 30,00/-20,00", "03 165,00 -/-", "04 165,00 -/-", "05 165,00 -/-"}},
-        {"open values", {QString(), F::Saldo::Todos, std::nullopt, QDate(), F::Valores::ReceberPagar}, {0, 1, 4}, {}},
-        {"settled values", {QString(), F::Saldo::Todos, std::nullopt, QDate(), F::Valores::RecebidoPago}, {2, 3}, {}},
+        {"open values", filtro("", F::Saldo::Todos, std::nullopt, QDate(), F::Valores::ReceberPagar), {0, 1, 4}, {}},
+        {"settled values", filtro("", F::Saldo::Todos, std::nullopt, QDate(), F::Valores::RecebidoPago), {2, 3}, {}},
     };
     for (const Caso &c : casos) {
         QList<const Movimento *> visiveis;

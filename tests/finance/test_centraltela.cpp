@@ -206,8 +206,8 @@ TEST_F(CentralTelaTest, AGenerationOpensTheMovementsList)
             EXPECT_EQ(t.DBGrid1->item(1, 2)->text(), "Pagar Aluguel ref ao mes 02/25");
             EXPECT_EQ(t.DBGrid1->item(1, 6)->text(), "-900,00");
             EXPECT_EQ(t.lbTotalRegistros->text(), "Total de Registros: 2");
-            EXPECT_EQ(t.lbTotalReceberPagar->text(), "Receber/Pagar: 100,00");
-            EXPECT_EQ(t.lbTotalRecebidoPago->text(), "Recebido/Pago: 0,00");
+            EXPECT_EQ(t.edtTotalReceberPagar->text(), "100,00");
+            EXPECT_EQ(t.edtTotalRecebidoPago->text(), "0,00");
             QTest::keyClick(&t, Qt::Key_Escape);
         });
         QTest::mouseClick(d.BtnLoc, Qt::LeftButton);

@@ -66,8 +66,16 @@ void Gerar(const LadoRecibos &l, const ContextoCentral &ctx, QList<Movimento> &l
     q.setParam(QStringLiteral("ate"), ctx.ate);
     QList<Item> itens;
     for (q.open(); !q.eof(); q.next()) {
-        Item x{q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString(), q.value(3), q.value(4).toString().trimmed(),
-               q.value(5), q.value(6), q.value(7).toDate(), q.value(8).toDate()};
+        Item x;
+        x.codigo = q.value(0).toInt();
+        x.tipo = q.value(1).toString().trimmed();
+        x.descricao = q.value(2).toString();
+        x.lancPrg = q.value(3);
+        x.mesRef = q.value(4).toString().trimmed();
+        x.valor = q.value(5);
+        x.valorPago = q.value(6);
+        x.vencimento = q.value(7).toDate();
+        x.pagamento = q.value(8).toDate();
         if (l.lado != Lado::Locatario)
             x.proprietario = q.value(9);
         if (l.lado == Lado::ProprietarioLocacao) {
