@@ -176,7 +176,7 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     semDados->setAlignment(Qt::AlignCenter);
     DBChart1 = Grafico(pnGrafico, "DBChart1", QStringLiteral("Saldo Previsto"));
     DBChart1->setToolTip(QStringLiteral("Clique para visualizar mais gráficos..."));
-    DBChart1->installEventFilter(this);
+    DBChart1->viewport()->installEventFilter(this);
     auto *stack = new QGridLayout;
     stack->addWidget(semDados, 0, 0);
     stack->addWidget(DBChart1, 0, 0);
@@ -572,7 +572,7 @@ void Tfrm_Movimentacoes::DBChart1Click()
 bool Tfrm_Movimentacoes::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::MouseButtonRelease) {
-        if (objeto == DBChart1) {
+        if (objeto == DBChart1->viewport()) {
             DBChart1Click();
             return true;
         }
