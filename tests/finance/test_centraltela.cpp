@@ -12,6 +12,9 @@
 #include "finance/centre/JanelasCentral.h"
 #include "finance/centre/UCentralMovimentacoes.h"
 #include "finance/centre/UMovimentacoes.h"
+#include "finance/centre/URelLocacoes_Sintese.h"
+#include "LeituraArquivos.h"
+#include "platform/report/Saidas.h"
 #include "platform/core/Currency.h"
 #include "shell/UCalendario.h"
 
@@ -31,6 +34,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -118,7 +122,7 @@ TEST_F(CentralTelaTest, TheMenuOpensItWithItsDefaults)
         EXPECT_EQ(d.edtDe1->text(), "01/03/2025");
         EXPECT_EQ(d.edtAte1->text(), "31/03/2025");
         EXPECT_TRUE(d.rgPrevisaoSaldo->isChecked());
-        EXPECT_FALSE(d.rgSintese->isEnabled()) << "no synthesis yet";
+        EXPECT_TRUE(d.rgSintese->isEnabled());
         for (QCheckBox *c : {d.cbContaPagar, d.cbContaReceber, d.cbImoveis, d.cbLocacoes})
             EXPECT_TRUE(c->isEnabled() && c->isChecked()) << c->text().toStdString();
         EXPECT_FALSE(d.cbVendas->isEnabled() || d.cbVendas->isChecked()) << "nothing generates sales";
@@ -430,6 +434,32 @@ TEST_F(CentralTelaTest, TheMovementsScreenFiltersEverythingTogether)
         EXPECT_TRUE(tela.executou());
         EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
     });
+}
+
+// The synthesis view generates its month and previews "Sintese de Locação".
+TEST_F(CentralTelaTest, TheSynthesisPrintsItsReport)
+{
+    QTemporaryDir pasta;
+    QStringList pdfs;
+    auto anterior = Tfrm_relLocacao_Sintese::Emissao();
+    Tfrm_relLocacao_Sintese::Emissao() = [&](Tfrm_relLocacao_Sintese &r, QWidget *) {
+        pdfs << pasta.filePath(QStringLiteral("s%1.pdf").arg(pdfs.size()));
+        ASSERT_TRUE(rel::SalvarPdf(r.Gerar(), pdfs.last()));
+    };
+    usar([&](Tfrm_CentralMovimentacoes &d) {
+        QTest::mouseClick(d.rgSintese, Qt::LeftButton);
+        QTest::mouseClick(d.BtnLoc, Qt::LeftButton);
+        ASSERT_EQ(pdfs.size(), 1);
+        const QStringList linhas = leitura::LinhasPdf(pdfs[0]);
+        const QString texto = linhas.join(u'\n');
+        EXPECT_TRUE(texto.contains(QStringLiteral("Analise do Período entre 01/03/2025 até 31/03/2025"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Com vencimento no mês"))) << texto.toStdString();
+        const auto linha = std::find_if(linhas.cbegin(), linhas.cend(), [](const QString &l) { return l.contains(u"INQUILINO"); });
+        ASSERT_NE(linha, linhas.cend()) << texto.toStdString();
+        EXPECT_EQ(linha->simplified(), "1 L INQUILINO 10/03/2025 1.000,00 0,00 1.000,00 DONO 900,00 0,00 900,00");
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
+    });
+    Tfrm_relLocacao_Sintese::Emissao() = anterior;
 }
 
 TEST_F(CentralTelaTest, RefusalsKeepTheValuesAndOpenNoList)
