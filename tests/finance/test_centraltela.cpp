@@ -264,15 +264,17 @@ void Coerente(Tfrm_Movimentacoes &t, const char *caso)
                     {t.DBChart2, [](const DiaPrevisao &d) { return d.receber; }},
                     {t.DBChart4, [](const DiaPrevisao &d) { return d.pagar; }}};
     for (const auto &g : graficos) {
-        const QList<QPointF> pontos = Linha(g.grafico)->points();
+        // The line has a point on each day with an amount, the bars one a day.
+        QList<QPointF> esperados;
         QBarSet *barras = Barras(g.grafico)->barSets().value(0);
-        ASSERT_EQ(pontos.size(), serie.size()) << caso;
         ASSERT_EQ(barras->count(), serie.size()) << caso;
         for (int i = 0; i < serie.size(); ++i) {
-            const double esperado = g.valor(serie[i]).value_or(Currency()).toDouble();
-            EXPECT_DOUBLE_EQ(pontos[i].y(), esperado) << caso << " " << g.grafico->objectName().toStdString() << " day " << i + 1;
-            EXPECT_DOUBLE_EQ(barras->at(i), esperado) << caso;
+            const std::optional<Currency> v = g.valor(serie[i]);
+            if (v)
+                esperados << QPointF(i, v->toDouble());
+            EXPECT_DOUBLE_EQ(barras->at(i), v.value_or(Currency()).toDouble()) << caso << " day " << i + 1;
         }
+        EXPECT_EQ(Linha(g.grafico)->points(), esperados) << caso << " " << g.grafico->objectName().toStdString();
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -85,13 +86,19 @@ void MontarGrafico(QChartView *vista, const QString &eixo, const QList<DiaPrevis
     linha->setPointLabelsVisible(true);
     linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
     linha->setPointLabelsClipping(false);
+    QFont marcas = linha->pointLabelsFont();
+    marcas.setPixelSize(9);
+    linha->setPointLabelsFont(marcas);
     auto *conjunto = new QBarSet(eixo);
     conjunto->setColor(Qt::green);
     QStringList dias;
     double menor = 0, maior = 0;
     for (int i = 0; i < serie.size(); ++i) {
-        const double y = valor(serie.at(i)).value_or(Currency()).toDouble();
-        linha->append(i, y);
+        // A day without amount has no point on the line.
+        const std::optional<Currency> v = valor(serie.at(i));
+        const double y = v.value_or(Currency()).toDouble();
+        if (v)
+            linha->append(i, y);
         *conjunto << y;
         dias << serie.at(i).data.toString(QStringLiteral("dd/MM"));
         menor = std::min(menor, y);
@@ -106,6 +113,7 @@ void MontarGrafico(QChartView *vista, const QString &eixo, const QList<DiaPrevis
     auto *x = new QBarCategoryAxis;
     x->append(dias);
     x->setLabelsAngle(-90);
+    x->setTruncateLabels(false);
     auto *y = new QValueAxis;
     y->setTitleText(eixo);
     y->setLabelFormat(QStringLiteral("%.2f"));
@@ -202,6 +210,8 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     dbInicio->setHorizontalHeaderLabels({QStringLiteral("Dados iniciais do período"), QStringLiteral("Valor")});
     dbInicio->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     dbInicio->verticalHeader()->hide();
+    dbInicio->verticalHeader()->setDefaultSectionSize(20);
+    dbInicio->setWordWrap(false);
     dbInicio->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbInicio->setMaximumHeight(110);
     saldos->addWidget(dbInicio);
@@ -250,6 +260,8 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->setWordWrap(false);
     for (int c = 0; c < int(titulos.size()); ++c)
         DBGrid1->setColumnWidth(c, larguras[c]);
     esquerda->addWidget(DBGrid1, 3);
@@ -396,6 +408,9 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
 void Tfrm_Movimentacoes::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
+    // Maximised, also where no window manager does it.
+    if (QScreen *tela = screen())
+        setGeometry(tela->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     DBChart1->chart()->setTitle(QStringLiteral("Saldo Previsto - Período (") + edtIni->text() + QStringLiteral(") até (") + edtFim->text() +
                                 QStringLiteral(") | GERADO EM ") + Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));

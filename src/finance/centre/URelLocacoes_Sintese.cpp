@@ -46,10 +46,10 @@ Tfrm_relLocacao_Sintese::Tfrm_relLocacao_Sintese(QObject *owner, TDM &dm, const 
         bool valor;
     };
     const Coluna colunas[] = {
-        {"Cód.", 0, 34, true},          {"Loc/Imv", 44, 26, false},     {"Locatário", 72, 170, false},
-        {"Vcto", 246, 58, false},       {"Aluguel", 306, 64, true},     {"Dt Receb.", 374, 58, false},
-        {"Recebido", 434, 64, true},    {"Receber", 500, 64, true},     {"Proprietário", 570, 170, false},
-        {"Aluguel", 742, 64, true},     {"Data Pgto", 810, 58, false},  {"Pago", 870, 64, true},
+        {"Cód.", 0, 30, true},          {"Loc/Imv", 36, 40, false},     {"Locatário", 80, 162, false},
+        {"Vcto", 246, 58, false},       {"Aluguel", 306, 64, true},     {"Dt Receb.", 380, 56, false},
+        {"Recebido", 434, 64, true},    {"Receber", 500, 64, true},     {"Proprietário", 572, 168, false},
+        {"Aluguel", 742, 64, true},     {"Data Pgto", 814, 56, false},  {"Pago", 870, 64, true},
         {"À Pagar", 936, 64, true},
     };
     QList<rel::Rotulo *> titulos;

@@ -12,19 +12,27 @@ QHash<int, LocacaoSintese> LerLocacoesSintese(const QSqlDatabase &db, const QLis
     QHash<int, LocacaoSintese> r;
     if (locacoes.isEmpty())
         return r;
+    const QSet<int> pedidas(locacoes.cbegin(), locacoes.cend());
     QList<QVariant> codigos;
-    for (int c : locacoes)
+    for (int c : pedidas)
         codigos.append(c);
+    // A long list is read whole.
+    if (codigos.size() > 1000)
+        codigos.clear();
+    QSet<int> comParticipantes;
+    LerEmBlocos(db, QStringLiteral("select distinct IP_IMOVEL from IMOVELPARTICIPANTES where IP_IMOVEL > 0"), QString(), {}, QString(),
+                [&](const SqlQuery &q) { comParticipantes.insert(q.value(0).toInt()); });
     LerEmBlocos(db,
                 QStringLiteral("select LO.LO_CODIGO, CL.CL_NOME, CI.CI_NOME, CI.CI_ESTADO, LO.LO_TIPOCOBRANCA, LO.LO_COBRARTAXABANCARIA, "
-                               "CL2.CL_NOME as PROPRIETARIO, (select count(*) from IMOVELPARTICIPANTES IP where IP.IP_IMOVEL = IM.IM_CODIGO), "
-                               "LO.LO_DIAPGTOLOC, LO.LO_COBRAALUGUELANTECIPADO from LOCACOES LO "
+                               "CL2.CL_NOME as PROPRIETARIO, IM.IM_CODIGO, LO.LO_DIAPGTOLOC, LO.LO_COBRAALUGUELANTECIPADO from LOCACOES LO "
                                "left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
                                "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
                                "left outer join CLIENTES CL2 on CL2.CL_CODIGO = IM.IM_PROPIETARIO "
                                "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
                                "left outer join CIDADES CI on CI.CI_CODIGO = BA.BA_CIDADE where LO.LO_CODIGO > 0"),
                 QStringLiteral("LO.LO_CODIGO"), codigos, QString(), [&](const SqlQuery &q) {
+                    if (!pedidas.contains(q.value(0).toInt()))
+                        return;
                     LocacaoSintese &l = r[q.value(0).toInt()];
                     l.locatario = q.value(1).toString().trimmed();
                     l.cidade = q.value(2).toString().trimmed().toUpper();
@@ -32,7 +40,7 @@ QHash<int, LocacaoSintese> LerLocacoesSintese(const QSqlDatabase &db, const QLis
                     l.tipoCobranca = q.value(4).toString().trimmed();
                     l.cobrarTaxaBancaria = q.value(5).toString().trimmed();
                     l.proprietario = q.value(6).toString().trimmed();
-                    l.participantes = q.value(7).toInt() > 0;
+                    l.participantes = !q.value(7).isNull() && comParticipantes.contains(q.value(7).toInt());
                     l.diaPgtoLoc = q.value(8).isNull() ? 0 : q.value(8).toInt();
                     l.antecipado = q.value(9).toString().trimmed() == u"S";
                 });
