@@ -8,6 +8,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/FuncoesData.h"
 #include "finance/movements/CentralMovimentos.h"
+#include "finance/movements/InformacaoMovimento.h"
 #include "finance/movements/PeriodoCentral.h"
 #include "platform/data/SqlQuery.h"
 #include "receipt_run/ListaContratos.h"
@@ -949,6 +950,46 @@ TEST(CentralPrevisao, FiltersAndDailySeries)
         ASSERT_FALSE(dias.isEmpty());
         EXPECT_EQ(dias.last().valor, inicial + soma) << c.nome;
     }
+}
+
+// The screen's details of a payable and of a property's entry and schedule,
+// from the records the generators write.
+TEST(CentralInformacoes, PayableAndPropertyRows)
+{
+    Base b;
+    b.sql("insert into FORNECEDORES (FO_CODIGO, FO_NOME) values (5, 'LUZ SA');"
+          "insert into CONTASPAGAR (CG_CONTA, CG_FORNECEDOR, CG_DOCUMENTO, CG_CAIXACONTABANCARIA, CG_VALORTOTAL, CG_OBSERVACOES) "
+          "values (3, 5, 'NF 9', 'C', 201, 'Duas vezes');"
+          "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR) values (3, 1, '2025-03-05', 100.50);"
+          "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ENDERECOCOMPL, IM_PROPIETARIO, IM_EXCLUIDO) values (2, 'Rua B', 'fundos', 10, 'N');"
+          "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (2, 30, 12.5);"
+          "insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_MESREF, LP_VENCIMENTO, LP_DESCRICAO, LP_DEBCRED, LP_VALOR) "
+          "values (1, 2, '03/25', '2025-03-06', 'Pintura', 'D', 80);"
+          "insert into LANCPRG (LLP_CODIGO, LLP_IMOVEL, LLP_LOCPROP, LLP_LANCIMOVEL, LLP_MESANOINI, LLP_QUANTPARC, LLP_VENCIMENTO, "
+          "LLP_DESCRICAO, LLP_DEBCRED, LLP_VALOR, LLP_TODOSPROPRIETARIOS, LLP_CONTRPARC) "
+          "values (7, 2, 'P', 'S', '03/25', 3, '2025-03-07', 'Reforma', 'C', 60, 'N', 'N')");
+    const QList<Movimento> lista = b.gerar(D("01/03/2025"), D("31/03/2025")).movimentos;
+    const auto de = [&](const char *descricao) {
+        for (const Movimento &m : lista)
+            if (m.descricao() == QLatin1String(descricao))
+                return InformarMovimento(b.db, m);
+        ADD_FAILURE() << descricao;
+        return InformacaoMovimento();
+    };
+    const InformacaoMovimento conta = de("Pagar NF 9 (1)");
+    EXPECT_EQ(conta.cabecalho, QStringLiteral("PREVISÃO DE MOVIMENTAÇÃO: CAIXA"));
+    EXPECT_EQ(conta.linhas, (QStringList{"", "PARCELA DA CONTA A PAGAR PENDENTE", "CONTA A PAGAR: 3", "PARCELA: 1", "DOCUMENTO: NF 9",
+                                         "FORNECEDOR: 5, LUZ SA", "VALOR A PAGAR:100,50", "VALOR TOTAL DA CONTA A PAGAR:201,00",
+                                         QStringLiteral("OBSERVAÇÕES:Duas vezes")}));
+    EXPECT_EQ(de("Pintura").linhas,
+              (QStringList{"", QStringLiteral("LANÇAMENTO DO IMÓVEL 2 PENDENTE PARA SER PAGO"), "DONO", "",
+                           QStringLiteral("CÓDIGO LANÇAMENTO: 1"), QStringLiteral("DESCRIÇÃO: PINTURA"),
+                           QStringLiteral("IMÓVEL: 2, RUA B FUNDOS"), "", QStringLiteral("PROPRIETÁRIO: 10, DONO"),
+                           "PARTICIPANTE: 30, SOCIO A (12,5%)"}));
+    EXPECT_EQ(de("Reforma").linhas,
+              (QStringList{"", QStringLiteral("LANÇAMENTO PROGRAMADO A PAGAR: DONO"), "", QStringLiteral("DESCRIÇÃO: REFORMA"),
+                           "QUANTIDADE DE PARCELAS: 3", QStringLiteral("IMÓVEL: 2, RUA B FUNDOS"), "",
+                           QStringLiteral("PROPRIETÁRIO: 10, DONO"), "PARTICIPANTE: 30, SOCIO A (12,5%)"}));
 }
 
 TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
