@@ -61,6 +61,9 @@ QChartView *Grafico(QWidget *pai, const char *nome, const QString &titulo)
     chart->setTitle(titulo);
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
+    // Values as the user reads them: 1.234,56.
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     auto *v = new QChartView(chart, pai);
     v->setObjectName(QString::fromLatin1(nome));
     v->setRenderHint(QPainter::Antialiasing);
