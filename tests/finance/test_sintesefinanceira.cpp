@@ -6,10 +6,14 @@
 #include "LeituraArquivos.h"
 #include "Reais.h"
 
+#include "common/library/DireitosUsuario.h"
+#include "finance/centre/UMovimentacoes.h"
 #include "finance/centre/URelLocacoes_Sintese.h"
+#include "finance/movements/CentralMovimentos.h"
 #include "finance/movements/SinteseFinanceira.h"
 #include "platform/report/Saidas.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -198,6 +202,110 @@ TEST(SinteseFinanceira, RentalsReadAndTheReport)
     const auto gerais = std::find_if(linhas.cbegin(), linhas.cend(), [](const QString &x) { return x.startsWith(u"TOTAIS GERAIS"); });
     ASSERT_NE(gerais, linhas.cend());
     EXPECT_EQ(gerais->simplified(), "TOTAIS GERAIS 900,00 1.005,00 1.000,00 900,00");
+}
+
+// Every sum against the rows it adds, on one period of a real database:
+// the forecast's last day, the screen's totals, each synthesis line, the
+// city totals and the report's totals.
+TEST(SinteseFinanceira, EverySumAddsItsRows)
+{
+    DataModuloTeste m;
+    DireitosUsuario::DefinirLoginManutencao(true);
+    for (const char *s : {
+             "update CONFIGURACOES set CF_COBRANCATAXA = 3.50, CF_COBRANCAPORTE = 1.50, CF_DIAPGTOLOC = 5",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (10, 'DONO')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (20, 'ANA')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (21, 'BETO')",
+             "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'São Paulo', 'SP')",
+             "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Campinas', 'SP')",
+             "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'CENTRO', 1)",
+             "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (2, 'CAMBUI', 2)",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO, IM_TAXASPROPRIETARIO, IM_BAIRRO) "
+             "values (1, 'RUA A', 10, 'N', 'N', 1)",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO, IM_TAXASPROPRIETARIO, IM_BAIRRO) "
+             "values (2, 'RUA B', 10, 'N', 'N', 2)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, LO_DIAPGTOLOC, "
+             "LO_DIAPGTOPROP, LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_TAXASIMOVEL, LO_TAXAADM, LO_TAXAADMVALOR, "
+             "LO_TIPOCOBRANCA, LO_COBRARTAXABANCARIA) values (1, 1, 20, 10, 'N', 1000, 10, 15, 1, '2024-01-01', '01/24', 'N', 10, 100, "
+             "'B', 'S')",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, LO_DIAPGTOLOC, "
+             "LO_DIAPGTOPROP, LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_TAXASIMOVEL, LO_TAXAADM, LO_TAXAADMVALOR, "
+             "LO_TIPOCOBRANCA) values (2, 2, 21, 10, 'N', 1800, 20, 25, 1, '2024-01-01', '01/24', 'N', 10, 180, 'C')",
+             "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_LOCATARIO, RL_MESREF, RL_DATAPGTO) values (1, 2, 21, '02/25', '2025-03-18')",
+             "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_DESCRICAO, DRL_VALOR, DRL_VALORPAGO, "
+             "DRL_VENCIMENTO) values (1, 1, 2, '02/25', 'A', 'Aluguel 02/25', 1800, 1800, '2025-03-20')",
+             "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO, RP_PROPIETARIO, RP_MESREF, RP_DATAPGTO) values (1, 2, 10, '02/25', '2025-03-25')",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_MESREF, DRP_TIPO, DRP_PROPRIETARIO, DRP_DESCRICAO, DRP_VALOR, "
+             "DRP_VALORPAGO, DRP_VENCIMENTO) values (1, 1, 2, '02/25', 'A', 10, 'Aluguel 02/25', 1620, 1620, '2025-03-25')",
+             "insert into CONTASRECEBER (CR_CONTA, CR_CAIXACONTABANCARIA) values (1, 'C')",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (1, 1, '2025-03-05', 300)",
+             "insert into CONTASPAGAR (CG_CONTA, CG_CAIXACONTABANCARIA) values (1, 'C')",
+             "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR) values (1, 1, '2025-03-12', 450)",
+             "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('2025-02-20', 1, 'E', 2500)",
+         })
+        m.executar(QString::fromUtf8(s));
+    PedidoCentral p;
+    p.de = D("01/03/2025");
+    p.ate = D("31/03/2025");
+    p.marcados = {PassoCentral::ContasPagar, PassoCentral::ContasReceber, PassoCentral::Imoveis, PassoCentral::Locacoes};
+    const ResultadoCentral r = GerarMovimentos(m.db(), p);
+    ASSERT_GE(r.movimentos.size(), 6);
+    Currency inicial, aberto, quitado;
+    for (const SaldoInicial &s : r.saldosIniciais)
+        inicial += s.valor;
+    for (const Movimento &x : r.movimentos) {
+        aberto += x.valorReceberPagar.value_or(Currency());
+        quitado += x.valorRecebidoPago.value_or(Currency());
+    }
+    EXPECT_EQ(inicial, Currency::fromInt(2500));
+    Tfrm_Movimentacoes tela(nullptr, {m.db(), r.movimentos, r.saldosIniciais, p.de, p.ate, p.marcados});
+    EXPECT_EQ(tela.edtTotalReceberPagar->text(), aberto.toBr());
+    EXPECT_EQ(tela.edtTotalRecebidoPago->text(), quitado.toBr());
+    EXPECT_EQ(tela.edtTotalSaldoInicial->text(), inicial.toBr());
+    EXPECT_EQ(tela.Serie().last().valor, inicial + aberto + quitado);
+
+    p.previsao = false;
+    const ResultadoCentral rs = GerarMovimentos(m.db(), p);
+    ParametrosSintese ps{p.de, p.ate, Reais("3,50"), Reais("1,50"), 5, {}};
+    const Sintese s = GerarSintese(rs.movimentos, LerLocacoesSintese(m.db(), {1, 2}), ps);
+    ASSERT_EQ(s.linhas.size(), 2);
+    for (const LinhaSintese &l : s.linhas) {
+        Currency recebido, pendente, pago, pagar;
+        for (const Movimento &x : rs.movimentos)
+            if (x.codigo == l.locImov && x.mesRef == l.mesRef) {
+                recebido += x.dadosDeLoc == u"RECEBIDO" ? *x.valorRecebidoPago : Currency();
+                pendente += x.dadosDeLoc == u"RECEBER" ? *x.valorReceberPagar : Currency();
+                pago -= x.dadosDePro == u"PAGO" ? *x.valorRecebidoPago : Currency();
+                pagar -= x.dadosDePro == u"PAGAR" ? *x.valorReceberPagar : Currency();
+            }
+        // Rental 1 is on boleto with the bank charge and owes its rent.
+        EXPECT_EQ(l.lPendente, pendente + (l.locImov == 1 ? Reais("5,00") : Currency())) << l.locImov;
+        EXPECT_EQ(l.lRecebido, recebido) << l.locImov;
+        EXPECT_EQ(l.pPago, pago) << l.locImov;
+        EXPECT_EQ(l.pPagar, pagar) << l.locImov;
+    }
+    EXPECT_EQ(s.linhas[0].lRecebido, Currency::fromInt(1800));
+    EXPECT_EQ(s.linhas[1].lPendente, Reais("1.005,00"));
+    Currency recebido, receber, pago, pagar;
+    for (const TotalCidade &t : s.totais) {
+        Currency lr, lp, pp, pa;
+        for (const LinhaSintese &l : s.linhas)
+            if (l.cidade == t.cidade && l.grupo == t.grupo) {
+                lr += l.lRecebido;
+                lp += l.lPendente;
+                pp += l.pPago;
+                pa += l.pPagar;
+            }
+        EXPECT_EQ(std::tuple(t.lRecebido, t.lReceber, t.pPago, t.pPagar), std::tuple(lr, lp, pp, pa)) << t.cidade.toStdString();
+        recebido += t.lRecebido;
+        receber += t.lReceber;
+        pago += t.pPago;
+        pagar += t.pPagar;
+    }
+    Tfrm_relLocacao_Sintese relatorio(nullptr, m.dm, s);
+    EXPECT_EQ(std::tuple(relatorio.totalRecebido, relatorio.totalReceber, relatorio.totalPago, relatorio.totalPagar),
+              std::tuple(recebido, receber, pago, pagar));
+    DireitosUsuario::DefinirLoginManutencao(false);
 }
 
 } // namespace
