@@ -780,6 +780,7 @@ TEST(CentralImoveis, OwnerEntriesAndSchedulesOfProperties)
     programado(20, "01/25", 0, "2025-01-10", "D", "10", "N", "N");     // no instalment
     programado(21, "01/25", 3, "2025-01-12", "D", "90", "N", "S");     // three, a month apart
     programado(22, "03/25", 1, "2025-03-15", "C", "1000", "S", "N");   // all owners, 50/30/20
+    programado(23, "04/25", 1, "2025-04-15", "D", "100.01", "S", "N"); // all owners, shares adding up to it
     // Co-owner 31 was already paid the shared one.
     b.sql("insert into RECIBPRO (RP_CODIGO, RP_IMOVEL, RP_PROPIETARIO, RP_MESREF) values (50, 2, 31, '03/25');"
           "insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_IMOVEL, DRP_MESREF, DRP_TIPO, DRP_LANCPRG, DRP_PROPRIETARIO, DRP_VALOR) "
@@ -787,8 +788,9 @@ TEST(CentralImoveis, OwnerEntriesAndSchedulesOfProperties)
 
     const QList<Movimento> lista = DoTipo(b.gerar(D("01/01/2025"), D("30/06/2025")).movimentos, "IMOVEL");
     QStringList t;
-    Currency soma;
     for (const Movimento &m : lista) {
+        if (m.lancamentoCodigo == 23)
+            continue;
         t << m.dadosDePro + u'|' + QString::number(m.codigo) + u'|' + QString::number(m.codigoProprietario.value_or(0)) + u'|' +
                  m.lancamento + QString::number(m.lancamentoCodigo.value_or(0)) + u'|' + m.descricao() + u'|' +
                  m.valorEsperado.value_or(Currency()).toBr() + u'|' + m.valorReceberPagar.value_or(Currency()).toBr() + u'|' +
@@ -807,6 +809,15 @@ TEST(CentralImoveis, OwnerEntriesAndSchedulesOfProperties)
                      "PAGAR|2|10|PRG22|Prg 22 (50%)|-500,00|-500,00|15/03|15/03|-1",
                      "PAGAR|2|30|PRG22|Prg 22 (30%)|-300,00|-300,00|15/03|15/03|-1",
                  }));
+    Currency partes;
+    QStringList descricoes;
+    for (const Movimento &m : lista)
+        if (m.lancamentoCodigo == 23) {
+            partes += *m.valorReceberPagar;
+            descricoes << m.descricao();
+        }
+    EXPECT_EQ(descricoes, (QStringList{"Prg 23 (50%)", "Prg 23 (30%)", "Prg 23 (20%)"}));
+    EXPECT_EQ(partes, Reais("100,01"));
 }
 
 // The forecast's opening balances, by the books' balance rule: the cash
