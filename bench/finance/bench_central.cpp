@@ -47,17 +47,21 @@ void CentroLocacoes12Meses(benchmark::State &state)
     DireitosUsuario::DefinirLoginManutencao(false);
 }
 
-// The same rows read bare: the rentals, the instalments of both sides and
-// the books' sums before the start.
+// The same rows read bare: the rentals, what the centre reads of them
+// (receipt items, entries, schedules, adjustments, co-owners, titles), the
+// instalments of both sides and the books' sums before the start.
 void BareCentroCompleto(benchmark::State &state)
 {
+    const QStringList tabelas{QStringLiteral("DRELOC"),    QStringLiteral("DREPRO"),   QStringLiteral("LANCLOC"),
+                              QStringLiteral("LANCPRG"),   QStringLiteral("REAJUSTE"), QStringLiteral("IMOVELPARTICIPANTES"),
+                              QStringLiteral("REMESSAITEM"), QStringLiteral("CONTASPAGARPARC"), QStringLiteral("CONTASRECEBERPARC")};
     for (auto _ : state) {
-        const int lidas = LerDiretamente(moduloCentral->db(), SqlLista()) +
-                          LerDiretamente(moduloCentral->db(), QStringLiteral("select * from CONTASPAGARPARC")) +
-                          LerDiretamente(moduloCentral->db(), QStringLiteral("select * from CONTASRECEBERPARC")) +
-                          LerDiretamente(moduloCentral->db(), QStringLiteral("select sum(CX_VALOR) from CAIXA")) +
-                          LerDiretamente(moduloCentral->db(), QStringLiteral("select sum(CC_VALOR) from CONTACORRENTE"));
-        if (lidas != Contratos + Parcelas + 2)
+        int lidas = LerDiretamente(moduloCentral->db(), SqlLista()) +
+                    LerDiretamente(moduloCentral->db(), QStringLiteral("select sum(CX_VALOR) from CAIXA")) +
+                    LerDiretamente(moduloCentral->db(), QStringLiteral("select sum(CC_VALOR) from CONTACORRENTE"));
+        for (const QString &t : tabelas)
+            lidas += LerDiretamente(moduloCentral->db(), QStringLiteral("select * from ") + t);
+        if (lidas < Contratos + Parcelas + 2)
             state.SkipWithError("wrong row count");
     }
 }
