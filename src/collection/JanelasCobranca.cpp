@@ -1,9 +1,11 @@
 #include "collection/JanelasCobranca.h"
 
+#include "collection/AcoesCobranca.h"
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
 #include "collection/URemessaBanco.h"
+#include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
 #include "receipts/URecibosLocacoes.h"
@@ -29,5 +31,9 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
         auto *tela = new TFrm_RemessaBanco(*recibos, dono);
         tela->MontarTitulos();
         return tela;
+    });
+    InstalarAcoesTitulos([dm] {
+        TDM *m = dm();
+        return m ? m->SQLConnect() : QSqlDatabase();
     });
 }
