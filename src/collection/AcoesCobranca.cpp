@@ -1,6 +1,7 @@
 #include "collection/AcoesCobranca.h"
 
 #include "collection/AcoesTitulos.h"
+#include "collection/ExclusaoTitulos.h"
 #include "collection/UBoletos_BaixaManual.h"
 
 void InstalarAcoesTitulos(std::function<QSqlDatabase()> conexao)
@@ -10,4 +11,8 @@ void InstalarAcoesTitulos(std::function<QSqlDatabase()> conexao)
         TFrm_Boletos_BaixaManual janela(dono, conexao(), selecao);
         janela.exec();
     };
+    acoes.excluirTitulo = [conexao](QWidget *, const ChaveTitulo &titulo) { ExclusaoTitulos::ExcluirTitulo(conexao(), titulo); };
+    acoes.excluirTitulosRemessa = [conexao](QWidget *, const ChaveTitulo &titulo) { ExclusaoTitulos::ExcluirTitulosRemessa(conexao(), titulo); };
+    acoes.excluirMultiplos = [conexao](QWidget *, const FiltroExclusao &filtro) { ExclusaoTitulos::ExcluirMultiplos(conexao(), filtro); };
+    acoes.excluirUltimaRemessa = [conexao](QWidget *, const ChaveTitulo &titulo) { ExclusaoTitulos::ExcluirUltimaRemessa(conexao(), titulo); };
 }
