@@ -188,6 +188,7 @@ private:
                              {QStringLiteral("RM_VALORPAGO"), valor.toVariant()}}))
                 return Mudou(t);
             IncluirExclusaoSite(m_db, t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN", "BOLETO BAIXADOMANUALMENTE"));
+            Ocorrencia(t);
             return std::nullopt;
         case AcaoBaixa::Excluir: {
             if (t.origem == u"CONTA REC") {
@@ -253,7 +254,24 @@ private:
         l.parcela = m_parcela;
         LancarTituloQuitado(m_db, t.chave, l);
         IncluirExclusaoSite(m_db, t.nossoNumero, QString(), QStringLiteral("BOLETO BAIXADOMANUALMENTE E QUITADO RECIBO - Frm_Boletos_BaixaManual"));
+        Ocorrencia(t);
         return std::nullopt;
+    }
+
+    void Ocorrencia(const Titulo &t) const
+    {
+        if (!m_p.ocorrenciaBaixa || t.remessaNome.isEmpty())
+            return;
+        EscritaLinha(m_db).Executar(
+            QStringLiteral("insert into REMESSAOCORRENCIA (RO_CONTA, RO_NOSSONUMERO, RO_CODIGO, RO_OCORRENCIA, RO_ENVIADO, RO_DATA) "
+                           "values (:PCONTA, :PNOSSO, (select coalesce(max(RO_CODIGO), 0) + 1 from REMESSAOCORRENCIA where RO_CONTA = :PCONTA2 "
+                           "and %1 = :PCHAVE), 'TOREMESSABAIXAR', 'N', :PHOJE)")
+                .arg(ChaveNossoNumeroSql(QStringLiteral("RO_NOSSONUMERO"))),
+            {{QStringLiteral("PCONTA"), t.chave.conta},
+             {QStringLiteral("PCONTA2"), t.chave.conta},
+             {QStringLiteral("PNOSSO"), t.nossoNumero},
+             {QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero)},
+             {QStringLiteral("PHOJE"), Relogio::Hoje()}});
     }
 
     // "Selecionado" says what was settled; critics are shown by the window instead.

@@ -28,6 +28,9 @@ struct PedidoBaixa
     QDate dataPagamento;               // "Selecionado": the values typed in the window
     Currency valorPago;
     Razao::Livro livro = Razao::Livro::Caixa;
+    // A title written off or settled that went out in a file also records
+    // that a write-off instruction is due at the bank (REMESSAOCORRENCIA).
+    bool ocorrenciaBaixa = false;
 };
 
 // What a run asks of its window between titles.

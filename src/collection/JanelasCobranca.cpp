@@ -4,6 +4,7 @@
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "collection/UPossiveisTitulosBaixados.h"
 #include "collection/URemessaBanco.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
@@ -31,6 +32,10 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
         auto *tela = new TFrm_RemessaBanco(*recibos, dono);
         tela->MontarTitulos();
         return tela;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new TFrm_PossiveisTitulosBaixados(dono, m->SQLConnect()) : nullptr;
     });
     InstalarAcoesTitulos([dm] {
         TDM *m = dm();

@@ -1,5 +1,6 @@
 #include "collection/UBoletos_BaixaManual.h"
 
+#include "collection/ControlesTitulos.h"
 #include "collection/UApropriaRetornoCritica.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "platform/core/Relogio.h"
@@ -20,22 +21,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-QGroupBox *Grupo(QWidget *dono, const QString &titulo, const QList<QRadioButton *> &opcoes)
-{
-    auto *g = new QGroupBox(titulo, dono);
-    auto *l = new QVBoxLayout(g);
-    auto *botoes = new QButtonGroup(g);
-    for (QRadioButton *o : opcoes) {
-        o->setParent(g);
-        l->addWidget(o);
-        botoes->addButton(o);
-    }
-    return g;
-}
-
-} // namespace
 
 TFrm_Boletos_BaixaManual::TFrm_Boletos_BaixaManual(QWidget *dono, const QSqlDatabase &db, const SelecaoTitulos &selecao)
     : QDialog(dono), m_db(db), m_selecao(selecao)
@@ -49,8 +34,8 @@ TFrm_Boletos_BaixaManual::TFrm_Boletos_BaixaManual(QWidget *dono, const QSqlData
     RbBaixar = new QRadioButton(QStringLiteral("Baixar Manualmente"));
     RbExcluir = new QRadioButton(QStringLiteral("Excluir Título"));
     RbLiquidar = new QRadioButton(QStringLiteral("Liquidar Título e Quitar Recibo "));
-    auto *titulo = Grupo(this, QStringLiteral("Título"), {RbSelecionado, RbFiltrados});
-    auto *acao = Grupo(this, QStringLiteral("Ação"), {RbBaixar, RbExcluir, RbLiquidar});
+    auto *titulo = GrupoOpcoes(this, QStringLiteral("Título"), {RbSelecionado, RbFiltrados});
+    auto *acao = GrupoOpcoes(this, QStringLiteral("Ação"), {RbBaixar, RbExcluir, RbLiquidar});
     grupos->addWidget(titulo);
     grupos->addWidget(acao);
 
@@ -67,7 +52,7 @@ TFrm_Boletos_BaixaManual::TFrm_Boletos_BaixaManual(QWidget *dono, const QSqlData
     dados->addRow(QStringLiteral("Valor Pago"), EdValorPago);
     RbContaCorrente = new QRadioButton(QStringLiteral("Conta Corrente"));
     RbCaixa = new QRadioButton(QStringLiteral("Caixa"));
-    auto *lancar = Grupo(Db3, QStringLiteral("Lançar"), {RbContaCorrente, RbCaixa});
+    auto *lancar = GrupoOpcoes(Db3, QStringLiteral("Lançar"), {RbContaCorrente, RbCaixa});
     dados->addRow(lancar);
     RbCaixa->setChecked(true);
     grupos->addWidget(Db3);
