@@ -200,9 +200,8 @@ private:
             EscritaLinha escrita(m_db);
             if (escrita.Excluir(QStringLiteral("REMESSA"), Chave(t), Anterior(t)) != 1)
                 return Mudou(t);
-            escrita.Executar(QStringLiteral("delete from REMESSAITEM where RI_CONTA = :PCONTA and %1 = :PCHAVE")
-                                 .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO"))),
-                             {{QStringLiteral("PCONTA"), t.chave.conta}, {QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero)}});
+            escrita.Executar(QStringLiteral("delete from REMESSAITEM where %1").arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
+                             {{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}});
             IncluirExclusaoSite(m_db, t.nossoNumero, QString(), Site("BOLETO BAIXADOMAN E EXCLUIDO", "BOLETO BAIXADOMANUALMENTE E EXCLUIDO"));
             return std::nullopt;
         }

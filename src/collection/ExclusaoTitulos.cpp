@@ -88,9 +88,8 @@ bool Remover(const QSqlDatabase &db, const Titulo &t)
                 escrita.Atualizar(QStringLiteral("CONTASRECEBERPARC"), {{QStringLiteral("CP_BOLETOGERADO"), QStringLiteral("N")}},
                                   {{QStringLiteral("CP_CONTA"), t.contaReceber}, {QStringLiteral("CP_PARCELA"), *parcela}});
         }
-        escrita.Executar(QStringLiteral("delete from REMESSAITEM where RI_CONTA = :PCONTA and %1 = :PCHAVE")
-                             .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO"))),
-                         {{QStringLiteral("PCONTA"), t.chave.conta}, {QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero)}});
+        escrita.Executar(QStringLiteral("delete from REMESSAITEM where %1").arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
+                         {{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}});
         escrita.Excluir(QStringLiteral("REMESSA"), {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}});
         IncluirExclusaoSite(db, t.nossoNumero, QString(), QStringLiteral("BOLETO EXCLUIDO - FRM_COBRANCABANCARIA"));
         transacao.commit();

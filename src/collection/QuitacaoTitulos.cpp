@@ -32,10 +32,8 @@ QString Valor(const QVariant &v)
 QVariantMap LerTitulo(const QSqlDatabase &db, const ChaveTitulo &t, const QString &colunas)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select %1 from REMESSA where RM_CONTA = :PCONTA and %2 = :PCHAVE")
-                 .arg(colunas, ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCONTA"), t.conta);
-    q.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero));
+    q.setSql(QStringLiteral("select %1 from REMESSA where %2").arg(colunas, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
     q.open();
     QVariantMap linha;
     if (q.eof())
@@ -72,10 +70,9 @@ QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
     SqlQuery q(db);
     q.setSql(QStringLiteral("select RI_ITEM, RI_NOSSONUMERO, RI_LOCACAO, RI_GRUPO, RI_TIPO, RI_DESCRICAO, RI_VALOR, RI_VENCIMENTO, "
                             "RI_MESREF, RI_VALORPAGO, RI_MULTA, RI_OBS, RI_RECLOC, RI_LANCPRG, RI_CODLANC from REMESSAITEM "
-                            "where RI_CONTA = :PCONTA and %1 = :PCHAVE order by RI_ITEM")
-                 .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCONTA"), t.conta);
-    q.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero));
+                            "where %1 order by RI_ITEM")
+                 .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
     QList<ItemTitulo> itens;
     for (q.open(); !q.eof(); q.next()) {
         ItemTitulo i;
@@ -276,10 +273,9 @@ private:
 std::optional<int> ReciboDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select first 1 RT_RECIBO from RECIBLOCTITULOS where RT_CONTA = :PCONTA and %1 = :PCHAVE")
-                 .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCONTA"), t.conta);
-    q.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero));
+    q.setSql(QStringLiteral("select first 1 RT_RECIBO from RECIBLOCTITULOS where %1")
+                 .arg(CondicaoChaveTitulo(QStringLiteral("RT_CONTA"), QStringLiteral("RT_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
     q.open();
     return q.eof() ? std::nullopt : std::optional<int>(q.value(0).toInt());
 }
@@ -314,6 +310,16 @@ QString DocumentoParcela(int conta, std::optional<int> parcela)
 }
 
 } // namespace
+
+QString CondicaoChaveTitulo(const QString &colunaConta, const QString &colunaNossoNumero)
+{
+    return QStringLiteral("LPAD(%1, 10, '0') || %2 = :PCHAVETITULO").arg(colunaConta, ChaveNossoNumeroSql(colunaNossoNumero));
+}
+
+QString ValorChaveTitulo(const ChaveTitulo &titulo)
+{
+    return QString::number(titulo.conta).rightJustified(10, u'0') + ChaveNossoNumero(titulo.nossoNumero);
+}
 
 QString LinhaCritica(const QString &rotulo, const QString &valor)
 {

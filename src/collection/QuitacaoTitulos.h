@@ -86,6 +86,13 @@ struct LancamentoTitulo
 };
 int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const LancamentoTitulo &opcoes);
 
+// The condition on a table's account and our-number columns that the
+// title indexes are computed by (account in 10, our-number key in 20), with
+// its value bound as :PCHAVETITULO (ValorChaveTitulo); refused
+// (std::invalid_argument) when the our-number is none.
+QString CondicaoChaveTitulo(const QString &colunaConta, const QString &colunaNossoNumero);
+QString ValorChaveTitulo(const ChaveTitulo &titulo);
+
 // A critic block's detail line: the label right-aligned in 57 characters
 // with its colon and blank, then the value.
 QString LinhaCritica(const QString &rotulo, const QString &valor);

@@ -1,5 +1,6 @@
 #include "collection/UCobrancaConferencia.h"
 
+#include "collection/BaixaManual.h"
 #include "collection/ControlesTitulos.h"
 #include "collection/NossoNumero.h"
 #include "collection/QuitacaoTitulos.h"
@@ -311,6 +312,8 @@ void TFrm_CobrancaConferencia::TituloAtual()
 
 void TFrm_CobrancaConferencia::QuitarTitulos(bool todos)
 {
+    if (!PodeAlterarTitulos())
+        return;
     QList<ChaveTitulo> chaves;
     const int linha = GridLista->currentRow();
     if (!todos && linha >= 0 && linha < m_titulos.size() && m_titulos.at(linha).pendente())

@@ -1,6 +1,7 @@
 #include "collection/UPossiveisTitulosBaixados.h"
 
 #include "collection/ControlesTitulos.h"
+#include "collection/QuitacaoTitulos.h"
 #include "collection/UApropriaRetornoCritica.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "platform/core/Relogio.h"
@@ -105,6 +106,7 @@ TFrm_PossiveisTitulosBaixados::TFrm_PossiveisTitulosBaixados(QWidget *dono, cons
     EdDataPgto = new QDateEdit(Db3);
     EdDataPgto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdDataPgto->setCalendarPopup(true);
+    EdDataPgto->setDate(Relogio::Hoje());
     EdValorPago = new QLineEdit(Db3);
     EdValorPago->setAlignment(Qt::AlignRight);
     dados->addRow(QStringLiteral("Data de Pagamento"), EdDataPgto);
@@ -173,10 +175,9 @@ void TFrm_PossiveisTitulosBaixados::TituloAtual()
     const TituloParaBaixa &t = m_titulos.at(linha);
     SqlQuery q(m_db);
     q.setSql(QStringLiteral("select RI_ITEM, RI_DESCRICAO, RI_MESREF, RI_VALOR, RI_VENCIMENTO, RI_VALORPAGO from REMESSAITEM "
-                            "where RI_CONTA = :PCONTA and %1 = :PCHAVE order by RI_ITEM")
-                 .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCONTA"), t.chave.conta);
-    q.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(t.chave.nossoNumero));
+                            "where %1 order by RI_ITEM")
+                 .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave));
     int i = 0;
     for (q.open(); !q.eof(); q.next(), ++i) {
         GridItens->setRowCount(i + 1);

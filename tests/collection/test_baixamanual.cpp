@@ -2,6 +2,7 @@
 // screen's command, each action over the selected or the listed titles,
 // the provider's cancellation first, "Cancelar" between titles and the
 // consultation-only user.
+#include "Captura.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "QuitacaoTitulosTeste.h"
@@ -138,6 +139,7 @@ TEST_F(BaixaManualTest, TheWindowOpensOnTheThirdActionWithTodayAndTheValue)
     ASSERT_TRUE(AcoesDosTitulos().baixaManual);
     bool conferido = false;
     EsperaModal<TFrm_Boletos_BaixaManual> espera([&](TFrm_Boletos_BaixaManual &j) {
+        capturar(j, "baixa_manual");
         EXPECT_TRUE(j.RbLiquidar->isChecked());
         EXPECT_EQ(j.RbLiquidar->text(), QStringLiteral("Liquidar Título e Quitar Recibo"));
         EXPECT_TRUE(j.RbSelecionado->isChecked());

@@ -1,5 +1,6 @@
 // The title conference on a real database: which titles are pending by
 // either document form, receivables never, and settling all of them.
+#include "Captura.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "QuitacaoTitulosTeste.h"
@@ -53,6 +54,7 @@ TEST_F(CobrancaConferenciaTest, PendingRentTitlesAreListedAndSettledAll)
     bool executou = false;
     EsperaModal<TFrm_CobrancaConferencia> espera([&](TFrm_CobrancaConferencia &j) {
         executou = true;
+        capturar(j, "conferencia_pendentes");
         // Paid today, liquidated, without receipt: the five-digit and the older form; not the receivable.
         EXPECT_EQ(linhas(j), (QStringList{QStringLiteral("1 LIQUIDADO 0/0"), QStringLiteral("3 LIQUIDADO 0/0")}));
         EXPECT_EQ(j.LblReg->text(), QStringLiteral("2 registros listados"));
@@ -78,6 +80,7 @@ TEST_F(CobrancaConferenciaTest, PendingRentTitlesAreListedAndSettledAll)
         j.GridLista->setCurrentCell(1, 0);
         EXPECT_TRUE(j.PnlNaoQuitado->isHidden());
         EXPECT_TRUE(j.LblRecibo->text().startsWith(QStringLiteral("Recibo: 7 ")));
+        capturar(j, "conferencia_recibo");
 
         // A date that is no date keeps the list.
         dialogos.responder(Dialogos::Ok);

@@ -1,6 +1,7 @@
 // The confirmed titles due for a write-off at the bank, on a real database:
 // which are listed by whose days, and the window's write-off of all of them
 // with the bank instruction recorded.
+#include "Captura.h"
 #include "GravadorDialogos.h"
 #include "QuitacaoTitulosTeste.h"
 #include "RelogioTeste.h"
@@ -68,6 +69,7 @@ TEST_F(PossiveisTitulosBaixadosTest, WritingOffAllRecordsTheInstructionForTitles
     TFrm_PossiveisTitulosBaixados janela(nullptr, m.db());
     janela.DefinirCabecalho(QStringLiteral("Boletos para enviar baixa ao banco"), QStringLiteral("texto"));
     janela.show();
+    capturar(janela, "possiveis_titulos_baixados");
     EXPECT_EQ(listados(QDate(2025, 7, 14)).toStdString(), "0/10 14, 7/12 14, 8/11 09");
     ASSERT_EQ(janela.GridTitulos->rowCount(), 3);
     EXPECT_EQ(janela.GridItens->rowCount(), 1);

@@ -2,13 +2,22 @@
 // (both document forms, items of other rentals, entries missing or of
 // another value, months settled already, a second settlement, a refused
 // line), receivable instalments, the instalment of a title and the posting.
+#include "Captura.h"
 #include "QuitacaoTitulosTeste.h"
+#include "ReceptorUrl.h"
 #include "RelogioTeste.h"
 #include "TravaOutraEstacao.h"
 #include "collection/QuitacaoTitulos.h"
+#include "collection/UApropriaRetornoCritica.h"
 #include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 #include "receipts/EstornoRecibos.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +320,32 @@ TEST_F(QuitacaoTitulosTest, ThePostingOfASettledTitle)
     m.executar(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_CONTAPADRAO = 'N'"));
     EXPECT_THROW(LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {Razao::Livro::ContaCorrente, std::nullopt, std::nullopt}),
                  Razao::LancamentoRecusado);
+}
+
+TEST(CriticasQuitacao, TheWindowWritesItsLinesWholeAndOpensTheFile)
+{
+    const QStringList criticas{QStringLiteral("Item não encontrado no cadastro de lançamentos."), LinhaCritica(QStringLiteral("Locação"), QStringLiteral("00001")),
+                               QString(65, u'-')};
+    TFrm_ApropriaRetornoCritica janela(nullptr, criticas);
+    janela.show();
+    capturar(janela, "criticas_quitacao");
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("ARQUIVO DE RETORNO DO BANCO - Críticas"));
+    EXPECT_TRUE(janela.MemoCriticas->isReadOnly());
+    ReceptorUrl receptor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+    // Twice: the same file, rewritten whole.
+    QTest::mouseClick(janela.BtnTexto, Qt::LeftButton);
+    QTest::mouseClick(janela.BtnTexto, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QString arquivo = TFrm_ApropriaRetornoCritica::Arquivo();
+    EXPECT_EQ(receptor.abertas, (QList<QUrl>{QUrl::fromLocalFile(arquivo), QUrl::fromLocalFile(arquivo)}));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), (criticas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    QFile::remove(arquivo);
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
 }
 
 } // namespace
