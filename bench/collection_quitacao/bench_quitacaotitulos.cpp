@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int Titulos = 2000;
+// VELQ_TITULOS names another count for a quick look at how the cost grows.
+const int Titulos = qEnvironmentVariableIntValue("VELQ_TITULOS") > 0 ? qEnvironmentVariableIntValue("VELQ_TITULOS") : 2000;
 
 DataModuloTeste *modulo = nullptr;
 
