@@ -1,7 +1,6 @@
 #include "collection/QuitacaoTitulos.h"
 
 #include "collection/NossoNumero.h"
-#include "common/data/ContaCobranca.h"
 #include "common/library/EsperaTrava.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
@@ -83,6 +82,21 @@ QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
     return itens;
 }
 
+// The bank text of a collection account (0 the main settings), read alone:
+// the settings reader takes the whole row, too much once per title.
+QString BancoDaConta(const QSqlDatabase &db, int conta)
+{
+    SqlQuery q(db);
+    if (conta == 0) {
+        q.setSql(QStringLiteral("select first 1 CF_COBRANCACODIGOBANCO from CONFIGURACOES"));
+    } else {
+        q.setSql(QStringLiteral("select CC_COBRANCACODIGOBANCO from CONFIGURACOES_COBRANCA where CC_CODIGO = :P"));
+        q.setParam(QStringLiteral("P"), conta);
+    }
+    q.open();
+    return q.eof() ? QString() : q.value(0).toString();
+}
+
 // The settlement of one rent title, inside its savepoint.
 class QuitacaoRecibo
 {
@@ -140,7 +154,7 @@ public:
         loc.setParam(QStringLiteral("P"), m_doc.locacao);
         loc.open();
         m_locatario = loc.eof() ? 0 : loc.value(0).toInt();
-        const QString banco = ContaCobranca::LerConfiguracao(m_db, m_t.conta, QStringLiteral("COBRANCACODIGOBANCO")).toString();
+        const QString banco = BancoDaConta(m_db, m_t.conta);
         InserirLinha(m_db, QStringLiteral("RECIBLOC"),
                      {{QStringLiteral("RL_CODIGO"), numero},
                       {QStringLiteral("RL_LOCACAO"), m_doc.locacao},
