@@ -264,12 +264,12 @@ private:
         EscritaLinha(m_db).Executar(
             QStringLiteral("insert into REMESSAOCORRENCIA (RO_CONTA, RO_NOSSONUMERO, RO_CODIGO, RO_OCORRENCIA, RO_ENVIADO, RO_DATA) "
                            "values (:PCONTA, :PNOSSO, (select coalesce(max(RO_CODIGO), 0) + 1 from REMESSAOCORRENCIA where RO_CONTA = :PCONTA2 "
-                           "and %1 = :PCHAVE), 'TOREMESSABAIXAR', 'N', :PHOJE)")
-                .arg(ChaveNossoNumeroSql(QStringLiteral("RO_NOSSONUMERO"))),
+                           "and RO_NOSSONUMERO = :PNOSSO2), 'TOREMESSABAIXAR', 'N', :PHOJE)"),
+            // By the key's own columns: occurrences carry the title's number as stored.
             {{QStringLiteral("PCONTA"), t.chave.conta},
              {QStringLiteral("PCONTA2"), t.chave.conta},
              {QStringLiteral("PNOSSO"), t.nossoNumero},
-             {QStringLiteral("PCHAVE"), ChaveNossoNumero(t.nossoNumero)},
+             {QStringLiteral("PNOSSO2"), t.nossoNumero},
              {QStringLiteral("PHOJE"), Relogio::Hoje()}});
     }
 
