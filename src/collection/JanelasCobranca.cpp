@@ -1,9 +1,12 @@
 #include "collection/JanelasCobranca.h"
 
+#include "collection/AcoesCobranca.h"
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "collection/UPossiveisTitulosBaixados.h"
 #include "collection/URemessaBanco.h"
+#include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
 #include "receipts/URecibosLocacoes.h"
@@ -29,5 +32,13 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
         auto *tela = new TFrm_RemessaBanco(*recibos, dono);
         tela->MontarTitulos();
         return tela;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new TFrm_PossiveisTitulosBaixados(dono, m->SQLConnect()) : nullptr;
+    });
+    InstalarAcoesTitulos([dm] {
+        TDM *m = dm();
+        return m ? m->SQLConnect() : QSqlDatabase();
     });
 }

@@ -1,8 +1,10 @@
 #include "../JanelaAcoesTeste.h"
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "platform/data/MemDataSet.h"
+#include "collection/UPossiveisTitulosBaixados.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/forms/RegistroJanelas.h"
@@ -22,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -412,4 +415,22 @@ TEST_F(MensagemReajuste, EmailDoAniversariantePeloDuploClique)
     duploClique();
     EXPECT_EQ(dialogos.pedidos().size(), 1);
     EXPECT_EQ(dm.ler(QStringLiteral("SELECT CL_EMAIL FROM CLIENTES WHERE CL_CODIGO = 1")).toString(), QStringLiteral("ana.nova@x.com.br"));
+}
+
+TEST_F(MensagemReajuste, BoletosParaEnviarBaixaAoBanco)
+{
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados"), [this](QWidget *dono) -> QWidget * {
+        return new TFrm_PossiveisTitulosBaixados(dono, dm.db());
+    });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados")); });
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
+    ASSERT_TRUE(janela.BtnBoletosBaixa->isEnabled());
+    QStringList cabecalho;
+    EsperaModal<TFrm_PossiveisTitulosBaixados> espera([&](TFrm_PossiveisTitulosBaixados &baixas) {
+        cabecalho << baixas.LblTitulo->text() << baixas.LblTexto->text();
+        baixas.reject();
+    });
+    QTest::mouseClick(janela.BtnBoletosBaixa, Qt::LeftButton);
+    EXPECT_EQ(cabecalho, (QStringList{QStringLiteral("Boletos para enviar baixa ao banco"),
+                                      QStringLiteral("Caso boleto não for baixado, poderá ser pago uma taxa adicional ao banco para deixá-lo ativo.")}));
 }
