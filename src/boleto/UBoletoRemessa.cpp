@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 const char *const semClasse = "Processamento de arquivos remessa / retorno para o banco %1 não está disponível";
@@ -22,32 +24,38 @@ qsizetype semBrancosFinais(const QString &linha)
     return n;
 }
 
-// Lines split at CR LF, LF or CR; what ends the file after its last record
-// (line ends, blank lines, a Ctrl-Z) is dropped.
-QStringList linhasDoArquivo(QString texto)
+// Lines split at CR LF, LF or CR, each decoded from the code page on its
+// own; what ends the file after its last record (line ends, blank lines, a
+// Ctrl-Z) is dropped. The code page keeps ASCII as it is, so the ends are
+// found in the bytes.
+QStringList linhasDoArquivo(const QByteArray &bytes)
 {
-    qsizetype fim = texto.size();
+    const char *dados = bytes.constData();
+    qsizetype fim = bytes.size();
     while (fim > 0) {
-        const QChar c = texto.at(fim - 1);
-        if (c != u'\r' && c != u'\n' && c != u'\x1a' && c != u' ')
+        const char c = dados[fim - 1];
+        if (c != '\r' && c != '\n' && c != '\x1a' && c != ' ')
             break;
         --fim;
     }
-    texto.truncate(fim);
     QStringList linhas;
-    if (texto.isEmpty())
+    if (fim == 0)
         return linhas;
+    const auto linha = [dados](qsizetype de, qsizetype ate) {
+        return Windows1252::decodificar(QByteArray::fromRawData(dados + de, ate - de));
+    };
+    linhas.reserve(std::count(dados, dados + fim, '\n') + 1);
     qsizetype inicio = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c != u'\r' && c != u'\n')
+    for (qsizetype i = 0; i < fim; ++i) {
+        const char c = dados[i];
+        if (c != '\r' && c != '\n')
             continue;
-        linhas.append(texto.mid(inicio, i - inicio));
-        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n')
+        linhas.append(linha(inicio, i));
+        if (c == '\r' && i + 1 < fim && dados[i + 1] == '\n')
             ++i;
         inicio = i + 1;
     }
-    linhas.append(texto.mid(inicio));
+    linhas.append(linha(inicio, fim));
     return linhas;
 }
 
@@ -146,7 +154,7 @@ bool TBoletoRemessa::LerRetorno()
     QFile arquivo(NomeArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EBoleto(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(NomeArquivo, arquivo.errorString()));
-    QStringList linhas = linhasDoArquivo(Windows1252::decodificar(arquivo.readAll()));
+    QStringList linhas = linhasDoArquivo(arquivo.readAll());
     if (linhas.size() < 3)
         return false;
 
@@ -215,13 +223,12 @@ bool TBoletoRemessa::LerRetorno()
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
                         const std::function<void(ContextoLeitura &, const QString &)> &Completar, QChar Tipo)
 {
-    const TBoletoTitulo novo{};
     for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
         const QString &linha = Linhas.at(i);
         if (!Tipo.isNull() && !linha.startsWith(Tipo))
             continue;
         // The title is read in its place in the list, from a blank one.
-        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
+        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(std::make_unique<TBoletoTitulo>());
         ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};
         LerRegistro(Layout, linha, contexto);
         if (Completar)

@@ -148,7 +148,6 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         return linha.size() > 13 && linha.at(13) == letra;
     };
     const qsizetype fim = Linhas.size() - 2;
-    const TBoletoTitulo novo{};
     qsizetype i = 2;
     while (i < fim) {
         const bool t = segmento(i, u'T');
@@ -159,7 +158,7 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         const bool lerU = u && (!Leitura.lerU || Leitura.lerU(Linhas.at(j)));
         if (t || lerU) {
             // The title is read in its place in the list, from a blank one.
-            TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
+            TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(std::make_unique<TBoletoTitulo>());
             ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
             if (t) {
                 contexto.linha = int(i + 1);

@@ -9,6 +9,8 @@
 #include "platform/core/Digitos.h"
 #include "platform/core/Dinheiro.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 const QString &codigo001()
@@ -370,7 +372,7 @@ LayoutRegistro SegmentoQ()
                     C::Texto(QStringLiteral("Endereço do pagador"), 74, 40,
                              [](const ContextoRegistro &c) {
                                  const TBoletoEndereco &e = tituloDe(c).Sacado.Endereco;
-                                 return e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
+                                 return QString(e.Rua % u' ' % e.Numero % u' ' % e.Complemento);
                              }),
                     C::Texto(QStringLiteral("Bairro"), 114, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Bairro; }),
                     cep,
