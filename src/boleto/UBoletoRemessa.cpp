@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -45,17 +46,23 @@ QStringList linhasDoArquivo(const QByteArray &bytes)
         return Windows1252::decodificar(QByteArray::fromRawData(dados + de, ate - de));
     };
     linhas.reserve(std::count(dados, dados + fim, '\n') + 1);
+    // Each line ends at the first CR before the next LF, or at that LF.
     qsizetype inicio = 0;
-    for (qsizetype i = 0; i < fim; ++i) {
-        const char c = dados[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        linhas.append(linha(inicio, i));
-        if (c == '\r' && i + 1 < fim && dados[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+    qsizetype proximoLf = -1;
+    for (;;) {
+        if (proximoLf < inicio) {
+            const void *lf = std::memchr(dados + inicio, '\n', std::size_t(fim - inicio));
+            proximoLf = lf ? static_cast<const char *>(lf) - dados : fim;
+        }
+        const void *cr = std::memchr(dados + inicio, '\r', std::size_t(proximoLf - inicio));
+        const qsizetype fimLinha = cr ? static_cast<const char *>(cr) - dados : proximoLf;
+        linhas.append(linha(inicio, fimLinha));
+        if (fimLinha >= fim)
+            break;
+        inicio = fimLinha + 1;
+        if (cr && inicio < fim && dados[inicio] == '\n')
+            ++inicio;
     }
-    linhas.append(linha(inicio, fim));
     return linhas;
 }
 

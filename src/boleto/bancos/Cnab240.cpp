@@ -112,9 +112,9 @@ TTipoInscricao TipoInscricaoLido(const QString &Codigo)
     return tiOutro;
 }
 
-int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto)
+int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringView Texto)
 {
-    const QString t = Texto.trimmed();
+    const QStringView t = Texto.trimmed();
     if (t.isEmpty() || !SoDigitos(t))
         throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
     return t.toInt();
@@ -186,6 +186,7 @@ LayoutRegistro NoBanco(const LayoutRegistro &Base, const QString &Banco, const Q
 void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLote &Gravacao)
 {
     Arquivo.clear();
+    Arquivo.reserve(qsizetype(Remessa.Titulos.Count()) * Gravacao.segmentos.size() + 4);
     Gravacao.conferir(Remessa.Titulos[0]);
     ContextoRegistro c;
     c.remessa = &Remessa;

@@ -596,7 +596,7 @@ void banco001::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arq
 
     cnab240::LerSegmentosTU(Retorno, Arquivo,
                             {Leitura.t, Leitura.u, [&cabecalho, &Leitura](ContextoLeitura &c, const QString &linha) {
-                                 const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), linha.mid(15, 2));
+                                 const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), QStringView(linha).mid(15, 2));
                                  c.titulo->TipoOcorrencia = *cnab240::OcorrenciasRetorno().codigo(codigo);
                                  c.titulo->NossoNumero = linha.mid(Leitura.inicioNossoNumero - 1, Leitura.tamanhoNossoNumero);
                                  c.titulo->Cedente.Assign(cabecalho.Cedente);
