@@ -246,6 +246,21 @@ qint64 valorDosDigitos(QStringView digitos)
     return n;
 }
 
+// The value of a run of at most 18 characters when all are ASCII digits.
+std::optional<qint64> digitos18(QStringView texto)
+{
+    if (texto.size() > 18)
+        return std::nullopt;
+    qint64 n = 0;
+    for (QChar c : texto) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 // Digits of the field's form; a two-digit year above the pivot is 19yy.
 QDate lerData(QStringView t, FormatoData f, int anoPivo)
 {
@@ -419,18 +434,23 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
     case TipoCampo::Texto:
     case TipoCampo::Numero:
         return texto.toString();
-    case TipoCampo::Inteiro:
+    case TipoCampo::Inteiro: {
         if (texto.isEmpty())
             return qint64(0);
+        if (const std::optional<qint64> n = digitos18(texto))
+            return *n;
         if (!SoDigitos(texto))
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é um número").arg(bruto));
-        return texto.size() <= 18 ? valorDosDigitos(texto) : texto.toLongLong();
-    case TipoCampo::Valor:
+        return texto.toLongLong();
+    }
+    case TipoCampo::Valor: {
         if (texto.isEmpty())
             return Currency();
-        if (!SoDigitos(texto) || texto.size() > 18)
+        const std::optional<qint64> n = digitos18(texto);
+        if (!n)
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é um valor").arg(bruto));
-        return Currency::fromUnits(valorDosDigitos(texto) * potencia10(4 - Campo.decimais));
+        return Currency::fromUnits(*n * potencia10(4 - Campo.decimais));
+    }
     case TipoCampo::Data: {
         if (texto.isEmpty() || texto.count(u'0') == texto.size())
             return QDate();

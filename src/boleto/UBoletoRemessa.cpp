@@ -17,19 +17,12 @@ namespace {
 
 const char *const semClasse = "Processamento de arquivos remessa / retorno para o banco %1 não está disponível";
 
-qsizetype semBrancosFinais(const QString &linha)
-{
-    qsizetype n = linha.size();
-    while (n > 0 && linha.at(n - 1) == u' ')
-        --n;
-    return n;
-}
-
 // Lines split at CR LF, LF or CR, each decoded from the code page on its
 // own; what ends the file after its last record (line ends, blank lines, a
 // Ctrl-Z) is dropped. The code page keeps ASCII as it is, so the ends are
-// found in the bytes.
-QStringList linhasDoArquivo(const QByteArray &bytes)
+// found in the bytes, and so is each line's length without its trailing
+// blanks (Uteis), while the line is at hand.
+QStringList linhasDoArquivo(const QByteArray &bytes, QList<qsizetype> &Uteis)
 {
     const char *dados = bytes.constData();
     qsizetype fim = bytes.size();
@@ -42,10 +35,16 @@ QStringList linhasDoArquivo(const QByteArray &bytes)
     QStringList linhas;
     if (fim == 0)
         return linhas;
-    const auto linha = [dados](qsizetype de, qsizetype ate) {
+    const auto linha = [dados, &Uteis](qsizetype de, qsizetype ate) {
+        qsizetype util = ate;
+        while (util > de && dados[util - 1] == ' ')
+            --util;
+        Uteis.append(util - de);
         return Windows1252::decodificar(QByteArray::fromRawData(dados + de, ate - de));
     };
-    linhas.reserve(std::count(dados, dados + fim, '\n') + 1);
+    const qsizetype quantas = std::count(dados, dados + fim, '\n') + 1;
+    linhas.reserve(quantas);
+    Uteis.reserve(quantas);
     // Each line ends at the first CR before the next LF, or at that LF.
     qsizetype inicio = 0;
     qsizetype proximoLf = -1;
@@ -161,11 +160,12 @@ bool TBoletoRemessa::LerRetorno()
     QFile arquivo(NomeArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EBoleto(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(NomeArquivo, arquivo.errorString()));
-    QStringList linhas = linhasDoArquivo(arquivo.readAll());
+    QList<qsizetype> uteis;
+    QStringList linhas = linhasDoArquivo(arquivo.readAll(), uteis);
     if (linhas.size() < 3)
         return false;
 
-    const qsizetype primeira = semBrancosFinais(linhas.first());
+    const qsizetype primeira = uteis.first();
     QString banco;
     if (primeira <= 240) {
         LayoutArquivo = laCNAB240;
@@ -193,7 +193,7 @@ bool TBoletoRemessa::LerRetorno()
     };
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         QString &linha = linhas[i];
-        const qsizetype util = semBrancosFinais(linha);
+        const qsizetype util = uteis.at(i);
         if (util == 0)
             throw erro(int(i + 1), QStringLiteral("registro"), QStringLiteral("linha vazia"));
         if (util > tamanho)

@@ -39,10 +39,18 @@ QString decodificar(const QByteArray &bytes)
             t[b] = (b >= 0x80 && b < 0xA0) ? faixa80[b - 0x80] : char16_t(b);
         return t;
     }();
-    // Latin-1 but for 0x80-0x9F: most files have none of those.
+    // Latin-1 but for 0x80-0x9F: most files are plain ASCII, and most of
+    // the others have none of those.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    unsigned char todos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        todos |= p[i];
     bool faixa = false;
-    for (char ch : bytes)
-        faixa |= static_cast<unsigned char>(ch) - 0x80u < 0x20u;
+    if (todos & 0x80) {
+        for (qsizetype i = 0; i < n && !faixa; ++i)
+            faixa = (p[i] & 0xE0) == 0x80;
+    }
     if (!faixa)
         return QString::fromLatin1(bytes);
     QString texto(bytes.size(), Qt::Uninitialized);
