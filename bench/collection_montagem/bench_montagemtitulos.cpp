@@ -2,7 +2,9 @@
 // into collection titles and criticised, a quarter of the rentals with an
 // open title stored and one in twenty already sent for the month, against a
 // bare read of the same receipts: one plain statement per receipt reading its
-// rental, tenant and items (target at most 4×).
+// rental, tenant and items (target at most 4×). Medians of three on a
+// loaded machine: 8.8× while the criticism refiltered the item set for every
+// title, 2.0× once it takes the items the assembly has just written.
 #include "../ModuloBenchmark.h"
 #include "../../tests/collection/CobrancaTeste.h"
 #include "RelogioTeste.h"
