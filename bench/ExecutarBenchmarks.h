@@ -91,11 +91,13 @@ public:
         std::string comparado;
         double limite;
         std::string rotulo = "chain";
-        std::string rotuloBase = "bare";
+        // What the base is called in the printed line.
+        std::string nomeBase = "bare";
     };
 
-    RelatorioRazao(std::string base, std::string comparado, double limite, std::string rotulo = "chain")
-        : m_razoes{{std::move(base), std::move(comparado), limite, std::move(rotulo)}}
+    RelatorioRazao(std::string base, std::string comparado, double limite, std::string rotulo = "chain",
+                   std::string nomeBase = "bare")
+        : m_razoes{{std::move(base), std::move(comparado), limite, std::move(rotulo), std::move(nomeBase)}}
     {
     }
     // Several comparisons, printed in this order.
@@ -123,7 +125,7 @@ public:
                 const std::size_t fim = std::min(razao.comparado.find(',', inicio), razao.comparado.size());
                 const std::string nome = razao.comparado.substr(inicio, fim - inicio);
                 const std::string rotulo = inicio == 0 ? razao.rotulo : nome;
-                std::cout << rotulo << '/' << razao.rotuloBase << " ratio: " << mediana(nome) / base << "x (target <= " << razao.limite << "x)\n";
+                std::cout << rotulo << '/' << razao.nomeBase << " ratio: " << mediana(nome) / base << "x (target <= " << razao.limite << "x)\n";
                 inicio = fim + 1;
             }
         }

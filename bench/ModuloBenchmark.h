@@ -47,7 +47,7 @@ inline void PercorrerCadeia(benchmark::State &state, Cadeia &cadeia, int esperad
 
 inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modulo,
                                   const std::function<void(const QSqlDatabase &)> &preparar, const char *comparado,
-                                  double limite = 2, const char *rotulo = "chain")
+                                  double limite = 2, const char *rotulo = "chain", const char *nomeBase = "bare")
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -55,7 +55,7 @@ inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modul
     auto m = std::make_unique<DataModuloTeste>();
     modulo = m.get();
     preparar(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", comparado, limite, rotulo);
+    RelatorioRazao relatorio("BareQSqlQueryLoop", comparado, limite, rotulo, nomeBase);
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;

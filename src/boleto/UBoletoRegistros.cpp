@@ -120,7 +120,8 @@ void numeroEm(QString &registro, const CampoRegistro &c, QStringView texto)
 // digits go through Qt's own formatting.
 void dataEm(QString &registro, const QDate &d, FormatoData f)
 {
-    const int ano = d.year();
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
     if (ano < 0 || ano > 9999) {
         registro += d.toString(formatoDataQt(f));
         return;
@@ -128,24 +129,24 @@ void dataEm(QString &registro, const QDate &d, FormatoData f)
     QChar *p = acrescentar(registro, larguraData(f));
     switch (f) {
     case FormatoData::DDMMAA:
-        digitosEm(p, d.day(), 2);
-        digitosEm(p + 2, d.month(), 2);
+        digitosEm(p, dia, 2);
+        digitosEm(p + 2, mes, 2);
         digitosEm(p + 4, ano % 100, 2);
         break;
     case FormatoData::DDMMAAAA:
-        digitosEm(p, d.day(), 2);
-        digitosEm(p + 2, d.month(), 2);
+        digitosEm(p, dia, 2);
+        digitosEm(p + 2, mes, 2);
         digitosEm(p + 4, ano, 4);
         break;
     case FormatoData::AAAAMMDD:
         digitosEm(p, ano, 4);
-        digitosEm(p + 4, d.month(), 2);
-        digitosEm(p + 6, d.day(), 2);
+        digitosEm(p + 4, mes, 2);
+        digitosEm(p + 6, dia, 2);
         break;
     case FormatoData::AAMMDD:
         digitosEm(p, ano % 100, 2);
-        digitosEm(p + 2, d.month(), 2);
-        digitosEm(p + 4, d.day(), 2);
+        digitosEm(p + 2, mes, 2);
+        digitosEm(p + 4, dia, 2);
         break;
     }
 }
@@ -236,10 +237,34 @@ void escreverCampo(QString &registro, const CampoRegistro &c, const ValorCampo &
     }
 }
 
+// The value of a run of ASCII digits the caller has checked.
+qint64 valorDosDigitos(QStringView digitos)
+{
+    qint64 n = 0;
+    for (QChar c : digitos)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
+// The value of a run of at most 18 characters when all are ASCII digits.
+std::optional<qint64> digitos18(QStringView texto)
+{
+    if (texto.size() > 18)
+        return std::nullopt;
+    qint64 n = 0;
+    for (QChar c : texto) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
 // Digits of the field's form; a two-digit year above the pivot is 19yy.
 QDate lerData(QStringView t, FormatoData f, int anoPivo)
 {
-    const auto n = [&t](int de, int tamanho) { return t.mid(de, tamanho).toInt(); };
+    const auto n = [&t](int de, int tamanho) { return int(valorDosDigitos(t.mid(de, tamanho))); };
     const auto seculo = [anoPivo](int aa) { return aa > anoPivo ? 1900 + aa : 2000 + aa; };
     switch (f) {
     case FormatoData::DDMMAA: return QDate(seculo(n(4, 2)), n(2, 2), n(0, 2));
@@ -388,7 +413,7 @@ QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &C
         }
         if (c.tipo == TipoCampo::Constante) {
             for (QChar ch : c.constante)
-                naPagina = naPagina && Windows1252::contem(ch);
+                naPagina = naPagina && (ch.unicode() < 0x80 || Windows1252::contem(ch));
         }
     }
     if (registro.size() != Layout.tamanho)
@@ -409,18 +434,23 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
     case TipoCampo::Texto:
     case TipoCampo::Numero:
         return texto.toString();
-    case TipoCampo::Inteiro:
+    case TipoCampo::Inteiro: {
         if (texto.isEmpty())
             return qint64(0);
+        if (const std::optional<qint64> n = digitos18(texto))
+            return *n;
         if (!SoDigitos(texto))
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é um número").arg(bruto));
         return texto.toLongLong();
-    case TipoCampo::Valor:
+    }
+    case TipoCampo::Valor: {
         if (texto.isEmpty())
             return Currency();
-        if (!SoDigitos(texto) || texto.size() > 18)
+        const std::optional<qint64> n = digitos18(texto);
+        if (!n)
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é um valor").arg(bruto));
-        return Currency::fromUnits(texto.toLongLong() * potencia10(4 - Campo.decimais));
+        return Currency::fromUnits(*n * potencia10(4 - Campo.decimais));
+    }
     case TipoCampo::Data: {
         if (texto.isEmpty() || texto.count(u'0') == texto.size())
             return QDate();

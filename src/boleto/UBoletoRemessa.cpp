@@ -10,44 +10,58 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 const char *const semClasse = "Processamento de arquivos remessa / retorno para o banco %1 não está disponível";
 
-qsizetype semBrancosFinais(const QString &linha)
+// Lines split at CR LF, LF or CR, each decoded from the code page on its
+// own; what ends the file after its last record (line ends, blank lines, a
+// Ctrl-Z) is dropped. The code page keeps ASCII as it is, so the ends are
+// found in the bytes, and so is each line's length without its trailing
+// blanks (Uteis), while the line is at hand.
+QStringList linhasDoArquivo(const QByteArray &bytes, QList<qsizetype> &Uteis)
 {
-    qsizetype n = linha.size();
-    while (n > 0 && linha.at(n - 1) == u' ')
-        --n;
-    return n;
-}
-
-// Lines split at CR LF, LF or CR; what ends the file after its last record
-// (line ends, blank lines, a Ctrl-Z) is dropped.
-QStringList linhasDoArquivo(QString texto)
-{
-    qsizetype fim = texto.size();
+    const char *dados = bytes.constData();
+    qsizetype fim = bytes.size();
     while (fim > 0) {
-        const QChar c = texto.at(fim - 1);
-        if (c != u'\r' && c != u'\n' && c != u'\x1a' && c != u' ')
+        const char c = dados[fim - 1];
+        if (c != '\r' && c != '\n' && c != '\x1a' && c != ' ')
             break;
         --fim;
     }
-    texto.truncate(fim);
     QStringList linhas;
-    if (texto.isEmpty())
+    if (fim == 0)
         return linhas;
+    const auto linha = [dados, &Uteis](qsizetype de, qsizetype ate) {
+        qsizetype util = ate;
+        while (util > de && dados[util - 1] == ' ')
+            --util;
+        Uteis.append(util - de);
+        return Windows1252::decodificar(QByteArray::fromRawData(dados + de, ate - de));
+    };
+    const qsizetype quantas = std::count(dados, dados + fim, '\n') + 1;
+    linhas.reserve(quantas);
+    Uteis.reserve(quantas);
+    // Each line ends at the first CR before the next LF, or at that LF.
     qsizetype inicio = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        linhas.append(texto.mid(inicio, i - inicio));
-        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n')
-            ++i;
-        inicio = i + 1;
+    qsizetype proximoLf = -1;
+    for (;;) {
+        if (proximoLf < inicio) {
+            const void *lf = std::memchr(dados + inicio, '\n', std::size_t(fim - inicio));
+            proximoLf = lf ? static_cast<const char *>(lf) - dados : fim;
+        }
+        const void *cr = std::memchr(dados + inicio, '\r', std::size_t(proximoLf - inicio));
+        const qsizetype fimLinha = cr ? static_cast<const char *>(cr) - dados : proximoLf;
+        linhas.append(linha(inicio, fimLinha));
+        if (fimLinha >= fim)
+            break;
+        inicio = fimLinha + 1;
+        if (cr && inicio < fim && dados[inicio] == '\n')
+            ++inicio;
     }
-    linhas.append(texto.mid(inicio));
     return linhas;
 }
 
@@ -146,11 +160,12 @@ bool TBoletoRemessa::LerRetorno()
     QFile arquivo(NomeArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EBoleto(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(NomeArquivo, arquivo.errorString()));
-    QStringList linhas = linhasDoArquivo(Windows1252::decodificar(arquivo.readAll()));
+    QList<qsizetype> uteis;
+    QStringList linhas = linhasDoArquivo(arquivo.readAll(), uteis);
     if (linhas.size() < 3)
         return false;
 
-    const qsizetype primeira = semBrancosFinais(linhas.first());
+    const qsizetype primeira = uteis.first();
     QString banco;
     if (primeira <= 240) {
         LayoutArquivo = laCNAB240;
@@ -178,7 +193,7 @@ bool TBoletoRemessa::LerRetorno()
     };
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         QString &linha = linhas[i];
-        const qsizetype util = semBrancosFinais(linha);
+        const qsizetype util = uteis.at(i);
         if (util == 0)
             throw erro(int(i + 1), QStringLiteral("registro"), QStringLiteral("linha vazia"));
         if (util > tamanho)
@@ -215,13 +230,12 @@ bool TBoletoRemessa::LerRetorno()
 void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, const LayoutRegistro &Layout,
                         const std::function<void(ContextoLeitura &, const QString &)> &Completar, QChar Tipo)
 {
-    const TBoletoTitulo novo{};
     for (qsizetype i = 1; i + 1 < Linhas.size(); ++i) {
         const QString &linha = Linhas.at(i);
         if (!Tipo.isNull() && !linha.startsWith(Tipo))
             continue;
         // The title is read in its place in the list, from a blank one.
-        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
+        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(std::make_unique<TBoletoTitulo>());
         ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};
         LerRegistro(Layout, linha, contexto);
         if (Completar)

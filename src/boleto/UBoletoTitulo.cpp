@@ -73,7 +73,8 @@ QString TBoletoBanco::Nome() const
 
 void TBoletoBanco::Assign(const TBoletoBanco &Origem)
 {
-    setCodigo(Origem.m_codigo);
+    // The code of a bank is kept already formatted.
+    m_codigo = Origem.m_codigo;
 }
 
 void TBoletoContaBancaria::Assign(const TBoletoContaBancaria &Origem)
@@ -252,7 +253,14 @@ TBoletoTitulo &TBoletoTituloList::Adicionar(const TBoletoTitulo &Titulo)
 {
     auto copia = std::make_unique<TBoletoTitulo>();
     copia->Assign(Titulo);
-    m_titulos.push_back(std::move(copia));
+    return Adicionar(std::move(copia));
+}
+
+TBoletoTitulo &TBoletoTituloList::Adicionar(std::unique_ptr<TBoletoTitulo> Titulo)
+{
+    if (!Titulo)
+        throw EBoleto(QStringLiteral("Título vazio acrescentado à lista de títulos"));
+    m_titulos.push_back(std::move(Titulo));
     return *m_titulos.back();
 }
 

@@ -215,7 +215,8 @@ private:
     std::unique_ptr<ds::MemDataSet> m_boletos;
 };
 
-// An owning list of titles: Adicionar appends a copy, clearing frees them.
+// An owning list of titles: Adicionar appends a copy, or takes the title
+// itself (a reader filling fresh titles copies nothing); clearing frees them.
 class TBoletoTituloList
 {
 public:
@@ -228,6 +229,7 @@ public:
     TBoletoTitulo &GetItem(int Indice) const;
     TBoletoTitulo &operator[](int Indice) const { return GetItem(Indice); }
     TBoletoTitulo &Adicionar(const TBoletoTitulo &Titulo);
+    TBoletoTitulo &Adicionar(std::unique_ptr<TBoletoTitulo> Titulo);
     void Clear() { m_titulos.clear(); }
 
 private:

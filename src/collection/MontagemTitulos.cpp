@@ -14,6 +14,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 using ds::FieldType;
@@ -285,6 +287,7 @@ void MontagemTitulos::MontarTitulos(const QList<ReciboParaTitulo> &recibos, cons
             progresso(i + 1);
         montarRecibo(recibos.at(i));
     }
+    m_itens.first();
 }
 
 void MontagemTitulos::montarRecibo(const ReciboParaTitulo &recibo)
@@ -311,6 +314,9 @@ void MontagemTitulos::montarRecibo(const ReciboParaTitulo &recibo)
         const int chave = m_titulos.field(QStringLiteral("CHAVE")).asInteger();
         Currency pago, valor;
         QDate maiorVencimento;
+        // The rent items as posted, for the criticism: looking them up in the
+        // item set again would rebuild its view for every title.
+        QList<AluguelTitulo> alugueis;
         for (int i = inicio; i < fim; ++i) {
             const QHash<QString, QVariant> &item = recibo.itens.at(i);
             m_itens.append();
@@ -318,6 +324,10 @@ void MontagemTitulos::montarRecibo(const ReciboParaTitulo &recibo)
             m_itens.field(QStringLiteral("DRL_REMESSA")).setAsString(m_titulos.field(QStringLiteral("RM_NOSSONUMERO")).asString());
             for (auto c = item.constBegin(); c != item.constEnd(); ++c)
                 m_itens.field(c.key()).setValue(c.value());
+            // Read before the post: a filtered item set (the screen shows one
+            // title's items) moves off a row it does not show.
+            if (m_itens.field(QStringLiteral("DRL_TIPO")).asString() == u"A")
+                alugueis << aluguelAtual();
             m_itens.post();
             pago += Currency::fromVariant(item.value(QStringLiteral("DRL_VALORPAGO")));
             valor += Currency::fromVariant(item.value(QStringLiteral("DRL_VALOR")));
@@ -334,7 +344,11 @@ void MontagemTitulos::montarRecibo(const ReciboParaTitulo &recibo)
             vencimento.setAsDate(maiorVencimento);
             m_titulos.post();
         }
-        CriticarTitulo();
+        // In the item set's order.
+        std::stable_sort(alugueis.begin(), alugueis.end(), [](const AluguelTitulo &a, const AluguelTitulo &b) {
+            return ds::compararValores(FieldType::Integer, a.item, b.item) < 0;
+        });
+        criticar(&alugueis);
         inicio = fim;
     }
 }
@@ -493,7 +507,43 @@ bool MontagemTitulos::geradoAnteriormente(int locacao, const QString &mes) const
     return !q.eof();
 }
 
+QList<MontagemTitulos::AluguelTitulo> MontagemTitulos::alugueisDoTitulo()
+{
+    const QString chave = QString::number(m_titulos.field(QStringLiteral("CHAVE")).asInteger());
+    const QString filtro = m_itens.filter();
+    const bool filtrado = m_itens.filtered();
+    m_itens.disableControls();
+    const auto repor = qScopeGuard([&] {
+        m_itens.setFilter(filtro);
+        m_itens.setFiltered(filtrado);
+        m_itens.first();
+        m_itens.enableControls();
+    });
+    m_itens.setFilter(QStringLiteral("CHAVEREMESSA = ") + chave);
+    m_itens.setFiltered(true);
+    QList<AluguelTitulo> alugueis;
+    for (m_itens.first(); !m_itens.eof(); m_itens.next()) {
+        if (m_itens.field(QStringLiteral("DRL_TIPO")).asString() == u"A")
+            alugueis << aluguelAtual();
+    }
+    return alugueis;
+}
+
+MontagemTitulos::AluguelTitulo MontagemTitulos::aluguelAtual() const
+{
+    const ds::Field &locacao = m_itens.field(QStringLiteral("DRL_LOCACAO"));
+    return {!locacao.isNull(), locacao.asInteger(), m_itens.field(QStringLiteral("DRL_MESREF")).asString(),
+            m_itens.field(QStringLiteral("DRL_ITEM")).value()};
+}
+
 void MontagemTitulos::CriticarTitulo()
+{
+    criticar(nullptr);
+}
+
+// Alugueis: the title's rent items in the item set's order; read from the
+// set when null.
+void MontagemTitulos::criticar(const QList<AluguelTitulo> *alugueis)
 {
     auto texto = [this](const char *nome) { return m_titulos.field(QString::fromLatin1(nome)).asString().trimmed(); };
     ds::Field &valor = m_titulos.field(QStringLiteral("RM_DOCUMENTOVALOR"));
@@ -520,33 +570,18 @@ void MontagemTitulos::CriticarTitulo()
 
     if (!texto("RM_DOCUMENTONUMERO").isEmpty()) {
         // The title's own rent items against the titles already stored.
-        const QString chave = QString::number(m_titulos.field(QStringLiteral("CHAVE")).asInteger());
-        const QString filtro = m_itens.filter();
-        const bool filtrado = m_itens.filtered();
-        m_itens.disableControls();
-        const auto repor = qScopeGuard([&] {
-            m_itens.setFilter(filtro);
-            m_itens.setFiltered(filtrado);
-            m_itens.first();
-            m_itens.enableControls();
-        });
-        m_itens.setFilter(QStringLiteral("CHAVEREMESSA = ") + chave);
-        m_itens.setFiltered(true);
+        const QList<AluguelTitulo> lidos = alugueis ? QList<AluguelTitulo>() : alugueisDoTitulo();
         QString erro, aviso;
         bool abertosVistos = false;
-        for (m_itens.first(); !m_itens.eof(); m_itens.next()) {
-            if (m_itens.field(QStringLiteral("DRL_TIPO")).asString() != u"A")
-                continue;
-            const ds::Field &locacao = m_itens.field(QStringLiteral("DRL_LOCACAO"));
-            if (!abertosVistos && !locacao.isNull()) {
-                const QList<QString> meses = mesesEmAberto(locacao.asInteger());
+        for (const AluguelTitulo &aluguel : alugueis ? *alugueis : lidos) {
+            if (!abertosVistos && aluguel.temLocacao) {
+                const QList<QString> meses = mesesEmAberto(aluguel.locacao);
                 for (const QString &mes : meses)
                     aviso = aviso.isEmpty() ? QStringLiteral("Título em aberto para esta locação-Mês ") + mes : Juntar(aviso, mes);
                 abertosVistos = !meses.isEmpty();
             }
-            const QString mes = m_itens.field(QStringLiteral("DRL_MESREF")).asString();
-            if (geradoAnteriormente(locacao.asInteger(), mes))
-                erro = erro.isEmpty() ? QStringLiteral("Titulo gerado anteriormente-") + mes : Juntar(erro, mes);
+            if (geradoAnteriormente(aluguel.locacao, aluguel.mes))
+                erro = erro.isEmpty() ? QStringLiteral("Titulo gerado anteriormente-") + aluguel.mes : Juntar(erro, aluguel.mes);
         }
         if (!erro.isEmpty() || !aviso.isEmpty()) {
             m_titulos.edit();

@@ -63,6 +63,17 @@ public:
 
 private:
     struct Locacao;
+    // A rent item of a title, as the criticism reads it.
+    struct AluguelTitulo
+    {
+        bool temLocacao = false;
+        int locacao = 0;
+        QString mes;
+        QVariant item;
+    };
+    AluguelTitulo aluguelAtual() const;
+    QList<AluguelTitulo> alugueisDoTitulo();
+    void criticar(const QList<AluguelTitulo> *alugueis);
     Locacao lerLocacao(int codigo) const;
     const ConfiguracaoConta &configuracao(int conta);
     void montarRecibo(const ReciboParaTitulo &recibo);

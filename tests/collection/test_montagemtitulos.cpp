@@ -365,6 +365,27 @@ TEST(MontagemTitulos, EveryTitleOfASeveralMonthReceiptIsCriticised)
     EXPECT_TRUE(t.montagem.ExisteAviso);
 }
 
+// The assembly hands the criticism the items it has just written; a title
+// criticised again reads them from the item set: both in item order.
+TEST(MontagemTitulos, RentItemsAreCriticisedInItemOrderOnAssemblyAndRefresh)
+{
+    Montagem t;
+    t.titulo(0, "7", "ATIVO", 1, "12/24", QDate(2025, 1, 10));
+    t.titulo(0, "8", "ATIVO", 1, "01/25", QDate(2025, 1, 10));
+    ReciboParaTitulo r = Montagem::recibo(1, "01/25", {{"A", "01/25", "100,00"}, {"L", "01/25", "10,00"}, {"A", "12/24", "100,00"}});
+    r.itens[0][QStringLiteral("DRL_ITEM")] = 3;
+    r.itens[2][QStringLiteral("DRL_ITEM")] = 1;
+    // As the screen holds the item set: showing one title's items.
+    t.itens.setFilter(QStringLiteral("CHAVEREMESSA = -1"));
+    t.itens.setFiltered(true);
+    t.montar({r});
+    const std::vector<std::string> esperado{"Titulo gerado anteriormente-12/24-01/25|Título em aberto para esta locação-Mês 01/25-12/24"};
+    const QStringList campos{QStringLiteral("RM_ERRO"), QStringLiteral("RM_MENSAGEM")};
+    EXPECT_EQ(t.linhas(campos), esperado);
+    t.montagem.AtualizarSacadoTitulo();
+    EXPECT_EQ(t.linhas(campos), esperado);
+}
+
 TEST(MontagemTitulos, RefreshedPayerIsCriticisedAgain)
 {
     Montagem t;

@@ -28,3 +28,28 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_FALSE(Windows1252::contem(QChar(0x039C)));
     EXPECT_EQ(Windows1252::codificar(QString::fromUtf8("Ação €")), QByteArray("A\xE7\xE3o \x80"));
 }
+
+// Plain ASCII and Latin-1 take shortcuts; the code page's own 0x80-0x9F and
+// characters outside it must still come out right.
+TEST(Windows1252, RecordsAppendedAndLinesDecodedThroughEveryPath)
+{
+    EXPECT_EQ(Windows1252::decodificar(QByteArray("A\xE7\xE3o 12")), QString::fromUtf8("Ação 12"));
+    EXPECT_EQ(Windows1252::decodificar(QByteArray("ab\x80")), QString::fromUtf8("ab€"));
+
+    const struct {
+        const char *caso;
+        const char *texto;
+        bool naPagina;
+        QByteArray bytes;
+    } casos[] = {
+        {"ASCII", "REGISTRO 1", true, "XREGISTRO 1"},
+        {"accents and the euro", "AÇÃO €", true, "XA\xC7\xC3O \x80"},
+        {"a character outside: what came before it", "ab\u03A9cd", false, "Xab"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QByteArray bytes("X");
+        EXPECT_EQ(Windows1252::acrescentar(QString::fromUtf8(c.texto), bytes), c.naPagina);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}

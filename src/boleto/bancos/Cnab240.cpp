@@ -112,9 +112,9 @@ TTipoInscricao TipoInscricaoLido(const QString &Codigo)
     return tiOutro;
 }
 
-int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto)
+int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringView Texto)
 {
-    const QString t = Texto.trimmed();
+    const QStringView t = Texto.trimmed();
     if (t.isEmpty() || !SoDigitos(t))
         throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
     return t.toInt();
@@ -148,7 +148,6 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         return linha.size() > 13 && linha.at(13) == letra;
     };
     const qsizetype fim = Linhas.size() - 2;
-    const TBoletoTitulo novo{};
     qsizetype i = 2;
     while (i < fim) {
         const bool t = segmento(i, u'T');
@@ -159,7 +158,7 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         const bool lerU = u && (!Leitura.lerU || Leitura.lerU(Linhas.at(j)));
         if (t || lerU) {
             // The title is read in its place in the list, from a blank one.
-            TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(novo);
+            TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(std::make_unique<TBoletoTitulo>());
             ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
             if (t) {
                 contexto.linha = int(i + 1);
@@ -187,6 +186,7 @@ LayoutRegistro NoBanco(const LayoutRegistro &Base, const QString &Banco, const Q
 void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLote &Gravacao)
 {
     Arquivo.clear();
+    Arquivo.reserve(qsizetype(Remessa.Titulos.Count()) * Gravacao.segmentos.size() + 4);
     Gravacao.conferir(Remessa.Titulos[0]);
     ContextoRegistro c;
     c.remessa = &Remessa;

@@ -49,7 +49,7 @@ TTipoInscricao TipoInscricaoLido(const QString &Codigo);
 
 // A two-digit code of a return line: anything but digits (blanks included)
 // stops the reading naming file, line and field.
-int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, const QString &Texto);
+int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringView Texto);
 
 // What a bank's return checks differ in: the fewest lines it reads, the
 // return marks it accepts at 143 ("2", or with marcasDoMotor the engine's

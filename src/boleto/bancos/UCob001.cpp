@@ -9,6 +9,8 @@
 #include "platform/core/Digitos.h"
 #include "platform/core/Dinheiro.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 const QString &codigo001()
@@ -370,7 +372,7 @@ LayoutRegistro SegmentoQ()
                     C::Texto(QStringLiteral("Endereço do pagador"), 74, 40,
                              [](const ContextoRegistro &c) {
                                  const TBoletoEndereco &e = tituloDe(c).Sacado.Endereco;
-                                 return e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
+                                 return QString(e.Rua % u' ' % e.Numero % u' ' % e.Complemento);
                              }),
                     C::Texto(QStringLiteral("Bairro"), 114, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Bairro; }),
                     cep,
@@ -594,7 +596,7 @@ void banco001::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringList &Arq
 
     cnab240::LerSegmentosTU(Retorno, Arquivo,
                             {Leitura.t, Leitura.u, [&cabecalho, &Leitura](ContextoLeitura &c, const QString &linha) {
-                                 const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), linha.mid(15, 2));
+                                 const int codigo = cnab240::CodigoLido(c, QStringLiteral("Código de movimento"), QStringView(linha).mid(15, 2));
                                  c.titulo->TipoOcorrencia = *cnab240::OcorrenciasRetorno().codigo(codigo);
                                  c.titulo->NossoNumero = linha.mid(Leitura.inicioNossoNumero - 1, Leitura.tamanhoNossoNumero);
                                  c.titulo->Cedente.Assign(cabecalho.Cedente);

@@ -597,6 +597,11 @@ bool TBoletoBanco104::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringLi
     LerRegistro(l.loteRetorno, Arquivo.at(1), leitura);
 
     const auto beneficiario = [&cabecalho](ContextoLeitura &c, const QString &) { c.titulo->Cedente.Assign(cabecalho.Cedente); };
+    // A U after its T finds the beneficiary copied already.
+    const auto beneficiarioU = [&cabecalho](ContextoLeitura &c, const QString &) {
+        if (c.titulo->Cedente.ContaBancaria.Banco.Codigo().isEmpty())
+            c.titulo->Cedente.Assign(cabecalho.Cedente);
+    };
     cnab240::LeituraSegmentos leituraTU{
         l.t, l.u,
         [&](ContextoLeitura &c, const QString &linha) {
@@ -610,7 +615,7 @@ bool TBoletoBanco104::LerRetornoCNAB240(TBoletoRemessa &Retorno, const QStringLi
             if (sicob)
                 t.DataVencimento = dataSICOB(c, QStringLiteral("Vencimento"), linha.mid(73, 10));
         },
-        beneficiario};
+        beneficiarioU};
     if (sicob) {
         leituraTU.passarLinhaVaziaAposT = true;
         leituraTU.lerU = [](const QString &linha) { return linha.trimmed().size() > 200; };

@@ -39,6 +39,20 @@ QString decodificar(const QByteArray &bytes)
             t[b] = (b >= 0x80 && b < 0xA0) ? faixa80[b - 0x80] : char16_t(b);
         return t;
     }();
+    // Latin-1 but for 0x80-0x9F: most files are plain ASCII, and most of
+    // the others have none of those.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    unsigned char todos = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        todos |= p[i];
+    bool faixa = false;
+    if (todos & 0x80) {
+        for (qsizetype i = 0; i < n && !faixa; ++i)
+            faixa = (p[i] & 0xE0) == 0x80;
+    }
+    if (!faixa)
+        return QString::fromLatin1(bytes);
     QString texto(bytes.size(), Qt::Uninitialized);
     QChar *destino = texto.data();
     for (char ch : bytes)
@@ -70,6 +84,16 @@ bool acrescentar(QStringView texto, QByteArray &bytes)
     const qsizetype inicio = bytes.size();
     bytes.resize(inicio + texto.size());
     char *destino = bytes.data() + inicio;
+    // ASCII, as records mostly are, in one pass; otherwise character by
+    // character.
+    const char16_t *origem = texto.utf16();
+    char16_t todos = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        destino[i] = char(origem[i]);
+        todos |= origem[i];
+    }
+    if (todos < 0x80)
+        return true;
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t u = texto.at(i).unicode();
         const int b = u < 0x80 ? int(u) : byteDe(u);
