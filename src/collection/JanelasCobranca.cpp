@@ -3,6 +3,7 @@
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "collection/UCobrancaBancaria.h"
 #include "collection/URemessaBanco.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
@@ -30,4 +31,5 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
         tela->MontarTitulos();
         return tela;
     });
+    RegistrarTelaCobranca(registro, dm);
 }

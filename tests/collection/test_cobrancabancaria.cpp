@@ -1,0 +1,536 @@
+// The bank collection screen: search, commands, reactivation and the
+// commands other libraries install.
+#include "Captura.h"
+#include "CobrancaTeste.h"
+#include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+
+#include "collection/UBoletoInstrucao.h"
+#include "collection/UCobrancaBancaria.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/DireitosUsuario.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Titulo
+{
+    int conta;
+    const char *numero;
+    const char *situacao;
+    int locacao;  // 0: none
+    const char *emissao;
+    const char *arquivo = "";
+    const char *origem = "LOCACAO";
+    const char *recibo = "N";
+};
+
+// Titles of the main account, of account 3 (also holding 15) and of account
+// 1234; one provider title; a written-off one with its receipt settled.
+struct Cobranca
+{
+    DataModuloTeste m;
+    GravadorDialogos dialogos;
+    RelogioTeste relogio{QDate(2025, 3, 10)};
+
+    Cobranca()
+    {
+        PrepararLocacoesCobranca(m);
+        m.executar("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, "
+                   "CC_COBRANCABANCONUMEROCONTA) values (3, 'S', '756 - Sicoob', '3003', '77')");
+        m.executar("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_COBRANCACODIGOAGENCIA, "
+                   "CC_COBRANCABANCONUMEROCONTA) values (1234, 'S', '000 - Pixapay Boleto', '1', '2')");
+        m.executar("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO) values (9, 'N', '341 - Itau')");
+        const Titulo titulos[] = {
+            {0, "15", "ATIVO", 1, "2025-03-10", "CB0301.TXT"},
+            {3, "15", "LIQUIDADO", 2, "2025-03-10", "CB0302.TXT"},
+            {0, "100", "ATIVO", 1, "2025-03-01"},
+            {0, "199", "BAIXADO", 2, "2025-03-01"},
+            {0, "1000", "PROTESTADO", 3, "2025-03-01", "CB0303.TXT"},
+            {0, "5", "BAIXADOMAN", 1, "2025-02-01"},
+            {3, "5", "BAIXADOMAN", 2, "2025-02-01", "", "LOCACAO", "S"},
+            {0, "7", "ATIVO", 0, "2025-03-10", "", "CONTA REC"},
+            {1234, "880001", "ATIVO", 3, "2025-03-10", "Pixapay"},
+        };
+        for (const Titulo &t : titulos)
+            inserir(t);
+    }
+
+    void inserir(const Titulo &t)
+    {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_SITUACAO, RM_LOCACAO, RM_DOCUMENTODATA, RM_REMESSANOME, "
+                                "RM_ORIGEM, RM_RECIBOBAIXAMANUAL, RM_SACADONOME, RM_DATAPGTO, RM_VALORPAGO, RM_ENVIADOSITE) "
+                                "values (:C, :N, :S, :L, :D, :A, :O, :R, 'D''ÁVILA & FILHOS', :P, :V, 'S')"));
+        q.setParam(QStringLiteral("C"), t.conta);
+        q.setParam(QStringLiteral("N"), QString::fromLatin1(t.numero));
+        q.setParam(QStringLiteral("S"), QString::fromLatin1(t.situacao));
+        q.setParam(QStringLiteral("L"), t.locacao ? QVariant(t.locacao) : QVariant(QMetaType::fromType<int>()));
+        q.setParam(QStringLiteral("D"), QDate::fromString(QString::fromLatin1(t.emissao), Qt::ISODate));
+        q.setParam(QStringLiteral("A"), QString::fromLatin1(t.arquivo));
+        q.setParam(QStringLiteral("O"), QString::fromLatin1(t.origem));
+        q.setParam(QStringLiteral("R"), QString::fromLatin1(t.recibo));
+        const bool pago = QByteArray(t.situacao).startsWith("BAIXADO") || QByteArray(t.situacao) == "LIQUIDADO";
+        q.setParam(QStringLiteral("P"), pago ? QVariant(QDate(2025, 3, 5)) : QVariant(QMetaType::fromType<QDate>()));
+        q.setParam(QStringLiteral("V"), pago ? QVariant(500) : QVariant(QMetaType::fromType<int>()));
+        q.execSql();
+        SqlQuery i(m.db());
+        i.setSql(QStringLiteral("insert into REMESSAITEM (RI_CONTA, RI_NOSSONUMERO, RI_ITEM, RI_TIPO, RI_LOCACAO, RI_DESCRICAO) "
+                                "values (:C, :N, 1, 'A', :L, :T)"));
+        i.setParam(QStringLiteral("C"), t.conta);
+        i.setParam(QStringLiteral("N"), QString::fromLatin1(t.numero));
+        i.setParam(QStringLiteral("L"), t.locacao ? QVariant(t.locacao) : QVariant(QMetaType::fromType<int>()));
+        i.setParam(QStringLiteral("T"), QStringLiteral("ITEM %1/%2").arg(t.conta).arg(QString::fromLatin1(t.numero)));
+        i.execSql();
+    }
+};
+
+// The listed titles as "account/our-number", in list order.
+QStringList Listados(TFrm_CobrancaBancaria &t)
+{
+    QStringList r;
+    if (!t.Titulos.isActive())
+        return r;
+    const ds::Bookmark marca = t.Titulos.bookmark();
+    for (t.Titulos.first(); !t.Titulos.eof(); t.Titulos.next())
+        r << QStringLiteral("%1/%2").arg(t.Titulos.field(QStringLiteral("RM_CONTA")).asInteger())
+                 .arg(t.Titulos.field(QStringLiteral("RM_NOSSONUMERO")).asString().trimmed());
+    t.Titulos.gotoBookmark(marca);
+    return r;
+}
+
+bool IrPara(TFrm_CobrancaBancaria &t, const QString &chave)
+{
+    for (t.Titulos.first(); !t.Titulos.eof(); t.Titulos.next())
+        if (QStringLiteral("%1/%2").arg(t.Titulos.field(QStringLiteral("RM_CONTA")).asInteger())
+                .arg(t.Titulos.field(QStringLiteral("RM_NOSSONUMERO")).asString().trimmed()) == chave)
+            return true;
+    return false;
+}
+
+void Todos(TFrm_CobrancaBancaria &t)
+{
+    t.CBIntervalo->setCurrentIndex(0);
+    QTest::mouseClick(t.BtnPesquisa, Qt::LeftButton);
+}
+
+void Digitar(QLineEdit *e, const char *texto)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+}
+
+void DuploClique(TFrm_CobrancaBancaria &t, int linha)
+{
+    const QPoint ponto = t.GridTitulos->visualRect(t.GridTitulos->model()->index(linha, 1)).center();
+    QTest::mouseClick(t.GridTitulos->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(t.GridTitulos->viewport(), Qt::LeftButton, {}, ponto);
+}
+
+// Empties every installed command when the test ends.
+struct AcoesInstaladas
+{
+    ~AcoesInstaladas() { AcoesDosTitulos() = {}; }
+};
+
+TEST(CobrancaBancaria, SearchBindsEachFilterAndComparesOurNumbersByKey)
+{
+    Cobranca c;
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    EXPECT_EQ(t.windowTitle().toStdString(), "COBRANÇA BANCÁRIA - Títulos");
+    EXPECT_FALSE(t.Titulos.isActive()) << "opened from the menu, nothing is listed until Filtrar";
+    EXPECT_EQ(t.LblRegistros->text().toStdString(), "Nenhum registro listado");
+    QStringList contas;
+    for (int i = 0; i < t.CBConta->count(); ++i)
+        contas << t.CBConta->itemText(i);
+    EXPECT_EQ(contas, (QStringList{"Todas", "000 - 001 - 1234 - 5678", "003 - 756 - Sicoob - 3003 - 77", "1234 - 000 - Pixapay Boleto - 1 - 2"}));
+
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(TFrm_CobrancaBancaria &)> preencher;
+        QStringList esperados;
+    };
+    const auto conta = [](int indice) { return [indice](TFrm_CobrancaBancaria &t) { t.CBConta->setCurrentIndex(indice); }; };
+    const Caso casos[] = {
+        {"issue date today (the default interval)", [](TFrm_CobrancaBancaria &) {}, {"0/7", "0/15", "3/15", "1234/880001"}},
+        {"a typed our-number overrides every other filter",
+         [](TFrm_CobrancaBancaria &t) {
+             t.EdtNossoNumero->setText(QStringLiteral(" 015 "));
+             t.CBExibir->setCurrentIndex(2);
+             t.EdtLocacao->setText(QStringLiteral("3"));
+             t.CBConta->setCurrentIndex(3);
+             t.CbOrigem->setCurrentIndex(1);
+         },
+         {"0/15", "3/15"}},
+        {"range 100-199 leaves out 1000",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(0);
+             t.edtnossonumerode->setText(QStringLiteral("100"));
+             t.edtnossonumeroate->setText(QStringLiteral("199"));
+         },
+         {"0/100", "0/199"}},
+        {"range 10-9 is empty, not 5",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(0);
+             t.edtnossonumerode->setText(QStringLiteral("10"));
+             t.edtnossonumeroate->setText(QStringLiteral("9"));
+         },
+         {}},
+        {"the main account's line selects account 0", conta(1), {"0/7", "0/15"}},
+        {"account 3", conta(2), {"3/15"}},
+        {"a four-digit account", conta(3), {"1234/880001"}},
+        {"second Protestado as the first",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(0);
+             t.CBExibir->setCurrentIndex(10);
+         },
+         {"0/1000"}},
+        {"not sent: empty file name",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(0);
+             t.CBExibir->setCurrentIndex(11);
+         },
+         {"0/5", "3/5", "0/7", "0/100", "0/199"}},
+        {"rental and manual write-offs",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(0);
+             t.EdtLocacao->setText(QStringLiteral("1"));
+             t.CBExibir->setCurrentIndex(4);
+         },
+         {"0/5"}},
+        {"rental range and receivables origin",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(1);
+             t.edtLocacaoDe->setText(QStringLiteral("2"));
+             t.edtLocacaoAte->setText(QStringLiteral("3"));
+             t.CbOrigem->setCurrentIndex(2);
+         },
+         {"3/15", "1234/880001"}},
+        {"payment date interval",
+         [](TFrm_CobrancaBancaria &t) {
+             t.CBIntervalo->setCurrentIndex(3);
+             t.EdtDataIni->setText(QStringLiteral("05/03/2025"));
+         },
+         {"0/5", "3/5", "3/15", "0/199"}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TFrm_CobrancaBancaria tela(c.m.dm);
+        tela.show();
+        caso.preencher(tela);
+        QTest::mouseClick(tela.BtnPesquisa, Qt::LeftButton);
+        EXPECT_EQ(Listados(tela), caso.esperados);
+    }
+    EXPECT_TRUE(c.dialogos.pedidos().isEmpty());
+}
+
+TEST(CobrancaBancaria, BadFiltersSayWhyAndListNothing)
+{
+    Cobranca c;
+    struct Caso
+    {
+        QLineEdit *TFrm_CobrancaBancaria::*campo;
+        const char *texto;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {&TFrm_CobrancaBancaria::EdtDataFim, "31/02/2025", "Data Inválida, por favor, verifique os campos e informe-os corretamente."},
+        {&TFrm_CobrancaBancaria::EdtDataIni, "  /  /    ", "Data Inválida, por favor, verifique os campos e informe-os corretamente."},
+        {&TFrm_CobrancaBancaria::EdtNossoNumero, "12A", "Por favor, verifique os campos e informe-os corretamente."},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        TFrm_CobrancaBancaria t(c.m.dm);
+        t.show();
+        Todos(t);
+        ASSERT_TRUE(t.Titulos.isActive());
+        t.CBIntervalo->setCurrentIndex(1);
+        (t.*caso.campo)->setText(QString::fromUtf8(caso.texto));
+        c.dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(t.BtnPesquisa, Qt::LeftButton);
+        EXPECT_EQ(c.dialogos.ultimo().texto.toStdString(), caso.mensagem);
+        EXPECT_EQ(c.dialogos.ultimo().titulo.toStdString(), "Atenção (Preenchimento de Campos)");
+        EXPECT_FALSE(t.Titulos.isActive());
+        EXPECT_FALSE(t.LblPesquisando->isVisible());
+        EXPECT_FALSE(t.BtnEmail->isEnabled());
+    }
+    // A range field left with a text that is no whole number is emptied.
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    t.btnMaisClick();
+    Digitar(t.edtnossonumerode, "12-3");
+    QTest::keyClick(t.edtnossonumerode, Qt::Key_Return);
+    EXPECT_TRUE(t.edtnossonumerode->text().isEmpty());
+}
+
+TEST(CobrancaBancaria, CommandsFollowStateOriginAndRight)
+{
+    struct Caso
+    {
+        const char *situacao, *arquivo, *recibo;
+        bool consulta;
+        // excluir título/múltiplos, títulos remessa, ">", remessa, baixar, reativar, whatsapp, baixar visível
+        bool excluir, excluirRemessa, ultima, remessa, baixar, reativar, whatsapp, visivel;
+    };
+    const Caso casos[] = {
+        {"ATIVO", "", "N", false, true, false, true, true, true, false, false, true},
+        {"ATIVO", "CB0301.TXT", "N", false, false, true, true, true, true, false, false, true},
+        {"CONFIRMADO", "CB0301.TXT", "N", false, false, true, true, true, true, false, false, true},
+        {"LIQUIDADO", "CB0301.TXT", "N", false, false, true, true, true, false, false, false, true},
+        {"BAIXADO", "CB0301.TXT", "N", false, true, true, true, true, false, false, false, true},
+        {"BAIXADOMAN", "", "N", false, true, false, true, true, true, true, false, true},
+        {"BAIXADOMAN", "", "S", false, false, false, true, true, true, true, false, true},
+        {"LIQUIDADO", "Pixapay", "N", false, true, false, false, false, false, false, true, true},
+        {"ATIVO", "Pixapay", "N", true, true, false, false, false, true, false, true, false},
+        {"ATIVO", "", "N", true, true, false, true, true, true, false, false, false},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(std::string(k.situacao) + " " + k.arquivo + " " + k.recibo + (k.consulta ? " C" : ""));
+        const ComandosTitulo c = ComandosDoTitulo(LinhaTitulo{QStringLiteral("15"), QString::fromLatin1(k.situacao),
+                                                              QString::fromLatin1(k.arquivo), QString::fromLatin1(k.recibo)},
+                                                  k.consulta);
+        EXPECT_EQ(c.excluirTitulo, k.excluir);
+        EXPECT_EQ(c.excluirMultiplos, k.excluir);
+        EXPECT_EQ(c.excluirTitulosRemessa, k.excluirRemessa);
+        EXPECT_EQ(c.excluirUltima, k.ultima);
+        EXPECT_EQ(c.gerarRemessa, k.remessa);
+        EXPECT_EQ(c.baixar, k.baixar);
+        EXPECT_EQ(c.reativar, k.reativar);
+        EXPECT_EQ(c.whatsapp, k.whatsapp);
+        EXPECT_EQ(c.baixarVisivel, k.visivel);
+        EXPECT_TRUE(c.gerarBoleto && c.compartilhar);
+    }
+    const ComandosTitulo vazia = ComandosDoTitulo(std::nullopt, false);
+    EXPECT_FALSE(vazia.baixar || vazia.baixarVisivel || vazia.gerarBoleto || vazia.compartilhar || vazia.gerarRemessa || vazia.excluirMultiplos);
+}
+
+TEST(CobrancaBancaria, ScreenEnablesInstalledCommandsOnlyAndHidesForConsultation)
+{
+    Cobranca c;
+    AcoesInstaladas limpar;
+    {
+        TFrm_CobrancaBancaria t(c.m.dm);
+        t.show();
+        Todos(t);
+        ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
+        EXPECT_FALSE(t.BtnExcluirTitulo->isEnabled()) << "no deletion routine installed";
+        EXPECT_FALSE(t.BtnBaixar->isEnabled()) << "no write-off routine installed";
+        EXPECT_FALSE(t.BtnApropriar->isEnabled());
+        EXPECT_FALSE(t.Conferencia->isEnabled());
+        EXPECT_FALSE(t.BtnGerar->isEnabled());
+        ASSERT_TRUE(IrPara(t, QStringLiteral("0/5")));
+        EXPECT_TRUE(t.BtnBaixar->isEnabled()) << "reactivation is the screen's own";
+        EXPECT_EQ(t.BtnBaixar->text().toStdString(), "&Reativar Título");
+    }
+    AcoesDosTitulos().excluirTitulo = [](QWidget *, const ChaveTitulo &) {};
+    AcoesDosTitulos().baixaManual = [](QWidget *, const SelecaoTitulos &) {};
+    AcoesDosTitulos().retorno = [](QWidget *) {};
+    AcoesDosTitulos().conferencia = [](QWidget *) {};
+    {
+        TFrm_CobrancaBancaria t(c.m.dm);
+        t.show();
+        Todos(t);
+        ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
+        EXPECT_TRUE(t.BtnExcluirTitulo->isEnabled());
+        EXPECT_TRUE(t.BtnBaixar->isEnabled());
+        EXPECT_EQ(t.BtnBaixar->text().toStdString(), "&Baixar Manualmente");
+        EXPECT_TRUE(t.BtnApropriar->isEnabled());
+        EXPECT_TRUE(t.Conferencia->isEnabled());
+        EXPECT_FALSE(t.EntradasWhatsApp.first()->isVisible());
+        ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
+        for (QAction *a : t.EntradasWhatsApp)
+            EXPECT_TRUE(a->isVisible());
+        EXPECT_FALSE(t.BitBtn2->isEnabled());
+        capturar(t, "cobranca_lista");
+    }
+    DireitosUsuario::DefinirFonte([](const QString &coluna) { return coluna == u"US_OPCOBBANCO" ? QStringLiteral("C") : QStringLiteral("S"); });
+    const auto semDireitos = qScopeGuard([] { DireitosUsuario::DefinirFonte({}); });
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
+    EXPECT_FALSE(t.BtnApropriar->isVisible());
+    EXPECT_FALSE(t.BtnBoleto->isVisible());
+    EXPECT_FALSE(t.BtnBaixar->isVisible());
+    EXPECT_FALSE(t.Arquivos->isVisible());
+    // A deletion left visible is refused where it runs.
+    c.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.BtnExcluirTitulo, Qt::LeftButton);
+    EXPECT_EQ(c.dialogos.ultimo().texto.toStdString(),
+              "Desculpe mas você não tem permissão para alterar os títulos.\rConsulte o usuário administrador do sistema.");
+}
+
+TEST(CobrancaBancaria, ReactivationByAccountAndNumberRefusedWhenTheReceiptWasSettled)
+{
+    Cobranca c;
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("3/5")));
+    EXPECT_FALSE(t.BtnExcluirTitulo->isEnabled());
+    c.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.BtnBaixar, Qt::LeftButton);
+    EXPECT_EQ(c.dialogos.ultimo().texto.toStdString(), "Não é possível reativar este boleto.\rDesculpe, título liquidado manualmente com quitação do recibo.");
+    EXPECT_EQ(c.dialogos.ultimo().titulo.toStdString(), "Atenção (Título Liquidado)");
+    EXPECT_EQ(c.m.ler("select RM_SITUACAO from REMESSA where RM_CONTA = 3 and RM_NOSSONUMERO = '5'").toString().toStdString(), "BAIXADOMAN");
+
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/5")));
+    QTest::mouseClick(t.BtnBaixar, Qt::LeftButton);
+    EXPECT_EQ(c.m.ler("select RM_SITUACAO || '|' || RM_ENVIADOSITE || '|' || coalesce(RM_DATAPGTO, 'nula') || '|' || coalesce(RM_VALORPAGO, 'nulo') "
+                      "from REMESSA where RM_CONTA = 0 and RM_NOSSONUMERO = '5'")
+                  .toString()
+                  .toStdString(),
+              "ATIVO|N|nula|nulo");
+    EXPECT_EQ(c.m.ler("select RM_SITUACAO from REMESSA where RM_CONTA = 3 and RM_NOSSONUMERO = '5'").toString().toStdString(), "BAIXADOMAN")
+        << "the other account's title of the same number stays";
+    EXPECT_EQ(t.Titulos.field(QStringLiteral("RM_SITUACAO")).asString().toStdString(), "ATIVO") << "the list was read again, on the title";
+    EXPECT_EQ(t.BtnBaixar->text().toStdString(), "&Baixar Manualmente");
+}
+
+TEST(CobrancaBancaria, InstalledCommandsGetTheirTitlesAndTheListIsReadAgain)
+{
+    Cobranca c;
+    AcoesInstaladas limpar;
+    QList<ChaveTitulo> excluidos;
+    SelecaoTitulos baixa;
+    QList<FiltroExclusao> filtros;
+    AcoesDosTitulos().excluirTitulo = [&](QWidget *, const ChaveTitulo &k) {
+        excluidos << k;
+        c.m.executar(QStringLiteral("delete from REMESSA where RM_CONTA = %1 and RM_NOSSONUMERO = '%2'").arg(k.conta).arg(k.nossoNumero));
+    };
+    AcoesDosTitulos().baixaManual = [&](QWidget *, const SelecaoTitulos &s) { baixa = s; };
+    AcoesDosTitulos().excluirMultiplos = [&](QWidget *, const FiltroExclusao &f) { filtros << f; };
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    t.CBConta->setCurrentIndex(1);
+    QTest::mouseClick(t.BtnPesquisa, Qt::LeftButton);
+    ASSERT_EQ(Listados(t), (QStringList{"0/7", "0/15"}));
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/7")));
+    QTest::mouseClick(t.BtnBaixar, Qt::LeftButton);
+    EXPECT_EQ(baixa.atual.nossoNumero.toStdString(), "7");
+    ASSERT_EQ(baixa.filtrados.size(), 2);
+    EXPECT_EQ(baixa.filtrados[1].nossoNumero.toStdString(), "15");
+    EXPECT_EQ(t.TituloAtual().nossoNumero.toStdString(), "7") << "back on the same title after the list was read again";
+
+    QTest::mouseClick(t.BtnExcluirTitulo, Qt::LeftButton);
+    ASSERT_EQ(excluidos.size(), 1);
+    EXPECT_EQ(excluidos[0].conta, 0);
+    EXPECT_EQ(Listados(t), QStringList{"0/15"});
+
+    // The deletion panel: the option proposes the current title's values,
+    // Esc closes it first, then the screen.
+    QTest::mouseClick(t.BtnExcluirMultiplos, Qt::LeftButton);
+    EXPECT_FALSE(t.PNExcMultiplos->isVisible()) << "a sent ATIVO title cannot be deleted";
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/199")));
+    QTest::mouseClick(t.BtnExcluirMultiplos, Qt::LeftButton);
+    ASSERT_TRUE(t.PNExcMultiplos->isVisible());
+    EXPECT_EQ(t.ExcDe[0]->text().toStdString(), "01/03/2025");
+    t.RgFiltro->button(4)->click();
+    EXPECT_EQ(t.ExcNossoNumeroDe->text().toStdString(), "199");
+    EXPECT_TRUE(t.ExcDe[0]->text().remove(u'/').trimmed().isEmpty());
+    EXPECT_FALSE(t.GruposExclusao[0]->isEnabled());
+    EXPECT_TRUE(t.GruposExclusao[4]->isEnabled());
+    QTest::mouseClick(t.PNExcMultiplos, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(t.LblFiltroUsado->text().toStdString(), "O filtro Utilizado Neste momento é o Filtro por Nosso Número");
+    t.RgFiltro->button(3)->click();
+    Digitar(t.ExcArquivo, "CB0399");
+    QTest::keyClick(t.ExcArquivo, Qt::Key_Return);
+    EXPECT_TRUE(t.Titulos.isActive()) << "Enter in the panel's fields runs the search";
+    EXPECT_EQ(t.ExcArquivo->text().toStdString(), "CB0399.txt");
+    QTest::keyClick(&t, Qt::Key_Escape);
+    EXPECT_FALSE(t.PNExcMultiplos->isVisible());
+    EXPECT_TRUE(t.isVisible());
+    EXPECT_EQ(t.RgFiltro->checkedId(), 0);
+    QTest::mouseClick(t.BtnExcluirMultiplos, Qt::LeftButton);
+    t.RgFiltro->button(3)->click();
+    capturar(t, "cobranca_painel_exclusao");
+    QTest::mouseClick(t.BtnExcluirFiltro, Qt::LeftButton);
+    ASSERT_EQ(filtros.size(), 1);
+    EXPECT_EQ(filtros[0].opcao, 3);
+    EXPECT_TRUE(filtros[0].arquivo.isEmpty()) << "the current title was never sent";
+    EXPECT_FALSE(t.PNExcMultiplos->isVisible());
+    QTest::mouseClick(t.BtnExcluirMultiplos, Qt::LeftButton);
+    QTest::mouseClick(t.BtnFecharPainel, Qt::LeftButton);
+    EXPECT_FALSE(t.PNExcMultiplos->isVisible());
+    QTest::keyClick(&t, Qt::Key_Escape);
+    EXPECT_FALSE(t.isVisible());
+}
+
+TEST(CobrancaBancaria, OpeningsKeysAndDoubleClicks)
+{
+    Cobranca c;
+    c.m.executar("update REMESSA set LINK_COMPARTILHAMENTO = 'https://pagar.example/c/880001#p' where RM_CONTA = 1234");
+    GravadorAreaTrabalho desktop;
+    // From a rental's titles: the value, every interval, the search.
+    {
+        TFrm_CobrancaBancaria t(c.m.dm);
+        t.show();
+        t.EdtLocacao->setText(QStringLiteral("2"));
+        QMetaObject::invokeMethod(&t, "PesquisarDeFora");
+        EXPECT_EQ(Listados(t), (QStringList{"3/5", "3/15", "0/199"}));
+        EXPECT_EQ(t.CBIntervalo->currentIndex(), 0);
+    }
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    // Enter in a filter field runs the search.
+    t.CBIntervalo->setCurrentIndex(0);
+    Digitar(t.EdtNossoNumero, "880001");
+    QTest::keyClick(t.EdtNossoNumero, Qt::Key_Return);
+    EXPECT_EQ(Listados(t), QStringList{"1234/880001"});
+    EXPECT_EQ(t.LblRegistros->text().toStdString(), "1 registros listados");
+    DuploClique(t, 0);
+    ASSERT_EQ(desktop.abertos.size(), 1);
+    EXPECT_EQ(desktop.abertos[0].toString().toStdString(), "https://pagar.example/c/880001#p");
+
+    // A bank title in ATIVO opens its instructions; its items are its own account's.
+    Digitar(t.EdtNossoNumero, "15");
+    QTest::keyClick(t.EdtNossoNumero, Qt::Key_Enter);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("3/15")));
+    EXPECT_EQ(t.Itens.field(QStringLiteral("RI_DESCRICAO")).asString().toStdString(), "ITEM 3/15");
+    EXPECT_EQ(t.Liquidacao.last()->text().toStdString(), "500,00");
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    EXPECT_EQ(t.Itens.field(QStringLiteral("RI_DESCRICAO")).asString().toStdString(), "ITEM 0/15");
+    EsperaModal<TFrm_CobrancaBancaria_Instrucao> instrucao([](TFrm_CobrancaBancaria_Instrucao &d) { d.reject(); });
+    DuploClique(t, t.Titulos.recNo() - 1);
+    EXPECT_TRUE(instrucao.executou());
+    EXPECT_EQ(desktop.abertos.size(), 1);
+
+    // "+ Filtros", the record limit, a column title ordering the list.
+    QTest::mouseClick(t.btnMais, Qt::LeftButton);
+    EXPECT_TRUE(t.SegundaLinha->isVisible());
+    EXPECT_EQ(t.btnMais->text().toStdString(), "- Filtros");
+    capturar(t, "cobranca_filtros");
+    Digitar(t.edtQtdeRegistros, "abc");
+    QTest::keyClick(t.edtQtdeRegistros, Qt::Key_Return);
+    EXPECT_EQ(t.edtQtdeRegistros->text().toStdString(), "20000");
+    EXPECT_EQ(t.Titulos.packetRecords(), 20000);
+    QString guardado;
+    LerLimiteRegistros(QStringLiteral("CADASTRO_cds_Remessa"), guardado);
+    EXPECT_EQ(guardado.toStdString(), "20000");
+    QTest::mouseClick(t.btnMais, Qt::LeftButton);
+    EXPECT_FALSE(t.SegundaLinha->isVisible());
+    EXPECT_EQ(t.btnMais->text().toStdString(), "+ Filtros");
+    emit t.GridTitulos->titleClicked(&t.Titulos.field(QStringLiteral("RM_CONTA")));
+    EXPECT_EQ(t.Titulos.indexFieldNames().toStdString(), "RM_CONTA");
+    QTest::mouseClick(t.BtnCancelar, Qt::LeftButton);
+    EXPECT_FALSE(t.isVisible());
+}
+
+} // namespace
