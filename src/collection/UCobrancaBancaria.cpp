@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -163,6 +164,8 @@ TFrm_CobrancaBancaria::TFrm_CobrancaBancaria(TDM &dm, QWidget *dono)
     EdtDataIni->setText(hoje);
     EdtDataFim->setText(hoje);
     preencherContas();
+    // The logo opens a provider account's panel, else the provider's site when one is set.
+    m_painelProvedor = ContaPainelProvedor(m_db, std::nullopt) || !SiteProvedor().isEmpty();
     connect(m_fonteTitulos, &ds::DataSource::scrolled, this, [this] { tituloMudou(); });
     connect(m_fonteTitulos, &ds::DataSource::dataSetChanged, this, [this] { tituloMudou(); });
     tituloMudou();
@@ -677,7 +680,7 @@ void TFrm_CobrancaBancaria::tituloMudou()
     for (QAction *a : EntradasWhatsApp)
         a->setVisible(c.whatsapp);
     const bool provedor = linha && TituloDoProvedor(*linha);
-    imgPixapay->setEnabled(provedor || ContaPainelProvedor(m_db, std::nullopt) || !SiteProvedor().isEmpty());
+    imgPixapay->setEnabled(provedor || m_painelProvedor);
     for (int i = 0; i < Liquidacao.size(); ++i)
         Liquidacao[i]->setText(comLinhas ? Titulos.field(QString::fromLatin1(CamposLiquidacao[i].second)).displayText() : QString());
     if (!comLinhas || linha->nossoNumero.isEmpty()) {
@@ -941,9 +944,52 @@ void TFrm_CobrancaBancaria::closeEvent(QCloseEvent *evento)
     QDialog::closeEvent(evento);
 }
 
-void TFrm_CobrancaBancaria::whatsSelecionadoClick() {}
-void TFrm_CobrancaBancaria::whatsMsgClick() {}
-void TFrm_CobrancaBancaria::imgPixapayClick() {}
+std::optional<TituloCompartilhado> TFrm_CobrancaBancaria::tituloDoProvedor() const
+{
+    if (!Titulos.isActive() || Titulos.isEmpty() || Titulos.field(QStringLiteral("RM_REMESSANOME")).asString().trimmed() != QLatin1String("Pixapay"))
+        return std::nullopt;
+    const auto texto = [this](const char *campo) { return Titulos.field(QString::fromLatin1(campo)).asString().trimmed(); };
+    const QDate vencimento = Titulos.field(QStringLiteral("RM_DATAVENCIMENTO")).asDate();
+    return TituloCompartilhado{texto("RM_SACADONOME"), vencimento.isValid() ? vencimento.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                               texto("RM_ORIGEM"),     texto("RM_LOCACAO"),
+                               texto("RM_MESREF"),     texto("LINK_COMPARTILHAMENTO")};
+}
+
+void TFrm_CobrancaBancaria::whatsSelecionadoClick()
+{
+    const std::optional<TituloCompartilhado> titulo = tituloDoProvedor();
+    if (!titulo)
+        return;
+    const QString celular = CelularDoPagador(m_db, titulo->origem, Titulos.field(QStringLiteral("RM_LOCACAO")).asInteger(),
+                                             Titulos.field(QStringLiteral("RM_CONTARECEBER")).asInteger());
+    AreaTrabalho::Abrir(EnderecoWhatsApp(celular, MensagemWhatsApp(*titulo)));
+}
+
+void TFrm_CobrancaBancaria::whatsMsgClick()
+{
+    if (const std::optional<TituloCompartilhado> titulo = tituloDoProvedor())
+        QGuiApplication::clipboard()->setText(MensagemCopiada(*titulo));
+}
+
+void TFrm_CobrancaBancaria::imgPixapayClick()
+{
+    std::optional<int> contaTitulo;
+    if (tituloDoProvedor())
+        contaTitulo = Titulos.field(QStringLiteral("RM_CONTA")).asInteger();
+    const std::optional<int> conta = ContaPainelProvedor(m_db, contaTitulo);
+    if (!conta) {
+        const QString site = SiteProvedor();
+        if (!site.isEmpty() && Http::EnderecoPermitido(QUrl(site)))
+            AreaTrabalho::Abrir(site);
+        return;
+    }
+    CredenciaisPixapay credenciais;
+    Desfecho desfecho = LerCredenciaisPixapay(*conta, credenciais);
+    if (desfecho.ok())
+        desfecho = TPixapay(credenciais).AbrirPainel();
+    if (!desfecho.ok())
+        Dialogos::MessageBox(desfecho.mensagem, TituloTela, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+}
 
 void RegistrarTelaCobranca(RegistroJanelas &registro, std::function<TDM *()> dm)
 {

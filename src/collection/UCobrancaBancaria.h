@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/AcoesTitulos.h"
+#include "collection/CompartilharTitulo.h"
 #include "collection/PesquisaTitulos.h"
 
 #include <QDialog>
@@ -48,6 +49,10 @@ public:
 
     // The current title's key (account and our-number as stored).
     ChaveTitulo TituloAtual() const;
+
+    void whatsSelecionadoClick();
+    void whatsMsgClick();
+    void imgPixapayClick();
 
     QComboBox *CBExibir;
     QLineEdit *EdtNossoNumero;
@@ -144,9 +149,7 @@ private:
     void excluirFiltrados();
     void fecharPainelExclusao();
     void PainelClick();
-    void whatsSelecionadoClick();
-    void whatsMsgClick();
-    void imgPixapayClick();
+    std::optional<TituloCompartilhado> tituloDoProvedor() const;
 
     TDM &m_dm;
     QSqlDatabase m_db;
@@ -155,6 +158,7 @@ private:
     QList<QWidget *> m_camposFiltro;
     QString m_chaveLimite;
     bool m_somenteConsulta = false;
+    bool m_painelProvedor = false;
 };
 
 // Registers "TFrm_CobrancaBancaria" over the data module `dm` gives.

@@ -16,12 +16,18 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -531,6 +537,127 @@ TEST(CobrancaBancaria, OpeningsKeysAndDoubleClicks)
     EXPECT_EQ(t.Titulos.indexFieldNames().toStdString(), "RM_CONTA");
     QTest::mouseClick(t.BtnCancelar, Qt::LeftButton);
     EXPECT_FALSE(t.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The provider title 1234/880001 of rental 3, whose tenant's mobile is
+// 11987654321 (the registry shows it masked), and 1234/880002 of a receivable of a client without one.
+struct Provedor : Cobranca
+{
+    GravadorAreaTrabalho desktop;
+
+    Provedor()
+    {
+        m.executar("update CLIENTES set CL_CELULAR = '11987654321' where CL_CODIGO = 23");
+        m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA) values (30, 'A & B', 'J')");
+        m.executar("insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (8, 30)");
+        m.executar("update REMESSA set RM_SACADONOME = 'MARIA', RM_MESREF = '07/25', RM_DATAVENCIMENTO = '2025-07-10', "
+                   "LINK_COMPARTILHAMENTO = 'https://pagar.example/c/1#pix' where RM_CONTA = 1234");
+        inserir({1234, "880002", "ATIVO", 0, "2025-03-10", "Pixapay", "CONTA REC"});
+        m.executar("update REMESSA set RM_SACADONOME = 'A & B', RM_CONTARECEBER = 8, RM_DATAVENCIMENTO = '2025-07-10', "
+                   "LINK_COMPARTILHAMENTO = 'https://pagar.example/c/2' where RM_NOSSONUMERO = '880002'");
+    }
+};
+
+TEST(CobrancaBancaria, WhatsAppSendsTheWholeMessageEncodedAndCopiesItForPasting)
+{
+    Provedor p;
+    TFrm_CobrancaBancaria t(p.m.dm);
+    t.show();
+    Todos(t);
+    struct Caso
+    {
+        const char *titulo, *telefone, *texto, *copiado;
+    };
+    const Caso casos[] = {
+        {"1234/880001", "5511987654321",
+         "Olá, *MARIA*.\n\nSegue o link para acesso da cobrança com vencimento em *10/07/2025* referente a locação *#3* e mês de referência "
+         "*07/25*.\n\nQualquer dúvida, entre em contato.\n\nhttps://pagar.example/c/1#pix",
+         "Olá, *MARIA*.\r\n\r\nSegue o link para acesso da cobrança com vencimento em *10/07/2025* referente a locação *#3* e mês de "
+         "referência *07/25*.\r\n\r\n*Link de acesso*: https://pagar.example/c/1#pix\r\n\r\nQualquer dúvida, entre em contato."},
+        {"1234/880002", nullptr,
+         "Olá, *A & B*.\n\nSegue o link para acesso da cobrança com vencimento em *10/07/2025* .\n\nQualquer dúvida, entre em contato.\n\n"
+         "https://pagar.example/c/2",
+         "Olá, *A & B*.\r\n\r\nSegue o link para acesso da cobrança com vencimento em *10/07/2025*.\r\n\r\n*Link de acesso*: "
+         "https://pagar.example/c/2\r\n\r\nQualquer dúvida, entre em contato."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        ASSERT_TRUE(IrPara(t, QString::fromLatin1(c.titulo)));
+        p.desktop.abertos.clear();
+        t.whatsSelecionado->trigger();
+        ASSERT_EQ(p.desktop.abertos.size(), 1);
+        const QUrl url = p.desktop.abertos[0];
+        EXPECT_EQ(url.scheme().toStdString(), "https");
+        EXPECT_TRUE(url.path().endsWith(QLatin1String("/send")));
+        const QUrlQuery consulta(url);
+        EXPECT_EQ(consulta.hasQueryItem(QStringLiteral("phone")), c.telefone != nullptr);
+        if (c.telefone)
+            EXPECT_EQ(consulta.queryItemValue(QStringLiteral("phone")).toStdString(), c.telefone);
+        EXPECT_EQ(consulta.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded).toStdString(), c.texto);
+        t.whatsMsg->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.copiado);
+    }
+    // A phone typed with its mask reaches the address as digits.
+    EXPECT_EQ(EnderecoWhatsApp(QStringLiteral("(11) 98765-4321"), QStringLiteral("a&b")).toStdString(),
+              "https://api.whatsapp.com/send?phone=5511987654321&text=a%26b");
+    // A bank title has neither entry, and they do nothing.
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    p.desktop.abertos.clear();
+    t.whatsSelecionadoClick();
+    EXPECT_TRUE(p.desktop.abertos.isEmpty());
+}
+
+TEST(CobrancaBancaria, ProviderLogoOpensThePanelOfTheTitlesAccountElseTheFirstProviderAccount)
+{
+    Provedor p;
+    p.m.executar("update CONFIGURACOES_COBRANCA set CC_PIX_EMAIL = 'conta1234@agencia.example', CC_PIX_SENHA = 'S&nh@', "
+                 "CC_PIX_TIPO_API = 1 where CC_CODIGO = 1234");
+    p.m.executar("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_PIX_EMAIL, CC_PIX_SENHA, "
+                 "CC_PIX_TIPO_API) values (40, 'S', '000 - Pixapay Pix Cobranca', 'conta40@agencia.example', 'x', 1)");
+    QString nada;
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("PainelProducao"),
+                        QStringLiteral("https://painel.pixapay.teste"), nada);
+    const auto pedido = [&p] {
+        const QString endereco = p.desktop.abertos.constLast().toString(QUrl::FullyDecoded);
+        const QString prefixo = QStringLiteral("https://painel.pixapay.teste/#/auth/login?encode='");
+        EXPECT_TRUE(endereco.startsWith(prefixo)) << endereco.toStdString();
+        const QByteArray base64 = endereco.mid(prefixo.size()).chopped(1).toLatin1();
+        return QJsonDocument::fromJson(QByteArray::fromBase64(base64)).object();
+    };
+    TFrm_CobrancaBancaria t(p.m.dm);
+    t.show();
+    Todos(t);
+    EXPECT_TRUE(t.imgPixapay->isEnabled());
+    ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
+    QTest::mouseClick(t.imgPixapay, Qt::LeftButton);
+    ASSERT_EQ(p.desktop.abertos.size(), 1);
+    QJsonObject json = pedido();
+    EXPECT_EQ(json.value(QStringLiteral("email")).toString().toStdString(), "conta1234@agencia.example");
+    EXPECT_EQ(json.value(QStringLiteral("senha")).toString().toStdString(), "S&nh@");
+    EXPECT_EQ(json.value(QStringLiteral("redirect_options")).toObject().value(QStringLiteral("data_inicio")).toString().toStdString(), "10/03/2025");
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    QTest::mouseClick(t.imgPixapay, Qt::LeftButton);
+    ASSERT_EQ(p.desktop.abertos.size(), 2);
+    EXPECT_EQ(pedido().value(QStringLiteral("email")).toString().toStdString(), "conta40@agencia.example") << "the lowest-coded provider account";
+
+    // No provider account: the provider's site when one is set, else the logo is off.
+    p.m.executar("update CONFIGURACOES_COBRANCA set CC_GERARCOBRANCA = 'N' where CC_CODIGO in (40, 1234)");
+    {
+        TFrm_CobrancaBancaria semConta(p.m.dm);
+        EXPECT_FALSE(semConta.imgPixapay->isEnabled());
+    }
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("Site"), QStringLiteral("https://www.pixapay.teste"), nada);
+    TFrm_CobrancaBancaria site(p.m.dm);
+    site.show();
+    EXPECT_TRUE(site.imgPixapay->isEnabled());
+    QTest::mouseClick(site.imgPixapay, Qt::LeftButton);
+    ASSERT_EQ(p.desktop.abertos.size(), 3);
+    EXPECT_EQ(p.desktop.abertos[2].toString().toStdString(), "https://www.pixapay.teste");
+    LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("Site"), QString(), nada);
 }
 
 } // namespace
