@@ -4,6 +4,7 @@
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
 #include "collection/UCobrancaBancaria.h"
+#include "collection/UFiltroCobranca.h"
 #include "collection/URemessaBanco.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
@@ -32,4 +33,5 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
         return tela;
     });
     RegistrarTelaCobranca(registro, dm);
+    RegistrarRelatorioCobranca(registro);
 }

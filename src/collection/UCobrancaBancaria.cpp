@@ -4,6 +4,8 @@
 #include "collection/CompartilharTitulo.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaArquivos.h"
+#include "collection/UFiltroCobranca.h"
+#include "common/data/UDMReport.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_Cobranca.h"
@@ -404,9 +406,15 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     linha2->addWidget(BtnBaixar);
     linha2->addStretch();
 
-    // Slips, remittances and reports wait for their runs.
+    // Slips and remittances wait for their runs.
     BtnGerar->setEnabled(false);
-    BtnRelatorio->setEnabled(false);
+    BtnRelatorio->setEnabled(DMReport != nullptr);
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] {
+        if (!DMReport)
+            return;
+        TFrm_FiltroCobranca filtro(this, *DMReport);
+        filtro.exec();
+    });
 
     AcoesTitulos &acoes = AcoesDosTitulos();
     // A consultation-only user does not see these.

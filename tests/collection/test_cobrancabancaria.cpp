@@ -1,6 +1,8 @@
 // The bank collection screen: search, commands, reactivation and the
 // commands other libraries install.
 #include "Captura.h"
+#include "FiltroEmPdf.h"
+#include "LeituraArquivos.h"
 #include "CobrancaTeste.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
@@ -9,6 +11,8 @@
 
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancaria.h"
+#include "collection/UFiltroCobranca.h"
+#include "common/data/UDMReport.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/ui/DbGrid.h"
@@ -658,6 +662,97 @@ TEST(CobrancaBancaria, ProviderLogoOpensThePanelOfTheTitlesAccountElseTheFirstPr
     ASSERT_EQ(p.desktop.abertos.size(), 3);
     EXPECT_EQ(p.desktop.abertos[2].toString().toStdString(), "https://www.pixapay.teste");
     LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("Site"), QString(), nada);
+}
+
+} // namespace
+
+namespace {
+
+// The fixture's titles with values; a provider discount taken back as a
+// negative return value.
+struct Relatorio : Cobranca
+{
+    TDMReport dmReport{m.dm};
+
+    Relatorio()
+    {
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 100 where RM_CONTA = 0 and RM_NOSSONUMERO = '15'");
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 250.50, RM_RETVALORDESCONTO = -5 where RM_CONTA = 3 and RM_NOSSONUMERO = '15'");
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 30 where RM_NOSSONUMERO = '7'");
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 40, RM_RETVALORDESCONTO = 2 where RM_NOSSONUMERO = '880001'");
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 70 where RM_NOSSONUMERO = '1000'");
+    }
+
+    QString imprimir(FiltroEmPdf<TFrm_FiltroCobranca> &f)
+    {
+        const qsizetype antes = f.pdfs.size();
+        QTest::mouseClick(f.BtnImprimir, Qt::LeftButton);
+        if (f.pdfs.size() == antes)
+            return {};
+        return leitura::TextoPdf(f.pdfs.constLast()).simplified();
+    }
+};
+
+TEST(RelatorioCobranca, TitlesOfThePeriodStateAndAccountWithPositiveTotals)
+{
+    Relatorio r;
+    FiltroEmPdf<TFrm_FiltroCobranca> f(nullptr, r.dmReport);
+    f.show();
+    EXPECT_EQ(f.windowTitle().toStdString(), "COBRANÇA - Relatório");
+    const QString base = r.dmReport.cds_Remessa.dst().sql();
+    struct Caso
+    {
+        const char *nome;
+        int situacao, tipo, conta;
+        const char *ini;
+        QStringList presentes, ausentes;
+        const char *descricao;
+    };
+    const Caso casos[] = {
+        {"issue date today, every state: a negative value is not totalled", 0, 0, 0, "10/03/2025",
+         {"420,50", "-5,00", "Total de registros: 4", "500,00"}, {"-3,00", "1000"}, "Emissão de 10/03/2025 a 10/03/2025"},
+        {"the main account's line is account 0", 0, 0, 1, "10/03/2025", {"130,00", "Total de registros: 2"}, {"250,50"},
+         "Conta 000 - 001 - 1234 - 5678"},
+        {"the second Protestado as the first", 10, 0, 0, "01/03/2025", {"1000", "70,00", "Total de registros: 1"}, {"880001"},
+         "Emissão de 01/03/2025 a 10/03/2025 - Títulos Protestados"},
+        {"printed again with another state: conditions do not pile", 2, 0, 0, "01/03/2025", {"250,50", "Total de registros: 1"}, {"1000"},
+         "- Títulos Liquidados"},
+        {"analytic: each title's own items, by account", 0, 1, 0, "10/03/2025", {"Detalhamento:", "ITEM 0/15", "ITEM 3/15", "ITEM 1234/880001"},
+         {"Imóvel"}, nullptr},
+        {"with address: the rental's property, a receivable title's label alone", 0, 2, 0, "10/03/2025",
+         {"Imóvel: 1 - RUA 1", "Imóvel: 2 - RUA 2", "Imóvel: 3 - RUA 3"}, {"Detalhamento:", "ITEM 0/15"}, nullptr},
+        {"with address and items", 0, 3, 0, "10/03/2025", {"Imóvel: 1 - RUA 1", "Detalhamento:", "ITEM 0/7"}, {}, nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        f.RGSituacao->button(c.situacao)->click();
+        f.RGTipo2->button(c.tipo)->click();
+        f.CBConta->setCurrentIndex(c.conta);
+        f.EdtDataIni->setText(QString::fromLatin1(c.ini));
+        const QString texto = r.imprimir(f);
+        ASSERT_FALSE(texto.isEmpty());
+        for (const QString &p : c.presentes)
+            EXPECT_TRUE(texto.contains(p)) << p.toStdString() << " in: " << texto.toStdString();
+        for (const QString &a : c.ausentes)
+            EXPECT_FALSE(texto.contains(a)) << a.toStdString() << " in: " << texto.toStdString();
+        if (c.descricao)
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.descricao))) << texto.toStdString();
+    }
+    // The receivable title alone in the address report keeps the bare label.
+    f.EdtDataIni->setText(QStringLiteral("10/03/2025"));
+    f.RGTipo2->button(2)->click();
+    f.CBConta->setCurrentIndex(1);
+    const QString conta0 = r.imprimir(f);
+    EXPECT_TRUE(conta0.contains(QStringLiteral("Imóvel: 1 - RUA 1")));
+    EXPECT_EQ(conta0.count(QStringLiteral("Imóvel:")), 2) << conta0.toStdString();
+
+    // A date that is no date: the message, no report.
+    f.EdtDataFim->setText(QStringLiteral("31/02/2025"));
+    r.dialogos.responder(Dialogos::Ok);
+    EXPECT_TRUE(r.imprimir(f).isEmpty());
+    EXPECT_EQ(r.dialogos.ultimo().texto.toStdString(), "Data Inválida, por favor, verifique os campos e informe-os corretamente.");
+    f.reject();
+    EXPECT_EQ(r.dmReport.cds_Remessa.dst().sql(), base) << "the report query back to its base text";
 }
 
 } // namespace
