@@ -89,6 +89,8 @@ const CampoConta Campos[] = {
     {Conta, "Carteira", "CC_COBRANCACARTEIRAREMESSA", Tipo::Texto, "Remessa"},
     {Conta, "Banco do Brasil", "CC_COBRANCABBVARIACAOCARTEIRA", Tipo::Texto, "Variação da Carteira"},
     {Conta, "Banco do Brasil", "CC_COBRANCAAILOSCONVENIO", Tipo::Texto, "Convênio"},
+    {Conta, "Banco do Brasil", "CC_COBRANCA999PREFIXO", Tipo::Texto, "Prefixo do Nosso Número (999)"},
+    {Conta, "Banco do Brasil", "CC_COBRANCA999AGENCIACOBRADORA", Tipo::Texto, "Agência Cobradora com dígito (999)"},
     {Conta, "AILOS", "CC_COBRANCAAILOSCONVENIO", Tipo::Texto, "Convênio"},
     {Conta, "AILOS", "CC_COBRANCAAILOSCEB", Tipo::Texto, "CEB"},
     {Conta, "Layout", "CC_COBRANCALAYOUT", Tipo::Lista, "Cobrança", "CNAB 240|CNAB 400|CNAB 400 C"},
