@@ -2,6 +2,7 @@
 
 #include "collection/AvisoRemessa.h"
 #include "collection/CompartilharTitulo.h"
+#include "collection/CorridaBoletos.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaArquivos.h"
 #include "collection/UFiltroCobranca.h"
@@ -364,9 +365,9 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     Apropriacao = Entrada(MenuMaisOpcoes, "Apropriacao", QStringLiteral("&Apropriação"));
     Arquivos = Entrada(MenuMaisOpcoes, "Arquivos", QStringLiteral("&Arquivos"));
     MenuBoleto = new QMenu(this);
-    Entrada(MenuBoleto, "BoletoSelecionado", QStringLiteral("Título Selecionado..."));
-    Entrada(MenuBoleto, "BoletoCarne", QStringLiteral("Carnê do locatário selecionado..."));
-    Entrada(MenuBoleto, "BoletoTodos", QStringLiteral("Todos Títulos"));
+    BoletoSelecionado = Entrada(MenuBoleto, "BoletoSelecionado", QStringLiteral("Título Selecionado..."));
+    BoletoCarne = Entrada(MenuBoleto, "BoletoCarne", QStringLiteral("Carnê do locatário selecionado..."));
+    BoletoTodos = Entrada(MenuBoleto, "BoletoTodos", QStringLiteral("Todos Títulos"));
     MenuEmail = new QMenu(this);
     MenuEmail->addSection(QStringLiteral("EMAIL"));
     Entrada(MenuEmail, "EmailSelecionado", QStringLiteral("Título Selecionado..."));
@@ -376,8 +377,6 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     // The e-mail runs wait for the slip builder: their entries stay disabled.
     for (QAction *a : MenuEmail->actions())
         a->setEnabled(a->isSeparator());
-    for (QAction *a : MenuBoleto->actions())
-        a->setEnabled(false);
     QAction *cabecalho = MenuEmail->addSection(QStringLiteral("WHATSAPP"));
     whatsSelecionado = Entrada(MenuEmail, "whatsSelecionado", QStringLiteral("Título Selecionado..."));
     QAction *separador = MenuEmail->addSeparator();
@@ -451,6 +450,15 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     connect(ExcluirUltimaRemessa, &QAction::triggered, this, [this] {
         if (podeAlterarTitulos())
             executarAcao([this] { AcoesDosTitulos().excluirUltimaRemessa(this, TituloAtual()); });
+    });
+    connect(BoletoSelecionado, &QAction::triggered, this, [this] { GerarBoletos(ModoImpressao::Unico); });
+    connect(BoletoCarne, &QAction::triggered, this, [this] { GerarBoletos(ModoImpressao::Carne); });
+    connect(BoletoTodos, &QAction::triggered, this, [this] {
+        if (!Titulos.isActive())
+            return;
+        Titulos.setIndexFieldNames(QStringLiteral("NOSSONUMERO"));
+        Titulos.first();
+        GerarBoletos(ModoImpressao::Todos);
     });
     connect(whatsSelecionado, &QAction::triggered, this, &TFrm_CobrancaBancaria::whatsSelecionadoClick);
     connect(whatsMsg, &QAction::triggered, this, &TFrm_CobrancaBancaria::whatsMsgClick);
@@ -676,6 +684,9 @@ void TFrm_CobrancaBancaria::tituloMudou()
     const AcoesTitulos &acoes = AcoesDosTitulos();
     // Until the e-mail runs are installed, only a provider title has entries to share.
     BtnEmail->setEnabled(c.compartilhar && c.whatsapp);
+    BtnBoleto->setEnabled(c.gerarBoleto);
+    // A provider title's slip is the provider's own PDF.
+    BoletoSelecionado->setEnabled(!c.whatsapp);
     BtnExcluirMultiplos->setEnabled(c.excluirMultiplos && acoes.excluirMultiplos);
     BtnExcluirTitulo->setEnabled(c.excluirTitulo && acoes.excluirTitulo);
     BtnExcluir->setEnabled(c.excluirTitulosRemessa && acoes.excluirTitulosRemessa);
@@ -772,6 +783,14 @@ void TFrm_CobrancaBancaria::executarAcao(const std::function<void()> &acao)
         if (Titulos.isActive() && Titulos.eof())
             Titulos.first();
     }
+}
+
+void TFrm_CobrancaBancaria::GerarBoletos(ModoImpressao modo)
+{
+    if (!Titulos.isActive() || Titulos.isEmpty())
+        return;
+    CorridaBoletos corrida(m_db, this);
+    executarAcao([&] { corrida.Visualizar(Titulos, modo); });
 }
 
 void TFrm_CobrancaBancaria::BtnBaixarClick()

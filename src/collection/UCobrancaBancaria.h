@@ -2,6 +2,7 @@
 
 #include "collection/AcoesTitulos.h"
 #include "collection/CompartilharTitulo.h"
+#include "collection/CorridaBoletos.h"
 #include "collection/PesquisaTitulos.h"
 
 #include <QDialog>
@@ -42,6 +43,8 @@ public:
     void btnMaisClick();
     void BtnLocacaoClick();
     void BtnBaixarClick();
+    // A slip run over the list (previewed once per layout).
+    void GerarBoletos(ModoImpressao modo);
     void BtnExcluirMultiplosClick();
     void RgFiltroClick();
     // Opened from a rental's titles: every interval, and the search.
@@ -100,6 +103,9 @@ public:
     QAction *Conferencia;
     QAction *Apropriacao;
     QAction *Arquivos;
+    QAction *BoletoSelecionado;
+    QAction *BoletoCarne;
+    QAction *BoletoTodos;
     QAction *ExcluirUltimaRemessa;
     QList<QAction *> EntradasWhatsApp;  // heading, separator, both entries
     QAction *whatsSelecionado;

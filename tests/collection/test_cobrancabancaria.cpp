@@ -9,12 +9,16 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 
+#include "boleto/UBoletoTitulo.h"
+#include "collection/CorridaBoletos.h"
 #include "collection/UBoletoInstrucao.h"
+#include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/UCobrancaBancaria.h"
 #include "collection/UFiltroCobranca.h"
 #include "common/data/UDMReport.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/DireitosUsuario.h"
+#include "platform/report/JanelaVisualizacao.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QAction>
@@ -30,7 +34,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -753,6 +759,185 @@ TEST(RelatorioCobranca, TitlesOfThePeriodStateAndAccountWithPositiveTotals)
     EXPECT_EQ(r.dialogos.ultimo().texto.toStdString(), "Data Inválida, por favor, verifique os campos e informe-os corretamente.");
     f.reject();
     EXPECT_EQ(r.dmReport.cds_Remessa.dst().sql(), base) << "the report query back to its base text";
+}
+
+} // namespace
+
+namespace {
+
+// Slips of the fixture's titles: the main account and account 3 on bank
+// 341, in layouts "Carnê" and "Padrão"; 3/15 pending like 0/15.
+struct Boletos : Cobranca
+{
+    Boletos()
+    {
+        const char *comum = "COBRANCACODIGOBANCO = '341 - Itau', @COBRANCABANCONUMEROCONTA = '56789', @COBRANCABANCODIGITOCONTA = '0', "
+                            "@COBRANCACARTEIRA = '109', @COBRANCACODIGOCEDENTE = '12345', @CNPJ = '11222333000181'";
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_%1, CF_COBRANCACODIGOAGENCIA = '1234', CF_COBRANCABOLETOLAYOUT = 'Carnê'")
+                       .arg(QString::fromLatin1(comum).replace(u'@', QStringLiteral("CF_"))));
+        m.executar(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_%1, CC_COBRANCACODIGOAGENCIA = '4321', CC_COBRANCABOLETOLAYOUT = 'Padrão' "
+                                  "where CC_CODIGO = 3")
+                       .arg(QString::fromLatin1(comum).replace(u'@', QStringLiteral("CC_"))));
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 500, RM_DATAVENCIMENTO = '2025-03-20', RM_DOCUMENTONUMERO = '00001.0325', "
+                   "RM_SACADOTIPOPESSOA = 'F', RM_SACADOCPFCNPJ = '52998224725', RM_SACADOENDERECO = 'RUA 1', RM_SACADOCEP = '80000000', "
+                   "RM_SACADOCIDADE = 'CURITIBA', RM_SACADOESTADO = 'PR'");
+        m.executar("update REMESSA set RM_SITUACAO = 'ATIVO' where RM_CONTA = 3 and RM_NOSSONUMERO = '15'");
+    }
+    QString linha(int conta, const char *numero) const
+    {
+        return m.ler(QStringLiteral("select RM_LINHADIGITAVEL from REMESSA where RM_CONTA = %1 and RM_NOSSONUMERO = '%2'")
+                         .arg(conta)
+                         .arg(QString::fromLatin1(numero)))
+            .toString();
+    }
+};
+
+// Saves every preview the run opens and confirms each second copy.
+struct JanelasDaCorrida
+{
+    QTemporaryDir pasta;
+    QStringList previas;
+    int segundasVias = 0;
+    QTimer vigia;
+
+    JanelasDaCorrida()
+    {
+        vigia.setInterval(1);
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (auto *previa = qobject_cast<rel::JanelaVisualizacao *>(w)) {
+                const QString pdf = pasta.filePath(QStringLiteral("previa%1.pdf").arg(previas.size()));
+                previa->salvarComo(pdf);
+                previas << leitura::TextoPdf(pdf);
+                previa->accept();
+            } else if (auto *segunda = qobject_cast<TFrm_CobrancaBancaria_SegundaVia *>(w)) {
+                ++segundasVias;
+                segunda->BtnOK->click();
+            }
+        });
+        vigia.start();
+    }
+};
+
+TEST(BoletosCobranca, AllTitlesPreviewedOncePerLayoutWithTheirBarcodesOnTheirOwnTitles)
+{
+    Boletos b;
+    b.m.executar("update REMESSA set RM_DATAVENCIMENTO = '2025-02-20' where RM_NOSSONUMERO in ('7', '100')");
+    TFrm_CobrancaBancaria t(b.m.dm);
+    t.show();
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    JanelasDaCorrida janelas;
+    b.dialogos.responder(Dialogos::Sim);
+    b.dialogos.responder(Dialogos::Sim);
+    t.BoletoTodos->trigger();
+    // The run starts on the first title by number, 0/5, written off.
+    EXPECT_EQ(b.dialogos.textos(), (QStringList{"Título baixado ou liquidado. Deseja gerar o título assim mesmo?",
+                                                "Deseja gerar o(s) título(s) com data e valor atualizados?"}))
+        << "the overdue question asked once for two titles";
+    EXPECT_EQ(janelas.segundasVias, 2);
+    ASSERT_EQ(janelas.previas.size(), 2) << "one preview per layout";
+    const QStringList carne = {b.linha(0, "7"), b.linha(0, "15"), b.linha(0, "100"), b.linha(0, "1000")};
+    for (const QString &l : carne) {
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_TRUE(janelas.previas[0].contains(l)) << l.toStdString();
+        EXPECT_FALSE(janelas.previas[1].contains(l)) << l.toStdString();
+    }
+    const QString padrao = b.linha(3, "15");
+    ASSERT_FALSE(padrao.isEmpty());
+    EXPECT_NE(padrao, b.linha(0, "15")) << "each account's own agency";
+    EXPECT_TRUE(janelas.previas[1].contains(padrao));
+    for (const char *passado : {"199", "5"})
+        EXPECT_TRUE(b.linha(0, passado).isEmpty()) << "written-off titles are passed over";
+    EXPECT_TRUE(b.linha(1234, "880001").isEmpty());
+}
+
+TEST(BoletosCobranca, SelectedTitleAsksForAWrittenOffOneAndTheBookletTakesThePayersActiveTitles)
+{
+    Boletos b;
+    TFrm_CobrancaBancaria t(b.m.dm);
+    t.show();
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    {
+        JanelasDaCorrida janelas;
+        t.BoletoSelecionado->trigger();
+        EXPECT_EQ(janelas.previas.size(), 1);
+        EXPECT_FALSE(b.linha(0, "15").isEmpty());
+        EXPECT_TRUE(b.linha(3, "15").isEmpty()) << "the other account's title of the same number keeps none";
+    }
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/199")));
+    {
+        JanelasDaCorrida janelas;
+        b.dialogos.responder(Dialogos::Nao);
+        t.BoletoSelecionado->trigger();
+        EXPECT_EQ(b.dialogos.ultimo().texto.toStdString(), "Título baixado ou liquidado. Deseja gerar o título assim mesmo?");
+        EXPECT_TRUE(janelas.previas.isEmpty());
+        EXPECT_TRUE(b.linha(0, "199").isEmpty());
+        ASSERT_TRUE(IrPara(t, QStringLiteral("0/199")));
+        b.dialogos.responder(Dialogos::Sim);
+        t.BoletoSelecionado->trigger();
+        EXPECT_EQ(janelas.previas.size(), 1);
+        EXPECT_FALSE(b.linha(0, "199").isEmpty()) << "the confirmed title itself";
+        EXPECT_TRUE(b.linha(0, "1000").isEmpty());
+    }
+    // The booklet: the payer's active titles of the same (pending) file and account.
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
+    {
+        JanelasDaCorrida janelas;
+        t.BoletoCarne->trigger();
+        ASSERT_EQ(janelas.previas.size(), 1);
+        EXPECT_FALSE(b.linha(0, "7").isEmpty());
+        EXPECT_FALSE(b.linha(0, "100").isEmpty());
+        EXPECT_TRUE(b.linha(0, "1000").isEmpty()) << "another file";
+    }
+    ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
+    EXPECT_FALSE(t.BoletoSelecionado->isEnabled()) << "a provider title has the provider's own PDF";
+    b.dialogos.responder(Dialogos::Ok);
+    t.BoletoCarne->trigger();
+    EXPECT_EQ(b.dialogos.ultimo().texto.toStdString(), "Nenhum registro para ser gerado. Verifique a seleção.");
+}
+
+TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
+{
+    Boletos b;
+    b.m.executar("update CONFIGURACOES set CF_COBRANCAMENSAGEM = 'PAGUE EM DIA', CF_COBRANCAMENSAGEM2 = 'SEGUNDA', "
+                 "CF_COBRANCAAPARECERENDERECO = 'S', CF_COBRANCAAPARECERCODLOCACAO = 'S', CF_RECIBO_DESCRIMINAR = 'N', "
+                 "CF_COBRANCALANCARVALORLIQUIDO = 'N', CF_MULTADIASBANCO = 1");
+    b.m.executar("update LOCACOES set LO_COBRANCAMENSCONF = 'N', LO_COBRANCAMENSAGEM = 'MENSAGEM DA LOCACAO' where LO_CODIGO = 2");
+    b.m.executar("update REMESSA set RM_INSTRUCAO_2 = 'INSTRUCAO GRAVADA' where RM_NOSSONUMERO = '100'");
+    b.m.executar("update REMESSAITEM set RI_VALOR = 600, RI_VALORPAGO = 500, RI_DESCRICAO = 'ALUGUEL' where RI_NOSSONUMERO = '15'");
+    CorridaBoletos corrida(b.m.db(), nullptr);
+    TBoletoTitulo titulo;
+    const auto item = [](const char *descricao, const char *valor) {
+        return QString::fromLatin1(descricao).leftJustified(30, u'.') + u' ' + QString::fromLatin1(valor).rightJustified(10, u' ');
+    };
+    const std::pair<const char *, QStringList> casos[] = {
+        {"15", {" / RUA 1\r\nLocacao 1.\r\nPAGUE EM DIA", "SEGUNDA", item("ALUGUEL", "R$ 600,00")}},
+        {"7", {"PAGUE EM DIA", "SEGUNDA", item("ITEM 0/7", "R$ 0,00")}},
+        {"100", {"INSTRUCAO GRAVADA", item("ITEM 0/100", "R$ 0,00")}},
+        {"199", {"MENSAGEM DA LOCACAO", item("ITEM 0/199", "R$ 0,00")}},
+    };
+    for (const auto &[numero, instrucoes] : casos) {
+        SCOPED_TRACE(numero);
+        corrida.MontarTitulo(titulo, {0, QString::fromLatin1(numero)});
+        EXPECT_EQ(titulo.Instrucoes.join(u'|').toStdString(), instrucoes.join(u'|').toStdString());
+    }
+    EXPECT_TRUE(titulo.DataMoraJuros.isValid()) << "one day of fine is above 0 days";
+
+    // Banks 104, 756 and 041: payment place and fine fields.
+    b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '104 - Caixa Economica', CF_MULTAPERCBANCO = 0");
+    b.dialogos.aceitarTodos();
+    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    EXPECT_EQ(titulo.LocalPagamento.toStdString(), "PREFERENCIALMENTE NAS CASAS LOTÉRICAS ATÉ O VALOR LIMITE");
+    b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '756 - Sicoob'");
+    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    EXPECT_EQ(titulo.PercentualMulta.toStdString(), "000000000000000");
+    EXPECT_EQ(titulo.DataMulta, QDate(2025, 2, 26));
+    b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '041 - Banrisul', CF_MULTAPERCBANCO = 2, CF_MULTADIASBANCO = 3");
+    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    EXPECT_EQ(titulo.DataMulta, QDate(2025, 3, 23));
+    EXPECT_EQ(titulo.PercentualMulta.toStdString(), "2,00") << "the stored text replaces the digits";
 }
 
 } // namespace
