@@ -100,7 +100,8 @@ const QList<ds::DataSetModel::Coluna> ColunasTitulos = {
     {QStringLiteral("RM_ORIGEM"), QStringLiteral("Origem")},
     {QStringLiteral("RM_CONTA"), QString()},
     {QStringLiteral("RM_REMESSANOME"), QStringLiteral("Arquivo Remessa")},
-    {QStringLiteral("NOSSONUMERO"), QStringLiteral("Nosso Núm")},
+    // Shown as stored; a click on its title orders by its key.
+    {QStringLiteral("RM_NOSSONUMERO"), QStringLiteral("Nosso Núm")},
     {QStringLiteral("RM_SITUACAO"), QStringLiteral("Situação")},
     {QStringLiteral("RM_LOCACAO"), QStringLiteral("Locação")},
     {QStringLiteral("RM_MESREF"), QStringLiteral("Mês")},
@@ -188,6 +189,7 @@ void TFrm_CobrancaBancaria::criarJanela()
     CBExibir->addItems(SituacoesPesquisa());
     EdtNossoNumero = Nomeado(new QLineEdit(GrupoFiltro), "EdtNossoNumero");
     EdtNossoNumero->setMaxLength(20);
+    EdtNossoNumero->setMinimumWidth(120);
     EdtLocacao = Nomeado(EditNumero(GrupoFiltro, 9), "EdtLocacao");
     BtnLocacao = BotaoNomeado(GrupoFiltro, "BtnLocacao", QStringLiteral("..."));
     BtnLocacao->setFixedWidth(28);
@@ -266,6 +268,9 @@ void TFrm_CobrancaBancaria::criarJanela()
     GridTitulos->setDataSource(m_fonteTitulos);
     GridTitulos->modelo()->definirColunas(ColunasTitulos);
     GridTitulos->setHighlightOrderTitle(true);
+    for (const auto &[campo, largura] : {std::pair{"RM_ORIGEM", 80}, {"RM_CONTA", 45}, {"RM_REMESSANOME", 110}, {"RM_NOSSONUMERO", 120},
+                                         {"RM_SITUACAO", 90}, {"RM_LOCACAO", 60}, {"RM_MESREF", 50}, {"RM_SACADONOME", 220}})
+        GridTitulos->setFieldWidth(QString::fromLatin1(campo), largura);
     GridTitulos->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
         const QColor cor = CorDaSituacao(d.field(QStringLiteral("RM_SITUACAO")).asString().trimmed());
         if (!cor.isValid())
@@ -735,7 +740,7 @@ void TFrm_CobrancaBancaria::ordenarPor(const QString &campo)
 {
     if (!Titulos.isActive())
         return;
-    Titulos.setIndexFieldNames(campo);
+    Titulos.setIndexFieldNames(campo == QLatin1String("RM_NOSSONUMERO") ? QStringLiteral("NOSSONUMERO") : campo);
 }
 
 void TFrm_CobrancaBancaria::tituloDuploClique()
