@@ -807,6 +807,7 @@ struct JanelasDaCorrida
             QWidget *w = QApplication::activeModalWidget();
             if (auto *previa = qobject_cast<rel::JanelaVisualizacao *>(w)) {
                 const QString pdf = pasta.filePath(QStringLiteral("previa%1.pdf").arg(previas.size()));
+                capturar(*previa, "cobranca_previa");
                 previa->salvarComo(pdf);
                 previas << leitura::TextoPdf(pdf);
                 previa->accept();
