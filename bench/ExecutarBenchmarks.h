@@ -91,6 +91,7 @@ public:
         std::string comparado;
         double limite;
         std::string rotulo = "chain";
+        std::string rotuloBase = "bare";
     };
 
     RelatorioRazao(std::string base, std::string comparado, double limite, std::string rotulo = "chain")
@@ -122,7 +123,7 @@ public:
                 const std::size_t fim = std::min(razao.comparado.find(',', inicio), razao.comparado.size());
                 const std::string nome = razao.comparado.substr(inicio, fim - inicio);
                 const std::string rotulo = inicio == 0 ? razao.rotulo : nome;
-                std::cout << rotulo << "/bare ratio: " << mediana(nome) / base << "x (target <= " << razao.limite << "x)\n";
+                std::cout << rotulo << '/' << razao.rotuloBase << " ratio: " << mediana(nome) / base << "x (target <= " << razao.limite << "x)\n";
                 inicio = fim + 1;
             }
         }

@@ -277,13 +277,15 @@ BENCHMARK(BM_PdfDireto)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // Itaú's CNAB 400, Banco do Brasil's CNAB 240, Santander's CNAB 400 with
-    // Banrisul's CNAB 240 return, then Caixa's SIGCB CNAB 240: one "cnab" line each.
+    // Banrisul's CNAB 240 return, Caixa's SIGCB CNAB 240, then Sicredi's CNAB
+    // 400 with Sicoob's CNAB 240 return: one "cnab" line each.
     RelatorioRazao relatorio({{"BM_Bare", "BM_Boletos", 3, "codes"},
                               {"BM_PdfDireto", "BM_PdfBoletos", 2, "slips"},
                               {"BM_CnabBare", "BM_Cnab341", 3, "cnab"},
                               {"BM_Cnab240Bare", "BM_Cnab240", 3, "cnab"},
                               {"BM_Cnab033041Bare", "BM_Cnab033041", 3, "cnab"},
-                              {"BM_Cnab104Bare", "BM_Cnab104", 3, "cnab"}});
+                              {"BM_Cnab104Bare", "BM_Cnab104", 3, "cnab"},
+                              {"BM_Cnab748756Bare", "BM_Cnab748756", 3, "cnab"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

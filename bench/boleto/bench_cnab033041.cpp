@@ -1,3 +1,5 @@
+#include "RetornoNaMao.h"
+
 #include "boleto/UBoletoFuncoes.h"
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
@@ -169,57 +171,16 @@ const QStringList &retorno041()
     return linhas;
 }
 
-struct Lido
-{
-    QString nossoNumero, seuNumero, ocorrencia, motivo, cpf, nome;
-    QDate vencimento, dataOcorrencia, credito;
-    Currency valor, despesa, juros, desconto, abatimento, iof, outrasDespesas, outrosCreditos;
-};
-
-QDate lerData(const QString &l, int posicao)
-{
-    const QStringView d = QStringView(l).mid(posicao - 1, 8);
-    if (d == u"00000000")
-        return QDate();
-    return QDate(d.mid(4, 4).toInt(), d.mid(2, 2).toInt(), d.left(2).toInt());
-}
-
-Currency lerValor(const QString &l, int posicao) { return Currency::fromCents(QStringView(l).mid(posicao - 1, 15).toLongLong()); }
-
 // The same fields split by hand, with the refusal texts.
-std::vector<Lido> lerNaMao(const QStringList &linhas)
+std::vector<namao::Lido> lerNaMao(const QStringList &linhas)
 {
-    std::vector<Lido> titulos;
-    titulos.reserve(quantidade);
-    for (qsizetype i = 2; i + 2 < linhas.size(); ++i) {
-        const QString &t = linhas.at(i);
-        if (t.at(13) != u'T')
-            continue;
-        Lido b;
-        b.ocorrencia = t.mid(15, 2);
+    return namao::lerSegmentosTU(linhas, quantidade, [](namao::Lido &b, const QString &t) {
         if (b.ocorrencia == QLatin1String("03"))
             b.motivo = cnab240::MotivosRecusa().value(t.mid(213, 2).toInt(), t.mid(213, 2) + QStringLiteral(" - Outros motivos"));
         b.nossoNumero = t.mid(37, 8);
         b.seuNumero = t.mid(58, 11).trimmed();
-        b.vencimento = lerData(t, 74);
-        b.valor = lerValor(t, 82);
         b.cpf = t.mid(134, 14);
-        b.nome = t.mid(148, 40).trimmed();
-        b.despesa = lerValor(t, 199);
-        if (i + 3 < linhas.size() && linhas.at(i + 1).at(13) == u'U') {
-            const QString &u = linhas.at(++i);
-            b.juros = lerValor(u, 18);
-            b.desconto = lerValor(u, 33);
-            b.abatimento = lerValor(u, 48);
-            b.iof = lerValor(u, 63);
-            b.outrasDespesas = lerValor(u, 108);
-            b.outrosCreditos = lerValor(u, 123);
-            b.dataOcorrencia = lerData(u, 138);
-            b.credito = lerData(u, 146);
-        }
-        titulos.push_back(std::move(b));
-    }
-    return titulos;
+    });
 }
 
 void BM_Cnab033041Bare(benchmark::State &state)
@@ -227,7 +188,7 @@ void BM_Cnab033041Bare(benchmark::State &state)
     TBoletoRemessa &r = remessa033();
     for (auto _ : state) {
         const QStringList linhas = gravarNaMao(r);
-        const std::vector<Lido> lidos = lerNaMao(retorno041());
+        const std::vector<namao::Lido> lidos = lerNaMao(retorno041());
         if (int(lidos.size()) != quantidade)
             state.SkipWithError("wrong title count");
         benchmark::DoNotOptimize(linhas.constData());

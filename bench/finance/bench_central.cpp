@@ -1,11 +1,15 @@
-// The movements centre's rental step over twelve months for 10 000 contracts
+// The movements centre over twelve months for 10 000 contracts
 // (two entries each, a schedule on every third, an adjustment and two
 // co-owners on every fifth, an open bank title on every tenth, the months
-// before settled on both sides), against a bare read of the same rentals as
-// text. The closing line gives the centre's time as a multiple of the read's.
+// before settled on both sides): its rental step against a bare read of the
+// same rentals as text, and every step with the opening balances, the daily
+// series and the synthesis, with 50 000 instalments and the program's
+// 200 000 bank lines, against a bare read of the same rows. The closing
+// lines give the centre's times as multiples of the reads'.
 #include "../ModuloBenchmark.h"
 #include "common/library/DireitosUsuario.h"
 #include "finance/movements/CentralMovimentos.h"
+#include "finance/movements/SinteseFinanceira.h"
 #include "receipt_run/ListaContratos.h"
 
 #include <QSqlQuery>
@@ -15,6 +19,7 @@ DataModuloTeste *moduloCentral = nullptr;
 namespace {
 
 constexpr int Contratos = 10000;
+constexpr int Parcelas = 50000;
 
 QString SqlLista()
 {
@@ -42,8 +47,63 @@ void CentroLocacoes12Meses(benchmark::State &state)
     DireitosUsuario::DefinirLoginManutencao(false);
 }
 
+// The same rows read bare: the rentals, what the centre reads of them
+// (receipt items, entries, schedules, adjustments, co-owners, titles), the
+// instalments of both sides and the books' sums before the start.
+void BareCentroCompleto(benchmark::State &state)
+{
+    const QStringList tabelas{QStringLiteral("DRELOC"),    QStringLiteral("DREPRO"),   QStringLiteral("LANCLOC"),
+                              QStringLiteral("LANCPRG"),   QStringLiteral("REAJUSTE"), QStringLiteral("IMOVELPARTICIPANTES"),
+                              QStringLiteral("REMESSAITEM"), QStringLiteral("CONTASPAGARPARC"), QStringLiteral("CONTASRECEBERPARC")};
+    for (auto _ : state) {
+        int lidas = LerDiretamente(moduloCentral->db(), SqlLista()) +
+                    LerDiretamente(moduloCentral->db(), QStringLiteral("select sum(CX_VALOR) from CAIXA")) +
+                    LerDiretamente(moduloCentral->db(), QStringLiteral("select sum(CC_VALOR) from CONTACORRENTE"));
+        for (const QString &t : tabelas)
+            lidas += LerDiretamente(moduloCentral->db(), QStringLiteral("select * from ") + t);
+        if (lidas < Contratos + Parcelas + 2)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+// Every step of the forecast view, the opening balances, the daily series
+// and the synthesis of the twelve months.
+void CentroCompleto12Meses(benchmark::State &state)
+{
+    DireitosUsuario::DefinirLoginManutencao(true);
+    PedidoCentral p;
+    p.de = QDate(2025, 1, 1);
+    p.ate = QDate(2025, 12, 31);
+    p.marcados = {PassoCentral::ContasPagar, PassoCentral::ContasReceber, PassoCentral::Imoveis, PassoCentral::Locacoes};
+    for (auto _ : state) {
+        const ResultadoCentral r = GerarMovimentos(moduloCentral->db(), p);
+        QList<const Movimento *> visiveis;
+        QSet<int> locacoes;
+        for (const Movimento &m : r.movimentos) {
+            visiveis.append(&m);
+            if (m.informacoesSobre == u"LOCACAO")
+                locacoes.insert(m.codigo);
+        }
+        Currency inicial;
+        for (const SaldoInicial &s : r.saldosIniciais)
+            inicial += s.valor;
+        const QList<DiaPrevisao> serie = PrevisaoDiaria(p.de, p.ate, visiveis, inicial);
+        ParametrosSintese ps;
+        ps.de = p.de;
+        ps.ate = p.ate;
+        const Sintese sintese =
+            GerarSintese(r.movimentos, LerLocacoesSintese(moduloCentral->db(), QList<int>(locacoes.cbegin(), locacoes.cend())), ps);
+        if (r.movimentos.size() < Contratos * 12 + Parcelas || serie.size() != 365 || sintese.linhas.size() < Contratos * 12)
+            state.SkipWithError("too few lines");
+        benchmark::DoNotOptimize(sintese.totais.size());
+    }
+    DireitosUsuario::DefinirLoginManutencao(false);
+}
+
 BENCHMARK(BareCentralLoop)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(CentroLocacoes12Meses)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BareCentroCompleto)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(CentroCompleto12Meses)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
@@ -105,4 +165,25 @@ void CriarContratosCentral(const QSqlDatabase &db)
         Executar(itemPro, {i, i});
     }
     banco.commit();
+}
+
+// 25 000 payable and 25 000 receivable instalments over 2025, 2 500 accounts
+// a side of ten monthly instalments, every third settled on its due date.
+void CriarContasCentral(const QSqlDatabase &db)
+{
+    for (const char *lado : {"CONTASPAGAR (CG_CONTA, CG_DOCUMENTO, CG_CAIXACONTABANCARIA, CG_COBRANCA) values (:c, 'DOC', "
+                             "iif(mod(:c, 2) = 0, 'B', 'C'), 900)|CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR, "
+                             "CGP_DATAQUITACAO)",
+                             "CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_CAIXACONTABANCARIA, CR_COBRANCA) values (:c, 'DOC', "
+                             "iif(mod(:c, 2) = 0, 'B', 'C'), 900)|CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, "
+                             "CP_DATAQUITACAO)"}) {
+        const QStringList partes = QString::fromLatin1(lado).split(u'|');
+        SqlQuery::executarDireto(db, QStringLiteral("execute block as declare c integer = 1; declare i integer; declare v date; begin "
+                                                    "while (c <= %1) do begin insert into %2; i = 1; "
+                                                    "while (i <= 10) do begin v = dateadd(i - 1 month to date '2025-01-05') + mod(c, 25); "
+                                                    "insert into %3 values (:c, :i, :v, 100 + mod(:c, 50), iif(mod(:c + :i, 3) = 0, :v, null)); "
+                                                    "i = i + 1; end c = c + 1; end end")
+                                         .arg(Parcelas / 20)
+                                         .arg(partes[0], partes[1]));
+    }
 }

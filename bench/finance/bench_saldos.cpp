@@ -57,6 +57,7 @@ BENCHMARK(SaldosDeUmaConta)->Unit(benchmark::kMillisecond)->MinTime(2);
 // The movements centre's benchmark (bench_central.cpp) shares this program's database.
 extern DataModuloTeste *moduloCentral;
 void CriarContratosCentral(const QSqlDatabase &db);
+void CriarContasCentral(const QSqlDatabase &db);
 
 int main(int argc, char **argv)
 {
@@ -67,8 +68,10 @@ int main(int argc, char **argv)
     modulo = moduloCentral = m.get();
     criarLinhas(m->db());
     CriarContratosCentral(m->db());
+    CriarContasCentral(m->db());
     RelatorioRazao relatorio({{"BareQSqlQueryLoop", "SaldosDeUmaConta", 1, "sums"},
-                              {"BareCentralLoop", "CentroLocacoes12Meses", 3, "centre"}});
+                              {"BareCentralLoop", "CentroLocacoes12Meses", 3, "centre"},
+                              {"BareCentroCompleto", "CentroCompleto12Meses", 3, "centre, every step"}});
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;

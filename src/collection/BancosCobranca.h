@@ -14,6 +14,9 @@ inline constexpr const char *BancosCobranca = "001 - Banco do Brasil|033 - Santa
                                               "409 - Unibanco|748 - Sicredi|756 - Sicoob|000 - Pixapay Boleto|"
                                               "000 - Pixapay Pix Cobranca";
 QStringList ListaBancosCobranca();
+// Banco do Brasil's second variant, which a further account may use with its
+// our-number prefix and collecting agency.
+inline constexpr const char *Banco999 = "999 - CECRED (Banco do Brasil)";
 // A provider account: "Pixapay Boleto" or "Pixapay Pix Cobranca" in its bank text.
 bool BancoPixapay(const QString &banco);
 

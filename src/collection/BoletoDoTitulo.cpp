@@ -218,8 +218,8 @@ void MontarBoletoTitulo(TBoletoTitulo &titulo, const QSqlDatabase &db, const Con
     if (banco == u"085")
         titulo.CodigoTransmissao = aparado("COBRANCAAILOSCEB");
     if (banco == u"999") {
-        titulo.CodigoTransmissao = aparado("COBRANCA999PREFIXO");
-        titulo.CodAgenciaCobradora = aparado("COBRANCA999AGENCIACOBRADORA");
+        titulo.CodigoTransmissao = aparado("COBRANCAPREFIXONOSSONUMERO");
+        titulo.CodAgenciaCobradora = aparado("COBRANCAAGENCIACOBRADORA");
     }
     if (banco == u"033") {
         if (multaDoBanco) {

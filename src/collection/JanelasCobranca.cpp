@@ -1,11 +1,14 @@
 #include "collection/JanelasCobranca.h"
 
+#include "collection/AcoesCobranca.h"
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
 #include "collection/UCobrancaBancaria.h"
 #include "collection/UFiltroCobranca.h"
+#include "collection/UPossiveisTitulosBaixados.h"
 #include "collection/URemessaBanco.h"
+#include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
 #include "receipts/URecibosLocacoes.h"
@@ -34,4 +37,12 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
     });
     RegistrarTelaCobranca(registro, dm);
     RegistrarRelatorioCobranca(registro);
+    registro.RegistrarJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados"), [dm](QWidget *dono) -> QWidget * {
+        TDM *m = dm();
+        return m ? new TFrm_PossiveisTitulosBaixados(dono, m->SQLConnect()) : nullptr;
+    });
+    InstalarAcoesTitulos([dm] {
+        TDM *m = dm();
+        return m ? m->SQLConnect() : QSqlDatabase();
+    });
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Firebird's update conflict: another transaction changed the row first.
+constexpr int ConflitoAtualizacao = -913;
+
 bool TituloExiste(const QSqlDatabase &db, int conta, const QString &numero)
 {
     SqlQuery q(db);
@@ -46,7 +49,9 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
     cliente.setParam(QStringLiteral("CONTA"), contaReceber);
     cliente.open();
 
-    for (int parcela : parcelas) {
+    enum class Fim { Gerado, Ignorado, Parar };
+    qint64 numero = 0;
+    const auto passo = [&](int parcela) {
         Transacao t(db);
         SqlQuery p(db);
         p.setSql(QStringLiteral("select CP_BOLETOGERADO, CP_VALOR, CP_VENCIMENTO from CONTASRECEBERPARC "
@@ -56,9 +61,9 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
         p.open();
         if (p.eof() || p.asString(QStringLiteral("CP_BOLETOGERADO")) == u"S") {
             r.ignorados << parcela;
-            continue;
+            return Fim::Ignorado;
         }
-        const qint64 numero = ContaCobranca::TomarContadorCobranca(db, conta.conta, QStringLiteral("COBRANCANUMREG"));
+        numero = ContaCobranca::TomarContadorCobranca(db, conta.conta, QStringLiteral("COBRANCANUMREG"));
         const QString nosso = texto(numero);
         if (TituloExiste(db, conta.conta, nosso) || TituloExiste(db, conta.conta, texto(numero + 1))) {
             t.rollback();
@@ -67,7 +72,7 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
                                                 "(próximo)\" aba \"Cobrança Bancária\" nas Configurações do Velquora.\r\rApós repita este "
                                                 "procedimento de geração."),
                                  QStringLiteral("Erro (Nosso Número)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-            return r;
+            return Fim::Parar;
         }
         const QVariant valor = p.asCurrency(QStringLiteral("CP_VALOR")).toVariant();
         const QDate vencimento = p.asDate(QStringLiteral("CP_VENCIMENTO"));
@@ -127,11 +132,36 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
             marca.execSql();
             t.commit();
         } catch (const ErroBanco &e) {
+            if (e.codigo() == ConflitoAtualizacao)
+                throw;
             r.interrompido = true;
             Dialogos::MessageDlg(QStringLiteral("A geração parou na parcela %1: %2").arg(parcela).arg(e.mensagem()), Dialogos::Tipo::Erro,
                                  Dialogos::BotaoOk);
-            return r;
+            return Fim::Parar;
         }
+        return Fim::Gerado;
+    };
+    for (int parcela : parcelas) {
+        Fim fim = Fim::Parar;
+        // Another workstation that took the account's counter while this one
+        // waited for it: the instalment's step runs again after it.
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                fim = passo(parcela);
+                break;
+            } catch (const ErroBanco &e) {
+                if (e.codigo() != ConflitoAtualizacao || tentativa == 3) {
+                    r.interrompido = true;
+                    Dialogos::MessageDlg(QStringLiteral("A geração parou na parcela %1: %2").arg(parcela).arg(e.mensagem()),
+                                         Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+                    return r;
+                }
+            }
+        }
+        if (fim == Fim::Parar)
+            return r;
+        if (fim == Fim::Ignorado)
+            continue;
         r.gerados << parcela;
         r.numeros << numero;
     }

@@ -37,6 +37,7 @@ constexpr const char *Pixapay = "Dados da Conta Pixapay";
 constexpr const char *Protesto = "Protesto Automático";
 constexpr const char *MultaBanco = "Cálculo da Multa para Boletos em Atraso (Arquivo de Remessa)";
 constexpr const char *Baixa = "Baixar Títulos em aberto no Site do Banco";
+constexpr const char *BB999 = "Banco do Brasil (999)";
 
 enum class Tipo { Texto, Lista, Caixa, Opcoes, Senha, Leitura };
 
@@ -89,10 +90,10 @@ const CampoConta Campos[] = {
     {Conta, "Carteira", "CC_COBRANCACARTEIRAREMESSA", Tipo::Texto, "Remessa"},
     {Conta, "Banco do Brasil", "CC_COBRANCABBVARIACAOCARTEIRA", Tipo::Texto, "Variação da Carteira"},
     {Conta, "Banco do Brasil", "CC_COBRANCAAILOSCONVENIO", Tipo::Texto, "Convênio"},
-    {Conta, "Banco do Brasil", "CC_COBRANCA999PREFIXO", Tipo::Texto, "Prefixo do Nosso Número (999)"},
-    {Conta, "Banco do Brasil", "CC_COBRANCA999AGENCIACOBRADORA", Tipo::Texto, "Agência Cobradora com dígito (999)"},
     {Conta, "AILOS", "CC_COBRANCAAILOSCONVENIO", Tipo::Texto, "Convênio"},
     {Conta, "AILOS", "CC_COBRANCAAILOSCEB", Tipo::Texto, "CEB"},
+    {Conta, BB999, "CC_COBRANCAPREFIXONOSSONUMERO", Tipo::Texto, "Prefixo do Nosso Número"},
+    {Conta, BB999, "CC_COBRANCAAGENCIACOBRADORA", Tipo::Texto, "Agência Cobradora"},
     {Conta, "Layout", "CC_COBRANCALAYOUT", Tipo::Lista, "Cobrança", "CNAB 240|CNAB 400|CNAB 400 C"},
     {Conta, "Layout", "CC_COBRANCABOLETOLAYOUTNN", Tipo::Lista, "Boleto",
      "lnC4_N7 - Conv 4 dígitos, N. Núm 7 dígitos|lnC6_N5 - Conv 6 dígitos, N. Núm 5 dígitos|"
@@ -138,6 +139,21 @@ const struct
 } GruposDoBanco[] = {
     {"AILOS", "085 - AILOS"},
     {"Banco do Brasil", "001 - Banco do Brasil"},
+    {BB999, Banco999},
+};
+
+// Bank 999's settings go whole into every slip and file of the account:
+// digits only as typed, and saved complete or empty.
+const struct
+{
+    const char *coluna;
+    const char *digitando;
+    const char *completo;
+    const char *mensagem;
+} FormatosBanco999[] = {
+    {"CC_COBRANCAPREFIXONOSSONUMERO", "^\\d{0,4}$", "^\\d{4}$", "O prefixo do nosso número deve ter 4 dígitos."},
+    {"CC_COBRANCAAGENCIACOBRADORA", "^\\d{0,5}(-\\d?)?$", "^\\d{5}-\\d$",
+     "A agência cobradora deve ter 5 dígitos, o traço e o dígito verificador (00000-0)."},
 };
 
 // Groups shown only for registered collection.
@@ -262,7 +278,11 @@ void TFrm_ConfiguracoesOutrosBancos::montar()
         }
         case Tipo::Lista: {
             auto *combo = new QComboBox(celula);
-            combo->addItems(QString::fromUtf8(c.itens).split(u'|'));
+            QStringList itens = QString::fromUtf8(c.itens).split(u'|');
+            // Bank 999 only here, where its settings are typed.
+            if (coluna == QLatin1String("CC_COBRANCACODIGOBANCO"))
+                itens.insert(itens.indexOf(QStringLiteral("756 - Sicoob")) + 1, QString::fromUtf8(Banco999));
+            combo->addItems(itens);
             ds::FieldBinding::ligar(combo, DtSrc, coluna);
             controle = combo;
             break;
@@ -318,6 +338,10 @@ void TFrm_ConfiguracoesOutrosBancos::montar()
     LblPostoCedente = new QLabel(QStringLiteral("Posto Cedente"), this);
     LblPostoCedente->setObjectName(QStringLiteral("LblPostoCedente"));
     aoLado("CC_COBRANCACODIGOCEDENTE", LblPostoCedente);
+    for (const auto &f : FormatosBanco999) {
+        auto *e = static_cast<QLineEdit *>(m_controles.value(QString::fromLatin1(f.coluna)));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(f.digitando)), e));
+    }
     if (auto *layout = qobject_cast<QComboBox *>(m_controles.value(QStringLiteral("CC_COBRANCALAYOUT"))))
         layout->setToolTip(QStringLiteral("Layout conforme disponibilizado pelo banco (400 C = Cobrança com mensagem do banco Itau)"));
     if (auto *boleto = qobject_cast<QComboBox *>(m_controles.value(QStringLiteral("CC_COBRANCABOLETOLAYOUTNN"))))
@@ -501,6 +525,14 @@ void TFrm_ConfiguracoesOutrosBancos::BtnOKClick()
                              Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
         m_controles.value(QStringLiteral("CC_COBRANCAPROTESTODIAS"))->setFocus();
         return;
+    }
+    for (const auto &f : FormatosBanco999) {
+        const QString valor = campo(f.coluna).asString();
+        if (!valor.isEmpty() && !QRegularExpression(QString::fromLatin1(f.completo)).match(valor).hasMatch()) {
+            Dialogos::MessageBox(QString::fromUtf8(f.mensagem), TituloGravar, Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+            m_controles.value(QString::fromLatin1(f.coluna))->setFocus();
+            return;
+        }
     }
     try {
         contas.post();

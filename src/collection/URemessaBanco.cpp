@@ -1,5 +1,6 @@
 #include "collection/URemessaBanco.h"
 
+#include "boleto/UBoletoTitulo.h"
 #include "collection/BancosCobranca.h"
 #include "collection/URemessaBancoAlteraData.h"
 #include "common/forms/AbrirRegistro.h"
@@ -56,6 +57,30 @@ QAction *Item(QMenu *menu, const char *nome, const QString &texto)
 }
 
 int Perguntar(const QString &texto) { return Dialogos::MessageDlg(texto, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao); }
+
+// The generation routine's questions and messages go through the program's
+// dialogs; the screen shows the previews and its commands after a run.
+class FalaRemessa : public InterlocutorGeracao
+{
+public:
+    explicit FalaRemessa(TFrm_RemessaBanco &tela)
+        : m_tela(tela)
+    {
+    }
+    void visualizar(TBoletoTitulo &boletos) override { boletos.Visualizar(&m_tela); }
+    void titulosGerados() override
+    {
+        m_tela.BtnCancelar->setText(QStringLiteral("&Fechar"));
+        for (QWidget *w : std::initializer_list<QWidget *>{m_tela.BtnGerar, m_tela.BtnGerarTitulos, m_tela.BtnRetirar, m_tela.BtnMais})
+            w->setEnabled(false);
+        m_tela.BtnOpcoes->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{m_tela.BtnBoleto, m_tela.BtnEmail, m_tela.BtnGerarBoletos})
+            w->setEnabled(true);
+    }
+
+private:
+    TFrm_RemessaBanco &m_tela;
+};
 
 } // namespace
 
@@ -388,8 +413,10 @@ void TFrm_RemessaBanco::executar(ModoGeracao modo, CentralEnvioEmail *email, con
     const ProcessarTitulos &rotina = RotinaProcessarTitulos();
     if (!rotina)
         return;
-    ExecucaoGeracao execucao{modo, CdsRemessaTemp, CdsRemessaItemTemp, this, email, assunto, mensagem};
+    FalaRemessa fala(*this);
+    ExecucaoGeracao execucao{modo, CdsRemessaTemp, CdsRemessaItemTemp, this, email, assunto, mensagem, m_db, &fala};
     rotina(execucao);
+    tituloMudou();
 }
 
 void TFrm_RemessaBanco::BtnBoletoClick() { executar(ModoGeracao::BoletoSelecionado); }

@@ -5,6 +5,7 @@
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/AbrirRegistro.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
@@ -274,7 +275,7 @@ bool ConferirFornecedor(const QLineEdit *codigo, QSpinBox *parcelas, int quantid
     return true;
 }
 
-void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
+void AbrirContaPagar(QWidget *dono, const ds::DataSet &d, const QString &campo)
 {
     if (d.state() != ds::DataSetState::Browse) {
         Aviso(QStringLiteral("Atenção, salve as alterações realizadas para poder acessar a conta a pagar vinculada com este lançamento."),
@@ -287,7 +288,8 @@ void AbrirContaPagar(const ds::DataSet &d, const QString &campo)
         return;
     }
     if (Pergunta(QStringLiteral("Deseja realmente abrir a conta a pagar ") + QString::number(conta)
-                 + QStringLiteral(", vinculada com este lançamento?")))
+                 + QStringLiteral(", vinculada com este lançamento?"))
+        && !AbrirRegistroModal(dono, QStringLiteral("TFrm_Cad_ContasPagar"), QString::number(conta)))
         ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiContasPagar"));
 }
 
@@ -350,7 +352,7 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
             liberarTaxa(false);
     });
     LigarOpcaoTaxa(tela, p.opcao, p.percentual, QString::fromLatin1(campos.percentual), configuracoes);
-    AoClicar(p.contaPagar, [dados, campoContaPagar] { AbrirContaPagar(dados(), campoContaPagar); });
+    AoClicar(p.contaPagar, [&tela, dados, campoContaPagar] { AbrirContaPagar(&tela, dados(), campoContaPagar); });
     return p;
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class Cadeia;
+class QWidget;
 class QButtonGroup;
 class QCheckBox;
 class QFormLayout;
@@ -95,8 +96,8 @@ ParcelasProprietario::Cotas MostrarParticipantes(const QSqlDatabase &db, const d
 bool ConferirFornecedor(const QLineEdit *codigo, QSpinBox *parcelas, int quantidade, unsigned icone, QCheckBox *taxa = nullptr,
                         const QVariant &opcao = {});
 // A click on the code of the payable linked to the current entry (`campo`):
-// asks and opens the payables registry, or says why it cannot.
-void AbrirContaPagar(const ds::DataSet &d, const QString &campo);
+// asks and opens the payables registry on that account, or says why it cannot.
+void AbrirContaPagar(QWidget *dono, const ds::DataSet &d, const QString &campo);
 
 // The supplier panel of the owner and scheduled entries: the supplier's code
 // (typed codes checked, F3 and the button look it up) and name, the payable's

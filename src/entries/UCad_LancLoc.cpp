@@ -205,7 +205,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
     EdtQtdeParcelasPagar->setRange(0, 999);
     pnContaPagar = Nomeado(new QLabel(GbFornecedor), "pnContaPagar");
     ds::FieldBinding::ligar(pnContaPagar, DtSrc, QStringLiteral("LL_CONTAPAGAR"));
-    AoClicar(pnContaPagar, [this] { AbrirContaPagar(dados(), QStringLiteral("LL_CONTAPAGAR")); });
+    AoClicar(pnContaPagar, [this] { AbrirContaPagar(this, dados(), QStringLiteral("LL_CONTAPAGAR")); });
     auto *gf = new QFormLayout(GbFornecedor);
     gf->addRow(QStringLiteral("Fornecedor"), Linha({EdtFornecedorCodigo, EdtFornecedorNome, btnFornecedor}));
     gf->addRow(cbTaxaAdm);

@@ -63,7 +63,7 @@ QString PrimeiroMes(const ParametrosExecucao &p, const ContratoRecibo &c)
 }
 
 Currency ValorPeloHistorico(const QList<ReajusteContrato> &reajustes, Currency valor, const QDate &inicio,
-                            const QDate &fim, bool arredondarSegundo, bool &reajustado)
+                            const QDate &fim, bool arredondarSegundo, bool &reajustado, bool reajustadoNoInicio)
 {
     Currency r = valor;
     for (const ReajusteContrato &h : reajustes) {
@@ -75,6 +75,7 @@ Currency ValorPeloHistorico(const QList<ReajusteContrato> &reajustes, Currency v
                 reajustado = true;
             } else {
                 r = h.reajustado;
+                reajustado = reajustado || reajustadoNoInicio;
             }
             break;
         }
@@ -86,7 +87,8 @@ Currency ValorPeloHistorico(const QList<ReajusteContrato> &reajustes, Currency v
     return r;
 }
 
-qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1, bool comercial, bool inicioConta)
+qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1, bool comercial, bool inicioConta,
+                             bool excecaoFevereiro)
 {
     const int dm = DiasDoMes(m1, comercial);
     if (MesmoMes(ini, m1) && MesmoMes(fim, m1)) {
@@ -97,7 +99,7 @@ qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1
         return DiasDoMes(ini, comercial) - DiaProporcional(ini, comercial) + 1;
     if (MesmoMes(fim, m1)) {
         const int de = DiaProporcional(fim, comercial);
-        const bool fevereiroInteiro = fim.month() == 2 && fim.day() == (AnoBissexto(fim.year()) ? 29 : 28);
+        const bool fevereiroInteiro = excecaoFevereiro && fim.month() == 2 && fim.day() == (AnoBissexto(fim.year()) ? 29 : 28);
         if (de != dm && !fevereiroInteiro)
             return de;
     }

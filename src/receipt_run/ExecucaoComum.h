@@ -48,14 +48,17 @@ QString PrimeiroMes(const ParametrosExecucao &p, const ContratoRecibo &c);
 // The rent of the period [inicio, fim] by the adjustments (newest first):
 // one inside it splits the 30 days at its date, one after it leaves the
 // rent before it. The first part of a split is rounded to cents, the second
-// too when `arredondarSegundo`.
+// too when `arredondarSegundo`. One on the period's first day gives its new
+// rent whole, counted as adjusted only when `reajustadoNoInicio`.
 Currency ValorPeloHistorico(const QList<ReajusteContrato> &reajustes, Currency valor, const QDate &inicio,
-                            const QDate &fim, bool arredondarSegundo, bool &reajustado);
+                            const QDate &fim, bool arredondarSegundo, bool &reajustado, bool reajustadoNoInicio = false);
 
 // The days of month `m1` a lease from `ini` to `fim` (none: running) is
 // charged for with base day 1: 0 when the whole month. The start month
-// counts only when `inicioConta`.
-qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1, bool comercial, bool inicioConta);
+// counts only when `inicioConta`. A lease ending on February's last day
+// takes the whole month, also in commercial months, unless not `excecaoFevereiro`.
+qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1, bool comercial, bool inicioConta,
+                             bool excecaoFevereiro = true);
 // The same for the period [x, y] of another base day: -1 when nothing is
 // charged, 0 for the whole period.
 qint64 DiasCobradosOutroDiaBase(const QDate &ini, const QDate &fim, const QDate &x, const QDate &y);

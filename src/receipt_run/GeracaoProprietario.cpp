@@ -14,15 +14,6 @@ const QString S = QStringLiteral("S");
 
 QString Chave3(int codigo, const QString &mes, int cliente) { return Chave(codigo, mes) + u'/' + QString::number(cliente); }
 
-// 25 → "25", 12,5 → "12,5".
-QString NumeroTexto(Currency c)
-{
-    QString t = c.toSql(4);
-    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
-        t.chop(1);
-    return t.replace(u'.', u',');
-}
-
 Currency Sinal(const QString &debCred, Currency v) { return debCred == u"D" ? -v : v; }
 
 // An all-owners schedule's line carries only `cliente`'s share of its amount.
@@ -795,41 +786,16 @@ private:
 
     ItemRecibo itemImovel(const LancamentoProprietario &l, int item, int imovel, int cliente) const
     {
-        ItemRecibo it = ItemDeLancamento(l, item, 0, cliente);
-        it.imovel = imovel;
-        it.lancImovel = S;
-        it.codLancRepasse = l.codLancRepasse == 0 ? QVariant() : QVariant(l.codLancRepasse);
-        it.bonificacao = QVariant::fromValue(Currency());
-        it.bonificacaoDesc = QStringLiteral("-");
-        it.mesRef = l.mesRef;
-        it.multiplosCod = l.multiplosCod;
-        it.taxaContr = QStringLiteral("N");
-        if (l.taxaAdm == S && !l.taxaAdmPorcentagem.isNull() && !l.taxaAdmOpcao.isEmpty())
-            DescontarTaxa(it, ValorDoLancamento(l, nullptr, nullptr, false));
-        return it;
+        return ItemLancamentoImovel(l, item, imovel, cliente);
     }
 
     void parcelaImovel(const ProgramadoProprietario &s, const QString &m, int imovel, int cliente,
                        const QList<Participante> &participantes, int principal, int &item, QList<ItemRecibo> &itens) const
     {
-        const auto parcela = ParcelaProgramada(s.parcelas, m);
-        if (!parcela || m_d.parcelasPagas.contains(Chave3(s.codigo, m, cliente)))
-            return;
-        const auto parte = s.todosProprietarios ? std::optional<Currency>(Participacao(participantes, principal, cliente))
-                                                : std::nullopt;
-        ItemRecibo it = ItemDeParcela(s, *parcela, ++item, 0, cliente, m, parte ? &*parte : nullptr);
-        DividirParcela(it, s, &participantes, principal, cliente);
-        if (s.debCred == u"D") {
-            it.valor = -it.valor;
-            it.valorPago = -it.valorPago;
+        if (auto it = ParcelaImovel(s, m, imovel, cliente, participantes, principal, m_d, item + 1)) {
+            ++item;
+            itens.append(*it);
         }
-        it.imovel = imovel;
-        it.lancImovel = S;
-        it.codLanc = QVariant();
-        it.bonificacao = QVariant::fromValue(Currency());
-        it.bonificacaoDesc = QStringLiteral("-");
-        it.taxaContr = QStringLiteral("N");
-        itens.append(it);
     }
 
     ReciboEmMemoria reciboImovel(const ContratoRecibo &c, ReciboEmMemoria r, int cliente, const QString &nome,
@@ -864,6 +830,55 @@ private:
 };
 
 } // namespace
+
+// 25 → "25", 12,5 → "12,5".
+QString NumeroTexto(Currency c)
+{
+    QString t = c.toSql(4);
+    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+        t.chop(1);
+    return t.replace(u'.', u',');
+}
+
+ItemRecibo ItemLancamentoImovel(const LancamentoProprietario &l, int item, int imovel, int cliente)
+{
+    ItemRecibo it = ItemDeLancamento(l, item, 0, cliente);
+    it.imovel = imovel;
+    it.lancImovel = S;
+    it.codLancRepasse = l.codLancRepasse == 0 ? QVariant() : QVariant(l.codLancRepasse);
+    it.bonificacao = QVariant::fromValue(Currency());
+    it.bonificacaoDesc = QStringLiteral("-");
+    it.mesRef = l.mesRef;
+    it.multiplosCod = l.multiplosCod;
+    it.taxaContr = QStringLiteral("N");
+    if (l.taxaAdm == S && !l.taxaAdmPorcentagem.isNull() && !l.taxaAdmOpcao.isEmpty())
+        DescontarTaxa(it, ValorDoLancamento(l, nullptr, nullptr, false));
+    return it;
+}
+
+std::optional<ItemRecibo> ParcelaImovel(const ProgramadoProprietario &s, const QString &m, int imovel, int cliente,
+                                        const QList<Participante> &participantes, int principal, const DadosProprietario &d,
+                                        int item)
+{
+    const auto parcela = ParcelaProgramada(s.parcelas, m);
+    if (!parcela || d.parcelasPagas.contains(Chave3(s.codigo, m, cliente)))
+        return std::nullopt;
+    const auto parte = s.todosProprietarios ? std::optional<Currency>(Participacao(participantes, principal, cliente))
+                                            : std::nullopt;
+    ItemRecibo it = ItemDeParcela(s, *parcela, item, 0, cliente, m, parte ? &*parte : nullptr);
+    DividirParcela(it, s, &participantes, principal, cliente);
+    if (s.debCred == u"D") {
+        it.valor = -it.valor;
+        it.valorPago = -it.valorPago;
+    }
+    it.imovel = imovel;
+    it.lancImovel = S;
+    it.codLanc = QVariant();
+    it.bonificacao = QVariant::fromValue(Currency());
+    it.bonificacaoDesc = QStringLiteral("-");
+    it.taxaContr = QStringLiteral("N");
+    return it;
+}
 
 qsizetype LinhasDaExecucao(const ParametrosExecucao &p)
 {

@@ -3,6 +3,8 @@
 #include "receipt_run/GeracaoLocatario.h"
 #include "receipt_run/TaxaAdministracao.h"
 
+#include <optional>
+
 // The owner side of the receipt run: what the agency owes each contract's
 // owner and co-owners (rent net of the fee, passed-on fine, owner entries
 // and instalments), and the receipts of properties' own entries. Same
@@ -127,6 +129,20 @@ struct DadosProprietario
 // properties' own entries only for the rows whose kind of receipt pays them.
 DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<ContratoRecibo> &linhas, const QStringList &meses,
                                        bool desdeOInicio, ParametrosExecucao::Recibo recibo);
+
+// A percentage as owner receipts write it: 25 → "25", 12,5 → "12,5".
+QString NumeroTexto(Currency c);
+
+// A property's own entry on `cliente`'s receipt: a debit negative, its fee
+// taken when it has its own percentage.
+ItemRecibo ItemLancamentoImovel(const LancamentoProprietario &l, int item, int imovel, int cliente);
+// The instalment of month `m` of a property's schedule on `cliente`'s
+// receipt (an all-owners schedule's share, with " (p%)" in its text; a debit
+// negative); none when the schedule has none that month or that owner was
+// already paid it.
+std::optional<ItemRecibo> ParcelaImovel(const ProgramadoProprietario &s, const QString &m, int imovel, int cliente,
+                                        const QList<Participante> &participantes, int principal, const DadosProprietario &d,
+                                        int item);
 
 // The rows the run goes through: from the first one to the end, or the
 // first alone for a chosen contract.

@@ -203,6 +203,29 @@ QSet<QString> MesesComTituloEmAberto(const QSqlDatabase &db)
     return meses;
 }
 
+// The receipt a rent item (rental, month, and owner on owner receipts)
+// or a scheduled instalment (schedule, month) is already stored in.
+std::optional<int> ReciboGravado(const QSqlDatabase &db, const Lado &lado, const char *condicao, const QVariant &codigo, const QString &mes,
+                                 const QVariant &proprietario)
+{
+    const QString p = lado.prefixoItem;
+    QString sql = QStringLiteral("select first 1 %1RECIBO from %2 where %3 and %1MESREF = :PMESREF")
+                      .arg(p, lado.itens, QString::fromLatin1(condicao).arg(p));
+    if (lado.proprietario)
+        sql += QStringLiteral(" and DRP_PROPRIETARIO = :PPROPRIETARIO");
+    SqlQuery q(db);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("PCODIGO"), codigo);
+    q.setParam(QStringLiteral("PMESREF"), mes);
+    if (lado.proprietario)
+        q.setParam(QStringLiteral("PPROPRIETARIO"), proprietario);
+    q.open();
+    return q.eof() ? std::nullopt : std::optional<int>(q.value(0).toInt());
+}
+
+const char *const CondicaoAluguel = "%1TIPO = 'A' and %1LOCACAO = :PCODIGO";
+const char *const CondicaoParcela = "%1LANCPRG = :PCODIGO";
+
 // Writes one receipt inside the open transaction and gives its number.
 // `depoisDoCabecalho` tells, on a refusal, whether the items had begun.
 class GravacaoRecibo
@@ -246,16 +269,15 @@ private:
     // The wait is bounded: past the limit the receipt is refused.
     void travar()
     {
-        SqlQuery q(m_db);
-        if (m_r.locacao()) {
-            q.setSql(QStringLiteral("select LO_CODIGO from LOCACOES where LO_CODIGO = :PCODIGO with lock"));
-            q.setParam(QStringLiteral("PCODIGO"), m_r.locacao());
-        } else {
-            q.setSql(QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = :PCODIGO with lock"));
-            q.setParam(QStringLiteral("PCODIGO"), m_r.imovel());
-        }
         try {
-            q.open();
+            if (m_r.locacao()) {
+                TravarLocacaoRecibo(m_db, m_r.locacao());
+            } else {
+                SqlQuery q(m_db);
+                q.setSql(QStringLiteral("select IM_CODIGO from IMOVEIS where IM_CODIGO = :PCODIGO with lock"));
+                q.setParam(QStringLiteral("PCODIGO"), m_r.imovel());
+                q.open();
+            }
         } catch (const ErroBanco &e) {
             if (!e.esperaEsgotada())
                 throw;
@@ -270,19 +292,7 @@ private:
     // or a scheduled instalment (schedule, month) is already stored in.
     std::optional<int> reciboGravado(const char *condicao, const QVariant &codigo, const Linha &i) const
     {
-        const QString p = m_lado.prefixoItem;
-        QString sql = QStringLiteral("select first 1 %1RECIBO from %2 where %3 and %1MESREF = :PMESREF")
-                          .arg(p, m_lado.itens, QString::fromLatin1(condicao).arg(p));
-        if (m_lado.proprietario)
-            sql += QStringLiteral(" and DRP_PROPRIETARIO = :PPROPRIETARIO");
-        SqlQuery q(m_db);
-        q.setSql(sql);
-        q.setParam(QStringLiteral("PCODIGO"), codigo);
-        q.setParam(QStringLiteral("PMESREF"), i.texto("DRL_MESREF"));
-        if (m_lado.proprietario)
-            q.setParam(QStringLiteral("PPROPRIETARIO"), i["DRL_PROPRIETARIO"]);
-        q.open();
-        return q.eof() ? std::nullopt : std::optional<int>(q.value(0).toInt());
+        return ReciboGravado(m_db, m_lado, condicao, codigo, i.texto("DRL_MESREF"), i["DRL_PROPRIETARIO"]);
     }
 
     void recusarJaGravado() const
@@ -290,12 +300,12 @@ private:
         for (const Linha &i : m_r.itens) {
             const QString mes = i.texto("DRL_MESREF");
             if (i.texto("DRL_TIPO") == QStringLiteral("A") && Positivo(i["DRL_LOCACAO"])) {
-                if (const auto n = reciboGravado("%1TIPO = 'A' and %1LOCACAO = :PCODIGO", i["DRL_LOCACAO"], i))
+                if (const auto n = reciboGravado(CondicaoAluguel, i["DRL_LOCACAO"], i))
                     throw ReciboRecusado(QStringLiteral("Locação \"%1\" mês \"%2\" já foi quitada no recibo %3.")
                                              .arg(Codigo4(i.inteiro("DRL_LOCACAO")), mes, Codigo5(*n)));
             }
             if (Positivo(i["DRL_LANCPRG"])) {
-                if (const auto n = reciboGravado("%1LANCPRG = :PCODIGO", i["DRL_LANCPRG"], i))
+                if (const auto n = reciboGravado(CondicaoParcela, i["DRL_LANCPRG"], i))
                     throw ReciboRecusado(
                         QStringLiteral("%1 mês \"%2\": a parcela do lançamento programado %3 já foi quitada no recibo %4.")
                             .arg(DoQue(m_r), mes, QString::number(i.inteiro("DRL_LANCPRG")), Codigo5(*n)));
@@ -567,6 +577,24 @@ void MarcarQuitado(ds::MemDataSet &cabecalhos, ds::MemDataSet &itens, const Reci
 }
 
 } // namespace
+
+std::optional<int> ReciboLocatarioDoAluguel(const QSqlDatabase &db, int locacao, const QString &mes)
+{
+    return ReciboGravado(db, Locatario, CondicaoAluguel, locacao, mes, {});
+}
+
+std::optional<int> ReciboLocatarioDaParcela(const QSqlDatabase &db, int lancamentoProgramado, const QString &mes)
+{
+    return ReciboGravado(db, Locatario, CondicaoParcela, lancamentoProgramado, mes, {});
+}
+
+void TravarLocacaoRecibo(const QSqlDatabase &db, int locacao)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select LO_CODIGO from LOCACOES where LO_CODIGO = :PCODIGO with lock"));
+    q.setParam(QStringLiteral("PCODIGO"), locacao);
+    q.open();
+}
 
 bool ReciboBloqueado(const QString &bloqueio, const QString &mesBloqueio, const QString &mesRef)
 {

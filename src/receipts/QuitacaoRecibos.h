@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace ds {
 class MemDataSet;
@@ -69,6 +70,16 @@ struct ResultadoQuitacao
 // with an open bank title of their rental and month ask before settling.
 ResultadoQuitacao QuitarRecibos(const QSqlDatabase &db, ds::MemDataSet &cabecalhos, ds::MemDataSet &itens,
                                 const OpcoesQuitacao &opcoes, InterlocutorQuitacao &interlocutor);
+
+// The checks every writer of tenant receipts makes inside its transaction
+// before writing one. The tenant receipt already holding the rent of a
+// rental's month, or a scheduled instalment's month; none when no receipt does.
+std::optional<int> ReciboLocatarioDoAluguel(const QSqlDatabase &db, int locacao, const QString &mes);
+std::optional<int> ReciboLocatarioDaParcela(const QSqlDatabase &db, int lancamentoProgramado, const QString &mes);
+// Holds the rental's contract until the transaction ends: a second
+// settlement of it waits here, then finds this one. Past the transaction's
+// limit the engine refuses the wait (ErroBanco::esperaEsgotada()).
+void TravarLocacaoRecibo(const QSqlDatabase &db, int locacao);
 
 // BLOQUEADO of a receipt: its contract's block flag "S" and the block month
 // ("MM/YY") not before the receipt's month. Tenant receipts read

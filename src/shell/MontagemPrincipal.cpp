@@ -2,6 +2,7 @@
 
 #include "clients/JanelasClientes.h"
 #include "collection/JanelasCobranca.h"
+#include "collection/ProcessamentoTitulos.h"
 #include "collection/TitulosParcelas.h"
 #include "collection/USelecionaContaBancaria.h"
 #include "properties/JanelasImoveisComplementares.h"
@@ -195,6 +196,7 @@ void InstalarMontagemPrincipal()
     };
     Ganchos().VerificarFechamentoSistema = VerificarFechamentoSistema;
     Ganchos().MostrarLembretes = AbrirLembretes;
+    InstalarProcessarTitulos();
     InstalarLogin();
     DireitosUsuario::DefinirFonte([](const QString &coluna) {
         return Ganchos().CampoUsuarioLogado ? Ganchos().CampoUsuarioLogado(coluna) : QString();

@@ -128,17 +128,23 @@ TEST(Remessa033Cnab400, DoisTitulosGravadosCampoACampo)
                       {80, "SANTANDER" + b(6)}, {95, "010325"}, {101, b(16, '0')}, {117, b(275)}, {392, "000"}, {395, "000001"}},
                      "header");
     // Fine 2,00 % → "0200" with its date; 1.000,00 at 0,033 % a day → 33 cents.
+    const auto detalhe = [&](const QByteArray &seuNumero, const char *numero, const char *multa, const char *dataMulta, const char *valor,
+                             const char *instrucao, const char *juros, const char *dataDesconto, const char *desconto,
+                             const char *sequencia) {
+        return Posicoes{{1, "1"},        {2, "02"},          {4, "12345678000199"}, {18, transmissao},   {38, b(21) + seuNumero},
+                        {63, numero},    {71, "000000"},    {77, " "},             {78, multa},         {83, "00"},
+                        {85, b(13, '0')}, {98, b(4)},       {102, dataMulta},      {108, "5"},
+                        {109, "01"},     {111, b(6) + seuNumero}, {121, "100325"}, {127, valor}, {140, "033"},
+                        {143, "00000"},  {148, "01"},        {150, "N"},            {151, "010325"},     {157, instrucao},
+                        {159, "00"},     {161, juros}, {174, dataDesconto},   {180, desconto}, {193, b(13, '0')},
+                        {206, b(13, '0')}, {219, "01"},      {221, "00012345678901"}, {235, "JOSE INQUILINO" + b(26)},
+                        {275, "RUA DAS FLORES 120 APTO 3" + b(15)}, {315, "CENTRO" + b(6)}, {327, "01310100"},
+                        {335, "SAO PAULO" + b(6)}, {350, "SP"}, {352, b(31)}, {383, "I49"}, {386, b(6)}, {392, "00"},
+                        {394, " "},      {395, sequencia}};
+    };
     conferirRegistro(r[1],
-                     {{1, "1"},        {2, "02"},          {4, "12345678000199"}, {18, transmissao},   {38, b(21) + "1001"},
-                      {63, "00001236"}, {71, "000000"},    {77, " "},             {78, "4"},           {79, "0200"},
-                      {83, "00"},      {85, b(13, '0')},   {98, b(4)},            {102, "110325"},     {108, "5"},
-                      {109, "01"},     {111, b(6) + "1001"}, {121, "100325"},     {127, "0000000100000"}, {140, "033"},
-                      {143, "00000"},  {148, "01"},        {150, "N"},            {151, "010325"},     {157, "06"},
-                      {159, "00"},     {161, "0000000000033"}, {174, "050325"},   {180, "0000000001000"}, {193, b(13, '0')},
-                      {206, b(13, '0')}, {219, "01"},      {221, "00012345678901"}, {235, "JOSE INQUILINO" + b(26)},
-                      {275, "RUA DAS FLORES 120 APTO 3" + b(15)}, {315, "CENTRO" + b(6)}, {327, "01310100"},
-                      {335, "SAO PAULO" + b(6)}, {350, "SP"}, {352, b(31)}, {383, "I49"}, {386, b(6)}, {392, "00"},
-                      {394, " "},      {395, "000002"}},
+                     detalhe("1001", "00001236", "40200", "110325", "0000000100000", "06", "0000000000033", "050325", "0000000001000",
+                             "000002"),
                      "detalhe 1");
     // 60 characters and the line break: 1-50, then 51-60 right-aligned.
     const auto mensagem = [&](const QByteArray &texto, const char *sequencia) {
@@ -147,11 +153,12 @@ TEST(Remessa033Cnab400, DoisTitulosGravadosCampoACampo)
     };
     conferirRegistro(r[2], mensagem("APOS O VENCIMENTO COBRAR JUROS DE MORA E A MULTA C", "000003"), "mensagem 1");
     conferirRegistro(r[3], mensagem(b(40) + "ONTRATUAL.", "000004"), "mensagem 2");
-    // No fine, interest or text: zeros and no message record.
-    EXPECT_EQ(r[4].mid(62, 8), "00001244");
-    EXPECT_EQ(r[4].mid(77, 30), " 0000" "00" + b(13, '0') + b(4) + "000000");
-    EXPECT_EQ(r[4].mid(160, 13), b(13, '0'));
-    EXPECT_EQ(r[4].mid(394, 6), "000005");
+    // No fine, interest or text: zeros and no message record. Digit of
+    // 0000124: 18, r = 7, 4.
+    conferirRegistro(r[4],
+                     detalhe("1002", "00001244", " 0000", "000000", "0000000123456", "00", "0000000000000", "000000", "0000000000000",
+                             "000005"),
+                     "detalhe 2");
     conferirRegistro(r[5], {{1, "9"}, {2, "000006"}, {8, "0000000223456"}, {21, b(374, '0')}, {395, "000006"}}, "trailer");
 }
 
@@ -421,27 +428,34 @@ TEST(Remessa033Cnab240, DoisTitulosGravadosCampoACampo)
                      "header de lote", 240);
     // Interest without a date: "1", eight zeros and 33 cents a day.
     const QByteArray zeros15 = b(15, '0');
+    const auto segmentoP = [&](const char *sequencia, const char *numero, const QByteArray &seuNumero, const char *valor, const char *juros,
+                               const char *desconto) {
+        return Posicoes{{1, "033"},       {4, "0001"},     {8, "3"},      {9, sequencia},   {14, "P"},       {15, " "},
+                        {16, "01"},       {18, "0357"},    {22, "5"},     {23, "013001234"}, {32, "9"},    {33, "013001234"},
+                        {42, "9"},        {43, b(2)},      {45, numero}, {58, "1"}, {59, "1"},    {60, "1"},
+                        {61, b(2)},       {63, seuNumero + b(11)}, {78, "10032025"}, {86, valor}, {101, "0000"},
+                        {105, "5"},       {106, " "},      {107, "02"},   {109, "N"},     {110, "01032025"}, {118, juros},
+                        {142, desconto},  {166, zeros15},   {181, zeros15},  {196, seuNumero + b(21)}, {221, "0"}, {222, "00"}, {224, "2"},
+                        {225, "000"},     {228, "00"},     {230, b(11)}};
+    };
     conferirRegistro(r[2],
-                     {{1, "033"},       {4, "0001"},     {8, "3"},      {9, "00001"},   {14, "P"},       {15, " "},
-                      {16, "01"},       {18, "0357"},    {22, "5"},     {23, "013001234"}, {32, "9"},    {33, "013001234"},
-                      {42, "9"},        {43, b(2)},      {45, "0000000001236"}, {58, "1"}, {59, "1"},    {60, "1"},
-                      {61, b(2)},       {63, "1001" + b(11)}, {78, "10032025"}, {86, "000000000100000"}, {101, "0000"},
-                      {105, "5"},       {106, " "},      {107, "02"},   {109, "N"},     {110, "01032025"}, {118, "1"},
-                      {119, "00000000"}, {127, "000000000000033"}, {142, "1"}, {143, "05032025"}, {151, "000000000001000"},
-                      {166, zeros15},   {181, zeros15},  {196, "1001" + b(21)}, {221, "0"}, {222, "00"}, {224, "2"},
-                      {225, "000"},     {228, "00"},     {230, b(11)}},
+                     segmentoP("00001", "0000000001236", "1001", "000000000100000", "1" "00000000" "000000000000033",
+                               "1" "05032025" "000000000001000"),
                      "segmento P", 240);
-    conferirRegistro(r[3],
-                     {{1, "033"}, {4, "0001"}, {8, "3"}, {9, "00002"}, {14, "Q"}, {15, " "}, {16, "01"}, {18, "1"},
-                      {19, "000012345678901"}, {34, "JOSE INQUILINO" + b(26)}, {74, "RUA DAS FLORES 120 APTO 3" + b(15)},
-                      {114, "CENTRO" + b(9)}, {129, "01310100"}, {137, "SAO PAULO" + b(6)}, {152, "SP"}, {154, "0"},
-                      {155, zeros15}, {170, b(40)}, {210, "000"}, {213, "000"}, {216, "000"}, {219, "000"}, {222, b(19)}},
-                     "segmento Q", 240);
-    // No interest: "3" and zeros.
-    EXPECT_EQ(r[4].mid(8, 5), "00003");
-    EXPECT_EQ(r[4].mid(44, 13), "0000000001244");
-    EXPECT_EQ(r[4].mid(117, 24), "3" + b(23, '0'));
-    EXPECT_EQ(r[5].mid(8, 6), "00004Q");
+    const auto segmentoQ = [&](const char *sequencia) {
+        return Posicoes{{1, "033"}, {4, "0001"}, {8, "3"}, {9, sequencia}, {14, "Q"}, {15, " "}, {16, "01"}, {18, "1"},
+                        {19, "000012345678901"}, {34, "JOSE INQUILINO" + b(26)}, {74, "RUA DAS FLORES 120 APTO 3" + b(15)},
+                        {114, "CENTRO" + b(9)}, {129, "01310100"}, {137, "SAO PAULO" + b(6)}, {152, "SP"}, {154, "0"},
+                        {155, zeros15}, {170, b(40)}, {210, "000"}, {213, "000"}, {216, "000"}, {219, "000"}, {222, b(19)}};
+    };
+    conferirRegistro(r[3], segmentoQ("00002"), "segmento Q", 240);
+    // No interest: "3" and zeros; no discount: "0" and zeros. Digit of
+    // 0000124: 4.
+    conferirRegistro(r[4],
+                     segmentoP("00003", "0000000001244", "1002", "000000000123456", "3" "00000000" "000000000000000",
+                               "0" "00000000" "000000000000000"),
+                     "segmento P 2", 240);
+    conferirRegistro(r[5], segmentoQ("00004"), "segmento Q 2", 240);
     conferirRegistro(r[6], {{1, "033"}, {4, "0001"}, {8, "5"}, {9, b(9)}, {18, "000006"}, {24, b(217)}}, "trailer de lote", 240);
     conferirRegistro(r[7], {{1, "033"}, {4, "9999"}, {8, "9"}, {9, b(9)}, {18, "000001"}, {24, "000008"}, {30, b(211)}},
                      "trailer de arquivo", 240);

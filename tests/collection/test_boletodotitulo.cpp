@@ -123,8 +123,8 @@ TEST_F(Boleto, BankAndSettingsRulesShapeTheTitle)
          "@COBRANCACODIGOCEDENTE = ' 908172 '",
          UsoBoleto::Impressao, [](const TBoletoTitulo &t) { EXPECT_EQ(t.Cedente.ContaBancaria.Convenio, QStringLiteral("908172")); }},
         {"999: agreement, our-number prefix and collecting agency of the account",
-         "@COBRANCACODIGOBANCO = '999 - Banco do Brasil', @COBRANCAAILOSCONVENIO = '1234567', @COBRANCA999PREFIXO = '4321', "
-         "@COBRANCA999AGENCIACOBRADORA = '123456'",
+         "@COBRANCACODIGOBANCO = '999 - Banco do Brasil', @COBRANCAAILOSCONVENIO = '1234567', @COBRANCAPREFIXONOSSONUMERO = '4321', "
+         "@COBRANCAAGENCIACOBRADORA = '123456'",
          UsoBoleto::Remessa,
          [](const TBoletoTitulo &t) {
              EXPECT_EQ(t.Cedente.ContaBancaria.Convenio, QStringLiteral("1234567"));

@@ -158,8 +158,8 @@ TEST(DialogoArquivos, DeletesTheFilesTitlesOfItsAccountWithTheirItemsAndStepsIts
     t.dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(d.BtnExcluir, Qt::LeftButton);
     EXPECT_TRUE(t.dialogos.ultimo().texto.startsWith(QStringLiteral("O arquivo 'CB0107.TXT' não foi encontrado na pasta")));
-    EXPECT_EQ(t.contar("select list(RM_CONTA || '/' || RM_NOSSONUMERO) from REMESSA"), "0/13,5/11");
-    EXPECT_EQ(t.contar("select list(RI_CONTA || '/' || RI_NOSSONUMERO) from REMESSAITEM"), "0/13,5/11");
+    EXPECT_EQ(t.contar("select list(T) from (select RM_CONTA || '/' || RM_NOSSONUMERO as T from REMESSA order by 1)"), "0/13,5/11");
+    EXPECT_EQ(t.contar("select list(T) from (select RI_CONTA || '/' || RI_NOSSONUMERO as T from REMESSAITEM order by 1)"), "0/13,5/11");
     EXPECT_EQ(t.contar("select CF_COBRANCANUMARQ from CONFIGURACOES"), "9");
     EXPECT_EQ(d.Remessas.recordCount(), 2);
 
@@ -179,7 +179,7 @@ TEST(DialogoArquivos, DeletesTheFilesTitlesOfItsAccountWithTheirItemsAndStepsIts
     EXPECT_EQ(t.dialogos.ultimo().texto.toStdString(), "Número sequencial atualizado com sucesso.");
     EXPECT_EQ(t.contar("select CC_COBRANCANUMARQ from CONFIGURACOES_COBRANCA where CC_CODIGO = 5"), "3");
     EXPECT_EQ(t.contar("select CF_COBRANCANUMARQ from CONFIGURACOES"), "9") << "the main counter is another account's";
-    EXPECT_EQ(t.contar("select list(RM_CONTA || '/' || RM_NOSSONUMERO) from REMESSA"), "0/13");
+    EXPECT_EQ(t.contar("select list(T) from (select RM_CONTA || '/' || RM_NOSSONUMERO as T from REMESSA order by 1)"), "0/13");
     EXPECT_FALSE(QFile::exists(arquivo.fileName()));
     QTest::mouseClick(d.BtnFechar, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());

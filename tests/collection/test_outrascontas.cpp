@@ -125,7 +125,8 @@ TEST_F(OutrasContas, AProviderBankOnANewAccountShowsOnlyTheProviderPageInProduct
     EXPECT_TRUE(d.LblPostoCedente->isVisible());
     EXPECT_TRUE(paginaVisivel("Dados da Conta") && paginaVisivel("Dados do Cedente"));
     EXPECT_FALSE(paginaVisivel("Dados da Conta Pixapay"));
-    EXPECT_EQ(controle<QComboBox>("CC_COBRANCACODIGOBANCO")->count(), 14);
+    // The fourteen banks and Banco do Brasil's second variant (999).
+    EXPECT_EQ(controle<QComboBox>("CC_COBRANCACODIGOBANCO")->count(), 15);
 
     escolher("CC_COBRANCACODIGOBANCO", QStringLiteral("000 - Pixapay Boleto"));
     EXPECT_FALSE(paginaVisivel("Dados da Conta") || paginaVisivel("Dados do Cedente"));
@@ -198,6 +199,44 @@ TEST_F(OutrasContas, AilosCebIsTypedInItsGroupAndSaved)
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso.")) << dialogos.textos().join(u'\n').toStdString();
     EXPECT_EQ(coluna("CC_COBRANCAAILOSCEB").toString(), QStringLiteral("0123456789"));
     EXPECT_EQ(coluna("CC_COBRANCACODIGOBANCO").toString(), QStringLiteral("085 - AILOS"));
+}
+
+// Bank 999's our-number prefix and collecting agency are typed in its own
+// group, digits only, and saved only when complete.
+TEST_F(OutrasContas, Bank999SettingsAreTypedInItsGroupAndSavedWhole)
+{
+    dialogos.aceitarTodos();
+    TFrm_ConfiguracoesOutrosBancos &d = abrir(false);
+    QGroupBox *grupo = d.Grupo(QStringLiteral("Banco do Brasil (999)"));
+    ASSERT_TRUE(grupo);
+    EXPECT_FALSE(grupo->isVisible());
+    escolher("CC_COBRANCACODIGOBANCO", QStringLiteral("999 - CECRED (Banco do Brasil)"));
+    EXPECT_TRUE(grupo->isVisible());
+    EXPECT_FALSE(d.Grupo(QStringLiteral("Banco do Brasil"))->isVisible());
+    for (const char *c : {"CC_COBRANCAPREFIXONOSSONUMERO", "CC_COBRANCAAGENCIACOBRADORA"})
+        EXPECT_TRUE(grupo->isAncestorOf(d.Controle(QString::fromLatin1(c)))) << c;
+
+    digitar("CC_COBRANCAPREFIXONOSSONUMERO", QStringLiteral("12"));
+    digitar("CC_COBRANCAAGENCIACOBRADORA", QStringLiteral("12345-6"));
+    gravar();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("O prefixo do nosso número deve ter 4 dígitos."));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(coluna("CC_COBRANCACODIGOBANCO").toString(), QStringLiteral("341 - Itau")) << "nothing saved";
+
+    // Letters and what passes the field's length are not typed.
+    digitar("CC_COBRANCAPREFIXONOSSONUMERO", QStringLiteral("0a0125"));
+    EXPECT_EQ(controle<QLineEdit>("CC_COBRANCAPREFIXONOSSONUMERO")->text(), QStringLiteral("0012"));
+    digitar("CC_COBRANCAAGENCIACOBRADORA", QStringLiteral("12345"));
+    gravar();
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("A agência cobradora deve ter 5 dígitos, o traço e o dígito verificador (00000-0)."));
+    digitar("CC_COBRANCAAGENCIACOBRADORA", QStringLiteral("12345-67"));
+    EXPECT_EQ(controle<QLineEdit>("CC_COBRANCAAGENCIACOBRADORA")->text(), QStringLiteral("12345-6"));
+    gravar();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Configurações salvas com sucesso.")) << dialogos.textos().join(u'\n').toStdString();
+    EXPECT_EQ(coluna("CC_COBRANCACODIGOBANCO").toString(), QStringLiteral("999 - CECRED (Banco do Brasil)"));
+    EXPECT_EQ(coluna("CC_COBRANCAPREFIXONOSSONUMERO").toString(), QStringLiteral("0012"));
+    EXPECT_EQ(coluna("CC_COBRANCAAGENCIACOBRADORA").toString(), QStringLiteral("12345-6"));
 }
 
 TEST_F(OutrasContas, SavingRefusesWhatTheFilesCannotHoldAndKeepsTheRowOnARefusal)

@@ -5,9 +5,12 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
+#include "ReceptorUrl.h"
 #include "RelogioTeste.h"
 
+#include "collection/ArquivosRemessa.h"
 #include "collection/JanelasCobranca.h"
+#include "collection/ProcessamentoTitulos.h"
 #include "collection/URemessaBanco.h"
 #include "collection/URemessaBancoAlteraData.h"
 #include "common/forms/RegistroJanelas.h"
@@ -19,7 +22,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -463,3 +468,53 @@ TEST(RemessaBanco, TitleDialogKeepsWhatIsDueBeforeTheDueDate)
 }
 
 } // namespace
+
+// The real generation routine by clicks: the titles stored, then the
+// commands that store them again closed and the slips opened.
+TEST(RemessaBanco, GeneratingByClicksStoresTheTitlesAndLeavesOnlyTheSlips)
+{
+    struct Caso
+    {
+        const char *nome;
+        QPushButton *TFrm_RemessaBanco::*botao;
+        int arquivos;
+    };
+    const Caso casos[] = {{"Gerar &Títulos", &TFrm_RemessaBanco::BtnGerarTitulos, 0}, {"Gerar &Remessas", &TFrm_RemessaBanco::BtnGerar, 1}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tela t(false);
+        InstalarProcessarTitulos();
+        t.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '341 - Itau', CF_COBRANCABANCONUMEROCONTA = '56789', "
+                     "CF_COBRANCABANCODIGITOCONTA = '0', CF_COBRANCACARTEIRA = '109', CF_COBRANCALAYOUT = 'CNAB 400', CF_COBRANCANUMREG = 10, "
+                     "CF_CNPJ = '11222333000181', CF_RAZAOIMOB = 'IMOBILIARIA'");
+        t.carregar({1, 2, 3});
+        QDir(PastaBaseRemessas()).removeRecursively();
+        ReceptorUrl pastas;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &pastas, "abrir");
+        t.abrir([&](TFrm_RemessaBanco &tela) {
+            QPushButton *botao = tela.*(c.botao);
+            ASSERT_EQ(botao->text(), QString::fromUtf8(c.nome));
+            ASSERT_TRUE(botao->isEnabled());
+            t.dialogos.aceitarTodos();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            EXPECT_EQ(t.dialogos.textos().constLast(), QStringLiteral("Títulos gerados com sucesso."));
+            EXPECT_EQ(tela.BtnCancelar->text(), QStringLiteral("&Fechar"));
+            for (QPushButton *b : {tela.BtnGerar, tela.BtnGerarTitulos, tela.BtnRetirar, tela.BtnMais})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_TRUE(tela.BtnOpcoes->isHidden());
+            for (QPushButton *b : {tela.BtnBoleto, tela.BtnEmail, tela.BtnGerarBoletos})
+                EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+            // Closing asks nothing more: there is nothing left to store.
+            t.dialogos.aceitarTodos(false);
+            QTest::mouseClick(tela.BtnCancelar, Qt::LeftButton);
+            EXPECT_FALSE(tela.isVisible());
+        });
+        EXPECT_EQ(t.m.ler("select list(RM_NOSSONUMERO, ',') from (select RM_NOSSONUMERO from REMESSA order by RM_NOSSONUMERO)").toString(),
+                  QStringLiteral("10,11,12"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        EXPECT_EQ(pastas.abertas.size(), c.arquivos) << "the file's folder shown";
+        QDir base(PastaBaseRemessas());
+        EXPECT_EQ(base.exists() ? QDirIterator(base.path(), QDir::Files, QDirIterator::Subdirectories).hasNext() : false, c.arquivos > 0);
+        DefinirProcessarTitulos({});
+    }
+}

@@ -6,9 +6,18 @@
 #include "RelogioTeste.h"
 #include "collection/TitulosParcelas.h"
 #include "common/data/Cadeia.h"
+#include "common/data/ContaCobranca.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/data/ErroBanco.h"
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -153,4 +162,37 @@ TEST_F(TitulosParcelasTest, TheRunSaysSuccessOnlyWhenEveryMarkedInstalmentGotIts
     dialogos.responder(Dialogos::Ok);
     GerarTitulosMarcados(nullptr, m.db(), c, p);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from REMESSA")), QStringLiteral("2"));
+}
+
+// Another workstation takes the account's next number and stores its title
+// while this run waits for the counter: the run takes the numbers after it,
+// never one of its own twice.
+TEST_F(TitulosParcelasTest, AnotherWorkstationTakingTheCounterMeanwhileNeverGivesANumberTwice)
+{
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    std::promise<void> tomou;
+    std::thread outra([&dados, &tomou] {
+        {
+            QSqlDatabase db = Conexao::Abrir(QStringLiteral("outra_estacao"), dados);
+            db.transaction();
+            const qint64 n = ContaCobranca::TomarContadorCobranca(db, 0, QStringLiteral("COBRANCANUMREG"));
+            SqlQuery::executarDireto(db, QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_ORIGEM) values (0, '%1', 'CONTA REC')")
+                                             .arg(n));
+            tomou.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            db.commit();
+        }
+        Conexao::Fechar(QStringLiteral("outra_estacao"));
+    });
+    const auto juntar = qScopeGuard([&outra] { outra.join(); });
+    tomou.get_future().wait();
+    const ResultadoTitulos r = gerar(0, "001 - Banco do Brasil");
+    EXPECT_EQ(r.gerados, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(r.numeros, (QList<qint64>{101, 102, 103}));
+    EXPECT_EQ(ler(QStringLiteral("select list(trim(RM_NOSSONUMERO)) from (select RM_NOSSONUMERO from REMESSA order by 1)")),
+              QStringLiteral("100,101,102,103"));
+    EXPECT_EQ(ler(QStringLiteral("select CF_COBRANCANUMREG from CONFIGURACOES")), QStringLiteral("104"));
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }

@@ -12,9 +12,20 @@
 #include "finance/centre/JanelasCentral.h"
 #include "finance/centre/UCentralMovimentacoes.h"
 #include "finance/centre/UMovimentacoes.h"
+#include "finance/centre/URelLocacoes_Sintese.h"
+#include "LeituraArquivos.h"
+#include "platform/report/Saidas.h"
+#include "platform/core/Currency.h"
 #include "shell/UCalendario.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLineSeries>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +34,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -110,10 +122,10 @@ TEST_F(CentralTelaTest, TheMenuOpensItWithItsDefaults)
         EXPECT_EQ(d.edtDe1->text(), "01/03/2025");
         EXPECT_EQ(d.edtAte1->text(), "31/03/2025");
         EXPECT_TRUE(d.rgPrevisaoSaldo->isChecked());
-        EXPECT_FALSE(d.rgSintese->isEnabled()) << "no synthesis yet";
-        EXPECT_TRUE(d.cbLocacoes->isEnabled() && d.cbLocacoes->isChecked());
-        for (QCheckBox *c : {d.cbContaPagar, d.cbContaReceber, d.cbImoveis, d.cbVendas})
-            EXPECT_FALSE(c->isEnabled() || c->isChecked()) << c->text().toStdString() << ": nothing generates it yet";
+        EXPECT_TRUE(d.rgSintese->isEnabled());
+        for (QCheckBox *c : {d.cbContaPagar, d.cbContaReceber, d.cbImoveis, d.cbLocacoes})
+            EXPECT_TRUE(c->isEnabled() && c->isChecked()) << c->text().toStdString();
+        EXPECT_FALSE(d.cbVendas->isEnabled() || d.cbVendas->isChecked()) << "nothing generates sales";
         QStringList cidades;
         for (int i = 0; i < d.cbCidades->count(); ++i)
             cidades << d.cbCidades->itemText(i);
@@ -206,8 +218,8 @@ TEST_F(CentralTelaTest, AGenerationOpensTheMovementsList)
             EXPECT_EQ(t.DBGrid1->item(1, 2)->text(), "Pagar Aluguel ref ao mes 02/25");
             EXPECT_EQ(t.DBGrid1->item(1, 6)->text(), "-900,00");
             EXPECT_EQ(t.lbTotalRegistros->text(), "Total de Registros: 2");
-            EXPECT_EQ(t.lbTotalReceberPagar->text(), "Receber/Pagar: 100,00");
-            EXPECT_EQ(t.lbTotalRecebidoPago->text(), "Recebido/Pago: 0,00");
+            EXPECT_EQ(t.edtTotalReceberPagar->text(), "100,00");
+            EXPECT_EQ(t.edtTotalRecebidoPago->text(), "0,00");
             QTest::keyClick(&t, Qt::Key_Escape);
         });
         QTest::mouseClick(d.BtnLoc, Qt::LeftButton);
@@ -215,6 +227,241 @@ TEST_F(CentralTelaTest, AGenerationOpensTheMovementsList)
         ocioso(d, "after the list");
         EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
     });
+}
+
+// The line series of a chart (its first) and its bar series (its second).
+QLineSeries *Linha(QChartView *v) { return qobject_cast<QLineSeries *>(v->chart()->series().value(0)); }
+QBarSeries *Barras(QChartView *v) { return qobject_cast<QBarSeries *>(v->chart()->series().value(1)); }
+
+// The list, its totals, the opening total and all four charts agree with
+// the rows the screen shows and with the daily series over them.
+void Coerente(Tfrm_Movimentacoes &t, const char *caso)
+{
+    const QList<const Movimento *> &v = t.Visiveis();
+    EXPECT_EQ(t.DBGrid1->rowCount(), v.size()) << caso;
+    EXPECT_EQ(t.lbTotalRegistros->text(), QStringLiteral("Total de Registros: ") + QString::number(v.size())) << caso;
+    Currency aberto, quitado;
+    for (const Movimento *m : v) {
+        aberto += m->valorReceberPagar.value_or(Currency());
+        quitado += m->valorRecebidoPago.value_or(Currency());
+    }
+    EXPECT_EQ(t.edtTotalReceberPagar->text(), aberto.toBr()) << caso;
+    EXPECT_EQ(t.edtTotalRecebidoPago->text(), quitado.toBr()) << caso;
+    EXPECT_EQ(t.edtTotalReceberPagar->palette().color(QPalette::Text), aberto < Currency() ? QColor(Qt::red) : QColor(Qt::black)) << caso;
+    Currency inicial;
+    for (int r = 0; r < t.dbInicio->rowCount(); ++r)
+        inicial += *Currency::parseBr(t.dbInicio->item(r, 1)->text());
+    EXPECT_EQ(t.edtTotalSaldoInicial->text(), inicial.toBr()) << caso;
+    const QList<DiaPrevisao> &serie = t.Serie();
+    ASSERT_EQ(serie.size(), 31) << caso;
+    EXPECT_EQ(serie.last().valor, inicial + aberto + quitado) << caso;
+    const struct
+    {
+        QChartView *grafico;
+        std::optional<Currency> (*valor)(const DiaPrevisao &);
+    } graficos[] = {{t.DBChart1, [](const DiaPrevisao &d) { return std::optional(d.valor); }},
+                    {t.DBChart3, [](const DiaPrevisao &d) { return std::optional(d.valor); }},
+                    {t.DBChart2, [](const DiaPrevisao &d) { return d.receber; }},
+                    {t.DBChart4, [](const DiaPrevisao &d) { return d.pagar; }}};
+    for (const auto &g : graficos) {
+        // The line has a point on each day with an amount, the bars one a day.
+        QList<QPointF> esperados;
+        QBarSet *barras = Barras(g.grafico)->barSets().value(0);
+        ASSERT_EQ(barras->count(), serie.size()) << caso;
+        for (int i = 0; i < serie.size(); ++i) {
+            const std::optional<Currency> v = g.valor(serie[i]);
+            if (v)
+                esperados << QPointF(i, v->toDouble());
+            EXPECT_DOUBLE_EQ(barras->at(i), v.value_or(Currency()).toDouble()) << caso << " day " << i + 1;
+        }
+        EXPECT_EQ(Linha(g.grafico)->points(), esperados) << caso << " " << g.grafico->objectName().toStdString();
+    }
+}
+
+QStringList Descricoes(Tfrm_Movimentacoes &t)
+{
+    QStringList d;
+    for (int r = 0; r < t.DBGrid1->rowCount(); ++r)
+        d << t.DBGrid1->item(r, 2)->text();
+    return d;
+}
+
+// A radio button answers a click on its mark or its text.
+void Clicar(QGroupBox *grupo, int i)
+{
+    QRadioButton *r = grupo->findChildren<QRadioButton *>().at(i);
+    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+}
+
+// The row whose description is `descricao`, selected; its information lines.
+QStringList Informacoes(Tfrm_Movimentacoes &t, const QString &descricao)
+{
+    for (int r = 0; r < t.DBGrid1->rowCount(); ++r)
+        if (t.DBGrid1->item(r, 2)->text() == descricao) {
+            QTest::mouseClick(t.DBGrid1->viewport(), Qt::LeftButton, {}, t.DBGrid1->visualItemRect(t.DBGrid1->item(r, 2)).center());
+            QStringList l;
+            for (int i = 0; i < t.lbInfo->count(); ++i)
+                l << t.lbInfo->item(i)->text();
+            return l;
+        }
+    ADD_FAILURE() << "no row " << descricao.toStdString();
+    return {};
+}
+
+// From the menu's dialog into the screen: the kinds generated, each filter
+// with list, totals, opening total and charts kept together, the bold rows,
+// the details of a row of each kind, the chart forms and the extra charts.
+TEST_F(CentralTelaTest, TheMovementsScreenFiltersEverythingTogether)
+{
+    for (const char *s : {
+             "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO, CC_COBRANCACODIGOBANCO, "
+             "CC_COBRANCACODIGOAGENCIA, CC_COBRANCADIGITOAGENCIA, CC_COBRANCABANCONUMEROCONTA, CC_COBRANCABANCODIGITOCONTA, "
+             "CC_RAZAOIMOB) values (7, 'N', 'S', '001', '1234', '5', '999', '0', 'IMOB')",
+             "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR) values ('2025-02-20', 1, 'E', 500)",
+             "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-02-20', 1, 'E', 100, 7)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE, CR_DOCUMENTO, CR_CAIXACONTABANCARIA, CR_COBRANCA, CR_VALORTOTAL, "
+             "CR_SITUACAO) values (1, 20, 'NF 1', 'B', 7, 0.15, 'ABERTA')",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (1, 1, '2025-03-05', 0.05)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (1, 2, '2025-03-06', 0.10)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE, CR_CAIXACONTABANCARIA, CR_VALORTOTAL) values (2, 20, 'C', 200)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR, CP_DATAQUITACAO) "
+             "values (2, 1, '2025-03-01', 200, '2025-03-03')",
+             "insert into CONTASPAGAR (CG_CONTA, CG_CAIXACONTABANCARIA) values (1, 'C')",
+             "insert into CONTASPAGARPARC (CGP_CONTA, CGP_PARCELA, CGP_VENCIMENTO, CGP_VALOR) values (1, 1, '2025-03-20', 300)",
+             "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_DEBCRED, LL_VALOR, LL_MESREF, LL_VENCIMENTO) "
+             "values (5, 1, 'L', 'Condominio', 'D', 50, '02/25', '2025-03-12')",
+         })
+        m.executar(QString::fromUtf8(s));
+    usar([&](Tfrm_CentralMovimentacoes &d) {
+        periodo(d, "01/03/2025", "31/03/2025");
+        d.cbContaPagar->setChecked(false);
+        d.cbImoveis->setChecked(false);
+        EsperaModal<Tfrm_Movimentacoes> tela([&](Tfrm_Movimentacoes &t) {
+            QStringList tipos;
+            for (int i = 0; i < t.cbDadosSobre->count(); ++i)
+                tipos << t.cbDadosSobre->itemText(i);
+            EXPECT_EQ(tipos, (QStringList{"0 - TODOS", "2 - CONTAS A RECEBER", "4 - LOCAÇÕES"}));
+            EXPECT_EQ(t.cbContaCorrente->itemText(1), "7  001 1234-5 999-0  IMOB");
+            EXPECT_FALSE(t.cbContaCorrente->isEnabled());
+            EXPECT_EQ(Descricoes(t), (QStringList{"Recebido da conta 2(1)", "Receber NF 1(1)", "Receber NF 1(2)", "Receber Aluguel ref ao mes 02/25",
+                                                  "Condominio", "Pagar Aluguel ref ao mes 02/25"}));
+            EXPECT_EQ(t.edtTotalSaldoInicial->text(), "600,00");
+            Coerente(t, "all");
+            // Bold below 0,10: 0,05 is, 0,10 is not; open rows red, settled green.
+            EXPECT_TRUE(t.DBGrid1->item(1, 2)->font().bold());
+            EXPECT_FALSE(t.DBGrid1->item(2, 2)->font().bold());
+            EXPECT_EQ(t.DBGrid1->item(1, 2)->foreground().color(), QColor(Qt::red));
+            EXPECT_EQ(t.DBGrid1->item(0, 2)->foreground().color(), QColor(0, 128, 0));
+
+            // The details of a row of each kind.
+            EXPECT_EQ(Informacoes(t, "Receber NF 1(1)"),
+                      (QStringList{"", "PARCELA DA CONTA A RECEBER PENDENTE", "CONTA A RECEBER: 1", "PARCELA: 1",
+                                   "SITUAÇÃO DA CONTA: ABERTA", "DOCUMENTO: NF 1", "CLIENTE: 20, INQUILINO", "VALOR A RECEBER:0,05",
+                                   "VALOR TOTAL DA CONTA A RECEBER:0,15"}));
+            EXPECT_EQ(t.lbCabecalhoInfo->text(), QStringLiteral("PREVISÃO DE MOVIMENTAÇÃO: 001 1234-5 999-0"));
+            EXPECT_EQ(t.lbInfo->palette().color(QPalette::Base), QColor(Qt::red));
+            const QStringList aluguel = Informacoes(t, "Receber Aluguel ref ao mes 02/25");
+            EXPECT_EQ(aluguel.mid(0, 4), (QStringList{"", "RECEBER VALOR DO CLIENTE: INQUILINO", "", "LOCAÇÃO: 1"}));
+            EXPECT_EQ(aluguel.last(), QStringLiteral("PROPRIETÁRIO: 10, DONO"));
+            EXPECT_EQ(t.lbCabecalhoInfo->text(), QStringLiteral("PREVISÃO DE MOVIMENTAÇÃO: CAIXA"));
+            EXPECT_EQ(Informacoes(t, "Pagar Aluguel ref ao mes 02/25").value(1), "PAGAR VALOR AO CLIENTE: DONO");
+            EXPECT_EQ(Informacoes(t, "Condominio").value(1), QStringLiteral("LANÇAMENTO PENDENTE AO LOCATÁRIO: 1"));
+            m.executar(QStringLiteral("delete from LANCLOC where LL_CODIGO = 5"));
+            EXPECT_EQ(Informacoes(t, "Recebido da conta 2(1)").value(1), QStringLiteral("PARCELA DA CONTA A RECEBER QUITADA EM:03/03/2025"));
+            EXPECT_TRUE(t.lbCabecalhoInfo->isHidden()) << "a settled instalment is in no book's forecast";
+            EXPECT_EQ(t.lbInfo->palette().color(QPalette::Base), QColor(0, 128, 0));
+            EXPECT_EQ(Informacoes(t, "Condominio"), (QStringList{"", QStringLiteral("LANÇAMENTO LOCATÁRIO COM CÓDIGO 1 NÃO ENCONTRADO!")}));
+
+            t.cbDadosSobre->setCurrentIndex(1);
+            EXPECT_EQ(Descricoes(t), (QStringList{"Recebido da conta 2(1)", "Receber NF 1(1)", "Receber NF 1(2)"}));
+            Coerente(t, "receivables");
+            t.cbDadosSobre->setCurrentIndex(2);
+            Clicar(t.rgFiltro, 1);
+            EXPECT_EQ(Descricoes(t), (QStringList{"Receber Aluguel ref ao mes 02/25", "Condominio", "Pagar Aluguel ref ao mes 02/25"}));
+            EXPECT_EQ(t.edtTotalSaldoInicial->text(), "500,00");
+            Coerente(t, "rentals in cash");
+            t.cbDadosSobre->setCurrentIndex(0);
+            Clicar(t.rgFiltro, 2);
+            EXPECT_TRUE(t.cbContaCorrente->isEnabled());
+            EXPECT_EQ(Descricoes(t), (QStringList{"Recebido da conta 2(1)", "Receber NF 1(1)", "Receber NF 1(2)"}));
+            EXPECT_EQ(t.edtTotalSaldoInicial->text(), "100,00");
+            Coerente(t, "every bank account");
+            t.cbContaCorrente->setCurrentIndex(1);
+            EXPECT_EQ(Descricoes(t), (QStringList{"Receber NF 1(1)", "Receber NF 1(2)"}));
+            Coerente(t, "account 7");
+            Clicar(t.rgFiltro, 0);
+            EXPECT_FALSE(t.cbContaCorrente->isEnabled());
+            Clicar(t.rgFiltroValores, 1);
+            EXPECT_EQ(Descricoes(t), (QStringList{"Receber NF 1(1)", "Receber NF 1(2)", "Receber Aluguel ref ao mes 02/25", "Condominio",
+                                                  "Pagar Aluguel ref ao mes 02/25"}));
+            Coerente(t, "open values");
+            Clicar(t.rgFiltroValores, 2);
+            EXPECT_EQ(Descricoes(t), QStringList{"Recebido da conta 2(1)"});
+            Coerente(t, "settled values");
+            Clicar(t.rgFiltroValores, 0);
+            t.cbVencimento->setCurrentIndex(t.cbVencimento->findText(QStringLiteral("05/03/2025")));
+            EXPECT_EQ(Descricoes(t), QStringList{"Receber NF 1(1)"});
+            Coerente(t, "one day");
+            EXPECT_EQ(t.Serie()[3].valor, Currency::fromInt(600));
+            EXPECT_EQ(t.Serie()[4].valor, Currency::fromCents(60005));
+            t.cbVencimento->setCurrentIndex(0);
+            Clicar(t.rgOrdem, 1);
+            EXPECT_EQ(t.DBGrid1->item(0, 2)->text(), "Pagar Aluguel ref ao mes 02/25");
+            Coerente(t, "ordered by side");
+
+            // Line or bars, on the main chart and on the extra ones.
+            EXPECT_TRUE(Linha(t.DBChart1)->isVisible());
+            Clicar(t.rgTipoGrafico, 1);
+            EXPECT_FALSE(Linha(t.DBChart1)->isVisible());
+            EXPECT_TRUE(Barras(t.DBChart1)->isVisible());
+            EXPECT_TRUE(Linha(t.DBChart2)->isVisible());
+            QTest::mouseClick(t.btnMaisGraficos, Qt::LeftButton);
+            EXPECT_TRUE(t.pnGraficos->isVisible());
+            Clicar(t.rgAlterarGrafico, 1);
+            EXPECT_TRUE(Barras(t.DBChart4)->isVisible());
+            EXPECT_FALSE(Linha(t.DBChart3)->isVisible());
+            Coerente(t, "bars");
+            QTest::keyClick(&t, Qt::Key_Escape);
+            EXPECT_FALSE(t.pnGraficos->isVisible());
+            EXPECT_TRUE(t.isVisible()) << "Esc over the extra charts only hides them";
+            QTest::mouseClick(t.DBChart1->viewport(), Qt::LeftButton);
+            EXPECT_TRUE(t.pnGraficos->isVisible());
+            QTest::mouseClick(t.btnFecharGrafico, Qt::LeftButton);
+            EXPECT_FALSE(t.pnGraficos->isVisible());
+            QTest::mouseClick(t.memAjuda->viewport(), Qt::LeftButton);
+            EXPECT_GT(t.memAjuda->maximumHeight(), 25);
+            QTest::keyClick(&t, Qt::Key_Escape);
+        });
+        QTest::mouseClick(d.BtnLoc, Qt::LeftButton);
+        EXPECT_TRUE(tela.executou());
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
+    });
+}
+
+// The synthesis view generates its month and previews "Sintese de Locação".
+TEST_F(CentralTelaTest, TheSynthesisPrintsItsReport)
+{
+    QTemporaryDir pasta;
+    QStringList pdfs;
+    auto anterior = Tfrm_relLocacao_Sintese::Emissao();
+    Tfrm_relLocacao_Sintese::Emissao() = [&](Tfrm_relLocacao_Sintese &r, QWidget *) {
+        pdfs << pasta.filePath(QStringLiteral("s%1.pdf").arg(pdfs.size()));
+        ASSERT_TRUE(rel::SalvarPdf(r.Gerar(), pdfs.last()));
+    };
+    usar([&](Tfrm_CentralMovimentacoes &d) {
+        QTest::mouseClick(d.rgSintese, Qt::LeftButton);
+        QTest::mouseClick(d.BtnLoc, Qt::LeftButton);
+        ASSERT_EQ(pdfs.size(), 1);
+        const QStringList linhas = leitura::LinhasPdf(pdfs[0]);
+        const QString texto = linhas.join(u'\n');
+        EXPECT_TRUE(texto.contains(QStringLiteral("Analise do Período entre 01/03/2025 até 31/03/2025"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Com vencimento no mês"))) << texto.toStdString();
+        const auto linha = std::find_if(linhas.cbegin(), linhas.cend(), [](const QString &l) { return l.contains(u"INQUILINO"); });
+        ASSERT_NE(linha, linhas.cend()) << texto.toStdString();
+        EXPECT_EQ(linha->simplified(), "1 L INQUILINO 10/03/2025 1.000,00 0,00 1.000,00 DONO 900,00 0,00 900,00");
+        EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
+    });
+    Tfrm_relLocacao_Sintese::Emissao() = anterior;
 }
 
 TEST_F(CentralTelaTest, RefusalsKeepTheValuesAndOpenNoList)

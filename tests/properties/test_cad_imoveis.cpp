@@ -2,6 +2,8 @@
 // dialog recorder answering, on the embedded database.
 #include "TelaImoveisTeste.h"
 #include "EsperaModal.h"
+#include "finance/receivables/UCad_Contas.h"
+#include "finance/receivables/JanelasContas.h"
 #include "RelogioTeste.h"
 #include "ValoresDigitados.h"
 #include "GravadorDialogos.h"
@@ -901,6 +903,32 @@ TEST_F(CadastroImoveis, RecibosEParcelasDaVendaDoImovel)
         EXPECT_FALSE(t.BtnAbrir->isEnabled()) << "the receivables registry is not here yet";
         EXPECT_TRUE(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 1")).isNull());
         EXPECT_EQ(ler(QStringLiteral("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 2")).toInt(), 50);
+
+        // With the registry registered, "&Abrir Parcelas" opens it on the sale's account.
+        RegistrarJanelasContas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+        const auto semRegistro = qScopeGuard([] {
+            RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_ContasReceber"));
+            RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_ContasPagar"));
+        });
+        ASSERT_TRUE(vendas.locate(QStringLiteral("VE_CODIGO"), 2));
+        ASSERT_TRUE(vendas.locate(QStringLiteral("VE_CODIGO"), 3));
+        ASSERT_TRUE(t.BtnAbrir->isEnabled());
+        // The account adds up, so that the registry may close.
+        m.executar(QStringLiteral("update CONTASRECEBER set CR_VALORTOTAL = 100, CR_ENTRADA = 0 where CR_CONTA = 60"));
+        int conta = 0;
+        QTimer espera;
+        espera.setInterval(5);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto *r = qobject_cast<TFrm_Cad_ContasReceber *>(QApplication::activeModalWidget());
+            if (!r || r->PageControl1->currentWidget() != r->TSCadastro)
+                return;
+            espera.stop();
+            conta = r->controle().dados().field(QStringLiteral("CR_CONTA")).asInteger();
+            r->close();
+        });
+        espera.start();
+        QTest::mouseClick(t.BtnAbrir, Qt::LeftButton);
+        EXPECT_EQ(conta, 60);
     });
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }

@@ -360,6 +360,15 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
                    const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
                    const RegistrosDoTitulo &Depois, const QStringList &OutrosBancos)
 {
+    GravarRemessa(
+        Remessa, Arquivo, Banco, NomeBanco, Cabecalho, [&Detalhe](const TBoletoTitulo &) -> const LayoutRegistro & { return Detalhe; },
+        Trailer, Depois, OutrosBancos);
+}
+
+void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                   const LayoutRegistro &Cabecalho, const DetalheDoTitulo &Detalhe, const LayoutRegistro &Trailer,
+                   const RegistrosDoTitulo &Depois, const QStringList &OutrosBancos)
+{
     Arquivo.clear();
     ContextoRegistro c;
     c.remessa = &Remessa;
@@ -371,7 +380,7 @@ void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString 
         if (banco != Banco && !OutrosBancos.contains(banco))
             naoPertence(Banco, NomeBanco);
         ++c.sequencial;
-        Arquivo.append(EscreverRegistro(Detalhe, c));
+        Arquivo.append(EscreverRegistro(Detalhe(*c.titulo), c));
         if (Depois) {
             for (const LayoutRegistro *registro : Depois(*c.titulo)) {
                 ++c.sequencial;

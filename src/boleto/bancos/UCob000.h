@@ -91,6 +91,11 @@ using RegistrosDoTitulo = std::function<QList<const LayoutRegistro *>(const TBol
 void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
                    const LayoutRegistro &Cabecalho, const LayoutRegistro &Detalhe, const LayoutRegistro &Trailer,
                    const RegistrosDoTitulo &Depois = {}, const QStringList &OutrosBancos = {});
+// The same, for a bank whose detail layout depends on the title.
+using DetalheDoTitulo = std::function<const LayoutRegistro &(const TBoletoTitulo &)>;
+void GravarRemessa(TBoletoRemessa &Remessa, QStringList &Arquivo, const QString &Banco, const QString &NomeBanco,
+                   const LayoutRegistro &Cabecalho, const DetalheDoTitulo &Detalhe, const LayoutRegistro &Trailer,
+                   const RegistrosDoTitulo &Depois = {}, const QStringList &OutrosBancos = {});
 
 // Sets the layout by the first line's length: a CNAB 240 file is refused
 // naming the bank (the family reads none, and an empty list would look like a

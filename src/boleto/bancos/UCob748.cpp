@@ -7,12 +7,6 @@
 
 namespace {
 
-const QString &codigo748()
-{
-    static const QString c = QStringLiteral("748");
-    return c;
-}
-
 QString zeros(const QString &texto, int tamanho) { return FormatarCampo(texto, tamanho, false, u'0'); }
 
 // The year of the document, never the day of the run.
@@ -45,13 +39,26 @@ QString digito(const TBoletoTitulo &t)
     return Modulo11(contaBeneficiario(t) + ano(t) + u'2' + numero5(t));
 }
 
-// YY, "2", the number and its digit: nine characters.
-QString nossoNumero9(const TBoletoTitulo &t)
+} // namespace
+
+const QString &banco748::Codigo()
+{
+    static const QString c = QStringLiteral("748");
+    return c;
+}
+
+const QString &banco748::Nome()
+{
+    static const QString n = QStringLiteral("BANSICREDI");
+    return n;
+}
+
+QString banco748::NossoNumero9(const TBoletoTitulo &t)
 {
     return ano(t) + u'2' + numero5(t) + digito(t);
 }
 
-QString letraEspecie(TEspecieDocumento e)
+QString banco748::LetraEspecie(TEspecieDocumento e)
 {
     switch (e) {
     case edDuplicataRural: return QStringLiteral("B");
@@ -68,17 +75,16 @@ QString letraEspecie(TEspecieDocumento e)
     return QStringLiteral("A");
 }
 
-} // namespace
-
 OperacoesBanco TBoletoBanco748::Operacoes() const
 {
     return OperacaoBanco::GetNomeBanco | OperacaoBanco::GetImagem | OperacaoBanco::CalcularDigitoNossoNumero
-        | OperacaoBanco::GetCampoLivreCodigoBarra | OperacaoBanco::FormatarBoleto;
+        | OperacaoBanco::GetCampoLivreCodigoBarra | OperacaoBanco::FormatarBoleto | OperacaoBanco::GerarRemessa
+        | OperacaoBanco::LerRetorno;
 }
 
 QString TBoletoBanco748::GetNomeBanco() const
 {
-    return QStringLiteral("BANSICREDI");
+    return banco748::Nome();
 }
 
 quint8 TBoletoBanco748::GetImagem() const
@@ -93,7 +99,7 @@ QString TBoletoBanco748::CalcularDigitoNossoNumero(const TBoletoTitulo &Titulo) 
 
 QString TBoletoBanco748::GetCampoLivreCodigoBarra(const TBoletoTitulo &Titulo) const
 {
-    const QString campo = (Titulo.TipoCarteira == tcSemRegistro ? QStringLiteral("3") : QStringLiteral("1")) + u'1' + nossoNumero9(Titulo)
+    const QString campo = (Titulo.TipoCarteira == tcSemRegistro ? QStringLiteral("3") : QStringLiteral("1")) + u'1' + banco748::NossoNumero9(Titulo)
         + contaBeneficiario(Titulo) + QStringLiteral("10");
     return campo + Modulo11(campo);
 }
@@ -105,10 +111,10 @@ void TBoletoBanco748::FormatarBoleto(TBoletoTitulo &Titulo, QString &AgenciaCodi
     AgenciaCodigoCedente = zeros(conta.CodigoAgencia, 4) + u'.' + zeros(conta.DigitoAgencia, 2) + u'/' + zeros(Titulo.Cedente.CodigoCedente, 5);
     NossoNumero = ano(Titulo) + QStringLiteral("/2") + numero5(Titulo) + u'-' + Titulo.GetDigitoNossoNumero();
     Carteira = FormatarCampo(Titulo.Carteira, 3, false, u' ');
-    EspecieDocumento = letraEspecie(Titulo.EspecieDocumento);
+    EspecieDocumento = banco748::LetraEspecie(Titulo.EspecieDocumento);
 }
 
 void RegistrarBanco748()
 {
-    RegistrarClasseBanco(NomeClasseBanco(codigo748()), [] { return std::make_unique<TBoletoBanco748>(); });
+    RegistrarClasseBanco(NomeClasseBanco(banco748::Codigo()), [] { return std::make_unique<TBoletoBanco748>(); });
 }

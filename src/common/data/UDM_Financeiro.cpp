@@ -26,6 +26,25 @@ CadeiasFinanceiro::CadeiasFinanceiro(QObject *dono)
                                      "left outer join CIDADES CI on CI.CI_CODIGO = FO.FO_CIDADE"))
     , cds_contaspagarparc(dono, QStringLiteral("cds_contaspagarparc"), QStringLiteral("CONTASPAGARPARC"),
                           QStringLiteral("select CGP.* from CONTASPAGARPARC CGP"))
+    , cds_ContasPagConsulta(dono, QStringLiteral("cds_ContasPagConsulta"), QStringLiteral("CONTASPAGARPARC"),
+                            QStringLiteral("select CG.CG_CONTA, CG.CG_DOCUMENTO, CG.CG_DATA, FP.FP_DESCRICAO, CG.CG_VALORTOTAL, CG.CG_ENTRADA, "
+                                           "CGP.*, FO.*, CC.CC_CODIGO, CC.CC_DESCRICAO, CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO "
+                                           "from FORNECEDORES FO "
+                                           "left outer join CIDADES CI on CI.CI_CODIGO = FO.FO_CIDADE "
+                                           "left outer join CONTASPAGAR CG on CG.CG_FORNECEDOR = FO.FO_CODIGO "
+                                           "left outer join CONTASPAGARPARC CGP on CGP.CGP_CONTA = CG.CG_CONTA "
+                                           "left outer join FORMAPAGAMENTO FP on FP.FP_CODIGO = CG.CG_FORMAPGTO "
+                                           "left outer join CENTROCUSTO CC on CC.CC_CODIGO = CG.CG_CENTROCUSTO"))
+    , cds_contasconsulta(dono, QStringLiteral("cds_contasconsulta"), QStringLiteral("CONTASRECEBERPARC"),
+                         QStringLiteral("select CR.CR_CONTA, CR.CR_DOCUMENTO, CR.CR_DATA, FP.FP_DESCRICAO, CR.CR_VALORTOTAL, CR.CR_ENTRADA, "
+                                        "CP.*, IM.IM_CODIGO, IM.IM_ENDERECO, CL.CL_CODIGO, CL.CL_NOME, CL.CL_TIPOPESSOA, CL.CL_CPF, "
+                                        "CL.CL_CNPJ, CC.CC_CODIGO, CC.CC_DESCRICAO "
+                                        "from CLIENTES CL "
+                                        "left outer join CONTASRECEBER CR on CR.CR_CLIENTE = CL.CL_CODIGO "
+                                        "left outer join CONTASRECEBERPARC CP on CP.CP_CONTA = CR.CR_CONTA "
+                                        "left outer join IMOVEIS IM on IM.IM_CODIGO = CR.CR_IMOVEL "
+                                        "left outer join FORMAPAGAMENTO FP on FP.FP_CODIGO = CR.CR_FORMAPGTO "
+                                        "left outer join CENTROCUSTO CC on CC.CC_CODIGO = CR.CR_CENTROCUSTO"))
     , cds_contasreceber(dono, QStringLiteral("cds_contasreceber"), QStringLiteral("CONTASRECEBER"),
                         QStringLiteral("select CR.*, CL.CL_CODIGO, CL.CL_TIPOPESSOA, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, "
                                        "CL.CL_ENDERECORES, CL.CL_EMAIL, CL.CL_CEPRES, CL.CL_BAIRRORES, "
@@ -268,6 +287,7 @@ void TDM::ligarFinanceiro()
     for (const auto &c : chaves)
         c.cadeia.regras.chave = ChaveNova{QString::fromLatin1(c.chave)};
     for (Cadeia *c : {&cds_bancos, &cds_caixa, &cds_centrocustos, &cds_contacorrente, &cds_contaspagar, &cds_contaspagarparc,
+                      &cds_ContasPagConsulta, &cds_contasconsulta,
                       &cds_contasreceber, &cds_contasreceberparc, &cds_formapagamentoparc, &cds_formaspagamento, &cds_grupolanc,
                       &cds_historicos})
         LigarCadeia(*c);

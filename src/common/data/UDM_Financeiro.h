@@ -16,6 +16,10 @@ struct CadeiasFinanceiro
     Cadeia cds_contacorrente;
     Cadeia cds_contaspagar;
     Cadeia cds_contaspagarparc;
+    // The settlement screens' lists: one row per instalment of a client
+    // (supplier), read only.
+    Cadeia cds_ContasPagConsulta;
+    Cadeia cds_contasconsulta;
     Cadeia cds_contasreceber;
     Cadeia cds_contasreceberparc;
     Cadeia cds_formapagamentoparc;

@@ -9,6 +9,7 @@
 #include "finance/books/UFiltroTaxasRecebidas.h"
 #include "common/data/UDMReport.h"
 #include "finance/books/ULancaCaixaouCC.h"
+#include "finance/forecast/UFiltroPrevisaoFinanceiraAlugueis.h"
 
 void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
 {
@@ -36,6 +37,9 @@ void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroTaxasRecebidas"), [](QWidget *dono) -> QWidget * {
         return DMReport ? new TFrm_FiltroTaxasRecebidas(dono, *DMReport) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroPrevisaoFinanceiraAlugueis"), [](QWidget *dono) -> QWidget * {
+        return DMReport ? new TFrm_FiltroPrevisaoFinanceiraAlugueis(dono, *DMReport) : nullptr;
     });
     LancamentoFinanceiro::Registrar([modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
         TDM *dm = modulo();

@@ -327,6 +327,8 @@ void Tfrm_CentralMovimentacoes::BtnLocClick()
     edtDe->setText(periodo.de);
     edtAte->setText(periodo.ate);
     m_movimentos.clear();
+    m_saldos.clear();
+    m_gerados.clear();
     m_cancelar = false;
     AlternarProcessamento(false);
 
@@ -376,6 +378,8 @@ void Tfrm_CentralMovimentacoes::BtnLocClick()
         return;
     }
     m_movimentos = r.movimentos;
+    m_saldos = r.saldosIniciais;
+    m_gerados = pedido.marcados;
     AlternarProcessamento(true);
     if (!previsao) {
         if (Sintese())

@@ -27,6 +27,10 @@ public:
 
     // The last generation's records, which the movements screen reads.
     const QList<Movimento> &Movimentos() const { return m_movimentos; }
+    // … its opening balances and the kinds it generated.
+    const QList<SaldoInicial> &SaldosIniciais() const { return m_saldos; }
+    const QSet<PassoCentral> &Gerados() const { return m_gerados; }
+    QSqlDatabase Banco() const { return m_db; }
 
     // The synthesis of a rental month (printed report); while none is
     // registered the synthesis view stays disabled.
@@ -76,6 +80,8 @@ private:
 
     QSqlDatabase m_db;
     QList<Movimento> m_movimentos;
+    QList<SaldoInicial> m_saldos;
+    QSet<PassoCentral> m_gerados;
     bool m_ocupado = false;
     bool m_cancelar = false;
     bool m_semPermissao = false;

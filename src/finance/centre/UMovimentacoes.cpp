@@ -1,82 +1,625 @@
 #include "finance/centre/UMovimentacoes.h"
 
+#include "finance/movements/InformacaoMovimento.h"
+#include "ledger/ContasBancarias.h"
+#include "platform/core/Relogio.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
-QString Data(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-QString Valor(const std::optional<Currency> &v) { return v.value_or(Currency()).toBr(); }
+const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+// The light yellow of a list that cannot be used (12645624).
+const QColor AmareloDesabilitado(248, 244, 192);
+const QColor Verde(0, 128, 0);
+
+QString Data(const QDate &d) { return d.isValid() ? d.toString(FormatoData) : QString(); }
+QString Valor(const std::optional<Currency> &v) { return v ? v->toBr() : QString(); }
+
+// Drawn bold: an amount below 0,10 (negative ones included).
+bool Negrito(const Movimento &m)
+{
+    const Currency limite = Currency::fromCents(10);
+    return (m.valorReceberPagar && *m.valorReceberPagar < limite) || (m.valorRecebidoPago && *m.valorRecebidoPago < limite);
+}
+
+QFrame *Painel(QWidget *pai, const char *nome)
+{
+    auto *p = new QFrame(pai);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setFrameShape(QFrame::StyledPanel);
+    return p;
+}
+
+QChartView *Grafico(QWidget *pai, const char *nome, const QString &titulo)
+{
+    auto *chart = new QChart;
+    chart->setTitle(titulo);
+    chart->legend()->hide();
+    chart->setBackgroundBrush(Qt::white);
+    // Values as the user reads them: 1.234,56.
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
+    auto *v = new QChartView(chart, pai);
+    v->setObjectName(QString::fromLatin1(nome));
+    v->setRenderHint(QPainter::Antialiasing);
+    v->setMinimumHeight(180);
+    return v;
+}
+
+using ValorDoDia = std::optional<Currency> (*)(const DiaPrevisao &);
+
+// A chart's line (first) and bar (second) series over the daily series.
+void MontarGrafico(QChartView *vista, const QString &eixo, const QList<DiaPrevisao> &serie, ValorDoDia valor, bool barra, bool principal)
+{
+    QChart *chart = vista->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *a : chart->axes())
+        chart->removeAxis(a);
+    auto *linha = new QLineSeries;
+    linha->setName(QStringLiteral("Linha"));
+    QPen caneta(Qt::red);
+    caneta.setWidth(principal ? 2 : 1);
+    linha->setPen(caneta);
+    linha->setPointsVisible(true);
+    linha->setPointLabelsVisible(true);
+    linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    linha->setPointLabelsClipping(false);
+    QFont marcas = linha->pointLabelsFont();
+    marcas.setPixelSize(9);
+    linha->setPointLabelsFont(marcas);
+    auto *conjunto = new QBarSet(eixo);
+    conjunto->setColor(Qt::green);
+    QStringList dias;
+    double menor = 0, maior = 0;
+    for (int i = 0; i < serie.size(); ++i) {
+        // A day without amount has no point on the line.
+        const std::optional<Currency> v = valor(serie.at(i));
+        const double y = v.value_or(Currency()).toDouble();
+        if (v)
+            linha->append(i, y);
+        *conjunto << y;
+        dias << serie.at(i).data.toString(QStringLiteral("dd/MM"));
+        menor = std::min(menor, y);
+        maior = std::max(maior, y);
+    }
+    auto *barras = new QBarSeries;
+    barras->setName(QStringLiteral("Barra"));
+    barras->append(conjunto);
+    barras->setLabelsVisible(true);
+    chart->addSeries(linha);
+    chart->addSeries(barras);
+    auto *x = new QBarCategoryAxis;
+    x->append(dias);
+    x->setLabelsAngle(-90);
+    x->setTruncateLabels(false);
+    auto *y = new QValueAxis;
+    y->setTitleText(eixo);
+    y->setLabelFormat(QStringLiteral("%.2f"));
+    const double folga = std::max(1.0, (maior - menor) * 0.1);
+    y->setRange(menor - folga, maior + folga);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(linha), static_cast<QAbstractSeries *>(barras)}) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    linha->setVisible(!barra);
+    barras->setVisible(barra);
+}
+
+std::optional<Currency> Saldo(const DiaPrevisao &d) { return d.valor; }
+std::optional<Currency> AReceber(const DiaPrevisao &d) { return d.receber; }
+std::optional<Currency> APagar(const DiaPrevisao &d) { return d.pagar; }
+
+QLineEdit *Total(QWidget *pai, const char *nome)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(120);
+    return e;
+}
+
+void Cor(QLineEdit *e, Currency total)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, total < Currency() ? Qt::red : Qt::black);
+    e->setPalette(p);
+}
 
 } // namespace
 
-Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, const QList<Movimento> &movimentos) : QDialog(parent)
+QButtonGroup *Tfrm_Movimentacoes::grupo(QGroupBox *caixa, const QStringList &itens)
+{
+    auto *g = new QButtonGroup(caixa);
+    auto *l = new QHBoxLayout(caixa);
+    l->setContentsMargins(4, 2, 4, 2);
+    for (int i = 0; i < itens.size(); ++i) {
+        auto *r = new QRadioButton(itens.at(i), caixa);
+        g->addButton(r, i);
+        l->addWidget(r);
+    }
+    g->button(0)->setChecked(true);
+    return g;
+}
+
+Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados) : QDialog(parent), m_dados(std::move(dados))
 {
     setObjectName(QStringLiteral("frm_Movimentacoes"));
     setWindowTitle(QStringLiteral("Financeiro - Previsão de Saldo"));
     setModal(true);
-    auto *raiz = new QVBoxLayout(this);
-    auto *periodo = new QGridLayout;
-    periodo->addWidget(new QLabel(QStringLiteral("PERÍODO DOS DADOS"), this), 0, 0, 1, 4);
-    periodo->addWidget(new QLabel(QStringLiteral("Inicial:"), this), 1, 0);
-    edtIni = new QLineEdit(this);
+    auto *raiz = new QHBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    auto *esquerda = new QVBoxLayout;
+    raiz->addLayout(esquerda, 1);
+
+    // The main chart.
+    pnGrafico = Painel(this, "pnGrafico");
+    auto *lg = new QVBoxLayout(pnGrafico);
+    lg->setContentsMargins(2, 2, 2, 2);
+    auto *semDados = new QLabel(QStringLiteral("SEM INFORMAÇÕES PARA MONTAGEM DO GRÁFICO"), pnGrafico);
+    semDados->setAlignment(Qt::AlignCenter);
+    DBChart1 = Grafico(pnGrafico, "DBChart1", QStringLiteral("Saldo Previsto"));
+    DBChart1->setToolTip(QStringLiteral("Clique para visualizar mais gráficos..."));
+    DBChart1->viewport()->installEventFilter(this);
+    auto *stack = new QGridLayout;
+    stack->addWidget(semDados, 0, 0);
+    stack->addWidget(DBChart1, 0, 0);
+    lg->addLayout(stack, 1);
+    auto *opcoesGrafico = new QHBoxLayout;
+    rgTipoGrafico = new QGroupBox(QStringLiteral("Forma do Gráfico:"), pnGrafico);
+    rgTipoGrafico->setObjectName(QStringLiteral("rgTipoGrafico"));
+    m_tipoGrafico = grupo(rgTipoGrafico, {QStringLiteral("Linha"), QStringLiteral("Barra")});
+    btnMaisGraficos = new QPushButton(QStringLiteral("MAIS GRÁFICOS"), pnGrafico);
+    btnMaisGraficos->setObjectName(QStringLiteral("btnMaisGraficos"));
+    opcoesGrafico->addWidget(rgTipoGrafico);
+    opcoesGrafico->addStretch();
+    opcoesGrafico->addWidget(btnMaisGraficos);
+    lg->addLayout(opcoesGrafico);
+    pnGrafico->setMinimumHeight(233);
+    esquerda->addWidget(pnGrafico, 2);
+
+    // The opening balances.
+    auto *meio = new QHBoxLayout;
+    auto *saldos = new QVBoxLayout;
+    dbInicio = new QTableWidget(0, 2, this);
+    dbInicio->setObjectName(QStringLiteral("dbInicio"));
+    dbInicio->setHorizontalHeaderLabels({QStringLiteral("Dados iniciais do período"), QStringLiteral("Valor")});
+    dbInicio->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    dbInicio->verticalHeader()->hide();
+    dbInicio->verticalHeader()->setDefaultSectionSize(20);
+    dbInicio->setWordWrap(false);
+    dbInicio->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbInicio->setMaximumHeight(110);
+    saldos->addWidget(dbInicio);
+    auto *totalSaldo = new QHBoxLayout;
+    totalSaldo->addWidget(new QLabel(QStringLiteral("TOTAL DO SALDO NO PERÍODO INICIAL"), this));
+    edtTotalSaldoInicial = Total(this, "edtTotalSaldoInicial");
+    totalSaldo->addWidget(edtTotalSaldoInicial);
+    totalSaldo->addStretch();
+    saldos->addLayout(totalSaldo);
+    meio->addLayout(saldos, 1);
+
+    // The period with the legend.
+    auto *pnDadosGerados = new QGroupBox(QStringLiteral("PERÍODO DOS DADOS"), this);
+    pnDadosGerados->setObjectName(QStringLiteral("pnDadosGerados"));
+    auto *lp = new QGridLayout(pnDadosGerados);
+    lp->addWidget(new QLabel(QStringLiteral("Inicial:"), pnDadosGerados), 0, 0);
+    edtIni = new QLineEdit(pnDadosGerados);
     edtIni->setObjectName(QStringLiteral("edtIni"));
     edtIni->setReadOnly(true);
-    periodo->addWidget(edtIni, 1, 1);
-    periodo->addWidget(new QLabel(QStringLiteral("Final:"), this), 1, 2);
-    edtFim = new QLineEdit(this);
+    edtIni->setText(Data(m_dados.de));
+    lp->addWidget(edtIni, 0, 1);
+    lp->addWidget(new QLabel(QStringLiteral("Final:"), pnDadosGerados), 1, 0);
+    edtFim = new QLineEdit(pnDadosGerados);
     edtFim->setObjectName(QStringLiteral("edtFim"));
     edtFim->setReadOnly(true);
-    periodo->addWidget(edtFim, 1, 3);
-    raiz->addLayout(periodo);
+    edtFim->setText(Data(m_dados.ate));
+    lp->addWidget(edtFim, 1, 1);
+    auto *pagos = new QLabel(QStringLiteral("Valores já pagos ou recebidos"), pnDadosGerados);
+    pagos->setStyleSheet(QStringLiteral("color: green"));
+    auto *abertos = new QLabel(QStringLiteral("Valores para pagar ou receber"), pnDadosGerados);
+    abertos->setStyleSheet(QStringLiteral("color: red"));
+    lp->addWidget(pagos, 2, 0, 1, 2);
+    lp->addWidget(abertos, 3, 0, 1, 2);
+    meio->addWidget(pnDadosGerados);
+    esquerda->addLayout(meio);
 
+    // The records and their totals.
     const QStringList titulos{QStringLiteral("Contas de"), QStringLiteral("Código"), QStringLiteral("Descrição"),
                               QStringLiteral("Valor Esperado"), QStringLiteral("Vencimento"), QStringLiteral("Pagamento"),
                               QStringLiteral("Valor Receber/Pagar"), QStringLiteral("Valor Recebido/Pago")};
     const int larguras[] = {66, 42, 260, 90, 80, 80, 120, 120};
-    DBGrid1 = new QTableWidget(int(movimentos.size()), int(titulos.size()), this);
+    DBGrid1 = new QTableWidget(0, int(titulos.size()), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setHorizontalHeaderLabels(titulos);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->setWordWrap(false);
     for (int c = 0; c < int(titulos.size()); ++c)
         DBGrid1->setColumnWidth(c, larguras[c]);
-    // In the order the forecast counts them.
-    QList<Movimento> lista = movimentos;
-    std::stable_sort(lista.begin(), lista.end(), [](const Movimento &a, const Movimento &b) { return a.venctoPgto < b.venctoPgto; });
-    Currency receberPagar, recebidoPago;
-    for (int i = 0; i < int(lista.size()); ++i) {
-        const Movimento &m = lista.at(i);
+    esquerda->addWidget(DBGrid1, 3);
+    auto *totais = new QHBoxLayout;
+    lbTotalRegistros = new QLabel(this);
+    lbTotalRegistros->setObjectName(QStringLiteral("lbTotalRegistros"));
+    edtTotalReceberPagar = Total(this, "edtTotalReceberPagar");
+    edtTotalRecebidoPago = Total(this, "edtTotalRecebidoPago");
+    totais->addWidget(lbTotalRegistros);
+    totais->addStretch();
+    totais->addWidget(edtTotalReceberPagar);
+    totais->addWidget(edtTotalRecebidoPago);
+    esquerda->addLayout(totais);
+
+    // The options, the record's details and the help on the right.
+    auto *direitaPainel = new QWidget(this);
+    direitaPainel->setFixedWidth(400);
+    auto *direita = new QVBoxLayout(direitaPainel);
+    direita->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(direitaPainel);
+    rgOrdem = new QGroupBox(QStringLiteral("Ordenar previsão por:"), this);
+    rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
+    m_ordem = grupo(rgOrdem, {QStringLiteral("Vencto/Pgto"), QStringLiteral("Contas de"), QStringLiteral("Vencimento"),
+                              QStringLiteral("Pagamento")});
+    rgFiltroValores = new QGroupBox(QStringLiteral("Filtrar por valores de"), this);
+    rgFiltroValores->setObjectName(QStringLiteral("rgFiltroValores"));
+    m_valores = grupo(rgFiltroValores, {QStringLiteral("Todos"), QStringLiteral("Receber/Pagar"), QStringLiteral("Recebido/Pago")});
+    rgFiltro = new QGroupBox(QStringLiteral("Previsão de saldo para:"), this);
+    rgFiltro->setObjectName(QStringLiteral("rgFiltro"));
+    m_filtro = grupo(rgFiltro, {QStringLiteral("Todos"), QStringLiteral("Caixa"), QStringLiteral("Conta Bancária")});
+    direita->addWidget(rgOrdem);
+    direita->addWidget(rgFiltroValores);
+    direita->addWidget(rgFiltro);
+    const auto rotulo = [&](const QString &texto, QWidget *w) {
+        direita->addWidget(new QLabel(texto, this));
+        direita->addWidget(w);
+    };
+    cbContaCorrente = new QComboBox(this);
+    cbContaCorrente->setObjectName(QStringLiteral("cbContaCorrente"));
+    cbContaCorrente->addItem(QStringLiteral("TODAS CONTAS BANCÁRIAS..."));
+    for (const Razao::ContaBancaria &c : Razao::ContasBancarias(m_dados.db))
+        cbContaCorrente->addItem(c.entrada(), c.codigo);
+    rotulo(QStringLiteral("Conta Bancária:"), cbContaCorrente);
+    cbDadosSobre = new QComboBox(this);
+    cbDadosSobre->setObjectName(QStringLiteral("cbDadosSobre"));
+    cbDadosSobre->addItem(QStringLiteral("0 - TODOS"));
+    const std::tuple<PassoCentral, const char *, const char *> tipos[] = {
+        {PassoCentral::ContasPagar, "1 - CONTAS A PAGAR", "C. PAGAR"},
+        {PassoCentral::ContasReceber, "2 - CONTAS A RECEBER", "C. RECEBER"},
+        {PassoCentral::Imoveis, "3 - IMÓVEIS", "IMOVEL"},
+        {PassoCentral::Locacoes, "4 - LOCAÇÕES", "LOCACAO"}};
+    for (const auto &[passo, texto, tipo] : tipos)
+        if (m_dados.gerados.contains(passo))
+            cbDadosSobre->addItem(QString::fromUtf8(texto), QString::fromLatin1(tipo));
+    rotulo(QStringLiteral("Listar previsões sobre:"), cbDadosSobre);
+    cbVencimento = new QComboBox(this);
+    cbVencimento->setObjectName(QStringLiteral("cbVencimento"));
+    cbVencimento->addItem(QStringLiteral("TODOS"));
+    for (QDate d = m_dados.de; d.isValid() && d <= m_dados.ate; d = d.addDays(1))
+        cbVencimento->addItem(Data(d), d);
+    rotulo(QStringLiteral("Filtrar por data de pagamento/vencimento:"), cbVencimento);
+
+    auto *info = new QGroupBox(QStringLiteral("INFORMAÇÕES DO ITEM SELECIONADO"), this);
+    auto *li = new QVBoxLayout(info);
+    lbCabecalhoInfo = new QLabel(info);
+    lbCabecalhoInfo->setObjectName(QStringLiteral("lbCabecalhoInfo"));
+    lbCabecalhoInfo->setStyleSheet(QStringLiteral("font-weight: bold"));
+    lbCabecalhoInfo->hide();
+    lbInfo = new QListWidget(info);
+    lbInfo->setObjectName(QStringLiteral("lbInfo"));
+    li->addWidget(lbCabecalhoInfo);
+    li->addWidget(lbInfo);
+    direita->addWidget(info, 1);
+    memAjuda = new QPlainTextEdit(this);
+    memAjuda->setObjectName(QStringLiteral("memAjuda"));
+    memAjuda->setReadOnly(true);
+    memAjuda->setPlainText(QStringList{QStringLiteral(" {-AJUDA RAPIDA-}"), QString(),
+                                       QStringLiteral("CLIQUE NO GRÁFICO ACIMA PARA ABRIR MAIS 3 GRÁFICOS;"), QString(),
+                                       QStringLiteral("AO ATUALIZAR O FILTRO NO LADO DIREITO DA TELA, OS DADOS "),
+                                       QStringLiteral("DO GRÁFICO E A LISTA DE REGISTROS SÃO ATUALIZADAS "),
+                                       QStringLiteral("CONFORME O FILTRO PREENCHIDO;"), QString(),
+                                       QStringLiteral("NA ABA INFORMAÇÕES DO ITEM SELECIONADO É INFORMADO UM "),
+                                       QStringLiteral("RESUMO DO ITEM DA LISTA SELECIONADO;"), QString(),
+                                       QStringLiteral("A PREVISÃO VARIA CONFORME O SALDO DO CAIXA, DAS "),
+                                       QStringLiteral("CONTAS CORRENTES E DO PERÍODO INFORMADO;"), QString(),
+                                       QStringLiteral("PARA VALORES NEGATIVOS O REGISTRO NA LISTA FICA EM "), QStringLiteral("NEGRITO;")}
+                               .join(u'\n'));
+    memAjuda->setMaximumHeight(25);
+    memAjuda->setToolTip(QStringLiteral("Clique aqui para abrir a Ajuda..."));
+    memAjuda->viewport()->installEventFilter(this);
+    direita->addWidget(memAjuda);
+
+    // The three extra charts, over the screen when asked for.
+    pnGraficos = Painel(this, "pnGraficos");
+    pnGraficos->setAutoFillBackground(true);
+    auto *lx = new QGridLayout(pnGraficos);
+    DBChart3 = Grafico(pnGraficos, "DBChart3", QStringLiteral("Saldo Previsto"));
+    DBChart2 = Grafico(pnGraficos, "DBChart2", QStringLiteral("Receita - Valores a Receber"));
+    DBChart4 = Grafico(pnGraficos, "DBChart4", QStringLiteral("Despesa - Valor a Pagar"));
+    lx->addWidget(DBChart3, 0, 0, 1, 2);
+    lx->addWidget(DBChart2, 1, 0);
+    lx->addWidget(DBChart4, 1, 1);
+    auto *rodape = new QHBoxLayout;
+    rgAlterarGrafico = new QGroupBox(QStringLiteral("Alterar Gráfico Para"), pnGraficos);
+    rgAlterarGrafico->setObjectName(QStringLiteral("rgAlterarGrafico"));
+    m_alterarGrafico = grupo(rgAlterarGrafico, {QStringLiteral("Linha"), QStringLiteral("Barra")});
+    btnFecharGrafico = new QPushButton(QStringLiteral("Voltar agora..."), pnGraficos);
+    btnFecharGrafico->setObjectName(QStringLiteral("btnFecharGrafico"));
+    rodape->addWidget(rgAlterarGrafico);
+    rodape->addStretch();
+    rodape->addWidget(btnFecharGrafico);
+    lx->addLayout(rodape, 2, 0, 1, 2);
+    pnGraficos->hide();
+
+    cbContaCorrente->setEnabled(false);
+    QPalette amarelo = cbContaCorrente->palette();
+    amarelo.setColor(QPalette::Base, AmareloDesabilitado);
+    amarelo.setColor(QPalette::Button, AmareloDesabilitado);
+    cbContaCorrente->setPalette(amarelo);
+
+    const auto filtrar = [this] { AplicarFiltros(); };
+    connect(m_ordem, &QButtonGroup::idClicked, this, filtrar);
+    connect(m_valores, &QButtonGroup::idClicked, this, filtrar);
+    connect(cbDadosSobre, &QComboBox::currentIndexChanged, this, filtrar);
+    connect(cbVencimento, &QComboBox::currentIndexChanged, this, filtrar);
+    connect(m_filtro, &QButtonGroup::idClicked, this, [this] { rgFiltroClick(); });
+    connect(cbContaCorrente, &QComboBox::currentIndexChanged, this, [this] {
+        if (cbContaCorrente->isEnabled()) {
+            FiltrarSaldoInicial();
+            AplicarFiltros();
+        }
+    });
+    connect(m_tipoGrafico, &QButtonGroup::idClicked, this, [this] { AtualizarGraficos(); });
+    connect(m_alterarGrafico, &QButtonGroup::idClicked, this, [this] { AtualizarGraficos(); });
+    connect(btnMaisGraficos, &QPushButton::clicked, this, [this] { DBChart1Click(); });
+    connect(btnFecharGrafico, &QPushButton::clicked, pnGraficos, &QWidget::hide);
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { MostrarInfoItem(); });
+
+    FiltrarSaldoInicial();
+    AplicarFiltros();
+    resize(1280, 860);
+}
+
+void Tfrm_Movimentacoes::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    // Maximised, also where no window manager does it.
+    if (QScreen *tela = screen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    DBChart1->chart()->setTitle(QStringLiteral("Saldo Previsto - Período (") + edtIni->text() + QStringLiteral(") até (") + edtFim->text() +
+                                QStringLiteral(") | GERADO EM ") + Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    if (DBGrid1->rowCount() > 0 && DBGrid1->currentRow() < 0)
+        DBGrid1->setCurrentCell(0, 0);
+}
+
+void Tfrm_Movimentacoes::rgFiltroClick()
+{
+    const bool conta = m_filtro->checkedId() == 2;
+    {
+        const QSignalBlocker bloqueio(cbContaCorrente);
+        if (!conta)
+            cbContaCorrente->setCurrentIndex(0);
+    }
+    cbContaCorrente->setEnabled(conta);
+    QPalette p = cbContaCorrente->palette();
+    p.setColor(QPalette::Base, conta ? QColor(Qt::white) : AmareloDesabilitado);
+    p.setColor(QPalette::Button, conta ? QColor(Qt::white) : AmareloDesabilitado);
+    cbContaCorrente->setPalette(p);
+    FiltrarSaldoInicial();
+    AplicarFiltros();
+}
+
+namespace {
+
+FiltroMovimentos::Saldo SaldoDoFiltro(int id)
+{
+    return id == 1 ? FiltroMovimentos::Saldo::Caixa : id == 2 ? FiltroMovimentos::Saldo::ContaBancaria : FiltroMovimentos::Saldo::Todos;
+}
+
+} // namespace
+
+void Tfrm_Movimentacoes::FiltrarSaldoInicial()
+{
+    FiltroMovimentos f;
+    f.saldo = SaldoDoFiltro(m_filtro->checkedId());
+    if (cbContaCorrente->currentIndex() > 0)
+        f.conta = cbContaCorrente->currentData().toInt();
+    dbInicio->setRowCount(0);
+    m_saldoInicial = Currency();
+    for (const SaldoInicial &s : m_dados.saldos) {
+        if (!f.aceita(s))
+            continue;
+        const int r = dbInicio->rowCount();
+        dbInicio->insertRow(r);
+        dbInicio->setItem(r, 0, new QTableWidgetItem(s.descricao));
+        auto *v = new QTableWidgetItem(s.valor.toBr());
+        v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        dbInicio->setItem(r, 1, v);
+        m_saldoInicial += s.valor;
+    }
+}
+
+void Tfrm_Movimentacoes::AplicarFiltros()
+{
+    FiltroMovimentos f;
+    f.informacoesSobre = cbDadosSobre->currentData().toString();
+    f.saldo = SaldoDoFiltro(m_filtro->checkedId());
+    if (cbContaCorrente->currentIndex() > 0)
+        f.conta = cbContaCorrente->currentData().toInt();
+    f.dia = cbVencimento->currentData().toDate();
+    f.valores = m_valores->checkedId() == 1   ? FiltroMovimentos::Valores::ReceberPagar
+                : m_valores->checkedId() == 2 ? FiltroMovimentos::Valores::RecebidoPago
+                                              : FiltroMovimentos::Valores::Todos;
+    m_visiveis.clear();
+    for (const Movimento &m : m_dados.movimentos)
+        if (f.aceita(m))
+            m_visiveis.append(&m);
+    const int ordem = m_ordem->checkedId();
+    std::stable_sort(m_visiveis.begin(), m_visiveis.end(), [ordem](const Movimento *a, const Movimento *b) {
+        switch (ordem) {
+        case 1:
+            return a->dadosDeLocPro() < b->dadosDeLocPro();
+        case 2:
+            return a->dataVencimento < b->dataVencimento;
+        case 3:
+            return a->dataPgto < b->dataPgto;
+        default:
+            return a->venctoPgto < b->venctoPgto;
+        }
+    });
+    PreencherLista();
+    AtualizarTotais();
+    // Empty days carry the balance: a filter that leaves nothing still
+    // redraws the chart.
+    m_serie = PrevisaoDiaria(m_dados.de, m_dados.ate, m_visiveis, m_saldoInicial);
+    AtualizarGraficos();
+}
+
+void Tfrm_Movimentacoes::PreencherLista()
+{
+    const QSignalBlocker bloqueio(DBGrid1);
+    DBGrid1->setUpdatesEnabled(false);
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(int(m_visiveis.size()));
+    for (int i = 0; i < int(m_visiveis.size()); ++i) {
+        const Movimento &m = *m_visiveis.at(i);
         const QStringList textos{m.informacoesSobre, QString::number(m.codigo), m.descricao(), Valor(m.valorEsperado),
-                                 Data(m.dataVencimento), Data(m.dataPgto),
-                                 m.valorReceberPagar ? Valor(m.valorReceberPagar) : QString(),
-                                 m.valorRecebidoPago ? Valor(m.valorRecebidoPago) : QString()};
+                                 Data(m.dataVencimento), Data(m.dataPgto), Valor(m.valorReceberPagar), Valor(m.valorRecebidoPago)};
+        QFont fonte = DBGrid1->font();
+        fonte.setBold(Negrito(m));
         for (int c = 0; c < int(textos.size()); ++c) {
             auto *item = new QTableWidgetItem(textos.at(c));
             if (c == 1 || c == 3 || c >= 6)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setForeground(m.dataPgto.isValid() ? Verde : QColor(Qt::red));
+            item->setFont(fonte);
             DBGrid1->setItem(i, c, item);
         }
-        receberPagar += m.valorReceberPagar.value_or(Currency());
-        recebidoPago += m.valorRecebidoPago.value_or(Currency());
     }
-    raiz->addWidget(DBGrid1, 1);
-    auto *totais = new QHBoxLayout;
-    lbTotalRegistros = new QLabel(QStringLiteral("Total de Registros: ") + QString::number(lista.size()), this);
-    lbTotalRegistros->setObjectName(QStringLiteral("lbTotalRegistros"));
-    lbTotalReceberPagar = new QLabel(QStringLiteral("Receber/Pagar: ") + receberPagar.toBr(), this);
-    lbTotalReceberPagar->setObjectName(QStringLiteral("lbTotalReceberPagar"));
-    lbTotalRecebidoPago = new QLabel(QStringLiteral("Recebido/Pago: ") + recebidoPago.toBr(), this);
-    lbTotalRecebidoPago->setObjectName(QStringLiteral("lbTotalRecebidoPago"));
-    totais->addWidget(lbTotalRegistros);
-    totais->addStretch();
-    totais->addWidget(lbTotalReceberPagar);
-    totais->addWidget(lbTotalRecebidoPago);
-    raiz->addLayout(totais);
-    resize(960, 520);
+    DBGrid1->setUpdatesEnabled(true);
+    lbInfo->clear();
+    lbCabecalhoInfo->hide();
+    if (!m_visiveis.isEmpty()) {
+        DBGrid1->setCurrentCell(0, 0);
+        MostrarInfoItem();
+    }
+}
+
+void Tfrm_Movimentacoes::AtualizarTotais()
+{
+    Currency receberPagar, recebidoPago;
+    for (const Movimento *m : m_visiveis) {
+        receberPagar += m->valorReceberPagar.value_or(Currency());
+        recebidoPago += m->valorRecebidoPago.value_or(Currency());
+    }
+    edtTotalReceberPagar->setText(receberPagar.toBr());
+    Cor(edtTotalReceberPagar, receberPagar);
+    edtTotalRecebidoPago->setText(recebidoPago.toBr());
+    Cor(edtTotalRecebidoPago, recebidoPago);
+    lbTotalRegistros->setText(QStringLiteral("Total de Registros: ") + QString::number(m_visiveis.size()));
+    edtTotalSaldoInicial->setText(m_saldoInicial.toBr());
+    Cor(edtTotalSaldoInicial, m_saldoInicial);
+}
+
+void Tfrm_Movimentacoes::AtualizarGraficos()
+{
+    const bool barra = m_tipoGrafico->checkedId() == 1;
+    const bool barraExtras = m_alterarGrafico->checkedId() == 1;
+    MontarGrafico(DBChart1, QStringLiteral("saldo"), m_serie, Saldo, barra, true);
+    MontarGrafico(DBChart3, QStringLiteral("saldo"), m_serie, Saldo, barraExtras, false);
+    MontarGrafico(DBChart2, QStringLiteral("Receita"), m_serie, AReceber, barraExtras, false);
+    MontarGrafico(DBChart4, QStringLiteral("Despesa"), m_serie, APagar, barraExtras, false);
+}
+
+void Tfrm_Movimentacoes::MostrarInfoItem()
+{
+    lbInfo->clear();
+    const int linha = DBGrid1->currentRow();
+    if (linha < 0 || linha >= int(m_visiveis.size())) {
+        lbCabecalhoInfo->hide();
+        return;
+    }
+    const Movimento &m = *m_visiveis.at(linha);
+    const InformacaoMovimento info = InformarMovimento(m_dados.db, m);
+    lbCabecalhoInfo->setText(info.cabecalho);
+    lbCabecalhoInfo->setVisible(!info.cabecalho.isEmpty());
+    lbInfo->addItems(info.linhas);
+    QPalette p = lbInfo->palette();
+    p.setColor(QPalette::Base, m.valorRecebidoPago ? Verde : QColor(Qt::red));
+    p.setColor(QPalette::Text, Qt::white);
+    lbInfo->setPalette(p);
+}
+
+void Tfrm_Movimentacoes::DBChart1Click()
+{
+    AtualizarGraficos();
+    pnGraficos->setGeometry(0, 0, width() - 15, height() - 36);
+    pnGraficos->raise();
+    pnGraficos->show();
+}
+
+bool Tfrm_Movimentacoes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        if (objeto == DBChart1->viewport()) {
+            DBChart1Click();
+            return true;
+        }
+        if (objeto == memAjuda->viewport()) {
+            const bool aberta = memAjuda->maximumHeight() > 25;
+            memAjuda->setMaximumHeight(aberta ? 25 : QWIDGETSIZE_MAX);
+            memAjuda->setToolTip(aberta ? QStringLiteral("Clique aqui para abrir a Ajuda...")
+                                        : QStringLiteral("Clique aqui para minimizar a aba de ajuda..."));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void Tfrm_Movimentacoes::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void Tfrm_Movimentacoes::reject()
+{
+    // Closing while the extra charts show only hides them.
+    if (pnGraficos->isVisible()) {
+        pnGraficos->hide();
+        return;
+    }
+    QDialog::reject();
 }

@@ -1,6 +1,9 @@
 #include "finance/movements/CentralMovimentos.h"
 
+#include "finance/movements/GeradoresContas.h"
+#include "finance/movements/GeradoresImoveis.h"
 #include "finance/movements/GeradoresLocacao.h"
+#include "finance/movements/GeradoresRecibos.h"
 #include "finance/movements/PeriodoCentral.h"
 
 #include "common/library/DireitosUsuario.h"
@@ -25,7 +28,13 @@ std::map<PassoCentral, QList<Registro>> &Registros()
 {
     static std::map<PassoCentral, QList<Registro>> registros = [] {
         std::map<PassoCentral, QList<Registro>> r;
-        r[PassoCentral::Locacoes] = {{10, GerarPendenciasLocacao}, {20, GerarValoresPagarLocacao}};
+        r[PassoCentral::ContasPagar] = {{10, GerarContasPagar}};
+        r[PassoCentral::ContasReceber] = {{10, GerarContasReceber}};
+        r[PassoCentral::Imoveis] = {{10, GerarLancamentosImoveis}, {20, GerarRecibosPagosImovel}};
+        r[PassoCentral::Locacoes] = {{10, GerarPendenciasLocacao},
+                                     {20, GerarValoresPagarLocacao},
+                                     {30, GerarRecibosRecebidos},
+                                     {40, GerarRecibosPagosLocacao}};
         return r;
     }();
     return registros;
@@ -87,6 +96,7 @@ bool PodeUsarCentral()
 ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, const QDate &ate)
 {
     ContextoCentral ctx;
+    ctx.db = db;
     ctx.de = de;
     ctx.ate = ate;
     ctx.meses = ContarMeses(de.toString(QStringLiteral("dd/MM/yyyy")), ate.toString(QStringLiteral("dd/MM/yyyy")));
@@ -122,10 +132,11 @@ ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, cons
                     ctx.titulosAbertos[Chave(q.value(0).toInt(), Aparado(q.value(1)))].append(
                         q.value(2).isNull() ? -1 : q.value(2).toInt());
                 });
+    ctx.contasBancarias = Razao::ContasBancarias(db);
     if (const auto padrao = Razao::ContaBancariaPadrao(db))
         ctx.contaPadrao = padrao->codigo;
-    else if (const QList<Razao::ContaBancaria> contas = Razao::ContasBancarias(db); !contas.isEmpty())
-        ctx.contaPadrao = contas.first().codigo;
+    else if (!ctx.contasBancarias.isEmpty())
+        ctx.contaPadrao = ctx.contasBancarias.first().codigo;
     leitura.rollback();
     return ctx;
 }
@@ -155,6 +166,8 @@ ResultadoCentral GerarMovimentos(const QSqlDatabase &db, const PedidoCentral &pe
     if (!PodeUsarCentral())
         throw ErroSemPermissaoCentral(DireitosUsuario::Flag(QStringLiteral("US_USUARIO")));
     ResultadoCentral r;
+    // The generators read in the context's snapshot too.
+    Transacao leitura(db);
     const ContextoCentral ctx = LerContextoCentral(db, pedido.de, pedido.ate);
     QList<Passo> passos;
     if (pedido.previsao)
@@ -195,6 +208,9 @@ ResultadoCentral GerarMovimentos(const QSqlDatabase &db, const PedidoCentral &pe
         }
     }
     if (parar)
-        return {{}, true};
+        return {{}, {}, true};
+    if (pedido.previsao)
+        r.saldosIniciais = LerSaldosIniciais(db, pedido.de);
+    leitura.rollback();
     return r;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "finance/movements/Movimento.h"
+#include "finance/movements/PrevisaoSaldo.h"
+#include "ledger/ContasBancarias.h"
 #include "receipt_run/GeracaoProprietario.h"
 
 #include <QHash>
@@ -33,6 +35,8 @@ using ProgressoCentralFn = std::function<bool(const ProgressoCentral &)>;
 // the receipt run's own data of them, read once.
 struct ContextoCentral
 {
+    // The snapshot the generators read in.
+    QSqlDatabase db;
     QDate de;
     QDate ate;
     int meses = 0;  // the reference months of the period
@@ -44,6 +48,8 @@ struct ContextoCentral
     QHash<QString, QList<int>> titulosAbertos;
     // The default bank account (1 when there is no bank account).
     int contaPadrao = 1;
+    // The bank accounts of the bank-account book, by code.
+    QList<Razao::ContaBancaria> contasBancarias;
 };
 
 // A generator appends rows; `progresso(i, n, texto)` false stops it.
@@ -67,6 +73,8 @@ struct PedidoCentral
 struct ResultadoCentral
 {
     QList<Movimento> movimentos;
+    // The forecast view's opening balances, on the period's first day.
+    QList<SaldoInicial> saldosIniciais;
     bool cancelado = false;
 };
 

@@ -25,8 +25,12 @@ struct Movimento
     QString lancamento;  // "LOC", "PRO", "PRG"
     std::optional<int> lancamentoCodigo;
     std::optional<int> contaParcela;
-    // -1 the cash book, a bank account's code, -99 a settled account instalment.
-    int previsaoEntrada = -1;
+    // -1 the cash book, a bank account's code, -99 a settled account
+    // instalment; none on a settled receipt's line (in no book's forecast).
+    std::optional<int> previsaoEntrada = -1;
+    // A receipt item's kind ("A" rent, "L" entry, "D" description line,
+    // "T" bank fee, "P" postage) on a settled receipt's line.
+    QString tipoItem;
 
     // The receiving side's state, else the paying side's.
     QString dadosDeLocPro() const { return dadosDeLoc.isEmpty() ? dadosDePro : dadosDeLoc; }

@@ -5,5 +5,6 @@
 class RegistroJanelas;
 class TDM;
 
-// Registers the receivables and payables registries.
+// Registers the receivables and payables registries, their settlement
+// screens and their reports.
 void RegistrarJanelasContas(RegistroJanelas &registro, const std::function<TDM *()> &modulo);

@@ -18,6 +18,13 @@ struct LadoConta
     QString nome;            // "conta a receber"
     QString colunaPessoa;    // CR_CLIENTE
     QString direito;         // US_CADCONTASRECEBER
+    // Settlement words: the posting's type, origin kind, document and
+    // history prefixes, and the list's code column of the person.
+    QString tipoLancamento;  // "ENTRADA"
+    QString origem;          // "R"
+    QString documento;       // "CR "
+    QString historico;       // "Recebimento de conta "
+    QString codigoPessoa;    // CL_CODIGO
 
     bool receber() const { return tipo == Receber; }
     QString conta() const { return prefixo + QStringLiteral("CONTA"); }

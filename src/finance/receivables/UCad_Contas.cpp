@@ -7,9 +7,13 @@
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "documents/UPreencheDocumentos.h"
 #include "entries/AcoesLancamento.h"
 #include "finance/receivables/GeracaoParcelas.h"
 #include "finance/receivables/PesquisaContas.h"
+#include "finance/receivables/ReciboParcelas.h"
+#include "finance/receivables/UContasSituacao.h"
 #include "finance/receivables/UAtualizaSituacao.h"
 #include "finance/receivables/UCad_Contas_Data.h"
 #include "ledger/ContasBancarias.h"
@@ -73,9 +77,10 @@ TFrm_Cad_Contas::TFrm_Cad_Contas(QWidget *owner, TDM &dm, LadoConta::Tipo tipo)
     }
     BtnConsultaQuitacao = AdicionarBotao("BtnConsultaQuitacao", QStringLiteral("&Consulta - Quitação"),
                                          QStringLiteral("Consulta - Quitação|Quitação das parcelas"));
-    // The settlement screen and the reports come with their own windows.
-    BtnRelacao->setEnabled(false);
-    BtnConsultaQuitacao->setEnabled(false);
+    connect(BtnRelacao, &QPushButton::clicked, this, [this] {
+        ExecucaoAcoes::ExecutarAcao(receber() ? QStringLiteral("Rel_ContasaReceber") : QStringLiteral("Rel_ContasaPagar"));
+    });
+    connect(BtnConsultaQuitacao, &QPushButton::clicked, this, &TFrm_Cad_Contas::BtnConsultaQuitacaoClick);
 
     dsParcelas.setDataSet(&parcelas());
     montarCadastro();
@@ -294,8 +299,7 @@ void TFrm_Cad_Contas::montarParcelas(QWidget *pagina)
         barra->addWidget(n.botao);
     }
     BtnReciboParcela = botao("BtnReciboParcela", QStringLiteral("&Recibo"));
-    // The instalment receipt comes with the settlement screens.
-    BtnReciboParcela->setEnabled(false);
+    connect(BtnReciboParcela, &QPushButton::clicked, this, &TFrm_Cad_Contas::BtnReciboParcelaClick);
     barra->addWidget(BtnReciboParcela);
     barra->addStretch();
     pnDiferenca = Nomeado(new QLabel(QStringLiteral("Falta: 0,00"), pagina), "pnDiferenca");
@@ -500,6 +504,8 @@ void TFrm_Cad_Contas::DtSrcDataChange()
         AtualizarBotoesSituacao();
         VerificarSaldo();
     }
+    BtnConsultaQuitacao->setEnabled(navegando);
+    BtnReciboParcela->setEnabled(navegando);
     const bool editando = c.isActive() && EmEdicao(c);
     for (QWidget *w : {static_cast<QWidget *>(EdtCobranca), static_cast<QWidget *>(BtnCobranca)})
         w->setEnabled(c.isActive() && c.field(coluna("CAIXACONTABANCARIA")).asString() == u"B");
@@ -1002,4 +1008,54 @@ void TFrm_Cad_Contas::closeEvent(QCloseEvent *evento)
         return;
     }
     TFrm_Cad_Pai::closeEvent(evento);
+}
+
+void TFrm_Cad_Contas::MostrarConta(int conta)
+{
+    if (!isVisible()) {
+        // The search runs when the window first shows.
+        PesquisarAoMostrar(QString::number(conta));
+        m_mostrarCadastro = true;
+        return;
+    }
+    EdtPesquisa->setText(QString::number(conta));
+    BtnExecutaPesquisa->click();
+    PageControl1->setCurrentWidget(TSCadastro);
+}
+
+void TFrm_Cad_Contas::showEvent(QShowEvent *evento)
+{
+    TFrm_Cad_Pai::showEvent(evento);
+    if (m_mostrarCadastro) {
+        m_mostrarCadastro = false;
+        PageControl1->setCurrentWidget(TSCadastro);
+    }
+}
+
+void TFrm_Cad_Contas::BtnConsultaQuitacaoClick()
+{
+    Cadeia &c = contas();
+    if (!c.isActive() || c.isEmpty() || c.state() != DataSetState::Browse)
+        return;
+    AbrirSituacaoConta(m_lado.tipo, c.field(m_lado.colunaPessoa).asString());
+}
+
+void TFrm_Cad_Contas::BtnReciboParcelaClick()
+{
+    Cadeia &c = contas();
+    Cadeia &p = parcelas();
+    if (!c.isActive() || c.isEmpty() || !p.isActive() || p.isEmpty())
+        return;
+    ReciboParcela r;
+    r.campo = [&c, &p](const QString &campo) {
+        const ds::Field *f = p.findField(campo);
+        if (!f)
+            f = c.findField(campo);
+        return f ? f->value() : QVariant();
+    };
+    r.nomeMostrado = EdtPessoaNome->text();
+    r.agencia = AgenciaDoRecibo(m_dm.cds_configuracoes);
+    TFrm_PreencheDocumentos documentos(this);
+    documentos.Preencher(PreencherReciboParcela(m_lado, OrigemRecibo::Registro, r));
+    documentos.exec();
 }

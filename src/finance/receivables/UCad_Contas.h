@@ -44,6 +44,9 @@ public:
     void AtualizarBotoesSituacao();
     // A new account filled by another screen (a sale's payment).
     void IncluirPreenchida(const QVariantMap &valores);
+    // Finds the account and shows its record tab (the settlement screens'
+    // "&Manutenção"); a window not yet shown does it when it shows.
+    void MostrarConta(int conta);
 
     // Cadastro tab.
     QLabel *DBTConta;
@@ -104,6 +107,7 @@ protected:
     void BtnExecutaPesquisaClick() override;
     void BtnClonarClick() override;
     void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     Cadeia &contas() const;
@@ -133,6 +137,8 @@ private:
     void BtnCancelaParcelaClick();
     void BtnMarcarTodasClick();
     void BtnAtualizarSituacaoClick();
+    void BtnConsultaQuitacaoClick();
+    void BtnReciboParcelaClick();
     // A code look-up: the chosen row's `codigo` into `campo`, its `nome` shown.
     void consultar(const QString &titulo, Cadeia *lista, QLineEdit *descricao, const QString &campo, const char *codigo, const char *nome);
     void BtnPessoaClick();
@@ -146,6 +152,7 @@ private:
     const LadoConta &m_lado;
     std::optional<int> m_carregada;
     bool m_diferenca = false;
+    bool m_mostrarCadastro = false;
 };
 
 class TFrm_Cad_ContasReceber : public TFrm_Cad_Contas

@@ -135,6 +135,8 @@ const Controle Tabela[] = {
      "lnN16 - Livre, Nosso Núm 16 dígitos|lnN17 - Livre, Nosso Núm 17 dígitos"},
     {Conta, "Banco do Brasil", "CF_COBRANCABBVARIACAOCARTEIRA", T, "Variação da Carteira"},
     {Conta, "Banco do Brasil", "CF_COBRANCAAILOSCONVENIO", T, "Convênio"},
+    {Conta, "Banco do Brasil", "CF_COBRANCAPREFIXONOSSONUMERO", T, "Prefixo do Nosso Número (999)"},
+    {Conta, "Banco do Brasil", "CF_COBRANCAAGENCIACOBRADORA", T, "Agência Cobradora com dígito (999)"},
     {Conta, "Sicredi", "CF_COBRANCAPOSTOCEDENTE", T, "Posto Cedente"},
     {Conta, "AILOS", "CF_COBRANCAAILOSCONVENIO", T, "Convênio"},
     {Conta, "AILOS", "CF_COBRANCAAILOSCEB", T, "CEB"},

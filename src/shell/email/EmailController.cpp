@@ -338,10 +338,3 @@ QString RemoverAcentosArquivo(const QString &texto)
     return resultado;
 }
 
-QString LerEmailResposta()
-{
-    const QString arquivo = Instalacao::PastaExecutavel() + QStringLiteral("/Zovir77.ini");
-    if (!QFileInfo::exists(arquivo))
-        return {};
-    return IniFile(arquivo).readString(QStringLiteral("Email"), QStringLiteral("From"), {});
-}

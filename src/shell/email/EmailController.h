@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/library/RemetenteEmail.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -99,4 +101,3 @@ QString ArquivoParaBase64(const QString &arquivo);
 QString AjustarCaminhoArquivo(const QString &caminho);
 QString NomeArquivoPdf(const QString &arquivo);
 QString RemoverAcentosArquivo(const QString &texto);
-QString LerEmailResposta();

@@ -1,9 +1,11 @@
 #include "shell/lembretes/UMensagemReajuste.h"
 
+#include "collection/UPossiveisTitulosBaixados.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "finance/receivables/UContasSituacao.h"
 #include "common/library/FuncoesDocumento.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSource.h"
@@ -29,9 +31,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Lembretes;
 
 namespace {
+
+const QString TextoBoletosBaixa = QStringLiteral("Caso boleto não for baixado, poderá ser pago uma taxa adicional ao banco para deixá-lo ativo.");
 
 struct DefCategoria
 {
@@ -176,11 +182,16 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
         PageControl->addTab(abaLista(def.categoria), QString::fromUtf8(def.aba));
 
     BtnPersonalizar = new QPushButton(QStringLiteral("Personalizar Lembretes"), this);
+    BtnBoletosBaixa = new QPushButton(QStringLiteral("Boletos para enviar baixa ao banco..."), this);
+    BtnBoletosBaixa->setToolTip(TextoBoletosBaixa);
+    BtnBoletosBaixa->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados")));
+    BtnBoletosBaixa->setVisible(origem != QLatin1String("RECIBOS"));
     BtnProsseguir = new QPushButton(QStringLiteral("&Prosseguir mesmo assim"), this);
     BtnProsseguir->setVisible(origem == QLatin1String("RECIBOS"));
     BtnFechar = new QPushButton(origem == QLatin1String("RECIBOS") ? QStringLiteral("&Cancelar") : QStringLiteral("&Fechar"), this);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(BtnPersonalizar);
+    botoes->addWidget(BtnBoletosBaixa);
     botoes->addStretch();
     botoes->addWidget(BtnProsseguir);
     botoes->addWidget(BtnFechar);
@@ -207,6 +218,13 @@ TFrm_MensagemReajuste::TFrm_MensagemReajuste(TDM &dm, const QString &origem, ds:
     connect(GridReajustes, &ds::DbGrid::cellDoubleClicked, this, &TFrm_MensagemReajuste::IrParaReajustes);
     connect(BtnPersonalizar, &QPushButton::clicked, this, &TFrm_MensagemReajuste::PersonalizarLembretes);
     connect(BtnProsseguir, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnBoletosBaixa, &QPushButton::clicked, this, [this] {
+        std::unique_ptr<QWidget> janela(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_PossiveisTitulosBaixados"))(this));
+        if (auto *baixas = qobject_cast<TFrm_PossiveisTitulosBaixados *>(janela.get())) {
+            baixas->DefinirCabecalho(QStringLiteral("Boletos para enviar baixa ao banco"), TextoBoletosBaixa);
+            baixas->exec();
+        }
+    });
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int aba) {
         if (PageControl->widget(aba) == GridsCategoria[ImoveisNovos]->parentWidget()) {
@@ -600,11 +618,11 @@ void TFrm_MensagemReajuste::AcaoLista(int categoria)
         return;
     switch (categoria) {
     case ContasPagar:
-        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiSituacaoPagar"));
+        AbrirSituacaoConta(LadoConta::Pagar, lista.field(QStringLiteral("FO_CODIGO")).asString());
         reject();
         break;
     case ContasReceber:
-        ExecucaoAcoes::ExecutarAcao(QStringLiteral("FiSituacaoReceber"));
+        AbrirSituacaoConta(LadoConta::Receber, lista.field(QStringLiteral("CL_CODIGO")).asString());
         break;
     case Seguros:
         if (abrirJanelaModal(QStringLiteral("TFrm_RenovacaoSeguros"), botao))

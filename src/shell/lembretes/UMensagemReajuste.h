@@ -76,6 +76,8 @@ public:
     QComboBox *CbEnviarAniversariantes;
     QPushButton *BtnCentralEmail;
     QPushButton *BtnPersonalizar;
+    // Opens the confirmed titles due for a write-off at the bank.
+    QPushButton *BtnBoletosBaixa;
     QPushButton *BtnProsseguir;
     QPushButton *BtnFechar;
     ds::MemDataSet CdsAniversariantes;

@@ -153,6 +153,9 @@ TEST_F(ContaCobrancaTest, SettingsAreReadByExplicitAccountWithTypedAnswers)
                               "CC_COBRANCAMENSAGEM) values (2, '341 - Itau', 4242, '  texto  ')"));
     m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_JUROSMORA) "
                               "values (3, '237 - Bradesco', 0.0330)"));
+    m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_COBRANCACODIGOBANCO, CC_COBRANCAPREFIXONOSSONUMERO, "
+                              "CC_COBRANCAAGENCIACOBRADORA) values (4, '999 - CECRED (Banco do Brasil)', '0012', '12345-6')"));
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_COBRANCAPREFIXONOSSONUMERO = '0034', CF_COBRANCAAGENCIACOBRADORA = '54321-0'"));
     const struct
     {
         int conta;
@@ -168,6 +171,11 @@ TEST_F(ContaCobrancaTest, SettingsAreReadByExplicitAccountWithTypedAnswers)
         {3, "JUROSMORA", QVariant::fromValue(Currency::fromUnits(330))},
         {2, "PERFILCONVENIO", qint64(4242)},
         {3, "PERFILCONVENIO", qint64(0)},
+        {4, "COBRANCAPREFIXONOSSONUMERO", QStringLiteral("0012")},
+        {4, "COBRANCAAGENCIACOBRADORA", QStringLiteral("12345-6")},
+        {0, "COBRANCAPREFIXONOSSONUMERO", QStringLiteral("0034")},
+        {0, "COBRANCAAGENCIACOBRADORA", QStringLiteral("54321-0")},
+        {3, "COBRANCAAGENCIACOBRADORA", QString()},
     };
     for (const auto &c : casos) {
         const QVariant v = ler(c.conta, c.chave);

@@ -333,6 +333,8 @@ TEST(Configuracoes, ColumnsAndTypes)
     {"CF_COBRANCAAILOSCONVENIO", "text 10"},
     {"CF_COBRANCAPOSTOCEDENTE", "text 10"},
     {"CF_COBRANCAAILOSCEB", "text 10"},
+    {"CF_COBRANCAPREFIXONOSSONUMERO", "text 4"},
+    {"CF_COBRANCAAGENCIACOBRADORA", "text 7"},
     {"CF_PERFILCONVENIO", "integer"},
     {"CF_CONTABANCARIA", "integer"},
     {"CF_COBRANCAMENSAGEM", "text 100"},
@@ -545,7 +547,7 @@ TEST(Configuracoes, ColumnsAndTypes)
     QMap<QString, QString> esperados;
     for (const auto &[coluna, tipo] : esperado)
         esperados.insert(QString::fromLatin1(coluna), QString::fromLatin1(tipo));
-    EXPECT_EQ(lidos.size(), 249);
+    EXPECT_EQ(lidos.size(), 251);
     for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
         EXPECT_EQ(lidos.value(it.key(), QStringLiteral("<falta>")), it.value()) << it.key().toStdString();
     for (auto it = lidos.cbegin(); it != lidos.cend(); ++it)

@@ -193,7 +193,7 @@ TEST_F(Configuracoes, CadaControleDaTabelaGravaSuaColuna)
     // (a Pixapay bank, the fine's second form, sizes kept proportional).
     EXPECT_EQ(pulados.join(u' ').toStdString(),
               "RGEnviarSite CF_URLPORTAISXMLWEBCASAS CF_PERFILCONVENIO CF_COBRANCABBVARIACAOCARTEIRA CF_COBRANCAAILOSCONVENIO "
-              "CF_COBRANCAAILOSCONVENIO_2 CF_COBRANCAAILOSCEB RGBaixaAutomatica CF_FOTOSLARGURA CF_LEMBRDIASATENDIMENTOS "
+              "CF_COBRANCAPREFIXONOSSONUMERO CF_COBRANCAAGENCIACOBRADORA CF_COBRANCAAILOSCONVENIO_2 CF_COBRANCAAILOSCEB RGBaixaAutomatica CF_FOTOSLARGURA CF_LEMBRDIASATENDIMENTOS "
               "CF_MULTAPERC_2 CF_MULTADIAS");
     // The sales split gives the agency what the brokers do not take.
     esperado[QStringLiteral("CF_COMISSAOVENDAIMOBILIARIA")] = QStringLiteral("87.5");

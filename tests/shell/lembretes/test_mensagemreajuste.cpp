@@ -1,22 +1,30 @@
 #include "../JanelaAcoesTeste.h"
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "platform/data/MemDataSet.h"
+#include "collection/UPossiveisTitulosBaixados.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/forms/RegistroJanelas.h"
+#include "finance/receivables/JanelasContas.h"
+#include "finance/receivables/UContasSituacao.h"
 #include "shell/UPrincipal.h"
 #include "shell/email/UEMail.h"
 #include "shell/lembretes/Lembretes.h"
 #include "shell/lembretes/UMensagemReajuste.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -278,21 +286,35 @@ TEST_F(MensagemReajuste, ListasDasCategorias)
     {
         Registro()
         {
-            for (const char *classe : {"TFrm_ContasSituacaoFornecedor", "TFrm_ContasSituacaoCliente", "TFrm_Cad_Imoveis",
-                                       "TFrm_RenovacaoSeguros"})
+            for (const char *classe : {"TFrm_Cad_Imoveis", "TFrm_RenovacaoSeguros"})
                 RegistroJanelas::Principal().RegistrarJanela(QString::fromLatin1(classe),
                                                              [](QWidget *dono) { return new QDialog(dono); });
         }
         ~Registro()
         {
             for (const char *classe : {"TFrm_ContasSituacaoFornecedor", "TFrm_ContasSituacaoCliente", "TFrm_Cad_Imoveis",
-                                       "TFrm_RenovacaoSeguros"})
+                                       "TFrm_RenovacaoSeguros", "TFrm_Cad_ContasReceber", "TFrm_Cad_ContasPagar",
+                                       "TFrm_FiltroContasReceber", "TFrm_FiltroContasPagar"})
                 RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
             ExecucaoAcoes::DefinirExecutor({});
         }
     } registro;
+    // The settlement screens are the real ones: the reminders fill their code.
+    RegistrarJanelasContas(RegistroJanelas::Principal(), [this] { return &dm.dm; });
     QStringList acoes;
-    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) { acoes << acao; });
+    QList<QPointer<QWidget>> situacoes;
+    const auto fechar = qScopeGuard([&situacoes] { qDeleteAll(situacoes); });
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
+        acoes << acao;
+        const QString classe = acao == u"FiSituacaoReceber" ? QStringLiteral("TFrm_ContasSituacaoCliente")
+                               : acao == u"FiSituacaoPagar" ? QStringLiteral("TFrm_ContasSituacaoFornecedor")
+                                                            : QString();
+        if (classe.isEmpty())
+            return;
+        QWidget *w = RegistroJanelas::Principal().FabricaDe(classe)(nullptr);
+        situacoes << w;
+        w->show();
+    });
     TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
     janela.show();
 
@@ -309,6 +331,9 @@ TEST_F(MensagemReajuste, ListasDasCategorias)
     QTest::mouseClick(janela.BotoesCategoria[ContasReceber], Qt::LeftButton);
     EXPECT_EQ(acoes, QStringList{"FiSituacaoReceber"});
     EXPECT_TRUE(janela.isVisible());
+    ASSERT_EQ(situacoes.size(), 1);
+    EXPECT_EQ(situacoes[0]->findChild<QLineEdit *>(QStringLiteral("EdtCodCliente"))->text(), QStringLiteral("00001"));
+    EXPECT_EQ(qobject_cast<TFrm_ContasSituacao *>(situacoes[0].data())->lista().recordCount(), 1);
 
     // The new properties load when their tab shows.
     janela.PageControl->setCurrentWidget(janela.GridsCategoria[0]->parentWidget());
@@ -348,6 +373,8 @@ TEST_F(MensagemReajuste, ListasDasCategorias)
     QTest::mouseClick(janela.BotoesCategoria[ContasPagar], Qt::LeftButton);
     EXPECT_EQ(acoes.last(), QStringLiteral("FiSituacaoPagar"));
     EXPECT_FALSE(janela.isVisible());
+    ASSERT_EQ(situacoes.size(), 2);
+    EXPECT_EQ(situacoes[1]->findChild<QLineEdit *>(QStringLiteral("EdtCliente"))->text(), QStringLiteral("LUZ"));
 
     // A screen that is not registered leaves its button off.
     RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_RenovacaoSeguros"));
@@ -388,4 +415,22 @@ TEST_F(MensagemReajuste, EmailDoAniversariantePeloDuploClique)
     duploClique();
     EXPECT_EQ(dialogos.pedidos().size(), 1);
     EXPECT_EQ(dm.ler(QStringLiteral("SELECT CL_EMAIL FROM CLIENTES WHERE CL_CODIGO = 1")).toString(), QStringLiteral("ana.nova@x.com.br"));
+}
+
+TEST_F(MensagemReajuste, BoletosParaEnviarBaixaAoBanco)
+{
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados"), [this](QWidget *dono) -> QWidget * {
+        return new TFrm_PossiveisTitulosBaixados(dono, dm.db());
+    });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados")); });
+    TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
+    ASSERT_TRUE(janela.BtnBoletosBaixa->isEnabled());
+    QStringList cabecalho;
+    EsperaModal<TFrm_PossiveisTitulosBaixados> espera([&](TFrm_PossiveisTitulosBaixados &baixas) {
+        cabecalho << baixas.LblTitulo->text() << baixas.LblTexto->text();
+        baixas.reject();
+    });
+    QTest::mouseClick(janela.BtnBoletosBaixa, Qt::LeftButton);
+    EXPECT_EQ(cabecalho, (QStringList{QStringLiteral("Boletos para enviar baixa ao banco"),
+                                      QStringLiteral("Caso boleto não for baixado, poderá ser pago uma taxa adicional ao banco para deixá-lo ativo.")}));
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The criticisms of a settlement run, one block after another, shown read-only
+// in a fixed-pitch font; "&Abrir Arquivo" writes them to CRITICAS.TXT beside
+// the executable (whole, under a temporary name first) and opens that file.
+class TFrm_ApropriaRetornoCritica : public QDialog
+{
+    Q_OBJECT
+public:
+    TFrm_ApropriaRetornoCritica(QWidget *dono, const QStringList &criticas);
+
+    static QString Arquivo();
+
+    QPlainTextEdit *MemoCriticas = nullptr;
+    QPushButton *BtnTexto = nullptr;
+    QPushButton *BtnFechar = nullptr;
+
+private:
+    void BtnTextoClick();
+};
+
+// Shows the window modally over `dono` when there is anything to show.
+void MostrarCriticas(QWidget *dono, const QStringList &criticas);

@@ -1,0 +1,275 @@
+// The rent forecast of one rental and month on a real database: proration on
+// each side, the adjustment walk, the fee in its three forms and levels, the
+// month's entries and schedules with the two switches.
+#include "InstalacaoTeste.h"
+#include "finance/forecast/PrevisaoLocacaoMes.h"
+#include "platform/data/SqlQuery.h"
+#include "receipt_run/RegrasMes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency R(const char *reais) { return *Currency::parseSql(QString::fromLatin1(reais)); }
+QDate D(const char *iso) { return iso ? QDate::fromString(QString::fromLatin1(iso), Qt::ISODate) : QDate(); }
+
+class PrevisaoLocacaoMesTest : public ::testing::Test
+{
+protected:
+    PrevisaoLocacaoMesTest() : db(inst.banco())
+    {
+        executar("insert into CONFIGURACOES (CF_NOMEIMOB, CF_MESCOMERCIAL, CF_COBRANCATAXA, CF_TAXAADM, CF_APLICA13, CF_MES13, "
+                 "CF_TAXA13) values ('IMOB', 'N', 3.5, 6, 'S', 'DEZEMBRO', 2)");
+    }
+
+    void executar(const char *sql) { SqlQuery::executarDireto(db, QString::fromUtf8(sql)); }
+
+    static LocacaoPrevisao Locacao(int codigo, Currency valor)
+    {
+        LocacaoPrevisao l;
+        l.codigo = codigo;
+        l.imovel = codigo;
+        l.inicio = QDate(2020, 1, 1);
+        l.valor = l.valorCDesconto = valor;
+        l.taxasImovel = QStringLiteral("N");
+        return l;
+    }
+
+    PrevisaoLocacaoMes prever(const LocacaoPrevisao &l, const char *mes, OpcoesPrevisao opcoes = {})
+    {
+        const DadosPrevisao d = DadosPrevisao::Ler(db, QString::fromLatin1(mes), {l});
+        return CalcularPrevisaoLocacaoMes(l, d, opcoes);
+    }
+
+    InstalacaoTeste inst;
+    QSqlDatabase db;
+};
+
+} // namespace
+
+TEST_F(PrevisaoLocacaoMesTest, ProratesAndAdjustsEachSideByItsOwnMonth)
+{
+    executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+             "values (1, 5, '2025-03-11', 1000, 1100)");
+    executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+             "values (2, 6, '2025-02-15', 1000, 1100)");
+    executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+             "values (3, 6, '2025-03-01', 1100, 1200)");
+    executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+             "values (4, 7, '2025-03-05', 1000, 1100)");
+    const struct
+    {
+        const char *caso;
+        int codigo;
+        int diaBase;
+        const char *inicio, *fim, *ultimoReajuste;
+        const char *valor, *comDesconto;
+        const char *mes;
+        bool comercial;
+        const char *locatario, *previsto;
+        bool ajustado;
+    } casos[] = {
+        {"start on 16/01: 16 days on both sides", 1, 1, "2025-01-16", nullptr, nullptr, "3000", "2700", "01/25", false, "1600", "1440", true},
+        {"start on 16/01, commercial month: the tenant's month has 30 days, the owner's 31", 1, 1, "2025-01-16", nullptr, nullptr,
+         "3000", "2700", "01/25", true, "1500", "1440", true},
+        {"10th to 20th: 11 thirtieths of the monthly value, once", 2, 1, "2025-03-10", "2025-03-20", nullptr, "1000", "1000", "03/25",
+         false, "366.67", "366.67", true},
+        {"lease ending on 28/02 of a commercial month: the tenant pays 28 days, the owner's month is whole", 3, 1, "2024-01-01",
+         "2025-02-28", nullptr, "3000", "3000", "02/25", true, "2800", "3000", false},
+        {"start and end filling the month they share: not prorated", 4, 1, "2025-04-01", "2025-04-30", nullptr, "900", "900", "04/25",
+         false, "900", "900", false},
+        {"adjustment on the 11th: 10 days old, 20 new; the tenant's value ignores it", 5, 1, "2020-01-01", nullptr, "2025-03-11",
+         "1100", "1100", "03/25", false, "1100", "1066.66", true},
+        {"adjustment in the month takes its amounts as they are, discount or not", 5, 1, "2020-01-01", nullptr, "2025-03-11", "1100",
+         "1000", "03/25", false, "1100", "1066.66", true},
+        {"month before the last adjustments: back to the oldest one's former rent", 6, 1, "2020-01-01", nullptr, "2025-03-01", "1200",
+         "1200", "01/25", false, "1200", "1000", true},
+        {"base day 10, 03/25 runs to 09/04: a start on 20/03 counts 21 days", 8, 10, "2025-03-20", nullptr, nullptr, "3000", "3000",
+         "03/25", false, "2100", "2100", true},
+        {"base day 10, lease ended before the period: nothing, not adjusted", 8, 10, "2020-01-01", "2025-03-05", nullptr, "3000",
+         "3000", "03/25", false, "0", "0", false},
+        {"base day 5, adjustment on the 5th: the new rent whole, not adjusted", 7, 5, "2020-01-01", nullptr, "2025-03-05", "1100",
+         "1100", "03/25", false, "1100", "1100", false},
+        {"base day 31 in February: the period starts on the 28th and runs to 30/03", 9, 31, "2025-03-21", nullptr, nullptr, "3000",
+         "3000", "02/25", false, "1000", "1000", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        executar(c.comercial ? "update CONFIGURACOES set CF_MESCOMERCIAL = 'S'" : "update CONFIGURACOES set CF_MESCOMERCIAL = 'N'");
+        LocacaoPrevisao l = Locacao(c.codigo, R(c.valor));
+        l.diaBase = c.diaBase;
+        l.inicio = D(c.inicio);
+        l.fim = D(c.fim);
+        l.ultimoReajuste = D(c.ultimoReajuste);
+        l.valorCDesconto = R(c.comDesconto);
+        const PrevisaoLocacaoMes p = prever(l, c.mes);
+        EXPECT_EQ(p.ValorLocatario, R(c.locatario));
+        EXPECT_EQ(p.ValorPrevisto, R(c.previsto));
+        EXPECT_EQ(p.Ajustado, c.ajustado);
+    }
+}
+
+// Where the forecast and the receipt run share the adjustment walk, they
+// give the same cents.
+TEST_F(PrevisaoLocacaoMesTest, AdjustedMonthGivesTheReceiptRunsCents)
+{
+    executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+             "values (1, 1, '2025-03-17', 1234.57, 1301.11)");
+    LocacaoPrevisao l = Locacao(1, R("1301.11"));
+    l.ultimoReajuste = QDate(2025, 3, 17);
+    ContratoRecibo c;
+    c.codigo = 1;
+    c.valor = l.valor;
+    c.diaBase = 1;
+    c.ultimoReajuste = l.ultimoReajuste;
+    bool reajustado = false;
+    const Currency recibo = AluguelReajustadoProprietario(c, {{QDate(2025, 3, 17), R("1234.57"), R("1301.11")}}, QStringLiteral("03/25"),
+                                                          reajustado);
+    EXPECT_EQ(prever(l, "03/25").ValorPrevisto, recibo.rounded2());
+}
+
+TEST_F(PrevisaoLocacaoMesTest, FeeIsTheRentalsOwnOrTheCascadesAndDoublesInTheExtraMonth)
+{
+    executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TAXASCONFIGURACOES, CL_COMISSAOLOCACAO, CL_TAXA13) values (1, 'DONO', 'N', 7, 1)");
+    executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TAXASCONFIGURACOES, CL_COMISSAOLOCACAO) values (2, 'DONA', 'S', 9)");
+    executar("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_TAXASPROPRIETARIO, IM_COMISSAOLOCACAO, IM_TAXA13) values (1, 1, 'N', 8, 5)");
+    executar("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_TAXASPROPRIETARIO, IM_COMISSAOLOCACAO) values (2, 1, 'S', 8)");
+    executar("insert into IMOVEIS (IM_CODIGO, IM_PROPIETARIO, IM_TAXASPROPRIETARIO, IM_COMISSAOLOCACAO) values (3, 2, 'S', 8)");
+    executar("insert into REAJUSTE (RJ_CODIGO, RJ_LOCACAO, RJ_DATAREAJUSTE, RJ_VALORANTERIOR, RJ_VALORREAJUSTADO) "
+             "values (1, 1, '2024-11-11', 1000, 1100)");
+    const struct
+    {
+        const char *caso;
+        const char *taxasImovel;
+        int imovel;
+        const char *taxaAdm, *taxaAdmValor;
+        const char *ultimoReajuste;
+        const char *mes;
+        const char *previsto, *percentual, *taxa, *liquido;
+    } casos[] = {
+        {"own percentage", "N", 1, "10", nullptr, nullptr, "11/24", "1000", "10", "100", "900"},
+        {"own percentage in the extra-fee month counts twice", "N", 1, "10", nullptr, nullptr, "12/24", "1000", "20", "200", "800"},
+        {"empty percentage and no fixed fee: none", "N", 1, nullptr, nullptr, nullptr, "11/24", "1000", "0", "0", "1000"},
+        {"fixed fee while the rent is not adjusted", "N", 1, "10", "80", nullptr, "11/24", "1000", "10", "80", "920"},
+        {"fixed fee twice in the extra-fee month", "N", 1, "10", "80", nullptr, "12/24", "1000", "10", "160", "840"},
+        {"fixed fee gives way to the percentage in an adjusted month, rounded once", "N", 1, "10", "80", "2024-11-11", "11/24", "1066.66",
+         "10", "106.67", "959.99"},
+        {"the property's rate", "S", 1, "10", nullptr, nullptr, "11/24", "1000", "8", "80", "920"},
+        {"the property's rate and extra fee", "S", 1, "10", nullptr, nullptr, "12/24", "1000", "13", "130", "870"},
+        {"the owner's rate and extra fee", "S", 2, "10", nullptr, nullptr, "12/24", "1000", "8", "80", "920"},
+        {"the agency's rate", "S", 3, "10", nullptr, nullptr, "11/24", "1000", "6", "60", "940"},
+        {"the agency's rate and extra fee", "S", 3, "10", nullptr, nullptr, "12/24", "1000", "8", "80", "920"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        LocacaoPrevisao l = Locacao(1, R("1000"));
+        l.imovel = c.imovel;
+        l.taxasImovel = QString::fromLatin1(c.taxasImovel);
+        l.taxaAdm = c.taxaAdm ? QVariant(QString::fromLatin1(c.taxaAdm)) : QVariant();
+        l.taxaAdmValor = c.taxaAdmValor ? QVariant(QString::fromLatin1(c.taxaAdmValor)) : QVariant();
+        l.ultimoReajuste = D(c.ultimoReajuste);
+        const PrevisaoLocacaoMes p = prever(l, c.mes);
+        EXPECT_EQ(p.MesTaxa13, QByteArray(c.mes) == "12/24");
+        EXPECT_EQ(p.ValorPrevisto, R(c.previsto));
+        EXPECT_EQ(p.PercentualTaxa, R(c.percentual));
+        EXPECT_EQ(p.ValorTaxa, R(c.taxa));
+        EXPECT_EQ(p.ValorLiquidoProprietario, R(c.liquido));
+        EXPECT_EQ(p.TotalProprietario(), p.ValorLiquidoProprietario + p.LancamentosProprietario);
+    }
+}
+
+TEST_F(PrevisaoLocacaoMesTest, EntriesAndSchedulesOfTheMonthOnEachSide)
+{
+    for (const char *sql : {
+             "insert into IMOVEIS (IM_CODIGO) values (1)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL) values (1, 1)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL) values (2, 1)",
+             "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DEBCRED, LL_VALOR) values (1, 1, '01/25', 'D', 100)",
+             "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DEBCRED, LL_VALOR) values (2, 1, '01/25', 'D', 50)",
+             "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DEBCRED, LL_VALOR) values (3, 1, '01/25', 'C', 30)",
+             "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DEBCRED, LL_VALOR) values (4, 1, '02/25', 'D', 999)",
+             "insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_MESREF, LL_DEBCRED, LL_VALOR) values (5, 2, '01/25', 'D', 999)",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_DEBCRED, LP_VALOR, LP_TAXAADM) values (1, 1, '01/25', 'C', 500, 'N')",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_DEBCRED, LP_VALOR, LP_TAXAADM) values (2, 1, '01/25', 'D', 100, 'N')",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_DEBCRED, LP_VALOR, LP_TAXAADM, LP_TAXAADMPORCENTAGEM) "
+             "values (3, 1, '01/25', 'C', 100, 'S', 10)",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_DEBCRED, LP_VALOR, LP_TAXAADM) values (4, 1, '01/25', 'C', 40, 'S')",
+             // LP_TAXAADM empty: neither a plain nor a fee-bearing entry.
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_MESREF, LP_DEBCRED, LP_VALOR) values (5, 1, '01/25', 'C', 1000)",
+             // Tenant schedules: from 11/24 for 3 months; 0 instalments never; an owner's passed on.
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_REPASSAR) "
+             "values (1, 1, 'L', 'D', 200, '11/24', 3, 'N')",
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_REPASSAR) "
+             "values (2, 1, 'L', 'D', 777, '01/25', 0, 'N')",
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_REPASSAR) "
+             "values (3, 1, 'P', 'C', 25, '01/25', 1, 'S')",
+             "insert into LANCPRG (LLP_CODIGO, LLP_LOCACAO, LLP_LOCPROP, LLP_DEBCRED, LLP_VALOR, LLP_MESANOINI, LLP_QUANTPARC, LLP_REPASSAR) "
+             "values (4, 1, 'P', 'D', 60, '12/24', 2, 'N')",
+         })
+        executar(sql);
+    LocacaoPrevisao l = Locacao(1, R("1000"));
+    l.tipoCobranca = QStringLiteral("B");
+    l.cobrarTaxaBancaria = QStringLiteral("S");
+    const struct
+    {
+        const char *caso;
+        const char *mes;
+        bool proprietarios, locatarios;
+        const char *locatario, *taxaBancaria, *proprietario;
+    } casos[] = {
+        // 150 − 30 + 3,50 + 200 − 25; 500 − 100 + 90 + 40 + 25 − 60.
+        {"both sides considered", "01/25", true, true, "298.5", "3.5", "495"},
+        {"the schedule from 11/24 × 3 is over in 02/25", "02/25", true, true, "1002.5", "3.5", "0"},
+        {"owners' entries not considered: nothing, schedules included", "01/25", false, true, "298.5", "3.5", "0"},
+        {"tenants' entries not considered: the bank fee and schedules stay", "01/25", true, false, "178.5", "3.5", "495"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const PrevisaoLocacaoMes p = prever(l, c.mes, {c.proprietarios, c.locatarios});
+        EXPECT_EQ(p.LancamentosLocatario, R(c.locatario));
+        EXPECT_EQ(p.TaxaBancaria, R(c.taxaBancaria));
+        EXPECT_EQ(p.LancamentosProprietario, R(c.proprietario));
+        EXPECT_EQ(p.TotalLocatario(), p.ValorPrevisto + p.LancamentosLocatario);
+    }
+}
+
+TEST_F(PrevisaoLocacaoMesTest, FeeBearingOwnerEntryPaysWhatTheOwnerRunPays)
+{
+    const struct
+    {
+        bool credito;
+        const char *valor;
+        QVariant porcentagem;
+        const char *liquido;
+    } casos[] = {
+        {true, "100", QStringLiteral("10"), "90"},
+        // A debit carries the fee on top, as on the owner's receipt.
+        {false, "100", QStringLiteral("10"), "-110"},
+        {true, "100", QVariant(), "100"},
+    };
+    for (const auto &c : casos) {
+        LancamentoPrevisao e;
+        e.credito = c.credito;
+        e.valor = R(c.valor);
+        e.comTaxa = true;
+        e.porcentagem = c.porcentagem;
+        EXPECT_EQ(ValorLancamentoComTaxa(e), R(c.liquido)) << c.valor << (c.credito ? " C" : " D");
+    }
+}
+
+TEST_F(PrevisaoLocacaoMesTest, ScheduleFallsInItsRunOfMonths)
+{
+    const struct
+    {
+        const char *inicio;
+        int parcelas;
+        const char *mes;
+        bool noMes;
+    } casos[] = {
+        {"11/24", 3, "11/24", true}, {"11/24", 3, "01/25", true}, {"11/24", 3, "02/25", false},
+        {"11/24", 3, "10/24", false}, {"11/24", 0, "11/24", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ParcelaNoMes(QString::fromLatin1(c.inicio), c.parcelas, QString::fromLatin1(c.mes)), c.noMes)
+            << c.inicio << " x" << c.parcelas << " in " << c.mes;
+}
