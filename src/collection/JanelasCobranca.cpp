@@ -4,6 +4,8 @@
 #include "collection/UBoletoMensagem.h"
 #include "collection/UCad_CobrancaBancaria.h"
 #include "collection/UConfiguracoesOutrosBancos.h"
+#include "collection/UCobrancaBancaria.h"
+#include "collection/UFiltroCobranca.h"
 #include "collection/UPossiveisTitulosBaixados.h"
 #include "collection/URemessaBanco.h"
 #include "common/data/UDM.h"
@@ -33,6 +35,8 @@ void RegistrarJanelasCobranca(RegistroJanelas &registro, std::function<TDM *()> 
         tela->MontarTitulos();
         return tela;
     });
+    RegistrarTelaCobranca(registro, dm);
+    RegistrarRelatorioCobranca(registro);
     registro.RegistrarJanela(QStringLiteral("TFrm_PossiveisTitulosBaixados"), [dm](QWidget *dono) -> QWidget * {
         TDM *m = dm();
         return m ? new TFrm_PossiveisTitulosBaixados(dono, m->SQLConnect()) : nullptr;

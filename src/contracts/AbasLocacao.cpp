@@ -343,7 +343,10 @@ void AbasLocacao::abrir(const Aba &aba, int indice)
             janela->setProperty(b.edit, valor.toInt());
         if (b.pesquisar)
             QTimer::singleShot(0, janela, [janela] {
-                if (auto *pesquisa = janela->findChild<QPushButton *>(QStringLiteral("BtnExecutaPesquisa")))
+                // A screen with a search of its own for this opening runs it.
+                if (janela->metaObject()->indexOfMethod("PesquisarDeFora()") >= 0)
+                    QMetaObject::invokeMethod(janela, "PesquisarDeFora");
+                else if (auto *pesquisa = janela->findChild<QPushButton *>(QStringLiteral("BtnExecutaPesquisa")))
                     pesquisa->click();
             });
     };

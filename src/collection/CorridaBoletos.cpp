@@ -1,0 +1,295 @@
+#include "collection/CorridaBoletos.h"
+
+#include "boleto/UBoletoTitulo.h"
+#include "collection/BoletoDoTitulo.h"
+#include "collection/UCobrancaBancariaSegudaVia.h"
+#include "collection/ValorAtualizado.h"
+#include "common/data/ChaveNossoNumero.h"
+#include "common/library/FuncoesTexto.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString Provedor = QStringLiteral("Pixapay");
+
+QString Texto(const SqlQuery &q, const char *campo) { return q.asString(QString::fromLatin1(campo)); }
+
+bool Sim(const QString &pergunta)
+{
+    return Dialogos::MessageDlg(pergunta, Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao) == Dialogos::Sim;
+}
+
+// The message lines of a stored title, from one of three sources: its own
+// instruction lines; else, with a rental, the rental's choice (the account's
+// messages with address and rental code, or the rental's own message, or the
+// rental line); else the account's messages.
+void Mensagens(const QSqlDatabase &db, const ConfiguracaoConta &cfg, const SqlQuery &titulo, DadosBoleto &dados)
+{
+    const auto texto = [&cfg](const char *chave) { return cfg.texto(QString::fromLatin1(chave)); };
+    const auto linha = [&dados](const QString &t, bool informativo = false) { dados.mensagens << LinhaMensagemBoleto{t, informativo}; };
+    const QStringList proprias = {Texto(titulo, "RM_INSTRUCAO_1"), Texto(titulo, "RM_INSTRUCAO_2"), Texto(titulo, "RM_INSTRUCAO_3")};
+    bool semProprias = true;
+    for (const QString &p : proprias)
+        semProprias = semProprias && p.isEmpty();
+    int contagem = 0;
+    const auto demais = [&] {
+        for (const char *chave : {"COBRANCAMENSAGEM2", "COBRANCAMENSAGEM3"})
+            if (!texto(chave).trimmed().isEmpty()) {
+                linha(texto(chave));
+                ++contagem;
+            }
+    };
+    if (!semProprias) {
+        for (const QString &p : proprias)
+            if (!p.isEmpty())
+                linha(p);
+    } else if (dados.locacao > 0) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select LO.LO_CODIGO, LO.LO_COBRANCAMENSCONF, LO.LO_COBRANCAMENSAGEM, IM.IM_ENDERECO from LOCACOES LO "
+                                "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL where LO.LO_CODIGO = :PLOCACAO"));
+        q.setParam(QStringLiteral("PLOCACAO"), dados.locacao);
+        q.open();
+        const QString codigo = Texto(q, "LO_CODIGO");
+        const QString endereco = Texto(q, "IM_ENDERECO");
+        const QString linhaLocacao = QStringLiteral("Locação ") + codigo + QStringLiteral(" - ") + endereco;
+        if (Texto(q, "LO_COBRANCAMENSCONF").trimmed() != QLatin1String("N")) {
+            if (!texto("COBRANCAMENSAGEM").trimmed().isEmpty()) {
+                QString l;
+                if (texto("COBRANCAAPARECERENDERECO") == QLatin1String("S"))
+                    l += QStringLiteral(" / ") + endereco;
+                if (texto("COBRANCAAPARECERCODLOCACAO") == QLatin1String("S"))
+                    l += QStringLiteral("\r\nLocação ") + codigo + QStringLiteral(".\r\n");
+                linha(l + texto("COBRANCAMENSAGEM"));
+                contagem = 1;
+            } else {
+                linha(linhaLocacao, true);
+            }
+            demais();
+        } else {
+            const QString propria = Texto(q, "LO_COBRANCAMENSAGEM");
+            if (!propria.isEmpty())
+                linha(propria);
+            else
+                linha(linhaLocacao, true);
+            contagem = 1;
+        }
+    } else {
+        if (!texto("COBRANCAMENSAGEM").trimmed().isEmpty()) {
+            linha(texto("COBRANCAMENSAGEM"));
+            contagem = 1;
+        }
+        demais();
+    }
+    dados.linhasMensagem = contagem;
+}
+
+} // namespace
+
+bool TituloDoProvedor(const TituloGravado &t) { return t.remessaNome == Provedor; }
+
+bool TituloBaixadoOuLiquidado(const TituloGravado &t)
+{
+    return t.situacao.startsWith(QLatin1String("BAIXADO")) || t.situacao == QLatin1String("LIQUIDADO");
+}
+
+bool TituloDoCarne(const TituloGravado &atual, const TituloGravado &t)
+{
+    // A file name is unique within its account only.
+    const bool mesmoArquivo = t.remessaNome == atual.remessaNome && (t.remessaNome.isEmpty() || t.chave.conta == atual.chave.conta);
+    return mesmoArquivo && t.sacadoNome == atual.sacadoNome && t.situacao == QLatin1String("ATIVO");
+}
+
+TituloGravado TituloDaLinha(const ds::DataSet &d)
+{
+    const auto texto = [&d](const char *campo) { return d.field(QString::fromLatin1(campo)).asString().trimmed(); };
+    return {{d.field(QStringLiteral("RM_CONTA")).asInteger(), texto("RM_NOSSONUMERO")},
+            texto("RM_SITUACAO"),
+            texto("RM_REMESSANOME"),
+            texto("RM_ORIGEM"),
+            texto("RM_SACADONOME"),
+            d.field(QStringLiteral("RM_LOCACAO")).asInteger()};
+}
+
+CorridaBoletos::CorridaBoletos(const QSqlDatabase &db, QWidget *dono)
+    : m_db(db)
+    , m_dono(dono)
+{
+}
+
+int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
+{
+    if (!titulos.isActive() || titulos.isEmpty())
+        return 0;
+    const TituloGravado atual = TituloDaLinha(titulos);
+    if (modo != ModoImpressao::Carne && TituloBaixadoOuLiquidado(atual)
+        && !Sim(QStringLiteral("Título baixado ou liquidado. Deseja gerar o título assim mesmo?")))
+        return 0;
+    QList<TituloGravado> selecionados;
+    if (modo == ModoImpressao::Unico) {
+        selecionados << atual;
+    } else {
+        const ds::Bookmark marca = titulos.bookmark();
+        titulos.disableControls();
+        for (titulos.first(); !titulos.eof(); titulos.next()) {
+            const TituloGravado t = TituloDaLinha(titulos);
+            if (modo == ModoImpressao::Carne ? TituloDoCarne(atual, t) : !TituloBaixadoOuLiquidado(t))
+                selecionados << t;
+        }
+        titulos.gotoBookmark(marca);
+        titulos.enableControls();
+    }
+    // Provider titles have the provider's own PDF.
+    selecionados.removeIf([](const TituloGravado &t) { return TituloDoProvedor(t); });
+    if (selecionados.isEmpty()) {
+        Dialogos::MessageBox(QStringLiteral("Nenhum registro para ser gerado. Verifique a seleção."), QStringLiteral("Informação"),
+                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return 0;
+    }
+    m_atualizarVencidos.reset();
+    // One preview per layout, in the order the layouts first came.
+    std::vector<std::unique_ptr<TBoletoTitulo>> previas;
+    TBoletoTitulo titulo;
+    for (const TituloGravado &t : selecionados) {
+        MontarTitulo(titulo, t.chave);
+        auto previa = std::find_if(previas.begin(), previas.end(), [&titulo](const auto &p) { return p->BoletoLayout == titulo.BoletoLayout; });
+        if (previa == previas.end()) {
+            previas.push_back(std::make_unique<TBoletoTitulo>());
+            previa = previas.end() - 1;
+        }
+        (*previa)->Assign(titulo);
+        (*previa)->BoletoLayout = titulo.BoletoLayout;
+        (*previa)->AdicionarBoleto();
+    }
+    for (const auto &p : previas)
+        p->Visualizar(m_dono);
+    return int(selecionados.size());
+}
+
+void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave)
+{
+    SqlQuery q(m_db);
+    q.setSql(QStringLiteral("select * from REMESSA RM where RM.RM_CONTA = :PCONTA and ") + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO"))
+             + QStringLiteral(" = :PNOSSONUMERO"));
+    q.setParam(QStringLiteral("PCONTA"), chave.conta);
+    q.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    q.open();
+    if (q.eof())
+        throw std::runtime_error(QStringLiteral("O título %1 da conta %2 não existe mais.").arg(chave.nossoNumero).arg(chave.conta).toStdString());
+    const ContaBoleto conta = ContaBoleto::Ler(m_db, chave.conta);
+    const ConfiguracaoConta &cfg = conta.conta;
+
+    DadosBoleto dados;
+    dados.nossoNumero = Texto(q, "RM_NOSSONUMERO");
+    dados.sacadoNome = Texto(q, "RM_SACADONOME");
+    dados.sacadoTipoPessoa = Texto(q, "RM_SACADOTIPOPESSOA");
+    dados.sacadoCpfCnpj = Texto(q, "RM_SACADOCPFCNPJ");
+    dados.sacadoEndereco = Texto(q, "RM_SACADOENDERECO");
+    dados.sacadoCep = Texto(q, "RM_SACADOCEP").trimmed().left(8);
+    dados.sacadoCidade = Texto(q, "RM_SACADOCIDADE");
+    dados.sacadoEstado = Texto(q, "RM_SACADOESTADO").trimmed().left(2);
+    dados.sacadoBairro = Texto(q, "RM_SACADOBAIRRO");
+    dados.sacadoEmail = Texto(q, "RM_SACADOEMAIL");
+    dados.valorDocumento = q.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
+    dados.valorDesconto = q.asCurrency(QStringLiteral("RM_DOCUMENTODESCONTO"));
+    dados.dataDocumento = q.asDate(QStringLiteral("RM_DOCUMENTODATA"));
+    dados.dataVencimento = q.asDate(QStringLiteral("RM_DATAVENCIMENTO"));
+    const bool contaReceber = Texto(q, "RM_ORIGEM").trimmed() == QLatin1String("CONTA REC");
+    dados.numeroDocumento = (contaReceber ? QStringLiteral("CR - ") : QString()) + Texto(q, "RM_DOCUMENTONUMERO").trimmed();
+    dados.locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
+    Mensagens(m_db, cfg, q, dados);
+
+    SqlQuery principal(m_db);
+    principal.setSql(QStringLiteral("select CF_RECIBO_DESCRIMINAR, CF_MOSTRARJUROSMULTADESCRICAO from CONFIGURACOES"));
+    principal.open();
+    const bool discriminar = Texto(principal, "CF_RECIBO_DESCRIMINAR").trimmed() == QLatin1String("S");
+    const QString mostraJurosMulta = RemoveAcentos(Texto(principal, "CF_MOSTRARJUROSMULTADESCRICAO"));
+    const bool liquido = cfg.texto(QStringLiteral("COBRANCALANCARVALORLIQUIDO")) == QLatin1String("S");
+
+    SqlQuery itens(m_db);
+    itens.setSql(QStringLiteral("select RI_DESCRICAO, RI_VALOR, RI_VALORPAGO from REMESSAITEM RI where RI.RI_CONTA = :PCONTA and ")
+                 + ChaveNossoNumeroSql(QStringLiteral("RI.RI_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO order by RI.RI_ITEM"));
+    itens.setParam(QStringLiteral("PCONTA"), chave.conta);
+    itens.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    itens.open();
+    for (; !itens.eof(); itens.next()) {
+        const Currency valor = itens.asCurrency(QStringLiteral("RI_VALOR"));
+        const Currency pago = itens.asCurrency(QStringLiteral("RI_VALORPAGO"));
+        const Currency peloRecibo = discriminar ? valor : pago;
+        dados.itens << ItemBoleto{Texto(itens, "RI_DESCRICAO"), valor > pago && !liquido ? valor : peloRecibo, !liquido ? valor : peloRecibo,
+                                  qMax(valor, pago)};
+    }
+
+    VariacoesBoleto variacoes;
+    variacoes.moraAcimaDeDias = 0;
+    const QDate vencimento = dados.dataVencimento;
+    variacoes.depoisDoBanco = [vencimento](TBoletoTitulo &t, const ContaBoleto &c) {
+        const QString banco = t.Cedente.ContaBancaria.Banco.Codigo();
+        if (banco == QLatin1String("104"))
+            t.LocalPagamento = QStringLiteral("PREFERENCIALMENTE NAS CASAS LOTÉRICAS ATÉ O VALOR LIMITE");
+        if (banco != QLatin1String("756") && banco != QLatin1String("041"))
+            return;
+        // 756 like 085 and 104; 041 takes the setting whatever it holds.
+        const Currency multa = c.conta.decimal(QStringLiteral("MULTAPERCBANCO"));
+        const QString texto = multa.isZero() ? QStringLiteral("0") : multa.toBr();
+        if (banco == QLatin1String("041") || texto != QLatin1String("0")) {
+            t.PercentualMulta = RemoveNaoNumericos(texto);
+            t.DataMulta = vencimento.addDays(c.conta.inteiro(QStringLiteral("MULTADIASBANCO")));
+        } else {
+            t.PercentualMulta = QStringLiteral("000000000000000");
+            t.DataMulta = Relogio::Hoje().addDays(-12);
+        }
+    };
+    variacoes.antesDasLinhas = [this, &chave, mostraJurosMulta, vencimento](TBoletoTitulo &t, const ContaBoleto &) {
+        t.MostraInstrucaoTituloValorJurosMulta = mostraJurosMulta;
+        atualizarVencido(t, chave, vencimento);
+    };
+    MontarBoletoTitulo(titulo, m_db, conta, dados, UsoBoleto::Impressao, variacoes);
+
+    // The barcode and line go on this title only; a refused update is ignored.
+    QString codigo, linha;
+    try {
+        codigo = titulo.GetCodigoBarra();
+        linha = titulo.GetLinhaDigitavel();
+    } catch (const std::exception &e) {
+        Dialogos::MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Atenção (Boleto)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+    }
+    if (!codigo.isEmpty() || !linha.isEmpty()) {
+        try {
+            SqlQuery u(m_db);
+            u.setSql(QStringLiteral("update REMESSA RM set RM_LINHADIGITAVEL = :PLINHA, RM_NUMEROCODIGODEBARRAS = :PCODIGO "
+                                    "where RM.RM_CONTA = :PCONTA and ")
+                     + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO"));
+            u.setParam(QStringLiteral("PLINHA"), linha);
+            u.setParam(QStringLiteral("PCODIGO"), codigo);
+            u.setParam(QStringLiteral("PCONTA"), chave.conta);
+            u.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+            u.execSql();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+bool CorridaBoletos::atualizarVencido(TBoletoTitulo &titulo, const ChaveTitulo &chave, const QDate &vencimento)
+{
+    const QDate hoje = Relogio::Hoje();
+    if (!vencimento.isValid() || hoje <= vencimento)
+        return false;
+    if (!m_atualizarVencidos)
+        m_atualizarVencidos = Sim(QStringLiteral("Deseja gerar o(s) título(s) com data e valor atualizados?"));
+    if (!*m_atualizarVencidos)
+        return false;
+    const RegrasAtraso regras = LerRegrasAtraso(m_db, chave.conta, titulo.NumeroDocumento);
+    TFrm_CobrancaBancaria_SegundaVia segundaVia(titulo.ValorDocumento, vencimento,
+                                                ValorAtualizadoTitulo(titulo.ValorDocumento, vencimento, hoje, regras), m_dono);
+    if (segundaVia.exec() != QDialog::Accepted)
+        return false;
+    titulo.DataVencimento = segundaVia.DataVencimento;
+    titulo.ValorDocumento = segundaVia.ValorDocumento;
+    return true;
+}

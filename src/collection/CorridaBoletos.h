@@ -1,0 +1,68 @@
+#pragma once
+
+#include "collection/AcoesTitulos.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+class TBoletoTitulo;
+namespace ds {
+class DataSet;
+}
+
+// The slip runs of the collection screen over its stored titles.
+enum class ModoImpressao {
+    Unico,  // the current title
+    Carne,  // the payer's active titles of the current title's file
+    Todos,  // every title of the list
+};
+
+// What a run's walk reads of a stored title.
+struct TituloGravado
+{
+    ChaveTitulo chave;
+    QString situacao, remessaNome, origem;
+    QString sacadoNome;
+    int locacao = 0;
+};
+bool TituloDoProvedor(const TituloGravado &t);
+bool TituloBaixadoOuLiquidado(const TituloGravado &t);
+// The booklet's titles: those of the current title's payer and file (the
+// same account's file, or pending like it) that are still "ATIVO".
+bool TituloDoCarne(const TituloGravado &atual, const TituloGravado &t);
+
+// One run: each bank title of the walk is built afresh from its stored row,
+// its items and its own account's settings, its barcode and line stored on
+// that title (account and our-number), and the slips are previewed once per
+// layout. Questions: a written-off or settled current title (outside the
+// booklet), then, once per run, whether overdue titles go out with updated
+// date and value (each then through the second-copy dialog).
+class CorridaBoletos
+{
+public:
+    CorridaBoletos(const QSqlDatabase &db, QWidget *dono);
+
+    // `titulos` is the screen's list; its current row is the current title.
+    // Returns how many slips were built.
+    int Visualizar(ds::DataSet &titulos, ModoImpressao modo);
+
+    // Builds one stored title into `titulo` and stores its barcode and line
+    // (a title the engine cannot encode says why and keeps its stored ones).
+    void MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave);
+
+private:
+    // Once per run: whether overdue titles go out with today's values; each
+    // then through the second-copy dialog.
+    bool atualizarVencido(TBoletoTitulo &titulo, const ChaveTitulo &chave, const QDate &vencimento);
+
+    QSqlDatabase m_db;
+    QWidget *m_dono;
+    std::optional<bool> m_atualizarVencidos;
+};
+
+// The walk's title of the current row of a title list.
+TituloGravado TituloDaLinha(const ds::DataSet &titulos);
