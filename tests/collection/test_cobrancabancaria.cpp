@@ -158,9 +158,13 @@ void DuploClique(TFrm_CobrancaBancaria &t, int linha)
 }
 
 // Empties every installed command when the test ends.
+// The screen's commands start uninstalled whatever an earlier test of this
+// program installed, and are given back afterwards.
 struct AcoesInstaladas
 {
-    ~AcoesInstaladas() { AcoesDosTitulos() = {}; }
+    AcoesTitulos antes = AcoesDosTitulos();
+    AcoesInstaladas() { AcoesDosTitulos() = {}; }
+    ~AcoesInstaladas() { AcoesDosTitulos() = antes; }
 };
 
 TEST(CobrancaBancaria, SearchBindsEachFilterAndComparesOurNumbersByKey)
