@@ -280,6 +280,12 @@ QDate lerData(QStringView t, FormatoData f, int anoPivo)
     throw EBoleto(MensagemErroLinha(ctx.arquivo, ctx.linha, c.nome, motivo));
 }
 
+void conferirConstante(const ContextoLeitura &ctx, const CampoRegistro &c, QStringView bruto)
+{
+    if (bruto != c.constante)
+        erroLeitura(ctx, c, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, c.constante));
+}
+
 } // namespace
 
 CampoRegistro CampoRegistro::lendo(DestinoCampo d) const
@@ -471,8 +477,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
         return h;
     }
     case TipoCampo::Constante:
-        if (bruto != Campo.constante)
-            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, Campo.constante));
+        conferirConstante(Contexto, Campo, bruto);
         return bruto.toString();
     case TipoCampo::Brancos:
     case TipoCampo::Zeros:
@@ -488,6 +493,11 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
         if (!c.destino && (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::Brancos
                            || c.tipo == TipoCampo::Zeros))
             continue;
+        // A constant no one reads is only checked, with no copy of it made.
+        if (!c.destino && c.tipo == TipoCampo::Constante) {
+            conferirConstante(Contexto, c, QStringView(Linha).mid(c.posicao - 1, c.tamanho));
+            continue;
+        }
         const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);
         if (c.destino)
             c.destino(Contexto, valor);
