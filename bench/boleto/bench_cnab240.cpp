@@ -9,6 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -18,7 +22,9 @@
 // A Banco do Brasil CNAB 240 remittance of 5 000 titles written by the engine
 // and a return of 5 000 segment pairs read back into titles, against a bare
 // loop that writes the same bytes from the same titles with plain string code
-// and splits the same return into plain records.
+// and splits the same return into plain records. Both sides write the file
+// as the file rules ask (temporary name, on the disk, renamed when whole) and
+// read the return from its file.
 
 namespace {
 
@@ -273,6 +279,19 @@ void gravar(const QString &caminho, const QByteArray &bytes)
         throw std::runtime_error("não gravou " + caminho.toStdString());
 }
 
+// What the file rules ask of the engine, in plain system calls: the bytes
+// under a temporary name in the same folder, on the disk before the rename
+// makes them the file, so the file is never seen cut short.
+void gravarInteiro(const std::string &caminho, const QByteArray &bytes)
+{
+    const std::string temporario = caminho + ".tmp";
+    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size() && ::fdatasync(fd) == 0;
+    ok = fd >= 0 && ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temporario.c_str(), caminho.c_str()) != 0)
+        throw std::runtime_error("não gravou " + caminho);
+}
+
 QByteArray ler(const QString &caminho)
 {
     QFile f(caminho);
@@ -331,8 +350,9 @@ void BM_Cnab240Bare(benchmark::State &state)
     Dados &d = dados();
     if (remessaBare(d.remessa) != (d.remessa.GerarRemessa(), ler(d.remessa.NomeArquivo)))
         state.SkipWithError("the bare loop writes other bytes than the engine");
+    const std::string bare = d.remessaBare.toStdString();
     for (auto _ : state) {
-        gravar(d.remessaBare, remessaBare(d.remessa));
+        gravarInteiro(bare, remessaBare(d.remessa));
 
         const QByteArray arquivo = ler(d.retorno);
         std::vector<TituloBare> titulos;

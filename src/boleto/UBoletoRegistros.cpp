@@ -58,12 +58,38 @@ public:
     QString motivo;
 };
 
-// The n characters a field adds at the end of the record being written.
-QChar *acrescentar(QString &registro, qsizetype n)
+// The record being written: its characters so far, at the start of a text
+// made once of the layout's length (longer only when a field overflows it).
+class Registro
 {
-    const qsizetype inicio = registro.size();
-    registro.resize(inicio + n);
-    return registro.data() + inicio;
+public:
+    explicit Registro(qsizetype tamanho) : m_texto(tamanho, Qt::Uninitialized) {}
+
+    // The n characters a field adds at the end.
+    QChar *acrescentar(qsizetype n)
+    {
+        if (m_usados + n > m_texto.size())
+            m_texto.resize(std::max(m_usados + n, 2 * m_texto.size()));
+        QChar *p = m_texto.data() + m_usados;
+        m_usados += n;
+        return p;
+    }
+    void acrescentarTexto(QStringView texto) { std::copy(texto.begin(), texto.end(), acrescentar(texto.size())); }
+    qsizetype size() const { return m_usados; }
+    QString texto() &&
+    {
+        m_texto.resize(m_usados);
+        return std::move(m_texto);
+    }
+
+private:
+    QString m_texto;
+    qsizetype m_usados = 0;
+};
+
+QChar *acrescentar(Registro &registro, qsizetype n)
+{
+    return registro.acrescentar(n);
 }
 
 void digitosEm(QChar *destino, qint64 numero, int tamanho)
@@ -84,7 +110,7 @@ int quantosDigitos(qint64 numero)
 
 // Mostrado gives the value as the refusal shows it.
 template<typename Mostrado>
-void comZeros(QString &registro, qint64 numero, int tamanho, const Mostrado &mostrado)
+void comZeros(Registro &registro, qint64 numero, int tamanho, const Mostrado &mostrado)
 {
     if (numero < 0)
         throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado()));
@@ -96,7 +122,7 @@ void comZeros(QString &registro, qint64 numero, int tamanho, const Mostrado &mos
 // An identifier that keeps every character it has: a longer one than its
 // field is refused once the leading zeros of a right-aligned number go,
 // unless the field keeps only the last characters by the bank's own rule.
-void numeroEm(QString &registro, const CampoRegistro &c, QStringView texto)
+void numeroEm(Registro &registro, const CampoRegistro &c, QStringView texto)
 {
     const bool esquerda = c.alinharEsquerda.value_or(false);
     qsizetype inicio = 0;
@@ -118,12 +144,12 @@ void numeroEm(QString &registro, const CampoRegistro &c, QStringView texto)
 
 // Day, month and year digits as the format orders them; years outside four
 // digits go through Qt's own formatting.
-void dataEm(QString &registro, const QDate &d, FormatoData f)
+void dataEm(Registro &registro, const QDate &d, FormatoData f)
 {
     int ano = 0, mes = 0, dia = 0;
     d.getDate(&ano, &mes, &dia);
     if (ano < 0 || ano > 9999) {
-        registro += d.toString(formatoDataQt(f));
+        registro.acrescentarTexto(d.toString(formatoDataQt(f)));
         return;
     }
     QChar *p = acrescentar(registro, larguraData(f));
@@ -151,14 +177,14 @@ void dataEm(QString &registro, const QDate &d, FormatoData f)
     }
 }
 
-void preencher(QString &registro, int tamanho, QChar c)
+void preencher(Registro &registro, int tamanho, QChar c)
 {
     if (tamanho > 0)
         std::fill_n(acrescentar(registro, tamanho), tamanho, c);
 }
 
 // The field's characters appended to the record.
-void escreverCampo(QString &registro, const CampoRegistro &c, const ValorCampo &v)
+void escreverCampo(Registro &registro, const CampoRegistro &c, const ValorCampo &v)
 {
     switch (c.tipo) {
     case TipoCampo::Texto:
@@ -226,7 +252,7 @@ void escreverCampo(QString &registro, const CampoRegistro &c, const ValorCampo &
         return;
     }
     case TipoCampo::Constante:
-        registro += c.constante;
+        registro.acrescentarTexto(c.constante);
         return;
     case TipoCampo::Brancos:
         preencher(registro, c.tamanho, u' ');
@@ -278,6 +304,12 @@ QDate lerData(QStringView t, FormatoData f, int anoPivo)
 [[noreturn]] void erroLeitura(const ContextoLeitura &ctx, const CampoRegistro &c, const QString &motivo)
 {
     throw EBoleto(MensagemErroLinha(ctx.arquivo, ctx.linha, c.nome, motivo));
+}
+
+void conferirConstante(const ContextoLeitura &ctx, const CampoRegistro &c, QStringView bruto)
+{
+    if (bruto != c.constante)
+        erroLeitura(ctx, c, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, c.constante));
 }
 
 } // namespace
@@ -391,8 +423,7 @@ LayoutRegistro LayoutComCampos(const LayoutRegistro &Base, const QString &Banco,
 
 QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto)
 {
-    QString registro;
-    registro.reserve(Layout.tamanho);
+    Registro registro(Layout.tamanho);
     const auto recusar = [&](const QString &nomeCampo, const QString &motivo) {
         if (Contexto.titulo) {
             throw EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): o campo \"%4\" %5")
@@ -420,7 +451,7 @@ QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &C
         recusar(QStringLiteral("registro"), QStringLiteral("tem %1 caracteres; o layout pede %2").arg(registro.size()).arg(Layout.tamanho));
     if (!naPagina)
         recusar(QStringLiteral("registro"), QStringLiteral("tem um caractere fora da página de código 1252"));
-    return registro;
+    return std::move(registro).texto();
 }
 
 ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, const QString &Linha,
@@ -471,8 +502,7 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
         return h;
     }
     case TipoCampo::Constante:
-        if (bruto != Campo.constante)
-            erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, Campo.constante));
+        conferirConstante(Contexto, Campo, bruto);
         return bruto.toString();
     case TipoCampo::Brancos:
     case TipoCampo::Zeros:
@@ -488,6 +518,11 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
         if (!c.destino && (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::Brancos
                            || c.tipo == TipoCampo::Zeros))
             continue;
+        // A constant no one reads is only checked, with no copy of it made.
+        if (!c.destino && c.tipo == TipoCampo::Constante) {
+            conferirConstante(Contexto, c, QStringView(Linha).mid(c.posicao - 1, c.tamanho));
+            continue;
+        }
         const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);
         if (c.destino)
             c.destino(Contexto, valor);

@@ -235,7 +235,7 @@ void LerDetalhesCNAB400(TBoletoRemessa &Retorno, const QStringList &Linhas, cons
         if (!Tipo.isNull() && !linha.startsWith(Tipo))
             continue;
         // The title is read in its place in the list, from a blank one.
-        TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(std::make_unique<TBoletoTitulo>());
+        TBoletoTitulo &titulo = Retorno.Titulos.Novo();
         ContextoLeitura contexto{Retorno.NomeArquivo, int(i + 1), &Retorno, &titulo};
         LerRegistro(Layout, linha, contexto);
         if (Completar)

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -249,19 +251,60 @@ TBoletoTitulo &TBoletoTituloList::GetItem(int Indice) const
     return *m_titulos[std::size_t(Indice)];
 }
 
+void TBoletoTituloList::Descartar::operator()(TBoletoTitulo *Titulo) const
+{
+    if (noBloco)
+        Titulo->~TBoletoTitulo();
+    else
+        delete Titulo;
+}
+
+// Room for one more title before it is built, so appending it cannot fail.
+void TBoletoTituloList::reservarUmTitulo()
+{
+    if (m_titulos.size() == m_titulos.capacity())
+        m_titulos.reserve(std::max<std::size_t>(16, 2 * m_titulos.capacity()));
+}
+
+TBoletoTitulo &TBoletoTituloList::Novo()
+{
+    if (m_blocos.empty() || m_blocos.back()->usados == Bloco::capacidade)
+        m_blocos.push_back(std::make_unique_for_overwrite<Bloco>());
+    reservarUmTitulo();
+    Bloco &bloco = *m_blocos.back();
+    auto *titulo = new (bloco.espaco + std::size_t(bloco.usados) * sizeof(TBoletoTitulo)) TBoletoTitulo;
+    ++bloco.usados;
+    m_titulos.emplace_back(titulo, Descartar{true});
+    return *titulo;
+}
+
 TBoletoTitulo &TBoletoTituloList::Adicionar(const TBoletoTitulo &Titulo)
 {
-    auto copia = std::make_unique<TBoletoTitulo>();
-    copia->Assign(Titulo);
-    return Adicionar(std::move(copia));
+    TBoletoTitulo &copia = Novo();
+    try {
+        copia.Assign(Titulo);
+    } catch (...) {
+        m_titulos.pop_back();
+        --m_blocos.back()->usados;
+        throw;
+    }
+    return copia;
 }
 
 TBoletoTitulo &TBoletoTituloList::Adicionar(std::unique_ptr<TBoletoTitulo> Titulo)
 {
     if (!Titulo)
         throw EBoleto(QStringLiteral("Título vazio acrescentado à lista de títulos"));
-    m_titulos.push_back(std::move(Titulo));
+    reservarUmTitulo();
+    m_titulos.emplace_back(Titulo.release(), Descartar{false});
     return *m_titulos.back();
+}
+
+void TBoletoTituloList::Clear()
+{
+    // The titles before the blocks that hold them.
+    m_titulos.clear();
+    m_blocos.clear();
 }
 
 void TBoletoTitulo::AdicionarBoleto()

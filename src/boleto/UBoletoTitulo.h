@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -216,13 +217,16 @@ private:
 };
 
 // An owning list of titles: Adicionar appends a copy, or takes the title
-// itself (a reader filling fresh titles copies nothing); clearing frees them.
+// itself; Novo appends a blank title for a reader to fill. Copies and blank
+// titles are built in place in blocks of titles, so a long return costs one
+// allocation per block rather than one per title. Clearing frees them.
 class TBoletoTituloList
 {
 public:
     TBoletoTituloList() = default;
     TBoletoTituloList(const TBoletoTituloList &) = delete;
     TBoletoTituloList &operator=(const TBoletoTituloList &) = delete;
+    ~TBoletoTituloList() { Clear(); }
 
     int Count() const { return int(m_titulos.size()); }
     // A position outside the list raises EBoleto.
@@ -230,8 +234,26 @@ public:
     TBoletoTitulo &operator[](int Indice) const { return GetItem(Indice); }
     TBoletoTitulo &Adicionar(const TBoletoTitulo &Titulo);
     TBoletoTitulo &Adicionar(std::unique_ptr<TBoletoTitulo> Titulo);
-    void Clear() { m_titulos.clear(); }
+    TBoletoTitulo &Novo();
+    void Clear();
 
 private:
-    std::vector<std::unique_ptr<TBoletoTitulo>> m_titulos;
+    // A title of a block is only destroyed: its block frees the memory.
+    struct Descartar
+    {
+        bool noBloco = false;
+        void operator()(TBoletoTitulo *Titulo) const;
+    };
+    // Room for a run of titles, built one by one as the list grows.
+    struct Bloco
+    {
+        static constexpr int capacidade = 32;
+        alignas(TBoletoTitulo) std::byte espaco[capacidade * sizeof(TBoletoTitulo)];
+        int usados = 0;
+    };
+
+    void reservarUmTitulo();
+
+    std::vector<std::unique_ptr<Bloco>> m_blocos;
+    std::vector<std::unique_ptr<TBoletoTitulo, Descartar>> m_titulos;
 };

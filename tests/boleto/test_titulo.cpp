@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 TEST(BoletoBanco, CodigoComTresDigitosEDigitoVerificador)
@@ -231,6 +234,48 @@ TEST(BoletoTitulo, ListaDonaDosTitulosRecusaPosicaoForaDela)
     EXPECT_EQ(mensagemDe([&] { lista.GetItem(-1); }), QStringLiteral("Título -1 fora da lista de títulos (2 títulos)"));
     lista.Clear();
     EXPECT_EQ(lista.Count(), 0);
+}
+
+// Titles appended three ways, past several runs of the list's storage: each
+// keeps its place, its values and its address while the list grows, and a
+// cleared list fills again from nothing.
+TEST(BoletoTitulo, ListaGuardaOsTitulosNaOrdemEnquantoCresce)
+{
+    TBoletoTituloList lista;
+    for (int volta = 0; volta < 2; ++volta) {
+        std::vector<const TBoletoTitulo *> enderecos;
+        TBoletoTitulo modelo;
+        for (int i = 0; i < 100; ++i) {
+            const QString numero = QString::number(volta * 1000 + i);
+            TBoletoTitulo *t = nullptr;
+            if (i % 3 == 0) {
+                t = &lista.Novo();
+                t->NossoNumero = numero;
+            } else if (i % 3 == 1) {
+                modelo.NossoNumero = numero;
+                t = &lista.Adicionar(modelo);
+            } else {
+                auto proprio = std::make_unique<TBoletoTitulo>();
+                proprio->NossoNumero = numero;
+                t = &lista.Adicionar(std::move(proprio));
+            }
+            t->Instrucoes = {numero, numero};
+            enderecos.push_back(t);
+        }
+        ASSERT_EQ(lista.Count(), 100);
+        for (int i = 0; i < 100; ++i) {
+            const QString numero = QString::number(volta * 1000 + i);
+            EXPECT_EQ(&lista[i], enderecos[std::size_t(i)]) << i;
+            EXPECT_EQ(lista[i].NossoNumero, numero) << i;
+            EXPECT_EQ(lista[i].Instrucoes, QStringList({numero, numero})) << i;
+            EXPECT_EQ(lista[i].LocalPagamento, QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO")) << i;
+        }
+        // The second fill is freed with the list itself.
+        if (volta == 0) {
+            lista.Clear();
+            EXPECT_EQ(lista.Count(), 0);
+        }
+    }
 }
 
 TEST(BoletoEspecies, SiglasDasEspeciesDeDocumento)

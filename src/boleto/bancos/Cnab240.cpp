@@ -158,7 +158,7 @@ void LerSegmentosTU(TBoletoRemessa &Retorno, const QStringList &Linhas, const Le
         const bool lerU = u && (!Leitura.lerU || Leitura.lerU(Linhas.at(j)));
         if (t || lerU) {
             // The title is read in its place in the list, from a blank one.
-            TBoletoTitulo &titulo = Retorno.Titulos.Adicionar(std::make_unique<TBoletoTitulo>());
+            TBoletoTitulo &titulo = Retorno.Titulos.Novo();
             ContextoLeitura contexto{Retorno.NomeArquivo, 0, &Retorno, &titulo};
             if (t) {
                 contexto.linha = int(i + 1);
