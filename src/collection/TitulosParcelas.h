@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // Titles of origin "CONTA REC" for the marked instalments of one receivable
 // on a bank collection account. Each instalment is one transaction: the
@@ -14,11 +15,19 @@
 // is already a title of the account (either the one taken or the next) shows
 // "Erro (Nosso Número)" and stops the run, as does a database refusal, with
 // the earlier titles kept.
+//
+// On a provider account each instalment's charge is checked (a failed check
+// shows why and stops the run) and asked of the provider first; a refused
+// charge leaves its instalment as it was and the run goes on. The title
+// takes the charge's identifier and columns; one the database refuses stops
+// the run, naming the charge to cancel.
 struct ResultadoTitulos
 {
     QList<int> gerados;  // instalment numbers
     QList<int> ignorados;
-    QList<qint64> numeros;  // the our-numbers of `gerados`, in order
+    QList<int> recusadas;  // by the provider, with its texts
+    QStringList mensagens;
+    QList<qint64> numeros;  // the our-numbers (charge identifiers) of `gerados`, in order
     bool interrompido = false;
 };
 
