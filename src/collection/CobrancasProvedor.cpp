@@ -160,9 +160,9 @@ void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGerac
 
 // The charge's PDF: the stored one while its file exists, else fetched from
 // its link into the provider folder under a safe name.
-QString PdfDaCobranca(const QSqlDatabase &db, const TituloGeracao &t, bool &pix, QString &locacao, QString &mesRef)
+QString PdfDaCobranca(const QSqlDatabase &db, const QString &cobranca, bool &pix, QString &locacao, QString &mesRef)
 {
-    const QString numero = t.t("RM_NOSSONUMERO").trimmed();
+    const QString numero = cobranca.trimmed();
     SqlQuery q(db);
     q.setSql(QStringLiteral("select PIX_IDPK, PIX_CAMINHO, RM_LOCACAO, RM_MESREF, PIX_TIPO, PIX_LINK_URL from REMESSA where PIX_IDPK = :IDPK"));
     q.setParam(QStringLiteral("IDPK"), numero.toLongLong());
@@ -192,7 +192,7 @@ void AbrirOuEnviarPdf(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGe
 {
     bool pix = t.pix();
     QString locacao, mesRef;
-    const QString pdf = PdfDaCobranca(db, t, pix, locacao, mesRef);
+    const QString pdf = PdfDaCobranca(db, t.t("RM_NOSSONUMERO"), pix, locacao, mesRef);
     if (pdf.isEmpty())
         return;
     const bool email = e.modo == ModoGeracao::EmailSelecionado || e.modo == ModoGeracao::EmailTodos;
@@ -298,6 +298,12 @@ QString MensagemCobrancaNaoGravada(const QString &idpk, const QString &titulo, c
     return QStringLiteral("A cobrança %1 foi criada no provedor para o título %2, mas não pôde ser gravada: %3\r\rCancele-a no "
                           "provedor antes de gerar este título de novo.")
         .arg(idpk, titulo, erro);
+}
+
+QString PdfCobrancaGravada(const QSqlDatabase &db, const QString &cobranca, bool &pix)
+{
+    QString locacao, mesRef;
+    return PdfDaCobranca(db, cobranca, pix, locacao, mesRef);
 }
 
 void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGeracao &fala, const TituloGeracao &t)

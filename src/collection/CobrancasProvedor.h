@@ -76,6 +76,11 @@ struct CobrancaCriada
 // or a boleto. A failure (credentials, connection, refusal) is the outcome.
 Desfecho EnviarCobranca(int conta, bool pix, const DadosCobranca &dados, CobrancaCriada &cobranca);
 
+// The PDF of a stored charge: its stored file while it exists, else fetched
+// from its link into the provider folder (empty when that fails). `pix`
+// tells a Pix charge.
+QString PdfCobrancaGravada(const QSqlDatabase &db, const QString &cobranca, bool &pix);
+
 // The texts of a charge not created (`titulo` names what it was for) and of
 // one created but not stored, which the user must cancel at the provider.
 QString MensagemCobrancaNaoCriada(const QString &titulo, const Desfecho &desfecho);

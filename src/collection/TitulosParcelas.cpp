@@ -1,10 +1,16 @@
 #include "collection/TitulosParcelas.h"
 
+#include "collection/ArquivosRemessa.h"
 #include "collection/BancosCobranca.h"
+#include "collection/BoletoDoTitulo.h"
 #include "collection/CobrancasProvedor.h"
 #include "collection/NossoNumero.h"
 #include "common/data/Cadeia.h"
+#include "boleto/UBoletoTitulo.h"
 #include "common/data/ContaCobranca.h"
+#include "common/forms/CentralEnvioEmail.h"
+#include "common/library/Instalacao.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
@@ -12,6 +18,12 @@
 #include "pix/ValidacaoCobranca.h"
 #include "platform/core/EAbort.h"
 #include "platform/ui/Dialogos.h"
+
+#include <QDialog>
+#include <QFile>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -45,6 +57,55 @@ void LerParcela(SqlQuery &p, int conta, int parcela, bool travar)
     p.setParam(QStringLiteral("CONTA"), conta);
     p.setParam(QStringLiteral("PARCELA"), parcela);
     p.open();
+}
+
+// The instalments marked "a" in the chain, in its order, and their receivable.
+QList<int> Marcadas(Cadeia &parcelas, int &contaReceber)
+{
+    QList<int> marcadas;
+    for (parcelas.first(); !parcelas.eof(); parcelas.next())
+        if (parcelas.field(QStringLiteral("MARCADO")).asString() == u"a") {
+            marcadas << parcelas.field(QStringLiteral("CP_PARCELA")).asInteger();
+            contaReceber = parcelas.field(QStringLiteral("CP_CONTA")).asInteger();
+        }
+    return marcadas;
+}
+
+// A stored bank title as the slip builder takes it: its instruction lines
+// as the slip's messages, its items with their values.
+DadosBoleto DadosTituloGravado(const QSqlDatabase &db, const SqlQuery &t)
+{
+    const auto texto = [&](const char *c) { return t.asString(QString::fromLatin1(c)); };
+    DadosBoleto d;
+    d.nossoNumero = texto("RM_NOSSONUMERO").trimmed();
+    d.sacadoNome = texto("RM_SACADONOME");
+    d.sacadoTipoPessoa = texto("RM_SACADOTIPOPESSOA");
+    d.sacadoCpfCnpj = texto("RM_SACADOCPFCNPJ");
+    d.sacadoEndereco = texto("RM_SACADOENDERECO");
+    d.sacadoCep = texto("RM_SACADOCEP");
+    d.sacadoCidade = texto("RM_SACADOCIDADE");
+    d.sacadoEstado = texto("RM_SACADOESTADO");
+    d.sacadoBairro = texto("RM_SACADOBAIRRO");
+    d.sacadoEmail = texto("RM_SACADOEMAIL");
+    d.valorDocumento = t.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
+    d.valorDesconto = t.asCurrency(QStringLiteral("RM_DOCUMENTODESCONTO"));
+    d.dataDocumento = t.asDate(QStringLiteral("RM_DOCUMENTODATA"));
+    d.dataVencimento = t.asDate(QStringLiteral("RM_DATAVENCIMENTO"));
+    d.numeroDocumento = texto("RM_DOCUMENTONUMERO");
+    for (const char *m : {"RM_INSTRUCAO_1", "RM_INSTRUCAO_2", "RM_INSTRUCAO_3"})
+        if (!texto(m).trimmed().isEmpty())
+            d.mensagens << LinhaMensagemBoleto{texto(m)};
+    SqlQuery itens(db);
+    itens.setSql(QStringLiteral("select RI_DESCRICAO, RI_VALOR from REMESSAITEM where RI_CONTA = :CONTA and RI_NOSSONUMERO = :NUMERO "
+                                "order by RI_ITEM"));
+    itens.setParam(QStringLiteral("CONTA"), t.value(QStringLiteral("RM_CONTA")));
+    itens.setParam(QStringLiteral("NUMERO"), t.value(QStringLiteral("RM_NOSSONUMERO")));
+    itens.open();
+    for (; !itens.eof(); itens.next()) {
+        const Currency valor = itens.asCurrency(QStringLiteral("RI_VALOR"));
+        d.itens << ItemBoleto{itens.asString(QStringLiteral("RI_DESCRICAO")), valor, valor, valor};
+    }
+    return d;
 }
 
 } // namespace
@@ -272,13 +333,8 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
 
 void GerarTitulosMarcados(QWidget *, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas)
 {
-    QList<int> marcadas;
     int contaReceber = 0;
-    for (parcelas.first(); !parcelas.eof(); parcelas.next())
-        if (parcelas.field(QStringLiteral("MARCADO")).asString() == u"a") {
-            marcadas << parcelas.field(QStringLiteral("CP_PARCELA")).asInteger();
-            contaReceber = parcelas.field(QStringLiteral("CP_CONTA")).asInteger();
-        }
+    const QList<int> marcadas = Marcadas(parcelas, contaReceber);
     if (marcadas.isEmpty())
         return;
     const ResultadoTitulos r = GerarTitulosParcelas(db, conta, contaReceber, marcadas);
@@ -294,4 +350,101 @@ void GerarTitulosMarcados(QWidget *, const QSqlDatabase &db, const ContaTitulos 
     if (r.interrompido)
         texto += QStringLiteral("\rA geração foi interrompida.");
     Dialogos::MessageDlg(texto, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+}
+
+int EnviarBoletosParcelas(const QSqlDatabase &db, int contaReceber, const QList<int> &parcelas, CentralEnvioEmail &central)
+{
+    SqlQuery cfg(db);
+    cfg.setSql(QStringLiteral("select CF_NOMEIMOB, CF_BOLETOASSUNTORECIBO, CF_BOLETOMENSAGEM from CONFIGURACOES"));
+    cfg.open();
+    SqlQuery cliente(db);
+    cliente.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_NOME, CL.CL_EMAIL from CONTASRECEBER CR join CLIENTES CL on CL.CL_CODIGO = "
+                                  "CR.CR_CLIENTE where CR.CR_CONTA = :CONTA"));
+    cliente.setParam(QStringLiteral("CONTA"), contaReceber);
+    cliente.open();
+    const QString pasta = PastaEmailBoletos(cfg.asString(QStringLiteral("CF_NOMEIMOB")).trimmed(), Instalacao::LoginUsuarioLogado());
+    std::map<int, ContaBoleto> contas;
+    int enviados = 0;
+    for (int parcela : parcelas) {
+        SqlQuery t(db);
+        t.setSql(QStringLiteral("select * from REMESSA where RM_CONTARECEBER = :RECEBER and RM_CODCONTARECEBER = :CODIGO and "
+                                "RM_ORIGEM = 'CONTA REC' and RM_SITUACAO not in ('LIQUIDADO', 'BAIXADO', 'BAIXADOMAN') "
+                                "order by RM_CONTA, RM_NOSSONUMERO"));
+        t.setParam(QStringLiteral("RECEBER"), contaReceber);
+        t.setParam(QStringLiteral("CODIGO"), QStringLiteral("%1  %2").arg(parcela).arg(contaReceber));
+        for (t.open(); !t.eof(); t.next()) {
+            const QString numero = t.asString(QStringLiteral("RM_NOSSONUMERO")).trimmed();
+            const QDate vencimento = t.asDate(QStringLiteral("RM_DATAVENCIMENTO"));
+            const QString pdf = pasta + NomePdfBoletoConta(vencimento, numero);
+            if (t.asString(QStringLiteral("RM_REMESSANOME")).trimmed() == u"Pixapay") {
+                bool pix = false;
+                const QString gravado = PdfCobrancaGravada(db, numero, pix);
+                if (gravado.isEmpty())
+                    continue;
+                QFile::remove(pdf);
+                if (!QFile::copy(gravado, pdf))
+                    continue;
+            } else {
+                const int conta = t.asInteger(QStringLiteral("RM_CONTA"));
+                auto cb = contas.find(conta);
+                if (cb == contas.end())
+                    cb = contas.emplace(conta, ContaBoleto::Ler(db, conta)).first;
+                TBoletoTitulo boleto;
+                MontarBoletoTitulo(boleto, db, cb->second, DadosTituloGravado(db, t), UsoBoleto::Impressao);
+                boleto.AdicionarBoleto();
+                boleto.Imprimir(pdf);
+                // The lines the payer got stay with a title stored without them.
+                QString digitavel, barras;
+                try {
+                    digitavel = boleto.GetLinhaDigitavel();
+                    barras = boleto.GetCodigoBarra();
+                } catch (const std::exception &) {
+                }
+                SqlQuery linhas(db);
+                linhas.setSql(QStringLiteral("update REMESSA set RM_LINHADIGITAVEL = :LINHA, RM_NUMEROCODIGODEBARRAS = :BARRAS where RM_CONTA = "
+                                             ":CONTA and RM_NOSSONUMERO = :NUMERO and coalesce(trim(RM_LINHADIGITAVEL), '') = ''"));
+                linhas.setParam(QStringLiteral("LINHA"), digitavel);
+                linhas.setParam(QStringLiteral("BARRAS"), barras);
+                linhas.setParam(QStringLiteral("CONTA"), conta);
+                linhas.setParam(QStringLiteral("NUMERO"), t.value(QStringLiteral("RM_NOSSONUMERO")));
+                if (!digitavel.isEmpty())
+                    linhas.execSql();
+            }
+            ds::MemDataSet &lista = central.ListaEmails();
+            lista.append();
+            lista.field(QStringLiteral("CE_CODIGO")).setValue(contaReceber);
+            lista.field(QStringLiteral("CE_ASSUNTO")).setValue(cfg.value(QStringLiteral("CF_BOLETOASSUNTORECIBO")));
+            lista.field(QStringLiteral("CE_MENSAGEM")).setValue(cfg.value(QStringLiteral("CF_BOLETOMENSAGEM")));
+            if (!cliente.eof()) {
+                lista.field(QStringLiteral("CE_CLIENTES")).setValue(cliente.value(QStringLiteral("CL_CODIGO")));
+                lista.field(QStringLiteral("CL_NOME")).setValue(cliente.value(QStringLiteral("CL_NOME")));
+                lista.field(QStringLiteral("CE_EMAIL")).setValue(cliente.asString(QStringLiteral("CL_EMAIL")).trimmed());
+            }
+            lista.field(QStringLiteral("CE_REFERENCIA")).setValue(vencimento.toString(QStringLiteral("MM/yy")));
+            lista.field(QStringLiteral("CE_ANEXO")).setValue(pdf);
+            lista.field(QStringLiteral("CE_TIPO")).setValue(QStringLiteral("BOLETO"));
+            lista.post();
+            ++enviados;
+        }
+    }
+    return enviados;
+}
+
+void EnviarEmailMarcadas(QWidget *dono, const QSqlDatabase &db, Cadeia &parcelas)
+{
+    int contaReceber = 0;
+    const QList<int> marcadas = Marcadas(parcelas, contaReceber);
+    if (marcadas.isEmpty())
+        return;
+    const CentralBoletos c = CriarCentralBoletos(dono);
+    if (!c.central)
+        return;
+    if (EnviarBoletosParcelas(db, contaReceber, marcadas, *c.central) == 0) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhuma das parcelas marcadas tem título gerado para enviar."), Dialogos::Tipo::Aviso,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    c.central->ListaEmails().first();
+    if (auto *dialogo = qobject_cast<QDialog *>(c.janela.get()))
+        dialogo->exec();
 }

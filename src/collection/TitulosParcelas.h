@@ -36,3 +36,19 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
 // The run of the collection-account dialog: the instalments marked "a" in
 // the chain, in its order; the end says what was made.
 void GerarTitulosMarcados(QWidget *dono, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas);
+
+class CentralEnvioEmail;
+
+// The slips of the stored titles of a receivable's instalments, each in a
+// PDF of its own in the user's e-mail folder ("CR - BOLETO" + due year and
+// month + "-" + its number), added to the centre's list as one pending mail
+// to the client. Bank titles are built by the slip builder from the title
+// and its account, and a title without its digitable line and barcode takes
+// the slip's; provider titles use their stored PDF. Settled and written-off
+// titles are left out. Gives the number of mails added.
+int EnviarBoletosParcelas(const QSqlDatabase &db, int contaReceber, const QList<int> &parcelas, CentralEnvioEmail &central);
+
+// "&Email..." of the collection-account dialog: the marked instalments'
+// slips into the e-mail centre ("Envio de Boletos por e-mail", kind
+// "BOLETOS"), shown modally; said so when none of them has a title.
+void EnviarEmailMarcadas(QWidget *dono, const QSqlDatabase &db, Cadeia &parcelas);

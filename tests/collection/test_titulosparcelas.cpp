@@ -1,7 +1,9 @@
 // Titles from receivable instalments on a bank account, on a real database:
 // numbers from the chosen account's counter, one transaction per instalment,
 // the our-number checks, a second run, AILOS and a refused item.
+#include "../boleto/CodigosPdf.h"
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ProvedorGravado.h"
 #include "RelogioTeste.h"
@@ -9,13 +11,20 @@
 #include "collection/TitulosParcelas.h"
 #include "common/data/Cadeia.h"
 #include "common/data/ContaCobranca.h"
+#include "common/forms/RegistroJanelas.h"
+#include "shell/email/UEMail.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/data/ErroBanco.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <chrono>
 #include <future>
@@ -315,4 +324,79 @@ TEST_F(TitulosProvedorTest, AChargeFailingTheCheckStopsTheRunBeforeItIsSent)
     EXPECT_EQ(marcas(), QStringLiteral("SNN"));
     ASSERT_FALSE(dialogos.pedidos().isEmpty());
     EXPECT_EQ(dialogos.textos().at(0), QStringLiteral("Não é permitido valor da cobrança menor que R$10,00."));
+}
+
+// "&Email..." of the dialog over stored titles: two bank slips built from
+// their titles and a provider charge's stored PDF, one file and one pending
+// mail each; each slip holds its title's digitable line and barcode.
+TEST_F(TitulosProvedorTest, EmailSendsTheSlipsOfTheMarkedInstalmentsStoredTitles)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_COBRANCACODIGOAGENCIA = '1234', CF_COBRANCABANCONUMEROCONTA = '56789', "
+                              "CF_COBRANCABANCODIGITOCONTA = '0', CF_COBRANCACARTEIRA = '109', CF_RAZAOIMOB = 'IMOBILIARIA', "
+                              "CF_CNPJ = '11222333000181', CF_NOMEIMOB = 'Imob Modelo', CF_BOLETOASSUNTORECIBO = 'Seu boleto', "
+                              "CF_BOLETOMENSAGEM = 'Segue'"));
+    ASSERT_EQ(gerar(0, "001 - Banco do Brasil", {1, 2}).numeros, (QList<qint64>{100, 101}));
+    ContaTitulos provedor;
+    provedor.conta = 6;
+    provedor.banco = QStringLiteral("000 - Pixapay Boleto");
+    ASSERT_EQ(GerarTitulosParcelas(m.db(), provedor, 57, {3}).numeros, QList<qint64>{901});
+    QTemporaryDir pasta;
+    const QString guardado = pasta.filePath(QStringLiteral("cobranca901.pdf"));
+    QFile arquivo(guardado);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("%PDF-1.4 cobranca 901");
+    arquivo.close();
+    m.executar(QStringLiteral("update REMESSA set PIX_CAMINHO = '%1' where RM_NOSSONUMERO = '901'").arg(guardado));
+
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EMail"), [&](QWidget *dono) -> QWidget * { return new TFrm_EMail(m.dm, dono); });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail")); });
+    TFrm_SelecionaContaBancaria::EnviarEmail() = [&](QWidget *dono, Cadeia &p) { EnviarEmailMarcadas(dono, m.db(), p); };
+    const auto limpar = qScopeGuard([] { TFrm_SelecionaContaBancaria::EnviarEmail() = {}; });
+
+    TFrm_SelecionaContaBancaria dialogo(nullptr, m.db(), marcar({1, 2, 3}));
+    ASSERT_TRUE(dialogo.BtnEmail->isEnabled());
+    QStringList linhas, anexos;
+    std::string titulo, tipo;
+    EsperaModal<TFrm_EMail> central([&](TFrm_EMail &e) {
+        titulo = e.windowTitle().toStdString();
+        tipo = e.TipoEnvio.toStdString();
+        for (e.CdsEMail.first(); !e.CdsEMail.eof(); e.CdsEMail.next()) {
+            const auto campo = [&](const char *c) { return e.CdsEMail.field(QString::fromLatin1(c)).asString(); };
+            linhas << QStringList({campo("CE_CLIENTES"), campo("CL_NOME"), campo("CE_EMAIL"), campo("CE_ASSUNTO"), campo("CE_MENSAGEM"),
+                                   campo("CE_REFERENCIA"), campo("CE_TIPO"), QFileInfo(campo("CE_ANEXO")).fileName()})
+                          .join(u'|');
+            anexos << campo("CE_ANEXO");
+        }
+        e.reject();
+    });
+    QTest::mouseClick(dialogo.BtnEmail, Qt::LeftButton);
+    EXPECT_EQ(titulo, "Envio de Boletos por e-mail");
+    EXPECT_EQ(tipo, "BOLETOS");
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("1|JOÃO|joao@mail.invalid|Seu boleto|Segue|04/25|BOLETO|CR - BOLETO202504-100.PDF"),
+                                   QStringLiteral("1|JOÃO|joao@mail.invalid|Seu boleto|Segue|05/25|BOLETO|CR - BOLETO202505-101.PDF"),
+                                   QStringLiteral("1|JOÃO|joao@mail.invalid|Seu boleto|Segue|06/25|BOLETO|CR - BOLETO202506-901.PDF")}));
+    ASSERT_EQ(anexos.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        SqlQuery t(m.db());
+        t.setSql(QStringLiteral("select RM_LINHADIGITAVEL, RM_NUMEROCODIGODEBARRAS from REMESSA where RM_CONTA = 0 and RM_NOSSONUMERO = :N"));
+        t.setParam(QStringLiteral("N"), QString::number(100 + i));
+        t.open();
+        const QString linha = t.asString(QStringLiteral("RM_LINHADIGITAVEL")).trimmed();
+        ASSERT_TRUE(linha.startsWith(QStringLiteral("001"))) << linha.toStdString();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {anexos.at(i), QStringLiteral("-")});
+        texto.waitForFinished();
+        EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(linha)) << linha.toStdString();
+        EXPECT_EQ(decodificarPagina(anexos.at(i), 1, pasta.path()), QStringList{t.asString(QStringLiteral("RM_NUMEROCODIGODEBARRAS")).trimmed()});
+    }
+    QFile copia(anexos.at(2));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArray("%PDF-1.4 cobranca 901"));
+
+    // Instalments without a stored title: said so, no centre.
+    m.executar(QStringLiteral("update REMESSA set RM_SITUACAO = 'LIQUIDADO'"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(dialogo.BtnEmail, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhuma das parcelas marcadas tem título gerado para enviar."));
 }
