@@ -338,6 +338,13 @@ void GerarTitulosMarcados(QWidget *, const QSqlDatabase &db, const ContaTitulos 
     if (marcadas.isEmpty())
         return;
     const ResultadoTitulos r = GerarTitulosParcelas(db, conta, contaReceber, marcadas);
+    // The chain's own number of each instalment titled, once stored.
+    for (qsizetype i = 0; i < r.gerados.size(); ++i)
+        if (parcelas.locate(QStringLiteral("CP_PARCELA"), r.gerados.at(i))) {
+            parcelas.edit();
+            parcelas.field(QStringLiteral("NOSSONUMERO")).setValue(r.numeros.at(i));
+            parcelas.post();
+        }
     if (r.gerados.size() == marcadas.size()) {
         Dialogos::MessageDlg(QStringLiteral("Títulos gerados com sucesso."), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
         return;

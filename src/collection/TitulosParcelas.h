@@ -34,7 +34,8 @@ struct ResultadoTitulos
 ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos &conta, int contaReceber, const QList<int> &parcelas);
 
 // The run of the collection-account dialog: the instalments marked "a" in
-// the chain, in its order; the end says what was made.
+// the chain, in its order; each titled one keeps its number (charge
+// identifier) in the chain's NOSSONUMERO; the end says what was made.
 void GerarTitulosMarcados(QWidget *dono, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas);
 
 class CentralEnvioEmail;

@@ -170,6 +170,10 @@ TEST_F(TitulosParcelasTest, TheRunSaysSuccessOnlyWhenEveryMarkedInstalmentGotIts
     GerarTitulosMarcados(nullptr, m.db(), c, p);
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Títulos gerados com sucesso."));
     EXPECT_EQ(marcas(), QStringLiteral("SNS"));
+    QStringList numeros;
+    for (p.first(); !p.eof(); p.next())
+        numeros << p.field(QStringLiteral("NOSSONUMERO")).asString();
+    EXPECT_EQ(numeros, (QStringList{QStringLiteral("100"), QString(), QStringLiteral("101")}));
 
     dialogos.responder(Dialogos::Ok);
     GerarTitulosMarcados(nullptr, m.db(), c, p);
