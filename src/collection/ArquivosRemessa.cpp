@@ -137,6 +137,12 @@ QString NomePdfBoleto(const QString &numeroDocumento)
     return NomeLocal(QStringLiteral("BOLETO") + numeroDocumento.trimmed() + QStringLiteral(".PDF"));
 }
 
+QString NomePdfBoletoConta(const QDate &mes, const QString &nossoNumero)
+{
+    return NomeLocal(QStringLiteral("CR - BOLETO") + mes.toString(QStringLiteral("yyyyMM")) + u'-' + nossoNumero.trimmed() +
+                     QStringLiteral(".PDF"));
+}
+
 QString NomePdfPixapay(bool pixCobranca, const QString &cobranca)
 {
     return NomeLocal((pixCobranca ? QStringLiteral("PixapayPixCobranca") : QStringLiteral("PixapayBoleto")) + cobranca.trimmed()

@@ -44,6 +44,9 @@ QString PastaBaseRemessas();
 QString PastaEmailBoletos(const QString &nomeImobiliaria, const QString &usuario);
 // "BOLETO" + the trimmed document number + ".PDF".
 QString NomePdfBoleto(const QString &numeroDocumento);
+// A receivable's slip: "CR - BOLETO" + year and month (yyyyMM) + "-" + the
+// slip's own number + ".PDF".
+QString NomePdfBoletoConta(const QDate &mes, const QString &nossoNumero);
 // "PixapayPixCobranca" or "PixapayBoleto" + the charge number + ".PDF".
 QString NomePdfPixapay(bool pixCobranca, const QString &cobranca);
 // <executable>/Pixapay/PixCobranca/ or …/PixBoleto/, created when missing.

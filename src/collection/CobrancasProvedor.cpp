@@ -40,26 +40,17 @@ Currency Valor(const QHash<QString, QVariant> &h, const char *nome) { return Cur
 
 QString Formatar(const char *formato, Currency v) { return ds::Formato::FormatFloat(QString::fromLatin1(formato), v.toSql(2)); }
 
-// What goes with a charge besides the payer: instruction, rates and the
-// provider's own e-mail to the payer.
-struct Envio
+// What goes with a charge besides the payer: rates and the provider's own
+// e-mail to the payer.
+struct Envio : TaxasCobranca
 {
-    QString instrucao;
-    Currency jurosMensal;
-    Currency multa;
     QString destinatarios, remetente, assunto, mensagem, canal;
 };
 
 Envio LerEnvio(const QSqlDatabase &db, const ConfiguracaoConta &cfg, const TituloGeracao &t)
 {
     Envio e;
-    QStringList mensagens;
-    for (const char *m : {"COBRANCAMENSAGEM", "COBRANCAMENSAGEM2", "COBRANCAMENSAGEM3"})
-        mensagens << cfg.texto(QString::fromLatin1(m)).trimmed();
-    e.instrucao = InstrucaoCobranca(mensagens.join(u' ').trimmed(), t.itens);
-    // The provider takes a monthly rate; the account holds a daily one.
-    e.jurosMensal = (cfg.decimal(QStringLiteral("JUROSMORA")) * 30).rounded2();
-    e.multa = cfg.decimal(QStringLiteral("MULTAPERC"));
+    static_cast<TaxasCobranca &>(e) = LerTaxasCobranca(cfg, t.itens);
     if (cfg.texto(QStringLiteral("ENVIA_EMAIL_AUT")).trimmed() != u"S")
         return e;
     SqlQuery q(db);
@@ -85,26 +76,16 @@ Envio LerEnvio(const QSqlDatabase &db, const ConfiguracaoConta &cfg, const Titul
     return e;
 }
 
-// The charge as the provider answered it.
-struct Cobranca
-{
-    QString idpk, tipo, link, hash, descricao, chave, compartilhamento, compartilhado;
-};
+using Cobranca = CobrancaCriada;
 
 void GravarCobranca(const QSqlDatabase &db, const TituloGeracao &t, const Cobranca &c, const Envio &envio)
 {
     GravarComChaves(db, [&] {
         GravarLinhaTitulo(db, t, c.idpk, QStringLiteral("Pixapay"), 0,
-                          {{QStringLiteral("RM_LINHADIGITAVEL"), t.c.value(QStringLiteral("RM_LINHADIGITAVEL"))},
-                           {QStringLiteral("RM_NUMEROCODIGODEBARRAS"), t.c.value(QStringLiteral("RM_NUMEROCODIGODEBARRAS"))},
-                           {QStringLiteral("PIX_IDPK"), c.idpk.toLongLong()},
-                           {QStringLiteral("PIX_TIPO"), c.tipo},
-                           {QStringLiteral("PIX_LINK_QRCODE"), c.link},
-                           {QStringLiteral("PIX_HASH"), c.hash},
-                           {QStringLiteral("PIX_DESCRICAO"), c.descricao},
-                           {QStringLiteral("PIX_CHAVE"), c.chave},
-                           {QStringLiteral("PIX_LINK_URL"), c.link},
-                           {QStringLiteral("LINK_COMPARTILHAMENTO"), c.compartilhamento}});
+                          QList<std::pair<QString, QVariant>>{
+                              {QStringLiteral("RM_LINHADIGITAVEL"), t.c.value(QStringLiteral("RM_LINHADIGITAVEL"))},
+                              {QStringLiteral("RM_NUMEROCODIGODEBARRAS"), t.c.value(QStringLiteral("RM_NUMEROCODIGODEBARRAS"))}} +
+                              c.colunas());
         GravarItensTitulo(db, t.conta, c.idpk, t.itens, QStringLiteral("Pixapay"), 0);
         // The provider mailed the charge: recorded as sent.
         if (c.compartilhado.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
@@ -135,11 +116,6 @@ void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGerac
 {
     const ConfiguracaoConta cfg = ConfiguracaoConta::Ler(db, t.conta);
     const Envio envio = LerEnvio(db, cfg, t);
-    CredenciaisPixapay credenciais;
-    if (const Desfecho d = LerCredenciaisPixapay(t.conta, credenciais); !d.ok()) {
-        fala.erro(d.mensagem);
-        return;
-    }
     DadosCobranca dados;
     dados.SacadoNome = t.t("RM_SACADONOME");
     dados.SacadoCnpjCpf = t.t("RM_SACADOCPFCNPJ");
@@ -166,32 +142,17 @@ void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGerac
     dados.FinEmailReplyTo = envio.remetente;
     dados.FinEmailBcc = envio.remetente;
 
-    const std::unique_ptr<ProvedorCobranca> provedor = NovoProvedor(credenciais);
     Cobranca c;
-    Desfecho d;
-    if (t.pix()) {
-        TRetornaPix r;
-        d = provedor->CriarCobrancaPix(dados, r);
-        c = {r.Idpk, r.PixTipo, r.LinkUrl, r.Hash, r.Descricao, r.Chave, r.LinkCompartilhamento, r.Compartilhado};
-    } else {
-        TRetornoBoleto r;
-        d = provedor->CriarBoleto(dados, r);
-        c = {r.Idpk, QString(), r.LinkUrl, QString(), QString(), r.Chave, r.LinkCompartilhamento, r.Compartilhado};
-    }
+    const Desfecho d = EnviarCobranca(t.conta, t.pix(), dados, c);
     const QString titulo = t.t("RM_DOCUMENTONUMERO").trimmed() + QStringLiteral(" de ") + t.t("RM_SACADONOME").trimmed();
     if (!d.ok()) {
-        QString texto = QStringLiteral("A cobrança do título %1 não foi criada no provedor: %2").arg(titulo, d.mensagem);
-        if (d.motivo == MotivoFalha::SemResposta)
-            texto += QStringLiteral("\r\rA cobrança pode ter sido criada no provedor: confira no painel antes de gerá-la de novo.");
-        fala.erro(texto);
+        fala.erro(MensagemCobrancaNaoCriada(titulo, d));
         return;
     }
     try {
         GravarCobranca(db, t, c, envio);
     } catch (const std::exception &erro) {
-        fala.erro(QStringLiteral("A cobrança %1 foi criada no provedor para o título %2, mas não pôde ser gravada: %3\r\rCancele-a no "
-                                 "provedor antes de gerar este título de novo.")
-                      .arg(c.idpk, titulo, QString::fromUtf8(erro.what())));
+        fala.erro(MensagemCobrancaNaoGravada(c.idpk, titulo, QString::fromUtf8(erro.what())));
         return;
     }
     AtualizarNumero(e.titulos, t.chave, c.idpk);
@@ -199,9 +160,9 @@ void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGerac
 
 // The charge's PDF: the stored one while its file exists, else fetched from
 // its link into the provider folder under a safe name.
-QString PdfDaCobranca(const QSqlDatabase &db, const TituloGeracao &t, bool &pix, QString &locacao, QString &mesRef)
+QString PdfDaCobranca(const QSqlDatabase &db, const QString &cobranca, bool &pix, QString &locacao, QString &mesRef)
 {
-    const QString numero = t.t("RM_NOSSONUMERO").trimmed();
+    const QString numero = cobranca.trimmed();
     SqlQuery q(db);
     q.setSql(QStringLiteral("select PIX_IDPK, PIX_CAMINHO, RM_LOCACAO, RM_MESREF, PIX_TIPO, PIX_LINK_URL from REMESSA where PIX_IDPK = :IDPK"));
     q.setParam(QStringLiteral("IDPK"), numero.toLongLong());
@@ -231,7 +192,7 @@ void AbrirOuEnviarPdf(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGe
 {
     bool pix = t.pix();
     QString locacao, mesRef;
-    const QString pdf = PdfDaCobranca(db, t, pix, locacao, mesRef);
+    const QString pdf = PdfDaCobranca(db, t.t("RM_NOSSONUMERO"), pix, locacao, mesRef);
     if (pdf.isEmpty())
         return;
     const bool email = e.modo == ModoGeracao::EmailSelecionado || e.modo == ModoGeracao::EmailTodos;
@@ -279,6 +240,70 @@ QString InstrucaoCobranca(const QString &mensagens, const QList<QHash<QString, Q
                  AjustaTamanho(v, 10, QStringLiteral("E"), QStringLiteral(" "), false);
     }
     return texto;
+}
+
+TaxasCobranca LerTaxasCobranca(const ConfiguracaoConta &cfg, const QList<QHash<QString, QVariant>> &itens)
+{
+    TaxasCobranca e;
+    QStringList mensagens;
+    for (const char *m : {"COBRANCAMENSAGEM", "COBRANCAMENSAGEM2", "COBRANCAMENSAGEM3"})
+        mensagens << cfg.texto(QString::fromLatin1(m)).trimmed();
+    e.instrucao = InstrucaoCobranca(mensagens.join(u' ').trimmed(), itens);
+    // The provider takes a monthly rate; the account holds a daily one.
+    e.jurosMensal = (cfg.decimal(QStringLiteral("JUROSMORA")) * 30).rounded2();
+    e.multa = cfg.decimal(QStringLiteral("MULTAPERC"));
+    return e;
+}
+
+QList<std::pair<QString, QVariant>> CobrancaCriada::colunas() const
+{
+    return {{QStringLiteral("PIX_IDPK"), idpk.toLongLong()},
+            {QStringLiteral("PIX_TIPO"), tipo},
+            {QStringLiteral("PIX_LINK_QRCODE"), link},
+            {QStringLiteral("PIX_HASH"), hash},
+            {QStringLiteral("PIX_DESCRICAO"), descricao},
+            {QStringLiteral("PIX_CHAVE"), chave},
+            {QStringLiteral("PIX_LINK_URL"), link},
+            {QStringLiteral("LINK_COMPARTILHAMENTO"), compartilhamento}};
+}
+
+Desfecho EnviarCobranca(int conta, bool pix, const DadosCobranca &dados, CobrancaCriada &c)
+{
+    CredenciaisPixapay credenciais;
+    if (Desfecho d = LerCredenciaisPixapay(conta, credenciais); !d.ok())
+        return d;
+    const std::unique_ptr<ProvedorCobranca> provedor = NovoProvedor(credenciais);
+    if (pix) {
+        TRetornaPix r;
+        const Desfecho d = provedor->CriarCobrancaPix(dados, r);
+        c = {r.Idpk, r.PixTipo, r.LinkUrl, r.Hash, r.Descricao, r.Chave, r.LinkCompartilhamento, r.Compartilhado};
+        return d;
+    }
+    TRetornoBoleto r;
+    const Desfecho d = provedor->CriarBoleto(dados, r);
+    c = {r.Idpk, QString(), r.LinkUrl, QString(), QString(), r.Chave, r.LinkCompartilhamento, r.Compartilhado};
+    return d;
+}
+
+QString MensagemCobrancaNaoCriada(const QString &titulo, const Desfecho &d)
+{
+    QString texto = QStringLiteral("A cobrança do título %1 não foi criada no provedor: %2").arg(titulo, d.mensagem);
+    if (d.motivo == MotivoFalha::SemResposta)
+        texto += QStringLiteral("\r\rA cobrança pode ter sido criada no provedor: confira no painel antes de gerá-la de novo.");
+    return texto;
+}
+
+QString MensagemCobrancaNaoGravada(const QString &idpk, const QString &titulo, const QString &erro)
+{
+    return QStringLiteral("A cobrança %1 foi criada no provedor para o título %2, mas não pôde ser gravada: %3\r\rCancele-a no "
+                          "provedor antes de gerar este título de novo.")
+        .arg(idpk, titulo, erro);
+}
+
+QString PdfCobrancaGravada(const QSqlDatabase &db, const QString &cobranca, bool &pix)
+{
+    QString locacao, mesRef;
+    return PdfDaCobranca(db, cobranca, pix, locacao, mesRef);
 }
 
 void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGeracao &fala, const TituloGeracao &t)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/GeracaoTitulos.h"
+#include "pix/ProvedorCobranca.h"
 #include "platform/core/Currency.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class ProvedorCobranca;
+class ConfiguracaoConta;
 struct CredenciaisPixapay;
 
 // One assembled title of the screen's set and its items, as the generation
@@ -50,3 +51,37 @@ void DefinirFabricaProvedor(FabricaProvedor fabrica);
 
 // The instruction text of a charge: one line per item, " || " between them.
 QString InstrucaoCobranca(const QString &mensagens, const QList<QHash<QString, QVariant>> &itens);
+
+// What a charge of an account carries besides the payer: the account's three
+// messages (and the item lines), the monthly interest (the account's daily
+// rate x 30, rounded once) and the fine.
+struct TaxasCobranca
+{
+    QString instrucao;
+    Currency jurosMensal;
+    Currency multa;
+};
+TaxasCobranca LerTaxasCobranca(const ConfiguracaoConta &cfg, const QList<QHash<QString, QVariant>> &itens);
+
+// A charge as the provider answered it.
+struct CobrancaCriada
+{
+    QString idpk, tipo, link, hash, descricao, chave, compartilhamento, compartilhado;
+
+    // The title's provider columns, PIX_IDPK to LINK_COMPARTILHAMENTO.
+    QList<std::pair<QString, QVariant>> colunas() const;
+};
+
+// One charge asked of the provider with `conta`'s credentials: a Pix charge
+// or a boleto. A failure (credentials, connection, refusal) is the outcome.
+Desfecho EnviarCobranca(int conta, bool pix, const DadosCobranca &dados, CobrancaCriada &cobranca);
+
+// The PDF of a stored charge: its stored file while it exists, else fetched
+// from its link into the provider folder (empty when that fails). `pix`
+// tells a Pix charge.
+QString PdfCobrancaGravada(const QSqlDatabase &db, const QString &cobranca, bool &pix);
+
+// The texts of a charge not created (`titulo` names what it was for) and of
+// one created but not stored, which the user must cancel at the provider.
+QString MensagemCobrancaNaoCriada(const QString &titulo, const Desfecho &desfecho);
+QString MensagemCobrancaNaoGravada(const QString &idpk, const QString &titulo, const QString &erro);

@@ -1,6 +1,9 @@
 #include "collection/GeracaoTitulos.h"
 
 #include "boleto/UBoletoTitulo.h"
+#include "common/forms/CentralEnvioEmail.h"
+#include "common/forms/RegistroJanelas.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,22 @@ ProcessarTitulos &Rotina()
 } // namespace
 
 void DefinirProcessarTitulos(ProcessarTitulos rotina) { Rotina() = std::move(rotina); }
+
+CentralBoletos CriarCentralBoletos(QWidget *dono)
+{
+    CentralBoletos c;
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EMail"));
+    if (!fabrica)
+        return c;
+    c.janela.reset(fabrica(dono));
+    c.central = dynamic_cast<CentralEnvioEmail *>(c.janela.get());
+    if (!c.central)
+        return {};
+    c.janela->setWindowTitle(QStringLiteral("Envio de Boletos por e-mail"));
+    c.central->ListaEmails().createDataSet();
+    c.central->DefinirTipoEnvio(QStringLiteral("BOLETOS"));
+    return c;
+}
 
 const ProcessarTitulos &RotinaProcessarTitulos() { return Rotina(); }
 

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class CentralEnvioEmail;
 class QWidget;
@@ -63,3 +64,12 @@ struct ExecucaoGeracao
 using ProcessarTitulos = std::function<void(ExecucaoGeracao &execucao)>;
 void DefinirProcessarTitulos(ProcessarTitulos rotina);
 const ProcessarTitulos &RotinaProcessarTitulos();
+
+// The e-mail centre as slips go to it ("Envio de Boletos por e-mail", kind
+// "BOLETOS"), its list created and empty; none when no centre is registered.
+struct CentralBoletos
+{
+    std::unique_ptr<QWidget> janela;
+    CentralEnvioEmail *central = nullptr;
+};
+CentralBoletos CriarCentralBoletos(QWidget *dono);

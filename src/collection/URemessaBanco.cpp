@@ -437,16 +437,10 @@ void TFrm_RemessaBanco::BtnGerarClick()
 
 void TFrm_RemessaBanco::EnviarEmail(bool todos)
 {
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EMail"));
-    if (!fabrica)
+    const CentralBoletos c = CriarCentralBoletos(this);
+    if (!c.central)
         return;
-    std::unique_ptr<QWidget> janela(fabrica(this));
-    auto *central = dynamic_cast<CentralEnvioEmail *>(janela.get());
-    if (!central)
-        return;
-    janela->setWindowTitle(QStringLiteral("Envio de Boletos por e-mail"));
-    central->ListaEmails().createDataSet();
-    central->DefinirTipoEnvio(QStringLiteral("BOLETOS"));
+    CentralEnvioEmail *central = c.central;
     QString assunto, mensagem;
     if (todos) {
         SqlQuery q(m_db);
@@ -459,7 +453,7 @@ void TFrm_RemessaBanco::EnviarEmail(bool todos)
     }
     executar(todos ? ModoGeracao::EmailTodos : ModoGeracao::EmailSelecionado, central, assunto, mensagem);
     central->ListaEmails().first();
-    if (auto *dialogo = qobject_cast<QDialog *>(janela.get()))
+    if (auto *dialogo = qobject_cast<QDialog *>(c.janela.get()))
         dialogo->exec();
 }
 

@@ -32,6 +32,12 @@ TFrm_SelecionaContaBancaria::Geracao &TFrm_SelecionaContaBancaria::GerarTitulos(
     return geracao;
 }
 
+TFrm_SelecionaContaBancaria::Envio &TFrm_SelecionaContaBancaria::EnviarEmail()
+{
+    static Envio envio;
+    return envio;
+}
+
 TFrm_SelecionaContaBancaria::TFrm_SelecionaContaBancaria(QWidget *pai, const QSqlDatabase &db, Cadeia &parcelas)
     : QDialog(pai)
     , m_db(db)
@@ -101,7 +107,11 @@ TFrm_SelecionaContaBancaria::TFrm_SelecionaContaBancaria(QWidget *pai, const QSq
     BtnGerarTitulos->setEnabled(bool(GerarTitulos()));
     // The slips' e-mail needs the slip-title builder of the collection screen.
     BtnEmail = new QPushButton(QStringLiteral("&Email..."), this);
-    BtnEmail->setEnabled(false);
+    BtnEmail->setEnabled(bool(EnviarEmail()));
+    connect(BtnEmail, &QPushButton::clicked, this, [this] {
+        if (EnviarEmail())
+            EnviarEmail()(this, m_parcelas);
+    });
     BtnCancelar = new QPushButton(QStringLiteral("&Voltar"), this);
     connect(BtnGerarTitulos, &QPushButton::clicked, this, &TFrm_SelecionaContaBancaria::BtnGerarTitulosClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -26,8 +26,9 @@ struct ContaTitulos
 // "Selecionar Conta Bancária": the collection account for the titles of the
 // marked instalments (the instalment chain the receivables registry hands
 // over, ordered marked first). "Gerar &Títulos" hands the chosen account and
-// lines to the title run, which the collection library fills; until it does
-// the button stays disabled.
+// lines to the title run, "&Email..." the instalments to the e-mail run of
+// their stored titles' slips; the collection library fills both, and until
+// it does their buttons stay disabled.
 class TFrm_SelecionaContaBancaria : public QDialog
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ class TFrm_SelecionaContaBancaria : public QDialog
 public:
     using Geracao = std::function<void(QWidget *dono, const ContaTitulos &conta, Cadeia &parcelas)>;
     static Geracao &GerarTitulos();
+    using Envio = std::function<void(QWidget *dono, Cadeia &parcelas)>;
+    static Envio &EnviarEmail();
 
     TFrm_SelecionaContaBancaria(QWidget *pai, const QSqlDatabase &db, Cadeia &parcelas);
 

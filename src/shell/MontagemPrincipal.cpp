@@ -188,6 +188,10 @@ void InstalarMontagemPrincipal()
         if (Frm_Principal)
             GerarTitulosMarcados(dono, Frm_Principal->DM().SQLConnect(), conta, parcelas);
     };
+    TFrm_SelecionaContaBancaria::EnviarEmail() = [](QWidget *dono, Cadeia &parcelas) {
+        if (Frm_Principal)
+            EnviarEmailMarcadas(dono, Frm_Principal->DM().SQLConnect(), parcelas);
+    };
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

@@ -3,6 +3,7 @@
 #include "CobrancaTeste.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
+#include "ProvedorGravado.h"
 #include "Reais.h"
 #include "ReceptorUrl.h"
 #include "RelogioTeste.h"
@@ -21,40 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The provider as the run calls it: each charge asked, answered from a script.
-struct ProvedorGravado : ProvedorCobranca
-{
-    struct Chamada
-    {
-        bool pix;
-        DadosCobranca dados;
-    };
-    QList<Chamada> *chamadas;
-    QList<std::pair<Desfecho, QString>> *respostas;  // outcome and shared flag
-
-    Desfecho Login() override { return {}; }
-    Desfecho responder(bool pix, const DadosCobranca &d, QString &idpk, QString &link, QString &compartilhado)
-    {
-        chamadas->append({pix, d});
-        const auto [desfecho, flag] = respostas->isEmpty() ? std::pair<Desfecho, QString>{} : respostas->takeFirst();
-        idpk = QString::number(900 + chamadas->size());
-        link = QStringLiteral("https://provedor.invalido/pdf/") + idpk + QStringLiteral(".pdf");
-        compartilhado = flag;
-        return desfecho;
-    }
-    Desfecho CriarCobrancaPix(const DadosCobranca &d, TRetornaPix &r) override
-    {
-        r.PixTipo = QStringLiteral("C");
-        return responder(true, d, r.Idpk, r.LinkUrl, r.Compartilhado);
-    }
-    Desfecho CriarBoleto(const DadosCobranca &d, TRetornoBoleto &r) override { return responder(false, d, r.Idpk, r.LinkUrl, r.Compartilhado); }
-    Desfecho ListarPixLiquidados(const QDateTime &, TRetornaPixList &) override { return {}; }
-    Desfecho ListarBoletosLiquidados(const QString &, const QDateTime &, TRetornaBoletoList &) override { return {}; }
-    Desfecho CancelarPix(qint64, QString &) override { return {}; }
-    Desfecho CancelarBoleto(qint64, QString &) override { return {}; }
-    Desfecho AbrirPainel() override { return {}; }
-};
 
 struct Provedor : ::testing::Test
 {
@@ -77,12 +44,7 @@ struct Provedor : ::testing::Test
                    "CC_ENVIA_EMAIL_AUT, CC_COBRANCANUMREG, CC_COBRANCANUMARQ) values (2, 'S', '000 - Pixapay Boleto', 'api@imob', "
                    "'segredo', 7, 8, ' PAGAR EM DIA ', 'OBRIGADO', 0.033, 2, 'N', 50, 3)");
         m.executar("update LOCACOES set LO_CONTAPADRAO = 'S', LO_CONTASECUNDARIA_CODIGO = 2");
-        DefinirFabricaProvedor([this](const CredenciaisPixapay &) {
-            auto p = std::make_unique<ProvedorGravado>();
-            p->chamadas = &chamadas;
-            p->respostas = &respostas;
-            return p;
-        });
+        GravarChamadasProvedor(chamadas, respostas);
     }
     ~Provedor() override { DefinirFabricaProvedor({}); }
 
