@@ -8,6 +8,7 @@
 #include "common/data/Cadeia.h"
 #include "boleto/UBoletoTitulo.h"
 #include "common/data/ContaCobranca.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/CentralEnvioEmail.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/MemDataSet.h"
@@ -331,7 +332,7 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
     return r;
 }
 
-void GerarTitulosMarcados(QWidget *, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas)
+void GerarTitulosMarcados(QWidget *dono, const QSqlDatabase &db, const ContaTitulos &conta, Cadeia &parcelas)
 {
     int contaReceber = 0;
     const QList<int> marcadas = Marcadas(parcelas, contaReceber);
@@ -347,6 +348,10 @@ void GerarTitulosMarcados(QWidget *, const QSqlDatabase &db, const ContaTitulos 
         }
     if (r.gerados.size() == marcadas.size()) {
         Dialogos::MessageDlg(QStringLiteral("Títulos gerados com sucesso."), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        if (Dialogos::MessageDlg(QStringLiteral("Deseja Abrir os Boletos na Tela de Cobrança Bancária?"), Dialogos::Tipo::Confirmacao,
+                                 Dialogos::BotaoSim | Dialogos::BotaoNao)
+            == Dialogos::Sim)
+            ExibirJanelaRegistrada(dono, QStringLiteral("TFrm_CobrancaBancaria"), {});
         return;
     }
     QString texto = QStringLiteral("Títulos gerados: %1 de %2 parcelas marcadas.").arg(r.gerados.size()).arg(marcadas.size());

@@ -3,6 +3,7 @@
 // the our-number checks, a second run, AILOS and a refused item.
 #include "../boleto/CodigosPdf.h"
 #include "DataModuloTeste.h"
+#include "collection/UCobrancaBancaria.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ProvedorGravado.h"
@@ -167,8 +168,11 @@ TEST_F(TitulosParcelasTest, TheRunSaysSuccessOnlyWhenEveryMarkedInstalmentGotIts
     ContaTitulos c;
     c.banco = QStringLiteral("001 - Banco do Brasil");
     dialogos.responder(Dialogos::Ok);
+    dialogos.responder(Dialogos::Nao);
     GerarTitulosMarcados(nullptr, m.db(), c, p);
-    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Títulos gerados com sucesso."));
+    ASSERT_GE(dialogos.pedidos().size(), 2);
+    EXPECT_EQ(dialogos.pedidos().at(dialogos.pedidos().size() - 2).texto, QStringLiteral("Títulos gerados com sucesso."));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja Abrir os Boletos na Tela de Cobrança Bancária?"));
     EXPECT_EQ(marcas(), QStringLiteral("SNS"));
     QStringList numeros;
     for (p.first(); !p.eof(); p.next())
@@ -403,4 +407,24 @@ TEST_F(TitulosProvedorTest, EmailSendsTheSlipsOfTheMarkedInstalmentsStoredTitles
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(dialogo.BtnEmail, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhuma das parcelas marcadas tem título gerado para enviar."));
+}
+
+// After a whole run the user may open the titles on the bank collection screen.
+TEST_F(TitulosParcelasTest, AWholeRunOffersTheCollectionScreen)
+{
+    RegistrarTelaCobranca(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    const auto semTela = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_CobrancaBancaria")); });
+    Cadeia &p = marcar({1});
+    ContaTitulos c;
+    c.banco = QStringLiteral("001 - Banco do Brasil");
+    bool aberta = false;
+    EsperaModal<TFrm_CobrancaBancaria> tela([&aberta](TFrm_CobrancaBancaria &t) {
+        aberta = true;
+        t.close();
+    });
+    dialogos.responder(Dialogos::Ok);
+    dialogos.responder(Dialogos::Sim);
+    GerarTitulosMarcados(nullptr, m.db(), c, p);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja Abrir os Boletos na Tela de Cobrança Bancária?"));
+    EXPECT_TRUE(aberta);
 }
