@@ -34,10 +34,14 @@ QString Codigo(int c) { return QString::number(c); }
 
 } // namespace
 
-QStringList MesesDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c)
+namespace {
+
+// The reference months a rental walks: from the period's first (the one
+// before it for rent in arrears), as many as the period has.
+QStringList MesesDoPeriodo(const ContextoCentral &ctx, bool antecipado)
 {
     QString m = DataParaReferencia(ctx.de);
-    if (!c.antecipado)
+    if (!antecipado)
         m = ReferenciaAnterior(m);
     QStringList meses;
     for (int i = 0; i < ctx.meses; ++i, m = ProximaReferencia(m))
@@ -45,10 +49,21 @@ QStringList MesesDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c)
     return meses;
 }
 
+// Both walks, made once for every rental of the period.
+struct MesesDasLocacoes
+{
+    explicit MesesDasLocacoes(const ContextoCentral &ctx) : antecipado(MesesDoPeriodo(ctx, true)), vencido(MesesDoPeriodo(ctx, false)) {}
+    const QStringList &operator()(const ContratoRecibo &c) const { return c.antecipado ? antecipado : vencido; }
+    const QStringList antecipado, vencido;
+};
+
+} // namespace
+
 void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                             const std::function<bool(int, int, const QString &)> &progresso)
 {
     const DadosExecucao &d = ctx.locatario;
+    const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
     lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
@@ -56,7 +71,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
         if (!progresso(i + 1, total, QStringLiteral("Gerando pendências a receber - locação ") + Codigo(c.codigo) +
                                          QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
             return;
-        for (const QString &m : MesesDaLocacao(ctx, c)) {
+        for (const QString &m : mesesDa(c)) {
             // The rent, while no tenant receipt holds it, paid on its due date.
             if (!d.alugueisQuitados.contains(Chave(c.codigo, m)) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
                 const QDate vencimento = VencimentoLocatario(c, ctx.cfg, m);
@@ -114,6 +129,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                               const std::function<bool(int, int, const QString &)> &progresso)
 {
     const DadosProprietario &d = ctx.proprietario;
+    const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
     lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
@@ -128,7 +144,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
         const auto &todos = encerrada ? d.participantesLocacao : d.participantesImovel;
         const QList<Participante> participantes = todos.value(encerrada ? c.codigo : c.imovel);
         const QDate inicio = InicioCobranca(c);
-        for (const QString &m : MesesDaLocacao(ctx, c)) {
+        for (const QString &m : mesesDa(c)) {
             if (PrimeiroDiaReferencia(m) < inicio)
                 continue;
             const bool taxa13 = MesTaxa13(fontes, ctx.cfg, m);
