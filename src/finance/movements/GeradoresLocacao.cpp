@@ -4,6 +4,8 @@
 #include "receipt_run/ExecucaoComum.h"
 #include "receipt_run/RegrasMes.h"
 
+#include <optional>
+
 namespace {
 
 const QString S = QStringLiteral("S");
@@ -72,8 +74,12 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                                          QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
             return;
         for (const QString &m : mesesDa(c)) {
+            const QString chave = Chave(c.codigo, m);
+            // Every line of the month goes to one account.
+            std::optional<int> contaDoMes;
+            const auto conta = [&] { return contaDoMes ? *contaDoMes : *(contaDoMes = ContaDaLocacao(ctx, c, m, false)); };
             // The rent, while no tenant receipt holds it, paid on its due date.
-            if (!d.alugueisQuitados.contains(Chave(c.codigo, m)) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
+            if (!d.alugueisQuitados.contains(chave) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
                 const QDate vencimento = VencimentoLocatario(c, ctx.cfg, m);
                 if (NoPeriodo(ctx, vencimento)) {
                     const AluguelLocatarioDoMes a = CalcularAluguelLocatario(c, d.reajustes.value(c.codigo), ctx.cfg, m, vencimento, false);
@@ -82,11 +88,11 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                                        (a.reajustado ? QStringLiteral(" (reajustado)") : QString()));
                     l.mesRef = m;
                     l.dataVencimento = vencimento;
-                    l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                    l.previsaoEntrada = conta();
                     Postar(lista, std::move(l), a.valorPago, a.valorPago);
                 }
             }
-            for (const LancamentoLocatario &e : d.lancamentos.value(Chave(c.codigo, m))) {
+            for (const LancamentoLocatario &e : d.lancamentos.value(chave)) {
                 if (!NoPeriodo(ctx, e.vencimento))
                     continue;
                 Movimento l = Linha(c, false);
@@ -95,7 +101,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                 l.lancamento = QStringLiteral("LOC");
                 l.lancamentoCodigo = e.codigo;
                 l.dataVencimento = e.vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                l.previsaoEntrada = conta();
                 const Currency v = e.debCred == u"C" ? -e.valor : e.valor;
                 Postar(lista, std::move(l), v, v);
             }
@@ -118,7 +124,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                 l.lancamento = QStringLiteral("PRG");
                 l.lancamentoCodigo = s.codigo;
                 l.dataVencimento = it.vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                l.previsaoEntrada = conta();
                 Postar(lista, std::move(l), it.valor, it.valorPago);
             }
         }
@@ -147,16 +153,19 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
         for (const QString &m : mesesDa(c)) {
             if (PrimeiroDiaReferencia(m) < inicio)
                 continue;
+            const QString chave = Chave(c.codigo, m);
+            std::optional<int> contaDoMes;
+            const auto conta = [&] { return contaDoMes ? *contaDoMes : *(contaDoMes = ContaDaLocacao(ctx, c, m, true)); };
             const bool taxa13 = MesTaxa13(fontes, ctx.cfg, m);
             // The fee in use this month: set by the rent line, else found by the entries' fee.
             Currency percTaxaAdm;
-            const bool pago = participantes.isEmpty() && d.alugueisPagos.contains(Chave(c.codigo, m));
+            const bool pago = participantes.isEmpty() && d.alugueisPagos.contains(chave);
             if (!pago && MesCobravelProprietario(c, m) && !c.rescindido) {
                 const QDate vencimento = VencimentoProprietario(c, ctx.cfg, m);
                 if (NoPeriodo(ctx, vencimento)) {
                     Currency multa;
                     if (c.garantia != S) {
-                        const auto doLocatario = d.alugueisLocatario.constFind(Chave(c.codigo, m));
+                        const auto doLocatario = d.alugueisLocatario.constFind(chave);
                         if (doLocatario != d.alugueisLocatario.cend())
                             multa = MultaDoLocatario(*doLocatario);
                     }
@@ -168,9 +177,9 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                     if (!participantes.isEmpty()) {
                         Currency pagos;
                         for (const Participante &p : participantes)
-                            if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(Chave(c.codigo, m) + u'/' + Codigo(p.cliente)))
+                            if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(chave + u'/' + Codigo(p.cliente)))
                                 pagos += Parte(valor, participantes, proprietario, p.cliente);
-                        if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(Chave(c.codigo, m) + u'/' + Codigo(proprietario)))
+                        if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(chave + u'/' + Codigo(proprietario)))
                             pagos += Parte(valor, participantes, proprietario, proprietario);
                         valor -= pagos;
                     }
@@ -180,11 +189,11 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                                        (a.reajustado ? QStringLiteral(" (reajustado)") : QString()));
                     l.mesRef = m;
                     l.dataVencimento = vencimento;
-                    l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                    l.previsaoEntrada = conta();
                     Postar(lista, std::move(l), -valor, -valor);
                 }
             }
-            for (const LancamentoProprietario &e : d.lancamentos.value(Chave(c.codigo, m))) {
+            for (const LancamentoProprietario &e : d.lancamentos.value(chave)) {
                 if (LancamentosEncerrados(c, m))
                     break;
                 if (e.dividirPart == S || !NoPeriodo(ctx, e.vencimento))
@@ -198,7 +207,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                 l.lancamento = QStringLiteral("PRO");
                 l.lancamentoCodigo = e.codigo;
                 l.dataVencimento = e.vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                l.previsaoEntrada = conta();
                 Postar(lista, std::move(l), -v.valor, -v.valorPago);
             }
             for (const ProgramadoProprietario &s : d.programados.value(c.codigo)) {
@@ -220,7 +229,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                 l.lancamento = QStringLiteral("PRG");
                 l.lancamentoCodigo = s.codigo;
                 l.dataVencimento = parcela->vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                l.previsaoEntrada = conta();
                 const bool contra = ContraOProprietario(s);
                 Postar(lista, std::move(l), contra ? it.valor : -it.valor, contra ? it.valorPago : -it.valorPago);
             }
