@@ -2,6 +2,8 @@
 
 #include "platform/data/SqlQuery.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace Razao {
@@ -53,6 +55,28 @@ Saldos LerSaldos(const QSqlDatabase &db, Livro livro, const QDate &inicio, const
     q.open();
     return {Currency::fromVariant(q.value(0)), Currency::fromVariant(q.value(1)), Currency::fromVariant(q.value(2)),
             Currency::fromVariant(q.value(3))};
+}
+
+QList<Currency> SaldosIniciaisDasContas(const QSqlDatabase &db, const QList<int> &contas, const QDate &inicio)
+{
+    QHash<int, Currency> porConta;
+    if (!contas.isEmpty()) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select L.CC_COBRANCA, L.CC_TIPO, sum(L.CC_VALOR) from CONTACORRENTE L "
+                                "where L.CC_DATA < :PINICIO and L.CC_COBRANCA is not null group by L.CC_COBRANCA, L.CC_TIPO"));
+        q.setParam(QStringLiteral("PINICIO"), inicio);
+        for (q.open(); !q.eof(); q.next()) {
+            const QString tipo = q.value(1).toString();
+            if (tipo == u"E")
+                porConta[q.value(0).toInt()] += Currency::fromVariant(q.value(2));
+            else if (tipo == u"S")
+                porConta[q.value(0).toInt()] -= Currency::fromVariant(q.value(2));
+        }
+    }
+    QList<Currency> saldos;
+    for (const int c : contas)
+        saldos << porConta.value(c);
+    return saldos;
 }
 
 } // namespace Razao

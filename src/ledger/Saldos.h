@@ -58,4 +58,9 @@ CondicaoFiltro CondicaoDoFiltro(Livro livro, const FiltroSaldos &filtro, const Q
 // an empty sum is 0. A start after the end leaves the period empty.
 Saldos LerSaldos(const QSqlDatabase &db, Livro livro, const QDate &inicio, const QDate &fim, const FiltroSaldos &filtro = {});
 
+// The opening balance on `inicio` of each bank account of `contas`, in their
+// order: LerSaldos(db, Livro::ContaCorrente, inicio, inicio, {conta}).saldoInicial()
+// of every account, read in one pass over the book.
+QList<Currency> SaldosIniciaisDasContas(const QSqlDatabase &db, const QList<int> &contas, const QDate &inicio);
+
 } // namespace Razao

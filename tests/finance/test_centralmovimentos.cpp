@@ -1006,10 +1006,13 @@ TEST(CentralInformacoes, PayableAndPropertyRows)
 TEST(CentralMovimentos, StepsProgressAndAStopHandOverNothing)
 {
     Base b;
+    // Properties numbered against their rentals: the rentals still come in their own order.
     for (int i = 2; i <= 5; ++i)
-        b.sql(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, "
+        b.sql(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO, IM_TAXASPROPRIETARIO, "
+                             "IM_COMISSAOLOCACAO) values (%1, 'RUA %1', 10, 'N', 'N', 10);"
+                             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_PROPRIETARIO, LO_EXCLUIDA, LO_VALOR, "
                              "LO_DIAPGTOLOC, LO_DIABASE, LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_TAXASIMOVEL, LO_TAXAADM) "
-                             "values (%1, 1, 20, 10, 'N', 500, 10, 1, '2024-01-01', '01/24', 'N', 10)").arg(i));
+                             "values (%2, %1, 20, 10, 'N', 500, 10, 1, '2024-01-01', '01/24', 'N', 10)").arg(10 - i).arg(i));
     QStringList vistos;
     ResultadoCentral r = b.gerar(D("01/03/2025"), D("31/03/2025"), [&](const ProgressoCentral &p) {
         vistos << QString::number(p.passo) + u'/' + QString::number(p.passos) + u' ' + p.legenda + u' ' + p.texto;

@@ -20,6 +20,22 @@ protected:
             m.executar(QString::fromUtf8(sql));
     }
 
+    // Account 1 belongs to agency 5, account 2 to none; one line names no account.
+    void linhasDeMarco()
+    {
+        executar({"insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_AGENCIA) values (1, 'N', 5)",
+                  "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA) values (2, 'N')",
+                  "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-09', 1, 'E', 100.00, 1)",
+                  "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-09', 2, 'S', 30.00, 2)",
+                  "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-10', 1, 'E', 50.00, 1)",
+                  "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR) values ('2025-03-10', 2, 'E', 7.00)",
+                  "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-12', 1, 'S', 20.00, 1)",
+                  "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-13', 1, 'E', 999.99, 1)",
+                  "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS, CX_AGENCIA) values ('2025-03-01', 1, 'E', 10.00, 1, 5)",
+                  "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS) values ('2025-03-11', 1, 'E', 4.50, 2)",
+                  "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS, CX_AGENCIA) values ('2025-03-12', 1, 'S', 2.25, 1, 5)"});
+    }
+
     static QString texto(Currency c) { return c.toSql(); }
 
     DataModuloTeste m;
@@ -29,18 +45,7 @@ protected:
 
 TEST_F(ConsultasLivrosTest, BalancesCountTheLinesBeforeAndWithinThePeriodNarrowedAlike)
 {
-    // Account 1 belongs to agency 5, account 2 to none; one line names no account.
-    executar({"insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_AGENCIA) values (1, 'N', 5)",
-              "insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA) values (2, 'N')",
-              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-09', 1, 'E', 100.00, 1)",
-              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-09', 2, 'S', 30.00, 2)",
-              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-10', 1, 'E', 50.00, 1)",
-              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR) values ('2025-03-10', 2, 'E', 7.00)",
-              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-12', 1, 'S', 20.00, 1)",
-              "insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_COBRANCA) values ('2025-03-13', 1, 'E', 999.99, 1)",
-              "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS, CX_AGENCIA) values ('2025-03-01', 1, 'E', 10.00, 1, 5)",
-              "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS) values ('2025-03-11', 1, 'E', 4.50, 2)",
-              "insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_CENTRODECUSTOS, CX_AGENCIA) values ('2025-03-12', 1, 'S', 2.25, 1, 5)"});
+    linhasDeMarco();
     using A = FiltroSaldos::Agencia;
     const auto conta = [](int c) {
         FiltroSaldos f;
@@ -84,6 +89,34 @@ TEST_F(ConsultasLivrosTest, BalancesCountTheLinesBeforeAndWithinThePeriodNarrowe
         EXPECT_EQ(texto(s.saldoInicial()), c.inicial);
         EXPECT_EQ(texto(s.saldoFinal()), c.final);
     }
+}
+
+// The movements centre reads every account's opening balance in one pass:
+// each must be the one the account's own balance gives.
+TEST_F(ConsultasLivrosTest, OpeningBalancesOfManyAccountsAreEachAccountsOwn)
+{
+    linhasDeMarco();
+    const QList<int> contas{2, 9, 1, 1};
+    for (const QDate &dia : {QDate(2025, 1, 1), QDate(2025, 3, 10), QDate(2025, 3, 12), QDate(2025, 3, 14)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        const QList<Currency> juntos = SaldosIniciaisDasContas(m.db(), contas, dia);
+        ASSERT_EQ(juntos.size(), contas.size());
+        for (qsizetype i = 0; i < contas.size(); ++i) {
+            FiltroSaldos f;
+            f.conta = contas.at(i);
+            EXPECT_EQ(texto(juntos.at(i)), texto(LerSaldos(m.db(), Livro::ContaCorrente, dia, dia, f).saldoInicial())) << contas.at(i);
+        }
+    }
+    EXPECT_EQ(texto(SaldosIniciaisDasContas(m.db(), {1}, QDate(2025, 3, 13)).value(0)), "130.00");
+    // Many accounts at once, most of no line.
+    QList<int> muitas;
+    for (int c = 1; c <= 250; ++c)
+        muitas << c;
+    const QList<Currency> todas = SaldosIniciaisDasContas(m.db(), muitas, QDate(2025, 3, 14));
+    ASSERT_EQ(todas.size(), 250);
+    EXPECT_EQ(texto(todas.at(0)), "1129.99");
+    EXPECT_EQ(texto(todas.at(1)), "-30.00");
+    EXPECT_EQ(texto(todas.at(249)), "0.00");
 }
 
 TEST_F(ConsultasLivrosTest, BalancesAreExactToTheCentOverManyLines)

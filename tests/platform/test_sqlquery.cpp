@@ -128,3 +128,68 @@ TEST(SqlQuery, FinishedStatementEndsTheDriversOwnTransaction)
         EXPECT_EQ(outrasTransacoes(), c.abertas) << c.nome;
     }
 }
+
+// The columns of a result as the data sets take them: type, size, the
+// precision and scale of NUMERIC columns (from the catalogue, for a column of
+// a table), the table, and a repeated name renamed.
+TEST(SqlQuery, ColumnsAreDescribedByTypeSizeScaleAndTable)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table x (c char(3), v varchar(30), n15 numeric(15,2), n18 numeric(18,4), n6 numeric(18,6), "
+                                 "i integer, b bigint, s smallint, d date, t time, ts timestamp, f double precision, "
+                                 "memo blob sub_type text, bin blob sub_type binary)");
+    SqlQuery::executarDireto(db, "insert into x (c, n15, i) values ('AB', 12.5, 7)");
+    using ds::FieldType;
+    struct Esperada
+    {
+        const char *nome;
+        FieldType tipo;
+        int tamanho, precisao, escala;
+        const char *tabela;
+    };
+    const Esperada esperadas[] = {
+        {"C", FieldType::String, 3, 0, 0, "X"},
+        {"V", FieldType::String, 30, 0, 0, "X"},
+        {"N15", FieldType::Currency, 0, 15, 2, "X"},
+        {"N18", FieldType::Currency, 0, 18, 4, "X"},
+        {"N6", FieldType::Decimal, 0, 18, 6, "X"},
+        {"I", FieldType::Integer, 0, 0, 0, "X"},
+        {"B", FieldType::LargeInt, 0, 0, 0, "X"},
+        {"S", FieldType::Integer, 0, 0, 0, "X"},
+        {"D", FieldType::Date, 0, 0, 0, "X"},
+        {"T", FieldType::Time, 0, 0, 0, "X"},
+        {"TS", FieldType::DateTime, 0, 0, 0, "X"},
+        {"F", FieldType::Float, 0, 8, 0, "X"},
+        {"MEMO", FieldType::Memo, 0, 0, 0, "X"},
+        {"BIN", FieldType::Blob, 0, 0, 0, "X"},
+        {"VALOR", FieldType::Currency, 0, 15, 2, "X"},
+        {"DOBRO", FieldType::Currency, 0, 8, 2, ""},
+        {"I_1", FieldType::String, 3, 0, 0, "X"},
+    };
+    for (const bool vazio : {false, true}) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select x.*, n15 as valor, n15 * 2 as dobro, c as i from x where i = :I"));
+        q.setParam("I", vazio ? 0 : 7);
+        q.open();
+        ASSERT_EQ(q.eof(), vazio);
+        if (!vazio) {
+            EXPECT_EQ(q.asString("I_1"), "AB") << "a CHAR under another name is trimmed too";
+            EXPECT_EQ(q.asCurrency("DOBRO").toSql(), "25.00");
+        }
+        const QVector<SqlQuery::Coluna> &colunas = q.colunas();
+        ASSERT_EQ(colunas.size(), std::size(esperadas));
+        for (int i = 0; i < colunas.size(); ++i) {
+            const Esperada &e = esperadas[i];
+            const SqlQuery::Coluna &c = colunas.at(i);
+            EXPECT_EQ(c.nome, e.nome);
+            EXPECT_EQ(c.tipo, e.tipo) << e.nome;
+            EXPECT_EQ(c.precisao, e.precisao) << e.nome;
+            EXPECT_EQ(c.escala, e.escala) << e.nome;
+            EXPECT_EQ(c.tabela, e.tabela) << e.nome;
+            if (e.tipo == FieldType::String) {
+                EXPECT_EQ(c.tamanho, e.tamanho) << e.nome;
+            }
+        }
+    }
+}

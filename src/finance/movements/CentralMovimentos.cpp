@@ -14,6 +14,7 @@
 #include "receipt_run/ExecucaoComum.h"
 #include "receipt_run/ListaContratos.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -106,11 +107,25 @@ ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, cons
     {
         const CondicaoLista todas = CondicaoTodas(TipoLista::Locacao);
         SqlQuery q(db);
-        q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + todas.texto + QStringLiteral(" order by LO_CODIGO"));
+        q.setSql(SqlBaseListaRecibos() + QStringLiteral(" AND ") + todas.texto);
         for (const auto &[nome, valor] : todas.valores)
             q.setParam(nome, valor);
-        for (q.open(); !q.eof(); q.next())
-            ctx.locacoes.append(ContratoDaLinha([&](const QString &campo) { return q.value(campo); }));
+        q.open();
+        // The row's columns by name, found once for the whole list.
+        QHash<QString, int> colunas;
+        for (const QString &nome : q.fieldNames())
+            colunas.insert(nome, int(colunas.size()));
+        const auto valor = [&](const QString &campo) {
+            const auto i = colunas.constFind(campo);
+            return i != colunas.cend() ? q.value(*i) : q.value(campo);
+        };
+        for (; !q.eof(); q.next())
+            ctx.locacoes.append(ContratoDaLinha(valor));
+        // In rental order, sorted here: the list's distinct already sorts its
+        // wide rows once, a second sort by the engine cost more than the walk.
+        const auto antes = [](const ContratoRecibo &a, const ContratoRecibo &b) { return a.codigo < b.codigo; };
+        if (!std::is_sorted(ctx.locacoes.cbegin(), ctx.locacoes.cend(), antes))
+            std::stable_sort(ctx.locacoes.begin(), ctx.locacoes.end(), antes);
     }
     QList<int> codigos;
     for (const ContratoRecibo &c : ctx.locacoes)

@@ -4,6 +4,8 @@
 #include "receipt_run/ExecucaoComum.h"
 #include "receipt_run/RegrasMes.h"
 
+#include <optional>
+
 namespace {
 
 const QString S = QStringLiteral("S");
@@ -34,10 +36,14 @@ QString Codigo(int c) { return QString::number(c); }
 
 } // namespace
 
-QStringList MesesDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c)
+namespace {
+
+// The reference months a rental walks: from the period's first (the one
+// before it for rent in arrears), as many as the period has.
+QStringList MesesDoPeriodo(const ContextoCentral &ctx, bool antecipado)
 {
     QString m = DataParaReferencia(ctx.de);
-    if (!c.antecipado)
+    if (!antecipado)
         m = ReferenciaAnterior(m);
     QStringList meses;
     for (int i = 0; i < ctx.meses; ++i, m = ProximaReferencia(m))
@@ -45,10 +51,21 @@ QStringList MesesDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c)
     return meses;
 }
 
+// Both walks, made once for every rental of the period.
+struct MesesDasLocacoes
+{
+    explicit MesesDasLocacoes(const ContextoCentral &ctx) : antecipado(MesesDoPeriodo(ctx, true)), vencido(MesesDoPeriodo(ctx, false)) {}
+    const QStringList &operator()(const ContratoRecibo &c) const { return c.antecipado ? antecipado : vencido; }
+    const QStringList antecipado, vencido;
+};
+
+} // namespace
+
 void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                             const std::function<bool(int, int, const QString &)> &progresso)
 {
     const DadosExecucao &d = ctx.locatario;
+    const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
     lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
@@ -56,9 +73,13 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
         if (!progresso(i + 1, total, QStringLiteral("Gerando pendências a receber - locação ") + Codigo(c.codigo) +
                                          QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
             return;
-        for (const QString &m : MesesDaLocacao(ctx, c)) {
+        for (const QString &m : mesesDa(c)) {
+            const QString chave = Chave(c.codigo, m);
+            // Every line of the month goes to one account.
+            std::optional<int> contaDoMes;
+            const auto conta = [&] { return contaDoMes ? *contaDoMes : *(contaDoMes = ContaDaLocacao(ctx, c, m, false)); };
             // The rent, while no tenant receipt holds it, paid on its due date.
-            if (!d.alugueisQuitados.contains(Chave(c.codigo, m)) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
+            if (!d.alugueisQuitados.contains(chave) && MesCobravelLocatario(c, m, false) && !c.rescindido) {
                 const QDate vencimento = VencimentoLocatario(c, ctx.cfg, m);
                 if (NoPeriodo(ctx, vencimento)) {
                     const AluguelLocatarioDoMes a = CalcularAluguelLocatario(c, d.reajustes.value(c.codigo), ctx.cfg, m, vencimento, false);
@@ -67,11 +88,11 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                                        (a.reajustado ? QStringLiteral(" (reajustado)") : QString()));
                     l.mesRef = m;
                     l.dataVencimento = vencimento;
-                    l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                    l.previsaoEntrada = conta();
                     Postar(lista, std::move(l), a.valorPago, a.valorPago);
                 }
             }
-            for (const LancamentoLocatario &e : d.lancamentos.value(Chave(c.codigo, m))) {
+            for (const LancamentoLocatario &e : d.lancamentos.value(chave)) {
                 if (!NoPeriodo(ctx, e.vencimento))
                     continue;
                 Movimento l = Linha(c, false);
@@ -80,7 +101,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                 l.lancamento = QStringLiteral("LOC");
                 l.lancamentoCodigo = e.codigo;
                 l.dataVencimento = e.vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                l.previsaoEntrada = conta();
                 const Currency v = e.debCred == u"C" ? -e.valor : e.valor;
                 Postar(lista, std::move(l), v, v);
             }
@@ -103,7 +124,7 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                 l.lancamento = QStringLiteral("PRG");
                 l.lancamentoCodigo = s.codigo;
                 l.dataVencimento = it.vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, false);
+                l.previsaoEntrada = conta();
                 Postar(lista, std::move(l), it.valor, it.valorPago);
             }
         }
@@ -114,6 +135,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                               const std::function<bool(int, int, const QString &)> &progresso)
 {
     const DadosProprietario &d = ctx.proprietario;
+    const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
     lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
@@ -128,19 +150,22 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
         const auto &todos = encerrada ? d.participantesLocacao : d.participantesImovel;
         const QList<Participante> participantes = todos.value(encerrada ? c.codigo : c.imovel);
         const QDate inicio = InicioCobranca(c);
-        for (const QString &m : MesesDaLocacao(ctx, c)) {
+        for (const QString &m : mesesDa(c)) {
             if (PrimeiroDiaReferencia(m) < inicio)
                 continue;
+            const QString chave = Chave(c.codigo, m);
+            std::optional<int> contaDoMes;
+            const auto conta = [&] { return contaDoMes ? *contaDoMes : *(contaDoMes = ContaDaLocacao(ctx, c, m, true)); };
             const bool taxa13 = MesTaxa13(fontes, ctx.cfg, m);
             // The fee in use this month: set by the rent line, else found by the entries' fee.
             Currency percTaxaAdm;
-            const bool pago = participantes.isEmpty() && d.alugueisPagos.contains(Chave(c.codigo, m));
+            const bool pago = participantes.isEmpty() && d.alugueisPagos.contains(chave);
             if (!pago && MesCobravelProprietario(c, m) && !c.rescindido) {
                 const QDate vencimento = VencimentoProprietario(c, ctx.cfg, m);
                 if (NoPeriodo(ctx, vencimento)) {
                     Currency multa;
                     if (c.garantia != S) {
-                        const auto doLocatario = d.alugueisLocatario.constFind(Chave(c.codigo, m));
+                        const auto doLocatario = d.alugueisLocatario.constFind(chave);
                         if (doLocatario != d.alugueisLocatario.cend())
                             multa = MultaDoLocatario(*doLocatario);
                     }
@@ -152,9 +177,9 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                     if (!participantes.isEmpty()) {
                         Currency pagos;
                         for (const Participante &p : participantes)
-                            if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(Chave(c.codigo, m) + u'/' + Codigo(p.cliente)))
+                            if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(chave + u'/' + Codigo(p.cliente)))
                                 pagos += Parte(valor, participantes, proprietario, p.cliente);
-                        if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(Chave(c.codigo, m) + u'/' + Codigo(proprietario)))
+                        if ((encerrada ? d.alugueisPagosNoRecibo : d.alugueisPagosAo).contains(chave + u'/' + Codigo(proprietario)))
                             pagos += Parte(valor, participantes, proprietario, proprietario);
                         valor -= pagos;
                     }
@@ -164,11 +189,11 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                                        (a.reajustado ? QStringLiteral(" (reajustado)") : QString()));
                     l.mesRef = m;
                     l.dataVencimento = vencimento;
-                    l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                    l.previsaoEntrada = conta();
                     Postar(lista, std::move(l), -valor, -valor);
                 }
             }
-            for (const LancamentoProprietario &e : d.lancamentos.value(Chave(c.codigo, m))) {
+            for (const LancamentoProprietario &e : d.lancamentos.value(chave)) {
                 if (LancamentosEncerrados(c, m))
                     break;
                 if (e.dividirPart == S || !NoPeriodo(ctx, e.vencimento))
@@ -182,7 +207,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                 l.lancamento = QStringLiteral("PRO");
                 l.lancamentoCodigo = e.codigo;
                 l.dataVencimento = e.vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                l.previsaoEntrada = conta();
                 Postar(lista, std::move(l), -v.valor, -v.valorPago);
             }
             for (const ProgramadoProprietario &s : d.programados.value(c.codigo)) {
@@ -204,7 +229,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
                 l.lancamento = QStringLiteral("PRG");
                 l.lancamentoCodigo = s.codigo;
                 l.dataVencimento = parcela->vencimento;
-                l.previsaoEntrada = ContaDaLocacao(ctx, c, m, true);
+                l.previsaoEntrada = conta();
                 const bool contra = ContraOProprietario(s);
                 Postar(lista, std::move(l), contra ? it.valor : -it.valor, contra ? it.valorPago : -it.valorPago);
             }

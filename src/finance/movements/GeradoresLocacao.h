@@ -10,6 +10,3 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
 void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
                               const std::function<bool(int, int, const QString &)> &progresso);
 
-// The reference months a rental walks: from the period's first (the one
-// before it for rent in arrears), as many as the period has.
-QStringList MesesDaLocacao(const ContextoCentral &ctx, const ContratoRecibo &c);

@@ -16,13 +16,16 @@ QList<SaldoInicial> LerSaldosIniciais(const QSqlDatabase &db, const QDate &de)
     const QList<Razao::ContaBancaria> contas = Razao::ContasBancarias(db);
     if (contas.isEmpty())
         saldos.append({QStringLiteral("Saldo inicial da conta bancária: Dia ") + dia, saldo(Razao::Livro::ContaCorrente, {}), 1});
-    for (const Razao::ContaBancaria &c : contas) {
-        Razao::FiltroSaldos filtro;
-        filtro.conta = c.codigo;
+    QList<int> codigos;
+    for (const Razao::ContaBancaria &c : contas)
+        codigos << c.codigo;
+    const QList<Currency> dasContas = Razao::SaldosIniciaisDasContas(db, codigos, de);
+    for (qsizetype i = 0; i < contas.size(); ++i) {
+        const Razao::ContaBancaria &c = contas.at(i);
         // The label without its holder: bank, branch and account.
         const QString conta = c.rotulo.left(c.rotulo.indexOf(QStringLiteral("  ")));
         saldos.append({(QStringLiteral("Saldo inicial da conta ") + conta + QStringLiteral("  (") + dia + u')').left(50),
-                       saldo(Razao::Livro::ContaCorrente, filtro), c.codigo});
+                       dasContas.at(i), c.codigo});
     }
     return saldos;
 }

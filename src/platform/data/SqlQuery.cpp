@@ -2,9 +2,17 @@
 
 #include "platform/data/ErroBanco.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <ibase.h>
+
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -29,13 +37,14 @@ QString nomeUnico(const QString &nome, const QStringList &usados)
     }
 }
 
-SqlQuery::Coluna descreverColuna(const QSqlField &campo, const QString &nome)
+// `comprimento` in bytes; `escala` the decimals of a NUMERIC column.
+SqlQuery::Coluna descreverColuna(int tipoQt, qint64 comprimento, int escala, const QString &tabela, const QString &nome)
 {
     using ds::FieldType;
     SqlQuery::Coluna c;
     c.nome = nome;
-    c.tabela = campo.tableName().toUpper();
-    switch (campo.metaType().id()) {
+    c.tabela = tabela.toUpper();
+    switch (tipoQt) {
     case QMetaType::Int:
         c.tipo = FieldType::Integer;
         break;
@@ -45,8 +54,8 @@ SqlQuery::Coluna descreverColuna(const QSqlField &campo, const QString &nome)
     case QMetaType::Double:
         // NUMERIC/DECIMAL carry their scale in the precision; money fits the
         // four decimals of Currency, rates with more keep their own scale.
-        c.escala = campo.precision();
-        c.precisao = int(campo.length());
+        c.escala = escala;
+        c.precisao = int(comprimento);
         c.tipo = c.escala == 0 ? FieldType::Float : c.escala <= 4 ? FieldType::Currency : FieldType::Decimal;
         break;
     case QMetaType::QDate:
@@ -63,15 +72,45 @@ SqlQuery::Coluna descreverColuna(const QSqlField &campo, const QString &nome)
         break;
     case QMetaType::QByteArray:
         // A text blob reports its character set where a binary one reports 0.
-        c.tipo = campo.precision() != 0 ? FieldType::Memo : FieldType::Blob;
+        c.tipo = escala != 0 ? FieldType::Memo : FieldType::Blob;
         break;
     default:
         c.tipo = FieldType::String;
         // Lengths come in bytes of the UTF8 connection, four per character.
-        c.tamanho = int(campo.length() / 4);
+        c.tamanho = int(comprimento / 4);
         break;
     }
     return c;
+}
+
+// The type the driver gives a column's values (as its own description does);
+// none for a type this program's schema does not use.
+std::optional<int> TipoQt(const XSQLVAR &v)
+{
+    const bool escala = v.sqlscale < 0;
+    switch (v.sqltype & ~1) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        return QMetaType::QString;
+    case SQL_LONG:
+    case SQL_SHORT:
+        return escala ? QMetaType::Double : QMetaType::Int;
+    case SQL_INT64:
+        return escala ? QMetaType::Double : QMetaType::LongLong;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return QMetaType::Double;
+    case SQL_TIMESTAMP:
+        return QMetaType::QDateTime;
+    case SQL_TYPE_TIME:
+        return QMetaType::QTime;
+    case SQL_TYPE_DATE:
+        return QMetaType::QDate;
+    case SQL_BLOB:
+        return QMetaType::QByteArray;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The driver gives some NUMERIC values through a double ("3e+05" for
@@ -86,6 +125,92 @@ QString DecimalExato(const QString &texto, int escala)
     bool ok = false;
     const double valor = texto.toDouble(&ok);
     return ok ? QString::number(valor, 'f', escala) : texto;
+}
+
+// The precision of a table's NUMERIC column, from the catalogue; kept by
+// attachment, as the engine's own metadata cache keeps it.
+int PrecisaoNumerica(const QSqlDatabase &db, const QString &tabela, const QString &coluna, qint64 semCatalogo)
+{
+    static std::mutex trava;
+    static QHash<QString, qint64> lidas;
+    const QVariant anexo = db.driver() ? db.driver()->handle() : QVariant();
+    const QString chave = anexo.metaType() == QMetaType::fromType<isc_db_handle>()
+                              ? QString::number(anexo.value<isc_db_handle>()) + u'|' + tabela + u'|' + coluna
+                              : QString();
+    if (!chave.isEmpty()) {
+        std::lock_guard guarda(trava);
+        if (const auto i = lidas.constFind(chave); i != lidas.cend())
+            return int(*i);
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select b.RDB$FIELD_PRECISION from RDB$RELATION_FIELDS a, RDB$FIELDS b "
+                             "where b.RDB$FIELD_NAME = a.RDB$FIELD_SOURCE and a.RDB$RELATION_NAME = ? and a.RDB$FIELD_NAME = ?"));
+    q.addBindValue(tabela);
+    q.addBindValue(coluna);
+    if (!q.exec())
+        return int(semCatalogo);
+    const qint64 precisao = q.next() ? q.value(0).toInt() : semCatalogo;
+    if (!chave.isEmpty()) {
+        std::lock_guard guarda(trava);
+        lidas.insert(chave, precisao);
+    }
+    return int(precisao);
+}
+
+// The result's columns as the engine describes the statement. The driver's
+// own description (QSqlQuery::record) runs a catalogue query for every
+// NUMERIC column on every open, more than most statements cost themselves.
+// False (nothing described) when the statement cannot be reached or holds a
+// type whose description is left to the driver.
+bool DescreverResultado(const QSqlQuery &consulta, const QSqlDatabase &db, QStringList &nomes, QVector<bool> &ehChar,
+                        QVector<SqlQuery::Coluna> &colunas)
+{
+    const QSqlResult *resultado = consulta.result();
+    const QVariant h = resultado ? resultado->handle() : QVariant();
+    if (h.metaType() != QMetaType::fromType<isc_stmt_handle>())
+        return false;
+    isc_stmt_handle comando = h.value<isc_stmt_handle>();
+    if (!comando)
+        return false;
+    ISC_STATUS_ARRAY status;
+    QByteArray memoria(XSQLDA_LENGTH(1), '\0');
+    auto *da = reinterpret_cast<XSQLDA *>(memoria.data());
+    da->version = SQLDA_VERSION1;
+    da->sqln = 1;
+    if (isc_dsql_describe(status, &comando, SQL_DIALECT_V6, da))
+        return false;
+    if (da->sqld > da->sqln) {
+        const short n = da->sqld;
+        memoria = QByteArray(XSQLDA_LENGTH(n), '\0');
+        da = reinterpret_cast<XSQLDA *>(memoria.data());
+        da->version = SQLDA_VERSION1;
+        da->sqln = n;
+        if (isc_dsql_describe(status, &comando, SQL_DIALECT_V6, da))
+            return false;
+    }
+    QStringList n;
+    QVector<bool> c;
+    QVector<SqlQuery::Coluna> d;
+    for (int i = 0; i < da->sqld; ++i) {
+        const XSQLVAR &v = da->sqlvar[i];
+        const std::optional<int> tipo = TipoQt(v);
+        if (!tipo)
+            return false;
+        const QString nome = nomeUnico(QString::fromLatin1(v.aliasname, v.aliasname_length).simplified().toUpper(), n);
+        const QString tabela = QString::fromLatin1(v.relname, v.relname_length);
+        // The engine gives a NUMERIC's storage size; the data sets take its declared precision.
+        const qint64 comprimento = v.sqlscale < 0 && !tabela.isEmpty()
+                                       ? PrecisaoNumerica(db, tabela, QString::fromLatin1(v.sqlname, v.sqlname_length), v.sqllen)
+                                       : v.sqllen;
+        n << nome;
+        c << ((v.sqltype & ~1) == SqlText);
+        d << descreverColuna(*tipo, comprimento, qAbs(int(v.sqlscale)), tabela, nome);
+    }
+    nomes = n;
+    ehChar = c;
+    colunas = d;
+    return true;
 }
 
 } // namespace
@@ -196,12 +321,15 @@ void SqlQuery::executar(bool select)
     }
     if (!select)
         return;
-    const QSqlRecord rec = m_query.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString nome = nomeUnico(rec.fieldName(i).toUpper(), m_nomes);
-        m_nomes << nome;
-        m_ehChar << ((rec.field(i).typeID() & ~1) == SqlText);
-        m_colunas << descreverColuna(rec.field(i), nome);
+    if (!DescreverResultado(m_query, m_db, m_nomes, m_ehChar, m_colunas)) {
+        const QSqlRecord rec = m_query.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField campo = rec.field(i);
+            const QString nome = nomeUnico(campo.name().toUpper(), m_nomes);
+            m_nomes << nome;
+            m_ehChar << ((campo.typeID() & ~1) == SqlText);
+            m_colunas << descreverColuna(campo.metaType().id(), campo.length(), campo.precision(), campo.tableName(), nome);
+        }
     }
     m_open = true;
     m_positioned = buscarLinha(inicio);
