@@ -626,7 +626,11 @@ private:
     // Throws ErroBanco or RecusaRetorno with the title rolled back.
     bool Aplicar(const Titulo &t, const QString &n, const TituloRetorno &rt)
     {
-        const ValoresRetorno &v = rt.valores;
+        ValoresRetorno v = rt.valores;
+        // A reader whose layout carries no received value leaves it zero:
+        // the bank then paid what its own values add up to.
+        if (v.recebido.isZero())
+            v.recebido = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
         const bool liquidacao = rt.ocorrencia == toRetornoLiquidado || rt.ocorrencia == toRetornoLiquidadoSemRegistro;
         const Estado *estado = nullptr;
         for (const Estado &e : Estados)
