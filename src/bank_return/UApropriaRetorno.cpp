@@ -6,6 +6,7 @@
 #include "collection/AcoesTitulos.h"
 #include "collection/UApropriaRetornoCritica.h"
 #include "common/library/ArquivosIni.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -260,7 +261,7 @@ void TFrm_ApropriaRetorno::CBContaChange()
     dtRetornosAte->setVisible(provedor);
     if (!provedor)
         return;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = Relogio::Agora();
     dtRetornosAte->setDateTime(agora);
     const QString chave = CBConta->currentText().contains(QStringLiteral("Pixapay Boleto")) ? QStringLiteral("BOLETO_DATADE")
                                                                                              : QStringLiteral("PIX_DATADE");

@@ -4,6 +4,7 @@
 // coloured last application list and its e-mail rows); the provider mode; an
 // empty and a refused file.
 #include "../collection/QuitacaoTitulosTeste.h"
+#include "Captura.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ReceptorUrl.h"
@@ -175,6 +176,7 @@ TEST_F(ApropriaRetornoTelaTest, AReturnIsChosenReadAppliedAndItsChangesListed)
         EXPECT_EQ(f.txtNomeArquivoRetorno->text(), caminho);
         EXPECT_TRUE(f.txtRelatorioRetorno->toPlainText().contains(QStringLiteral("00000043")));
         ASSERT_TRUE(f.BtnApropriar->isEnabled());
+        capturarEmTelaPequena(f, "retorno-arquivo");
 
         QTest::mouseClick(f.BtnTexto, Qt::LeftButton);
         QFile dump(TFrm_ApropriaRetorno::ArquivoRelatorio());
@@ -185,10 +187,12 @@ TEST_F(ApropriaRetornoTelaTest, AReturnIsChosenReadAppliedAndItsChangesListed)
 
         EsperaModal<TFrm_ApropriaRetornoCritica> criticas([&](TFrm_ApropriaRetornoCritica &c) {
             vistasCriticas = c.MemoCriticas->toPlainText().split(u'\n');
+            capturar(c, "retorno-criticas");
             c.BtnFechar->click();
         });
         EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) {
             EXPECT_EQ(u.LblReg->text(), QStringLiteral("3 Registros"));
+            capturar(u, "retorno-ultima-apropriacao");
             for (int l = 0; l < u.DBGridLista->rowCount(); ++l)
                 cores << u.DBGridLista->item(l, 4)->foreground().color();
             // Ordered by a click on "Situação".
@@ -266,6 +270,8 @@ TEST_F(ApropriaRetornoTelaTest, AProviderAccountShowsItsDateRangeInsteadOfTheFil
         EXPECT_FALSE(f.txtNomeArquivoRetorno->isVisible());
         EXPECT_TRUE(f.dtRetornosDe->isVisible());
         EXPECT_EQ(f.dtRetornosDe->dateTime(), QDateTime(QDate(2025, 7, 1), QTime(0, 0, 1)));
+        EXPECT_EQ(f.dtRetornosAte->date(), QDate(2025, 7, 14));
+        capturar(f, "retorno-provedor");
         EXPECT_FALSE(f.btnLerRetorno->isEnabled());
         EXPECT_FALSE(f.BtnApropriar->isEnabled());
         f.CBConta->setCurrentIndex(0);
