@@ -37,6 +37,7 @@ void Preparar(const QSqlDatabase &db)
     QSqlDatabase banco = db;
     banco.transaction();
     QSqlQuery q(banco);
+    q.exec(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (4, 'N', 'S')"));
     q.exec(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CPF) values (2, 'INQUILINO', 'F', '52998224725')"));
     QSqlQuery locacao(banco), titulo(banco), item(banco);
     locacao.prepare("insert into LOCACOES (LO_CODIGO, LO_LOCATARIO, LO_EXCLUIDA) values (?, 2, 'N')");
@@ -83,15 +84,15 @@ void Leitura(benchmark::State &state)
         QSqlDatabase banco = db;
         banco.transaction();
         QSqlQuery titulo(banco), itens(banco);
-        titulo.prepare("select * from REMESSA where RM_CONTA = ? and LPAD(TRIM(RM_NOSSONUMERO), 20, '0') = ?");
-        itens.prepare("select * from REMESSAITEM where RI_CONTA = ? and LPAD(TRIM(RI_NOSSONUMERO), 20, '0') = ? order by RI_ITEM");
+        titulo.prepare("select * from REMESSA where LPAD(RM_CONTA, 10, '0') || LPAD(TRIM(RM_NOSSONUMERO), 20, '0') = ?");
+        itens.prepare("select * from REMESSAITEM where LPAD(RI_CONTA, 10, '0') || LPAD(TRIM(RI_NOSSONUMERO), 20, '0') = ? order by RI_ITEM");
         int lidos = 0;
         for (int t = 1; t <= Titulos; ++t) {
-            const QString chave = QString::number(t).rightJustified(20, u'0');
-            Executar(titulo, {0, chave});
+            const QString chave = QString(10, u'0') + QString::number(t).rightJustified(20, u'0');
+            Executar(titulo, {chave});
             while (titulo.next())
                 ++lidos;
-            Executar(itens, {0, chave});
+            Executar(itens, {chave});
             while (itens.next())
                 ++lidos;
         }

@@ -64,19 +64,19 @@ std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString
 {
     QString k;
     try {
-        k = ChaveNossoNumero(nosso);
+        k = ValorChaveTitulo(ChaveTitulo{conta, nosso});
     } catch (const std::invalid_argument &) {
         return std::nullopt;
     }
+    // By the title index's own expression.
     SqlQuery q(db);
     q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
                             "RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR, RM_VALORPAGO, "
                             "RM_DATAPGTO, (select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = RM.RM_CONTA and "
                             "RI_NOSSONUMERO = RM.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO "
-                            "from REMESSA RM where RM_CONTA = :PCONTA and %1 = :PCHAVE")
-                 .arg(ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCONTA"), conta);
-    q.setParam(QStringLiteral("PCHAVE"), k);
+                            "from REMESSA RM where %1")
+                 .arg(CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), k);
     q.open();
     if (q.eof())
         return std::nullopt;
