@@ -43,9 +43,10 @@ QString Rotulo(int largura, const QString &rotulo, const QString &valor)
     return (rotulo + QStringLiteral(": ")).rightJustified(largura) + valor;
 }
 
+// "#########0.00" with the decimal comma.
 QString Valor(const Currency &c)
 {
-    return c.rounded2().toSql(2);
+    return c.rounded2().toSql(2).replace(u'.', u',');
 }
 
 struct Titulo

@@ -355,7 +355,15 @@ TEST_F(ApropriacaoRetornoTest, TwoWorkstationsApplyingOneFileSettleEachTitleOnce
     dialogos.responder(Dialogos::Sim);
     const ResultadoRetorno r = aplicar(0, {pago("42")});
     EXPECT_EQ(r.atualizados, 0);
-    EXPECT_TRUE(r.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 42")));
+    EXPECT_EQ(r.criticas.mid(0, 6), (QStringList{QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 42"),
+                                                 QString(37, u' ') + QStringLiteral("Locação: 00001"),
+                                                 QString(36, u' ') + QStringLiteral("Mês Ref.: 07/25"),
+                                                 QString(42, u' ') + QStringLiteral("Valor Emitido: 990,00"),
+                                                 QString(33, u' ') + QStringLiteral("Valor Retorno do Banco: 1000,00"), QString(65, u'-')}));
+    EXPECT_EQ(r.criticas.value(6), QStringLiteral("Título liquidado anteriormente. Nosso Numero: 42"));
+    EXPECT_EQ(dialogos.pedidos().constFirst().texto,
+              QStringLiteral("Valor do título não confere com o emitido. \r\rValor Emitido: 990,00\rLocação: 00001\rMês Ref.: 07/25\r"
+                             "Valor Retorno do Banco: 1000,00\r\rDeseja processar este registro assim mesmo?"));
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 1);
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CONTACORRENTE")).toInt(), 1);
 }
