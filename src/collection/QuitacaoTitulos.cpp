@@ -493,7 +493,6 @@ int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const
     l.data = t.value(QStringLiteral("RM_DATAPGTO")).toDate();
     l.tipo = QStringLiteral("E");
     l.valor = Currency::fromVariant(t.value(QStringLiteral("RM_VALORPAGO")));
-    l.origem = QStringLiteral("L");
     l.codigo = opcoes.recibo;
     const QString nome = t.value(QStringLiteral("RM_SACADONOME")).toString().trimmed();
     if (t.value(QStringLiteral("RM_ORIGEM")).toString().trimmed() == u"LOCACAO") {
@@ -522,5 +521,12 @@ int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const
         q.open();
         l.conta = q.eof() ? 0 : q.value(0).toString().trimmed().toInt();
     }
+    if (!opcoes.documento.isEmpty())
+        l.documento = opcoes.documento;
+    if (!opcoes.historico.isEmpty())
+        l.historico = opcoes.historico;
+    if (opcoes.valor)
+        l.valor = *opcoes.valor;
+    l.origem = opcoes.origem;
     return Razao::Lancar(db, l);
 }

@@ -83,6 +83,11 @@ struct LancamentoTitulo
     Razao::Livro livro = Razao::Livro::Caixa;
     std::optional<int> recibo;
     std::optional<int> parcela;
+    // A caller's own text, value and origin kind in place of the above
+    // (a return's partial settlement, its payer's name).
+    QString documento, historico;
+    std::optional<Currency> valor;
+    QString origem = QStringLiteral("L");
 };
 int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const LancamentoTitulo &opcoes);
 

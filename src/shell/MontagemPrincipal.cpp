@@ -1,6 +1,7 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "bank_return/UApropriaRetorno.h"
 #include "collection/JanelasCobranca.h"
 #include "collection/ProcessamentoTitulos.h"
 #include "collection/TitulosParcelas.h"
@@ -163,6 +164,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasCobranca(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasRetorno([] { return Frm_Principal ? Frm_Principal->DM().SQLConnect() : QSqlDatabase(); });
     RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });

@@ -98,7 +98,7 @@ TEST(TabelasMovimento, EachTableExistsWithItsKeyAndAuditTrigger)
         {"REMESSAITEM", {"RI_CONTA", "RI_NOSSONUMERO", "RI_ITEM"}},
         {"REMESSANOME", {"RN_CONTA", "RN_NOMEARQ", "RN_SEQUENCIAL", "RN_ANO"}},
         {"REMESSAOCORRENCIA", {"RO_CONTA", "RO_NOSSONUMERO", "RO_CODIGO"}},
-        {"RETORNOAPROPRIADOS", {"RA_CONTA", "RA_ARQUIVO"}},
+        {"RETORNOAPROPRIADOS", {"RA_CONTA", "RA_DATA", "RA_ARQUIVO"}},
     };
     InstalacaoTeste inst;
     for (const auto &c : casos) {

@@ -1,0 +1,759 @@
+#include "bank_return/ApropriacaoRetorno.h"
+
+#include "boleto/UBoletoRemessa.h"
+#include "collection/NossoNumero.h"
+#include "common/data/ChaveNossoNumero.h"
+#include "common/data/ExclusaoSite.h"
+#include "common/data/RegrasLancamentos.h"
+#include "common/library/EsperaTrava.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/data/EscritaLinha.h"
+#include "platform/data/PacoteXml.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/log/Diagnostico.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int Tentativas = 3;
+const QString Tracos(65, u'-');
+
+// The settlement's refusal that rolls the title back: the run says it and stops.
+class RecusaRetorno : public std::runtime_error
+{
+public:
+    explicit RecusaRetorno(const QString &m) : std::runtime_error(m.toStdString()), mensagem(m) {}
+    QString mensagem;
+};
+
+// Another workstation changed the title since it was read.
+struct TituloMudou
+{
+};
+
+QString Rotulo(int largura, const QString &rotulo, const QString &valor)
+{
+    return (rotulo + QStringLiteral(": ")).rightJustified(largura) + valor;
+}
+
+// "#########0.00" with the decimal comma.
+QString Valor(const Currency &c)
+{
+    return c.rounded2().toSql(2).replace(u'.', u',');
+}
+
+struct Titulo
+{
+    ChaveTitulo chave;
+    QString nossoNumero;  // as stored
+    QVariant situacaoLida;
+    QString situacao, origem, documentoNumero, sacadoNome, tipoPessoa, cpfCnpj, remessaNome, primeiraDescricao;
+    int locacao = 0, contaReceber = 0, sequencial = 0;
+    Currency documentoValor, valorPago;
+    QDate dataPagamento;
+    std::optional<DocumentoTitulo> documento;
+};
+
+std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString &nosso)
+{
+    QString k;
+    try {
+        k = ValorChaveTitulo(ChaveTitulo{conta, nosso});
+    } catch (const std::invalid_argument &) {
+        return std::nullopt;
+    }
+    // By the title index's own expression.
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
+                            "RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR, RM_VALORPAGO, "
+                            "RM_DATAPGTO, (select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = RM.RM_CONTA and "
+                            "RI_NOSSONUMERO = RM.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO "
+                            "from REMESSA RM where %1")
+                 .arg(CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), k);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    Titulo t;
+    t.chave = ChaveTitulo{conta, q.asString(QStringLiteral("RM_NOSSONUMERO"))};
+    t.nossoNumero = t.chave.nossoNumero;
+    t.situacaoLida = q.value(QStringLiteral("RM_SITUACAO"));
+    t.situacao = t.situacaoLida.toString().trimmed();
+    t.origem = q.asString(QStringLiteral("RM_ORIGEM")).trimmed();
+    t.documentoNumero = q.asString(QStringLiteral("RM_DOCUMENTONUMERO")).trimmed();
+    t.sacadoNome = q.asString(QStringLiteral("RM_SACADONOME")).trimmed();
+    t.tipoPessoa = q.asString(QStringLiteral("RM_SACADOTIPOPESSOA")).trimmed();
+    t.cpfCnpj = q.asString(QStringLiteral("RM_SACADOCPFCNPJ")).trimmed();
+    t.remessaNome = q.asString(QStringLiteral("RM_REMESSANOME"));
+    t.sequencial = q.asInteger(QStringLiteral("RM_SEQUENCIAL"));
+    t.locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
+    t.contaReceber = q.asInteger(QStringLiteral("RM_CONTARECEBER"));
+    t.documentoValor = q.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
+    t.valorPago = q.asCurrency(QStringLiteral("RM_VALORPAGO"));
+    t.dataPagamento = q.asDate(QStringLiteral("RM_DATAPGTO"));
+    t.primeiraDescricao = q.asString(QStringLiteral("DESCRICAO")).trimmed();
+    t.documento = LerNumeroDocumentoTitulo(t.documentoNumero);
+    return t;
+}
+
+QString Mes(const Titulo &t)
+{
+    return t.documento ? t.documento->mes + u'/' + t.documento->ano : QString();
+}
+
+int Locacao(const Titulo &t)
+{
+    return t.documento ? t.documento->locacao : t.locacao;
+}
+
+QString NomePagador(const QSqlDatabase &db, const Titulo &t)
+{
+    SqlQuery q(db);
+    q.setSql(t.tipoPessoa == u"F" ? QStringLiteral("select first 1 CL_NOME from CLIENTES where CL_CPF = :P")
+                                  : QStringLiteral("select first 1 CL_NOME from CLIENTES where CL_CNPJ = :P"));
+    q.setParam(QStringLiteral("P"), t.cpfCnpj);
+    q.open();
+    return q.eof() ? QString() : q.value(0).toString().trimmed();
+}
+
+struct ItemBanco
+{
+    const char *tipo;
+    const char *descricao;
+    Currency valor;
+};
+
+} // namespace
+
+QList<TituloRetorno> TitulosDoRetorno(const TBoletoRemessa &retorno)
+{
+    QList<TituloRetorno> r;
+    for (int i = 0; i < retorno.Titulos.Count(); ++i) {
+        const TBoletoTitulo &b = retorno.Titulos.GetItem(i);
+        TituloRetorno t;
+        t.nossoNumero = b.NossoNumero;
+        t.banco = b.Cedente.ContaBancaria.Banco.Codigo();
+        t.ocorrencia = b.TipoOcorrencia;
+        t.valores = {b.ValorDocumento, b.ValorDespesaCobranca, b.ValorAbatimento, b.ValorDesconto, b.ValorMoraJuros, b.ValorIOF,
+                     b.ValorOutrasDespesas, b.ValorOutrosCreditos, b.ValorRecebido, b.DataOcorrencia};
+        r.append(t);
+    }
+    return r;
+}
+
+QStringList NumerosConsulta(const QString &nossoNumero, const QString &banco, TLayoutArquivo layoutArquivo, const QString &prefixo999)
+{
+    const QString n = nossoNumero.trimmed();
+    if (banco == u"033" && layoutArquivo == laCNAB400)
+        return {n.left(7)};
+    QStringList r;
+    if (banco == u"999" && !prefixo999.trimmed().isEmpty() && n.startsWith(prefixo999.trimmed()) && n.size() > prefixo999.trimmed().size())
+        r << n.mid(prefixo999.trimmed().size());
+    r << n;
+    bool digitos = !n.isEmpty();
+    for (const QChar c : n)
+        digitos = digitos && c.isDigit();
+    if (!digitos || n.size() > 10)
+        r << (banco == u"001" ? n.mid(7, 10) : n.mid(3, 5));
+    r.removeAll(QString());
+    r.removeDuplicates();
+    return r;
+}
+
+ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const ChaveTitulo &chave, const ValoresRetorno &v,
+                                             const OpcoesQuitacaoRetorno &opcoes)
+{
+    const std::optional<Titulo> lido = LerTitulo(db, chave.conta, chave.nossoNumero);
+    if (!lido)
+        throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(chave.nossoNumero));
+    const Titulo &t = *lido;
+    ResultadoQuitacaoRetorno r;
+    const int locacao = Locacao(t);
+    const QString mes = Mes(t);
+    const QString condicao = CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"));
+    const QVariantMap chaveItens{{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}};
+
+    // The bank's values as items, numbered after the title's last one.
+    if (opcoes.itensBanco) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select coalesce(max(RI_ITEM), 0) from REMESSAITEM where %1").arg(condicao));
+        q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave));
+        q.open();
+        int item = q.value(0).toInt();
+        QList<ItemBanco> itens;
+        if (v.despesaCobranca > Currency() && opcoes.lancarTaxaBancaria)
+            itens.append({"B", "Despesa de Cobrança (Banco)", -v.despesaCobranca});
+        if (v.abatimento > Currency())
+            itens.append({"M", "Valor de Abatimento (Banco)", -v.abatimento});
+        if (v.desconto > Currency())
+            itens.append({"D", "Valor de Desconto (Banco)", -v.desconto});
+        if (v.outrasDespesas > Currency())
+            itens.append({"O", "Outras Despesas (Banco)", -v.outrasDespesas});
+        if (v.iof > Currency())
+            itens.append({"I", "Valor IOF (Banco)", -v.iof});
+        if (v.moraJuros > Currency())
+            itens.append({"J", "Juros de Mora (Banco)", v.moraJuros});
+        if (v.outrosCreditos > Currency())
+            itens.append({"C", "Outros Créditos (Banco)", v.outrosCreditos});
+        Currency excesso;
+        if (itens.isEmpty() && v.recebido > v.documento) {
+            excesso = v.recebido - v.documento;
+            itens.append({"C", "Crédito não especificado (Banco)", excesso});
+        } else if (itens.isEmpty() && v.recebido < v.documento) {
+            itens.append({"M", "Abatimento não especificado (Banco)", v.documento - v.recebido});
+        }
+        EscritaLinha escrita(db);
+        for (const ItemBanco &i : itens) {
+            escrita.Inserir(QStringLiteral("REMESSAITEM"),
+                            {{QStringLiteral("RI_CONTA"), t.chave.conta},
+                             {QStringLiteral("RI_REMESSANOME"), t.remessaNome},
+                             {QStringLiteral("RI_SEQUENCIAL"), t.sequencial},
+                             {QStringLiteral("RI_NOSSONUMERO"), t.nossoNumero},
+                             {QStringLiteral("RI_ITEM"), ++item},
+                             {QStringLiteral("RI_LOCACAO"), locacao ? QVariant(locacao) : QVariant()},
+                             {QStringLiteral("RI_TIPO"), QString::fromLatin1(i.tipo)},
+                             {QStringLiteral("RI_DESCRICAO"), QString::fromUtf8(i.descricao)},
+                             {QStringLiteral("RI_VALOR"), i.valor.toVariant()},
+                             {QStringLiteral("RI_VALORPAGO"), i.valor.toVariant()},
+                             {QStringLiteral("RI_MESREF"), mes},
+                             {QStringLiteral("RI_VENCIMENTO"), v.pagamento},
+                             {QStringLiteral("RI_MULTA"), 0},
+                             {QStringLiteral("RI_CODLANC"), 0},
+                             {QStringLiteral("RI_LANCPRG"), 0}});
+        }
+        // The bank's credit grows the stored value; the posting below reads it back.
+        if (!excesso.isZero()
+            && escrita.Atualizar(QStringLiteral("REMESSA"), {{QStringLiteral("RM_VALORPAGO"), (t.valorPago + excesso).toVariant()}},
+                                 {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}})
+                   != 1)
+            throw RecusaRetorno(QStringLiteral("O valor pago do título \"%1\" não foi gravado.").arg(t.nossoNumero.trimmed()));
+    }
+    const Currency valorPago = Currency::fromVariant([&] {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select RM_VALORPAGO from REMESSA where RM_CONTA = :C and RM_NOSSONUMERO = :N"));
+        q.setParam(QStringLiteral("C"), t.chave.conta);
+        q.setParam(QStringLiteral("N"), t.nossoNumero);
+        q.open();
+        return q.value(0);
+    }());
+
+    // The liquidation rule.
+    Currency pago;
+    {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select sum(RI_VALORPAGO) from REMESSAITEM where %1%2")
+                     .arg(condicao, t.locacao ? QStringLiteral(" and RI_LOCACAO = :PLOC") : QString()));
+        q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave));
+        if (t.locacao)
+            q.setParam(QStringLiteral("PLOC"), t.locacao);
+        q.open();
+        pago = Currency::fromVariant(q.value(0));
+        if (pago <= Currency())
+            pago = valorPago;
+    }
+    const Currency liquido = v.documento - v.abatimento - v.desconto;
+    const bool aluguel = t.origem == u"LOCACAO";
+    LancamentoTitulo l;
+    l.livro = Razao::Livro::ContaCorrente;
+    l.valor = valorPago;
+    const QString pagador = NomePagador(db, t);
+    if (liquido < pago && (!v.abatimento.isZero() || !v.desconto.isZero())) {
+        if (aluguel) {
+            if (!t.documento)
+                throw RecusaRetorno(QStringLiteral("Número do documento \"%1\" inválido.").arg(t.documentoNumero));
+            const int chaveCredito = ChaveLancLoc(db);
+            const Currency credito = liquido < Currency() ? -liquido : liquido;
+            InserirLinha(db, QStringLiteral("LANCLOC"),
+                         {{QStringLiteral("LL_CODIGO"), chaveCredito},
+                          {QStringLiteral("LL_LOCACAO"), locacao},
+                          {QStringLiteral("LL_TIPO"), QStringLiteral("L")},
+                          {QStringLiteral("LL_DESCRICAO"), QStringLiteral("Pgto Bancario em ") + v.pagamento.toString(QStringLiteral("dd/MM/yyyy"))},
+                          {QStringLiteral("LL_VALOR"), credito.rounded2().toVariant()},
+                          {QStringLiteral("LL_DEBCRED"), QStringLiteral("C")},
+                          {QStringLiteral("LL_VENCIMENTO"), v.pagamento},
+                          {QStringLiteral("LL_MESREF"), v.pagamento.toString(QStringLiteral("MM/yy"))},
+                          {QStringLiteral("LL_MULTA"), 0},
+                          {QStringLiteral("LL_RECLOC"), 0}});
+            r.creditoLocatario = true;
+            l.recibo = chaveCredito;
+            l.valor = liquido;
+            l.historico = QStringLiteral("Rec Aluguel (Parcial) ") + pagador;
+        }
+    } else if (aluguel) {
+        const ResultadoQuitacaoTitulo q = QuitarReciboDoTitulo(db, t.chave);
+        r.criticas << q.criticas;
+        if (q.recusa == RecusaQuitacao::Banco || q.recusa == RecusaQuitacao::OutraEstacao)
+            throw RecusaRetorno(q.mensagem);
+        if (q.recusa == RecusaQuitacao::Dados && q.criticas.isEmpty())
+            r.criticas << q.mensagem << Rotulo(46, QStringLiteral("Nosso Numero"), t.nossoNumero.trimmed()) << Tracos;
+        r.recibo = q.recibo;
+    }
+
+    if (aluguel) {
+        if (l.historico.isEmpty())
+            l.historico = QStringLiteral("Rec Aluguel ") + pagador;
+        l.documento = QStringLiteral("Loc %1-%2").arg(locacao).arg(mes);
+        l.origem = QStringLiteral("A");
+    } else {
+        l.historico = QStringLiteral("Conta a Receber - ") + pagador;
+        l.origem = QString();
+        l.parcela = ParcelaDoTitulo(db, t.chave);
+    }
+    if (*l.valor > Currency()) {
+        LancarTituloQuitado(db, t.chave, l);
+        r.lancado = *l.valor;
+    }
+
+    if (t.origem == u"CONTA REC") {
+        const ResultadoQuitacaoTitulo q =
+            l.parcela ? QuitarParcelaDoTitulo(db, t.contaReceber, *l.parcela, v.pagamento, valorPago, opcoes.observacaoParcela)
+                      : ResultadoQuitacaoTitulo{};
+        if (q.recusa == RecusaQuitacao::Banco || q.recusa == RecusaQuitacao::OutraEstacao)
+            throw RecusaRetorno(q.mensagem);
+        r.criticas << q.criticas;
+        if (!l.parcela || !q.quitado())
+            r.criticas << QStringLiteral("Não foi possível quitar a parcela referente ao título. Nosso Numero: ") + t.nossoNumero.trimmed()
+                       << Rotulo(46, QStringLiteral("Conta a Receber"), QString::number(t.contaReceber))
+                       << Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao) << Tracos;
+    }
+    IncluirExclusaoSite(db, t.nossoNumero, QString(), QStringLiteral("BOLETO LIQUIDADO - FRM_APROPRIARETORNO"));
+    return r;
+}
+
+namespace {
+
+const QList<ds::CampoPacote> &CamposApropriados()
+{
+    using ds::FieldType;
+    static const QList<ds::CampoPacote> campos{
+        {QStringLiteral("RM_CONTA"), FieldType::Integer},
+        {QStringLiteral("RM_REMESSANOME"), FieldType::String, 53},
+        {QStringLiteral("RM_SEQUENCIAL"), FieldType::Integer},
+        {QStringLiteral("RM_NOSSONUMERO"), FieldType::String, 20},
+        {QStringLiteral("RM_SACADONOME"), FieldType::String, 51},
+        {QStringLiteral("RM_SACADOTIPOPESSOA"), FieldType::String, 1},
+        {QStringLiteral("RM_SACADOCPFCNPJ"), FieldType::String, 14},
+        {QStringLiteral("RM_SACADOENDERECO"), FieldType::String, 100},
+        {QStringLiteral("RM_SACADOCEP"), FieldType::String, 8},
+        {QStringLiteral("RM_SACADOCIDADE"), FieldType::String, 51},
+        {QStringLiteral("RM_SACADOESTADO"), FieldType::String, 51},
+        {QStringLiteral("RM_SACADOBAIRRO"), FieldType::String, 51},
+        {QStringLiteral("RM_DOCUMENTOVALOR"), FieldType::Currency},
+        {QStringLiteral("RM_DOCUMENTODATA"), FieldType::Date},
+        {QStringLiteral("RM_DOCUMENTONUMERO"), FieldType::String, 10},
+        {QStringLiteral("RM_DATAVENCIMENTO"), FieldType::Date},
+        {QStringLiteral("RM_SITUACAO"), FieldType::String, 10},
+        {QStringLiteral("RM_DATAPGTO"), FieldType::Date},
+        {QStringLiteral("RM_VALORPAGO"), FieldType::Currency},
+        {QStringLiteral("RM_QUITADOVALORDIFERENTE"), FieldType::String, 1},
+        {QStringLiteral("VALOR_ABATIMENTO"), FieldType::Currency},
+        {QStringLiteral("VALOR_DESCONTO"), FieldType::Currency},
+        {QStringLiteral("VALOR_OUTRASDESPESAS"), FieldType::Currency},
+        {QStringLiteral("VALOR_MORAJUROS"), FieldType::Currency},
+        {QStringLiteral("VALOR_OUTROSCREDITOS"), FieldType::Currency},
+        {QStringLiteral("RM_SACADOEMAIL"), FieldType::String, 100},
+        {QStringLiteral("RM_MESREF"), FieldType::String, 5},
+        {QStringLiteral("RM_LOCACAO"), FieldType::Integer},
+    };
+    return campos;
+}
+
+QString EmailTitulo(const QSqlDatabase &db, int locacao, int contaReceber)
+{
+    SqlQuery q(db);
+    if (locacao) {
+        q.setSql(QStringLiteral("select LO.LO_EMAILPELOBANCOENDERECO, CL.CL_EMAIL from LOCACOES LO left outer join CLIENTES CL "
+                                "on CL.CL_CODIGO = LO.LO_LOCATARIO where LO.LO_CODIGO = :P"));
+        q.setParam(QStringLiteral("P"), locacao);
+        q.open();
+        if (q.eof())
+            return {};
+        const QString banco = q.value(0).toString().trimmed();
+        return banco.isEmpty() ? q.value(1).toString().trimmed() : banco;
+    }
+    if (contaReceber) {
+        q.setSql(QStringLiteral("select CL.CL_EMAIL from CONTASRECEBER CR left outer join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
+                                "where CR.CR_CONTA = :P"));
+        q.setParam(QStringLiteral("P"), contaReceber);
+        q.open();
+        return q.eof() ? QString() : q.value(0).toString().trimmed();
+    }
+    return {};
+}
+
+TituloApropriado RegistroApropriado(const QSqlDatabase &db, const ChaveTitulo &chave, const ValoresRetorno &v, const QString &valorDiferente)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from REMESSA where RM_CONTA = :C and RM_NOSSONUMERO = :N"));
+    q.setParam(QStringLiteral("C"), chave.conta);
+    q.setParam(QStringLiteral("N"), chave.nossoNumero);
+    q.open();
+    TituloApropriado a;
+    for (const ds::CampoPacote &c : CamposApropriados()) {
+        if (c.nome.startsWith(u"RM_")) {
+            QVariant valor = q.value(c.nome);
+            if (valor.typeId() == QMetaType::QString)
+                valor = valor.toString().trimmed();
+            a.campos.insert(c.nome, valor);
+        }
+    }
+    a.campos.insert(QStringLiteral("RM_QUITADOVALORDIFERENTE"), valorDiferente);
+    a.campos.insert(QStringLiteral("VALOR_ABATIMENTO"), v.abatimento.toVariant());
+    a.campos.insert(QStringLiteral("VALOR_DESCONTO"), v.desconto.toVariant());
+    a.campos.insert(QStringLiteral("VALOR_OUTRASDESPESAS"), v.outrasDespesas.toVariant());
+    a.campos.insert(QStringLiteral("VALOR_MORAJUROS"), v.moraJuros.toVariant());
+    a.campos.insert(QStringLiteral("VALOR_OUTROSCREDITOS"), v.outrosCreditos.toVariant());
+    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"),
+                    EmailTitulo(db, q.value(QStringLiteral("RM_LOCACAO")).toInt(), q.value(QStringLiteral("RM_CONTARECEBER")).toInt()));
+    return a;
+}
+
+} // namespace
+
+QString ArquivoApropriados(const QString &pastaDados)
+{
+    return QDir(pastaDados).filePath(QStringLiteral("Apropriados.xml"));
+}
+
+QList<TituloApropriado> LerApropriados(const QString &pastaDados)
+{
+    QList<TituloApropriado> r;
+    ds::Pacote p;
+    try {
+        p = ds::LerPacoteXml(ArquivoApropriados(pastaDados));
+    } catch (const ds::ErroPacoteXml &) {
+        return r;
+    }
+    for (const QVector<QVariant> &linha : p.linhas) {
+        TituloApropriado a;
+        for (int i = 0; i < p.campos.size() && i < linha.size(); ++i)
+            a.campos.insert(p.campos.at(i).nome, linha.at(i));
+        r.append(a);
+    }
+    return r;
+}
+
+void GravarApropriados(const QString &pastaDados, const QList<TituloApropriado> &titulos)
+{
+    ds::Pacote p;
+    p.campos = CamposApropriados();
+    for (const TituloApropriado &a : titulos) {
+        QVector<QVariant> linha;
+        for (const ds::CampoPacote &c : p.campos) {
+            QVariant valor = a.campos.value(c.nome);
+            if (c.tamanho > 0 && valor.typeId() == QMetaType::QString)
+                valor = valor.toString().left(c.tamanho);
+            linha.append(valor);
+        }
+        p.linhas.append(linha);
+    }
+    ds::GravarPacoteXml(ArquivoApropriados(pastaDados), p);
+}
+
+QString MensagemFimRetorno(const QString &arquivo, int atualizados)
+{
+    return QStringLiteral("Arquivo de retorno '%1' apropriado com sucesso.\r\r%2 título(s) atualizado(s).").arg(arquivo).arg(atualizados);
+}
+
+namespace {
+
+struct Estado
+{
+    TTipoOcorrencia ocorrencia;
+    const char *situacao;
+    const char *anteriormente;
+};
+const Estado Estados[] = {
+    {toRetornoRegistroConfirmado, "CONFIRMADO", "Título confirmado anteriormente. Nosso Numero: "},
+    {toRetornoComandoRecusado, "RECUSADO", "Título recusado anteriormente. Nosso Numero: "},
+    {toRetornoRegistroRecusado, "BAIXADO", "Título baixado anteriormente. Nosso Numero: "},
+    {toRetornoEncaminhadoACartorio, "EMCARTORIO", "Título em cartório anteriormente. Nosso Numero: "},
+    {toRetornoRetiradoDeCartorio, "RETCARTORI", "Título retirado do cartório anteriormente. Nosso Numero: "},
+    {toRetornoProtestado, "PROTESTADO", "Título protestado anteriormente. Nosso Numero: "},
+};
+const char *const Liquidado = "Título liquidado anteriormente. Nosso Numero: ";
+
+class Execucao
+{
+public:
+    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p) {}
+
+    ResultadoRetorno r;
+    QList<TituloApropriado> apropriados;
+
+    void Preparar()
+    {
+        SqlQuery q(m_db);
+        q.setSql(QStringLiteral("select first 1 CF_COBRANCALANCARTAXABANCARIA, CF_COBRANCAPREFIXONOSSONUMERO from CONFIGURACOES"));
+        q.open();
+        m_taxa = q.value(0).toString().trimmed() == u"S";
+        m_prefixo = q.value(1).toString().trimmed();
+        if (m_p.conta != 0) {
+            SqlQuery c(m_db);
+            c.setSql(QStringLiteral("select CC_COBRANCAPREFIXONOSSONUMERO from CONFIGURACOES_COBRANCA where CC_CODIGO = :P"));
+            c.setParam(QStringLiteral("P"), m_p.conta);
+            c.open();
+            m_prefixo = c.value(0).toString().trimmed();
+        }
+    }
+
+    // False when the run must stop.
+    bool Processar(int indice, const TituloRetorno &rt)
+    {
+        const QStringList numeros = NumerosConsulta(rt.nossoNumero, rt.banco, m_p.layoutArquivo, m_prefixo);
+        std::optional<Titulo> t;
+        QString n = numeros.value(0, rt.nossoNumero.trimmed());
+        for (const QString &numero : numeros) {
+            if ((t = LerTitulo(m_db, m_p.conta, numero))) {
+                n = numero;
+                break;
+            }
+        }
+        if (!t) {
+            r.criticas << QStringLiteral("Título não localizado. Nosso Numero: ") + n << Tracos;
+            return true;
+        }
+        const ValoresRetorno &v = rt.valores;
+        if (v.documento != t->documentoValor && !ValorConfirmado(*t, n, v))
+            return true;
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                return Aplicar(*t, n, rt);
+            } catch (const TituloMudou &) {
+                // Judged again from its new state.
+                if (tentativa < Tentativas && (t = LerTitulo(m_db, m_p.conta, t->nossoNumero)))
+                    continue;
+                if (!t)
+                    return true;
+                Parar(indice, n, QStringLiteral("o título foi alterado em outra estação de trabalho."));
+                return false;
+            } catch (const ErroBanco &e) {
+                if (e.conflito() && tentativa < Tentativas) {
+                    t = LerTitulo(m_db, m_p.conta, t->nossoNumero);
+                    if (t)
+                        continue;
+                    return true;
+                }
+                RegistrarRecusaBanco(QStringLiteral("Apropriação do retorno"), e);
+                Parar(indice, n, e.esperaEsgotada() ? EsperaEsgotada(QStringLiteral("Título \"%1\"").arg(n), QStringLiteral("este título")).mensagem()
+                                                    : e.mensagem());
+                return false;
+            } catch (const RecusaRetorno &e) {
+                Parar(indice, n, e.mensagem);
+                return false;
+            }
+        }
+    }
+
+private:
+    void Parar(int indice, const QString &n, const QString &motivo)
+    {
+        r.interrompido = true;
+        Dialogos::MessageBox(QStringLiteral("Não foi possível apropriar o título %1 (%2 de %3): %4\r\n\r\nO título não foi alterado e a "
+                                            "apropriação foi interrompida. %5 título(s) anterior(es) foram processados.")
+                                 .arg(n)
+                                 .arg(indice + 1)
+                                 .arg(m_p.titulos.size())
+                                 .arg(motivo)
+                                 .arg(indice),
+                             QStringLiteral("Erro (Apropriação)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+    }
+
+    QStringList LinhasTitulo(const Titulo &t) const
+    {
+        if (t.origem == u"LOCACAO") {
+            const bool ponto = t.documentoNumero.contains(u'.');
+            const QString loc = t.documentoNumero.left(ponto ? 5 : 4);
+            const QString mes = ponto ? t.documentoNumero.mid(6, 2) + u'/' + t.documentoNumero.mid(8, 2)
+                                      : t.documentoNumero.mid(4, 2) + u'/' + t.documentoNumero.mid(6, 2);
+            return {Rotulo(46, QStringLiteral("Locação"), loc), Rotulo(46, QStringLiteral("Mês Ref."), mes)};
+        }
+        return {Rotulo(46, QStringLiteral("Conta a Receber"), QString::number(t.contaReceber)), Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao)};
+    }
+
+    bool ValorConfirmado(const Titulo &t, const QString &n, const ValoresRetorno &v)
+    {
+        r.criticas << QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: ") + n << LinhasTitulo(t)
+                   << Rotulo(57, QStringLiteral("Valor Emitido"), Valor(t.documentoValor))
+                   << Rotulo(57, QStringLiteral("Valor Retorno do Banco"), Valor(v.documento)) << Tracos;
+        QString detalhe;
+        if (t.origem == u"LOCACAO") {
+            const QStringList l = LinhasTitulo(t);
+            detalhe = QStringLiteral("Locação: ") + l.at(0).section(QStringLiteral(": "), 1) + u'\r' + QStringLiteral("Mês Ref.: ") +
+                      l.at(1).section(QStringLiteral(": "), 1);
+        } else {
+            detalhe = QStringLiteral("Conta a Receber: %1\rDescrição: %2").arg(t.contaReceber).arg(t.primeiraDescricao);
+        }
+        return Dialogos::MessageDlg(QStringLiteral("Valor do título não confere com o emitido. \r\rValor Emitido: %1\r%2\rValor Retorno do "
+                                                   "Banco: %3\r\rDeseja processar este registro assim mesmo?")
+                                        .arg(Valor(t.documentoValor), detalhe, Valor(v.documento)),
+                                    Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               == Dialogos::Sim;
+    }
+
+    QString Nome(const Titulo &t) const
+    {
+        SqlQuery q(m_db);
+        if (t.origem == u"LOCACAO") {
+            q.setSql(QStringLiteral("select CL.CL_NOME from LOCACOES LO left outer join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO "
+                                    "where LO.LO_CODIGO = :P"));
+            q.setParam(QStringLiteral("P"), Locacao(t));
+        } else {
+            q.setSql(QStringLiteral("select first 1 CL.CL_NOME from CLIENTES CL where CL.CL_NOME = :P"));
+            q.setParam(QStringLiteral("P"), t.sacadoNome);
+        }
+        q.open();
+        return q.eof() ? QString() : q.value(0).toString().trimmed();
+    }
+
+    void Anteriormente(const Titulo &t, const QString &n, const char *mensagem)
+    {
+        r.criticas << QString::fromUtf8(mensagem) + n << LinhasTitulo(t)
+                   << Rotulo(46, t.origem == u"LOCACAO" ? QStringLiteral("Locatário") : QStringLiteral("Cliente"), Nome(t)) << Tracos;
+    }
+
+    static QVariantMap Chave(const Titulo &t)
+    {
+        return {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}};
+    }
+
+    // Throws ErroBanco or RecusaRetorno with the title rolled back.
+    bool Aplicar(const Titulo &t, const QString &n, const TituloRetorno &rt)
+    {
+        ValoresRetorno v = rt.valores;
+        // A reader whose layout carries no received value leaves it zero:
+        // the bank then paid what its own values add up to.
+        if (v.recebido.isZero())
+            v.recebido = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
+        const bool liquidacao = rt.ocorrencia == toRetornoLiquidado || rt.ocorrencia == toRetornoLiquidadoSemRegistro;
+        const Estado *estado = nullptr;
+        for (const Estado &e : Estados)
+            if (e.ocorrencia == rt.ocorrencia)
+                estado = &e;
+        if (!liquidacao && !estado)
+            return true;
+        if (liquidacao && t.situacao == u"LIQUIDADO") {
+            Anteriormente(t, n, Liquidado);
+            return true;
+        }
+        if (estado) {
+            const QString nova = QString::fromLatin1(estado->situacao);
+            const bool confirmacao = rt.ocorrencia == toRetornoRegistroConfirmado;
+            if (confirmacao ? t.situacao != u"ATIVO" : t.situacao == nova) {
+                Anteriormente(t, n, estado->anteriormente);
+                return true;
+            }
+            // A paid title stays paid whatever the bank says later.
+            if (t.situacao == u"LIQUIDADO") {
+                Anteriormente(t, n, Liquidado);
+                return true;
+            }
+        }
+
+        Transacao transacao(m_db, EsperaTrava());
+        QVariantMap colunas;
+        QString valorDiferente;
+        if (liquidacao) {
+            Currency pago = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
+            if (m_taxa && v.despesaCobranca > Currency() && t.origem == u"LOCACAO")
+                pago -= v.despesaCobranca;
+            colunas = {{QStringLiteral("RM_SITUACAO"), QStringLiteral("LIQUIDADO")},
+                       {QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N")},
+                       {QStringLiteral("RM_DATAPGTO"), v.pagamento},
+                       {QStringLiteral("RM_VALORPAGO"), pago.toVariant()},
+                       {QStringLiteral("RM_RETVALORDOCUMENTO"), v.documento.toVariant()},
+                       {QStringLiteral("RM_RETVALORDESPESACOBRANCA"), v.despesaCobranca.toVariant()},
+                       {QStringLiteral("RM_RETVALORABATIMENTO"), v.abatimento.toVariant()},
+                       {QStringLiteral("RM_RETVALORDESCONTO"), v.desconto.toVariant()},
+                       {QStringLiteral("RM_RETVALORIOF"), v.iof.toVariant()},
+                       {QStringLiteral("RM_RETVALOROUTRASDESPESAS"), v.outrasDespesas.toVariant()},
+                       {QStringLiteral("RM_RETVALORMORAJUROS"), v.moraJuros.toVariant()},
+                       {QStringLiteral("RM_RETVALOROUTROSCREDITOS"), v.outrosCreditos.toVariant()}};
+            const bool diferente = v.abatimento > Currency() || v.desconto > Currency() || v.outrasDespesas > Currency()
+                                   || v.moraJuros > Currency() || v.outrosCreditos > Currency() || v.recebido != v.documento;
+            valorDiferente = diferente ? QStringLiteral("S") : QStringLiteral("N");
+            Alterar(t, colunas);
+            OpcoesQuitacaoRetorno o;
+            o.itensBanco = !(pago == v.documento && v.recebido == v.documento);
+            o.lancarTaxaBancaria = m_taxa;
+            o.observacaoParcela = m_p.observacaoParcela;
+            const ResultadoQuitacaoRetorno q = QuitarTituloRetorno(m_db, t.chave, v, o);
+            transacao.commit();
+            r.criticas << q.criticas;
+        } else {
+            colunas = {{QStringLiteral("RM_SITUACAO"), QString::fromLatin1(estado->situacao)}};
+            if (rt.ocorrencia == toRetornoRegistroConfirmado)
+                colunas.insert(QStringLiteral("RM_DATACONFIRMACAO"), v.pagamento);
+            else
+                colunas.insert(QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N"));
+            Alterar(t, colunas);
+            if (rt.ocorrencia != toRetornoRegistroConfirmado)
+                IncluirExclusaoSite(m_db, t.nossoNumero, QString(),
+                                    QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
+            transacao.commit();
+        }
+        ++r.atualizados;
+        if (!r.listaNova) {
+            r.listaNova = true;
+            apropriados.clear();
+        }
+        apropriados.append(RegistroApropriado(m_db, t.chave, v, valorDiferente));
+        return true;
+    }
+
+    void Alterar(const Titulo &t, const QVariantMap &colunas)
+    {
+        if (EscritaLinha(m_db).Atualizar(QStringLiteral("REMESSA"), colunas, Chave(t), {{QStringLiteral("RM_SITUACAO"), t.situacaoLida}}) != 1)
+            throw TituloMudou{};
+    }
+
+    const QSqlDatabase &m_db;
+    const PedidoRetorno &m_p;
+    bool m_taxa = false;
+    QString m_prefixo;
+};
+
+} // namespace
+
+ResultadoRetorno AplicarRetorno(const QSqlDatabase &db, const PedidoRetorno &pedido, InterlocutorRetorno &interlocutor)
+{
+    Execucao e(db, pedido);
+    if (!pedido.arquivo.isEmpty()) {
+        const QString nome = pedido.arquivo.left(30);
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select count(*) from RETORNOAPROPRIADOS where RA_CONTA = :C and RA_DATA = :D and RA_ARQUIVO = :A"));
+        q.setParam(QStringLiteral("C"), pedido.conta);
+        q.setParam(QStringLiteral("D"), Relogio::Hoje());
+        q.setParam(QStringLiteral("A"), nome);
+        q.open();
+        if (q.value(0).toInt() > 0) {
+            if (Dialogos::MessageDlg(QStringLiteral("Arquivo '%1' já apropriado. Deseja apropriá-lo novamente?").arg(pedido.arquivo),
+                                     Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+                != Dialogos::Sim)
+                return e.r;
+        } else {
+            Transacao t(db, EsperaTrava());
+            InserirLinha(db, QStringLiteral("RETORNOAPROPRIADOS"),
+                         {{QStringLiteral("RA_CONTA"), pedido.conta}, {QStringLiteral("RA_DATA"), Relogio::Hoje()}, {QStringLiteral("RA_ARQUIVO"), nome}});
+            t.commit();
+        }
+    }
+    e.r.executado = true;
+    e.Preparar();
+    const int total = int(pedido.titulos.size());
+    for (int i = 0; i < total; ++i) {
+        interlocutor.Progresso(i + 1, total);
+        if (!e.Processar(i, pedido.titulos.at(i)))
+            break;
+    }
+    if (e.r.listaNova)
+        GravarApropriados(pedido.pastaDados, e.apropriados);
+    return e.r;
+}

@@ -1,0 +1,381 @@
+// Applying a return's title list on a real database: the settlement of paid
+// titles (items, receipt or tenant credit, posting, instalment), the states
+// of the other occurrences, the look-up numbers, the applied-files record,
+// a refusal in the middle of a run and two workstations applying one file.
+#include "../collection/QuitacaoTitulosTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "bank_return/ApropriacaoRetorno.h"
+#include "platform/data/Conexao.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency R(const char *v)
+{
+    return *Currency::parseSql(QString::fromLatin1(v));
+}
+
+struct ProgressoTeste : InterlocutorRetorno
+{
+    std::function<void(int)> aoAvancar;
+    void Progresso(int atual, int) override
+    {
+        if (aoAvancar)
+            aoAvancar(atual);
+    }
+};
+
+class ApropriacaoRetornoTest : public ::testing::Test
+{
+protected:
+    ApropriacaoRetornoTest()
+    {
+        PrepararContasQuitacao(m);
+        // Account 5 shares our-numbers with the main account and posts to bank account 3.
+        m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_CONTABANCARIA) "
+                                  "values (5, 'S', '237', 3)"));
+    }
+
+    QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+
+    // A rent title of rental 1 for 07/25, open, paid by tenant 21's CPF.
+    void titulo(int conta, const char *nosso, const char *situacao = "ATIVO", const QList<ItemTeste> &itens = {{}},
+                const char *documento = "00001.0725")
+    {
+        InserirTituloPago(m, conta, nosso, documento, itens, situacao);
+        m.executar(QStringLiteral("update REMESSA set RM_SACADOTIPOPESSOA = 'F', RM_SACADOCPFCNPJ = '52998224725', RM_DATAPGTO = null "
+                                  "where RM_CONTA = %1 and RM_NOSSONUMERO = '%2'")
+                       .arg(conta)
+                       .arg(QString::fromLatin1(nosso)));
+    }
+
+    static TituloRetorno pago(const char *nosso, const char *recebido = "1000.00", const char *documento = "1000.00")
+    {
+        TituloRetorno t;
+        t.nossoNumero = QString::fromLatin1(nosso);
+        t.banco = QStringLiteral("237");
+        t.ocorrencia = toRetornoLiquidado;
+        t.valores.documento = R(documento);
+        t.valores.recebido = R(recebido);
+        t.valores.pagamento = QDate(2025, 7, 11);
+        return t;
+    }
+
+    ResultadoRetorno aplicar(int conta, const QList<TituloRetorno> &titulos, const QString &arquivo = QStringLiteral("CB140701.RET"),
+                             const QSqlDatabase *db = nullptr)
+    {
+        PedidoRetorno p;
+        p.conta = conta;
+        p.arquivo = arquivo;
+        p.titulos = titulos;
+        p.pastaDados = pasta.path();
+        return AplicarRetorno(db ? *db : m.db(), p, progresso);
+    }
+
+    QString itensBanco(int conta, const char *nosso) const
+    {
+        return ler(QStringLiteral("select list(T, '; ') from (select RI_ITEM || ' ' || RI_TIPO || ' ' || RI_DESCRICAO || ' ' || RI_VALOR as T "
+                                  "from REMESSAITEM where RI_CONTA = %1 and RI_NOSSONUMERO = '%2' and RI_DESCRICAO like '%(Banco)' order by RI_ITEM)")
+                       .arg(conta)
+                       .arg(QString::fromLatin1(nosso)));
+    }
+    QString contaCorrente() const
+    {
+        return ler(QStringLiteral("select list(T, '; ') from (select CC_DOCUMENTO || '|' || CC_HISTORICO || '|' || CC_VALOR || '|' || "
+                                  "coalesce(CC_COBRANCA, '-') || '|' || coalesce(CC_RECLOCPRO, '-') as T from CONTACORRENTE order by CC_SEQ)"));
+    }
+
+    DataModuloTeste m;
+    RelogioTeste relogio{QDate(2025, 7, 14)};
+    GravadorDialogos dialogos;
+    QTemporaryDir pasta;
+    ProgressoTeste progresso;
+};
+
+TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
+{
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_COBRANCALANCARTAXABANCARIA = 'S'"));
+    struct Caso
+    {
+        const char *nome;
+        QList<ItemTeste> itens;
+        std::function<void(TituloRetorno &)> valores;
+        const char *itensBanco, *valorPago, *contaCorrente;
+        int recibos, creditos;
+    };
+    const QList<ItemTeste> comCondominio{{}, {.tipo = "L", .descricao = "CONDOMINIO", .valor = "200.00"}};
+    const Caso casos[] = {
+        {"exact", {{}}, [](TituloRetorno &) {}, "", "1000.00", "Loc 1-07/25|Rec Aluguel INQUILINO 1|1000.00|3|A", 1, 0},
+        {"abatement only",
+         {{}},
+         [](TituloRetorno &t) {
+             t.valores.abatimento = R("50.00");
+             t.valores.recebido = R("900.00");
+         },
+         "2 M Valor de Abatimento (Banco) -50.00", "950.00", "Loc 1-07/25|Rec Aluguel INQUILINO 1|950.00|3|A", 1, 0},
+        {"net below the items",
+         comCondominio,
+         [](TituloRetorno &t) {
+             t.valores.desconto = R("100.00");
+             t.valores.recebido = R("900.00");
+         },
+         "3 D Valor de Desconto (Banco) -100.00", "900.00", "Loc 1-07/25|Rec Aluguel (Parcial) INQUILINO 1|900.00|3|A", 0, 1},
+        {"10 over", {{}}, [](TituloRetorno &t) { t.valores.recebido = R("1010.00"); }, "2 C Crédito não especificado (Banco) 10.00", "1010.00",
+         "Loc 1-07/25|Rec Aluguel INQUILINO 1|1010.00|3|A", 1, 0},
+        {"bank fee",
+         {{}},
+         [](TituloRetorno &t) { t.valores.despesaCobranca = R("5.00"); },
+         "2 B Despesa de Cobrança (Banco) -5.00", "995.00", "Loc 1-07/25|Rec Aluguel INQUILINO 1|995.00|3|A", 1, 0},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        m.executar(QStringLiteral("delete from CONTACORRENTE"));
+        m.executar(QStringLiteral("delete from DRELOC"));
+        m.executar(QStringLiteral("delete from RECIBLOCTITULOS"));
+        m.executar(QStringLiteral("delete from RECIBLOC"));
+        m.executar(QStringLiteral("delete from LANCLOC"));
+        m.executar(QStringLiteral("delete from REMESSAITEM"));
+        m.executar(QStringLiteral("delete from REMESSA"));
+        m.executar(QStringLiteral("delete from RETORNOAPROPRIADOS"));
+        titulo(5, "42", "ATIVO", c.itens);
+        titulo(0, "42"); // the same number in another account
+        if (c.itens.size() > 1)
+            m.executar(QStringLiteral("update REMESSA set RM_DOCUMENTOVALOR = 1000 where RM_CONTA = 5"));
+        TituloRetorno t = pago("42");
+        c.valores(t);
+        const ResultadoRetorno r = aplicar(5, {t}, QStringLiteral("R%1.RET").arg(++n));
+        ASSERT_TRUE(r.executado);
+        EXPECT_FALSE(r.interrompido);
+        EXPECT_EQ(r.atualizados, 1);
+        EXPECT_EQ(itensBanco(5, "42"), QString::fromUtf8(c.itensBanco));
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO || ' ' || RM_DATAPGTO || ' ' || RM_ENVIADOSITE from REMESSA "
+                                     "where RM_CONTA = 5")),
+                  QStringLiteral("LIQUIDADO %1 2025-07-11 N").arg(QString::fromLatin1(c.valorPago)));
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO from REMESSA where RM_CONTA = 0")), QStringLiteral("ATIVO 1000.00"));
+        EXPECT_EQ(itensBanco(0, "42"), QString());
+        EXPECT_EQ(contaCorrente(), QString::fromUtf8(c.contaCorrente));
+        EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), c.recibos);
+        if (c.creditos) {
+            EXPECT_EQ(ler(QStringLiteral("select LL_LOCACAO || ' ' || LL_DESCRICAO || ' ' || LL_VALOR || ' ' || LL_DEBCRED || ' ' || LL_MESREF || "
+                                         "' ' || (select CC_CODIGO from CONTACORRENTE) from LANCLOC")),
+                      QStringLiteral("1 Pgto Bancario em 11/07/2025 900.00 C 07/25 %1").arg(ler(QStringLiteral("select LL_CODIGO from LANCLOC"))));
+        } else {
+            EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCLOC")).toInt(), 0);
+        }
+        EXPECT_EQ(ler(QStringLiteral("select list(DESCRICAO) from EXCLUIRDOSITE where NOSSONUMERO = '42'")).count(u','), n - 1);
+    }
+}
+
+TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalisesTheLastOne)
+{
+    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CNPJ, CL_EMAIL) values (30, 'EMPRESA D''ÁVILA', 'J', "
+                              "'11222333000181', 'dav@x.com')"));
+    m.executar(QStringLiteral("insert into CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_SITUACAO, CR_CLIENTE) values (57, 'LOTE 7', 'ABERTA', 30)"));
+    for (int p = 1; p <= 2; ++p)
+        m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (57, %1, 250)").arg(p));
+    for (const char *nosso : {"71", "72"}) {
+        InserirTituloPago(m, 0, nosso, "", {{.locacao = 0, .tipo = "P", .descricao = nosso[1] == '1' ? "LOTE 7 Parc: 2" : "LOTE 7 Parc: 1", .valor = "250.00"}},
+                          "ATIVO", "250.00", "CONTA REC");
+        m.executar(QStringLiteral("update REMESSA set RM_LOCACAO = null, RM_CONTARECEBER = 57, RM_SACADOTIPOPESSOA = 'J', "
+                                  "RM_SACADOCPFCNPJ = '11222333000181', RM_SACADONOME = 'EMPRESA D''ÁVILA' where RM_NOSSONUMERO = '%1'")
+                       .arg(QString::fromLatin1(nosso)));
+    }
+    const ResultadoRetorno primeiro = aplicar(0, {pago("71", "250.00", "250.00")});
+    EXPECT_EQ(primeiro.atualizados, 1);
+    EXPECT_TRUE(primeiro.criticas.isEmpty()) << primeiro.criticas.join(u'\n').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select list(CP_PARCELA || ' ' || coalesce(CP_VALORQUITADO, '-') || ' ' || coalesce(CP_OBSERVACAO, '-'), '; ') "
+                                 "from CONTASRECEBERPARC")),
+              QStringLiteral("1 - -; 2 250.00 PAGO VIA BOLETO..."));
+    EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("ABERTA"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 0);
+    EXPECT_EQ(ler(QStringLiteral("select CC_HISTORICO || '|' || CC_VALOR || '|' || coalesce(CC_RECLOCPRO, '-') from CONTACORRENTE")),
+              QStringLiteral("Conta a Receber - EMPRESA D'ÁVILA|250.00|-"));
+    aplicar(0, {pago("72", "250.00", "250.00")}, QStringLiteral("OUTRO.RET"));
+    EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("FINALIZADA"));
+    // The last application list: the receivable's client e-mail, the name with its quote.
+    const QList<TituloApropriado> lista = LerApropriados(pasta.path());
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.first().campos.value(QStringLiteral("RM_SACADOEMAIL")).toString(), QStringLiteral("dav@x.com"));
+    EXPECT_EQ(lista.first().campos.value(QStringLiteral("RM_SACADONOME")).toString(), QStringLiteral("EMPRESA D'ÁVILA"));
+    EXPECT_EQ(lista.first().campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QStringLiteral("N"));
+}
+
+TEST_F(ApropriacaoRetornoTest, OccurrencesChangeOnlyTheStatesTheyMayAndSayTheRest)
+{
+    struct Caso
+    {
+        const char *situacao;
+        TTipoOcorrencia ocorrencia;
+        const char *depois;
+        const char *critica;  // first line, null when silent
+    };
+    const Caso casos[] = {
+        {"ATIVO", toRetornoRegistroConfirmado, "CONFIRMADO", nullptr},
+        {"LIQUIDADO", toRetornoRegistroConfirmado, "LIQUIDADO", "Título confirmado anteriormente. Nosso Numero: "},
+        {"ATIVO", toRetornoBaixado, "ATIVO", nullptr},
+        {"ATIVO", toRetornoComandoRecusado, "RECUSADO", nullptr},
+        {"ATIVO", toRetornoRegistroRecusado, "BAIXADO", nullptr},
+        {"LIQUIDADO", toRetornoRegistroRecusado, "LIQUIDADO", "Título liquidado anteriormente. Nosso Numero: "},
+        {"LIQUIDADO", toRetornoProtestado, "LIQUIDADO", "Título liquidado anteriormente. Nosso Numero: "},
+        {"PROTESTADO", toRetornoProtestado, "PROTESTADO", "Título protestado anteriormente. Nosso Numero: "},
+        {"ATIVO", toRetornoEncaminhadoACartorio, "EMCARTORIO", nullptr},
+        {"LIQUIDADO", toRetornoLiquidado, "LIQUIDADO", "Título liquidado anteriormente. Nosso Numero: "},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(n);
+        const QByteArray nosso = QByteArray::number(100 + n);
+        titulo(0, nosso.constData(), c.situacao);
+        TituloRetorno t = pago(nosso.constData());
+        t.ocorrencia = c.ocorrencia;
+        const ResultadoRetorno r = aplicar(0, {t}, QStringLiteral("O%1.RET").arg(n++));
+        const bool mudou = QString::fromLatin1(c.situacao) != QString::fromLatin1(c.depois);
+        EXPECT_EQ(r.atualizados, mudou ? 1 : 0);
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO from REMESSA where RM_NOSSONUMERO = '%1'").arg(QString::fromLatin1(nosso))),
+                  QString::fromLatin1(c.depois));
+        if (!c.critica) {
+            EXPECT_TRUE(r.criticas.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(r.criticas, (QStringList{QString::fromUtf8(c.critica) + QString::fromLatin1(nosso), QString(37, u' ') + QStringLiteral("Locação: 00001"),
+                                           QString(36, u' ') + QStringLiteral("Mês Ref.: 07/25"),
+                                           QString(35, u' ') + QStringLiteral("Locatário: INQUILINO 1"), QString(65, u'-')}));
+    }
+    EXPECT_EQ(ler(QStringLiteral("select RM_DATACONFIRMACAO || ' ' || RM_ENVIADOSITE from REMESSA where RM_NOSSONUMERO = '100'")),
+              QStringLiteral("2025-07-11 S"));
+    EXPECT_EQ(ler(QStringLiteral("select list(DESCRICAO, '; ') from (select DESCRICAO from EXCLUIRDOSITE order by NOSSONUMERO)")),
+              QStringLiteral("BOLETO RECUSADO - FRM_APROPRIARETORNO; BOLETO BAIXADO - FRM_APROPRIARETORNO; BOLETO EMCARTORIO - FRM_APROPRIARETORNO"));
+}
+
+TEST_F(ApropriacaoRetornoTest, LookUpNumbers)
+{
+    struct Caso
+    {
+        const char *nosso, *banco;
+        TLayoutArquivo layout;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"00000042", "237", laCNAB400, {"00000042"}},
+        {"12345670000000042", "001", laCNAB240, {"12345670000000042", "0000000042"}},
+        {"12345678", "033", laCNAB400, {"1234567"}},
+        {"12345678", "033", laCNAB240, {"12345678"}},
+        {"0123000042", "999", laCNAB400, {"000042", "0123000042"}},
+        {"ABC12345XYZ", "341", laCNAB400, {"ABC12345XYZ", "12345"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nosso);
+        EXPECT_EQ(NumerosConsulta(QString::fromLatin1(c.nosso), QString::fromLatin1(c.banco), c.layout, QStringLiteral("0123")), c.esperado);
+    }
+    // Found by the key: a stored "0042" by "42", an AILOS composite whole.
+    titulo(0, "0042");
+    titulo(0, "12345678000000043", "ATIVO", {{.mes = "08/25"}}, "00001.0825");
+    TituloRetorno ailos = pago("12345678000000043");
+    ailos.banco = QStringLiteral("085");
+    const ResultadoRetorno r = aplicar(0, {pago("42"), ailos, pago("999")});
+    EXPECT_EQ(r.atualizados, 2);
+    EXPECT_EQ(r.criticas, (QStringList{QStringLiteral("Título não localizado. Nosso Numero: 999"), QString(65, u'-')}));
+}
+
+TEST_F(ApropriacaoRetornoTest, AFileAppliedAgainTheSameDayIsAskedAbout)
+{
+    titulo(0, "42");
+    EXPECT_TRUE(aplicar(0, {pago("42")}).executado);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+
+    dialogos.responder(Dialogos::Nao);
+    const ResultadoRetorno nao = aplicar(0, {pago("42")});
+    EXPECT_FALSE(nao.executado);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo 'CB140701.RET' já apropriado. Deseja apropriá-lo novamente?"));
+    EXPECT_TRUE(nao.criticas.isEmpty());
+
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno sim = aplicar(0, {pago("42")});
+    EXPECT_EQ(sim.atualizados, 0);
+    EXPECT_EQ(sim.criticas.value(0), QStringLiteral("Título liquidado anteriormente. Nosso Numero: 42"));
+
+    dialogos.limpar();
+    relogio.definir(QDateTime(QDate(2025, 7, 15), QTime(9, 0)));
+    EXPECT_TRUE(aplicar(0, {pago("42")}).executado);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_EQ(ler(QStringLiteral("select list(RA_DATA, ',') from (select RA_DATA from RETORNOAPROPRIADOS order by 1)")),
+              QStringLiteral("2025-07-14,2025-07-15"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 1);
+}
+
+TEST_F(ApropriacaoRetornoTest, ARefusedTitleIsRolledBackWholeAndStopsTheRun)
+{
+    m.executar(QStringLiteral("create exception E_TESTE 'recusado'"));
+    m.executar(QStringLiteral("create trigger T_TESTE for CONTACORRENTE before insert as begin if (new.CC_VALOR = 1003) then exception E_TESTE; end"));
+    QList<TituloRetorno> lista;
+    const char *meses[] = {"01/25", "02/25", "03/25", "04/25", "05/25"};
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray nosso = QByteArray::number(i);
+        titulo(0, nosso.constData(), "ATIVO", {{.mes = meses[i - 1]}}, QByteArray("00001.0" + QByteArray::number(i) + "25").constData());
+        lista << pago(nosso.constData(), QByteArray::number(1000 + i).constData(), "1000.00");
+    }
+    dialogos.responder(Dialogos::Ok);
+    const ResultadoRetorno r = aplicar(0, lista);
+    EXPECT_TRUE(r.interrompido);
+    EXPECT_EQ(r.atualizados, 2);
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Não foi possível apropriar o título 3 (3 de 5): "))) << dialogos.ultimo().texto.toStdString();
+    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QStringLiteral("2 título(s) anterior(es) foram processados.")));
+    EXPECT_EQ(ler(QStringLiteral("select list(RM_NOSSONUMERO || ' ' || RM_SITUACAO || ' ' || RM_VALORPAGO, '; ') from (select * from REMESSA order by 2)")),
+              QStringLiteral("1 LIQUIDADO 1001.00; 2 LIQUIDADO 1002.00; 3 ATIVO 1000.00; 4 ATIVO 1000.00; 5 ATIVO 1000.00"));
+    EXPECT_EQ(ler(QStringLiteral("select list(distinct RI_NOSSONUMERO) from REMESSAITEM where RI_TIPO = 'C'")), QStringLiteral("1,2"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 2);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from EXCLUIRDOSITE")).toInt(), 2);
+    EXPECT_EQ(LerApropriados(pasta.path()).size(), 2);
+}
+
+TEST_F(ApropriacaoRetornoTest, TwoWorkstationsApplyingOneFileSettleEachTitleOnce)
+{
+    titulo(0, "42");
+    m.executar(QStringLiteral("update REMESSA set RM_DOCUMENTOVALOR = 990"));
+    DadosConexao dados;
+    dados.banco = m.inst.caminhoBanco();
+    dados.senha = m.db().password();
+    const auto fechar = qScopeGuard([] { Conexao::Fechar(QStringLiteral("segunda_estacao")); });
+    const QSqlDatabase outra = Conexao::Abrir(QStringLiteral("segunda_estacao"), dados);
+    // While this workstation asks about the value, the other applies the file.
+    bool outraAplicou = false;
+    dialogos.aoMostrar = [&](const Dialogos::Pedido &) {
+        if (outraAplicou)
+            return;
+        outraAplicou = true;
+        dialogos.responder(Dialogos::Sim);
+        EXPECT_EQ(aplicar(0, {pago("42")}, QStringLiteral("OUTRA.RET"), &outra).atualizados, 1);
+    };
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno r = aplicar(0, {pago("42")});
+    EXPECT_EQ(r.atualizados, 0);
+    EXPECT_EQ(r.criticas.mid(0, 6), (QStringList{QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 42"),
+                                                 QString(37, u' ') + QStringLiteral("Locação: 00001"),
+                                                 QString(36, u' ') + QStringLiteral("Mês Ref.: 07/25"),
+                                                 QString(42, u' ') + QStringLiteral("Valor Emitido: 990,00"),
+                                                 QString(33, u' ') + QStringLiteral("Valor Retorno do Banco: 1000,00"), QString(65, u'-')}));
+    EXPECT_EQ(r.criticas.value(6), QStringLiteral("Título liquidado anteriormente. Nosso Numero: 42"));
+    EXPECT_EQ(dialogos.pedidos().constFirst().texto,
+              QStringLiteral("Valor do título não confere com o emitido. \r\rValor Emitido: 990,00\rLocação: 00001\rMês Ref.: 07/25\r"
+                             "Valor Retorno do Banco: 1000,00\r\rDeseja processar este registro assim mesmo?"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 1);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CONTACORRENTE")).toInt(), 1);
+}
+
+TEST_F(ApropriacaoRetornoTest, ADamagedLastApplicationListReadsEmpty)
+{
+    QFile f(ArquivoApropriados(pasta.path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<DATAPACKET");
+    f.close();
+    EXPECT_TRUE(LerApropriados(pasta.path()).isEmpty());
+    EXPECT_EQ(MensagemFimRetorno(QString(), 0), QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r0 título(s) atualizado(s)."));
+}
+
+} // namespace
