@@ -51,7 +51,7 @@ const CampoLista CamposLista[] = {
     {"CE_CC", FieldType::String, 100, "Com Cópia"},
     {"CE_CCO", FieldType::String, 100, "Com Cópia Oculta"},
     {"CE_CODIGO", FieldType::Integer, 0, ""},
-    {"CE_TIPO", FieldType::String, 10, ""},
+    {"CE_TIPO", FieldType::String, 20, ""},
     {"CE_ASSUNTO", FieldType::String, 500, ""},
     {"CE_MENSAGEM", FieldType::String, 1200, ""},
     {"CE_CLIENTES", FieldType::Integer, 0, ""},

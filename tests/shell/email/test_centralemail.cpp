@@ -292,3 +292,16 @@ TEST_F(CentralEmail, RegistroComChaveTomadaRepeteEOLogFiltraLigado)
         EXPECT_EQ(log.cds_email->recordCount(), c.quantidade);
     }
 }
+
+// The list keeps each kind whole: the settled slips' kind is the longest.
+TEST_F(CentralEmail, OsTiposDeEnvioCabemNaLista)
+{
+    abrir(QStringLiteral("BOLETOQUITACAO"));
+    ASSERT_GT(janela.CdsEMail.recordCount(), 0);
+    for (janela.CdsEMail.first(); !janela.CdsEMail.eof(); janela.CdsEMail.next()) {
+        janela.CdsEMail.edit();
+        janela.CdsEMail.field(QStringLiteral("CE_TIPO")).setValue(QStringLiteral("BOLETOQUITACAO"));
+        janela.CdsEMail.post();
+        EXPECT_EQ(janela.CdsEMail.field(QStringLiteral("CE_TIPO")).asString(), QStringLiteral("BOLETOQUITACAO"));
+    }
+}
