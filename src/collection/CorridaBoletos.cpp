@@ -91,21 +91,21 @@ void Mensagens(const QSqlDatabase &db, const ConfiguracaoConta &cfg, const SqlQu
 
 } // namespace
 
-bool TituloDoProvedor(const TituloGravado &t) { return t.remessaNome == Provedor; }
+bool TituloDoProvedor(const TituloDaCorrida &t) { return t.remessaNome == Provedor; }
 
-bool TituloBaixadoOuLiquidado(const TituloGravado &t)
+bool TituloBaixadoOuLiquidado(const TituloDaCorrida &t)
 {
     return t.situacao.startsWith(QLatin1String("BAIXADO")) || t.situacao == QLatin1String("LIQUIDADO");
 }
 
-bool TituloDoCarne(const TituloGravado &atual, const TituloGravado &t)
+bool TituloDoCarne(const TituloDaCorrida &atual, const TituloDaCorrida &t)
 {
     // A file name is unique within its account only.
     const bool mesmoArquivo = t.remessaNome == atual.remessaNome && (t.remessaNome.isEmpty() || t.chave.conta == atual.chave.conta);
     return mesmoArquivo && t.sacadoNome == atual.sacadoNome && t.situacao == QLatin1String("ATIVO");
 }
 
-TituloGravado TituloDaLinha(const ds::DataSet &d)
+TituloDaCorrida TituloDaLinha(const ds::DataSet &d)
 {
     const auto texto = [&d](const char *campo) { return d.field(QString::fromLatin1(campo)).asString().trimmed(); };
     return {{d.field(QStringLiteral("RM_CONTA")).asInteger(), texto("RM_NOSSONUMERO")},
@@ -126,18 +126,18 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
 {
     if (!titulos.isActive() || titulos.isEmpty())
         return 0;
-    const TituloGravado atual = TituloDaLinha(titulos);
+    const TituloDaCorrida atual = TituloDaLinha(titulos);
     if (modo != ModoImpressao::Carne && TituloBaixadoOuLiquidado(atual)
         && !Sim(QStringLiteral("Título baixado ou liquidado. Deseja gerar o título assim mesmo?")))
         return 0;
-    QList<TituloGravado> selecionados;
+    QList<TituloDaCorrida> selecionados;
     if (modo == ModoImpressao::Unico) {
         selecionados << atual;
     } else {
         const ds::Bookmark marca = titulos.bookmark();
         titulos.disableControls();
         for (titulos.first(); !titulos.eof(); titulos.next()) {
-            const TituloGravado t = TituloDaLinha(titulos);
+            const TituloDaCorrida t = TituloDaLinha(titulos);
             if (modo == ModoImpressao::Carne ? TituloDoCarne(atual, t) : !TituloBaixadoOuLiquidado(t))
                 selecionados << t;
         }
@@ -145,7 +145,7 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
         titulos.enableControls();
     }
     // Provider titles have the provider's own PDF.
-    selecionados.removeIf([](const TituloGravado &t) { return TituloDoProvedor(t); });
+    selecionados.removeIf([](const TituloDaCorrida &t) { return TituloDoProvedor(t); });
     if (selecionados.isEmpty()) {
         Dialogos::MessageBox(QStringLiteral("Nenhum registro para ser gerado. Verifique a seleção."), QStringLiteral("Informação"),
                              Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
@@ -155,7 +155,7 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
     // One preview per layout, in the order the layouts first came.
     std::vector<std::unique_ptr<TBoletoTitulo>> previas;
     TBoletoTitulo titulo;
-    for (const TituloGravado &t : selecionados) {
+    for (const TituloDaCorrida &t : selecionados) {
         MontarTitulo(titulo, t.chave);
         auto previa = std::find_if(previas.begin(), previas.end(), [&titulo](const auto &p) { return p->BoletoLayout == titulo.BoletoLayout; });
         if (previa == previas.end()) {
@@ -171,7 +171,7 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
     return int(selecionados.size());
 }
 
-void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave)
+void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave, UsoBoleto uso)
 {
     SqlQuery q(m_db);
     q.setSql(QStringLiteral("select * from REMESSA RM where RM.RM_CONTA = :PCONTA and ") + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO"))
@@ -245,11 +245,12 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
             t.DataMulta = Relogio::Hoje().addDays(-12);
         }
     };
-    variacoes.antesDasLinhas = [this, &chave, mostraJurosMulta, vencimento](TBoletoTitulo &t, const ContaBoleto &) {
+    variacoes.antesDasLinhas = [this, &chave, mostraJurosMulta, vencimento, uso](TBoletoTitulo &t, const ContaBoleto &) {
         t.MostraInstrucaoTituloValorJurosMulta = mostraJurosMulta;
-        atualizarVencido(t, chave, vencimento);
+        if (uso == UsoBoleto::Impressao)
+            atualizarVencido(t, chave, vencimento);
     };
-    MontarBoletoTitulo(titulo, m_db, conta, dados, UsoBoleto::Impressao, variacoes);
+    MontarBoletoTitulo(titulo, m_db, conta, dados, uso, variacoes);
 
     // The barcode and line go on this title only; a refused update is ignored.
     QString codigo, linha;
@@ -257,6 +258,9 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
         codigo = titulo.GetCodigoBarra();
         linha = titulo.GetLinhaDigitavel();
     } catch (const std::exception &e) {
+        // A file is written whole or not at all.
+        if (uso == UsoBoleto::Remessa)
+            throw;
         Dialogos::MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Atenção (Boleto)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
     }
     if (!codigo.isEmpty() || !linha.isEmpty()) {

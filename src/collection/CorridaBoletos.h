@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/AcoesTitulos.h"
+#include "collection/BoletoDoTitulo.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -22,18 +23,18 @@ enum class ModoImpressao {
 };
 
 // What a run's walk reads of a stored title.
-struct TituloGravado
+struct TituloDaCorrida
 {
     ChaveTitulo chave;
     QString situacao, remessaNome, origem;
     QString sacadoNome;
     int locacao = 0;
 };
-bool TituloDoProvedor(const TituloGravado &t);
-bool TituloBaixadoOuLiquidado(const TituloGravado &t);
+bool TituloDoProvedor(const TituloDaCorrida &t);
+bool TituloBaixadoOuLiquidado(const TituloDaCorrida &t);
 // The booklet's titles: those of the current title's payer and file (the
 // same account's file, or pending like it) that are still "ATIVO".
-bool TituloDoCarne(const TituloGravado &atual, const TituloGravado &t);
+bool TituloDoCarne(const TituloDaCorrida &atual, const TituloDaCorrida &t);
 
 // One run: each bank title of the walk is built afresh from its stored row,
 // its items and its own account's settings, its barcode and line stored on
@@ -52,7 +53,9 @@ public:
 
     // Builds one stored title into `titulo` and stores its barcode and line
     // (a title the engine cannot encode says why and keeps its stored ones).
-    void MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave);
+    // A remittance build takes the remittance values and asks nothing: it
+    // runs inside the file's transaction.
+    void MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave, UsoBoleto uso = UsoBoleto::Impressao);
 
 private:
     // Once per run: whether overdue titles go out with today's values; each
@@ -65,4 +68,4 @@ private:
 };
 
 // The walk's title of the current row of a title list.
-TituloGravado TituloDaLinha(const ds::DataSet &titulos);
+TituloDaCorrida TituloDaLinha(const ds::DataSet &titulos);

@@ -3,6 +3,8 @@
 #include "collection/AvisoRemessa.h"
 #include "collection/CompartilharTitulo.h"
 #include "collection/CorridaBoletos.h"
+#include "collection/RemessaCobranca.h"
+#include "collection/UCobrancaBancaria_SelecionaConta.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaArquivos.h"
 #include "collection/UFiltroCobranca.h"
@@ -410,8 +412,7 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     linha2->addWidget(BtnBaixar);
     linha2->addStretch();
 
-    // Slips and remittances wait for their runs.
-    BtnGerar->setEnabled(false);
+    connect(BtnGerar, &QPushButton::clicked, this, &TFrm_CobrancaBancaria::BtnGerarClick);
     BtnRelatorio->setEnabled(DMReport != nullptr);
     connect(BtnRelatorio, &QPushButton::clicked, this, [this] {
         if (!DMReport)
@@ -690,6 +691,8 @@ void TFrm_CobrancaBancaria::tituloMudou()
     // Until the e-mail runs are installed, only a provider title has entries to share.
     BtnEmail->setEnabled(c.compartilhar && c.whatsapp);
     BtnBoleto->setEnabled(c.gerarBoleto);
+    // The file takes the pending titles of an account, whatever the list shows.
+    BtnGerar->setEnabled(!comLinhas || c.gerarRemessa);
     // A provider title's slip is the provider's own PDF.
     BoletoSelecionado->setEnabled(!c.whatsapp);
     BtnExcluirMultiplos->setEnabled(c.excluirMultiplos && acoes.excluirMultiplos);
@@ -796,6 +799,43 @@ void TFrm_CobrancaBancaria::GerarBoletos(ModoImpressao modo)
         return;
     CorridaBoletos corrida(m_db, this);
     executarAcao([&] { corrida.Visualizar(Titulos, modo); });
+}
+
+namespace {
+
+// The screen's run talks through the program's dialogs and desktop.
+class FalaRemessa : public InterlocutorGeracao
+{
+public:
+    void abrir(const QString &caminho) override { AreaTrabalho::Abrir(caminho); }
+};
+
+} // namespace
+
+void TFrm_CobrancaBancaria::BtnGerarClick()
+{
+    if (!podeAlterarTitulos())
+        return;
+    if (!Titulos.isActive() || Titulos.isEmpty())
+        BtnPesquisaClick();
+    const QList<ContaRemessaPendente> contas = ContasComRemessaPendente(m_db);
+    if (contas.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Não existe nenhuma cobrança AGUARDANDO para ser gerada a remessa."), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        BtnPesquisaClick();
+        return;
+    }
+    QList<QPair<int, QString>> linhas;
+    for (const ContaRemessaPendente &c : contas)
+        linhas << qMakePair(c.conta, c.texto);
+    TFrm_CobrancaBancaria_SelecionaConta escolha(linhas, this);
+    if (escolha.exec() != QDialog::Accepted)
+        return;
+    const int conta = escolha.ContaRemessa;
+    executarAcao([this, conta] {
+        FalaRemessa fala;
+        GerarRemessaCobranca(m_db, conta, fala, this);
+    });
 }
 
 void TFrm_CobrancaBancaria::BtnBaixarClick()

@@ -46,6 +46,9 @@ public:
     // A slip run over the list (previewed once per layout).
     void GerarBoletos(ModoImpressao modo);
     void BtnExcluirMultiplosClick();
+    // "Gerar Re&messa": the accounts with titles waiting for a file, the
+    // choice of one, and its file.
+    void BtnGerarClick();
     void RgFiltroClick();
     // Opened from a rental's titles: every interval, and the search.
     Q_INVOKABLE void PesquisarDeFora();

@@ -11,6 +11,10 @@
 
 #include "boleto/UBoletoTitulo.h"
 #include "collection/CorridaBoletos.h"
+#include "collection/ArquivosRemessa.h"
+#include "collection/RemessaCobranca.h"
+#include "collection/UCobrancaBancaria_SelecionaConta.h"
+#include "platform/data/Conexao.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/UCobrancaBancaria.h"
@@ -24,6 +28,9 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QListWidget>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -349,7 +356,6 @@ TEST(CobrancaBancaria, ScreenEnablesInstalledCommandsOnlyAndHidesForConsultation
         EXPECT_FALSE(t.BtnBaixar->isEnabled()) << "no write-off routine installed";
         EXPECT_FALSE(t.BtnApropriar->isEnabled());
         EXPECT_FALSE(t.Conferencia->isEnabled());
-        EXPECT_FALSE(t.BtnGerar->isEnabled());
         ASSERT_TRUE(IrPara(t, QStringLiteral("0/5")));
         EXPECT_TRUE(t.BtnBaixar->isEnabled()) << "reactivation is the screen's own";
         EXPECT_EQ(t.BtnBaixar->text().toStdString(), "&Reativar Título");
@@ -390,6 +396,11 @@ TEST(CobrancaBancaria, ScreenEnablesInstalledCommandsOnlyAndHidesForConsultation
     QTest::mouseClick(t.BtnExcluirTitulo, Qt::LeftButton);
     EXPECT_EQ(c.dialogos.ultimo().texto.toStdString(),
               "Desculpe mas você não tem permissão para alterar os títulos.\rConsulte o usuário administrador do sistema.");
+    c.dialogos.limpar();
+    c.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
+    EXPECT_EQ(c.dialogos.textos(), QStringList{"Desculpe mas você não tem permissão para alterar os títulos.\rConsulte o usuário administrador do sistema."});
+    EXPECT_EQ(c.m.ler("select count(*) from REMESSA where coalesce(RM_REMESSANOME, '') = ''").toInt(), 5);
 }
 
 TEST(CobrancaBancaria, ReactivationByAccountAndNumberRefusedWhenTheReceiptWasSettled)
@@ -942,3 +953,240 @@ TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
 }
 
 } // namespace
+
+// Pending titles: main account 0/7, 0/100 and 0/517 (0/199 and 0/5 written
+// off), account 3 the new 3/20; counters of the main account at 7 and 10.
+struct Remessas : Boletos
+{
+    GravadorAreaTrabalho desktop;
+
+    Remessas()
+    {
+        inserir({0, "517", "ATIVO", 1, "2025-03-10"});
+        inserir({3, "20", "ATIVO", 2, "2025-03-10"});
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 500, RM_DATAVENCIMENTO = '2025-03-20', RM_DOCUMENTONUMERO = '00001.0325', "
+                   "RM_SACADOTIPOPESSOA = 'F', RM_SACADOCPFCNPJ = '52998224725', RM_SACADOENDERECO = 'RUA 1', RM_SACADOCEP = '80000000', "
+                   "RM_SACADOCIDADE = 'CURITIBA', RM_SACADOESTADO = 'PR' where RM_NOSSONUMERO in ('517', '20')");
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 250.5 where RM_CONTA = 0 and RM_NOSSONUMERO = '7'");
+        m.executar("update CONFIGURACOES set CF_COBRANCANUMARQ = 7, CF_COBRANCANUMREG = 10, CF_COBRANCALAYOUT = 'CNAB 400'");
+        m.executar("update CONFIGURACOES_COBRANCA set CC_COBRANCANUMARQ = 3, CC_COBRANCANUMREG = 900, CC_COBRANCALAYOUT = 'CNAB 240', "
+                   "CC_COBRANCACODIGOBANCO = '104 - Caixa Economica', CC_COBRANCACODIGOCEDENTE = '870215', CC_COBRANCADIGITOCODIGOCEDENTE = '3', "
+                   "CC_COBRANCACODIGOAGENCIA = '357', CC_COBRANCABANCONUMEROCONTA = '24680', CC_COBRANCABANCODIGITOCONTA = '5', "
+                   "CC_COBRANCACARTEIRA = 'SR' where CC_CODIGO = 3");
+        QDir(PastaBaseRemessas()).removeRecursively();
+    }
+    // "account/our-number=file" of every bank title, by account and number.
+    QString marcas() const
+    {
+        return m.ler("select list(RM_CONTA || '/' || trim(RM_NOSSONUMERO) || '=' || coalesce(RM_REMESSANOME, ''), ',') from "
+                     "(select * from REMESSA where RM_REMESSANOME is distinct from 'Pixapay' order by RM_CONTA, lpad(trim(RM_NOSSONUMERO), 20, '0'))")
+            .toString();
+    }
+    QString contadores() const
+    {
+        return m.ler("select CF_COBRANCANUMARQ || '/' || CF_COBRANCANUMREG from CONFIGURACOES").toString() + u' '
+               + m.ler("select CC_COBRANCANUMARQ || '/' || CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 3").toString();
+    }
+    static QStringList arquivos()
+    {
+        QStringList l;
+        QDirIterator it(PastaBaseRemessas(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            l << QDir(PastaBaseRemessas()).relativeFilePath(it.next());
+        l.sort();
+        return l;
+    }
+    // Clicks "Gerar Re&messa" and chooses the line that starts with `inicio`
+    // (none: cancels); the lines offered go to `linhas`.
+    void gerar(TFrm_CobrancaBancaria &t, const QString &inicio, QStringList *linhas = nullptr)
+    {
+        EsperaModal<TFrm_CobrancaBancaria_SelecionaConta> escolha([&](TFrm_CobrancaBancaria_SelecionaConta &d) {
+            QList<QListWidgetItem *> itens;
+            for (int i = 0; i < d.LBConta->count(); ++i) {
+                if (linhas)
+                    *linhas << d.LBConta->item(i)->text();
+                if (!inicio.isEmpty() && d.LBConta->item(i)->text().startsWith(inicio))
+                    d.LBConta->setCurrentRow(i);
+            }
+            QTest::mouseClick(inicio.isEmpty() ? d.BtnCancelar : d.BtnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
+    }
+};
+
+// Reads a file's lines, each checked for its width and CRLF end.
+QList<QByteArray> LinhasCnab(const QString &caminho, int largura)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    EXPECT_TRUE(linhas.constLast().isEmpty()) << "the last line ends with CRLF";
+    linhas.removeLast();
+    for (QByteArray &l : linhas) {
+        EXPECT_TRUE(l.size() == largura + 1 && l.endsWith('\r')) << l.size();
+        l.chop(1);
+    }
+    return linhas;
+}
+
+TEST(RemessaCobranca, AccountLinesThenOneWholeFileOfThePendingTitlesAndCountersMovedOn)
+{
+    Remessas r;
+    TFrm_CobrancaBancaria t(r.m.dm);
+    t.show();
+    QStringList linhas;
+    r.gerar(t, QString(), &linhas);
+    EXPECT_EQ(linhas, (QStringList{"000 - 341 - Itau - 56789 Quantidade de boletos: [ 3 ] Valor Total: R$ 1.250,50",
+                                   "003 - 104 - Caixa Economica - 24680 - Quantidade de boletos: [ 1 ] Valor Total: R$ 500,00"}))
+        << "written-off and provider titles are not counted";
+    EXPECT_TRUE(r.arquivos().isEmpty()) << "cancelled: nothing written";
+
+    r.dialogos.limpar();
+    r.dialogos.responder(Dialogos::Sim);
+    r.dialogos.responder(Dialogos::Ok);
+    r.gerar(t, QStringLiteral("000"));
+    const QString nome = QStringLiteral("56789310.TXT");
+    EXPECT_EQ(r.arquivos(), QStringList{QStringLiteral("341 - Itau/56789/25/") + nome});
+    EXPECT_EQ(r.marcas(), QStringLiteral("0/5=,0/7=%1,0/15=CB0301.TXT,0/100=%1,0/199=,0/517=%1,0/1000=CB0303.TXT,3/5=,3/15=CB0302.TXT,3/20=")
+                              .arg(nome));
+    EXPECT_EQ(r.m.ler("select list(RN_CONTA || '/' || RN_NOMEARQ || '/' || RN_SEQUENCIAL || '/' || RN_ANO, ',') from REMESSANOME").toString(),
+              QStringLiteral("0/%1/7/25").arg(nome));
+    EXPECT_EQ(r.contadores(), QStringLiteral("8/518 3/900"));
+    ASSERT_EQ(r.dialogos.textos().size(), 2);
+    EXPECT_TRUE(r.dialogos.textos().at(1).endsWith(QStringLiteral("Sequencial do arquivo: 7\rSequencial Nosso Número (próximo): 518\r\r"
+                                                                  "Sequencial do arquivo atualizado. Próximo arquivo de remessa será de nº 8")));
+    ASSERT_EQ(r.desktop.abertos.size(), 1);
+    EXPECT_EQ(r.desktop.abertos.at(0).toLocalFile(), QDir(PastaBaseRemessas()).filePath(QStringLiteral("341 - Itau/56789/25")));
+    EXPECT_FALSE(r.linha(0, "517").isEmpty()) << "built titles keep their barcode line";
+
+    // The account with a higher stored our-number, in CNAB 240.
+    r.dialogos.limpar();
+    r.dialogos.responder(Dialogos::Sim);
+    r.dialogos.responder(Dialogos::Ok);
+    r.gerar(t, QStringLiteral("003"));
+    EXPECT_EQ(r.contadores(), QStringLiteral("8/518 4/900")) << "a higher counter is never lowered";
+    EXPECT_TRUE(r.marcas().endsWith(QStringLiteral("3/20=24680310.TXT")));
+
+    struct Posicao
+    {
+        int linha, inicio, tamanho;
+        const char *valor;
+    };
+    struct Arquivo
+    {
+        const char *nome;
+        int largura, linhas;
+        QList<Posicao> posicoes;
+    };
+    const Arquivo arquivos[] = {
+        {"341 - Itau/56789/25/56789310.TXT", 400, 5,
+         {{0, 1, 9, "01REMESSA"}, {0, 77, 3, "341"}, {0, 395, 6, "000001"}, {1, 1, 1, "1"}, {1, 63, 8, "00000007"}, {2, 63, 8, "00000100"},
+          {3, 63, 8, "00000517"}, {3, 395, 6, "000004"}, {4, 1, 1, "9"}, {4, 395, 6, "000005"}}},
+        {"104 - Caixa Economica/24680/25/24680310.TXT", 240, 0,
+         {{0, 1, 3, "104"}, {0, 8, 1, "0"}, {1, 8, 1, "1"}, {2, 8, 1, "3"}, {2, 14, 1, "P"}}},
+    };
+    for (const Arquivo &a : arquivos) {
+        SCOPED_TRACE(a.nome);
+        const QList<QByteArray> l = LinhasCnab(QDir(PastaBaseRemessas()).filePath(QString::fromLatin1(a.nome)),
+                                               a.largura);
+        ASSERT_FALSE(l.isEmpty());
+        if (a.linhas)
+            EXPECT_EQ(l.size(), a.linhas) << "header, one detail per pending title, trailer";
+        EXPECT_EQ(l.constLast().mid(a.largura == 240 ? 7 : 0, 1), QByteArray("9"));
+        for (const Posicao &p : a.posicoes)
+            EXPECT_EQ(l.at(p.linha).mid(p.inicio - 1, p.tamanho), QByteArray(p.valor)) << p.linha << '@' << p.inicio;
+    }
+}
+
+// Another workstation stores a pending title of the account while the file
+// is being written: it waits for the next file.
+struct OutraEstacaoNoMeio : InterlocutorGeracao
+{
+    DadosConexao dados;
+    bool inserido = false;
+    bool outraDoDia = false;
+    QStringList textos;
+
+    void progresso(int feitos, int) override
+    {
+        if (feitos != 1 || inserido)
+            return;
+        inserido = true;
+        QSqlDatabase db = Conexao::Abrir(QStringLiteral("outra_estacao_remessa"), dados);
+        db.transaction();
+        SqlQuery::executarDireto(db, QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_SITUACAO, RM_REMESSANOME, RM_DOCUMENTOVALOR) "
+                                                    "values (0, '600', 'ATIVO', '', 10)"));
+        db.commit();
+        db.close();
+    }
+    bool perguntar(const QString &texto) override
+    {
+        textos << texto;
+        return outraDoDia;
+    }
+    void informar(const QString &texto, bool) override { textos << texto; }
+    void erro(const QString &texto) override { textos << texto; }
+    void abrir(const QString &) override {}
+};
+
+TEST(RemessaCobranca, TitlesStoredMeanwhileStayPendingForTheNextFileOfTheDay)
+{
+    Remessas r;
+    OutraEstacaoNoMeio fala;
+    fala.dados.banco = r.m.inst.caminhoBanco();
+    ASSERT_TRUE(GerarRemessaCobranca(r.m.db(), 0, fala, nullptr));
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao_remessa"));
+    ASSERT_TRUE(fala.inserido);
+    EXPECT_EQ(r.m.ler("select coalesce(RM_REMESSANOME, '') from REMESSA where RM_CONTA = 0 and RM_NOSSONUMERO = '600'").toString(), QString());
+    EXPECT_EQ(r.m.ler("select count(*) from REMESSA where RM_REMESSANOME = '56789310.TXT'").toInt(), 3);
+
+    // Answered No: nothing more is written.
+    fala.textos.clear();
+    const QString antes = r.marcas();
+    EXPECT_FALSE(GerarRemessaCobranca(r.m.db(), 0, fala, nullptr));
+    EXPECT_EQ(fala.textos, QStringList{QStringLiteral("Já foi gerado um aquivo de remessa nesta data.\rRemessa \"56789310.TXT\" de número "
+                                                      "sequencial \"7\".\r\rDeseja gerar outra remessa nesta data?")});
+    EXPECT_EQ(r.marcas(), antes);
+    EXPECT_EQ(r.contadores(), QStringLiteral("8/518 3/900"));
+    EXPECT_EQ(r.arquivos().size(), 1);
+
+    // Yes: the next file of the day takes the free name beside the first.
+    fala.outraDoDia = true;
+    const auto segundo = GerarRemessaCobranca(r.m.db(), 0, fala, nullptr);
+    ASSERT_TRUE(segundo);
+    EXPECT_EQ(segundo->nome, QStringLiteral("56789310_2.TXT"));
+    EXPECT_EQ(r.m.ler("select RM_REMESSANOME from REMESSA where RM_CONTA = 0 and RM_NOSSONUMERO = '600'").toString(), segundo->nome);
+    EXPECT_EQ(r.contadores(), QStringLiteral("9/601 3/900"));
+}
+
+// A file that cannot be written leaves titles, counters and folder as they
+// were and says which bank and layout; none pending says so; a user who may
+// only consult is refused.
+TEST(RemessaCobranca, NothingChangesWhenTheFileCannotBeWrittenOrNothingIsPending)
+{
+    Remessas r;
+    r.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '748 - Sicredi', CF_COBRANCALAYOUT = 'CNAB 240'");
+    TFrm_CobrancaBancaria t(r.m.dm);
+    t.show();
+    const QString antes = r.marcas();
+    r.dialogos.responder(Dialogos::Sim);
+    r.dialogos.responder(Dialogos::Ok);
+    r.gerar(t, QStringLiteral("000"));
+    ASSERT_EQ(r.dialogos.textos().size(), 2);
+    EXPECT_TRUE(r.dialogos.textos().at(1).startsWith(QStringLiteral("O arquivo de remessa da conta 748 - Sicredi no layout CNAB 240 não foi gerado")))
+        << r.dialogos.textos().at(1).toStdString();
+    EXPECT_EQ(r.marcas(), antes);
+    EXPECT_EQ(r.contadores(), QStringLiteral("7/10 3/900"));
+    EXPECT_EQ(r.m.ler("select count(*) from REMESSANOME").toInt(), 0);
+    EXPECT_TRUE(r.arquivos().isEmpty()) << "no file, no temporary file";
+    EXPECT_TRUE(r.desktop.abertos.isEmpty());
+
+    r.m.executar("update REMESSA set RM_SITUACAO = 'BAIXADO' where RM_SITUACAO = 'ATIVO' and coalesce(RM_REMESSANOME, '') = ''");
+    r.dialogos.limpar();
+    r.dialogos.responder(Dialogos::Ok);
+    EsperaModal<TFrm_CobrancaBancaria_SelecionaConta> escolha([](TFrm_CobrancaBancaria_SelecionaConta &d) { d.reject(); });
+    QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
+    EXPECT_FALSE(escolha.executou());
+    EXPECT_EQ(r.dialogos.textos(), QStringList{QStringLiteral("Não existe nenhuma cobrança AGUARDANDO para ser gerada a remessa.")});
+}
