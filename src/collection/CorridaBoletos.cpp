@@ -2,6 +2,7 @@
 
 #include "boleto/UBoletoTitulo.h"
 #include "collection/BoletoDoTitulo.h"
+#include "collection/CobrancasProvedor.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/ValorAtualizado.h"
 #include "common/data/ChaveNossoNumero.h"
@@ -9,7 +10,10 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
+
+#include <QFileInfo>
 
 #include <map>
 #include <memory>
@@ -144,13 +148,22 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
         titulos.gotoBookmark(marca);
         titulos.enableControls();
     }
-    // Provider titles have the provider's own PDF.
-    selecionados.removeIf([](const TituloDaCorrida &t) { return TituloDoProvedor(t); });
     if (selecionados.isEmpty()) {
         Dialogos::MessageBox(QStringLiteral("Nenhum registro para ser gerado. Verifique a seleção."), QStringLiteral("Informação"),
                              Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
         return 0;
     }
+    // A provider title is the provider's own PDF, opened as the walk meets
+    // it; outside a run over all titles it is the whole run.
+    if (modo != ModoImpressao::Todos && TituloDoProvedor(atual)) {
+        AbrirPdfProvedor(atual.chave.nossoNumero);
+        return 1;
+    }
+    for (const TituloDaCorrida &t : selecionados)
+        if (TituloDoProvedor(t))
+            AbrirPdfProvedor(t.chave.nossoNumero);
+    const int provedores = int(std::count_if(selecionados.cbegin(), selecionados.cend(), [](const TituloDaCorrida &t) { return TituloDoProvedor(t); }));
+    selecionados.removeIf([](const TituloDaCorrida &t) { return TituloDoProvedor(t); });
     m_atualizarVencidos.reset();
     // One preview per layout, in the order the layouts first came.
     std::vector<std::unique_ptr<TBoletoTitulo>> previas;
@@ -168,7 +181,20 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
     }
     for (const auto &p : previas)
         p->Visualizar(m_dono);
-    return int(selecionados.size());
+    return int(selecionados.size()) + provedores;
+}
+
+void CorridaBoletos::AbrirPdfProvedor(const QString &idpk)
+{
+    const PdfProvedor pdf = PdfCobrancaProvedor(m_db, idpk);
+    // A failed fetch has already said why.
+    if (pdf.caminho.isEmpty())
+        return;
+    if (!QFileInfo::exists(pdf.caminho)) {
+        Dialogos::ShowMessage(QStringLiteral("O arquivo que esta tentando imprimir não existe, verifique na pasta: ") + pdf.caminho + u'!');
+        return;
+    }
+    AreaTrabalho::Abrir(pdf.caminho);
 }
 
 void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave, UsoBoleto uso)

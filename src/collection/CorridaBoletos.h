@@ -57,6 +57,10 @@ public:
     // runs inside the file's transaction.
     void MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave, UsoBoleto uso = UsoBoleto::Impressao);
 
+    // A provider title's PDF (the stored one, or fetched once) opened on the
+    // desktop.
+    void AbrirPdfProvedor(const QString &idpk);
+
 private:
     // Once per run: whether overdue titles go out with today's values; each
     // then through the second-copy dialog.

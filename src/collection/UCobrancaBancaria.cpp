@@ -693,8 +693,6 @@ void TFrm_CobrancaBancaria::tituloMudou()
     BtnBoleto->setEnabled(c.gerarBoleto);
     // The file takes the pending titles of an account, whatever the list shows.
     BtnGerar->setEnabled(!comLinhas || c.gerarRemessa);
-    // A provider title's slip is the provider's own PDF.
-    BoletoSelecionado->setEnabled(!c.whatsapp);
     BtnExcluirMultiplos->setEnabled(c.excluirMultiplos && acoes.excluirMultiplos);
     BtnExcluirTitulo->setEnabled(c.excluirTitulo && acoes.excluirTitulo);
     BtnExcluir->setEnabled(c.excluirTitulosRemessa && acoes.excluirTitulosRemessa);

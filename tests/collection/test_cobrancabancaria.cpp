@@ -8,6 +8,7 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "ServidorHttpTeste.h"
 
 #include "boleto/UBoletoTitulo.h"
 #include "collection/CorridaBoletos.h"
@@ -164,9 +165,11 @@ void DuploClique(TFrm_CobrancaBancaria &t, int linha)
     QTest::mouseDClick(t.GridTitulos->viewport(), Qt::LeftButton, {}, ponto);
 }
 
-// Empties every installed command when the test ends.
+// Empties every installed command when the test starts (other tests of this
+// program install the real ones) and when it ends.
 struct AcoesInstaladas
 {
+    AcoesInstaladas() { AcoesDosTitulos() = {}; }
     ~AcoesInstaladas() { AcoesDosTitulos() = {}; }
 };
 
@@ -903,11 +906,55 @@ TEST(BoletosCobranca, SelectedTitleAsksForAWrittenOffOneAndTheBookletTakesThePay
         EXPECT_FALSE(b.linha(0, "100").isEmpty());
         EXPECT_TRUE(b.linha(0, "1000").isEmpty()) << "another file";
     }
-    ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
-    EXPECT_FALSE(t.BoletoSelecionado->isEnabled()) << "a provider title has the provider's own PDF";
+}
+
+// A provider title's slip is the provider's PDF: fetched once, remembered,
+// fetched again once its file is gone; an answer that is no PDF is refused
+// and leaves no path.
+TEST(BoletosCobranca, ProviderTitleOpensItsStoredPdfAndFetchesItOnlyWhenMissing)
+{
+    Boletos b;
+    GravadorAreaTrabalho desktop;
+    ServidorHttpTeste servidor;
+    b.m.executar(QStringLiteral("update REMESSA set PIX_IDPK = 880001, PIX_TIPO = 'B', PIX_CAMINHO = '', PIX_LINK_URL = '%1/b/boleto-880001' "
+                                "where RM_CONTA = 1234")
+                     .arg(servidor.endereco()));
+    TFrm_CobrancaBancaria t(b.m.dm);
+    t.show();
+    Todos(t);
+    const auto caminho = [&b] { return b.m.ler("select coalesce(PIX_CAMINHO, '') from REMESSA where PIX_IDPK = 880001").toString(); };
+    const auto imprimir = [&t] {
+        ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
+        ASSERT_TRUE(t.BoletoSelecionado->isEnabled());
+        t.BoletoSelecionado->trigger();
+    };
+    servidor.responder("%PDF-1.4 primeiro\n", 200, "application/pdf");
+    imprimir();
+    const QString pdf = caminho();
+    ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_EQ(desktop.abertos.size(), 1);
+    EXPECT_EQ(desktop.abertos.at(0).toLocalFile(), pdf);
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral("boleto-880001.pdf"))) << pdf.toStdString();
+    imprimir();
+    EXPECT_EQ(servidor.requisicoes().size(), 1) << "the stored PDF opened without a fetch";
+    EXPECT_EQ(desktop.abertos.size(), 2);
+
+    QFile::remove(pdf);
+    servidor.responder("%PDF-1.4 segundo\n", 200, "application/pdf");
+    imprimir();
+    EXPECT_EQ(servidor.requisicoes().size(), 2);
+    EXPECT_EQ(desktop.abertos.size(), 3);
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    QFile::remove(pdf);
+    servidor.responder("<html>erro</html>", 200, "text/html");
+    servidor.responder("<html>erro</html>", 200, "text/html");
     b.dialogos.responder(Dialogos::Ok);
-    t.BoletoCarne->trigger();
-    EXPECT_EQ(b.dialogos.ultimo().texto.toStdString(), "Nenhum registro para ser gerado. Verifique a seleção.");
+    imprimir();
+    EXPECT_TRUE(b.dialogos.ultimo().texto.startsWith(QStringLiteral("Erro ao baixar o PDF do boleto: "))) << b.dialogos.ultimo().texto.toStdString();
+    EXPECT_EQ(caminho(), QString());
+    EXPECT_EQ(desktop.abertos.size(), 3);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
