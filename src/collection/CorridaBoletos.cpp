@@ -1,18 +1,23 @@
 #include "collection/CorridaBoletos.h"
 
 #include "boleto/UBoletoTitulo.h"
+#include "collection/ArquivosRemessa.h"
 #include "collection/BoletoDoTitulo.h"
 #include "collection/CobrancasProvedor.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/ValorAtualizado.h"
 #include "common/data/ChaveNossoNumero.h"
+#include "common/forms/CentralEnvioEmail.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -126,14 +131,14 @@ CorridaBoletos::CorridaBoletos(const QSqlDatabase &db, QWidget *dono)
 {
 }
 
-int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
+std::optional<QList<TituloDaCorrida>> CorridaBoletos::escolher(ds::DataSet &titulos, ModoImpressao modo)
 {
     if (!titulos.isActive() || titulos.isEmpty())
-        return 0;
+        return std::nullopt;
     const TituloDaCorrida atual = TituloDaLinha(titulos);
     if (modo != ModoImpressao::Carne && TituloBaixadoOuLiquidado(atual)
         && !Sim(QStringLiteral("Título baixado ou liquidado. Deseja gerar o título assim mesmo?")))
-        return 0;
+        return std::nullopt;
     QList<TituloDaCorrida> selecionados;
     if (modo == ModoImpressao::Unico) {
         selecionados << atual;
@@ -151,14 +156,21 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
     if (selecionados.isEmpty()) {
         Dialogos::MessageBox(QStringLiteral("Nenhum registro para ser gerado. Verifique a seleção."), QStringLiteral("Informação"),
                              Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return std::nullopt;
+    }
+    // Outside a run over all titles a provider title is the whole run.
+    if (modo != ModoImpressao::Todos && TituloDoProvedor(atual))
+        return QList<TituloDaCorrida>{atual};
+    return selecionados;
+}
+
+int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
+{
+    const auto escolhidos = escolher(titulos, modo);
+    if (!escolhidos)
         return 0;
-    }
-    // A provider title is the provider's own PDF, opened as the walk meets
-    // it; outside a run over all titles it is the whole run.
-    if (modo != ModoImpressao::Todos && TituloDoProvedor(atual)) {
-        AbrirPdfProvedor(atual.chave.nossoNumero);
-        return 1;
-    }
+    QList<TituloDaCorrida> selecionados = *escolhidos;
+    // A provider title is the provider's own PDF, opened as the walk meets it.
     for (const TituloDaCorrida &t : selecionados)
         if (TituloDoProvedor(t))
             AbrirPdfProvedor(t.chave.nossoNumero);
@@ -182,6 +194,155 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
     for (const auto &p : previas)
         p->Visualizar(m_dono);
     return int(selecionados.size()) + provedores;
+}
+
+namespace {
+
+// Two titles of one document number in one run would share a name: a taken
+// name gets "_2", "_3"… before ".PDF", so no PDF overwrites another's.
+QString NomeLivre(const QString &pasta, const QString &nome)
+{
+    QString livre = nome;
+    for (int n = 2; QFileInfo::exists(pasta + livre); ++n)
+        livre = nome.left(nome.size() - 4) + u'_' + QString::number(n) + nome.right(4);
+    return livre;
+}
+
+} // namespace
+
+QString CorridaBoletos::pastaEmail()
+{
+    SqlQuery q(m_db);
+    q.setSql(QStringLiteral("select CF_NOMEIMOB from CONFIGURACOES"));
+    q.open();
+    return PastaEmailBoletos(q.eof() ? QString() : q.value(0).toString().trimmed(), Instalacao::LoginUsuarioLogado());
+}
+
+int CorridaBoletos::Enviar(ds::DataSet &titulos, ModoImpressao modo, const EnvioEmail &envio)
+{
+    const auto escolhidos = escolher(titulos, modo);
+    if (!escolhidos || !envio.central)
+        return 0;
+    m_atualizarVencidos.reset();
+    const QString pasta = pastaEmail();
+    QString sufixo = Relogio::Agora().toString(QStringLiteral("HHmmss"));
+    const QDate hoje = Relogio::Hoje();
+    int linhas = 0;
+    // The booklet's slips go out in one PDF, under its last title.
+    TBoletoTitulo carne;
+    std::optional<ChaveTitulo> ultimoDoCarne;
+    QString nomeDoCarne;
+    for (const TituloDaCorrida &t : *escolhidos) {
+        if (TituloDoProvedor(t)) {
+            if (!envio.provedor) {
+                AbrirPdfProvedor(t.chave.nossoNumero);
+                continue;
+            }
+            const PdfProvedor pdf = PdfCobrancaProvedor(m_db, t.chave.nossoNumero);
+            const QString tipo = pdf.pix ? QStringLiteral("PixapayPixCobranca") : QStringLiteral("PixapayBoleto");
+            sufixo = Relogio::Agora().toString(QStringLiteral("HHmmss"));
+            const QString copia = pasta + NomeArquivoLocal(tipo + hoje.toString(QStringLiteral("yyyyMM")) + u'-' + t.chave.nossoNumero + u'_' + sufixo
+                                                           + QStringLiteral(".PDF"));
+            if (!pdf.caminho.isEmpty() && !QFileInfo::exists(copia))
+                QFile::copy(pdf.caminho, copia);
+            // The centre's kind holds ten characters: provider rows go as "BOLETO".
+            linhas += adicionarEmail(envio, t.chave, copia, QStringLiteral("BOLETO"));
+            continue;
+        }
+        TBoletoTitulo titulo;
+        MontarTitulo(titulo, t.chave);
+        const bool contaReceber = t.origem == QLatin1String("CONTA REC");
+        const QString nome = NomeLivre(pasta, NomeArquivoLocal((contaReceber ? QStringLiteral("CR - BOLETO") + hoje.toString(QStringLiteral("yyyyMM")) + u'-'
+                                                            : QStringLiteral("BOLETO"))
+                                              + titulo.NumeroDocumento.trimmed() + u'_' + sufixo + QStringLiteral(".PDF")));
+        if (envio.porTitulo || modo == ModoImpressao::Unico) {
+            titulo.AdicionarBoleto();
+            titulo.Imprimir(pasta + nome);
+            linhas += adicionarEmail(envio, t.chave, pasta + nome, QStringLiteral("BOLETO"));
+        } else {
+            const TBoletoLayout layout = titulo.BoletoLayout;
+            carne.Assign(titulo);
+            carne.BoletoLayout = layout;
+            carne.AdicionarBoleto();
+            ultimoDoCarne = t.chave;
+            nomeDoCarne = nome;
+        }
+    }
+    if (ultimoDoCarne) {
+        carne.Imprimir(pasta + nomeDoCarne);
+        linhas += adicionarEmail(envio, *ultimoDoCarne, pasta + nomeDoCarne, QStringLiteral("BOLETO"));
+    }
+    return linhas;
+}
+
+bool CorridaBoletos::adicionarEmail(const EnvioEmail &envio, const ChaveTitulo &chave, const QString &anexo, const QString &tipo)
+{
+    SqlQuery t(m_db);
+    t.setSql(QStringLiteral("select RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_MESREF, RM_SACADONOME, RM_DOCUMENTONUMERO from REMESSA RM "
+                            "where RM.RM_CONTA = :PCONTA and ")
+             + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO"));
+    t.setParam(QStringLiteral("PCONTA"), chave.conta);
+    t.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    t.open();
+    if (t.eof())
+        return false;
+    const QString origem = Texto(t, "RM_ORIGEM").trimmed();
+    const bool locacao = origem == QLatin1String("LOCACAO");
+    const int codigoLocacao = t.asInteger(QStringLiteral("RM_LOCACAO"));
+    const bool contaReceber = origem == QLatin1String("CONTA REC");
+    // The recipient: a rental's tenant (the rental's bank address first), a
+    // receivable's own client, else the one client of the payer's name.
+    SqlQuery c(m_db);
+    if (locacao) {
+        c.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_EMAIL, LO.LO_EMAILPELOBANCOENDERECO, LO.LO_ENVIARBOLETOPOREMAIL from LOCACOES LO "
+                                "join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO where LO.LO_CODIGO = :PCODIGO"));
+        c.setParam(QStringLiteral("PCODIGO"), codigoLocacao);
+    } else if (envio.somenteMarcados) {
+        return false;
+    } else if (contaReceber) {
+        c.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_EMAIL from CONTASRECEBER CR join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
+                                "where CR.CR_CONTA = :PCODIGO"));
+        c.setParam(QStringLiteral("PCODIGO"), t.asInteger(QStringLiteral("RM_CONTARECEBER")));
+    } else {
+        c.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_EMAIL from CLIENTES CL where CL.CL_NOME = :PNOME and "
+                                "(select count(*) from CLIENTES H where H.CL_NOME = :PNOME) = 1"));
+        c.setParam(QStringLiteral("PNOME"), Texto(t, "RM_SACADONOME"));
+    }
+    c.open();
+    if (c.eof())
+        return false;
+    if (locacao && envio.somenteMarcados && Texto(c, "LO_ENVIARBOLETOPOREMAIL").trimmed() != QLatin1String("S"))
+        return false;
+    QString email = locacao ? Texto(c, "LO_EMAILPELOBANCOENDERECO").trimmed() : QString();
+    if (email.isEmpty())
+        email = Texto(c, "CL_EMAIL").trimmed();
+    if (email.isEmpty())
+        return false;
+    if (!QFileInfo::exists(anexo)) {
+        Dialogos::ShowMessage(QStringLiteral("O título %1 de %2 não foi incluído no envio: o arquivo do boleto não foi gerado.")
+                                  .arg(Texto(t, "RM_DOCUMENTONUMERO").trimmed(), Texto(t, "RM_SACADONOME").trimmed()));
+        return false;
+    }
+    SqlQuery cfg(m_db);
+    cfg.setSql(QStringLiteral("select CF_BOLETOASSUNTORECIBO, CF_BOLETOMENSAGEM, CF_CONTASRECEBERASSUNTO, CF_CONTASRECEBERMENSAGEM from CONFIGURACOES"));
+    cfg.open();
+    ds::MemDataSet &lista = envio.central->ListaEmails();
+    lista.append();
+    const auto campo = [&lista](const char *nome) -> ds::Field & { return lista.field(QString::fromLatin1(nome)); };
+    if (locacao) {
+        campo("CE_CODIGO").setValue(codigoLocacao);
+        campo("CE_REFERENCIA").setValue(Texto(t, "RM_MESREF"));
+        campo("CE_LOCACAO").setValue(codigoLocacao);
+    }
+    campo("CE_CLIENTES").setValue(c.value(0));
+    campo("CL_NOME").setValue(Texto(t, "RM_SACADONOME"));
+    campo("CE_EMAIL").setValue(email);
+    campo("CE_ANEXO").setValue(anexo);
+    campo("CE_ASSUNTO").setValue(cfg.eof() ? QString() : Texto(cfg, contaReceber ? "CF_CONTASRECEBERASSUNTO" : "CF_BOLETOASSUNTORECIBO"));
+    campo("CE_MENSAGEM").setValue(cfg.eof() ? QString() : Texto(cfg, contaReceber ? "CF_CONTASRECEBERMENSAGEM" : "CF_BOLETOMENSAGEM"));
+    campo("CE_TIPO").setValue(tipo);
+    lista.post();
+    return true;
 }
 
 void CorridaBoletos::AbrirPdfProvedor(const QString &idpk)

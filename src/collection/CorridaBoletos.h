@@ -22,6 +22,21 @@ enum class ModoImpressao {
     Todos,  // every title of the list
 };
 
+class CentralEnvioEmail;
+
+// An e-mail run: the e-mail centre its rows go to; whether every title gets
+// its own PDF and row (else the walk's titles go in one PDF and row: the
+// booklet); whether provider titles are e-mailed (else opened); whether only
+// rentals marked to receive their slips by e-mail get rows (receivable titles
+// none).
+struct EnvioEmail
+{
+    CentralEnvioEmail *central = nullptr;
+    bool porTitulo = false;
+    bool provedor = false;
+    bool somenteMarcados = false;
+};
+
 // What a run's walk reads of a stored title.
 struct TituloDaCorrida
 {
@@ -51,6 +66,12 @@ public:
     // Returns how many slips were built.
     int Visualizar(ds::DataSet &titulos, ModoImpressao modo);
 
+    // The same walk with each output's PDF written into the user's e-mail
+    // folder and its row added to the centre (a row without address is
+    // dropped; one whose attachment failed is dropped and the title named).
+    // Returns the rows added.
+    int Enviar(ds::DataSet &titulos, ModoImpressao modo, const EnvioEmail &envio);
+
     // Builds one stored title into `titulo` and stores its barcode and line
     // (a title the engine cannot encode says why and keeps its stored ones).
     // A remittance build takes the remittance values and asks nothing: it
@@ -62,6 +83,12 @@ public:
     void AbrirPdfProvedor(const QString &idpk);
 
 private:
+    // The run's titles in walk order; empty when the user declined.
+    std::optional<QList<TituloDaCorrida>> escolher(ds::DataSet &titulos, ModoImpressao modo);
+    // The row of one output (a PDF in the e-mail folder); false when dropped.
+    bool adicionarEmail(const EnvioEmail &envio, const ChaveTitulo &chave, const QString &anexo, const QString &tipo);
+    QString pastaEmail();
+
     // Once per run: whether overdue titles go out with today's values; each
     // then through the second-copy dialog.
     bool atualizarVencido(TBoletoTitulo &titulo, const ChaveTitulo &chave, const QDate &vencimento);

@@ -16,6 +16,8 @@
 #include "collection/RemessaCobranca.h"
 #include "collection/UCobrancaBancaria_SelecionaConta.h"
 #include "platform/data/Conexao.h"
+#include "shell/email/UEMail.h"
+#include "common/forms/RegistroJanelas.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/UCobrancaBancaria.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QDir>
 #include <QDirIterator>
 #include <QListWidget>
@@ -1236,4 +1239,128 @@ TEST(RemessaCobranca, NothingChangesWhenTheFileCannotBeWrittenOrNothingIsPending
     QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
     EXPECT_FALSE(escolha.executou());
     EXPECT_EQ(r.dialogos.textos(), QStringList{QStringLiteral("Não existe nenhuma cobrança AGUARDANDO para ser gerada a remessa.")});
+}
+
+// Rental 1's tenant has an address and the rental a bank address; rental 2's
+// tenant an address and the rental is marked for e-mail; rental 3's tenant
+// none. The receivable 0/7 (document 77) is client 30's, whose name has a
+// homonym. The provider title, of rental 2, has its PDF stored.
+struct Emails : Boletos
+{
+    GravadorAreaTrabalho desktop;
+    QTemporaryDir pasta;
+    QString pdfProvedor = pasta.filePath(QStringLiteral("cobranca-880001.pdf"));
+
+    Emails()
+    {
+        RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EMail"),
+                                                     [this](QWidget *dono) -> QWidget * { return new TFrm_EMail(m.dm, dono); });
+        m.executar("update CLIENTES set CL_EMAIL = 'inquilino' || CL_CODIGO || '@exemplo.com.br' where CL_CODIGO in (21, 22)");
+        m.executar("update LOCACOES set LO_EMAILPELOBANCOENDERECO = 'cobranca1@exemplo.com.br' where LO_CODIGO = 1");
+        m.executar("update LOCACOES set LO_ENVIARBOLETOPOREMAIL = iif(LO_CODIGO = 2, 'S', 'N')");
+        m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EMAIL) values (30, 'D''ÁVILA & FILHOS', 'davila@exemplo.com.br')");
+        m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EMAIL) values (31, 'D''ÁVILA & FILHOS', 'homonimo@exemplo.com.br')");
+        m.executar("insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (77, 30)");
+        m.executar("update REMESSA set RM_CONTARECEBER = 77, RM_DOCUMENTONUMERO = '77' where RM_CONTA = 0 and RM_NOSSONUMERO = '7'");
+        m.executar("update REMESSA set RM_MESREF = '03/25' where RM_LOCACAO is not null");
+        QFile f(pdfProvedor);
+        f.open(QIODevice::WriteOnly);
+        f.write("%PDF-1.4 provedor\n");
+        f.close();
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = 880001, PIX_TIPO = 'B', PIX_CAMINHO = '%1', RM_LOCACAO = 2 where RM_CONTA = 1234")
+                       .arg(pdfProvedor));
+        m.executar("update CONFIGURACOES set CF_NOMEIMOB = 'IMOB TESTE', CF_BOLETOASSUNTORECIBO = 'Seu boleto', CF_BOLETOMENSAGEM = 'Segue o boleto', "
+                   "CF_CONTASRECEBERASSUNTO = 'Sua conta', CF_CONTASRECEBERMENSAGEM = 'Segue a conta'");
+        relogio.definir(QDateTime(QDate(2025, 3, 10), QTime(14, 30, 5)));
+    }
+    ~Emails() { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail")); }
+
+    // Runs an e-mail entry and gives the rows the e-mail centre showed, as
+    // "e-mail|attachment file|subject|kind|rental|reference|client".
+    QStringList enviar(TFrm_CobrancaBancaria &t, QAction *entrada)
+    {
+        QStringList linhas;
+        EsperaModal<TFrm_EMail> email([&](TFrm_EMail &e) {
+            ds::MemDataSet &l = e.ListaEmails();
+            for (l.first(); !l.eof(); l.next()) {
+                const auto v = [&l](const char *c) { return l.field(QString::fromLatin1(c)).asString(); };
+                linhas << QStringList{v("CE_EMAIL"), QFileInfo(v("CE_ANEXO")).fileName(), v("CE_ASSUNTO"), v("CE_TIPO"), v("CE_LOCACAO"),
+                                      v("CE_REFERENCIA"), v("CE_CLIENTES")}
+                              .join(u'|');
+                EXPECT_TRUE(QFile::exists(v("CE_ANEXO"))) << v("CE_ANEXO").toStdString();
+                anexos << v("CE_ANEXO");
+            }
+            e.reject();
+        });
+        entrada->trigger();
+        // A name taken earlier in the folder got its "_2", "_3"…
+        linhas.replaceInStrings(QRegularExpression(QStringLiteral("_143005_\\d+\\.PDF")), QStringLiteral("_143005_n.PDF"));
+        linhas.sort();
+        return linhas;
+    }
+    QStringList anexos;
+};
+
+TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
+{
+    Emails e;
+    TFrm_CobrancaBancaria t(e.m.dm);
+    t.show();
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    ASSERT_TRUE(t.EmailTodos->isEnabled());
+    const QStringList todos = e.enviar(t, t.EmailTodos);
+    EXPECT_EQ(todos.join(u'\n').toStdString(), (QStringList{
+                         "cobranca1@exemplo.com.br|BOLETO00001.0325_143005.PDF|Seu boleto|BOLETO|1|03/25|21",
+                         "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21",
+                         "davila@exemplo.com.br|CR - BOLETO202503-CR - 77_143005.PDF|Sua conta|BOLETO|||30",
+                         "inquilino22@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|2|03/25|22",
+                         "inquilino22@exemplo.com.br|PixapayBoleto202503-880001_143005.PDF|Seu boleto|BOLETO|2|03/25|22",
+                     }.join(u'\n').toStdString()))
+        << "rental 3's tenant has no address: its row is dropped";
+    // Each PDF holds one title's line, each title's in one PDF: one document
+    // number never makes two titles share a file.
+    const QStringList linhas = {e.linha(0, "15"), e.linha(0, "100"), e.linha(0, "7"), e.linha(3, "15")};
+    QStringList cobertas;
+    for (const QString &anexo : e.anexos) {
+        if (anexo.contains(QStringLiteral("Pixapay")))
+            continue;
+        const QString texto = leitura::TextoPdf(anexo);
+        QStringList nele;
+        for (const QString &l : linhas)
+            if (!l.isEmpty() && texto.contains(l))
+                nele << l;
+        EXPECT_EQ(nele.size(), 1) << anexo.toStdString();
+        cobertas << nele;
+    }
+    cobertas.sort();
+    QStringList esperadas = linhas;
+    esperadas.sort();
+    EXPECT_EQ(cobertas, esperadas);
+
+    // Marked rentals only: rental 2's slip; the provider title is opened.
+    e.anexos.clear();
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    const QStringList marcados = e.enviar(t, t.EmailMarcados);
+    ASSERT_EQ(marcados.size(), 1);
+    EXPECT_EQ(marcados.at(0).toStdString(), "inquilino22@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|2|03/25|22");
+    ASSERT_EQ(e.desktop.abertos.size(), 1);
+    EXPECT_EQ(e.desktop.abertos.at(0).toLocalFile(), e.pdfProvedor);
+
+    // A single title whose tenant has no address.
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/1000")));
+    e.dialogos.responder(Dialogos::Ok);
+    EXPECT_TRUE(e.enviar(t, t.EmailSelecionado).isEmpty());
+    EXPECT_EQ(e.dialogos.ultimo().texto.toStdString(), "[BLOQUEIO]\r\n\r\nDesculpe, cliente selecionado não possui e-mail cadastrado!");
+
+    // The booklet: the payer's active titles of the pending file in one PDF and row.
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
+    e.anexos.clear();
+    const QStringList carne = e.enviar(t, t.EmailCarne);
+    ASSERT_EQ(carne.size(), 1);
+    EXPECT_EQ(carne.at(0).toStdString(), "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21");
+    ASSERT_EQ(e.anexos.size(), 1);
+    const QString texto = leitura::TextoPdf(e.anexos.at(0));
+    EXPECT_TRUE(texto.contains(e.linha(0, "7")) && texto.contains(e.linha(0, "100"))) << "the payer's pending titles in one PDF";
+    EXPECT_FALSE(texto.contains(e.linha(0, "15")));
 }
