@@ -1058,6 +1058,7 @@ struct Remessas : Boletos
                 if (!inicio.isEmpty() && d.LBConta->item(i)->text().startsWith(inicio))
                     d.LBConta->setCurrentRow(i);
             }
+            capturar(d, "cobranca_conta_remessa");
             QTest::mouseClick(inicio.isEmpty() ? d.BtnCancelar : d.BtnOK, Qt::LeftButton);
         });
         QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
