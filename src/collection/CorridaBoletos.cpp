@@ -368,7 +368,11 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
     q.open();
     if (q.eof())
         throw std::runtime_error(QStringLiteral("O título %1 da conta %2 não existe mais.").arg(chave.nossoNumero).arg(chave.conta).toStdString());
-    const ContaBoleto conta = ContaBoleto::Ler(m_db, chave.conta);
+    // A run reads each account's settings once.
+    auto lida = m_contas.find(chave.conta);
+    if (lida == m_contas.end())
+        lida = m_contas.emplace(chave.conta, ContaBoleto::Ler(m_db, chave.conta)).first;
+    const ContaBoleto &conta = lida->second;
     const ConfiguracaoConta &cfg = conta.conta;
 
     DadosBoleto dados;
@@ -391,11 +395,15 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
     dados.locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
     Mensagens(m_db, cfg, q, dados);
 
-    SqlQuery principal(m_db);
-    principal.setSql(QStringLiteral("select CF_RECIBO_DESCRIMINAR, CF_MOSTRARJUROSMULTADESCRICAO from CONFIGURACOES"));
-    principal.open();
-    const bool discriminar = Texto(principal, "CF_RECIBO_DESCRIMINAR").trimmed() == QLatin1String("S");
-    const QString mostraJurosMulta = RemoveAcentos(Texto(principal, "CF_MOSTRARJUROSMULTADESCRICAO"));
+    if (!m_principal) {
+        SqlQuery principal(m_db);
+        principal.setSql(QStringLiteral("select CF_RECIBO_DESCRIMINAR, CF_MOSTRARJUROSMULTADESCRICAO from CONFIGURACOES"));
+        principal.open();
+        m_principal = std::make_pair(Texto(principal, "CF_RECIBO_DESCRIMINAR").trimmed() == QLatin1String("S"),
+                                     RemoveAcentos(Texto(principal, "CF_MOSTRARJUROSMULTADESCRICAO")));
+    }
+    const bool discriminar = m_principal->first;
+    const QString mostraJurosMulta = m_principal->second;
     const bool liquido = cfg.texto(QStringLiteral("COBRANCALANCARVALORLIQUIDO")) == QLatin1String("S");
 
     SqlQuery itens(m_db);

@@ -7,7 +7,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <utility>
 
 class QWidget;
 class TBoletoTitulo;
@@ -56,7 +58,8 @@ bool TituloDoCarne(const TituloDaCorrida &atual, const TituloDaCorrida &t);
 // that title (account and our-number), and the slips are previewed once per
 // layout. Questions: a written-off or settled current title (outside the
 // booklet), then, once per run, whether overdue titles go out with updated
-// date and value (each then through the second-copy dialog).
+// date and value (each then through the second-copy dialog). One object is
+// one run: it reads each account's settings once.
 class CorridaBoletos
 {
 public:
@@ -96,6 +99,8 @@ private:
     QSqlDatabase m_db;
     QWidget *m_dono;
     std::optional<bool> m_atualizarVencidos;
+    std::map<int, ContaBoleto> m_contas;
+    std::optional<std::pair<bool, QString>> m_principal;  // CF_RECIBO_DESCRIMINAR "S", CF_MOSTRARJUROSMULTADESCRICAO
 };
 
 // The walk's title of the current row of a title list.

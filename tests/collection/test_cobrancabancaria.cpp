@@ -987,17 +987,18 @@ TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
     }
     EXPECT_TRUE(titulo.DataMoraJuros.isValid()) << "one day of fine is above 0 days";
 
-    // Banks 104, 756 and 041: payment place and fine fields.
+    // Banks 104, 756 and 041: payment place and fine fields (a run reads
+    // each account's settings once: one run per setting).
     b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '104 - Caixa Economica', CF_MULTAPERCBANCO = 0");
     b.dialogos.aceitarTodos();
-    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    CorridaBoletos(b.m.db(), nullptr).MontarTitulo(titulo, {0, QStringLiteral("15")});
     EXPECT_EQ(titulo.LocalPagamento.toStdString(), "PREFERENCIALMENTE NAS CASAS LOTÉRICAS ATÉ O VALOR LIMITE");
     b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '756 - Sicoob'");
-    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    CorridaBoletos(b.m.db(), nullptr).MontarTitulo(titulo, {0, QStringLiteral("15")});
     EXPECT_EQ(titulo.PercentualMulta.toStdString(), "000000000000000");
     EXPECT_EQ(titulo.DataMulta, QDate(2025, 2, 26));
     b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '041 - Banrisul', CF_MULTAPERCBANCO = 2, CF_MULTADIASBANCO = 3");
-    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    CorridaBoletos(b.m.db(), nullptr).MontarTitulo(titulo, {0, QStringLiteral("15")});
     EXPECT_EQ(titulo.DataMulta, QDate(2025, 3, 23));
     EXPECT_EQ(titulo.PercentualMulta.toStdString(), "2,00") << "the stored text replaces the digits";
 }
