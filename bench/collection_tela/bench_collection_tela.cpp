@@ -6,6 +6,7 @@
 // CNAB 400 account, from the choice to the committed marks and file, against
 // a bare read of the same titles with their items ("remessa/leitura").
 // Target at most 8×.
+#include "../InterlocutorCalado.h"
 #include "../ModuloBenchmark.h"
 #include "collection/UCobrancaBancaria.h"
 #include "collection/ArquivosRemessa.h"
@@ -58,16 +59,6 @@ void Preparar(const QSqlDatabase &db)
     }
     banco.commit();
 }
-
-// Says nothing and opens nothing.
-struct Calada : InterlocutorGeracao
-{
-    bool perguntar(const QString &) override { return true; }
-    void informar(const QString &, bool) override {}
-    void erro(const QString &texto) override { throw std::runtime_error(texto.toStdString()); }
-    void progresso(int, int) override {}
-    void abrir(const QString &) override {}
-};
 
 void LeituraRemessa(benchmark::State &state)
 {
