@@ -4,6 +4,7 @@
 #include "collection/ArquivosRemessa.h"
 #include "collection/BoletoDoTitulo.h"
 #include "collection/CobrancasProvedor.h"
+#include "collection/QuitacaoTitulos.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/ValorAtualizado.h"
 #include "common/data/ChaveNossoNumero.h"
@@ -278,11 +279,9 @@ int CorridaBoletos::Enviar(ds::DataSet &titulos, ModoImpressao modo, const Envio
 bool CorridaBoletos::adicionarEmail(const EnvioEmail &envio, const ChaveTitulo &chave, const QString &anexo, const QString &tipo)
 {
     SqlQuery t(m_db);
-    t.setSql(QStringLiteral("select RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_MESREF, RM_SACADONOME, RM_DOCUMENTONUMERO from REMESSA RM "
-                            "where RM.RM_CONTA = :PCONTA and ")
-             + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO"));
-    t.setParam(QStringLiteral("PCONTA"), chave.conta);
-    t.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    t.setSql(QStringLiteral("select RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_MESREF, RM_SACADONOME, RM_DOCUMENTONUMERO from REMESSA RM where ")
+             + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")));
+    t.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
     t.open();
     if (t.eof())
         return false;
@@ -361,10 +360,9 @@ void CorridaBoletos::AbrirPdfProvedor(const QString &idpk)
 void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave, UsoBoleto uso)
 {
     SqlQuery q(m_db);
-    q.setSql(QStringLiteral("select * from REMESSA RM where RM.RM_CONTA = :PCONTA and ") + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO"))
-             + QStringLiteral(" = :PNOSSONUMERO"));
-    q.setParam(QStringLiteral("PCONTA"), chave.conta);
-    q.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    // By the title's indexed key (account and our-number).
+    q.setSql(QStringLiteral("select * from REMESSA RM where ") + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
     q.open();
     if (q.eof())
         throw std::runtime_error(QStringLiteral("O título %1 da conta %2 não existe mais.").arg(chave.nossoNumero).arg(chave.conta).toStdString());
@@ -407,10 +405,9 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
     const bool liquido = cfg.texto(QStringLiteral("COBRANCALANCARVALORLIQUIDO")) == QLatin1String("S");
 
     SqlQuery itens(m_db);
-    itens.setSql(QStringLiteral("select RI_DESCRICAO, RI_VALOR, RI_VALORPAGO from REMESSAITEM RI where RI.RI_CONTA = :PCONTA and ")
-                 + ChaveNossoNumeroSql(QStringLiteral("RI.RI_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO order by RI.RI_ITEM"));
-    itens.setParam(QStringLiteral("PCONTA"), chave.conta);
-    itens.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    itens.setSql(QStringLiteral("select RI_DESCRICAO, RI_VALOR, RI_VALORPAGO from REMESSAITEM RI where ")
+                 + CondicaoChaveTitulo(QStringLiteral("RI.RI_CONTA"), QStringLiteral("RI.RI_NOSSONUMERO")) + QStringLiteral(" order by RI.RI_ITEM"));
+    itens.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
     itens.open();
     for (; !itens.eof(); itens.next()) {
         const Currency valor = itens.asCurrency(QStringLiteral("RI_VALOR"));
@@ -461,13 +458,11 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
     if (!codigo.isEmpty() || !linha.isEmpty()) {
         try {
             SqlQuery u(m_db);
-            u.setSql(QStringLiteral("update REMESSA RM set RM_LINHADIGITAVEL = :PLINHA, RM_NUMEROCODIGODEBARRAS = :PCODIGO "
-                                    "where RM.RM_CONTA = :PCONTA and ")
-                     + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO"));
+            u.setSql(QStringLiteral("update REMESSA RM set RM_LINHADIGITAVEL = :PLINHA, RM_NUMEROCODIGODEBARRAS = :PCODIGO where ")
+                     + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")));
             u.setParam(QStringLiteral("PLINHA"), linha);
             u.setParam(QStringLiteral("PCODIGO"), codigo);
-            u.setParam(QStringLiteral("PCONTA"), chave.conta);
-            u.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+            u.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
             u.execSql();
         } catch (const std::exception &) {
         }

@@ -3,6 +3,7 @@
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "collection/CorridaBoletos.h"
+#include "collection/QuitacaoTitulos.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "common/data/ContaCobranca.h"
 #include "common/library/FuncoesTexto.h"
@@ -65,16 +66,15 @@ std::optional<ArquivoRemessaConta> GerarRemessaCobranca(const QSqlDatabase &db, 
                 numeros << q.asString(QStringLiteral("RM_NOSSONUMERO")).trimmed();
             q.close();
             SqlQuery marcar(db);
-            marcar.setSql(QStringLiteral("update REMESSA RM set RM.RM_REMESSANOME = :PNOME where RM.RM_CONTA = :PCONTA and ")
-                          + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" = :PCHAVE and ") + Pendentes);
+            marcar.setSql(QStringLiteral("update REMESSA RM set RM.RM_REMESSANOME = :PNOME where ")
+                          + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" and ") + Pendentes);
             qint64 proximo = 0;
             TBoletoTitulo titulo;
             for (int i = 0; i < numeros.size(); ++i) {
                 const QString &numero = numeros.at(i);
                 corrida.MontarTitulo(titulo, {conta, numero}, UsoBoleto::Remessa);
                 marcar.setParam(QStringLiteral("PNOME"), arq.nome);
-                marcar.setParam(QStringLiteral("PCONTA"), conta);
-                marcar.setParam(QStringLiteral("PCHAVE"), ChaveNossoNumero(numero));
+                marcar.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo({conta, numero}));
                 if (marcar.execSql() != 1)
                     throw std::runtime_error(QStringLiteral("o título %1 foi alterado em outra estação").arg(numero).toStdString());
                 remessa.Titulos.Adicionar(titulo);
