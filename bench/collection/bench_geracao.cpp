@@ -4,6 +4,7 @@
 // against a bare read of the same receipts (one plain statement per receipt
 // reading its rental, tenant and items). The closing lines give each run's
 // time as a multiple of the read's.
+#include "../InterlocutorCalado.h"
 #include "../ModuloBenchmark.h"
 #include "collection/ArquivosRemessa.h"
 #include "collection/MontagemTitulos.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr int Recibos = 2000;
 DataModuloTeste *modulo = nullptr;
-
-// Says nothing and opens nothing.
-struct Calada : InterlocutorGeracao
-{
-    bool perguntar(const QString &) override { return true; }
-    void informar(const QString &, bool) override {}
-    void erro(const QString &texto) override { throw std::runtime_error(texto.toStdString()); }
-    void progresso(int, int) override {}
-    void abrir(const QString &) override {}
-};
 
 void Preparar(const QSqlDatabase &db)
 {

@@ -132,6 +132,8 @@ QString PastaEmailBoletos(const QString &nomeImobiliaria, const QString &usuario
     return pasta;
 }
 
+QString NomeArquivoLocal(const QString &nome) { return NomeLocal(nome); }
+
 QString NomePdfBoleto(const QString &numeroDocumento)
 {
     return NomeLocal(QStringLiteral("BOLETO") + numeroDocumento.trimmed() + QStringLiteral(".PDF"));

@@ -42,6 +42,8 @@ QString PastaBaseRemessas();
 // The folder of slips e-mailed by a user (under the local scratch folder:
 // agency, user, "email"), created when missing.
 QString PastaEmailBoletos(const QString &nomeImobiliaria, const QString &usuario);
+// A local file name: "/", "\\", ":" and control characters become "_".
+QString NomeArquivoLocal(const QString &nome);
 // "BOLETO" + the trimmed document number + ".PDF".
 QString NomePdfBoleto(const QString &numeroDocumento);
 // A receivable's slip: "CR - BOLETO" + year and month (yyyyMM) + "-" + the

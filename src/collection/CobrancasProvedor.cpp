@@ -158,34 +158,16 @@ void CriarCobranca(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGerac
     AtualizarNumero(e.titulos, t.chave, c.idpk);
 }
 
-// The charge's PDF: the stored one while its file exists, else fetched from
-// its link into the provider folder under a safe name.
+// The charge's PDF: the stored one while its file exists, else fetched.
 QString PdfDaCobranca(const QSqlDatabase &db, const QString &cobranca, bool &pix, QString &locacao, QString &mesRef)
 {
-    const QString numero = cobranca.trimmed();
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select PIX_IDPK, PIX_CAMINHO, RM_LOCACAO, RM_MESREF, PIX_TIPO, PIX_LINK_URL from REMESSA where PIX_IDPK = :IDPK"));
-    q.setParam(QStringLiteral("IDPK"), numero.toLongLong());
-    q.open();
-    if (q.eof())
-        return {};
-    pix = q.asString(QStringLiteral("PIX_TIPO")).trimmed() == u"C";
-    locacao = q.asString(QStringLiteral("RM_LOCACAO"));
-    mesRef = q.asString(QStringLiteral("RM_MESREF"));
-    QString caminho = q.asString(QStringLiteral("PIX_CAMINHO")).trimmed();
-    if (!caminho.isEmpty() && QFileInfo::exists(caminho))
-        return caminho;
-    const QString link = q.asString(QStringLiteral("PIX_LINK_URL")).trimmed();
-    QString destino = PastaPdfPixapay(Instalacao::PastaExecutavel(), pix) + NomeDownloadPdfPixapay(link);
-    if (!destino.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        destino += QStringLiteral(".pdf");
-    const bool baixado = BaixarArquivoUrl(link, destino);
-    SqlQuery u(db);
-    u.setSql(QStringLiteral("update REMESSA set PIX_CAMINHO = :CAMINHO where PIX_IDPK = :IDPK"));
-    u.setParam(QStringLiteral("CAMINHO"), baixado ? destino : QString());
-    u.setParam(QStringLiteral("IDPK"), numero.toLongLong());
-    u.execSql();
-    return baixado ? destino : QString();
+    PdfProvedor p = PdfCobrancaProvedor(db, cobranca);
+    if (!p.caminho.isEmpty() || p.pix) {
+        pix = p.pix;
+        locacao = p.locacao;
+        mesRef = p.mesRef;
+    }
+    return p.caminho;
 }
 
 void AbrirOuEnviarPdf(const QSqlDatabase &db, ExecucaoGeracao &e, InterlocutorGeracao &fala, const TituloGeracao &t)
@@ -315,4 +297,34 @@ void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracao &e, Interlocut
         CriarCobranca(db, e, fala, t);
     else
         AbrirOuEnviarPdf(db, e, fala, t);
+}
+
+PdfProvedor PdfCobrancaProvedor(const QSqlDatabase &db, const QString &idpk)
+{
+    const QString numero = idpk.trimmed();
+    PdfProvedor r;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select PIX_IDPK, PIX_CAMINHO, RM_LOCACAO, RM_MESREF, PIX_TIPO, PIX_LINK_URL from REMESSA where PIX_IDPK = :IDPK"));
+    q.setParam(QStringLiteral("IDPK"), numero.toLongLong());
+    q.open();
+    if (q.eof())
+        return r;
+    const bool pix = r.pix = q.asString(QStringLiteral("PIX_TIPO")).trimmed() == u"C";
+    r.locacao = q.asString(QStringLiteral("RM_LOCACAO"));
+    r.mesRef = q.asString(QStringLiteral("RM_MESREF"));
+    r.caminho = q.asString(QStringLiteral("PIX_CAMINHO")).trimmed();
+    if (!r.caminho.isEmpty() && QFileInfo::exists(r.caminho))
+        return r;
+    const QString link = q.asString(QStringLiteral("PIX_LINK_URL")).trimmed();
+    QString destino = PastaPdfPixapay(Instalacao::PastaExecutavel(), pix) + NomeDownloadPdfPixapay(link);
+    if (!destino.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        destino += QStringLiteral(".pdf");
+    const bool baixado = BaixarArquivoUrl(link, destino);
+    SqlQuery u(db);
+    u.setSql(QStringLiteral("update REMESSA set PIX_CAMINHO = :CAMINHO where PIX_IDPK = :IDPK"));
+    u.setParam(QStringLiteral("CAMINHO"), baixado ? destino : QString());
+    u.setParam(QStringLiteral("IDPK"), numero.toLongLong());
+    u.execSql();
+    r.caminho = baixado ? destino : QString();
+    return r;
 }

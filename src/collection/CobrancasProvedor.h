@@ -44,6 +44,18 @@ struct TituloGeracao
 // charge, or one without answer, is passed over with the provider's message.
 void TratarTituloProvedor(const QSqlDatabase &db, ExecucaoGeracao &execucao, InterlocutorGeracao &interlocutor, const TituloGeracao &titulo);
 
+// A provider charge's PDF (its PIX_IDPK): the stored one while its file
+// exists, else fetched from its link into the provider folder under a safe
+// name and remembered in PIX_CAMINHO (emptied when the fetch fails, so the
+// next print tries again). Empty when there is none.
+struct PdfProvedor
+{
+    QString caminho;
+    bool pix = false;  // PIX_TIPO "C": a Pix charge
+    QString locacao, mesRef;
+};
+PdfProvedor PdfCobrancaProvedor(const QSqlDatabase &db, const QString &idpk);
+
 // The provider client of an account's credentials: TPixapay unless a test
 // installs another; an empty function restores it.
 using FabricaProvedor = std::function<std::unique_ptr<ProvedorCobranca>(const CredenciaisPixapay &)>;

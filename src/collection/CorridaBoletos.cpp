@@ -1,15 +1,25 @@
 #include "collection/CorridaBoletos.h"
 
 #include "boleto/UBoletoTitulo.h"
+#include "collection/ArquivosRemessa.h"
 #include "collection/BoletoDoTitulo.h"
+#include "collection/CobrancasProvedor.h"
+#include "collection/QuitacaoTitulos.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/ValorAtualizado.h"
 #include "common/data/ChaveNossoNumero.h"
+#include "common/forms/CentralEnvioEmail.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <memory>
@@ -91,21 +101,21 @@ void Mensagens(const QSqlDatabase &db, const ConfiguracaoConta &cfg, const SqlQu
 
 } // namespace
 
-bool TituloDoProvedor(const TituloGravado &t) { return t.remessaNome == Provedor; }
+bool TituloDoProvedor(const TituloDaCorrida &t) { return t.remessaNome == Provedor; }
 
-bool TituloBaixadoOuLiquidado(const TituloGravado &t)
+bool TituloBaixadoOuLiquidado(const TituloDaCorrida &t)
 {
     return t.situacao.startsWith(QLatin1String("BAIXADO")) || t.situacao == QLatin1String("LIQUIDADO");
 }
 
-bool TituloDoCarne(const TituloGravado &atual, const TituloGravado &t)
+bool TituloDoCarne(const TituloDaCorrida &atual, const TituloDaCorrida &t)
 {
     // A file name is unique within its account only.
     const bool mesmoArquivo = t.remessaNome == atual.remessaNome && (t.remessaNome.isEmpty() || t.chave.conta == atual.chave.conta);
     return mesmoArquivo && t.sacadoNome == atual.sacadoNome && t.situacao == QLatin1String("ATIVO");
 }
 
-TituloGravado TituloDaLinha(const ds::DataSet &d)
+TituloDaCorrida TituloDaLinha(const ds::DataSet &d)
 {
     const auto texto = [&d](const char *campo) { return d.field(QString::fromLatin1(campo)).asString().trimmed(); };
     return {{d.field(QStringLiteral("RM_CONTA")).asInteger(), texto("RM_NOSSONUMERO")},
@@ -122,40 +132,56 @@ CorridaBoletos::CorridaBoletos(const QSqlDatabase &db, QWidget *dono)
 {
 }
 
-int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
+std::optional<QList<TituloDaCorrida>> CorridaBoletos::escolher(ds::DataSet &titulos, ModoImpressao modo)
 {
     if (!titulos.isActive() || titulos.isEmpty())
-        return 0;
-    const TituloGravado atual = TituloDaLinha(titulos);
+        return std::nullopt;
+    const TituloDaCorrida atual = TituloDaLinha(titulos);
     if (modo != ModoImpressao::Carne && TituloBaixadoOuLiquidado(atual)
         && !Sim(QStringLiteral("Título baixado ou liquidado. Deseja gerar o título assim mesmo?")))
-        return 0;
-    QList<TituloGravado> selecionados;
+        return std::nullopt;
+    QList<TituloDaCorrida> selecionados;
     if (modo == ModoImpressao::Unico) {
         selecionados << atual;
     } else {
         const ds::Bookmark marca = titulos.bookmark();
         titulos.disableControls();
         for (titulos.first(); !titulos.eof(); titulos.next()) {
-            const TituloGravado t = TituloDaLinha(titulos);
+            const TituloDaCorrida t = TituloDaLinha(titulos);
             if (modo == ModoImpressao::Carne ? TituloDoCarne(atual, t) : !TituloBaixadoOuLiquidado(t))
                 selecionados << t;
         }
         titulos.gotoBookmark(marca);
         titulos.enableControls();
     }
-    // Provider titles have the provider's own PDF.
-    selecionados.removeIf([](const TituloGravado &t) { return TituloDoProvedor(t); });
     if (selecionados.isEmpty()) {
         Dialogos::MessageBox(QStringLiteral("Nenhum registro para ser gerado. Verifique a seleção."), QStringLiteral("Informação"),
                              Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        return 0;
+        return std::nullopt;
     }
+    // Outside a run over all titles a provider title is the whole run.
+    if (modo != ModoImpressao::Todos && TituloDoProvedor(atual))
+        return QList<TituloDaCorrida>{atual};
+    return selecionados;
+}
+
+int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
+{
+    const auto escolhidos = escolher(titulos, modo);
+    if (!escolhidos)
+        return 0;
+    QList<TituloDaCorrida> selecionados = *escolhidos;
+    // A provider title is the provider's own PDF, opened as the walk meets it.
+    for (const TituloDaCorrida &t : selecionados)
+        if (TituloDoProvedor(t))
+            AbrirPdfProvedor(t.chave.nossoNumero);
+    const int provedores = int(std::count_if(selecionados.cbegin(), selecionados.cend(), [](const TituloDaCorrida &t) { return TituloDoProvedor(t); }));
+    selecionados.removeIf([](const TituloDaCorrida &t) { return TituloDoProvedor(t); });
     m_atualizarVencidos.reset();
     // One preview per layout, in the order the layouts first came.
     std::vector<std::unique_ptr<TBoletoTitulo>> previas;
     TBoletoTitulo titulo;
-    for (const TituloGravado &t : selecionados) {
+    for (const TituloDaCorrida &t : selecionados) {
         MontarTitulo(titulo, t.chave);
         auto previa = std::find_if(previas.begin(), previas.end(), [&titulo](const auto &p) { return p->BoletoLayout == titulo.BoletoLayout; });
         if (previa == previas.end()) {
@@ -168,20 +194,183 @@ int CorridaBoletos::Visualizar(ds::DataSet &titulos, ModoImpressao modo)
     }
     for (const auto &p : previas)
         p->Visualizar(m_dono);
-    return int(selecionados.size());
+    return int(selecionados.size()) + provedores;
 }
 
-void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave)
+namespace {
+
+// Two titles of one document number in one run would share a name: a taken
+// name gets "_2", "_3"… before ".PDF", so no PDF overwrites another's.
+QString NomeLivre(const QString &pasta, const QString &nome)
+{
+    QString livre = nome;
+    for (int n = 2; QFileInfo::exists(pasta + livre); ++n)
+        livre = nome.left(nome.size() - 4) + u'_' + QString::number(n) + nome.right(4);
+    return livre;
+}
+
+} // namespace
+
+QString CorridaBoletos::pastaEmail()
 {
     SqlQuery q(m_db);
-    q.setSql(QStringLiteral("select * from REMESSA RM where RM.RM_CONTA = :PCONTA and ") + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO"))
-             + QStringLiteral(" = :PNOSSONUMERO"));
-    q.setParam(QStringLiteral("PCONTA"), chave.conta);
-    q.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    q.setSql(QStringLiteral("select CF_NOMEIMOB from CONFIGURACOES"));
+    q.open();
+    return PastaEmailBoletos(q.eof() ? QString() : q.value(0).toString().trimmed(), Instalacao::LoginUsuarioLogado());
+}
+
+int CorridaBoletos::Enviar(ds::DataSet &titulos, ModoImpressao modo, const EnvioEmail &envio)
+{
+    const auto escolhidos = escolher(titulos, modo);
+    if (!escolhidos || !envio.central)
+        return 0;
+    m_atualizarVencidos.reset();
+    const QString pasta = pastaEmail();
+    QString sufixo = Relogio::Agora().toString(QStringLiteral("HHmmss"));
+    const QDate hoje = Relogio::Hoje();
+    int linhas = 0;
+    // The booklet's slips go out in one PDF, under its last title.
+    TBoletoTitulo carne;
+    std::optional<ChaveTitulo> ultimoDoCarne;
+    QString nomeDoCarne;
+    for (const TituloDaCorrida &t : *escolhidos) {
+        if (TituloDoProvedor(t)) {
+            if (!envio.provedor) {
+                AbrirPdfProvedor(t.chave.nossoNumero);
+                continue;
+            }
+            const PdfProvedor pdf = PdfCobrancaProvedor(m_db, t.chave.nossoNumero);
+            const QString tipo = pdf.pix ? QStringLiteral("PixapayPixCobranca") : QStringLiteral("PixapayBoleto");
+            sufixo = Relogio::Agora().toString(QStringLiteral("HHmmss"));
+            const QString copia = pasta + NomeArquivoLocal(tipo + hoje.toString(QStringLiteral("yyyyMM")) + u'-' + t.chave.nossoNumero + u'_' + sufixo
+                                                           + QStringLiteral(".PDF"));
+            if (!pdf.caminho.isEmpty() && !QFileInfo::exists(copia))
+                QFile::copy(pdf.caminho, copia);
+            // The centre's kind holds ten characters: provider rows go as "BOLETO".
+            linhas += adicionarEmail(envio, t.chave, copia, QStringLiteral("BOLETO"));
+            continue;
+        }
+        TBoletoTitulo titulo;
+        MontarTitulo(titulo, t.chave);
+        const bool contaReceber = t.origem == QLatin1String("CONTA REC");
+        const QString nome = NomeLivre(pasta, NomeArquivoLocal((contaReceber ? QStringLiteral("CR - BOLETO") + hoje.toString(QStringLiteral("yyyyMM")) + u'-'
+                                                            : QStringLiteral("BOLETO"))
+                                              + titulo.NumeroDocumento.trimmed() + u'_' + sufixo + QStringLiteral(".PDF")));
+        if (envio.porTitulo || modo == ModoImpressao::Unico) {
+            titulo.AdicionarBoleto();
+            titulo.Imprimir(pasta + nome);
+            linhas += adicionarEmail(envio, t.chave, pasta + nome, QStringLiteral("BOLETO"));
+        } else {
+            const TBoletoLayout layout = titulo.BoletoLayout;
+            carne.Assign(titulo);
+            carne.BoletoLayout = layout;
+            carne.AdicionarBoleto();
+            ultimoDoCarne = t.chave;
+            nomeDoCarne = nome;
+        }
+    }
+    if (ultimoDoCarne) {
+        carne.Imprimir(pasta + nomeDoCarne);
+        linhas += adicionarEmail(envio, *ultimoDoCarne, pasta + nomeDoCarne, QStringLiteral("BOLETO"));
+    }
+    return linhas;
+}
+
+bool CorridaBoletos::adicionarEmail(const EnvioEmail &envio, const ChaveTitulo &chave, const QString &anexo, const QString &tipo)
+{
+    SqlQuery t(m_db);
+    t.setSql(QStringLiteral("select RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_MESREF, RM_SACADONOME, RM_DOCUMENTONUMERO from REMESSA RM where ")
+             + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")));
+    t.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
+    t.open();
+    if (t.eof())
+        return false;
+    const QString origem = Texto(t, "RM_ORIGEM").trimmed();
+    const bool locacao = origem == QLatin1String("LOCACAO");
+    const int codigoLocacao = t.asInteger(QStringLiteral("RM_LOCACAO"));
+    const bool contaReceber = origem == QLatin1String("CONTA REC");
+    // The recipient: a rental's tenant (the rental's bank address first), a
+    // receivable's own client, else the one client of the payer's name.
+    SqlQuery c(m_db);
+    if (locacao) {
+        c.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_EMAIL, LO.LO_EMAILPELOBANCOENDERECO, LO.LO_ENVIARBOLETOPOREMAIL from LOCACOES LO "
+                                "join CLIENTES CL on CL.CL_CODIGO = LO.LO_LOCATARIO where LO.LO_CODIGO = :PCODIGO"));
+        c.setParam(QStringLiteral("PCODIGO"), codigoLocacao);
+    } else if (envio.somenteMarcados) {
+        return false;
+    } else if (contaReceber) {
+        c.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_EMAIL from CONTASRECEBER CR join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
+                                "where CR.CR_CONTA = :PCODIGO"));
+        c.setParam(QStringLiteral("PCODIGO"), t.asInteger(QStringLiteral("RM_CONTARECEBER")));
+    } else {
+        c.setSql(QStringLiteral("select CL.CL_CODIGO, CL.CL_EMAIL from CLIENTES CL where CL.CL_NOME = :PNOME and "
+                                "(select count(*) from CLIENTES H where H.CL_NOME = :PNOME) = 1"));
+        c.setParam(QStringLiteral("PNOME"), Texto(t, "RM_SACADONOME"));
+    }
+    c.open();
+    if (c.eof())
+        return false;
+    if (locacao && envio.somenteMarcados && Texto(c, "LO_ENVIARBOLETOPOREMAIL").trimmed() != QLatin1String("S"))
+        return false;
+    QString email = locacao ? Texto(c, "LO_EMAILPELOBANCOENDERECO").trimmed() : QString();
+    if (email.isEmpty())
+        email = Texto(c, "CL_EMAIL").trimmed();
+    if (email.isEmpty())
+        return false;
+    if (!QFileInfo::exists(anexo)) {
+        Dialogos::ShowMessage(QStringLiteral("O título %1 de %2 não foi incluído no envio: o arquivo do boleto não foi gerado.")
+                                  .arg(Texto(t, "RM_DOCUMENTONUMERO").trimmed(), Texto(t, "RM_SACADONOME").trimmed()));
+        return false;
+    }
+    SqlQuery cfg(m_db);
+    cfg.setSql(QStringLiteral("select CF_BOLETOASSUNTORECIBO, CF_BOLETOMENSAGEM, CF_CONTASRECEBERASSUNTO, CF_CONTASRECEBERMENSAGEM from CONFIGURACOES"));
+    cfg.open();
+    ds::MemDataSet &lista = envio.central->ListaEmails();
+    lista.append();
+    const auto campo = [&lista](const char *nome) -> ds::Field & { return lista.field(QString::fromLatin1(nome)); };
+    if (locacao) {
+        campo("CE_CODIGO").setValue(codigoLocacao);
+        campo("CE_REFERENCIA").setValue(Texto(t, "RM_MESREF"));
+        campo("CE_LOCACAO").setValue(codigoLocacao);
+    }
+    campo("CE_CLIENTES").setValue(c.value(0));
+    campo("CL_NOME").setValue(Texto(t, "RM_SACADONOME"));
+    campo("CE_EMAIL").setValue(email);
+    campo("CE_ANEXO").setValue(anexo);
+    campo("CE_ASSUNTO").setValue(cfg.eof() ? QString() : Texto(cfg, contaReceber ? "CF_CONTASRECEBERASSUNTO" : "CF_BOLETOASSUNTORECIBO"));
+    campo("CE_MENSAGEM").setValue(cfg.eof() ? QString() : Texto(cfg, contaReceber ? "CF_CONTASRECEBERMENSAGEM" : "CF_BOLETOMENSAGEM"));
+    campo("CE_TIPO").setValue(tipo);
+    lista.post();
+    return true;
+}
+
+void CorridaBoletos::AbrirPdfProvedor(const QString &idpk)
+{
+    const PdfProvedor pdf = PdfCobrancaProvedor(m_db, idpk);
+    // A failed fetch has already said why.
+    if (pdf.caminho.isEmpty())
+        return;
+    if (!QFileInfo::exists(pdf.caminho)) {
+        Dialogos::ShowMessage(QStringLiteral("O arquivo que esta tentando imprimir não existe, verifique na pasta: ") + pdf.caminho + u'!');
+        return;
+    }
+    AreaTrabalho::Abrir(pdf.caminho);
+}
+
+void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chave, UsoBoleto uso)
+{
+    SqlQuery q(m_db);
+    // By the title's indexed key (account and our-number).
+    q.setSql(QStringLiteral("select * from REMESSA RM where ") + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
     q.open();
     if (q.eof())
         throw std::runtime_error(QStringLiteral("O título %1 da conta %2 não existe mais.").arg(chave.nossoNumero).arg(chave.conta).toStdString());
-    const ContaBoleto conta = ContaBoleto::Ler(m_db, chave.conta);
+    // A run reads each account's settings once.
+    auto lida = m_contas.find(chave.conta);
+    if (lida == m_contas.end())
+        lida = m_contas.emplace(chave.conta, ContaBoleto::Ler(m_db, chave.conta)).first;
+    const ContaBoleto &conta = lida->second;
     const ConfiguracaoConta &cfg = conta.conta;
 
     DadosBoleto dados;
@@ -204,18 +393,21 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
     dados.locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
     Mensagens(m_db, cfg, q, dados);
 
-    SqlQuery principal(m_db);
-    principal.setSql(QStringLiteral("select CF_RECIBO_DESCRIMINAR, CF_MOSTRARJUROSMULTADESCRICAO from CONFIGURACOES"));
-    principal.open();
-    const bool discriminar = Texto(principal, "CF_RECIBO_DESCRIMINAR").trimmed() == QLatin1String("S");
-    const QString mostraJurosMulta = RemoveAcentos(Texto(principal, "CF_MOSTRARJUROSMULTADESCRICAO"));
+    if (!m_principal) {
+        SqlQuery principal(m_db);
+        principal.setSql(QStringLiteral("select CF_RECIBO_DESCRIMINAR, CF_MOSTRARJUROSMULTADESCRICAO from CONFIGURACOES"));
+        principal.open();
+        m_principal = std::make_pair(Texto(principal, "CF_RECIBO_DESCRIMINAR").trimmed() == QLatin1String("S"),
+                                     RemoveAcentos(Texto(principal, "CF_MOSTRARJUROSMULTADESCRICAO")));
+    }
+    const bool discriminar = m_principal->first;
+    const QString mostraJurosMulta = m_principal->second;
     const bool liquido = cfg.texto(QStringLiteral("COBRANCALANCARVALORLIQUIDO")) == QLatin1String("S");
 
     SqlQuery itens(m_db);
-    itens.setSql(QStringLiteral("select RI_DESCRICAO, RI_VALOR, RI_VALORPAGO from REMESSAITEM RI where RI.RI_CONTA = :PCONTA and ")
-                 + ChaveNossoNumeroSql(QStringLiteral("RI.RI_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO order by RI.RI_ITEM"));
-    itens.setParam(QStringLiteral("PCONTA"), chave.conta);
-    itens.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+    itens.setSql(QStringLiteral("select RI_DESCRICAO, RI_VALOR, RI_VALORPAGO from REMESSAITEM RI where ")
+                 + CondicaoChaveTitulo(QStringLiteral("RI.RI_CONTA"), QStringLiteral("RI.RI_NOSSONUMERO")) + QStringLiteral(" order by RI.RI_ITEM"));
+    itens.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
     itens.open();
     for (; !itens.eof(); itens.next()) {
         const Currency valor = itens.asCurrency(QStringLiteral("RI_VALOR"));
@@ -245,11 +437,12 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
             t.DataMulta = Relogio::Hoje().addDays(-12);
         }
     };
-    variacoes.antesDasLinhas = [this, &chave, mostraJurosMulta, vencimento](TBoletoTitulo &t, const ContaBoleto &) {
+    variacoes.antesDasLinhas = [this, &chave, mostraJurosMulta, vencimento, uso](TBoletoTitulo &t, const ContaBoleto &) {
         t.MostraInstrucaoTituloValorJurosMulta = mostraJurosMulta;
-        atualizarVencido(t, chave, vencimento);
+        if (uso == UsoBoleto::Impressao)
+            atualizarVencido(t, chave, vencimento);
     };
-    MontarBoletoTitulo(titulo, m_db, conta, dados, UsoBoleto::Impressao, variacoes);
+    MontarBoletoTitulo(titulo, m_db, conta, dados, uso, variacoes);
 
     // The barcode and line go on this title only; a refused update is ignored.
     QString codigo, linha;
@@ -257,18 +450,19 @@ void CorridaBoletos::MontarTitulo(TBoletoTitulo &titulo, const ChaveTitulo &chav
         codigo = titulo.GetCodigoBarra();
         linha = titulo.GetLinhaDigitavel();
     } catch (const std::exception &e) {
+        // A file is written whole or not at all.
+        if (uso == UsoBoleto::Remessa)
+            throw;
         Dialogos::MessageBox(QString::fromUtf8(e.what()), QStringLiteral("Atenção (Boleto)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
     }
     if (!codigo.isEmpty() || !linha.isEmpty()) {
         try {
             SqlQuery u(m_db);
-            u.setSql(QStringLiteral("update REMESSA RM set RM_LINHADIGITAVEL = :PLINHA, RM_NUMEROCODIGODEBARRAS = :PCODIGO "
-                                    "where RM.RM_CONTA = :PCONTA and ")
-                     + ChaveNossoNumeroSql(QStringLiteral("RM.RM_NOSSONUMERO")) + QStringLiteral(" = :PNOSSONUMERO"));
+            u.setSql(QStringLiteral("update REMESSA RM set RM_LINHADIGITAVEL = :PLINHA, RM_NUMEROCODIGODEBARRAS = :PCODIGO where ")
+                     + CondicaoChaveTitulo(QStringLiteral("RM.RM_CONTA"), QStringLiteral("RM.RM_NOSSONUMERO")));
             u.setParam(QStringLiteral("PLINHA"), linha);
             u.setParam(QStringLiteral("PCODIGO"), codigo);
-            u.setParam(QStringLiteral("PCONTA"), chave.conta);
-            u.setParam(QStringLiteral("PNOSSONUMERO"), ChaveNossoNumero(chave.nossoNumero));
+            u.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(chave));
             u.execSql();
         } catch (const std::exception &) {
         }

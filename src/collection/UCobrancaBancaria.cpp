@@ -3,6 +3,8 @@
 #include "collection/AvisoRemessa.h"
 #include "collection/CompartilharTitulo.h"
 #include "collection/CorridaBoletos.h"
+#include "collection/RemessaCobranca.h"
+#include "collection/UCobrancaBancaria_SelecionaConta.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaArquivos.h"
 #include "collection/UFiltroCobranca.h"
@@ -10,6 +12,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_Cobranca.h"
+#include "common/forms/CentralEnvioEmail.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ControlesFiltro.h"
 #include "common/forms/RegistroJanelas.h"
@@ -32,6 +35,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -375,13 +379,13 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     BoletoTodos = Entrada(MenuBoleto, "BoletoTodos", QStringLiteral("Todos Títulos"));
     MenuEmail = new QMenu(this);
     MenuEmail->addSection(QStringLiteral("EMAIL"));
-    Entrada(MenuEmail, "EmailSelecionado", QStringLiteral("Título Selecionado..."));
-    Entrada(MenuEmail, "EmailCarne", QStringLiteral("Carnê do locatário selecionado..."));
-    Entrada(MenuEmail, "EmailTodos", QStringLiteral("Todos Títulos..."));
-    Entrada(MenuEmail, "EmailMarcados", QStringLiteral("Enviar títulos somente para locações marcadas para envio por e-mail..."));
-    // The e-mail runs wait for the slip builder: their entries stay disabled.
-    for (QAction *a : MenuEmail->actions())
-        a->setEnabled(a->isSeparator());
+    EmailSelecionado = Entrada(MenuEmail, "EmailSelecionado", QStringLiteral("Título Selecionado..."));
+    EmailCarne = Entrada(MenuEmail, "EmailCarne", QStringLiteral("Carnê do locatário selecionado..."));
+    EmailTodos = Entrada(MenuEmail, "EmailTodos", QStringLiteral("Todos Títulos..."));
+    EmailMarcados = Entrada(MenuEmail, "EmailMarcados", QStringLiteral("Enviar títulos somente para locações marcadas para envio por e-mail..."));
+    // Without the e-mail centre the e-mail runs have nowhere to go.
+    for (QAction *a : {EmailSelecionado, EmailCarne, EmailTodos, EmailMarcados})
+        a->setEnabled(bool(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EMail"))));
     QAction *cabecalho = MenuEmail->addSection(QStringLiteral("WHATSAPP"));
     whatsSelecionado = Entrada(MenuEmail, "whatsSelecionado", QStringLiteral("Título Selecionado..."));
     QAction *separador = MenuEmail->addSeparator();
@@ -410,8 +414,7 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
     linha2->addWidget(BtnBaixar);
     linha2->addStretch();
 
-    // Slips and remittances wait for their runs.
-    BtnGerar->setEnabled(false);
+    connect(BtnGerar, &QPushButton::clicked, this, &TFrm_CobrancaBancaria::BtnGerarClick);
     BtnRelatorio->setEnabled(DMReport != nullptr);
     connect(BtnRelatorio, &QPushButton::clicked, this, [this] {
         if (!DMReport)
@@ -456,6 +459,10 @@ void TFrm_CobrancaBancaria::criarBotoes(QBoxLayout *principal)
         if (podeAlterarTitulos())
             executarAcao([this] { AcoesDosTitulos().excluirUltimaRemessa(this, TituloAtual()); });
     });
+    connect(EmailSelecionado, &QAction::triggered, this, [this] { EnviarEmail(ModoImpressao::Unico, false); });
+    connect(EmailCarne, &QAction::triggered, this, [this] { EnviarEmail(ModoImpressao::Carne, false); });
+    connect(EmailTodos, &QAction::triggered, this, [this] { EnviarEmail(ModoImpressao::Todos, false); });
+    connect(EmailMarcados, &QAction::triggered, this, [this] { EnviarEmail(ModoImpressao::Todos, true); });
     connect(BoletoSelecionado, &QAction::triggered, this, [this] { GerarBoletos(ModoImpressao::Unico); });
     connect(BoletoCarne, &QAction::triggered, this, [this] { GerarBoletos(ModoImpressao::Carne); });
     connect(BoletoTodos, &QAction::triggered, this, [this] {
@@ -687,11 +694,10 @@ void TFrm_CobrancaBancaria::tituloMudou()
                             Titulos.field(QStringLiteral("RM_RECIBOBAIXAMANUAL")).asString().trimmed()};
     const ComandosTitulo c = ComandosDoTitulo(linha, m_somenteConsulta);
     const AcoesTitulos &acoes = AcoesDosTitulos();
-    // Until the e-mail runs are installed, only a provider title has entries to share.
-    BtnEmail->setEnabled(c.compartilhar && c.whatsapp);
+    BtnEmail->setEnabled(c.compartilhar && (c.whatsapp || EmailSelecionado->isEnabled()));
     BtnBoleto->setEnabled(c.gerarBoleto);
-    // A provider title's slip is the provider's own PDF.
-    BoletoSelecionado->setEnabled(!c.whatsapp);
+    // The file takes the pending titles of an account, whatever the list shows.
+    BtnGerar->setEnabled(!comLinhas || c.gerarRemessa);
     BtnExcluirMultiplos->setEnabled(c.excluirMultiplos && acoes.excluirMultiplos);
     BtnExcluirTitulo->setEnabled(c.excluirTitulo && acoes.excluirTitulo);
     BtnExcluir->setEnabled(c.excluirTitulosRemessa && acoes.excluirTitulosRemessa);
@@ -796,6 +802,75 @@ void TFrm_CobrancaBancaria::GerarBoletos(ModoImpressao modo)
         return;
     CorridaBoletos corrida(m_db, this);
     executarAcao([&] { corrida.Visualizar(Titulos, modo); });
+}
+
+namespace {
+
+// The screen's run talks through the program's dialogs and desktop.
+class FalaRemessa : public InterlocutorGeracao
+{
+public:
+    void abrir(const QString &caminho) override { AreaTrabalho::Abrir(caminho); }
+};
+
+} // namespace
+
+void TFrm_CobrancaBancaria::BtnGerarClick()
+{
+    if (!podeAlterarTitulos())
+        return;
+    if (!Titulos.isActive() || Titulos.isEmpty())
+        BtnPesquisaClick();
+    const QList<ContaRemessaPendente> contas = ContasComRemessaPendente(m_db);
+    if (contas.isEmpty()) {
+        Dialogos::MessageDlg(QStringLiteral("Não existe nenhuma cobrança AGUARDANDO para ser gerada a remessa."), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        BtnPesquisaClick();
+        return;
+    }
+    QList<QPair<int, QString>> linhas;
+    for (const ContaRemessaPendente &c : contas)
+        linhas << qMakePair(c.conta, c.texto);
+    TFrm_CobrancaBancaria_SelecionaConta escolha(linhas, this);
+    if (escolha.exec() != QDialog::Accepted)
+        return;
+    const int conta = escolha.ContaRemessa;
+    executarAcao([this, conta] {
+        FalaRemessa fala;
+        GerarRemessaCobranca(m_db, conta, fala, this);
+    });
+}
+
+void TFrm_CobrancaBancaria::EnviarEmail(ModoImpressao modo, bool somenteMarcados)
+{
+    if (!Titulos.isActive() || Titulos.isEmpty())
+        return;
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_EMail"));
+    if (!fabrica)
+        return;
+    std::unique_ptr<QWidget> janela(fabrica(this));
+    auto *central = dynamic_cast<CentralEnvioEmail *>(janela.get());
+    if (!central)
+        return;
+    janela->setWindowTitle(QStringLiteral("Envio de Boletos por e-mail"));
+    central->ListaEmails().createDataSet();
+    central->DefinirTipoEnvio(QStringLiteral("BOLETOS"));
+    EnvioEmail envio;
+    envio.central = central;
+    envio.porTitulo = modo == ModoImpressao::Todos;
+    envio.somenteMarcados = somenteMarcados;
+    envio.provedor = !somenteMarcados && (modo == ModoImpressao::Todos || (modo == ModoImpressao::Unico && TituloDoProvedor(TituloDaLinha(Titulos))));
+    CorridaBoletos corrida(m_db, this);
+    executarAcao([&] { corrida.Enviar(Titulos, modo, envio); });
+    if (central->ListaEmails().isEmpty()) {
+        if (modo == ModoImpressao::Unico)
+            Dialogos::MessageBox(QStringLiteral("[BLOQUEIO]\r\n\r\nDesculpe, cliente selecionado não possui e-mail cadastrado!"),
+                                 QStringLiteral("Erro (Gravar)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    central->ListaEmails().first();
+    if (auto *dialogo = qobject_cast<QDialog *>(janela.get()))
+        dialogo->exec();
 }
 
 void TFrm_CobrancaBancaria::BtnBaixarClick()

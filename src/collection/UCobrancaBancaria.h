@@ -46,6 +46,11 @@ public:
     // A slip run over the list (previewed once per layout).
     void GerarBoletos(ModoImpressao modo);
     void BtnExcluirMultiplosClick();
+    // An e-mail run over the list into the e-mail centre, then shown.
+    void EnviarEmail(ModoImpressao modo, bool somenteMarcados);
+    // "Gerar Re&messa": the accounts with titles waiting for a file, the
+    // choice of one, and its file.
+    void BtnGerarClick();
     void RgFiltroClick();
     // Opened from a rental's titles: every interval, and the search.
     Q_INVOKABLE void PesquisarDeFora();
@@ -99,6 +104,10 @@ public:
     QMenu *MenuMaisOpcoes;
     QMenu *MenuBoleto;
     QMenu *MenuEmail;
+    QAction *EmailSelecionado;
+    QAction *EmailCarne;
+    QAction *EmailTodos;
+    QAction *EmailMarcados;
     QMenu *MenuUltima;
     QAction *Conferencia;
     QAction *Apropriacao;

@@ -8,9 +8,16 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "ServidorHttpTeste.h"
 
 #include "boleto/UBoletoTitulo.h"
 #include "collection/CorridaBoletos.h"
+#include "collection/ArquivosRemessa.h"
+#include "collection/RemessaCobranca.h"
+#include "collection/UCobrancaBancaria_SelecionaConta.h"
+#include "platform/data/Conexao.h"
+#include "shell/email/UEMail.h"
+#include "common/forms/RegistroJanelas.h"
 #include "collection/UBoletoInstrucao.h"
 #include "collection/UCobrancaBancariaSegudaVia.h"
 #include "collection/UCobrancaBancaria.h"
@@ -24,6 +31,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QDir>
+#include <QDirIterator>
+#include <QListWidget>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -157,7 +168,6 @@ void DuploClique(TFrm_CobrancaBancaria &t, int linha)
     QTest::mouseDClick(t.GridTitulos->viewport(), Qt::LeftButton, {}, ponto);
 }
 
-// Empties every installed command when the test ends.
 // The screen's commands start uninstalled whatever an earlier test of this
 // program installed, and are given back afterwards.
 struct AcoesInstaladas
@@ -353,7 +363,6 @@ TEST(CobrancaBancaria, ScreenEnablesInstalledCommandsOnlyAndHidesForConsultation
         EXPECT_FALSE(t.BtnBaixar->isEnabled()) << "no write-off routine installed";
         EXPECT_FALSE(t.BtnApropriar->isEnabled());
         EXPECT_FALSE(t.Conferencia->isEnabled());
-        EXPECT_FALSE(t.BtnGerar->isEnabled());
         ASSERT_TRUE(IrPara(t, QStringLiteral("0/5")));
         EXPECT_TRUE(t.BtnBaixar->isEnabled()) << "reactivation is the screen's own";
         EXPECT_EQ(t.BtnBaixar->text().toStdString(), "&Reativar Título");
@@ -394,6 +403,11 @@ TEST(CobrancaBancaria, ScreenEnablesInstalledCommandsOnlyAndHidesForConsultation
     QTest::mouseClick(t.BtnExcluirTitulo, Qt::LeftButton);
     EXPECT_EQ(c.dialogos.ultimo().texto.toStdString(),
               "Desculpe mas você não tem permissão para alterar os títulos.\rConsulte o usuário administrador do sistema.");
+    c.dialogos.limpar();
+    c.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
+    EXPECT_EQ(c.dialogos.textos(), QStringList{"Desculpe mas você não tem permissão para alterar os títulos.\rConsulte o usuário administrador do sistema."});
+    EXPECT_EQ(c.m.ler("select count(*) from REMESSA where coalesce(RM_REMESSANOME, '') = ''").toInt(), 5);
 }
 
 TEST(CobrancaBancaria, ReactivationByAccountAndNumberRefusedWhenTheReceiptWasSettled)
@@ -896,11 +910,55 @@ TEST(BoletosCobranca, SelectedTitleAsksForAWrittenOffOneAndTheBookletTakesThePay
         EXPECT_FALSE(b.linha(0, "100").isEmpty());
         EXPECT_TRUE(b.linha(0, "1000").isEmpty()) << "another file";
     }
-    ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
-    EXPECT_FALSE(t.BoletoSelecionado->isEnabled()) << "a provider title has the provider's own PDF";
+}
+
+// A provider title's slip is the provider's PDF: fetched once, remembered,
+// fetched again once its file is gone; an answer that is no PDF is refused
+// and leaves no path.
+TEST(BoletosCobranca, ProviderTitleOpensItsStoredPdfAndFetchesItOnlyWhenMissing)
+{
+    Boletos b;
+    GravadorAreaTrabalho desktop;
+    ServidorHttpTeste servidor;
+    b.m.executar(QStringLiteral("update REMESSA set PIX_IDPK = 880001, PIX_TIPO = 'B', PIX_CAMINHO = '', PIX_LINK_URL = '%1/b/boleto-880001' "
+                                "where RM_CONTA = 1234")
+                     .arg(servidor.endereco()));
+    TFrm_CobrancaBancaria t(b.m.dm);
+    t.show();
+    Todos(t);
+    const auto caminho = [&b] { return b.m.ler("select coalesce(PIX_CAMINHO, '') from REMESSA where PIX_IDPK = 880001").toString(); };
+    const auto imprimir = [&t] {
+        ASSERT_TRUE(IrPara(t, QStringLiteral("1234/880001")));
+        ASSERT_TRUE(t.BoletoSelecionado->isEnabled());
+        t.BoletoSelecionado->trigger();
+    };
+    servidor.responder("%PDF-1.4 primeiro\n", 200, "application/pdf");
+    imprimir();
+    const QString pdf = caminho();
+    ASSERT_FALSE(pdf.isEmpty());
+    ASSERT_EQ(desktop.abertos.size(), 1);
+    EXPECT_EQ(desktop.abertos.at(0).toLocalFile(), pdf);
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral("boleto-880001.pdf"))) << pdf.toStdString();
+    imprimir();
+    EXPECT_EQ(servidor.requisicoes().size(), 1) << "the stored PDF opened without a fetch";
+    EXPECT_EQ(desktop.abertos.size(), 2);
+
+    QFile::remove(pdf);
+    servidor.responder("%PDF-1.4 segundo\n", 200, "application/pdf");
+    imprimir();
+    EXPECT_EQ(servidor.requisicoes().size(), 2);
+    EXPECT_EQ(desktop.abertos.size(), 3);
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    QFile::remove(pdf);
+    servidor.responder("<html>erro</html>", 200, "text/html");
+    servidor.responder("<html>erro</html>", 200, "text/html");
     b.dialogos.responder(Dialogos::Ok);
-    t.BoletoCarne->trigger();
-    EXPECT_EQ(b.dialogos.ultimo().texto.toStdString(), "Nenhum registro para ser gerado. Verifique a seleção.");
+    imprimir();
+    EXPECT_TRUE(b.dialogos.ultimo().texto.startsWith(QStringLiteral("Erro ao baixar o PDF do boleto: "))) << b.dialogos.ultimo().texto.toStdString();
+    EXPECT_EQ(caminho(), QString());
+    EXPECT_EQ(desktop.abertos.size(), 3);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
@@ -930,19 +988,382 @@ TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
     }
     EXPECT_TRUE(titulo.DataMoraJuros.isValid()) << "one day of fine is above 0 days";
 
-    // Banks 104, 756 and 041: payment place and fine fields.
+    // Banks 104, 756 and 041: payment place and fine fields (a run reads
+    // each account's settings once: one run per setting).
     b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '104 - Caixa Economica', CF_MULTAPERCBANCO = 0");
     b.dialogos.aceitarTodos();
-    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    CorridaBoletos(b.m.db(), nullptr).MontarTitulo(titulo, {0, QStringLiteral("15")});
     EXPECT_EQ(titulo.LocalPagamento.toStdString(), "PREFERENCIALMENTE NAS CASAS LOTÉRICAS ATÉ O VALOR LIMITE");
     b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '756 - Sicoob'");
-    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    CorridaBoletos(b.m.db(), nullptr).MontarTitulo(titulo, {0, QStringLiteral("15")});
     EXPECT_EQ(titulo.PercentualMulta.toStdString(), "000000000000000");
     EXPECT_EQ(titulo.DataMulta, QDate(2025, 2, 26));
     b.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '041 - Banrisul', CF_MULTAPERCBANCO = 2, CF_MULTADIASBANCO = 3");
-    corrida.MontarTitulo(titulo, {0, QStringLiteral("15")});
+    CorridaBoletos(b.m.db(), nullptr).MontarTitulo(titulo, {0, QStringLiteral("15")});
     EXPECT_EQ(titulo.DataMulta, QDate(2025, 3, 23));
     EXPECT_EQ(titulo.PercentualMulta.toStdString(), "2,00") << "the stored text replaces the digits";
 }
 
 } // namespace
+
+// Pending titles: main account 0/7, 0/100 and 0/517 (0/199 and 0/5 written
+// off), account 3 the new 3/20; counters of the main account at 7 and 10.
+struct Remessas : Boletos
+{
+    GravadorAreaTrabalho desktop;
+
+    Remessas()
+    {
+        inserir({0, "517", "ATIVO", 1, "2025-03-10"});
+        inserir({3, "20", "ATIVO", 2, "2025-03-10"});
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 500, RM_DATAVENCIMENTO = '2025-03-20', RM_DOCUMENTONUMERO = '00001.0325', "
+                   "RM_SACADOTIPOPESSOA = 'F', RM_SACADOCPFCNPJ = '52998224725', RM_SACADOENDERECO = 'RUA 1', RM_SACADOCEP = '80000000', "
+                   "RM_SACADOCIDADE = 'CURITIBA', RM_SACADOESTADO = 'PR' where RM_NOSSONUMERO in ('517', '20')");
+        m.executar("update REMESSA set RM_DOCUMENTOVALOR = 250.5 where RM_CONTA = 0 and RM_NOSSONUMERO = '7'");
+        m.executar("update CONFIGURACOES set CF_COBRANCANUMARQ = 7, CF_COBRANCANUMREG = 10, CF_COBRANCALAYOUT = 'CNAB 400'");
+        m.executar("update CONFIGURACOES_COBRANCA set CC_COBRANCANUMARQ = 3, CC_COBRANCANUMREG = 900, CC_COBRANCALAYOUT = 'CNAB 240', "
+                   "CC_COBRANCACODIGOBANCO = '104 - Caixa Economica', CC_COBRANCACODIGOCEDENTE = '870215', CC_COBRANCADIGITOCODIGOCEDENTE = '3', "
+                   "CC_COBRANCACODIGOAGENCIA = '357', CC_COBRANCABANCONUMEROCONTA = '24680', CC_COBRANCABANCODIGITOCONTA = '5', "
+                   "CC_COBRANCACARTEIRA = 'SR' where CC_CODIGO = 3");
+        QDir(PastaBaseRemessas()).removeRecursively();
+    }
+    // "account/our-number=file" of every bank title, by account and number.
+    QString marcas() const
+    {
+        return m.ler("select list(RM_CONTA || '/' || trim(RM_NOSSONUMERO) || '=' || coalesce(RM_REMESSANOME, ''), ',') from "
+                     "(select * from REMESSA where RM_REMESSANOME is distinct from 'Pixapay' order by RM_CONTA, lpad(trim(RM_NOSSONUMERO), 20, '0'))")
+            .toString();
+    }
+    QString contadores() const
+    {
+        return m.ler("select CF_COBRANCANUMARQ || '/' || CF_COBRANCANUMREG from CONFIGURACOES").toString() + u' '
+               + m.ler("select CC_COBRANCANUMARQ || '/' || CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 3").toString();
+    }
+    static QStringList arquivos()
+    {
+        QStringList l;
+        QDirIterator it(PastaBaseRemessas(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            l << QDir(PastaBaseRemessas()).relativeFilePath(it.next());
+        l.sort();
+        return l;
+    }
+    // Clicks "Gerar Re&messa" and chooses the line that starts with `inicio`
+    // (none: cancels); the lines offered go to `linhas`.
+    void gerar(TFrm_CobrancaBancaria &t, const QString &inicio, QStringList *linhas = nullptr)
+    {
+        EsperaModal<TFrm_CobrancaBancaria_SelecionaConta> escolha([&](TFrm_CobrancaBancaria_SelecionaConta &d) {
+            QList<QListWidgetItem *> itens;
+            for (int i = 0; i < d.LBConta->count(); ++i) {
+                if (linhas)
+                    *linhas << d.LBConta->item(i)->text();
+                if (!inicio.isEmpty() && d.LBConta->item(i)->text().startsWith(inicio))
+                    d.LBConta->setCurrentRow(i);
+            }
+            capturar(d, "cobranca_conta_remessa");
+            QTest::mouseClick(inicio.isEmpty() ? d.BtnCancelar : d.BtnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
+    }
+};
+
+// Reads a file's lines, each checked for its width and CRLF end.
+QList<QByteArray> LinhasCnab(const QString &caminho, int largura)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    EXPECT_TRUE(linhas.constLast().isEmpty()) << "the last line ends with CRLF";
+    linhas.removeLast();
+    for (QByteArray &l : linhas) {
+        EXPECT_TRUE(l.size() == largura + 1 && l.endsWith('\r')) << l.size();
+        l.chop(1);
+    }
+    return linhas;
+}
+
+TEST(RemessaCobranca, AccountLinesThenOneWholeFileOfThePendingTitlesAndCountersMovedOn)
+{
+    Remessas r;
+    TFrm_CobrancaBancaria t(r.m.dm);
+    t.show();
+    QStringList linhas;
+    r.gerar(t, QString(), &linhas);
+    EXPECT_EQ(linhas, (QStringList{"000 - 341 - Itau - 56789 Quantidade de boletos: [ 3 ] Valor Total: R$ 1.250,50",
+                                   "003 - 104 - Caixa Economica - 24680 - Quantidade de boletos: [ 1 ] Valor Total: R$ 500,00"}))
+        << "written-off and provider titles are not counted";
+    EXPECT_TRUE(r.arquivos().isEmpty()) << "cancelled: nothing written";
+
+    r.dialogos.limpar();
+    r.dialogos.responder(Dialogos::Sim);
+    r.dialogos.responder(Dialogos::Ok);
+    r.gerar(t, QStringLiteral("000"));
+    const QString nome = QStringLiteral("56789310.TXT");
+    EXPECT_EQ(r.arquivos(), QStringList{QStringLiteral("341 - Itau/56789/25/") + nome});
+    EXPECT_EQ(r.marcas(), QStringLiteral("0/5=,0/7=%1,0/15=CB0301.TXT,0/100=%1,0/199=,0/517=%1,0/1000=CB0303.TXT,3/5=,3/15=CB0302.TXT,3/20=")
+                              .arg(nome));
+    EXPECT_EQ(r.m.ler("select list(RN_CONTA || '/' || RN_NOMEARQ || '/' || RN_SEQUENCIAL || '/' || RN_ANO, ',') from REMESSANOME").toString(),
+              QStringLiteral("0/%1/7/25").arg(nome));
+    EXPECT_EQ(r.contadores(), QStringLiteral("8/518 3/900"));
+    ASSERT_EQ(r.dialogos.textos().size(), 2);
+    EXPECT_TRUE(r.dialogos.textos().at(1).endsWith(QStringLiteral("Sequencial do arquivo: 7\rSequencial Nosso Número (próximo): 518\r\r"
+                                                                  "Sequencial do arquivo atualizado. Próximo arquivo de remessa será de nº 8")));
+    ASSERT_EQ(r.desktop.abertos.size(), 1);
+    EXPECT_EQ(r.desktop.abertos.at(0).toLocalFile(), QDir(PastaBaseRemessas()).filePath(QStringLiteral("341 - Itau/56789/25")));
+    EXPECT_FALSE(r.linha(0, "517").isEmpty()) << "built titles keep their barcode line";
+
+    // The account with a higher stored our-number, in CNAB 240.
+    r.dialogos.limpar();
+    r.dialogos.responder(Dialogos::Sim);
+    r.dialogos.responder(Dialogos::Ok);
+    r.gerar(t, QStringLiteral("003"));
+    EXPECT_EQ(r.contadores(), QStringLiteral("8/518 4/900")) << "a higher counter is never lowered";
+    EXPECT_TRUE(r.marcas().endsWith(QStringLiteral("3/20=24680310.TXT")));
+
+    struct Posicao
+    {
+        int linha, inicio, tamanho;
+        const char *valor;
+    };
+    struct Arquivo
+    {
+        const char *nome;
+        int largura, linhas;
+        QList<Posicao> posicoes;
+    };
+    const Arquivo arquivos[] = {
+        {"341 - Itau/56789/25/56789310.TXT", 400, 5,
+         {{0, 1, 9, "01REMESSA"}, {0, 77, 3, "341"}, {0, 395, 6, "000001"}, {1, 1, 1, "1"}, {1, 63, 8, "00000007"}, {2, 63, 8, "00000100"},
+          {3, 63, 8, "00000517"}, {3, 395, 6, "000004"}, {4, 1, 1, "9"}, {4, 395, 6, "000005"}}},
+        {"104 - Caixa Economica/24680/25/24680310.TXT", 240, 0,
+         {{0, 1, 3, "104"}, {0, 8, 1, "0"}, {1, 8, 1, "1"}, {2, 8, 1, "3"}, {2, 14, 1, "P"}}},
+    };
+    for (const Arquivo &a : arquivos) {
+        SCOPED_TRACE(a.nome);
+        const QList<QByteArray> l = LinhasCnab(QDir(PastaBaseRemessas()).filePath(QString::fromLatin1(a.nome)),
+                                               a.largura);
+        ASSERT_FALSE(l.isEmpty());
+        if (a.linhas)
+            EXPECT_EQ(l.size(), a.linhas) << "header, one detail per pending title, trailer";
+        EXPECT_EQ(l.constLast().mid(a.largura == 240 ? 7 : 0, 1), QByteArray("9"));
+        for (const Posicao &p : a.posicoes)
+            EXPECT_EQ(l.at(p.linha).mid(p.inicio - 1, p.tamanho), QByteArray(p.valor)) << p.linha << '@' << p.inicio;
+    }
+}
+
+// Another workstation stores a pending title of the account while the file
+// is being written: it waits for the next file.
+struct OutraEstacaoNoMeio : InterlocutorGeracao
+{
+    DadosConexao dados;
+    bool inserido = false;
+    bool outraDoDia = false;
+    QStringList textos;
+
+    void progresso(int feitos, int) override
+    {
+        if (feitos != 1 || inserido)
+            return;
+        inserido = true;
+        QSqlDatabase db = Conexao::Abrir(QStringLiteral("outra_estacao_remessa"), dados);
+        db.transaction();
+        SqlQuery::executarDireto(db, QStringLiteral("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_SITUACAO, RM_REMESSANOME, RM_DOCUMENTOVALOR) "
+                                                    "values (0, '600', 'ATIVO', '', 10)"));
+        db.commit();
+        db.close();
+    }
+    bool perguntar(const QString &texto) override
+    {
+        textos << texto;
+        return outraDoDia;
+    }
+    void informar(const QString &texto, bool) override { textos << texto; }
+    void erro(const QString &texto) override { textos << texto; }
+    void abrir(const QString &) override {}
+};
+
+TEST(RemessaCobranca, TitlesStoredMeanwhileStayPendingForTheNextFileOfTheDay)
+{
+    Remessas r;
+    OutraEstacaoNoMeio fala;
+    fala.dados.banco = r.m.inst.caminhoBanco();
+    ASSERT_TRUE(GerarRemessaCobranca(r.m.db(), 0, fala, nullptr));
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao_remessa"));
+    ASSERT_TRUE(fala.inserido);
+    EXPECT_EQ(r.m.ler("select coalesce(RM_REMESSANOME, '') from REMESSA where RM_CONTA = 0 and RM_NOSSONUMERO = '600'").toString(), QString());
+    EXPECT_EQ(r.m.ler("select count(*) from REMESSA where RM_REMESSANOME = '56789310.TXT'").toInt(), 3);
+
+    // Answered No: nothing more is written.
+    fala.textos.clear();
+    const QString antes = r.marcas();
+    EXPECT_FALSE(GerarRemessaCobranca(r.m.db(), 0, fala, nullptr));
+    EXPECT_EQ(fala.textos, QStringList{QStringLiteral("Já foi gerado um aquivo de remessa nesta data.\rRemessa \"56789310.TXT\" de número "
+                                                      "sequencial \"7\".\r\rDeseja gerar outra remessa nesta data?")});
+    EXPECT_EQ(r.marcas(), antes);
+    EXPECT_EQ(r.contadores(), QStringLiteral("8/518 3/900"));
+    EXPECT_EQ(r.arquivos().size(), 1);
+
+    // Yes: the next file of the day takes the free name beside the first.
+    fala.outraDoDia = true;
+    const auto segundo = GerarRemessaCobranca(r.m.db(), 0, fala, nullptr);
+    ASSERT_TRUE(segundo);
+    EXPECT_EQ(segundo->nome, QStringLiteral("56789310_2.TXT"));
+    EXPECT_EQ(r.m.ler("select RM_REMESSANOME from REMESSA where RM_CONTA = 0 and RM_NOSSONUMERO = '600'").toString(), segundo->nome);
+    EXPECT_EQ(r.contadores(), QStringLiteral("9/601 3/900"));
+}
+
+// A file that cannot be written leaves titles, counters and folder as they
+// were and says which bank and layout; none pending says so; a user who may
+// only consult is refused.
+TEST(RemessaCobranca, NothingChangesWhenTheFileCannotBeWrittenOrNothingIsPending)
+{
+    Remessas r;
+    r.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '748 - Sicredi', CF_COBRANCALAYOUT = 'CNAB 240'");
+    TFrm_CobrancaBancaria t(r.m.dm);
+    t.show();
+    const QString antes = r.marcas();
+    r.dialogos.responder(Dialogos::Sim);
+    r.dialogos.responder(Dialogos::Ok);
+    r.gerar(t, QStringLiteral("000"));
+    ASSERT_EQ(r.dialogos.textos().size(), 2);
+    EXPECT_TRUE(r.dialogos.textos().at(1).startsWith(QStringLiteral("O arquivo de remessa da conta 748 - Sicredi no layout CNAB 240 não foi gerado")))
+        << r.dialogos.textos().at(1).toStdString();
+    EXPECT_EQ(r.marcas(), antes);
+    EXPECT_EQ(r.contadores(), QStringLiteral("7/10 3/900"));
+    EXPECT_EQ(r.m.ler("select count(*) from REMESSANOME").toInt(), 0);
+    EXPECT_TRUE(r.arquivos().isEmpty()) << "no file, no temporary file";
+    EXPECT_TRUE(r.desktop.abertos.isEmpty());
+
+    r.m.executar("update REMESSA set RM_SITUACAO = 'BAIXADO' where RM_SITUACAO = 'ATIVO' and coalesce(RM_REMESSANOME, '') = ''");
+    r.dialogos.limpar();
+    r.dialogos.responder(Dialogos::Ok);
+    EsperaModal<TFrm_CobrancaBancaria_SelecionaConta> escolha([](TFrm_CobrancaBancaria_SelecionaConta &d) { d.reject(); });
+    QTest::mouseClick(t.BtnGerar, Qt::LeftButton);
+    EXPECT_FALSE(escolha.executou());
+    EXPECT_EQ(r.dialogos.textos(), QStringList{QStringLiteral("Não existe nenhuma cobrança AGUARDANDO para ser gerada a remessa.")});
+}
+
+// Rental 1's tenant has an address and the rental a bank address; rental 2's
+// tenant an address and the rental is marked for e-mail; rental 3's tenant
+// none. The receivable 0/7 (document 77) is client 30's, whose name has a
+// homonym. The provider title, of rental 2, has its PDF stored.
+struct Emails : Boletos
+{
+    GravadorAreaTrabalho desktop;
+    QTemporaryDir pasta;
+    QString pdfProvedor = pasta.filePath(QStringLiteral("cobranca-880001.pdf"));
+
+    Emails()
+    {
+        RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_EMail"),
+                                                     [this](QWidget *dono) -> QWidget * { return new TFrm_EMail(m.dm, dono); });
+        m.executar("update CLIENTES set CL_EMAIL = 'inquilino' || CL_CODIGO || '@exemplo.com.br' where CL_CODIGO in (21, 22)");
+        m.executar("update LOCACOES set LO_EMAILPELOBANCOENDERECO = 'cobranca1@exemplo.com.br' where LO_CODIGO = 1");
+        m.executar("update LOCACOES set LO_ENVIARBOLETOPOREMAIL = iif(LO_CODIGO = 2, 'S', 'N')");
+        m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EMAIL) values (30, 'D''ÁVILA & FILHOS', 'davila@exemplo.com.br')");
+        m.executar("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_EMAIL) values (31, 'D''ÁVILA & FILHOS', 'homonimo@exemplo.com.br')");
+        m.executar("insert into CONTASRECEBER (CR_CONTA, CR_CLIENTE) values (77, 30)");
+        m.executar("update REMESSA set RM_CONTARECEBER = 77, RM_DOCUMENTONUMERO = '77' where RM_CONTA = 0 and RM_NOSSONUMERO = '7'");
+        m.executar("update REMESSA set RM_MESREF = '03/25' where RM_LOCACAO is not null");
+        QFile f(pdfProvedor);
+        f.open(QIODevice::WriteOnly);
+        f.write("%PDF-1.4 provedor\n");
+        f.close();
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = 880001, PIX_TIPO = 'B', PIX_CAMINHO = '%1', RM_LOCACAO = 2 where RM_CONTA = 1234")
+                       .arg(pdfProvedor));
+        m.executar("update CONFIGURACOES set CF_NOMEIMOB = 'IMOB TESTE', CF_BOLETOASSUNTORECIBO = 'Seu boleto', CF_BOLETOMENSAGEM = 'Segue o boleto', "
+                   "CF_CONTASRECEBERASSUNTO = 'Sua conta', CF_CONTASRECEBERMENSAGEM = 'Segue a conta'");
+        relogio.definir(QDateTime(QDate(2025, 3, 10), QTime(14, 30, 5)));
+    }
+    ~Emails() { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_EMail")); }
+
+    // Runs an e-mail entry and gives the rows the e-mail centre showed, as
+    // "e-mail|attachment file|subject|kind|rental|reference|client".
+    QStringList enviar(TFrm_CobrancaBancaria &t, QAction *entrada)
+    {
+        QStringList linhas;
+        EsperaModal<TFrm_EMail> email([&](TFrm_EMail &e) {
+            ds::MemDataSet &l = e.ListaEmails();
+            for (l.first(); !l.eof(); l.next()) {
+                const auto v = [&l](const char *c) { return l.field(QString::fromLatin1(c)).asString(); };
+                linhas << QStringList{v("CE_EMAIL"), QFileInfo(v("CE_ANEXO")).fileName(), v("CE_ASSUNTO"), v("CE_TIPO"), v("CE_LOCACAO"),
+                                      v("CE_REFERENCIA"), v("CE_CLIENTES")}
+                              .join(u'|');
+                EXPECT_TRUE(QFile::exists(v("CE_ANEXO"))) << v("CE_ANEXO").toStdString();
+                anexos << v("CE_ANEXO");
+            }
+            e.reject();
+        });
+        entrada->trigger();
+        // A name taken earlier in the folder got its "_2", "_3"…
+        linhas.replaceInStrings(QRegularExpression(QStringLiteral("_143005_\\d+\\.PDF")), QStringLiteral("_143005_n.PDF"));
+        linhas.sort();
+        return linhas;
+    }
+    QStringList anexos;
+};
+
+TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
+{
+    Emails e;
+    TFrm_CobrancaBancaria t(e.m.dm);
+    t.show();
+    Todos(t);
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    ASSERT_TRUE(t.EmailTodos->isEnabled());
+    const QStringList todos = e.enviar(t, t.EmailTodos);
+    EXPECT_EQ(todos.join(u'\n').toStdString(), (QStringList{
+                         "cobranca1@exemplo.com.br|BOLETO00001.0325_143005.PDF|Seu boleto|BOLETO|1|03/25|21",
+                         "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21",
+                         "davila@exemplo.com.br|CR - BOLETO202503-CR - 77_143005.PDF|Sua conta|BOLETO|||30",
+                         "inquilino22@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|2|03/25|22",
+                         "inquilino22@exemplo.com.br|PixapayBoleto202503-880001_143005.PDF|Seu boleto|BOLETO|2|03/25|22",
+                     }.join(u'\n').toStdString()))
+        << "rental 3's tenant has no address: its row is dropped";
+    // Each PDF holds one title's line, each title's in one PDF: one document
+    // number never makes two titles share a file.
+    const QStringList linhas = {e.linha(0, "15"), e.linha(0, "100"), e.linha(0, "7"), e.linha(3, "15")};
+    QStringList cobertas;
+    for (const QString &anexo : e.anexos) {
+        if (anexo.contains(QStringLiteral("Pixapay")))
+            continue;
+        const QString texto = leitura::TextoPdf(anexo);
+        QStringList nele;
+        for (const QString &l : linhas)
+            if (!l.isEmpty() && texto.contains(l))
+                nele << l;
+        EXPECT_EQ(nele.size(), 1) << anexo.toStdString();
+        cobertas << nele;
+    }
+    cobertas.sort();
+    QStringList esperadas = linhas;
+    esperadas.sort();
+    EXPECT_EQ(cobertas, esperadas);
+
+    // Marked rentals only: rental 2's slip; the provider title is opened.
+    e.anexos.clear();
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
+    const QStringList marcados = e.enviar(t, t.EmailMarcados);
+    ASSERT_EQ(marcados.size(), 1);
+    EXPECT_EQ(marcados.at(0).toStdString(), "inquilino22@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|2|03/25|22");
+    ASSERT_EQ(e.desktop.abertos.size(), 1);
+    EXPECT_EQ(e.desktop.abertos.at(0).toLocalFile(), e.pdfProvedor);
+
+    // A single title whose tenant has no address.
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/1000")));
+    e.dialogos.responder(Dialogos::Ok);
+    EXPECT_TRUE(e.enviar(t, t.EmailSelecionado).isEmpty());
+    EXPECT_EQ(e.dialogos.ultimo().texto.toStdString(), "[BLOQUEIO]\r\n\r\nDesculpe, cliente selecionado não possui e-mail cadastrado!");
+
+    // The booklet: the payer's active titles of the pending file in one PDF and row.
+    ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
+    e.anexos.clear();
+    const QStringList carne = e.enviar(t, t.EmailCarne);
+    ASSERT_EQ(carne.size(), 1);
+    EXPECT_EQ(carne.at(0).toStdString(), "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21");
+    ASSERT_EQ(e.anexos.size(), 1);
+    const QString texto = leitura::TextoPdf(e.anexos.at(0));
+    EXPECT_TRUE(texto.contains(e.linha(0, "7")) && texto.contains(e.linha(0, "100"))) << "the payer's pending titles in one PDF";
+    EXPECT_FALSE(texto.contains(e.linha(0, "15")));
+}

@@ -290,3 +290,18 @@ bool ContaCobranca::DevolverContadorCobranca(const QSqlDatabase &db, int conta, 
         return false;
     return MoverContador(db, l.tabela, l.coluna, l.colunaChave, l.chave, passo).has_value();
 }
+
+void ContaCobranca::ElevarContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo, qint64 valor)
+{
+    const LinhaContador l = LinhaDoContador(conta, Campo);
+    SqlQuery q(db);
+    QString sql = QStringLiteral("update ") + l.tabela + QStringLiteral(" set ") + l.coluna + QStringLiteral(" = CAST(:PVALOR AS BIGINT) where coalesce(") + l.coluna
+                  + QStringLiteral(", 0) < CAST(:PVALOR AS BIGINT)");
+    if (!l.colunaChave.isEmpty())
+        sql += QStringLiteral(" and ") + l.colunaChave + QStringLiteral(" = :PCHAVE");
+    q.setSql(sql);
+    q.setParam(QStringLiteral("PVALOR"), valor);
+    if (!l.colunaChave.isEmpty())
+        q.setParam(QStringLiteral("PCHAVE"), l.chave);
+    q.execSql();
+}

@@ -97,6 +97,9 @@ public:
     // Gives a number back: one step down, only while the counter still holds
     // `numero` + 1 (nobody took another since); false when it moved on.
     static bool DevolverContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo, qint64 numero);
+    // Raises a counter to `valor` in one statement of the caller's
+    // transaction; a counter already at or above it is kept (never lowered).
+    static void ElevarContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo, qint64 valor);
 
 private:
     std::function<QSqlDatabase()> m_conexao;
