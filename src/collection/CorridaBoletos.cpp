@@ -246,7 +246,8 @@ int CorridaBoletos::Enviar(ds::DataSet &titulos, ModoImpressao modo, const Envio
                                                            + QStringLiteral(".PDF"));
             if (!pdf.caminho.isEmpty() && !QFileInfo::exists(copia))
                 QFile::copy(pdf.caminho, copia);
-            linhas += adicionarEmail(envio, t.chave, copia, tipo);
+            // The centre's kind holds ten characters: provider rows go as "BOLETO".
+            linhas += adicionarEmail(envio, t.chave, copia, QStringLiteral("BOLETO"));
             continue;
         }
         TBoletoTitulo titulo;
