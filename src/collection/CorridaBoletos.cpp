@@ -246,8 +246,7 @@ int CorridaBoletos::Enviar(ds::DataSet &titulos, ModoImpressao modo, const Envio
                                                            + QStringLiteral(".PDF"));
             if (!pdf.caminho.isEmpty() && !QFileInfo::exists(copia))
                 QFile::copy(pdf.caminho, copia);
-            // The centre's kind holds ten characters: provider rows go as "BOLETO".
-            linhas += adicionarEmail(envio, t.chave, copia, QStringLiteral("BOLETO"));
+            linhas += adicionarEmail(envio, t.chave, copia, tipo);
             continue;
         }
         TBoletoTitulo titulo;

@@ -1318,7 +1318,7 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
                          "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21",
                          "davila@exemplo.com.br|CR - BOLETO202503-CR - 77_143005.PDF|Sua conta|BOLETO|||30",
                          "inquilino22@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|2|03/25|22",
-                         "inquilino22@exemplo.com.br|PixapayBoleto202503-880001_143005.PDF|Seu boleto|BOLETO|2|03/25|22",
+                         "inquilino22@exemplo.com.br|PixapayBoleto202503-880001_143005.PDF|Seu boleto|PixapayBoleto|2|03/25|22",
                      }.join(u'\n').toStdString()))
         << "rental 3's tenant has no address: its row is dropped";
     // Each PDF holds one title's line, each title's in one PDF: one document
