@@ -16,6 +16,10 @@
 #include "common/forms/CentralEnvioEmail.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/ArquivosIni.h"
+#include "ServidorPixapayTeste.h"
+#include "bank_return/ApropriacaoRetorno.h"
+#include "pix/Pixapay.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
 
 #include <QComboBox>
@@ -272,7 +276,7 @@ TEST_F(ApropriaRetornoTelaTest, AProviderAccountShowsItsDateRangeInsteadOfTheFil
         EXPECT_EQ(f.dtRetornosDe->dateTime(), QDateTime(QDate(2025, 7, 1), QTime(0, 0, 1)));
         EXPECT_EQ(f.dtRetornosAte->date(), QDate(2025, 7, 14));
         capturar(f, "retorno-provedor");
-        EXPECT_FALSE(f.btnLerRetorno->isEnabled());
+        EXPECT_TRUE(f.btnLerRetorno->isEnabled());
         EXPECT_FALSE(f.BtnApropriar->isEnabled());
         f.CBConta->setCurrentIndex(0);
         emit f.CBConta->activated(0);
@@ -282,6 +286,139 @@ TEST_F(ApropriaRetornoTelaTest, AProviderAccountShowsItsDateRangeInsteadOfTheFil
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
+}
+
+// Provider account 7 ("Pixapay Pix Cobranca") with its own credentials on a
+// local TLS server; the main settings hold another password, never to be
+// used for it. Titles 501 and 503 carry the charges 5001 and 5003.
+class RetornoProvedorTelaTest : public ApropriaRetornoTelaTest
+{
+protected:
+    RetornoProvedorTelaTest()
+    {
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_PIX_EMAIL = 'outra@imob.local', CF_PIX_SENHA = 'errada', CF_PIX_SISTEMA_IDPK = 0, "
+                                  "CF_PIX_EMPRESA_IDPK = 1, CF_PIX_TIPO_API = 1"));
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_PIX_EMAIL = :E, CC_PIX_SENHA = :S, CC_PIX_SISTEMA_IDPK = 0, "
+                                "CC_PIX_EMPRESA_IDPK = 7, CC_PIX_FILIAL_IDPK = 0, CC_PIX_TIPO_API = 1 where CC_CODIGO = 7"));
+        q.setParam(QStringLiteral("E"), servidor.email);
+        q.setParam(QStringLiteral("S"), servidor.senha);
+        q.execSql();
+        QString nada;
+        LerGravarIniSistema(QStringLiteral("GRAVA"), TPixapay::Secao, QStringLiteral("ApiProducao"), servidor.endereco(), nada);
+        LerGravarIniSistema(QStringLiteral("GRAVA"), TPixapay::Secao, QStringLiteral("PIX_DATADE"), QStringLiteral("01/07/2025 10:20:30"), nada);
+        RedePixapay rede;
+        rede.arquivoCa = ServidorHttpTeste::Certificado();
+        rede.limiteConexaoMs = 3000;
+        rede.limiteInatividadeMs = 1000;
+        rede.limiteTotalMs = 2500;
+        DefinirRedePixapay(rede);
+        InserirTituloPago(m, 7, "501", "00001.0725", {{}}, "ATIVO");
+        InserirTituloPago(m, 7, "503", "00002.0725", {{.locacao = 2}}, "ATIVO");
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = cast(RM_NOSSONUMERO as integer) * 10 + 1 where RM_CONTA = 7"));
+    }
+    ~RetornoProvedorTelaTest() override { DefinirRedePixapay({}); }
+
+    static QJsonObject pix(int idpk, double valor, double recebido, const char *data)
+    {
+        return {{QStringLiteral("fmp_idpk"), idpk},
+                {QStringLiteral("fmp_sacado_nome"), QStringLiteral("INQUILINO %1").arg(idpk)},
+                {QStringLiteral("fmp_valor"), valor},
+                {QStringLiteral("fmp_status"), QStringLiteral("Liquidado")},
+                {QStringLiteral("fmp_vencimento"), QStringLiteral("2025-07-10")},
+                {QStringLiteral("fmp_cobranca_valor_recebido"), recebido},
+                {QStringLiteral("pagamento"), QJsonObject{{QStringLiteral("fmp_pagamento_data"), QString::fromLatin1(data)}}}};
+    }
+    QString situacoes() const
+    {
+        return m.ler(QStringLiteral("select list(T, ',') from (select RM_NOSSONUMERO || ' ' || RM_SITUACAO || ' ' || coalesce(RM_DATAPGTO, '-') || ' ' "
+                                    "|| RM_VALORPAGO as T from REMESSA where RM_CONTA = 7 order by RM_NOSSONUMERO)"))
+            .toString();
+    }
+    static QString inicio() { return LerIniSistema(TPixapay::Secao, QStringLiteral("PIX_DATADE")); }
+    void escolherProvedor(TFrm_ApropriaRetorno &f)
+    {
+        const int i = f.CBConta->findText(QStringLiteral("007 -"), Qt::MatchStartsWith);
+        ASSERT_GT(i, 0);
+        f.CBConta->setCurrentIndex(i);
+        emit f.CBConta->activated(i);
+    }
+
+    ServidorPixapayTeste servidor;
+};
+
+TEST_F(RetornoProvedorTelaTest, SettledChargesAreReadWithTheAccountsCredentialsThenApplied)
+{
+    // 5011 paid at its value (ISO date), 9991 held by no title, 5031 paid on a dd/MM/yyyy date.
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11T09:30:00"), pix(9991, 50.0, 50.0, "2025-07-11"),
+                              pix(5031, 1000.0, 1000.0, "12/07/2025 08:00:00")};
+    const QString antes = situacoes();
+    QStringList vistasCriticas;
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        const QStringList linhas = f.txtRelatorioRetorno->toPlainText().split(u'\n');
+        ASSERT_EQ(linhas.size(), 3 + 3 * 6) << f.txtRelatorioRetorno->toPlainText().toStdString();
+        EXPECT_EQ(linhas.mid(0, 9),
+                  (QStringList{QString(66, u'-'), QStringLiteral("INFORMAÇÕES CONTIDAS NO ARQUIVO DE RETORNO DO PIXAPAY PIX COBRANÇA"),
+                               QString(66, u'-'), QStringLiteral("            Código(C): 5011"), QStringLiteral("              Nome(C): INQUILINO 5011"),
+                               QStringLiteral("             Valor(C): R$ 1.000,00"), QStringLiteral("          Situação(R): Liquidado"),
+                               QStringLiteral("Data da Liquidação(R): 2025-07-11T09:30:00"), QString(60, u'-')}));
+        EXPECT_EQ(f.ContaSelecionada, QStringLiteral("007"));
+        EXPECT_TRUE(f.BtnApropriar->isEnabled());
+        // Reading writes nothing and moves no start.
+        EXPECT_EQ(situacoes(), antes);
+        EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+        capturar(f, "retorno-provedor-lido");
+
+        EsperaModal<TFrm_ApropriaRetornoCritica> criticas([&](TFrm_ApropriaRetornoCritica &c) {
+            vistasCriticas = c.MemoCriticas->toPlainText().split(u'\n');
+            c.BtnFechar->click();
+        });
+        EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(criticas.executou());
+        EXPECT_TRUE(ultima.executou());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r2 título(s) atualizado(s)."));
+    EXPECT_EQ(vistasCriticas.mid(0, 2), (QStringList{QStringLiteral("Título não localizado. Nosso Numero: "), QString(65, u'-')}));
+    EXPECT_EQ(situacoes(), QStringLiteral("501 LIQUIDADO 2025-07-11 1000.00,503 LIQUIDADO 2025-07-12 1000.00"));
+    // Equal value: no bank item, no discount, the received value posted, marker "N".
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REMESSAITEM where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)'")).toInt(), 0);
+    EXPECT_EQ(m.ler(QStringLiteral("select sum(RM_RETVALORDESCONTO) from REMESSA where RM_CONTA = 7")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_VALOR, ',') from CONTACORRENTE")).toString(), QStringLiteral("1000.00,1000.00"));
+    QString dados;
+    PastaSistema(QString(), dados);
+    const QList<TituloApropriado> apropriados = LerApropriados(dados);
+    ASSERT_EQ(apropriados.size(), 2);
+    EXPECT_EQ(apropriados.at(0).campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QStringLiteral("N"));
+    // The run was whole: the next read starts where this one ended.
+    EXPECT_EQ(inicio(), Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    // Only account 7's credentials reached the provider.
+    ASSERT_FALSE(servidor.requisicoes().isEmpty());
+    for (const auto &r : servidor.requisicoes())
+        EXPECT_FALSE(r.corpo.contains("outra@imob.local") || r.corpo.contains("errada")) << r.corpo.toStdString();
+}
+
+TEST_F(RetornoProvedorTelaTest, AFailedReadAppliesNothingAndKeepsTheStart)
+{
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11")};
+    const QString antes = situacoes();
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        servidor.falharProxima(ServidorPixapayTeste::Falha::Erro500Html);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+    });
+    ASSERT_FALSE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Não foi possivel buscar registros de retorno."))) << dialogos.ultimo().texto.toStdString();
+    EXPECT_GT(dialogos.ultimo().texto.size(), QStringLiteral("Não foi possivel buscar registros de retorno.").size());
+    EXPECT_EQ(situacoes(), antes);
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
 }
 
 } // namespace
