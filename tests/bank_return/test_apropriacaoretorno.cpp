@@ -6,6 +6,7 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "bank_return/ApropriacaoRetorno.h"
+#include "bank_return/RetornoProvedor.h"
 #include "platform/data/Conexao.h"
 
 #include <QTemporaryDir>
@@ -376,6 +377,72 @@ TEST_F(ApropriacaoRetornoTest, ADamagedLastApplicationListReadsEmpty)
     f.close();
     EXPECT_TRUE(LerApropriados(pasta.path()).isEmpty());
     EXPECT_EQ(MensagemFimRetorno(QString(), 0), QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r0 título(s) atualizado(s)."));
+}
+
+// Provider records on account 7: the title by its charge identifier, the
+// amount received stored as paid whatever the charge's own value, its
+// shortfall a negative discount; an unreadable date or another situation
+// leaves the title alone and the run goes on.
+TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
+{
+    struct Caso
+    {
+        const char *nosso, *recebido, *data, *status;
+        const char *situacao, *valorPago, *desconto, *itens, *diferente;
+    };
+    const Caso casos[] = {
+        {"601", "900.00", "2025-07-11 10:00:00", "Liquidado", "LIQUIDADO", "900.00", "-100.00", "2 M Abatimento não especificado (Banco) 100.00", "S"},
+        {"603", "1000.00", "31/02/2025", "Liquidado", "ATIVO", "1000.00", "", "", nullptr},
+        {"602", "1010.00", "11/07/2025", "Liquidado Pix", "LIQUIDADO", "1010.00", "0.00", "2 C Crédito não especificado (Banco) 10.00", "S"},
+        {"604", "1000.00", "2025-07-11", "Cancelado", "ATIVO", "1000.00", "", "", nullptr},
+    };
+    QList<TituloRetorno> registros;
+    int locacao = 0;
+    for (const Caso &c : casos) {
+        titulo(7, c.nosso, "ATIVO", {{.locacao = locacao % 3 + 1}}, QStringLiteral("0000%1.0725").arg(locacao % 3 + 1).toLatin1().constData());
+        ++locacao;
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = %1 where RM_CONTA = 7 and RM_NOSSONUMERO = '%2'")
+                       .arg(QString::fromLatin1(c.nosso).toInt() * 10)
+                       .arg(QString::fromLatin1(c.nosso)));
+        TituloRetorno t;
+        t.idpk = QString::number(QString::fromLatin1(c.nosso).toInt() * 10);
+        t.ocorrencia = QString::fromLatin1(c.status).startsWith(u"Liquidado") ? toRetornoLiquidado : toRetornoOutrasOcorrencias;
+        t.valores.documento = R("1000.00");
+        t.valores.recebido = R(c.recebido);
+        t.pagamentoTexto = QString::fromLatin1(c.data);
+        t.valores.pagamento = DataProvedor(t.pagamentoTexto);
+        registros << t;
+    }
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Sim);
+    PedidoRetorno p;
+    p.conta = 7;
+    p.provedor = true;
+    p.titulos = registros;
+    p.pastaDados = pasta.path();
+    const ResultadoRetorno r = AplicarRetorno(m.db(), p, progresso);
+    EXPECT_EQ(r.atualizados, 2);
+    EXPECT_TRUE(r.criticas.contains(QStringLiteral("Data de pagamento inválida (31/02/2025). Nosso Numero: 603")));
+    EXPECT_TRUE(r.criticas.contains(QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 601")));
+    EXPECT_EQ(dialogos.pedidos().size(), 2);
+    const QList<TituloApropriado> lista = LerApropriados(pasta.path());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nosso);
+        const QString onde = QStringLiteral(" from REMESSA where RM_CONTA = 7 and RM_NOSSONUMERO = '%1'").arg(QString::fromLatin1(c.nosso));
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO") + onde).trimmed(), QString::fromLatin1(c.situacao));
+        EXPECT_EQ(ler(QStringLiteral("select '' || RM_VALORPAGO") + onde), QString::fromLatin1(c.valorPago));
+        EXPECT_EQ(ler(QStringLiteral("select '' || cast(RM_RETVALORDESCONTO as numeric(15,2))") + onde), QString::fromLatin1(c.desconto));
+        EXPECT_EQ(itensBanco(7, c.nosso), QString::fromUtf8(c.itens));
+        if (c.diferente) {
+            bool achado = false;
+            for (const TituloApropriado &a : lista)
+                if (a.campos.value(QStringLiteral("RM_NOSSONUMERO")).toString() == QString::fromLatin1(c.nosso)) {
+                    achado = true;
+                    EXPECT_EQ(a.campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QString::fromLatin1(c.diferente));
+                }
+            EXPECT_TRUE(achado);
+        }
+    }
 }
 
 } // namespace
