@@ -421,4 +421,20 @@ TEST_F(RetornoProvedorTelaTest, AFailedReadAppliesNothingAndKeepsTheStart)
     EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
 }
 
+TEST_F(RetornoProvedorTelaTest, AnEmptyListIsSaidAndTheFormStaysOpen)
+{
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        EXPECT_EQ(f.txtRelatorioRetorno->toPlainText().split(u'\n').size(), 3);
+        EXPECT_TRUE(f.BtnApropriar->isEnabled());
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+    });
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhum pix para apropriar!"));
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
 } // namespace
