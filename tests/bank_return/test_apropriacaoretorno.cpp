@@ -443,6 +443,17 @@ TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
             EXPECT_TRUE(achado);
         }
     }
+
+    // The same period again: nothing moves, the last application list stays.
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno outra = AplicarRetorno(m.db(), p, progresso);
+    EXPECT_EQ(outra.atualizados, 0);
+    EXPECT_FALSE(outra.listaNova);
+    EXPECT_TRUE(outra.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 601")));
+    EXPECT_TRUE(outra.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 602")));
+    EXPECT_EQ(ler(QStringLiteral("select '' || RM_VALORPAGO from REMESSA where RM_CONTA = 7 and RM_NOSSONUMERO = '602'")), QStringLiteral("1010.00"));
+    EXPECT_EQ(LerApropriados(pasta.path()).size(), lista.size());
 }
 
 } // namespace
