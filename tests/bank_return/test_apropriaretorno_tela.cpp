@@ -437,4 +437,51 @@ TEST_F(RetornoProvedorTelaTest, AnEmptyListIsSaidAndTheFormStaysOpen)
     EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
 }
 
+TEST_F(RetornoProvedorTelaTest, ABoletoAccountListsBoletosPaidByPixLastAndRecordsBothStarts)
+{
+    SqlQuery q(m.db());
+    q.setSql(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_CONTABANCARIA, "
+                            "CC_PIX_EMAIL, CC_PIX_SENHA, CC_PIX_SISTEMA_IDPK, CC_PIX_EMPRESA_IDPK, CC_PIX_FILIAL_IDPK, CC_PIX_TIPO_API) "
+                            "values (8, 'S', '000 - Pixapay Boleto', 3, :E, :S, 0, 7, 0, 1)"));
+    q.setParam(QStringLiteral("E"), servidor.email);
+    q.setParam(QStringLiteral("S"), servidor.senha);
+    q.execSql();
+    m.executar(QStringLiteral("update REMESSA set RM_CONTA = 8 where RM_CONTA = 7"));
+    m.executar(QStringLiteral("update REMESSAITEM set RI_CONTA = 8 where RI_CONTA = 7"));
+    const auto boleto = [](int idpk, const char *status) {
+        return QJsonObject{{QStringLiteral("fmb_idpk"), idpk},
+                           {QStringLiteral("fmb_sacado_nome"), QStringLiteral("INQUILINO %1").arg(idpk)},
+                           {QStringLiteral("fmb_valor"), 1000.0},
+                           {QStringLiteral("fmb_status"), QString::fromLatin1(status)},
+                           {QStringLiteral("fmb_cobranca_data_pagamento"), QStringLiteral("2025-07-11")},
+                           {QStringLiteral("fmb_vencimento"), QStringLiteral("2025-07-10")},
+                           {QStringLiteral("fmb_cobranca_valor_recebido"), 1000.0}};
+    };
+    servidor.boletosLiquidados = {boleto(5031, "Liquidado")};
+    servidor.boletosLiquidadosPix = {boleto(5011, "Liquidado Pix")};
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        const int i = f.CBConta->findText(QStringLiteral("008 -"), Qt::MatchStartsWith);
+        ASSERT_GT(i, 0);
+        f.CBConta->setCurrentIndex(i);
+        emit f.CBConta->activated(i);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        const QStringList linhas = f.txtRelatorioRetorno->toPlainText().split(u'\n');
+        ASSERT_EQ(linhas.size(), 3 + 2 * 7);
+        EXPECT_EQ(linhas.at(1), QStringLiteral("INFORMAÇÕES CONTIDAS NO ARQUIVO DE RETORNO DO PIXAPAY BOLETO"));
+        EXPECT_EQ(linhas.at(3), QStringLiteral("            Código(C): 5031"));
+        EXPECT_EQ(linhas.at(6), QStringLiteral("       Valor Recb.(C): R$ 1.000,00"));
+        EXPECT_EQ(linhas.at(10), QStringLiteral("            Código(C): 5011"));
+        EXPECT_EQ(linhas.at(14), QStringLiteral("          Situação(R): Liquidado Pix"));
+        EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(ultima.executou());
+    });
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r2 título(s) atualizado(s)."));
+    const QString agora = Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_EQ(LerIniSistema(TPixapay::Secao, QStringLiteral("BOLETO_DATADE")), agora);
+    EXPECT_EQ(LerIniSistema(TPixapay::Secao, QStringLiteral("BOLEPIX_DATADE")), agora);
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
 } // namespace
