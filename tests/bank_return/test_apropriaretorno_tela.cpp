@@ -484,4 +484,36 @@ TEST_F(RetornoProvedorTelaTest, ABoletoAccountListsBoletosPaidByPixLastAndRecord
     EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
 }
 
+TEST_F(RetornoProvedorTelaTest, ARefusalAtTheThirdRecordStopsTheRunAndKeepsTheStart)
+{
+    m.executar(QStringLiteral("create exception E_TESTE 'recusado'"));
+    m.executar(QStringLiteral("create trigger T_TESTE for CONTACORRENTE before insert as begin "
+                              "if (new.CC_DOCUMENTO like '%03/25') then exception E_TESTE; end"));
+    const char *meses[] = {"01/25", "02/25", "03/25", "04/25", "05/25"};
+    for (int i = 1; i <= 5; ++i) {
+        InserirTituloPago(m, 7, QByteArray::number(i).constData(), QByteArray("00001.0" + QByteArray::number(i) + "25").constData(),
+                          {{.mes = meses[i - 1]}}, "ATIVO");
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = %1 where RM_CONTA = 7 and RM_NOSSONUMERO = '%2'").arg(10 + i).arg(i));
+        servidor.pixLiquidados << pix(10 + i, 1000.0, 1000.0, "2025-07-11");
+    }
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+    });
+    ASSERT_GE(dialogos.pedidos().size(), 2);
+    EXPECT_TRUE(dialogos.pedidos().at(0).texto.startsWith(QStringLiteral("Não foi possível apropriar o título 3 (3 de 5): ")))
+        << dialogos.pedidos().at(0).texto.toStdString();
+    EXPECT_TRUE(dialogos.pedidos().at(0).texto.endsWith(QStringLiteral("2 título(s) anterior(es) foram processados.")));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(RM_NOSSONUMERO || ' ' || RM_SITUACAO, '; ') from (select * from REMESSA where RM_CONTA = 7 "
+                                   "and PIX_IDPK < 20 order by RM_NOSSONUMERO)"))
+                  .toString(),
+              QStringLiteral("1 LIQUIDADO; 2 LIQUIDADO; 3 ATIVO; 4 ATIVO; 5 ATIVO"));
+    // An interrupted run reads the same period again next time.
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
 } // namespace
