@@ -43,6 +43,23 @@ protected:
 
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
 
+    // Receivable 57 of client 30, two instalments of 250, titles 71 (instalment 2) and 72 (instalment 1).
+    void contaReceber57()
+    {
+        m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CNPJ, CL_EMAIL) values (30, 'EMPRESA D''ÁVILA', 'J', "
+                                  "'11222333000181', 'dav@x.com')"));
+        m.executar(QStringLiteral("insert into CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_SITUACAO, CR_CLIENTE) values (57, 'LOTE 7', 'ABERTA', 30)"));
+        for (int p = 1; p <= 2; ++p)
+            m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (57, %1, 250)").arg(p));
+        for (const char *nosso : {"71", "72"}) {
+            InserirTituloPago(m, 0, nosso, "", {{.locacao = 0, .tipo = "P", .descricao = nosso[1] == '1' ? "LOTE 7 Parc: 2" : "LOTE 7 Parc: 1", .valor = "250.00"}},
+                              "ATIVO", "250.00", "CONTA REC");
+            m.executar(QStringLiteral("update REMESSA set RM_LOCACAO = null, RM_CONTARECEBER = 57, RM_SACADOTIPOPESSOA = 'J', "
+                                      "RM_SACADOCPFCNPJ = '11222333000181', RM_SACADONOME = 'EMPRESA D''ÁVILA' where RM_NOSSONUMERO = '%1'")
+                           .arg(QString::fromLatin1(nosso)));
+        }
+    }
+
     // A rent title of rental 1 for 07/25, open, paid by tenant 21's CPF.
     void titulo(int conta, const char *nosso, const char *situacao = "ATIVO", const QList<ItemTeste> &itens = {{}},
                 const char *documento = "00001.0725")
@@ -174,18 +191,7 @@ TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
 
 TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalisesTheLastOne)
 {
-    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CNPJ, CL_EMAIL) values (30, 'EMPRESA D''ÁVILA', 'J', "
-                              "'11222333000181', 'dav@x.com')"));
-    m.executar(QStringLiteral("insert into CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_SITUACAO, CR_CLIENTE) values (57, 'LOTE 7', 'ABERTA', 30)"));
-    for (int p = 1; p <= 2; ++p)
-        m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (57, %1, 250)").arg(p));
-    for (const char *nosso : {"71", "72"}) {
-        InserirTituloPago(m, 0, nosso, "", {{.locacao = 0, .tipo = "P", .descricao = nosso[1] == '1' ? "LOTE 7 Parc: 2" : "LOTE 7 Parc: 1", .valor = "250.00"}},
-                          "ATIVO", "250.00", "CONTA REC");
-        m.executar(QStringLiteral("update REMESSA set RM_LOCACAO = null, RM_CONTARECEBER = 57, RM_SACADOTIPOPESSOA = 'J', "
-                                  "RM_SACADOCPFCNPJ = '11222333000181', RM_SACADONOME = 'EMPRESA D''ÁVILA' where RM_NOSSONUMERO = '%1'")
-                       .arg(QString::fromLatin1(nosso)));
-    }
+    contaReceber57();
     const ResultadoRetorno primeiro = aplicar(0, {pago("71", "250.00", "250.00")});
     EXPECT_EQ(primeiro.atualizados, 1);
     EXPECT_TRUE(primeiro.criticas.isEmpty()) << primeiro.criticas.join(u'\n').toStdString();
@@ -454,6 +460,30 @@ TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
     EXPECT_TRUE(outra.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 602")));
     EXPECT_EQ(ler(QStringLiteral("select '' || RM_VALORPAGO from REMESSA where RM_CONTA = 7 and RM_NOSSONUMERO = '602'")), QStringLiteral("1010.00"));
     EXPECT_EQ(LerApropriados(pasta.path()).size(), lista.size());
+}
+
+TEST_F(ApropriacaoRetornoTest, APixRunSettlingTheLastInstalmentFinalisesTheReceivable)
+{
+    contaReceber57();
+    m.executar(QStringLiteral("update REMESSA set PIX_IDPK = RM_NOSSONUMERO where RM_CONTA = 0"));
+    PedidoRetorno p;
+    p.provedor = true;
+    p.observacaoParcela = QStringLiteral("PAGO VIA PIX COBRANÇA...");
+    p.pastaDados = pasta.path();
+    for (const char *idpk : {"71", "72"}) {
+        TituloRetorno t;
+        t.idpk = QString::fromLatin1(idpk);
+        t.ocorrencia = toRetornoLiquidado;
+        t.valores.documento = t.valores.recebido = R("250.00");
+        t.valores.pagamento = DataProvedor(QStringLiteral("2025-07-11T10:00:00"));
+        p.titulos << t;
+    }
+    const ResultadoRetorno r = AplicarRetorno(m.db(), p, progresso);
+    EXPECT_EQ(r.atualizados, 2);
+    EXPECT_TRUE(r.criticas.isEmpty()) << r.criticas.join(u'\n').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select list(CP_PARCELA || ' ' || CP_VALORQUITADO || ' ' || CP_OBSERVACAO, '; ') from CONTASRECEBERPARC")),
+              QStringLiteral("1 250.00 PAGO VIA PIX COBRANÇA...; 2 250.00 PAGO VIA PIX COBRANÇA..."));
+    EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("FINALIZADA"));
 }
 
 } // namespace
