@@ -229,7 +229,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                              {QStringLiteral("RI_LANCPRG"), 0}});
         }
         // The bank's credit grows the stored value; the posting below reads it back.
-        if (!excesso.isZero()
+        if (!excesso.isZero() && !opcoes.provedor
             && escrita.Atualizar(QStringLiteral("REMESSA"), {{QStringLiteral("RM_VALORPAGO"), (t.valorPago + excesso).toVariant()}},
                                  {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}})
                    != 1)
@@ -258,7 +258,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
         if (pago <= Currency())
             pago = valorPago;
     }
-    const Currency liquido = v.documento - v.abatimento - v.desconto;
+    const Currency liquido = opcoes.provedor ? v.documento : v.documento - v.abatimento - v.desconto;
     const bool aluguel = t.origem == u"LOCACAO";
     LancamentoTitulo l;
     l.livro = Razao::Livro::ContaCorrente;
@@ -507,6 +507,8 @@ public:
     // False when the run must stop.
     bool Processar(int indice, const TituloRetorno &rt)
     {
+        if (m_p.provedor)
+            return ProcessarProvedor(indice, rt);
         const QStringList numeros = NumerosConsulta(rt.nossoNumero, rt.banco, m_p.layoutArquivo, m_prefixo);
         std::optional<Titulo> t;
         QString n = numeros.value(0, rt.nossoNumero.trimmed());
@@ -521,8 +523,45 @@ public:
             return true;
         }
         const ValoresRetorno &v = rt.valores;
-        if (v.documento != t->documentoValor && !ValorConfirmado(*t, n, v))
+        if (v.documento != t->documentoValor && !ValorConfirmado(*t, n, v.documento))
             return true;
+        return Tentar(indice, *t, n, rt);
+    }
+
+private:
+    // A provider record: its title by the account and the charge's identifier.
+    bool ProcessarProvedor(int indice, const TituloRetorno &rt)
+    {
+        QString n;
+        bool ok = false;
+        const qint64 idpk = rt.idpk.trimmed().toLongLong(&ok);
+        if (ok) {
+            SqlQuery q(m_db);
+            q.setSql(QStringLiteral("select first 1 RM_NOSSONUMERO from REMESSA where RM_CONTA = :C and PIX_IDPK = :I"));
+            q.setParam(QStringLiteral("C"), m_p.conta);
+            q.setParam(QStringLiteral("I"), idpk);
+            q.open();
+            if (!q.eof())
+                n = q.value(0).toString();
+        }
+        std::optional<Titulo> t = n.isEmpty() ? std::nullopt : LerTitulo(m_db, m_p.conta, n);
+        if (!t) {
+            r.criticas << QStringLiteral("Título não localizado. Nosso Numero: ") + n.trimmed() << Tracos;
+            return true;
+        }
+        n = t->nossoNumero.trimmed();
+        if (!rt.valores.pagamento.isValid()) {
+            r.criticas << QStringLiteral("Data de pagamento inválida (%1). Nosso Numero: ").arg(rt.pagamentoTexto) + n << Tracos;
+            return true;
+        }
+        if (rt.valores.recebido != t->documentoValor && !ValorConfirmado(*t, n, rt.valores.recebido))
+            return true;
+        return Tentar(indice, *t, n, rt);
+    }
+
+    bool Tentar(int indice, Titulo titulo, const QString &n, const TituloRetorno &rt)
+    {
+        std::optional<Titulo> t = std::move(titulo);
         for (int tentativa = 1;; ++tentativa) {
             try {
                 return Aplicar(*t, n, rt);
@@ -552,7 +591,6 @@ public:
         }
     }
 
-private:
     void Parar(int indice, const QString &n, const QString &motivo)
     {
         r.interrompido = true;
@@ -578,11 +616,11 @@ private:
         return {Rotulo(46, QStringLiteral("Conta a Receber"), QString::number(t.contaReceber)), Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao)};
     }
 
-    bool ValorConfirmado(const Titulo &t, const QString &n, const ValoresRetorno &v)
+    bool ValorConfirmado(const Titulo &t, const QString &n, const Currency &retorno)
     {
         r.criticas << QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: ") + n << LinhasTitulo(t)
                    << Rotulo(57, QStringLiteral("Valor Emitido"), Valor(t.documentoValor))
-                   << Rotulo(57, QStringLiteral("Valor Retorno do Banco"), Valor(v.documento)) << Tracos;
+                   << Rotulo(57, QStringLiteral("Valor Retorno do Banco"), Valor(retorno)) << Tracos;
         QString detalhe;
         if (t.origem == u"LOCACAO") {
             const QStringList l = LinhasTitulo(t);
@@ -593,7 +631,7 @@ private:
         }
         return Dialogos::MessageDlg(QStringLiteral("Valor do título não confere com o emitido. \r\rValor Emitido: %1\r%2\rValor Retorno do "
                                                    "Banco: %3\r\rDeseja processar este registro assim mesmo?")
-                                        .arg(Valor(t.documentoValor), detalhe, Valor(v.documento)),
+                                        .arg(Valor(t.documentoValor), detalhe, Valor(retorno)),
                                     Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
                == Dialogos::Sim;
     }
@@ -630,7 +668,7 @@ private:
         ValoresRetorno v = rt.valores;
         // A reader whose layout carries no received value leaves it zero:
         // the bank then paid what its own values add up to.
-        if (v.recebido.isZero())
+        if (v.recebido.isZero() && !m_p.provedor)
             v.recebido = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
         const bool liquidacao = rt.ocorrencia == toRetornoLiquidado || rt.ocorrencia == toRetornoLiquidadoSemRegistro;
         const Estado *estado = nullptr;
@@ -660,7 +698,38 @@ private:
         Transacao transacao(m_db, EsperaTrava());
         QVariantMap colunas;
         QString valorDiferente;
-        if (liquidacao) {
+        if (liquidacao && m_p.provedor) {
+            // The charge's shortfall against the title, never positive.
+            const Currency desconto = v.recebido < t.documentoValor ? v.recebido - t.documentoValor : Currency();
+            colunas = {{QStringLiteral("RM_SITUACAO"), QStringLiteral("LIQUIDADO")},
+                       {QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N")},
+                       {QStringLiteral("RM_DATAPGTO"), v.pagamento},
+                       {QStringLiteral("RM_VALORPAGO"), v.recebido.toVariant()},
+                       {QStringLiteral("RM_RETVALORDOCUMENTO"), v.documento.toVariant()},
+                       {QStringLiteral("RM_RETVALORDESPESACOBRANCA"), 0},
+                       {QStringLiteral("RM_RETVALORABATIMENTO"), 0},
+                       {QStringLiteral("RM_RETVALORDESCONTO"), desconto.toVariant()},
+                       {QStringLiteral("RM_RETVALORIOF"), 0},
+                       {QStringLiteral("RM_RETVALOROUTRASDESPESAS"), 0},
+                       {QStringLiteral("RM_RETVALOROUTROSCREDITOS"), 0}};
+            valorDiferente = v.recebido != v.documento ? QStringLiteral("S") : QStringLiteral("N");
+            Alterar(t, colunas);
+            ValoresRetorno q{};
+            q.documento = v.documento;
+            q.recebido = v.recebido;
+            q.desconto = desconto;
+            // Never positive either: it only reaches the last application list.
+            q.moraJuros = v.recebido > t.documentoValor ? t.documentoValor - v.recebido : Currency();
+            q.pagamento = v.pagamento;
+            v = q;
+            OpcoesQuitacaoRetorno o;
+            o.itensBanco = v.recebido != v.documento;
+            o.observacaoParcela = m_p.observacaoParcela;
+            o.provedor = true;
+            const ResultadoQuitacaoRetorno quitacao = QuitarTituloRetorno(m_db, t.chave, v, o);
+            transacao.commit();
+            r.criticas << quitacao.criticas;
+        } else if (liquidacao) {
             Currency pago = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
             if (m_taxa && v.despesaCobranca > Currency() && t.origem == u"LOCACAO")
                 pago -= v.despesaCobranca;

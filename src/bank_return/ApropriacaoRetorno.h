@@ -37,6 +37,10 @@ struct TituloRetorno
     QString banco;        // the bank code of the record's account
     TTipoOcorrencia ocorrencia = toRetornoOutrasOcorrencias;
     ValoresRetorno valores;
+    // A provider record: the charge's identifier (the title's PIX_IDPK) and
+    // its payment date as sent (`valores.pagamento` null when unreadable).
+    QString idpk;
+    QString pagamentoTexto;
 };
 QList<TituloRetorno> TitulosDoRetorno(const TBoletoRemessa &retorno);
 
@@ -59,6 +63,10 @@ struct OpcoesQuitacaoRetorno
     bool itensBanco = true;           // append the bank's values as items
     bool lancarTaxaBancaria = false;  // the main settings' bank-fee flag
     QString observacaoParcela = QStringLiteral("PAGO VIA BOLETO...");
+    // A provider settlement: the caller stored the amount received as the
+    // paid value already (no excess added to it), and the net is the
+    // charge's own value.
+    bool provedor = false;
 };
 struct ResultadoQuitacaoRetorno
 {
@@ -90,6 +98,9 @@ struct PedidoRetorno
     QList<TituloRetorno> titulos;
     QString pastaDados;        // where Apropriados.xml lives
     QString observacaoParcela = QStringLiteral("PAGO VIA BOLETO...");
+    // The provider's settled charges: titles by (account, PIX_IDPK), the
+    // amount received stored as paid, its shortfall as a negative discount.
+    bool provedor = false;
 };
 
 class InterlocutorRetorno

@@ -1,6 +1,7 @@
 #include "bank_return/UApropriaRetorno.h"
 
 #include "bank_return/ApropriacaoRetorno.h"
+#include "bank_return/RetornoProvedor.h"
 #include "bank_return/UUltimaApropriacao.h"
 #include "boleto/UBoletoErro.h"
 #include "collection/AcoesTitulos.h"
@@ -108,8 +109,6 @@ TFrm_ApropriaRetorno::TFrm_ApropriaRetorno(QWidget *dono, const QSqlDatabase &db
     dtRetornosAte->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     btnLerRetorno = new QPushButton(QStringLiteral("&Ler retorno"), this);
     btnLerRetorno->setObjectName(QStringLiteral("btnLerRetorno"));
-    // Reading the provider's settled charges is not built yet.
-    btnLerRetorno->setEnabled(false);
     grade->addWidget(LblRetornosDe, 2, 0);
     grade->addWidget(dtRetornosDe, 2, 1);
     grade->addWidget(LblAte, 2, 2);
@@ -190,6 +189,7 @@ TFrm_ApropriaRetorno::TFrm_ApropriaRetorno(QWidget *dono, const QSqlDatabase &db
     connect(CBConta, &QComboBox::activated, this, [this] { CBContaChange(); });
     connect(BtnBuscaRetorno, &QToolButton::clicked, this, &TFrm_ApropriaRetorno::BtnBuscaRetornoClick);
     connect(BtnTexto, &QPushButton::clicked, this, &TFrm_ApropriaRetorno::BtnTextoClick);
+    connect(btnLerRetorno, &QPushButton::clicked, this, &TFrm_ApropriaRetorno::btnLerRetornoClick);
     connect(BtnApropriar, &QPushButton::clicked, this, &TFrm_ApropriaRetorno::BtnApropriarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -373,9 +373,71 @@ void TFrm_ApropriaRetorno::BtnTextoClick()
     QDesktopServices::openUrl(QUrl::fromLocalFile(ArquivoRelatorio()));
 }
 
+bool TFrm_ApropriaRetorno::LerProvedor(TipoContaProvedor tipo, LeituraProvedor &leitura)
+{
+    const Desfecho d = LerLiquidadosProvedor(ContaSelecionada.toInt(), tipo, dtRetornosDe->dateTime(), leitura);
+    if (!d.ok())
+        Dialogos::MessageBox(QStringLiteral("Não foi possivel buscar registros de retorno.") + d.mensagem, QString(),
+                             Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+    return d.ok();
+}
+
+void TFrm_ApropriaRetorno::btnLerRetornoClick()
+{
+    const TipoContaProvedor tipo = TipoDaConta(CBConta->currentText());
+    ContaSelecionada = CBConta->currentText().left(3);
+    txtRelatorioRetorno->clear();
+    if (tipo != TipoContaProvedor::Nenhum) {
+        dtRetornosAte->setDateTime(Relogio::Agora());
+        LeituraProvedor leitura;
+        if (!LerProvedor(tipo, leitura))
+            return;
+        txtRelatorioRetorno->setPlainText(leitura.relatorio.join(u'\n'));
+    }
+    BtnApropriar->setEnabled(true);
+}
+
+void TFrm_ApropriaRetorno::ApropriarProvedor()
+{
+    const TipoContaProvedor tipo = TipoDaConta(CBConta->currentText());
+    ContaSelecionada = CBConta->currentText().left(3);
+    LeituraProvedor leitura;
+    if (!LerProvedor(tipo, leitura))
+        return;
+    if (leitura.titulos.isEmpty()) {
+        Dialogos::MessageBox(tipo == TipoContaProvedor::Pix ? QStringLiteral("Nenhum pix para apropriar!")
+                                                            : QStringLiteral("Nenhum boleto para apropriar!"),
+                             QString(), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    txtRelatorioRetorno->appendPlainText(QStringLiteral("------ RESUMO DO PROCESSAMENTO DO ARQUIVO DE RETORNO -------"));
+    txtRelatorioRetorno->appendPlainText(QString(60, u'-'));
+    PedidoRetorno p;
+    p.conta = ContaSelecionada.toInt();
+    p.provedor = true;
+    p.titulos = leitura.titulos;
+    if (tipo == TipoContaProvedor::Pix)
+        p.observacaoParcela = QStringLiteral("PAGO VIA PIX COBRANÇA...");
+    PastaSistema(QString(), p.pastaDados);
+    BtnApropriar->setEnabled(false);
+    ProgressoTela progresso(*this);
+    const ResultadoRetorno r = AplicarRetorno(m_db, p, progresso);
+    if (!r.interrompido)
+        GravarInicioProximaLeitura(leitura);
+    Dialogos::MessageBox(MensagemFimRetorno(QString(), r.atualizados), QString(), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    MostrarCriticas(this, r.criticas);
+    if (r.listaNova)
+        MostrarUltimaApropriacao(this, m_db);
+    accept();
+}
+
 void TFrm_ApropriaRetorno::BtnApropriarClick()
 {
-    if (ModoProvedor() || BoletoRemessa1.Titulos.Count() == 0)
+    if (ModoProvedor()) {
+        ApropriarProvedor();
+        return;
+    }
+    if (BoletoRemessa1.Titulos.Count() == 0)
         return;
     PedidoRetorno p;
     p.conta = ContaSelecionada.toInt();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank_return/RetornoProvedor.h"
 #include "boleto/UBoletoRemessa.h"
 
 #include <QDialog>
@@ -67,7 +68,11 @@ private:
     void CBContaChange();
     void BtnBuscaRetornoClick();
     void BtnTextoClick();
+    void btnLerRetornoClick();
     void BtnApropriarClick();
+    void ApropriarProvedor();
+    // The settled charges of the chosen account; a failure is said here.
+    bool LerProvedor(TipoContaProvedor tipo, LeituraProvedor &leitura);
     void CarregarApropriados();
 
     QSqlDatabase m_db;

@@ -6,6 +6,7 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "bank_return/ApropriacaoRetorno.h"
+#include "bank_return/RetornoProvedor.h"
 #include "platform/data/Conexao.h"
 
 #include <QTemporaryDir>
@@ -41,6 +42,23 @@ protected:
     }
 
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+
+    // Receivable 57 of client 30, two instalments of 250, titles 71 (instalment 2) and 72 (instalment 1).
+    void contaReceber57()
+    {
+        m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CNPJ, CL_EMAIL) values (30, 'EMPRESA D''ÁVILA', 'J', "
+                                  "'11222333000181', 'dav@x.com')"));
+        m.executar(QStringLiteral("insert into CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_SITUACAO, CR_CLIENTE) values (57, 'LOTE 7', 'ABERTA', 30)"));
+        for (int p = 1; p <= 2; ++p)
+            m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (57, %1, 250)").arg(p));
+        for (const char *nosso : {"71", "72"}) {
+            InserirTituloPago(m, 0, nosso, "", {{.locacao = 0, .tipo = "P", .descricao = nosso[1] == '1' ? "LOTE 7 Parc: 2" : "LOTE 7 Parc: 1", .valor = "250.00"}},
+                              "ATIVO", "250.00", "CONTA REC");
+            m.executar(QStringLiteral("update REMESSA set RM_LOCACAO = null, RM_CONTARECEBER = 57, RM_SACADOTIPOPESSOA = 'J', "
+                                      "RM_SACADOCPFCNPJ = '11222333000181', RM_SACADONOME = 'EMPRESA D''ÁVILA' where RM_NOSSONUMERO = '%1'")
+                           .arg(QString::fromLatin1(nosso)));
+        }
+    }
 
     // A rent title of rental 1 for 07/25, open, paid by tenant 21's CPF.
     void titulo(int conta, const char *nosso, const char *situacao = "ATIVO", const QList<ItemTeste> &itens = {{}},
@@ -173,18 +191,7 @@ TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
 
 TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalisesTheLastOne)
 {
-    m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_TIPOPESSOA, CL_CNPJ, CL_EMAIL) values (30, 'EMPRESA D''ÁVILA', 'J', "
-                              "'11222333000181', 'dav@x.com')"));
-    m.executar(QStringLiteral("insert into CONTASRECEBER (CR_CONTA, CR_DOCUMENTO, CR_SITUACAO, CR_CLIENTE) values (57, 'LOTE 7', 'ABERTA', 30)"));
-    for (int p = 1; p <= 2; ++p)
-        m.executar(QStringLiteral("insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VALOR) values (57, %1, 250)").arg(p));
-    for (const char *nosso : {"71", "72"}) {
-        InserirTituloPago(m, 0, nosso, "", {{.locacao = 0, .tipo = "P", .descricao = nosso[1] == '1' ? "LOTE 7 Parc: 2" : "LOTE 7 Parc: 1", .valor = "250.00"}},
-                          "ATIVO", "250.00", "CONTA REC");
-        m.executar(QStringLiteral("update REMESSA set RM_LOCACAO = null, RM_CONTARECEBER = 57, RM_SACADOTIPOPESSOA = 'J', "
-                                  "RM_SACADOCPFCNPJ = '11222333000181', RM_SACADONOME = 'EMPRESA D''ÁVILA' where RM_NOSSONUMERO = '%1'")
-                       .arg(QString::fromLatin1(nosso)));
-    }
+    contaReceber57();
     const ResultadoRetorno primeiro = aplicar(0, {pago("71", "250.00", "250.00")});
     EXPECT_EQ(primeiro.atualizados, 1);
     EXPECT_TRUE(primeiro.criticas.isEmpty()) << primeiro.criticas.join(u'\n').toStdString();
@@ -376,6 +383,107 @@ TEST_F(ApropriacaoRetornoTest, ADamagedLastApplicationListReadsEmpty)
     f.close();
     EXPECT_TRUE(LerApropriados(pasta.path()).isEmpty());
     EXPECT_EQ(MensagemFimRetorno(QString(), 0), QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r0 título(s) atualizado(s)."));
+}
+
+// Provider records on account 7: the title by its charge identifier, the
+// amount received stored as paid whatever the charge's own value, its
+// shortfall a negative discount; an unreadable date or another situation
+// leaves the title alone and the run goes on.
+TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
+{
+    struct Caso
+    {
+        const char *nosso, *recebido, *data, *status;
+        const char *situacao, *valorPago, *desconto, *itens, *diferente;
+    };
+    const Caso casos[] = {
+        {"601", "900.00", "2025-07-11 10:00:00", "Liquidado", "LIQUIDADO", "900.00", "-100.00", "2 M Abatimento não especificado (Banco) 100.00", "S"},
+        {"603", "1000.00", "31/02/2025", "Liquidado", "ATIVO", "1000.00", "", "", nullptr},
+        {"602", "1010.00", "11/07/2025", "Liquidado Pix", "LIQUIDADO", "1010.00", "0.00", "2 C Crédito não especificado (Banco) 10.00", "S"},
+        {"604", "1000.00", "2025-07-11", "Cancelado", "ATIVO", "1000.00", "", "", nullptr},
+    };
+    QList<TituloRetorno> registros;
+    int locacao = 0;
+    for (const Caso &c : casos) {
+        titulo(7, c.nosso, "ATIVO", {{.locacao = locacao % 3 + 1}}, QStringLiteral("0000%1.0725").arg(locacao % 3 + 1).toLatin1().constData());
+        ++locacao;
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = %1 where RM_CONTA = 7 and RM_NOSSONUMERO = '%2'")
+                       .arg(QString::fromLatin1(c.nosso).toInt() * 10)
+                       .arg(QString::fromLatin1(c.nosso)));
+        TituloRetorno t;
+        t.idpk = QString::number(QString::fromLatin1(c.nosso).toInt() * 10);
+        t.ocorrencia = QString::fromLatin1(c.status).startsWith(u"Liquidado") ? toRetornoLiquidado : toRetornoOutrasOcorrencias;
+        t.valores.documento = R("1000.00");
+        t.valores.recebido = R(c.recebido);
+        t.pagamentoTexto = QString::fromLatin1(c.data);
+        t.valores.pagamento = DataProvedor(t.pagamentoTexto);
+        registros << t;
+    }
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Sim);
+    PedidoRetorno p;
+    p.conta = 7;
+    p.provedor = true;
+    p.titulos = registros;
+    p.pastaDados = pasta.path();
+    const ResultadoRetorno r = AplicarRetorno(m.db(), p, progresso);
+    EXPECT_EQ(r.atualizados, 2);
+    EXPECT_TRUE(r.criticas.contains(QStringLiteral("Data de pagamento inválida (31/02/2025). Nosso Numero: 603")));
+    EXPECT_TRUE(r.criticas.contains(QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 601")));
+    EXPECT_EQ(dialogos.pedidos().size(), 2);
+    const QList<TituloApropriado> lista = LerApropriados(pasta.path());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nosso);
+        const QString onde = QStringLiteral(" from REMESSA where RM_CONTA = 7 and RM_NOSSONUMERO = '%1'").arg(QString::fromLatin1(c.nosso));
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO") + onde).trimmed(), QString::fromLatin1(c.situacao));
+        EXPECT_EQ(ler(QStringLiteral("select '' || RM_VALORPAGO") + onde), QString::fromLatin1(c.valorPago));
+        EXPECT_EQ(ler(QStringLiteral("select '' || cast(RM_RETVALORDESCONTO as numeric(15,2))") + onde), QString::fromLatin1(c.desconto));
+        EXPECT_EQ(itensBanco(7, c.nosso), QString::fromUtf8(c.itens));
+        if (c.diferente) {
+            bool achado = false;
+            for (const TituloApropriado &a : lista)
+                if (a.campos.value(QStringLiteral("RM_NOSSONUMERO")).toString() == QString::fromLatin1(c.nosso)) {
+                    achado = true;
+                    EXPECT_EQ(a.campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QString::fromLatin1(c.diferente));
+                }
+            EXPECT_TRUE(achado);
+        }
+    }
+
+    // The same period again: nothing moves, the last application list stays.
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno outra = AplicarRetorno(m.db(), p, progresso);
+    EXPECT_EQ(outra.atualizados, 0);
+    EXPECT_FALSE(outra.listaNova);
+    EXPECT_TRUE(outra.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 601")));
+    EXPECT_TRUE(outra.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 602")));
+    EXPECT_EQ(ler(QStringLiteral("select '' || RM_VALORPAGO from REMESSA where RM_CONTA = 7 and RM_NOSSONUMERO = '602'")), QStringLiteral("1010.00"));
+    EXPECT_EQ(LerApropriados(pasta.path()).size(), lista.size());
+}
+
+TEST_F(ApropriacaoRetornoTest, APixRunSettlingTheLastInstalmentFinalisesTheReceivable)
+{
+    contaReceber57();
+    m.executar(QStringLiteral("update REMESSA set PIX_IDPK = RM_NOSSONUMERO where RM_CONTA = 0"));
+    PedidoRetorno p;
+    p.provedor = true;
+    p.observacaoParcela = QStringLiteral("PAGO VIA PIX COBRANÇA...");
+    p.pastaDados = pasta.path();
+    for (const char *idpk : {"71", "72"}) {
+        TituloRetorno t;
+        t.idpk = QString::fromLatin1(idpk);
+        t.ocorrencia = toRetornoLiquidado;
+        t.valores.documento = t.valores.recebido = R("250.00");
+        t.valores.pagamento = DataProvedor(QStringLiteral("2025-07-11T10:00:00"));
+        p.titulos << t;
+    }
+    const ResultadoRetorno r = AplicarRetorno(m.db(), p, progresso);
+    EXPECT_EQ(r.atualizados, 2);
+    EXPECT_TRUE(r.criticas.isEmpty()) << r.criticas.join(u'\n').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select list(CP_PARCELA || ' ' || CP_VALORQUITADO || ' ' || CP_OBSERVACAO, '; ') from CONTASRECEBERPARC")),
+              QStringLiteral("1 250.00 PAGO VIA PIX COBRANÇA...; 2 250.00 PAGO VIA PIX COBRANÇA..."));
+    EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("FINALIZADA"));
 }
 
 } // namespace

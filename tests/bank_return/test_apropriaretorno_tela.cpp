@@ -16,6 +16,10 @@
 #include "common/forms/CentralEnvioEmail.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/ArquivosIni.h"
+#include "ServidorPixapayTeste.h"
+#include "bank_return/ApropriacaoRetorno.h"
+#include "pix/Pixapay.h"
+#include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
 
 #include <QComboBox>
@@ -272,7 +276,7 @@ TEST_F(ApropriaRetornoTelaTest, AProviderAccountShowsItsDateRangeInsteadOfTheFil
         EXPECT_EQ(f.dtRetornosDe->dateTime(), QDateTime(QDate(2025, 7, 1), QTime(0, 0, 1)));
         EXPECT_EQ(f.dtRetornosAte->date(), QDate(2025, 7, 14));
         capturar(f, "retorno-provedor");
-        EXPECT_FALSE(f.btnLerRetorno->isEnabled());
+        EXPECT_TRUE(f.btnLerRetorno->isEnabled());
         EXPECT_FALSE(f.BtnApropriar->isEnabled());
         f.CBConta->setCurrentIndex(0);
         emit f.CBConta->activated(0);
@@ -282,6 +286,234 @@ TEST_F(ApropriaRetornoTelaTest, AProviderAccountShowsItsDateRangeInsteadOfTheFil
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
+}
+
+// Provider account 7 ("Pixapay Pix Cobranca") with its own credentials on a
+// local TLS server; the main settings hold another password, never to be
+// used for it. Titles 501 and 503 carry the charges 5001 and 5003.
+class RetornoProvedorTelaTest : public ApropriaRetornoTelaTest
+{
+protected:
+    RetornoProvedorTelaTest()
+    {
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_PIX_EMAIL = 'outra@imob.local', CF_PIX_SENHA = 'errada', CF_PIX_SISTEMA_IDPK = 0, "
+                                  "CF_PIX_EMPRESA_IDPK = 1, CF_PIX_TIPO_API = 1"));
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_PIX_EMAIL = :E, CC_PIX_SENHA = :S, CC_PIX_SISTEMA_IDPK = 0, "
+                                "CC_PIX_EMPRESA_IDPK = 7, CC_PIX_FILIAL_IDPK = 0, CC_PIX_TIPO_API = 1 where CC_CODIGO = 7"));
+        q.setParam(QStringLiteral("E"), servidor.email);
+        q.setParam(QStringLiteral("S"), servidor.senha);
+        q.execSql();
+        QString nada;
+        LerGravarIniSistema(QStringLiteral("GRAVA"), TPixapay::Secao, QStringLiteral("ApiProducao"), servidor.endereco(), nada);
+        LerGravarIniSistema(QStringLiteral("GRAVA"), TPixapay::Secao, QStringLiteral("PIX_DATADE"), QStringLiteral("01/07/2025 10:20:30"), nada);
+        RedePixapay rede;
+        rede.arquivoCa = ServidorHttpTeste::Certificado();
+        rede.limiteConexaoMs = 3000;
+        rede.limiteInatividadeMs = 1000;
+        rede.limiteTotalMs = 2500;
+        DefinirRedePixapay(rede);
+        InserirTituloPago(m, 7, "501", "00001.0725", {{}}, "ATIVO");
+        InserirTituloPago(m, 7, "503", "00002.0725", {{.locacao = 2}}, "ATIVO");
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = cast(RM_NOSSONUMERO as integer) * 10 + 1 where RM_CONTA = 7"));
+    }
+    ~RetornoProvedorTelaTest() override { DefinirRedePixapay({}); }
+
+    static QJsonObject pix(int idpk, double valor, double recebido, const char *data)
+    {
+        return {{QStringLiteral("fmp_idpk"), idpk},
+                {QStringLiteral("fmp_sacado_nome"), QStringLiteral("INQUILINO %1").arg(idpk)},
+                {QStringLiteral("fmp_valor"), valor},
+                {QStringLiteral("fmp_status"), QStringLiteral("Liquidado")},
+                {QStringLiteral("fmp_vencimento"), QStringLiteral("2025-07-10")},
+                {QStringLiteral("fmp_cobranca_valor_recebido"), recebido},
+                {QStringLiteral("pagamento"), QJsonObject{{QStringLiteral("fmp_pagamento_data"), QString::fromLatin1(data)}}}};
+    }
+    QString situacoes() const
+    {
+        return m.ler(QStringLiteral("select list(T, ',') from (select RM_NOSSONUMERO || ' ' || RM_SITUACAO || ' ' || coalesce(RM_DATAPGTO, '-') || ' ' "
+                                    "|| RM_VALORPAGO as T from REMESSA where RM_CONTA = 7 order by RM_NOSSONUMERO)"))
+            .toString();
+    }
+    static QString inicio() { return LerIniSistema(TPixapay::Secao, QStringLiteral("PIX_DATADE")); }
+    void escolherProvedor(TFrm_ApropriaRetorno &f)
+    {
+        const int i = f.CBConta->findText(QStringLiteral("007 -"), Qt::MatchStartsWith);
+        ASSERT_GT(i, 0);
+        f.CBConta->setCurrentIndex(i);
+        emit f.CBConta->activated(i);
+    }
+
+    ServidorPixapayTeste servidor;
+};
+
+TEST_F(RetornoProvedorTelaTest, SettledChargesAreReadWithTheAccountsCredentialsThenApplied)
+{
+    // 5011 paid at its value (ISO date), 9991 held by no title, 5031 paid on a dd/MM/yyyy date.
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11T09:30:00"), pix(9991, 50.0, 50.0, "2025-07-11"),
+                              pix(5031, 1000.0, 1000.0, "12/07/2025 08:00:00")};
+    const QString antes = situacoes();
+    QStringList vistasCriticas;
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        const QStringList linhas = f.txtRelatorioRetorno->toPlainText().split(u'\n');
+        ASSERT_EQ(linhas.size(), 3 + 3 * 6) << f.txtRelatorioRetorno->toPlainText().toStdString();
+        EXPECT_EQ(linhas.mid(0, 9),
+                  (QStringList{QString(66, u'-'), QStringLiteral("INFORMAÇÕES CONTIDAS NO ARQUIVO DE RETORNO DO PIXAPAY PIX COBRANÇA"),
+                               QString(66, u'-'), QStringLiteral("            Código(C): 5011"), QStringLiteral("              Nome(C): INQUILINO 5011"),
+                               QStringLiteral("             Valor(C): R$ 1.000,00"), QStringLiteral("          Situação(R): Liquidado"),
+                               QStringLiteral("Data da Liquidação(R): 2025-07-11T09:30:00"), QString(60, u'-')}));
+        EXPECT_EQ(f.ContaSelecionada, QStringLiteral("007"));
+        EXPECT_TRUE(f.BtnApropriar->isEnabled());
+        // Reading writes nothing and moves no start.
+        EXPECT_EQ(situacoes(), antes);
+        EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+        capturar(f, "retorno-provedor-lido");
+
+        EsperaModal<TFrm_ApropriaRetornoCritica> criticas([&](TFrm_ApropriaRetornoCritica &c) {
+            vistasCriticas = c.MemoCriticas->toPlainText().split(u'\n');
+            c.BtnFechar->click();
+        });
+        EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(criticas.executou());
+        EXPECT_TRUE(ultima.executou());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r2 título(s) atualizado(s)."));
+    EXPECT_EQ(vistasCriticas.mid(0, 2), (QStringList{QStringLiteral("Título não localizado. Nosso Numero: "), QString(65, u'-')}));
+    EXPECT_EQ(situacoes(), QStringLiteral("501 LIQUIDADO 2025-07-11 1000.00,503 LIQUIDADO 2025-07-12 1000.00"));
+    // Equal value: no bank item, no discount, the received value posted, marker "N".
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REMESSAITEM where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)'")).toInt(), 0);
+    EXPECT_EQ(m.ler(QStringLiteral("select sum(RM_RETVALORDESCONTO) from REMESSA where RM_CONTA = 7")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_VALOR, ',') from CONTACORRENTE")).toString(), QStringLiteral("1000.00,1000.00"));
+    QString dados;
+    PastaSistema(QString(), dados);
+    const QList<TituloApropriado> apropriados = LerApropriados(dados);
+    ASSERT_EQ(apropriados.size(), 2);
+    EXPECT_EQ(apropriados.at(0).campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QStringLiteral("N"));
+    // The run was whole: the next read starts where this one ended.
+    EXPECT_EQ(inicio(), Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    // Only account 7's credentials reached the provider.
+    ASSERT_FALSE(servidor.requisicoes().isEmpty());
+    for (const auto &r : servidor.requisicoes())
+        EXPECT_FALSE(r.corpo.contains("outra@imob.local") || r.corpo.contains("errada")) << r.corpo.toStdString();
+}
+
+TEST_F(RetornoProvedorTelaTest, AFailedReadAppliesNothingAndKeepsTheStart)
+{
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11")};
+    const QString antes = situacoes();
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        servidor.falharProxima(ServidorPixapayTeste::Falha::Erro500Html);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+    });
+    ASSERT_FALSE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Não foi possivel buscar registros de retorno."))) << dialogos.ultimo().texto.toStdString();
+    EXPECT_GT(dialogos.ultimo().texto.size(), QStringLiteral("Não foi possivel buscar registros de retorno.").size());
+    EXPECT_EQ(situacoes(), antes);
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
+TEST_F(RetornoProvedorTelaTest, AnEmptyListIsSaidAndTheFormStaysOpen)
+{
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        EXPECT_EQ(f.txtRelatorioRetorno->toPlainText().split(u'\n').size(), 3);
+        EXPECT_TRUE(f.BtnApropriar->isEnabled());
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+    });
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Nenhum pix para apropriar!"));
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
+TEST_F(RetornoProvedorTelaTest, ABoletoAccountListsBoletosPaidByPixLastAndRecordsBothStarts)
+{
+    SqlQuery q(m.db());
+    q.setSql(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_CONTABANCARIA, "
+                            "CC_PIX_EMAIL, CC_PIX_SENHA, CC_PIX_SISTEMA_IDPK, CC_PIX_EMPRESA_IDPK, CC_PIX_FILIAL_IDPK, CC_PIX_TIPO_API) "
+                            "values (8, 'S', '000 - Pixapay Boleto', 3, :E, :S, 0, 7, 0, 1)"));
+    q.setParam(QStringLiteral("E"), servidor.email);
+    q.setParam(QStringLiteral("S"), servidor.senha);
+    q.execSql();
+    m.executar(QStringLiteral("update REMESSA set RM_CONTA = 8 where RM_CONTA = 7"));
+    m.executar(QStringLiteral("update REMESSAITEM set RI_CONTA = 8 where RI_CONTA = 7"));
+    const auto boleto = [](int idpk, const char *status) {
+        return QJsonObject{{QStringLiteral("fmb_idpk"), idpk},
+                           {QStringLiteral("fmb_sacado_nome"), QStringLiteral("INQUILINO %1").arg(idpk)},
+                           {QStringLiteral("fmb_valor"), 1000.0},
+                           {QStringLiteral("fmb_status"), QString::fromLatin1(status)},
+                           {QStringLiteral("fmb_cobranca_data_pagamento"), QStringLiteral("2025-07-11")},
+                           {QStringLiteral("fmb_vencimento"), QStringLiteral("2025-07-10")},
+                           {QStringLiteral("fmb_cobranca_valor_recebido"), 1000.0}};
+    };
+    servidor.boletosLiquidados = {boleto(5031, "Liquidado")};
+    servidor.boletosLiquidadosPix = {boleto(5011, "Liquidado Pix")};
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        const int i = f.CBConta->findText(QStringLiteral("008 -"), Qt::MatchStartsWith);
+        ASSERT_GT(i, 0);
+        f.CBConta->setCurrentIndex(i);
+        emit f.CBConta->activated(i);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        const QStringList linhas = f.txtRelatorioRetorno->toPlainText().split(u'\n');
+        ASSERT_EQ(linhas.size(), 3 + 2 * 7);
+        EXPECT_EQ(linhas.at(1), QStringLiteral("INFORMAÇÕES CONTIDAS NO ARQUIVO DE RETORNO DO PIXAPAY BOLETO"));
+        EXPECT_EQ(linhas.at(3), QStringLiteral("            Código(C): 5031"));
+        EXPECT_EQ(linhas.at(6), QStringLiteral("       Valor Recb.(C): R$ 1.000,00"));
+        EXPECT_EQ(linhas.at(10), QStringLiteral("            Código(C): 5011"));
+        EXPECT_EQ(linhas.at(14), QStringLiteral("          Situação(R): Liquidado Pix"));
+        EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+        EXPECT_TRUE(ultima.executou());
+    });
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r2 título(s) atualizado(s)."));
+    const QString agora = Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    EXPECT_EQ(LerIniSistema(TPixapay::Secao, QStringLiteral("BOLETO_DATADE")), agora);
+    EXPECT_EQ(LerIniSistema(TPixapay::Secao, QStringLiteral("BOLEPIX_DATADE")), agora);
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
+TEST_F(RetornoProvedorTelaTest, ARefusalAtTheThirdRecordStopsTheRunAndKeepsTheStart)
+{
+    m.executar(QStringLiteral("create exception E_TESTE 'recusado'"));
+    m.executar(QStringLiteral("create trigger T_TESTE for CONTACORRENTE before insert as begin "
+                              "if (new.CC_DOCUMENTO like '%03/25') then exception E_TESTE; end"));
+    const char *meses[] = {"01/25", "02/25", "03/25", "04/25", "05/25"};
+    for (int i = 1; i <= 5; ++i) {
+        InserirTituloPago(m, 7, QByteArray::number(i).constData(), QByteArray("00001.0" + QByteArray::number(i) + "25").constData(),
+                          {{.mes = meses[i - 1]}}, "ATIVO");
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = %1 where RM_CONTA = 7 and RM_NOSSONUMERO = '%2'").arg(10 + i).arg(i));
+        servidor.pixLiquidados << pix(10 + i, 1000.0, 1000.0, "2025-07-11");
+    }
+    abrir([&](TFrm_ApropriaRetorno &f) {
+        escolherProvedor(f);
+        QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+        EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+    });
+    ASSERT_GE(dialogos.pedidos().size(), 2);
+    EXPECT_TRUE(dialogos.pedidos().at(0).texto.startsWith(QStringLiteral("Não foi possível apropriar o título 3 (3 de 5): ")))
+        << dialogos.pedidos().at(0).texto.toStdString();
+    EXPECT_TRUE(dialogos.pedidos().at(0).texto.endsWith(QStringLiteral("2 título(s) anterior(es) foram processados.")));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(RM_NOSSONUMERO || ' ' || RM_SITUACAO, '; ') from (select * from REMESSA where RM_CONTA = 7 "
+                                   "and PIX_IDPK < 20 order by RM_NOSSONUMERO)"))
+                  .toString(),
+              QStringLiteral("1 LIQUIDADO; 2 LIQUIDADO; 3 ATIVO; 4 ATIVO; 5 ATIVO"));
+    // An interrupted run reads the same period again next time.
+    EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
 }
 
 } // namespace

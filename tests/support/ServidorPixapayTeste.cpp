@@ -116,7 +116,8 @@ QJsonObject ServidorPixapayTeste::rota(const ServidorHttpTeste::Requisicao &req,
     }
 
     if (req.metodo == "GET" && (pix || boleto)) {
-        const QList<QJsonObject> &todos = pix ? pixLiquidados : boletosLiquidados;
+        const QList<QJsonObject> &todos =
+            pix ? pixLiquidados : req.caminho.contains("Liquidado%20Pix") ? boletosLiquidadosPix : boletosLiquidados;
         const int inicio = consulta.queryItemValue(QStringLiteral("registro_inicial")).toInt();
         const int qtde = consulta.queryItemValue(QStringLiteral("qtde_registros")).toInt();
         QJsonArray pagina;

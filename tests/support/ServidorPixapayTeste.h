@@ -29,6 +29,8 @@ public:
     // Settled records the lists give, in order.
     QList<QJsonObject> pixLiquidados;
     QList<QJsonObject> boletosLiquidados;
+    // Boletos paid by Pix: what a boleto list asking "Liquidado Pix" gives.
+    QList<QJsonObject> boletosLiquidadosPix;
 
     enum class Falha { Status401, Erro500Html, NaoJson, SemMembro, Travar, Derrubar, Atrasar, Gotejar };
     // `membro`: the member left out (SemMembro); `atrasoMs`: the delay (Atrasar).
