@@ -1,5 +1,6 @@
 #include "boleto/bancos/Cnab240.h"
 
+#include "boleto/UBoletoBancos.h"
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoFuncoes.h"
 #include "boleto/UBoletoRemessa.h"
@@ -118,6 +119,12 @@ int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringVie
     if (t.isEmpty() || !SoDigitos(t))
         throw EBoleto(MensagemErroLinha(Contexto.arquivo, Contexto.linha, Campo, QStringLiteral("\"%1\" não é um número").arg(Texto)));
     return t.toInt();
+}
+
+void ConferirBancoDoTitulo(const TBoletoTitulo &t, const QString &Banco, const QString &NomeBanco)
+{
+    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != Banco)
+        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, Banco, NomeBanco));
 }
 
 void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco,

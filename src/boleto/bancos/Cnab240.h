@@ -68,6 +68,9 @@ struct ConferenciaRetorno
 void ConferirRetorno(TBoletoRemessa &Retorno, const QStringList &Linhas, const QString &Banco, const QString &NomeBanco,
                      const ConferenciaRetorno &Conferencia = {});
 
+// A title of another bank's account stops the remittance before any record.
+void ConferirBancoDoTitulo(const TBoletoTitulo &t, const QString &Banco, const QString &NomeBanco);
+
 // How a bank reads its details: the segments' tables (their destinations
 // fill the title) and what a table cannot say, run after each segment.
 struct LeituraSegmentos

@@ -534,8 +534,7 @@ const Layouts001 &layouts()
 
 void conferirBanco(const TBoletoTitulo &t)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo001())
-        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, codigo001(), nome001()));
+    cnab240::ConferirBancoDoTitulo(t, codigo001(), nome001());
 }
 
 } // namespace

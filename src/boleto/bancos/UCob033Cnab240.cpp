@@ -230,8 +230,7 @@ const Layouts240 &layouts()
 
 void conferirBanco(const TBoletoTitulo &t)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != banco033::Codigo())
-        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, banco033::Codigo(), banco033::Nome()));
+    cnab240::ConferirBancoDoTitulo(t, banco033::Codigo(), banco033::Nome());
 }
 
 } // namespace

@@ -237,8 +237,7 @@ const Layouts240 &layouts()
 
 void conferirBanco(const TBoletoTitulo &t)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != banco041::Codigo())
-        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, banco041::Codigo(), banco041::Nome()));
+    cnab240::ConferirBancoDoTitulo(t, banco041::Codigo(), banco041::Nome());
 }
 
 } // namespace

@@ -172,8 +172,7 @@ const Layouts085 &layouts()
 
 void conferirBanco(const TBoletoTitulo &t)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo085())
-        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, codigo085(), nome085()));
+    cnab240::ConferirBancoDoTitulo(t, codigo085(), nome085());
 }
 
 } // namespace

@@ -504,8 +504,7 @@ const LayoutRegistro &cabecalhoRetorno240()
 
 void conferirBanco(const TBoletoTitulo &t)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != banco104::Codigo())
-        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, banco104::Codigo(), banco104::Nome()));
+    cnab240::ConferirBancoDoTitulo(t, banco104::Codigo(), banco104::Nome());
 }
 
 [[noreturn]] void erroData(const ContextoLeitura &c, const QString &campo, const QString &texto)

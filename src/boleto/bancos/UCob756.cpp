@@ -336,8 +336,7 @@ const Layouts756 &layouts()
 
 void conferirBanco(const TBoletoTitulo &t)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo756())
-        throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, codigo756(), nome756()));
+    cnab240::ConferirBancoDoTitulo(t, codigo756(), nome756());
 }
 
 } // namespace
