@@ -293,15 +293,10 @@ bool ContaCobranca::DevolverContadorCobranca(const QSqlDatabase &db, int conta, 
 
 void ContaCobranca::ElevarContadorCobranca(const QSqlDatabase &db, int conta, const QString &Campo, qint64 valor)
 {
+    // The stored value counts as at least `valor` and moves no further.
     const LinhaContador l = LinhaDoContador(conta, Campo);
-    SqlQuery q(db);
-    QString sql = QStringLiteral("update ") + l.tabela + QStringLiteral(" set ") + l.coluna + QStringLiteral(" = CAST(:PVALOR AS BIGINT) where coalesce(") + l.coluna
-                  + QStringLiteral(", 0) < CAST(:PVALOR AS BIGINT)");
-    if (!l.colunaChave.isEmpty())
-        sql += QStringLiteral(" and ") + l.colunaChave + QStringLiteral(" = :PCHAVE");
-    q.setSql(sql);
-    q.setParam(QStringLiteral("PVALOR"), valor);
-    if (!l.colunaChave.isEmpty())
-        q.setParam(QStringLiteral("PCHAVE"), l.chave);
-    q.execSql();
+    PassoContador passo;
+    passo.passo = 0;
+    passo.minimo = valor;
+    MoverContador(db, l.tabela, l.coluna, l.colunaChave, l.chave, passo);
 }
