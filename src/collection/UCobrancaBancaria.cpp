@@ -991,12 +991,14 @@ void TFrm_CobrancaBancaria::centralizarPesquisando()
     LblPesquisando->move(width() / 2 - LblPesquisando->width() / 2 - 6, height() / 2 - LblPesquisando->height() / 2 - 2);
 }
 
-void TFrm_CobrancaBancaria::mostrarAviso()
+void TFrm_CobrancaBancaria::mostrarAviso(bool mensagem)
 {
     const std::optional<AvisoRemessa> aviso = AvisoRemessaSemRetorno(m_db, Relogio::Hoje());
     LblAviso->setVisible(bool(aviso));
     if (aviso)
         LblAviso->setText(aviso->painel);
+    if (aviso && mensagem)
+        Dialogos::MessageDlg(aviso->mensagem, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
 }
 
 void TFrm_CobrancaBancaria::keyPressEvent(QKeyEvent *evento)
@@ -1034,7 +1036,8 @@ void TFrm_CobrancaBancaria::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     centralizarPesquisando();
-    mostrarAviso();
+    // Restored from the task bar is no new showing.
+    mostrarAviso(!evento->spontaneous());
     LiberaMemoria();
 }
 

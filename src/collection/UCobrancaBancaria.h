@@ -154,7 +154,8 @@ private:
     void tituloMudou();
     void carregarItens();
     void centralizarPesquisando();
-    void mostrarAviso();
+    // The warning of a file without return: the panel, and with `mensagem` its message too.
+    void mostrarAviso(bool mensagem = false);
     void limiteRegistros();
     void ordenarPor(const QString &campo);
     void tituloDuploClique();

@@ -5,6 +5,7 @@
 // empty and a refused file.
 #include "../collection/QuitacaoTitulosTeste.h"
 #include "Captura.h"
+#include "EscolhaRetorno.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ReceptorUrl.h"
@@ -128,28 +129,7 @@ protected:
         EXPECT_TRUE(tela.executou());
     }
 
-    void escolher(TFrm_ApropriaRetorno &f, const QString &caminho)
-    {
-        // The screen's own file dialog, answered as soon as it shows.
-        bool escolhido = false;
-        QTimer vigia;
-        vigia.setInterval(1);
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            if (!f.OpenDialog->isVisible())
-                return;
-            vigia.stop();
-            escolhido = true;
-            f.OpenDialog->setDirectory(QFileInfo(caminho).absolutePath());
-            f.OpenDialog->selectFile(QFileInfo(caminho).fileName());
-            // Typed over what an earlier choice left in the name field.
-            if (auto *nome = f.OpenDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                nome->setText(QFileInfo(caminho).fileName());
-            static_cast<QDialog *>(f.OpenDialog)->accept();
-        });
-        vigia.start();
-        QTest::mouseClick(f.BtnBuscaRetorno, Qt::LeftButton);
-        EXPECT_TRUE(escolhido);
-    }
+    void escolher(TFrm_ApropriaRetorno &f, const QString &caminho) { EscolherArquivoRetorno(f, caminho); }
 
     DataModuloTeste m;
     RelogioTeste relogio{QDate(2025, 7, 14)};
