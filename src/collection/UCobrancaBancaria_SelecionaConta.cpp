@@ -3,9 +3,13 @@
 #include "common/forms/ControlesEdicao.h"
 #include "platform/ui/Dialogos.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TFrm_CobrancaBancaria_SelecionaConta::TFrm_CobrancaBancaria_SelecionaConta(const QList<QPair<int, QString>> &contas, QWidget *dono)
@@ -21,6 +25,11 @@ TFrm_CobrancaBancaria_SelecionaConta::TFrm_CobrancaBancaria_SelecionaConta(const
         auto *linha = new QListWidgetItem(texto, LBConta);
         linha->setData(Qt::UserRole, codigo);
     }
+    // Each line whole (an account's line with its count and total runs to
+    // some 85 characters), within the screen.
+    const int largura = LBConta->sizeHintForColumn(0) + 2 * LBConta->frameWidth() + LBConta->verticalScrollBar()->sizeHint().width() + 8;
+    const int tela = (dono ? dono : this)->screen()->availableGeometry().width() - 40;
+    LBConta->setMinimumWidth(std::clamp(largura, 420, std::max(420, tela)));
     principal->addWidget(LBConta);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
