@@ -23,24 +23,26 @@ struct Coluna
     qreal largura;
 };
 // The title columns, then the nine money columns that are totalled.
+// The our-number column holds a 17-digit composite whole; money columns
+// hold 1.250.000,00.
 const Coluna Colunas[] = {
     {"Locação", "RM_LOCACAO", 0, 40},
     {"Mês/Ref", "RM_MESREF", 42, 38},
-    {"Sacado", "RM_SACADONOME", 82, 150},
-    {"Nosso Núm", "RM_NOSSONUMERO", 234, 78},
-    {"Emissão", "RM_DOCUMENTODATA", 314, 54},
-    {"Venc", "RM_DATAVENCIMENTO", 370, 54},
-    {"Pgto", "RM_DATAPGTO", 426, 54},
-    {"Situação", "RM_SITUACAO", 482, 58},
-    {"Valor Doc.", "RM_DOCUMENTOVALOR", 542, 54},
-    {"Creditado", "RM_VALORPAGO", 598, 54},
-    {"Tarifa", "RM_RETVALORDESPESACOBRANCA", 654, 48},
-    {"Abat.", "RM_RETVALORABATIMENTO", 704, 48},
-    {"Desconto", "RM_RETVALORDESCONTO", 754, 48},
-    {"IOF", "RM_RETVALORIOF", 804, 44},
-    {"Out Desp", "RM_RETVALOROUTRASDESPESAS", 850, 48},
-    {"Juros", "RM_RETVALORMORAJUROS", 900, 48},
-    {"Outr Cr", "RM_RETVALOROUTROSCREDITOS", 950, 50},
+    {"Sacado", "RM_SACADONOME", 82, 146},
+    {"Nosso Núm", "RM_NOSSONUMERO", 234, 94},
+    {"Emissão", "RM_DOCUMENTODATA", 330, 54},
+    {"Venc", "RM_DATAVENCIMENTO", 386, 54},
+    {"Pgto", "RM_DATAPGTO", 442, 54},
+    {"Situação", "RM_SITUACAO", 498, 62},
+    {"Valor Doc.", "RM_DOCUMENTOVALOR", 562, 58},
+    {"Creditado", "RM_VALORPAGO", 622, 58},
+    {"Tarifa", "RM_RETVALORDESPESACOBRANCA", 682, 46},
+    {"Abat.", "RM_RETVALORABATIMENTO", 730, 48},
+    {"Desconto", "RM_RETVALORDESCONTO", 780, 48},
+    {"IOF", "RM_RETVALORIOF", 830, 40},
+    {"Out Desp", "RM_RETVALOROUTRASDESPESAS", 872, 48},
+    {"Juros", "RM_RETVALORMORAJUROS", 922, 56},
+    {"Outr Cr", "RM_RETVALOROUTROSCREDITOS", 980, 50},
 };
 constexpr int PrimeiraValor = 8;
 // Money with its cents in every column.
@@ -68,12 +70,13 @@ TFrm_RelCobranca::TFrm_RelCobranca(QObject *owner, TDM &dm, ds::DataSet &titulos
         auto *campo = RLDetailGrid1->adicionar<rel::TextoCampo>(QRectF(c.x, 1, c.largura, 12), QString::fromLatin1(c.campo),
                                                                 valor ? FormatoDinheiro : QString());
         campo->setAjustarLargura(false);
+        // Money to the right, on the same line as the texts beside it.
         if (valor) {
-            titulo->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
-            campo->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
+            titulo->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+            campo->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
             auto *total = RLBand3->adicionar<rel::Rotulo>(QRectF(c.x - 10, 5, c.largura + 10, 13));
             total->setFonte(Arial(9, true));
-            total->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
+            total->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
             m_rotulosTotais[i - PrimeiraValor] = total;
         }
     }
@@ -95,15 +98,15 @@ TFrm_RelCobranca::TFrm_RelCobranca(QObject *owner, TDM &dm, ds::DataSet &titulos
         const Coluna itensColunas[] = {
             {nullptr, "RI_CODLANC", 0, 80},
             {nullptr, "RI_DESCRICAO", 82, 270},
-            {nullptr, "RI_VENCIMENTO", 370, 54},
-            {nullptr, "RI_VALOR", 542, 54},
+            {nullptr, "RI_VENCIMENTO", 386, 54},
+            {nullptr, "RI_VALOR", 562, 58},
         };
         for (const Coluna &c : itensColunas) {
             auto *campo = BandaItens->adicionar<rel::TextoCampo>(QRectF(c.x, 0, c.largura, 12), QString::fromLatin1(c.campo),
                                                                  QLatin1String(c.campo) == QLatin1String("RI_VALOR") ? FormatoDinheiro : QString());
             campo->setAjustarLargura(false);
             if (QLatin1String(c.campo) == QLatin1String("RI_VALOR"))
-                campo->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
+                campo->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
         }
     }
     RLDetailGrid1->setAltura(altura);
