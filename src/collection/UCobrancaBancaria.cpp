@@ -272,7 +272,7 @@ void TFrm_CobrancaBancaria::criarJanela()
     GridTitulos->setDataSource(m_fonteTitulos);
     GridTitulos->modelo()->definirColunas(ColunasTitulos);
     GridTitulos->setHighlightOrderTitle(true);
-    for (const auto &[campo, largura] : {std::pair{"RM_ORIGEM", 80}, {"RM_CONTA", 45}, {"RM_REMESSANOME", 110}, {"RM_NOSSONUMERO", 120},
+    for (const auto &[campo, largura] : {std::pair{"RM_ORIGEM", 80}, {"RM_CONTA", 45}, {"RM_REMESSANOME", 130}, {"RM_NOSSONUMERO", 120},
                                          {"RM_SITUACAO", 90}, {"RM_LOCACAO", 60}, {"RM_MESREF", 50}, {"RM_SACADONOME", 220}})
         GridTitulos->setFieldWidth(QString::fromLatin1(campo), largura);
     GridTitulos->onDrawRow = [](ds::DataSet &d, int, ds::DbGrid::EstiloLinha &estilo) {
@@ -298,6 +298,9 @@ void TFrm_CobrancaBancaria::criarJanela()
                                          {QStringLiteral("RI_VALOR"), QStringLiteral("Valor Referência")},
                                          {QStringLiteral("RI_VENCIMENTO"), QStringLiteral("Vencimento")},
                                          {QStringLiteral("RI_VALORPAGO"), QStringLiteral("Valor Gerado")}});
+    // Wide enough for their captions.
+    GridItens->setFieldWidth(QStringLiteral("RI_VALOR"), 125);
+    GridItens->setFieldWidth(QStringLiteral("RI_VALORPAGO"), 105);
     itens->addWidget(GridItens);
     baixo->addLayout(itens, 3);
     auto *liquidacao = Nomeado(new QGroupBox(QStringLiteral("Dados da Liquidação"), this), "GrupoLiquidacao");

@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // "Ordem": caption and the list's order.
@@ -97,6 +99,8 @@ TFrm_FiltroCobranca::TFrm_FiltroCobranca(QWidget *owner, TDMReport &dmReport)
     CBConta->addItem(QStringLiteral("Todas"));
     for (const LinhaConta &l : LinhasContasCobranca(dmReport.DM.SQLConnect()))
         CBConta->addItem(l.texto, l.codigo);
+    // Each account's line (code, bank, agency and number) shown whole.
+    CBConta->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     contaLayout->addWidget(CBConta);
     coluna3->addWidget(conta);
     coluna3->addStretch();
@@ -107,7 +111,8 @@ TFrm_FiltroCobranca::TFrm_FiltroCobranca(QWidget *owner, TDMReport &dmReport)
     const QString hoje = Relogio::Hoje().toString(QStringLiteral("dd/MM/yyyy"));
     EdtDataIni->setText(hoje);
     EdtDataFim->setText(hoje);
-    setFixedSize(620, 480);
+    // Wider when an account's line needs it.
+    setFixedSize(std::max(620, sizeHint().width()), 480);
 }
 
 void TFrm_FiltroCobranca::BtnImprimirClick()
