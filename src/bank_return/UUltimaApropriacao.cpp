@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -83,6 +84,13 @@ QVariant Ordem(const QVariant &v, const char *campo)
     return v;
 }
 
+// Money and the account number stand to the right.
+bool Numero(const char *campo)
+{
+    const QString c = QString::fromLatin1(campo);
+    return c.startsWith(u"VALOR_") || c == u"RM_DOCUMENTOVALOR" || c == u"RM_VALORPAGO" || c == u"RM_CONTA";
+}
+
 } // namespace
 
 QColor TFrm_UltimaApropriacao::CorDaLinha(const QString &situacao, const QString &valorDiferente)
@@ -124,8 +132,10 @@ TFrm_UltimaApropriacao::TFrm_UltimaApropriacao(QWidget *dono, const QSqlDatabase
     for (int c = 0; c < colunas; ++c) {
         auto *cab = new QTableWidgetItem(QString::fromUtf8(Colunas[c].titulo));
         DBGridLista->setHorizontalHeaderItem(c, cab);
+        // Never narrower than its caption.
         if (Colunas[c].largura)
-            DBGridLista->setColumnWidth(c, Colunas[c].largura);
+            DBGridLista->setColumnWidth(c, std::max(Colunas[c].largura,
+                                                     DBGridLista->horizontalHeader()->fontMetrics().horizontalAdvance(cab->text()) + 14));
     }
     for (int l = 0; l < titulos.size(); ++l) {
         const QVariantMap &campos = titulos.at(l).campos;
@@ -137,6 +147,8 @@ TFrm_UltimaApropriacao::TFrm_UltimaApropriacao(QWidget *dono, const QSqlDatabase
             item->setForeground(cor);
             if (c == 12)
                 item->setTextAlignment(Qt::AlignCenter);
+            else if (Numero(Colunas[c].campo))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             // The original list's row, for the e-mail walk in list order.
             item->setData(Qt::UserRole, l);
             DBGridLista->setItem(l, c, item);

@@ -113,7 +113,10 @@ TEST(RetornoCobranca, AReturnAppliedFromTheCollectionScreenMovesItsListAndWarnin
     QStringList apropriados;
     EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) {
         for (int l = 0; l < u.DBGridLista->rowCount(); ++l)
-            apropriados << u.DBGridLista->item(l, 1)->text() + u' ' + u.DBGridLista->item(l, 3)->text();
+            apropriados << u.DBGridLista->item(l, 1)->text() + u' ' + u.DBGridLista->item(l, 3)->text() + u' '
+                               + u.DBGridLista->item(l, 8)->text();
+        // Money to the right.
+        EXPECT_TRUE(u.DBGridLista->item(0, 8)->textAlignment() & Qt::AlignRight);
         QTest::mouseClick(u.BtnCancelar, Qt::LeftButton);
     });
     QTest::mouseClick(t.BtnMaisOpcoes, Qt::LeftButton);
@@ -121,7 +124,7 @@ TEST(RetornoCobranca, AReturnAppliedFromTheCollectionScreenMovesItsListAndWarnin
     ASSERT_TRUE(t.Apropriacao->isEnabled());
     QTest::mouseClick(t.MenuMaisOpcoes, Qt::LeftButton, {}, t.MenuMaisOpcoes->actionGeometry(t.Apropriacao).center());
     ASSERT_TRUE(ultima.executou());
-    EXPECT_EQ(apropriados, (QStringList{QStringLiteral("42 LIQUIDADO"), QStringLiteral("43 LIQUIDADO")}));
+    EXPECT_EQ(apropriados, (QStringList{QStringLiteral("42 LIQUIDADO 1.000,00"), QStringLiteral("43 LIQUIDADO 1.000,00")}));
     EXPECT_EQ(dialogos.pedidos().size(), 1) << "nothing more was said";
 }
 
