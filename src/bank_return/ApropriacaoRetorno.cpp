@@ -61,6 +61,33 @@ struct Titulo
     std::optional<DocumentoTitulo> documento;
 };
 
+Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescricao)
+{
+    const auto texto = [&](const char *c) { return linha.value(QLatin1String(c)).toString(); };
+    const auto inteiro = [&](const char *c) { return linha.value(QLatin1String(c)).toInt(); };
+    const auto dinheiro = [&](const char *c) { return Currency::fromVariant(linha.value(QLatin1String(c))); };
+    Titulo t;
+    t.chave = ChaveTitulo{conta, texto("RM_NOSSONUMERO")};
+    t.nossoNumero = t.chave.nossoNumero;
+    t.situacaoLida = linha.value(QStringLiteral("RM_SITUACAO"));
+    t.situacao = t.situacaoLida.toString().trimmed();
+    t.origem = texto("RM_ORIGEM").trimmed();
+    t.documentoNumero = texto("RM_DOCUMENTONUMERO").trimmed();
+    t.sacadoNome = texto("RM_SACADONOME").trimmed();
+    t.tipoPessoa = texto("RM_SACADOTIPOPESSOA").trimmed();
+    t.cpfCnpj = texto("RM_SACADOCPFCNPJ").trimmed();
+    t.remessaNome = texto("RM_REMESSANOME");
+    t.sequencial = inteiro("RM_SEQUENCIAL");
+    t.locacao = inteiro("RM_LOCACAO");
+    t.contaReceber = inteiro("RM_CONTARECEBER");
+    t.documentoValor = dinheiro("RM_DOCUMENTOVALOR");
+    t.valorPago = dinheiro("RM_VALORPAGO");
+    t.dataPagamento = linha.value(QStringLiteral("RM_DATAPGTO")).toDate();
+    t.primeiraDescricao = primeiraDescricao;
+    t.documento = LerNumeroDocumentoTitulo(t.documentoNumero);
+    return t;
+}
+
 std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString &nosso)
 {
     QString k;
@@ -81,26 +108,10 @@ std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString
     q.open();
     if (q.eof())
         return std::nullopt;
-    Titulo t;
-    t.chave = ChaveTitulo{conta, q.asString(QStringLiteral("RM_NOSSONUMERO"))};
-    t.nossoNumero = t.chave.nossoNumero;
-    t.situacaoLida = q.value(QStringLiteral("RM_SITUACAO"));
-    t.situacao = t.situacaoLida.toString().trimmed();
-    t.origem = q.asString(QStringLiteral("RM_ORIGEM")).trimmed();
-    t.documentoNumero = q.asString(QStringLiteral("RM_DOCUMENTONUMERO")).trimmed();
-    t.sacadoNome = q.asString(QStringLiteral("RM_SACADONOME")).trimmed();
-    t.tipoPessoa = q.asString(QStringLiteral("RM_SACADOTIPOPESSOA")).trimmed();
-    t.cpfCnpj = q.asString(QStringLiteral("RM_SACADOCPFCNPJ")).trimmed();
-    t.remessaNome = q.asString(QStringLiteral("RM_REMESSANOME"));
-    t.sequencial = q.asInteger(QStringLiteral("RM_SEQUENCIAL"));
-    t.locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
-    t.contaReceber = q.asInteger(QStringLiteral("RM_CONTARECEBER"));
-    t.documentoValor = q.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
-    t.valorPago = q.asCurrency(QStringLiteral("RM_VALORPAGO"));
-    t.dataPagamento = q.asDate(QStringLiteral("RM_DATAPGTO"));
-    t.primeiraDescricao = q.asString(QStringLiteral("DESCRICAO")).trimmed();
-    t.documento = LerNumeroDocumentoTitulo(t.documentoNumero);
-    return t;
+    QVariantMap linha;
+    for (int i = 0; i < q.fieldNames().size(); ++i)
+        linha.insert(q.fieldNames().at(i), q.value(i));
+    return DaLinha(conta, linha, q.asString(QStringLiteral("DESCRICAO")).trimmed());
 }
 
 QString Mes(const Titulo &t)
@@ -170,10 +181,13 @@ QStringList NumerosConsulta(const QString &nossoNumero, const QString &banco, TL
 ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const ChaveTitulo &chave, const ValoresRetorno &v,
                                              const OpcoesQuitacaoRetorno &opcoes)
 {
-    const std::optional<Titulo> lido = LerTitulo(db, chave.conta, chave.nossoNumero);
+    // Read once, as the title's change left it; the settlement routines take this row.
+    std::optional<TituloLido> lido = TituloLido::Ler(db, chave);
     if (!lido)
         throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(chave.nossoNumero));
-    const Titulo &t = *lido;
+    const Titulo t = DaLinha(chave.conta, lido->colunas(), lido->primeiraDescricao());
+    ContasQuitacao contasProprias;
+    const LidosQuitacao lidos{&*lido, opcoes.contas ? opcoes.contas : &contasProprias};
     ResultadoQuitacaoRetorno r;
     const int locacao = Locacao(t);
     const QString mes = Mes(t);
@@ -228,21 +242,17 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                              {QStringLiteral("RI_CODLANC"), 0},
                              {QStringLiteral("RI_LANCPRG"), 0}});
         }
-        // The bank's credit grows the stored value; the posting below reads it back.
-        if (!excesso.isZero() && !opcoes.provedor
-            && escrita.Atualizar(QStringLiteral("REMESSA"), {{QStringLiteral("RM_VALORPAGO"), (t.valorPago + excesso).toVariant()}},
-                                 {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}})
-                   != 1)
-            throw RecusaRetorno(QStringLiteral("O valor pago do título \"%1\" não foi gravado.").arg(t.nossoNumero.trimmed()));
+        // The bank's credit grows the stored value, which the receipt and the posting take.
+        if (!excesso.isZero() && !opcoes.provedor) {
+            const QVariantMap valor{{QStringLiteral("RM_VALORPAGO"), (t.valorPago + excesso).toVariant()}};
+            if (escrita.Atualizar(QStringLiteral("REMESSA"), valor,
+                                  {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}})
+                != 1)
+                throw RecusaRetorno(QStringLiteral("O valor pago do título \"%1\" não foi gravado.").arg(t.nossoNumero.trimmed()));
+            lido->Alterar(valor);
+        }
     }
-    const Currency valorPago = Currency::fromVariant([&] {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("select RM_VALORPAGO from REMESSA where RM_CONTA = :C and RM_NOSSONUMERO = :N"));
-        q.setParam(QStringLiteral("C"), t.chave.conta);
-        q.setParam(QStringLiteral("N"), t.nossoNumero);
-        q.open();
-        return q.value(0);
-    }());
+    const Currency valorPago = Currency::fromVariant(lido->valor(QStringLiteral("RM_VALORPAGO")));
 
     // The liquidation rule.
     Currency pago;
@@ -287,7 +297,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
             l.historico = QStringLiteral("Rec Aluguel (Parcial) ") + pagador;
         }
     } else if (aluguel) {
-        const ResultadoQuitacaoTitulo q = QuitarReciboDoTitulo(db, t.chave);
+        const ResultadoQuitacaoTitulo q = QuitarReciboDoTitulo(db, t.chave, std::nullopt, lidos);
         r.criticas << q.criticas;
         if (q.recusa == RecusaQuitacao::Banco || q.recusa == RecusaQuitacao::OutraEstacao)
             throw RecusaRetorno(q.mensagem);
@@ -304,10 +314,10 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     } else {
         l.historico = QStringLiteral("Conta a Receber - ") + pagador;
         l.origem = QString();
-        l.parcela = ParcelaDoTitulo(db, t.chave);
+        l.parcela = ParcelaDoTitulo(db, t.chave, lidos.titulo);
     }
     if (*l.valor > Currency()) {
-        LancarTituloQuitado(db, t.chave, l);
+        LancarTituloQuitado(db, t.chave, l, lidos);
         r.lancado = *l.valor;
     }
 
@@ -365,33 +375,27 @@ const QList<ds::CampoPacote> &CamposApropriados()
     return campos;
 }
 
-QString EmailTitulo(const QSqlDatabase &db, int locacao, int contaReceber)
+// The payer's e-mail: a rent title's rental's bank address, else its
+// tenant's; a receivable's client's.
+QString EmailTitulo(const SqlQuery &q)
 {
-    SqlQuery q(db);
-    if (locacao) {
-        q.setSql(QStringLiteral("select LO.LO_EMAILPELOBANCOENDERECO, CL.CL_EMAIL from LOCACOES LO left outer join CLIENTES CL "
-                                "on CL.CL_CODIGO = LO.LO_LOCATARIO where LO.LO_CODIGO = :P"));
-        q.setParam(QStringLiteral("P"), locacao);
-        q.open();
-        if (q.eof())
-            return {};
-        const QString banco = q.value(0).toString().trimmed();
-        return banco.isEmpty() ? q.value(1).toString().trimmed() : banco;
+    if (q.value(QStringLiteral("RM_LOCACAO")).toInt()) {
+        const QString banco = q.value(QStringLiteral("EMAIL_BANCO")).toString().trimmed();
+        return banco.isEmpty() ? q.value(QStringLiteral("EMAIL_LOCATARIO")).toString().trimmed() : banco;
     }
-    if (contaReceber) {
-        q.setSql(QStringLiteral("select CL.CL_EMAIL from CONTASRECEBER CR left outer join CLIENTES CL on CL.CL_CODIGO = CR.CR_CLIENTE "
-                                "where CR.CR_CONTA = :P"));
-        q.setParam(QStringLiteral("P"), contaReceber);
-        q.open();
-        return q.eof() ? QString() : q.value(0).toString().trimmed();
-    }
+    if (q.value(QStringLiteral("RM_CONTARECEBER")).toInt())
+        return q.value(QStringLiteral("EMAIL_CLIENTE")).toString().trimmed();
     return {};
 }
 
 TituloApropriado RegistroApropriado(const QSqlDatabase &db, const ChaveTitulo &chave, const ValoresRetorno &v, const QString &valorDiferente)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select * from REMESSA where RM_CONTA = :C and RM_NOSSONUMERO = :N"));
+    q.setSql(QStringLiteral("select RM.*, LO.LO_EMAILPELOBANCOENDERECO as EMAIL_BANCO, CLL.CL_EMAIL as EMAIL_LOCATARIO, CLR.CL_EMAIL as EMAIL_CLIENTE "
+                            "from REMESSA RM left outer join LOCACOES LO on LO.LO_CODIGO = RM.RM_LOCACAO "
+                            "left outer join CLIENTES CLL on CLL.CL_CODIGO = LO.LO_LOCATARIO "
+                            "left outer join CONTASRECEBER CR on CR.CR_CONTA = RM.RM_CONTARECEBER "
+                            "left outer join CLIENTES CLR on CLR.CL_CODIGO = CR.CR_CLIENTE where RM.RM_CONTA = :C and RM.RM_NOSSONUMERO = :N"));
     q.setParam(QStringLiteral("C"), chave.conta);
     q.setParam(QStringLiteral("N"), chave.nossoNumero);
     q.open();
@@ -410,8 +414,7 @@ TituloApropriado RegistroApropriado(const QSqlDatabase &db, const ChaveTitulo &c
     a.campos.insert(QStringLiteral("VALOR_OUTRASDESPESAS"), v.outrasDespesas.toVariant());
     a.campos.insert(QStringLiteral("VALOR_MORAJUROS"), v.moraJuros.toVariant());
     a.campos.insert(QStringLiteral("VALOR_OUTROSCREDITOS"), v.outrosCreditos.toVariant());
-    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"),
-                    EmailTitulo(db, q.value(QStringLiteral("RM_LOCACAO")).toInt(), q.value(QStringLiteral("RM_CONTARECEBER")).toInt()));
+    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), EmailTitulo(q));
     return a;
 }
 
@@ -726,6 +729,7 @@ private:
             o.itensBanco = v.recebido != v.documento;
             o.observacaoParcela = m_p.observacaoParcela;
             o.provedor = true;
+            o.contas = &m_contas;
             const ResultadoQuitacaoRetorno quitacao = QuitarTituloRetorno(m_db, t.chave, v, o);
             transacao.commit();
             r.criticas << quitacao.criticas;
@@ -753,6 +757,7 @@ private:
             o.itensBanco = !(pago == v.documento && v.recebido == v.documento);
             o.lancarTaxaBancaria = m_taxa;
             o.observacaoParcela = m_p.observacaoParcela;
+            o.contas = &m_contas;
             const ResultadoQuitacaoRetorno q = QuitarTituloRetorno(m_db, t.chave, v, o);
             transacao.commit();
             r.criticas << q.criticas;
@@ -787,6 +792,7 @@ private:
     const PedidoRetorno &m_p;
     bool m_taxa = false;
     QString m_prefixo;
+    ContasQuitacao m_contas;
 };
 
 } // namespace

@@ -67,6 +67,8 @@ struct OpcoesQuitacaoRetorno
     // paid value already (no excess added to it), and the net is the
     // charge's own value.
     bool provedor = false;
+    // The run's account settings, read once for all its titles; none: read for this title.
+    ContasQuitacao *contas = nullptr;
 };
 struct ResultadoQuitacaoRetorno
 {

@@ -213,7 +213,8 @@ private:
 
     std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor)
     {
-        const std::optional<EstadoTitulo> antes = LerEstadoTitulo(m_db, t.chave);
+        // Read once here; the routines below take the row with this change applied.
+        std::optional<TituloLido> lido = TituloLido::Ler(m_db, t.chave);
         QVariantMap colunas{{QStringLiteral("RM_SITUACAO"), QStringLiteral("BAIXADOMAN")},
                             {QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N")},
                             {QStringLiteral("RM_RECIBOBAIXAMANUAL"), QStringLiteral("S")},
@@ -221,16 +222,19 @@ private:
                             {QStringLiteral("RM_VALORPAGO"), valor.toVariant()}};
         if (m_origem != t.origem)
             colunas.insert(QStringLiteral("RM_ORIGEM"), m_origem);
-        if (!antes || !Alterar(t, colunas))
+        if (!lido || !Alterar(t, colunas))
             return Mudou(t);
+        const EstadoTitulo antes = lido->estado();
+        lido->Alterar(colunas);
+        const LidosQuitacao lidos{&*lido, &m_contas};
         if (m_origem == u"LOCACAO") {
-            const ResultadoQuitacaoTitulo q = QuitarReciboDoTitulo(m_db, t.chave, antes);
+            const ResultadoQuitacaoTitulo q = QuitarReciboDoTitulo(m_db, t.chave, antes, lidos);
             m_criticas = q.criticas;
             if (!q.quitado())
                 return Recusa{q.mensagem, q.tituloMensagem, q.recusa == RecusaQuitacao::Banco};
             m_recibo = q.recibo;
         } else {
-            m_parcela = ParcelaDoTitulo(m_db, t.chave);
+            m_parcela = ParcelaDoTitulo(m_db, t.chave, &*lido);
             const ResultadoQuitacaoTitulo q =
                 m_parcela ? QuitarParcelaDoTitulo(m_db, t.contaReceber, *m_parcela, data, valor) : ResultadoQuitacaoTitulo{};
             if (q.recusa == RecusaQuitacao::JaQuitado || q.recusa == RecusaQuitacao::Banco || q.recusa == RecusaQuitacao::OutraEstacao)
@@ -251,7 +255,7 @@ private:
         if (m_recibo)
             l.recibo = m_recibo;
         l.parcela = m_parcela;
-        LancarTituloQuitado(m_db, t.chave, l);
+        LancarTituloQuitado(m_db, t.chave, l, lidos);
         IncluirExclusaoSite(m_db, t.nossoNumero, QString(), QStringLiteral("BOLETO BAIXADOMANUALMENTE E QUITADO RECIBO - Frm_Boletos_BaixaManual"));
         Ocorrencia(t);
         return std::nullopt;
@@ -290,6 +294,7 @@ private:
 
     const QSqlDatabase &m_db;
     const PedidoBaixa &m_p;
+    ContasQuitacao m_contas;
     QStringList m_criticas;
     QString m_origem;
     int m_recibo = 0;

@@ -220,9 +220,13 @@ void GravarLinhaTitulo(const QSqlDatabase &db, const TituloGeracao &t, const QSt
 void GravarItensTitulo(const QSqlDatabase &db, int conta, const QString &numero, const QList<QHash<QString, QVariant>> &itens,
                        const QString &nomeRemessa, qint64 sequencial)
 {
+    // By the item index's own expression (account and our-number key side by
+    // side): compared column by column the engine walks the account's items.
     const QString chave = ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO"));
     SqlQuery apagar(db);
-    apagar.setSql(QStringLiteral("delete from REMESSAITEM where RI_CONTA = :CONTA and %1 = LPAD(cast(:NUMERO as varchar(20)), 20, '0')").arg(chave));
+    apagar.setSql(QStringLiteral("delete from REMESSAITEM where LPAD(RI_CONTA, 10, '0') || %1 = LPAD(cast(:CONTA as varchar(10)), 10, '0') || "
+                                 "LPAD(cast(:NUMERO as varchar(20)), 20, '0')")
+                      .arg(chave));
     apagar.setParam(QStringLiteral("CONTA"), conta);
     apagar.setParam(QStringLiteral("NUMERO"), numero);
     apagar.execSql();

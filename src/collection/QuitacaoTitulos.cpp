@@ -11,6 +11,7 @@
 #include "receipts/QuitacaoRecibos.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -42,6 +43,13 @@ QVariantMap LerTitulo(const QSqlDatabase &db, const ChaveTitulo &t, const QStrin
     return linha;
 }
 
+EstadoTitulo EstadoDaLinha(const QVariantMap &t)
+{
+    return EstadoTitulo{t.value(QStringLiteral("RM_SITUACAO")), t.value(QStringLiteral("RM_ENVIADOSITE")),
+                        t.value(QStringLiteral("RM_RECIBOBAIXAMANUAL")), t.value(QStringLiteral("RM_DATAPGTO")),
+                        t.value(QStringLiteral("RM_VALORPAGO"))};
+}
+
 ResultadoQuitacaoTitulo Recusa(RecusaQuitacao tipo, const QString &mensagem, const QString &titulo = TituloAtencao)
 {
     ResultadoQuitacaoTitulo r;
@@ -64,12 +72,14 @@ struct ItemTitulo
     int inteiro(const char *nome) const { return c.value(QLatin1String(nome)).toInt(); }
 };
 
+// The title's items by RI_ITEM, each with the pending entry it carries
+// (LL_CODIGO null when that entry is gone).
 QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
 {
     SqlQuery q(db);
     q.setSql(QStringLiteral("select RI_ITEM, RI_NOSSONUMERO, RI_LOCACAO, RI_GRUPO, RI_TIPO, RI_DESCRICAO, RI_VALOR, RI_VENCIMENTO, "
-                            "RI_MESREF, RI_VALORPAGO, RI_MULTA, RI_OBS, RI_RECLOC, RI_LANCPRG, RI_CODLANC from REMESSAITEM "
-                            "where %1 order by RI_ITEM")
+                            "RI_MESREF, RI_VALORPAGO, RI_MULTA, RI_OBS, RI_RECLOC, RI_LANCPRG, RI_CODLANC, LL.LL_CODIGO, LL.LL_VALOR "
+                            "from REMESSAITEM left outer join LANCLOC LL on LL.LL_CODIGO = RI_CODLANC where %1 order by RI_ITEM")
                  .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))));
     q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
     QList<ItemTitulo> itens;
@@ -82,27 +92,12 @@ QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
     return itens;
 }
 
-// The bank text of a collection account (0 the main settings), read alone:
-// the settings reader takes the whole row, too much once per title.
-QString BancoDaConta(const QSqlDatabase &db, int conta)
-{
-    SqlQuery q(db);
-    if (conta == 0) {
-        q.setSql(QStringLiteral("select first 1 CF_COBRANCACODIGOBANCO from CONFIGURACOES"));
-    } else {
-        q.setSql(QStringLiteral("select CC_COBRANCACODIGOBANCO from CONFIGURACOES_COBRANCA where CC_CODIGO = :P"));
-        q.setParam(QStringLiteral("P"), conta);
-    }
-    q.open();
-    return q.eof() ? QString() : q.value(0).toString();
-}
-
 // The settlement of one rent title, inside its savepoint.
 class QuitacaoRecibo
 {
 public:
-    QuitacaoRecibo(const QSqlDatabase &db, const ChaveTitulo &t, const QVariantMap &titulo, const DocumentoTitulo &doc)
-        : m_db(db), m_t(t), m_titulo(titulo), m_doc(doc)
+    QuitacaoRecibo(const QSqlDatabase &db, const ChaveTitulo &t, const QVariantMap &titulo, const DocumentoTitulo &doc, ContasQuitacao &contas)
+        : m_db(db), m_t(t), m_titulo(titulo), m_doc(doc), m_contas(contas)
     {
         const QString numero = titulo.value(QStringLiteral("RM_DOCUMENTONUMERO")).toString().trimmed();
         m_locacaoTexto = numero.left(numero.contains(u'.') ? 5 : 4);
@@ -112,6 +107,7 @@ public:
     ResultadoQuitacaoTitulo r;
     bool depoisDoCabecalho = false;
     int numero = 0;
+    int locatario = 0;  // as the rental's lock read it
 
     // False when a month is settled already (critics and refusal in r).
     bool Verificar(const QList<ItemTitulo> &itens)
@@ -149,16 +145,11 @@ public:
         seq.setSql(QStringLiteral("select next value for SEQ_RECIBLOC from RDB$DATABASE"));
         seq.open();
         numero = seq.value(0).toInt();
-        SqlQuery loc(m_db);
-        loc.setSql(QStringLiteral("select LO_LOCATARIO from LOCACOES where LO_CODIGO = :P"));
-        loc.setParam(QStringLiteral("P"), m_doc.locacao);
-        loc.open();
-        m_locatario = loc.eof() ? 0 : loc.value(0).toInt();
-        const QString banco = BancoDaConta(m_db, m_t.conta);
+        const QString banco = m_contas.banco(m_db, m_t.conta);
         InserirLinha(m_db, QStringLiteral("RECIBLOC"),
                      {{QStringLiteral("RL_CODIGO"), numero},
                       {QStringLiteral("RL_LOCACAO"), m_doc.locacao},
-                      {QStringLiteral("RL_LOCATARIO"), m_locatario},
+                      {QStringLiteral("RL_LOCATARIO"), locatario},
                       {QStringLiteral("RL_MESREF"), m_mes},
                       {QStringLiteral("RL_DATAPGTO"), m_titulo.value(QStringLiteral("RM_DATAPGTO"))},
                       {QStringLiteral("RL_VALORPAGO"), Currency::fromVariant(m_titulo.value(QStringLiteral("RM_VALORPAGO"))).toVariant()},
@@ -172,13 +163,14 @@ public:
     {
         EscritaLinha escrita(m_db);
         int contador = 0;
+        QSet<int> removidos;  // entries an earlier item of this title carried
         for (const ItemTitulo &i : itens) {
             if (i.inteiro("RI_LOCACAO") != m_doc.locacao)
                 continue;
             const QString codigo = i.texto("RI_CODLANC");
             const bool temLancamento = !codigo.isEmpty() && codigo != u"0";
             if (i.texto("RI_TIPO") == u"L" && !codigo.isEmpty())
-                criticarLancamento(i, codigo);
+                criticarLancamento(i, codigo, !i["LL_CODIGO"].isNull() && !removidos.contains(codigo.toInt()));
             QVariantMap l{{QStringLiteral("DRL_RECIBO"), numero},
                           {QStringLiteral("DRL_ITEM"), ++contador},
                           {QStringLiteral("DRL_LOCACAO"), i["RI_LOCACAO"]},
@@ -196,8 +188,10 @@ public:
                 l.insert(QStringLiteral("DRL_GRUPO"), i["RI_GRUPO"]);
             escrita.Inserir(QStringLiteral("DRELOC"), l);
             // A scheduled instalment stays scheduled: its stored line marks the month done.
-            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0)
+            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0) {
                 escrita.Executar(QStringLiteral("delete from LANCLOC where LL_CODIGO = :PCODIGO"), {{QStringLiteral("PCODIGO"), codigo.toInt()}});
+                removidos.insert(codigo.toInt());
+            }
         }
     }
 
@@ -226,7 +220,7 @@ public:
             .arg(numero)
             .arg(m_doc.locacao)
             .arg(m_mes)
-            .arg(m_locatario)
+            .arg(locatario)
             .arg(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString())
             .arg(Currency::fromVariant(m_titulo.value(QStringLiteral("RM_VALORPAGO"))).toBr())
             .arg(m_titulo.value(QStringLiteral("RM_NOSSONUMERO")).toString().trimmed());
@@ -250,22 +244,19 @@ private:
     }
 
     // An entry item whose pending entry is gone or of another value is still
-    // written with the title's value; the critic says so.
-    void criticarLancamento(const ItemTitulo &i, const QString &codigo)
+    // written with the title's value; the critic says so. The entry's value
+    // came with the item.
+    void criticarLancamento(const ItemTitulo &i, const QString &codigo, bool existe)
     {
-        SqlQuery q(m_db);
-        q.setSql(QStringLiteral("select LL_VALOR from LANCLOC where LL_CODIGO = :P"));
-        q.setParam(QStringLiteral("P"), codigo.toInt());
-        q.open();
         const Currency valor = Currency::fromVariant(i["RI_VALOR"]);
         const auto absoluto = [](const Currency &c) { return c < Currency() ? -c : c; };
         QString primeira = QStringLiteral("Item não encontrado no cadastro de lançamentos.");
         QList<std::pair<QString, QString>> valores{{QStringLiteral("Valor Emitido"), Valor(i["RI_VALOR"])}};
-        if (!q.eof() && codigo != u"0") {
-            if (absoluto(Currency::fromVariant(q.value(0))) == absoluto(valor))
+        if (existe && codigo != u"0") {
+            if (absoluto(Currency::fromVariant(i["LL_VALOR"])) == absoluto(valor))
                 return;
             primeira = QStringLiteral("Item com valor diferente ao encontrado no cadastro de lançamentos.");
-            valores = {{QStringLiteral("Valor na Cobrança"), Valor(i["RI_VALOR"])}, {QStringLiteral("Valor nos Lançamentos"), Valor(q.value(0))}};
+            valores = {{QStringLiteral("Valor na Cobrança"), Valor(i["RI_VALOR"])}, {QStringLiteral("Valor nos Lançamentos"), Valor(i["LL_VALOR"])}};
         }
         r.criticas << primeira << QStringLiteral("Lançado no recibo normalmente pelo valor constante na cobrança.")
                    << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto("RI_NOSSONUMERO"))
@@ -280,8 +271,8 @@ private:
     const ChaveTitulo &m_t;
     const QVariantMap &m_titulo;
     const DocumentoTitulo &m_doc;
+    ContasQuitacao &m_contas;
     QString m_locacaoTexto, m_mes;
-    int m_locatario = 0;
 };
 
 std::optional<int> ReciboDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
@@ -348,20 +339,79 @@ std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveT
         LerTitulo(db, titulo, QStringLiteral("RM_SITUACAO, RM_ENVIADOSITE, RM_RECIBOBAIXAMANUAL, RM_DATAPGTO, RM_VALORPAGO"));
     if (t.isEmpty())
         return std::nullopt;
-    return EstadoTitulo{t.value(QStringLiteral("RM_SITUACAO")), t.value(QStringLiteral("RM_ENVIADOSITE")),
-                        t.value(QStringLiteral("RM_RECIBOBAIXAMANUAL")), t.value(QStringLiteral("RM_DATAPGTO")),
-                        t.value(QStringLiteral("RM_VALORPAGO"))};
+    return EstadoDaLinha(t);
 }
 
-ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t, const std::optional<EstadoTitulo> &antes)
+std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTitulo &titulo)
+{
+    if (!NossoNumeroValido(titulo.nossoNumero))
+        return std::nullopt;
+    // The first item's description comes along, for the instalment a receivable title collects.
+    const QString primeiraDescricao =
+        QStringLiteral("(select first 1 RI_DESCRICAO from REMESSAITEM where LPAD(RI_CONTA, 10, '0') || %1 = :PCHAVEITENS order by RI_ITEM) "
+                       "as PRIMEIRA_DESCRICAO")
+            .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO")));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
+                            "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
+                            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1 from REMESSA where %2")
+                 .arg(primeiraDescricao, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVEITENS"), ValorChaveTitulo(titulo));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(titulo));
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    TituloLido t;
+    for (int i = 0; i < q.fieldNames().size(); ++i)
+        t.m_colunas.insert(q.fieldNames().at(i), q.value(i));
+    t.m_primeiraDescricao = t.m_colunas.take(QStringLiteral("PRIMEIRA_DESCRICAO")).toString().trimmed();
+    return t;
+}
+
+EstadoTitulo TituloLido::estado() const { return EstadoDaLinha(m_colunas); }
+
+void TituloLido::Alterar(const QVariantMap &colunas)
+{
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i)
+        m_colunas.insert(i.key(), i.value());
+}
+
+const ContasQuitacao::Conta &ContasQuitacao::ler(const QSqlDatabase &db, int conta)
+{
+    if (const auto c = m_contas.constFind(conta); c != m_contas.cend())
+        return *c;
+    SqlQuery q(db);
+    if (conta == 0) {
+        q.setSql(QStringLiteral("select first 1 CF_COBRANCACODIGOBANCO, CF_CONTABANCARIA from CONFIGURACOES"));
+    } else {
+        q.setSql(QStringLiteral("select CC_COBRANCACODIGOBANCO, CC_CONTABANCARIA from CONFIGURACOES_COBRANCA where CC_CODIGO = :P"));
+        q.setParam(QStringLiteral("P"), conta);
+    }
+    q.open();
+    Conta c;
+    if (!q.eof()) {
+        c.banco = q.value(0).toString();
+        c.contaBancaria = q.value(1).toString().trimmed().toInt();
+    }
+    return *m_contas.insert(conta, c);
+}
+
+QString ContasQuitacao::banco(const QSqlDatabase &db, int conta) { return ler(db, conta).banco; }
+
+int ContasQuitacao::contaBancaria(const QSqlDatabase &db, int conta) { return ler(db, conta).contaBancaria; }
+
+ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t, const std::optional<EstadoTitulo> &antes,
+                                             const LidosQuitacao &lidos)
 {
     if (!NossoNumeroValido(t.nossoNumero))
         return TituloDesconhecido(t);
-    const QVariantMap titulo = LerTitulo(db, t,
-                                         QStringLiteral("RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, "
-                                                        "RM_ENVIADOSITE, RM_RECIBOBAIXAMANUAL"));
-    if (titulo.isEmpty())
+    std::optional<TituloLido> proprio;
+    if (!lidos.titulo)
+        proprio = TituloLido::Ler(db, t);
+    const TituloLido *lido = lidos.titulo ? lidos.titulo : proprio ? &*proprio : nullptr;
+    if (!lido)
         return TituloDesconhecido(t);
+    const QVariantMap &titulo = lido->colunas();
     const QString numeroDocumento = titulo.value(QStringLiteral("RM_DOCUMENTONUMERO")).toString().trimmed();
     const auto doc = LerNumeroDocumentoTitulo(numeroDocumento);
     if (!doc)
@@ -369,10 +419,11 @@ ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const Chave
                                                             "do aluguel. Nada foi quitado.")
                                                  .arg(numeroDocumento, t.nossoNumero));
 
-    QuitacaoRecibo q(db, t, titulo, *doc);
+    ContasQuitacao contasProprias;
+    QuitacaoRecibo q(db, t, titulo, *doc, lidos.contas ? *lidos.contas : contasProprias);
     Transacao transacao(db);
     try {
-        TravarLocacaoRecibo(db, doc->locacao);
+        q.locatario = TravarLocacaoRecibo(db, doc->locacao);
         if (const auto recibo = ReciboDoTitulo(db, t))
             return JaQuitado(t, *recibo);
         const QList<ItemTitulo> itens = ItensDoTitulo(db, t);
@@ -455,7 +506,7 @@ ResultadoQuitacaoTitulo QuitarParcelaDoTitulo(const QSqlDatabase &db, int conta,
     return {};
 }
 
-std::optional<int> ParcelaDoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo)
+std::optional<int> ParcelaDoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo, const TituloLido *lido)
 {
     if (!NossoNumeroValido(titulo.nossoNumero))
         return std::nullopt;
@@ -464,30 +515,34 @@ std::optional<int> ParcelaDoTitulo(const QSqlDatabase &db, const ChaveTitulo &ti
         const int n = texto.trimmed().toInt(&ok);
         return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
     };
-    const QVariantMap t = LerTitulo(db, titulo, QStringLiteral("RM_CODCONTARECEBER"));
-    const QString codigo = t.value(QStringLiteral("RM_CODCONTARECEBER")).toString().trimmed();
+    const QString codigo = lido ? lido->texto(QStringLiteral("RM_CODCONTARECEBER"))
+                                : LerTitulo(db, titulo, QStringLiteral("RM_CODCONTARECEBER")).value(QStringLiteral("RM_CODCONTARECEBER")).toString().trimmed();
     if (const qsizetype brancos = codigo.indexOf(QStringLiteral("  ")); brancos > 0)
         if (const auto n = numero(codigo.left(brancos)))
             return n;
-    const QList<ItemTitulo> itens = ItensDoTitulo(db, titulo);
-    if (itens.isEmpty())
-        return std::nullopt;
-    const QString descricao = itens.first()["RI_DESCRICAO"].toString().trimmed();
+    QString descricao;
+    if (lido) {
+        descricao = lido->primeiraDescricao();
+    } else {
+        const QList<ItemTitulo> itens = ItensDoTitulo(db, titulo);
+        if (itens.isEmpty())
+            return std::nullopt;
+        descricao = itens.first()["RI_DESCRICAO"].toString().trimmed();
+    }
     static const QRegularExpression parc(QStringLiteral(" Parc: *(\\d+)$"));
     if (const auto m = parc.match(descricao); m.hasMatch())
         return numero(m.captured(1));
     return numero(descricao.right(2));
 }
 
-int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const LancamentoTitulo &opcoes)
+int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const LancamentoTitulo &opcoes, const LidosQuitacao &lidos)
 {
-    if (!NossoNumeroValido(titulo.nossoNumero))
+    std::optional<TituloLido> proprio;
+    if (!lidos.titulo)
+        proprio = TituloLido::Ler(db, titulo);
+    if (!lidos.titulo && !proprio)
         throw Razao::LancamentoRecusado(QStringLiteral("Título \"%1\" não encontrado.").arg(titulo.nossoNumero));
-    const QVariantMap t = LerTitulo(db, titulo,
-                                    QStringLiteral("RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_DOCUMENTONUMERO, RM_CONTARECEBER, RM_SACADONOME, "
-                                                   "RM_DATAPGTO, RM_VALORPAGO"));
-    if (t.isEmpty())
-        throw Razao::LancamentoRecusado(QStringLiteral("Título \"%1\" não encontrado.").arg(titulo.nossoNumero));
+    const QVariantMap &t = lidos.titulo ? lidos.titulo->colunas() : proprio->colunas();
     Razao::Lancamento l;
     l.livro = opcoes.livro;
     l.data = t.value(QStringLiteral("RM_DATAPGTO")).toDate();
@@ -511,15 +566,8 @@ int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const
         l.historico = QStringLiteral("Rec Conta ") + nome;
     }
     if (l.livro == Razao::Livro::ContaCorrente) {
-        SqlQuery q(db);
-        if (titulo.conta != 0) {
-            q.setSql(QStringLiteral("select CC_CONTABANCARIA from CONFIGURACOES_COBRANCA where CC_CODIGO = :P"));
-            q.setParam(QStringLiteral("P"), titulo.conta);
-        } else {
-            q.setSql(QStringLiteral("select first 1 CF_CONTABANCARIA from CONFIGURACOES"));
-        }
-        q.open();
-        l.conta = q.eof() ? 0 : q.value(0).toString().trimmed().toInt();
+        ContasQuitacao contasProprias;
+        l.conta = (lidos.contas ? *lidos.contas : contasProprias).contaBancaria(db, titulo.conta);
     }
     if (!opcoes.documento.isEmpty())
         l.documento = opcoes.documento;

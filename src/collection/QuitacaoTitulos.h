@@ -5,6 +5,7 @@
 #include "platform/core/Currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,59 @@ struct EstadoTitulo
 // The title's current state; none when the title does not exist.
 std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo);
 
+// A title's row as the routines below take it, read once in the title's
+// transaction: a caller that then changes the title applies the same
+// columns here (Alterar), and hands the row down so that none of them reads
+// the title again.
+class TituloLido
+{
+public:
+    // None when the our-number is none or the title does not exist.
+    static std::optional<TituloLido> Ler(const QSqlDatabase &db, const ChaveTitulo &titulo);
+
+    QVariant valor(const QString &coluna) const { return m_colunas.value(coluna); }
+    QString texto(const QString &coluna) const { return m_colunas.value(coluna).toString().trimmed(); }
+    const QVariantMap &colunas() const { return m_colunas; }
+    EstadoTitulo estado() const;
+    // The description of the title's first item (by RI_ITEM); empty without items.
+    QString primeiraDescricao() const { return m_primeiraDescricao; }
+    // The values the caller has just written to the title's row.
+    void Alterar(const QVariantMap &colunas);
+
+private:
+    QVariantMap m_colunas;
+    QString m_primeiraDescricao;
+};
+
+// The settings of the collection accounts as a run of settlements reads
+// them: each account's once, on its first title. One per run: a setting
+// changed between runs is read again.
+class ContasQuitacao
+{
+public:
+    // The account's bank text (CF_/CC_COBRANCACODIGOBANCO).
+    QString banco(const QSqlDatabase &db, int conta);
+    // The bank account linked to the account (CF_/CC_CONTABANCARIA); 0 when none.
+    int contaBancaria(const QSqlDatabase &db, int conta);
+
+private:
+    struct Conta
+    {
+        QString banco;
+        int contaBancaria = 0;
+    };
+    const Conta &ler(const QSqlDatabase &db, int conta);
+    QHash<int, Conta> m_contas;
+};
+
+// What a caller already read and hands to the routines below; each reads
+// for itself what it is not given.
+struct LidosQuitacao
+{
+    const TituloLido *titulo = nullptr;
+    ContasQuitacao *contas = nullptr;
+};
+
 // The rent receipt of a "LOCACAO" title: rental and month from its document
 // number, the rental's tenant, the title's items of that rental as lines (each
 // rent item and scheduled instalment checked against its own month), the
@@ -57,7 +111,7 @@ std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveT
 // receipt (`antes`, or the title's state when none is given). A month settled
 // already writes no receipt.
 ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo,
-                                             const std::optional<EstadoTitulo> &antes = std::nullopt);
+                                             const std::optional<EstadoTitulo> &antes = std::nullopt, const LidosQuitacao &lidos = {});
 
 // Marks instalment `parcela` of receivable `conta` paid on `data` with
 // `valor`; only an open instalment is taken. The receivable becomes
@@ -69,7 +123,7 @@ ResultadoQuitacaoTitulo QuitarParcelaDoTitulo(const QSqlDatabase &db, int conta,
 // blanks of its RM_CODCONTARECEBER, else the " Parc: n" of its first item's
 // description, else that description's last two characters; none when none
 // of them is a number.
-std::optional<int> ParcelaDoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo);
+std::optional<int> ParcelaDoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo, const TituloLido *lido = nullptr);
 
 // The posting of a settled title's money (its payment date and paid value
 // as stored), in the cash book or in the bank account of the title's
@@ -89,7 +143,7 @@ struct LancamentoTitulo
     std::optional<Currency> valor;
     QString origem = QStringLiteral("L");
 };
-int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const LancamentoTitulo &opcoes);
+int LancarTituloQuitado(const QSqlDatabase &db, const ChaveTitulo &titulo, const LancamentoTitulo &opcoes, const LidosQuitacao &lidos = {});
 
 // The condition on a table's account and our-number columns that the
 // title indexes are computed by (account in 10, our-number key in 20), with

@@ -90,7 +90,8 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
         const auto padrao = ContaBancariaPadrao(db);
         if (!padrao)
             throw LancamentoRecusado(QStringLiteral("Informe a conta bancária do lançamento: não há conta bancária padrão."));
-        conta = padrao->codigo;
+        // Found among the book's own accounts: no second look.
+        return padrao->codigo;
     }
     if (!ContaBancariaDe(db, conta))
         throw LancamentoRecusado(QStringLiteral("A conta bancária %1 não existe ou não recebe lançamentos.").arg(conta));

@@ -588,12 +588,13 @@ std::optional<int> ReciboLocatarioDaParcela(const QSqlDatabase &db, int lancamen
     return ReciboGravado(db, Locatario, CondicaoParcela, lancamentoProgramado, mes, {});
 }
 
-void TravarLocacaoRecibo(const QSqlDatabase &db, int locacao)
+int TravarLocacaoRecibo(const QSqlDatabase &db, int locacao)
 {
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select LO_CODIGO from LOCACOES where LO_CODIGO = :PCODIGO with lock"));
+    q.setSql(QStringLiteral("select LO_CODIGO, LO_LOCATARIO from LOCACOES where LO_CODIGO = :PCODIGO with lock"));
     q.setParam(QStringLiteral("PCODIGO"), locacao);
     q.open();
+    return q.eof() ? 0 : q.value(1).toInt();
 }
 
 bool ReciboBloqueado(const QString &bloqueio, const QString &mesBloqueio, const QString &mesRef)

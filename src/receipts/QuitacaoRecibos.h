@@ -78,8 +78,9 @@ std::optional<int> ReciboLocatarioDoAluguel(const QSqlDatabase &db, int locacao,
 std::optional<int> ReciboLocatarioDaParcela(const QSqlDatabase &db, int lancamentoProgramado, const QString &mes);
 // Holds the rental's contract until the transaction ends: a second
 // settlement of it waits here, then finds this one. Past the transaction's
-// limit the engine refuses the wait (ErroBanco::esperaEsgotada()).
-void TravarLocacaoRecibo(const QSqlDatabase &db, int locacao);
+// limit the engine refuses the wait (ErroBanco::esperaEsgotada()). Gives
+// the rental's tenant as the locked row holds it (0 when none).
+int TravarLocacaoRecibo(const QSqlDatabase &db, int locacao);
 
 // BLOQUEADO of a receipt: its contract's block flag "S" and the block month
 // ("MM/YY") not before the receipt's month. Tenant receipts read

@@ -244,6 +244,29 @@ TEST_F(BaixaManualTest, TheProvidersRefusalStopsTheRunAndCancelStopsBetweenTitle
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("BAIXA MANUAL INTERROMPIDA COM SUCESSO.")});
 }
 
+TEST_F(BaixaManualTest, EachRunReadsTheAccountsSettingsAgain)
+{
+    // Account 7's bank and bank account change between two runs: the second
+    // run's receipt and posting follow the new ones.
+    m.executar(QStringLiteral("update REMESSA set RM_REMESSANOME = 'CB0001' where RM_NOSSONUMERO = '103'"));
+    InserirTituloPago(m, 7, "104", "00002.0825", {{.locacao = 2, .mes = "08/25"}}, "ATIVO");
+    const auto liquidar = [&](const char *nosso) {
+        PedidoBaixa p;
+        p.titulos = {chave(7, nosso)};
+        p.dataPagamento = QDate(2025, 7, 11);
+        p.valorPago = Currency::fromInt(990);
+        p.livro = Razao::Livro::ContaCorrente;
+        Interlocutor i;
+        return BaixarTitulos(m.db(), p, i).feitos;
+    };
+    ASSERT_EQ(liquidar("103"), 1);
+    m.executar(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_COBRANCACODIGOBANCO = '341 - Itau', CC_CONTABANCARIA = 4 where CC_CODIGO = 7"));
+    ASSERT_EQ(liquidar("104"), 1);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(RL_RECEBIDOVIA, '; ') from (select RL_RECEBIDOVIA from RECIBLOC order by RL_CODIGO)")).toString(),
+              QStringLiteral("APROPRIAÇÃO - 000 - Pixapay Pi; APROPRIAÇÃO - 341 - Itau"));
+    EXPECT_EQ(livros().toStdString(), "CC Loc 3-07/25 990.00 c3; CC Loc 2-07/25 990.00 c4");
+}
+
 TEST_F(BaixaManualTest, CriticsInsteadOfSuccessAndRefusalsTheUserActsOn)
 {
     // An entry that is gone: settled, the critic shown instead of the success message.

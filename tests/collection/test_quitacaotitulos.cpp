@@ -122,6 +122,19 @@ TEST_F(QuitacaoTitulosTest, ItemsBecomeLinesTheirEntriesGoAndDifferencesAreCriti
               QStringLiteral("%1 LIQUIDADO S").arg(r.recibo));
 }
 
+TEST_F(QuitacaoTitulosTest, TwoItemsCarryingOneEntryRemoveItOnceAndTheSecondIsCriticised)
+{
+    InserirLancamentoPendente(m, 11, "30.00");
+    InserirTituloPago(m, 0, "210", "00001.0725",
+                      {{}, {.tipo = "L", .descricao = "AGUA", .valor = "30.00", .codLanc = 11}, {.tipo = "L", .descricao = "AGUA", .valor = "30.00", .codLanc = 11}});
+    const ResultadoQuitacaoTitulo r = quitar(0, "210");
+    ASSERT_TRUE(r.quitado());
+    EXPECT_EQ(linhas(r.recibo), QStringLiteral("1 A 1 07/25 1000.00; 2 L 1 07/25 30.00; 3 L 1 07/25 30.00"));
+    EXPECT_EQ(lancamentos(), QString());
+    EXPECT_EQ(r.criticas.value(0), QStringLiteral("Item não encontrado no cadastro de lançamentos."));
+    EXPECT_EQ(r.criticas.count(QString(65, u'-')), 1);
+}
+
 TEST_F(QuitacaoTitulosTest, AMonthSettledAlreadyWritesNoReceiptAndKeepsTheEntries)
 {
     // The rent of 07/25 settled at the counter in receipt 7.

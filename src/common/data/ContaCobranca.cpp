@@ -60,15 +60,21 @@ QString Contador(const QString &campo)
     throw std::runtime_error(mensagem.toStdString());
 }
 
-void AbrirLinha(SqlQuery &q, int conta)
+// The account's settings row, whole or only the key `chave`; refused when
+// the account has none.
+void AbrirLinha(SqlQuery &q, int conta, const QString &chave = {})
 {
     if (conta == ContaCobranca::Principal) {
-        q.setSql(QStringLiteral("SELECT * FROM CONFIGURACOES"));
+        q.setSql(QStringLiteral("SELECT %1 FROM CONFIGURACOES").arg(chave.isEmpty() ? QStringLiteral("*") : QStringLiteral("CF_") + chave));
     } else {
-        q.setSql(QStringLiteral("SELECT * FROM CONFIGURACOES_COBRANCA WHERE CC_CODIGO = :PCC_CODIGO"));
+        q.setSql(QStringLiteral("SELECT %1 FROM CONFIGURACOES_COBRANCA WHERE CC_CODIGO = :PCC_CODIGO")
+                     .arg(chave.isEmpty() ? QStringLiteral("*") : QStringLiteral("CC_") + chave));
         q.setParam(QStringLiteral("PCC_CODIGO"), conta);
     }
     q.open();
+    if (q.eof())
+        Recusar(conta == ContaCobranca::Principal ? QStringLiteral("Configurações do sistema não encontradas.")
+                                                  : QStringLiteral("Conta de cobrança %1 não cadastrada.").arg(conta));
 }
 
 } // namespace
@@ -106,9 +112,6 @@ bool ContaCobranca::CarregarConta(int conta)
         return false;
     SqlQuery q(m_conexao());
     AbrirLinha(q, conta);
-    if (q.eof())
-        Recusar(conta == Principal ? QStringLiteral("Configurações do sistema não encontradas.")
-                                   : QStringLiteral("Conta de cobrança %1 não cadastrada.").arg(conta));
     m_conta = conta;
     return true;
 }
@@ -145,9 +148,6 @@ ConfiguracaoConta ConfiguracaoConta::Ler(const QSqlDatabase &db, int conta)
 {
     SqlQuery q(db);
     AbrirLinha(q, conta);
-    if (q.eof())
-        Recusar(conta == ContaCobranca::Principal ? QStringLiteral("Configurações do sistema não encontradas.")
-                                                  : QStringLiteral("Conta de cobrança %1 não cadastrada.").arg(conta));
     ConfiguracaoConta c;
     c.m_conta = conta;
     const QString prefixo = conta == ContaCobranca::Principal ? QStringLiteral("CF_") : QStringLiteral("CC_");
@@ -265,7 +265,10 @@ PassoContador PassoDoContador(const QSqlDatabase &db, int conta, const QString &
     PassoContador passo;
     if (Campo == QLatin1String("COBRANCANUMREG")) {
         passo.minimo = 1;
-        if (ContaCobranca::LerConfiguracao(db, conta, QStringLiteral("COBRANCACODIGOBANCO")).toString() == QLatin1String("085 - AILOS"))
+        // The bank alone: the whole settings row is too much once per title.
+        SqlQuery q(db);
+        AbrirLinha(q, conta, QStringLiteral("COBRANCACODIGOBANCO"));
+        if (q.value(0).toString() == QLatin1String("085 - AILOS"))
             passo.modulo = ModuloAilos;
     }
     return passo;

@@ -8,18 +8,14 @@ void IncluirExclusaoSite(const QSqlDatabase &db, const QString &NossoNumero, con
     const QString recibo = Recibo.trimmed();
     if (nossoNumero.isEmpty() && recibo.isEmpty())
         return;
-    SqlQuery cf(db);
-    cf.setSql(QStringLiteral("select CF_BOLETOSRECIBOSSITE, CF_ENVIARRECIBOBOLETO from CONFIGURACOES"));
-    cf.open();
-    if (!cf.eof()
-        && (cf.asString(QStringLiteral("CF_BOLETOSRECIBOSSITE")) == QLatin1String("D")
-            || cf.asInteger(QStringLiteral("CF_ENVIARRECIBOBOLETO")) == 2))
-        return;
-    cf.close();
+    // The settings' first row decides in the same statement: a settlement
+    // queues one row per title.
     SqlQuery q(db);
     const bool titulo = !nossoNumero.isEmpty();
-    q.setSql(titulo ? QStringLiteral("INSERT INTO EXCLUIRDOSITE (NOSSONUMERO, DESCRICAO) VALUES (:PVALOR, :PDESCRICAO)")
-                    : QStringLiteral("INSERT INTO EXCLUIRDOSITE (RECIBO, DESCRICAO) VALUES (:PVALOR, :PDESCRICAO)"));
+    q.setSql(QStringLiteral("INSERT INTO EXCLUIRDOSITE (%1, DESCRICAO) SELECT CAST(:PVALOR AS VARCHAR(20)), CAST(:PDESCRICAO AS VARCHAR(200)) "
+                            "FROM RDB$DATABASE WHERE COALESCE((SELECT FIRST 1 IIF(CF_BOLETOSRECIBOSSITE = 'D' OR CF_ENVIARRECIBOBOLETO = 2, 1, 0) "
+                            "FROM CONFIGURACOES), 0) = 0")
+                 .arg(titulo ? QStringLiteral("NOSSONUMERO") : QStringLiteral("RECIBO")));
     q.setParam(QStringLiteral("PVALOR"), titulo ? nossoNumero : recibo);
     q.setParam(QStringLiteral("PDESCRICAO"), Descricao);
     q.execSql();
