@@ -6,9 +6,23 @@
 QString Chave(int codigo, const QString &mes) { return QString::number(codigo) + u'/' + mes; }
 QString Aparado(const QVariant &v) { return v.toString().trimmed(); }
 
+QDate InicioDoMes(const QString &mes)
+{
+    if (mes.size() != 5 || mes.at(2) != u'/')
+        return {};
+    int digitos[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const char16_t c = mes.at(i < 2 ? i : i + 1).unicode();
+        if (c < u'0' || c > u'9')
+            return {};
+        digitos[i] = c - u'0';
+    }
+    return QDate(2000 + digitos[2] * 10 + digitos[3], digitos[0] * 10 + digitos[1], 1);
+}
+
 QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo)
 {
-    const QDate primeiro = PrimeiroDiaReferencia(mes);
+    const QDate primeiro = InicioDoMes(mes);
     const QDate d = primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
     if (!d.isValid())
         throw ErroDataRecibo(QString::number(dia).rightJustified(2, u'0') + u'/' + mes, contrato,
@@ -39,8 +53,8 @@ QString TextoBonificacao(int diaPgtoLoc, const QString &mes, const QString &tira
 QStringList MesesEntre(const QString &de, const QString &ate)
 {
     QStringList meses;
-    const QDate fim = PrimeiroDiaReferencia(ate);
-    QDate d = PrimeiroDiaReferencia(de);
+    const QDate fim = InicioDoMes(ate);
+    QDate d = InicioDoMes(de);
     if (!d.isValid() || !fim.isValid())
         return meses;
     for (; d <= fim; d = d.addMonths(1))
@@ -50,7 +64,7 @@ QStringList MesesEntre(const QString &de, const QString &ate)
 
 QDate InicioCobranca(const ContratoRecibo &c)
 {
-    const QDate s = PrimeiroDiaReferencia(c.inicioCobranca);
+    const QDate s = InicioDoMes(c.inicioCobranca);
     return s.isValid() ? s : c.inicioLocacao;
 }
 

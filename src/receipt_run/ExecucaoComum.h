@@ -21,6 +21,11 @@ struct ReajusteContrato;
 QString Chave(int codigo, const QString &mes);
 QString Aparado(const QVariant &v);
 
+// The first day of reference month "MM/YY" as PrimeiroDiaReferencia reads
+// it (invalid when it is none), without the texts that one builds: the month
+// rules ask it for every contract and month.
+QDate InicioDoMes(const QString &mes);
+
 // Day `dia` of month `mes`; a day the month does not have ends the run
 // (ErroDataRecibo, naming `mesDoRecibo` or `mes`).
 QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo = {});

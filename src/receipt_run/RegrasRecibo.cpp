@@ -1,6 +1,7 @@
 #include "receipt_run/RegrasRecibo.h"
 
 #include "common/library/FuncoesData.h"
+#include "receipt_run/ExecucaoComum.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -100,7 +101,7 @@ const QHash<QString, Montador> &Catalogo()
 
 QDate DiaDoMes(int dia, const QString &mesRef)
 {
-    const QDate primeiro = PrimeiroDiaReferencia(mesRef);
+    const QDate primeiro = InicioDoMes(mesRef);
     const QDate d(primeiro.year(), primeiro.month(), dia);
     if (!primeiro.isValid() || !d.isValid())
         throw std::invalid_argument("data inválida");
@@ -140,12 +141,15 @@ bool BonificacaoValida(const RegraBonus &b, const QString &mesRef, const QDate &
         return pagamento <= DiaDoMes(b.diaPagamento.toInt(), mesVence);
     }
     if (temInicio && temPeriodo) {
-        const QDate inicio = PrimeiroDiaReferencia(b.mesInicio.trimmed());
-        const QDate mes = PrimeiroDiaReferencia(mesRef);
+        const QDate inicio = InicioDoMes(b.mesInicio.trimmed());
+        const QDate mes = InicioDoMes(mesRef);
         if (!inicio.isValid() || !mes.isValid() || mes < inicio || mes >= inicio.addMonths(b.periodo.toInt()))
             return false;
     }
     QDate limite = vencimento.addDays(b.carencia.toInt());
+    // A business day found for the limit only moves it later.
+    if (!(pagamento > limite))
+        return true;
     if (vencFeriado != QStringLiteral("I") && !EhDiaUtil(limite, false))
         limite = ProximoDiaUtil(limite);
     if (pagamento > limite)

@@ -151,7 +151,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
         const QList<Participante> participantes = todos.value(encerrada ? c.codigo : c.imovel);
         const QDate inicio = InicioCobranca(c);
         for (const QString &m : mesesDa(c)) {
-            if (PrimeiroDiaReferencia(m) < inicio)
+            if (InicioDoMes(m) < inicio)
                 continue;
             const QString chave = Chave(c.codigo, m);
             std::optional<int> contaDoMes;
