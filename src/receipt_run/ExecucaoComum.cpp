@@ -6,24 +6,51 @@
 QString Chave(int codigo, const QString &mes) { return QString::number(codigo) + u'/' + mes; }
 QString Aparado(const QVariant &v) { return v.toString().trimmed(); }
 
-QDate InicioDoMes(const QString &mes)
+namespace {
+
+// "MM/YY" as its two numbers, whatever their range.
+bool LerReferencia(const QString &texto, int &mes, int &ano)
 {
-    if (mes.size() != 5 || mes.at(2) != u'/')
-        return {};
+    if (texto.size() != 5 || texto.at(2) != u'/')
+        return false;
     int digitos[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const char16_t c = mes.at(i < 2 ? i : i + 1).unicode();
+        const char16_t c = texto.at(i < 2 ? i : i + 1).unicode();
         if (c < u'0' || c > u'9')
-            return {};
+            return false;
         digitos[i] = c - u'0';
     }
-    return QDate(2000 + digitos[2] * 10 + digitos[3], digitos[0] * 10 + digitos[1], 1);
+    mes = digitos[0] * 10 + digitos[1];
+    ano = digitos[2] * 10 + digitos[3];
+    return true;
+}
+
+} // namespace
+
+QDate InicioDoMes(const QString &mes)
+{
+    int m = 0, a = 0;
+    return LerReferencia(mes, m, a) ? QDate(2000 + a, m, 1) : QDate();
+}
+
+QDate DiaDoMesApos(int dia, const QString &mes, int n)
+{
+    int m = 0, a = 0;
+    if (!LerReferencia(mes, m, a) || m < 1 || m > 12) {
+        QString r = mes;
+        for (int i = 0; i < n; ++i)
+            r = ProximaReferencia(r);
+        const QDate primeiro = InicioDoMes(r);
+        return primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
+    }
+    // The two-digit years turn from 99 to 00.
+    const int k = m - 1 + n;
+    return QDate(2000 + (a + k / 12) % 100, k % 12 + 1, dia);
 }
 
 QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo)
 {
-    const QDate primeiro = InicioDoMes(mes);
-    const QDate d = primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
+    const QDate d = DiaDoMesApos(dia, mes, 0);
     if (!d.isValid())
         throw ErroDataRecibo(QString::number(dia).rightJustified(2, u'0') + u'/' + mes, contrato,
                              mesDoRecibo.isEmpty() ? mes : mesDoRecibo);

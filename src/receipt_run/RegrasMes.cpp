@@ -8,24 +8,17 @@ namespace {
 
 const QString S = QStringLiteral("S");
 
-// Day `dia` of the month `n` months after `m`, as DiaDoMes gives it for the
-// reference ProximaReferencia reaches from `m` in `n` steps (its error naming
-// `m`), without building the references' texts.
+// Day `dia` of the month `n` months after `m`; a day that month lacks ends
+// the run naming it as ProximaReferencia writes it.
 QDate DiaAposMeses(int dia, const QString &m, int n, int contrato)
 {
-    const QDate primeiro = InicioDoMes(m);
-    if (n == 0 || !primeiro.isValid()) {
-        QString mes = m;
-        for (int i = 0; i < n; ++i)
-            mes = ProximaReferencia(mes);
-        return DiaDoMes(dia, mes, contrato, m);
-    }
-    // The references' two-digit years turn from 99 to 00.
-    QDate alvo = primeiro.addMonths(n);
-    if (alvo.year() > 2099)
-        alvo = alvo.addYears(-100);
-    const QDate d(alvo.year(), alvo.month(), dia);
-    return d.isValid() ? d : DiaDoMes(dia, DataParaReferencia(alvo), contrato, m);
+    const QDate d = DiaDoMesApos(dia, m, n);
+    if (d.isValid())
+        return d;
+    QString mes = m;
+    for (int i = 0; i < n; ++i)
+        mes = ProximaReferencia(mes);
+    return DiaDoMes(dia, mes, contrato, m);
 }
 
 } // namespace

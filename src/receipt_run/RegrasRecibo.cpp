@@ -99,15 +99,6 @@ const QHash<QString, Montador> &Catalogo()
     return catalogo;
 }
 
-QDate DiaDoMes(int dia, const QString &mesRef)
-{
-    const QDate primeiro = InicioDoMes(mesRef);
-    const QDate d(primeiro.year(), primeiro.month(), dia);
-    if (!primeiro.isValid() || !d.isValid())
-        throw std::invalid_argument("data inválida");
-    return d;
-}
-
 } // namespace
 
 QString TextoMotivo(const QString &motivo, const QString &mesRef, const QString &nome, const ContratoMotivo &c)
@@ -137,8 +128,10 @@ bool BonificacaoValida(const RegraBonus &b, const QString &mesRef, const QDate &
     if (tirarBonus == QStringLiteral("S") && !(temInicio && temPeriodo) && !temCarencia) {
         if (!locatario)
             return true;
-        const QString mesVence = b.antecipado ? mesRef : ProximaReferencia(mesRef);
-        return pagamento <= DiaDoMes(b.diaPagamento.toInt(), mesVence);
+        const QDate vence = DiaDoMesApos(b.diaPagamento.toInt(), mesRef, b.antecipado ? 0 : 1);
+        if (!vence.isValid())
+            throw std::invalid_argument("data inválida");
+        return pagamento <= vence;
     }
     if (temInicio && temPeriodo) {
         const QDate inicio = InicioDoMes(b.mesInicio.trimmed());

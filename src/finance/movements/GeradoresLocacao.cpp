@@ -67,7 +67,6 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
     const DadosExecucao &d = ctx.locatario;
     const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
-    lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
         const ContratoRecibo &c = ctx.locacoes.at(i);
         if (!progresso(i + 1, total, QStringLiteral("Gerando pendências a receber - locação ") + Codigo(c.codigo) +
@@ -137,7 +136,6 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
     const DadosProprietario &d = ctx.proprietario;
     const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
-    lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
     for (int i = 0; i < total; ++i) {
         const ContratoRecibo &c = ctx.locacoes.at(i);
         if (!progresso(i + 1, total, QStringLiteral("Gerando valores a pagar - locação ") + Codigo(c.codigo) +
