@@ -65,7 +65,20 @@ bool MesmoMes(const QDate &a, const QDate &b)
 int DiasDoMes(const QDate &d, bool comercial) { return comercial ? 30 : d.daysInMonth(); }
 int DiaProporcional(const QDate &d, bool comercial) { return comercial ? std::min(d.day(), 30) : d.day(); }
 Currency Proporcional(Currency valor, qint64 dias, qint64 base) { return (valor * dias).dividedBy(base); }
-Currency Percentual(Currency valor, Currency percentual) { return valor.percent(percentual.toSql(4)); }
+Currency Percentual(Currency valor, Currency percentual)
+{
+    // What valor.percent(percentual.toSql(4)) gives, without the text: the
+    // units' product over Scale × 100, a half away from zero.
+    __int128 n = __int128(valor.units()) * percentual.units();
+    const bool negativo = n < 0;
+    if (negativo)
+        n = -n;
+    constexpr __int128 d = __int128(Currency::Scale) * 100;
+    __int128 q = n / d;
+    if ((n % d) * 2 >= d)
+        ++q;
+    return Currency::fromUnits(int64_t(negativo ? -q : q));
+}
 
 QString TextoBonificacao(int diaPgtoLoc, const QString &mes, const QString &tirarBonus)
 {

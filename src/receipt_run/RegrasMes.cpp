@@ -113,7 +113,7 @@ AluguelLocatarioDoMes CalcularAluguelLocatario(const ContratoRecibo &c, const QL
         const Currency valorBonus = Currency::fromVariant(c.descontoValor);
         // A fixed discount gives way to the percentage in an adjusted month.
         if ((valorBonus <= Currency() || a.reajustado) && c.desconto > Currency()) {
-            a.bonus = r.percent(c.desconto.toSql(4)).rounded2();
+            a.bonus = Percentual(r, c.desconto).rounded2();
             r = mesAMes ? (r.rounded2() - a.bonus).rounded2() : r.rounded2() - a.bonus;
         } else {
             a.bonus = valorBonus;
