@@ -6,10 +6,51 @@
 QString Chave(int codigo, const QString &mes) { return QString::number(codigo) + u'/' + mes; }
 QString Aparado(const QVariant &v) { return v.toString().trimmed(); }
 
+namespace {
+
+// "MM/YY" as its two numbers, whatever their range.
+bool LerReferencia(const QString &texto, int &mes, int &ano)
+{
+    if (texto.size() != 5 || texto.at(2) != u'/')
+        return false;
+    int digitos[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const char16_t c = texto.at(i < 2 ? i : i + 1).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        digitos[i] = c - u'0';
+    }
+    mes = digitos[0] * 10 + digitos[1];
+    ano = digitos[2] * 10 + digitos[3];
+    return true;
+}
+
+} // namespace
+
+QDate InicioDoMes(const QString &mes)
+{
+    int m = 0, a = 0;
+    return LerReferencia(mes, m, a) ? QDate(2000 + a, m, 1) : QDate();
+}
+
+QDate DiaDoMesApos(int dia, const QString &mes, int n)
+{
+    int m = 0, a = 0;
+    if (!LerReferencia(mes, m, a) || m < 1 || m > 12) {
+        QString r = mes;
+        for (int i = 0; i < n; ++i)
+            r = ProximaReferencia(r);
+        const QDate primeiro = InicioDoMes(r);
+        return primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
+    }
+    // The two-digit years turn from 99 to 00.
+    const int k = m - 1 + n;
+    return QDate(2000 + (a + k / 12) % 100, k % 12 + 1, dia);
+}
+
 QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo)
 {
-    const QDate primeiro = PrimeiroDiaReferencia(mes);
-    const QDate d = primeiro.isValid() ? QDate(primeiro.year(), primeiro.month(), dia) : QDate();
+    const QDate d = DiaDoMesApos(dia, mes, 0);
     if (!d.isValid())
         throw ErroDataRecibo(QString::number(dia).rightJustified(2, u'0') + u'/' + mes, contrato,
                              mesDoRecibo.isEmpty() ? mes : mesDoRecibo);
@@ -24,7 +65,20 @@ bool MesmoMes(const QDate &a, const QDate &b)
 int DiasDoMes(const QDate &d, bool comercial) { return comercial ? 30 : d.daysInMonth(); }
 int DiaProporcional(const QDate &d, bool comercial) { return comercial ? std::min(d.day(), 30) : d.day(); }
 Currency Proporcional(Currency valor, qint64 dias, qint64 base) { return (valor * dias).dividedBy(base); }
-Currency Percentual(Currency valor, Currency percentual) { return valor.percent(percentual.toSql(4)); }
+Currency Percentual(Currency valor, Currency percentual)
+{
+    // What valor.percent(percentual.toSql(4)) gives, without the text: the
+    // units' product over Scale × 100, a half away from zero.
+    __int128 n = __int128(valor.units()) * percentual.units();
+    const bool negativo = n < 0;
+    if (negativo)
+        n = -n;
+    constexpr __int128 d = __int128(Currency::Scale) * 100;
+    __int128 q = n / d;
+    if ((n % d) * 2 >= d)
+        ++q;
+    return Currency::fromUnits(int64_t(negativo ? -q : q));
+}
 
 QString TextoBonificacao(int diaPgtoLoc, const QString &mes, const QString &tirarBonus)
 {
@@ -39,8 +93,8 @@ QString TextoBonificacao(int diaPgtoLoc, const QString &mes, const QString &tira
 QStringList MesesEntre(const QString &de, const QString &ate)
 {
     QStringList meses;
-    const QDate fim = PrimeiroDiaReferencia(ate);
-    QDate d = PrimeiroDiaReferencia(de);
+    const QDate fim = InicioDoMes(ate);
+    QDate d = InicioDoMes(de);
     if (!d.isValid() || !fim.isValid())
         return meses;
     for (; d <= fim; d = d.addMonths(1))
@@ -50,7 +104,7 @@ QStringList MesesEntre(const QString &de, const QString &ate)
 
 QDate InicioCobranca(const ContratoRecibo &c)
 {
-    const QDate s = PrimeiroDiaReferencia(c.inicioCobranca);
+    const QDate s = InicioDoMes(c.inicioCobranca);
     return s.isValid() ? s : c.inicioLocacao;
 }
 

@@ -21,6 +21,15 @@ struct ReajusteContrato;
 QString Chave(int codigo, const QString &mes);
 QString Aparado(const QVariant &v);
 
+// The first day of reference month "MM/YY" as PrimeiroDiaReferencia reads
+// it (invalid when it is none), without the texts that one builds: the month
+// rules ask it for every contract and month.
+QDate InicioDoMes(const QString &mes);
+// Day `dia` of the month `n` (0 or more) months after reference `mes`, the
+// one ProximaReferencia reaches in `n` steps; invalid when that month lacks
+// the day or `mes` is no month.
+QDate DiaDoMesApos(int dia, const QString &mes, int n);
+
 // Day `dia` of month `mes`; a day the month does not have ends the run
 // (ErroDataRecibo, naming `mesDoRecibo` or `mes`).
 QDate DiaDoMes(int dia, const QString &mes, int contrato, const QString &mesDoRecibo = {});
@@ -64,7 +73,9 @@ qint64 DiasCobradosDiaBaseUm(const QDate &ini, const QDate &fim, const QDate &m1
 qint64 DiasCobradosOutroDiaBase(const QDate &ini, const QDate &fim, const QDate &x, const QDate &y);
 
 // Runs `porLinha` over `sql` (ending in a condition to which " and coluna in
-// (…)" is added) for the values in blocks, or once without it when there are none.
+// (…)" is added, then `ordem`: the order, or the rest of a statement whose
+// derived table the condition narrows) for the values in blocks, or once
+// without it when there are none.
 template <typename F>
 void LerEmBlocos(const QSqlDatabase &db, const QString &sql, const QString &coluna, const QList<QVariant> &valores,
                  const QString &ordem, F porLinha)

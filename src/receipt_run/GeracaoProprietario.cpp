@@ -1185,22 +1185,18 @@ DadosProprietario LerDadosProprietario(const QSqlDatabase &db, const QList<Contr
                 doTeste.insert(c.codigo);
                 garantidos.append(c.codigo);
             }
-        QHash<int, int> ultimo;
+        // One statement: the newest receipt of each contract in a derived
+        // table (narrowed by the contracts when they are few), joined to its items.
         if (!garantidos.isEmpty())
-            LerEmBlocos(db, QStringLiteral("select DRL_LOCACAO, max(DRL_RECIBO) from DRELOC where DRL_LOCACAO > 0"),
+            LerEmBlocos(db,
+                        QStringLiteral("select U.DRL_LOCACAO, D.DRL_MESREF from (select DRL_LOCACAO, max(DRL_RECIBO) as RECIBO "
+                                       "from DRELOC where DRL_LOCACAO > 0"),
                         QStringLiteral("DRL_LOCACAO"), garantidos.size() <= 1000 ? garantidos : QList<QVariant>(),
-                        QStringLiteral(" group by DRL_LOCACAO"), [&](const SqlQuery &q) {
-                            if (doTeste.contains(q.value(0).toInt()))
-                                ultimo.insert(q.value(1).toInt(), q.value(0).toInt());
-                        });
-        QList<QVariant> recibos;
-        for (auto i = ultimo.cbegin(); i != ultimo.cend(); ++i)
-            recibos.append(i.key());
-        if (!recibos.isEmpty())
-            LerEmBlocos(db, QStringLiteral("select DRL_RECIBO, DRL_MESREF from DRELOC where DRL_TIPO = 'A'"),
-                        QStringLiteral("DRL_RECIBO"), recibos, QStringLiteral(" order by DRL_RECIBO, DRL_ITEM"),
+                        QStringLiteral(" group by DRL_LOCACAO) U join DRELOC D on D.DRL_RECIBO = U.RECIBO "
+                                       "where D.DRL_TIPO = 'A' order by D.DRL_RECIBO, D.DRL_ITEM"),
                         [&](const SqlQuery &q) {
-                            d.ultimoReciboLocatario[ultimo.value(q.value(0).toInt())].append(Aparado(q.value(1)));
+                            if (doTeste.contains(q.value(0).toInt()))
+                                d.ultimoReciboLocatario[q.value(0).toInt()].append(Aparado(q.value(1)));
                         });
     }
     clientesDoLote.remove(0);

@@ -8,33 +8,44 @@ namespace {
 
 const QString S = QStringLiteral("S");
 
+// Day `dia` of the month `n` months after `m`; a day that month lacks ends
+// the run naming it as ProximaReferencia writes it.
+QDate DiaAposMeses(int dia, const QString &m, int n, int contrato)
+{
+    const QDate d = DiaDoMesApos(dia, m, n);
+    if (d.isValid())
+        return d;
+    QString mes = m;
+    for (int i = 0; i < n; ++i)
+        mes = ProximaReferencia(mes);
+    return DiaDoMes(dia, mes, contrato, m);
+}
+
 } // namespace
 
 int DiaBase(const ContratoRecibo &c) { return c.diaBase.isNull() ? 0 : c.diaBase.toInt(); }
 
 std::pair<QDate, QDate> PeriodoBase(const ContratoRecibo &c, const QString &m)
 {
-    return {DiaDoMes(DiaBase(c), m, c.codigo), DiaDoMes(DiaBase(c), ProximaReferencia(m), c.codigo, m).addDays(-1)};
+    return {DiaDoMes(DiaBase(c), m, c.codigo), DiaAposMeses(DiaBase(c), m, 1, c.codigo).addDays(-1)};
 }
 
 QDate VencimentoLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m)
 {
     const int dia = c.diaPgtoLoc > 0 ? c.diaPgtoLoc : (cfg.diaPgtoLoc > 0 ? cfg.diaPgtoLoc : 5);
-    return DiaDoMes(dia, c.antecipado ? m : ProximaReferencia(m), c.codigo, m);
+    return DiaAposMeses(dia, m, c.antecipado ? 0 : 1, c.codigo);
 }
 
 QDate VencimentoProprietario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const QString &m)
 {
     const int dia = c.diaPgtoProp > 0 ? c.diaPgtoProp : (cfg.diaPgtoLoc > 0 ? cfg.diaPgtoLoc : 10);
-    QString mesVenc = c.antecipado ? m : ProximaReferencia(m);
-    if (c.diaPgtoProp > 0 && c.mesVencProp == u"P")
-        mesVenc = ProximaReferencia(mesVenc);
-    return DiaDoMes(dia, mesVenc, c.codigo, m);
+    const int depois = (c.antecipado ? 0 : 1) + (c.diaPgtoProp > 0 && c.mesVencProp == u"P" ? 1 : 0);
+    return DiaAposMeses(dia, m, depois, c.codigo);
 }
 
 bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMes)
 {
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     if (m1 < InicioCobranca(c))
         return false;
     if (!c.fimLocacao.isValid())
@@ -46,7 +57,7 @@ bool MesCobravelLocatario(const ContratoRecibo &c, const QString &m, bool mesAMe
 
 bool MesCobravelProprietario(const ContratoRecibo &c, const QString &m)
 {
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     return !(m1 < InicioCobranca(c)) && !(c.fimLocacao.isValid() && m1 > c.fimLocacao);
 }
 
@@ -66,7 +77,7 @@ Currency AluguelReajustadoLocatario(const ContratoRecibo &c, const QList<Reajust
 {
     if (!c.ultimoReajuste.isValid())
         return c.valor;
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     if (DiaBase(c) == 1)
         return m1 <= c.ultimoReajuste ? ValorPeloHistorico(reajustes, c.valor, m1, UltimoDiaMes(m1), true, reajustado) : c.valor;
     const auto [x, y] = PeriodoBase(c, m);
@@ -80,7 +91,7 @@ Currency AluguelReajustadoProprietario(const ContratoRecibo &c, const QList<Reaj
 {
     if (!c.ultimoReajuste.isValid())
         return c.valor;
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     if (DiaBase(c) == 1)
         return m1 > c.ultimoReajuste ? c.valor : ValorPeloHistorico(reajustes, c.valor, m1, UltimoDiaMes(m1), true, reajustado);
     const auto [x, y] = PeriodoBase(c, m);
@@ -94,7 +105,7 @@ AluguelLocatarioDoMes CalcularAluguelLocatario(const ContratoRecibo &c, const QL
                                          bool mesAMes)
 {
     AluguelLocatarioDoMes a;
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     Currency r = AluguelReajustadoLocatario(c, reajustes, m, mesAMes, a.reajustado);
     a.valor = c.ultimoReajuste.isValid() ? r : c.valor;
     a.vencimento = VencimentoLocatario(c, cfg, m);
@@ -102,7 +113,7 @@ AluguelLocatarioDoMes CalcularAluguelLocatario(const ContratoRecibo &c, const QL
         const Currency valorBonus = Currency::fromVariant(c.descontoValor);
         // A fixed discount gives way to the percentage in an adjusted month.
         if ((valorBonus <= Currency() || a.reajustado) && c.desconto > Currency()) {
-            a.bonus = r.percent(c.desconto.toSql(4)).rounded2();
+            a.bonus = Percentual(r, c.desconto).rounded2();
             r = mesAMes ? (r.rounded2() - a.bonus).rounded2() : r.rounded2() - a.bonus;
         } else {
             a.bonus = valorBonus;
@@ -179,7 +190,7 @@ AluguelProprietarioDoMes CalcularAluguelProprietario(const ContratoRecibo &c, co
                                                Currency percentualContrato, bool mesTaxa13)
 {
     AluguelProprietarioDoMes r;
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     r.vencimento = VencimentoProprietario(c, cfg, m);
     r.valida = BonusNoMes(c, cfg, m, r.vencimento, pagamento, false);
     r.bonus = r.valida ? Currency::fromVariant(c.descontoValor) : Currency();
@@ -220,14 +231,14 @@ AluguelProprietarioDoMes CalcularAluguelProprietario(const ContratoRecibo &c, co
 bool ProgramadosEncerrados(const ContratoRecibo &c, const QString &m)
 {
     return c.fimLocacao.isValid() && !c.rescindido &&
-           PrimeiroDiaReferencia(m) > QDate(c.fimLocacao.year(), c.fimLocacao.month(), 1);
+           InicioDoMes(m) > QDate(c.fimLocacao.year(), c.fimLocacao.month(), 1);
 }
 
 void ParcelaDoLocatario(const ContratoRecibo &c, const ConfiguracaoRecibos &cfg, const ProgramadoDoContrato &l,
                         const ParcelaDeProgramado &parcela, const QString &m, bool mesAMes, ItemRecibo &it)
 {
     const bool comercial = cfg.mesComercial;
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     // An owner's schedule passed on reaches the tenant in the opposite direction.
     const bool credito = l.locProp == u"P" ? l.debCred == u"D" : l.debCred == u"C";
     it.valor = it.valorPago = credito ? -parcela.valor : parcela.valor;
@@ -288,7 +299,7 @@ bool LancamentosEncerrados(const ContratoRecibo &c, const QString &m)
 {
     if (!c.fimLocacao.isValid() || c.rescindido)
         return false;
-    const QDate m1 = PrimeiroDiaReferencia(m);
+    const QDate m1 = InicioDoMes(m);
     int dia = c.fimLocacao.day();
     if (m1.month() == 2 && dia > 28)
         dia = 28;
@@ -318,7 +329,7 @@ void ProporcionalParcelaProprietario(const ContratoRecibo &c, const ProgramadoPr
         return;
     qint64 dias = 0;
     if (DiaBase(c) == 1) {
-        if (MesmoMes(fim, PrimeiroDiaReferencia(m)))
+        if (MesmoMes(fim, InicioDoMes(m)))
             dias = DiaProporcional(fim, comercial);
     } else {
         const auto [x, y] = PeriodoBase(c, m);

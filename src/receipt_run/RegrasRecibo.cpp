@@ -1,6 +1,7 @@
 #include "receipt_run/RegrasRecibo.h"
 
 #include "common/library/FuncoesData.h"
+#include "receipt_run/ExecucaoComum.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -98,15 +99,6 @@ const QHash<QString, Montador> &Catalogo()
     return catalogo;
 }
 
-QDate DiaDoMes(int dia, const QString &mesRef)
-{
-    const QDate primeiro = PrimeiroDiaReferencia(mesRef);
-    const QDate d(primeiro.year(), primeiro.month(), dia);
-    if (!primeiro.isValid() || !d.isValid())
-        throw std::invalid_argument("data inválida");
-    return d;
-}
-
 } // namespace
 
 QString TextoMotivo(const QString &motivo, const QString &mesRef, const QString &nome, const ContratoMotivo &c)
@@ -136,16 +128,21 @@ bool BonificacaoValida(const RegraBonus &b, const QString &mesRef, const QDate &
     if (tirarBonus == QStringLiteral("S") && !(temInicio && temPeriodo) && !temCarencia) {
         if (!locatario)
             return true;
-        const QString mesVence = b.antecipado ? mesRef : ProximaReferencia(mesRef);
-        return pagamento <= DiaDoMes(b.diaPagamento.toInt(), mesVence);
+        const QDate vence = DiaDoMesApos(b.diaPagamento.toInt(), mesRef, b.antecipado ? 0 : 1);
+        if (!vence.isValid())
+            throw std::invalid_argument("data inválida");
+        return pagamento <= vence;
     }
     if (temInicio && temPeriodo) {
-        const QDate inicio = PrimeiroDiaReferencia(b.mesInicio.trimmed());
-        const QDate mes = PrimeiroDiaReferencia(mesRef);
+        const QDate inicio = InicioDoMes(b.mesInicio.trimmed());
+        const QDate mes = InicioDoMes(mesRef);
         if (!inicio.isValid() || !mes.isValid() || mes < inicio || mes >= inicio.addMonths(b.periodo.toInt()))
             return false;
     }
     QDate limite = vencimento.addDays(b.carencia.toInt());
+    // A business day found for the limit only moves it later.
+    if (!(pagamento > limite))
+        return true;
     if (vencFeriado != QStringLiteral("I") && !EhDiaUtil(limite, false))
         limite = ProximoDiaUtil(limite);
     if (pagamento > limite)

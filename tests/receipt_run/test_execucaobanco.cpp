@@ -6,6 +6,7 @@
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "receipt_run/GeracaoLocatario.h"
+#include "receipt_run/GeracaoProprietario.h"
 #include "receipt_run/ListaContratos.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,45 @@ TEST(ExecucaoNoBanco, TwoWorkstationsSettlingOneMonthCommitOnce)
     EXPECT_EQ(recusadas, 2) << "the rent month and the instalment month";
     Conexao::Fechar(QStringLiteral("estacao_a"));
     Conexao::Fechar(QStringLiteral("estacao_b"));
+}
+
+TEST(LeituraProprietario, AGuaranteedContractsNewestTenantReceiptGivesItsRentMonthsForShortAndLongLists)
+{
+    InstalacaoTeste instalacao;
+    QSqlDatabase db = instalacao.banco();
+    Contrato(db);
+    // Contract 1 guaranteed: receipts 1 (01/24) and 2 (02/24 and 03/24 with
+    // an entry between them); contract 2 not guaranteed, its newer receipt 3
+    // not read.
+    Executar(db, {
+        "update LOCACOES set LO_GARANTIA = 'S' where LO_CODIGO = 1",
+        "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_EXCLUIDO) values (2, 'RUA B', 10, 'N')",
+        "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA, LO_VALOR, LO_DIAPGTOLOC, LO_DIABASE, "
+        "LO_DATAINICIOLOCACAO, LO_INICIOCOBRANCA, LO_GARANTIA) values (2, 2, 20, 'N', 800, 10, 1, '2024-01-01', '01/24', 'N')",
+        "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (1, 1, '01/24')",
+        "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (2, 1, '03/24')",
+        "insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (3, 2, '04/24')",
+        "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR) values (1, 1, 1, '01/24', 'A', 1000)",
+        "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR) values (2, 1, 1, '02/24', 'A', 1000)",
+        "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR) values (2, 2, 1, '02/24', 'L', 250)",
+        "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR) values (2, 3, 1, '03/24', 'A', 1000)",
+        "insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_MESREF, DRL_TIPO, DRL_VALOR) values (3, 1, 2, '04/24', 'A', 800)",
+    });
+    const QList<ContratoRecibo> lista = Lista(db, CondicaoTodas(TipoLista::Locacao));
+    ASSERT_EQ(Codigos(lista), (QList<int>{1, 2}));
+    // A long list is read whole: guaranteed contracts without receipts make it long.
+    QList<ContratoRecibo> longa = lista;
+    for (int codigo = 1001; codigo <= 2000; ++codigo) {
+        ContratoRecibo c;
+        c.codigo = codigo;
+        c.garantia = QStringLiteral("S");
+        longa.append(c);
+    }
+    for (const QList<ContratoRecibo> &linhas : {lista, longa}) {
+        const DadosProprietario d = LerDadosProprietario(db, linhas, {QStringLiteral("05/24")}, false, ParametrosExecucao::Recibo::Locacao);
+        EXPECT_EQ(d.ultimoReciboLocatario.size(), 1) << linhas.size();
+        EXPECT_EQ(d.ultimoReciboLocatario.value(1), (QStringList{QStringLiteral("02/24"), QStringLiteral("03/24")})) << linhas.size();
+    }
 }
 
 TEST(ListaContratos, EachWayOfChoosingListsItsContracts)

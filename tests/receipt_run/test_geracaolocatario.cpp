@@ -1,6 +1,9 @@
 #include "Reais.h"
 
+#include "common/library/FuncoesData.h"
+#include "receipt_run/ExecucaoComum.h"
 #include "receipt_run/GeracaoLocatario.h"
+#include "receipt_run/RegrasMes.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +462,49 @@ TEST(Execucao, AStopHandsOverNothingAndAnImpossibleDateNamesContractAndMonth)
         FAIL() << "31/04 accepted";
     } catch (const ErroDataRecibo &erro) {
         EXPECT_EQ(erro.mensagem().toStdString(), "Data inválida, proceda a correção.\r\rData: 31/04/24\rLocação: 0001\rMês: 03/24");
+    }
+}
+
+TEST(RegrasMes, ReferencesAreReadAsTheReferenceRoutinesReadThem)
+{
+    for (const char *texto : {"01/25", "12/99", "00/25", "13/25", "1/25", " 1/25", "01-25", "01/2a", "", "01/250", "+1/25"})
+        EXPECT_EQ(InicioDoMes(QString::fromLatin1(texto)), PrimeiroDiaReferencia(QString::fromLatin1(texto))) << texto;
+    EXPECT_FALSE(InicioDoMes(QStringLiteral("\u0661\u0662/25")).isValid()) << "digits other than 0-9";
+
+    // Tenant's pay day 10, owner's 15 a month later ("P"): the due months
+    // step as ProximaReferencia does, two-digit years and what is no month
+    // included; a day the month lacks names the receipt's month.
+    struct Caso
+    {
+        const char *mes;
+        bool antecipado;
+        int diaProprietario;
+        QDate locatario;
+        QDate proprietario;
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {"05/24", false, 15, Dia(10, 6, 2024), Dia(15, 7, 2024), nullptr},
+        {"05/24", true, 15, Dia(10, 5, 2024), Dia(15, 6, 2024), nullptr},
+        {"11/24", false, 15, Dia(10, 12, 2024), Dia(15, 1, 2025), nullptr},
+        {"12/99", false, 15, Dia(10, 1, 2000), Dia(15, 2, 2000), nullptr},
+        {"00/24", false, 15, Dia(10, 1, 2024), Dia(15, 2, 2024), nullptr},
+        {"12/24", false, 31, Dia(10, 1, 2025), {}, "Data: 31/02/25\rLocação: 0001\rMês: 12/24"},
+    };
+    for (const Caso &k : casos) {
+        ContratoRecibo c = Contrato();
+        c.antecipado = k.antecipado;
+        c.diaPgtoProp = k.diaProprietario;
+        c.mesVencProp = QStringLiteral("P");
+        const QString mes = QString::fromLatin1(k.mes);
+        EXPECT_EQ(VencimentoLocatario(c, Configuracao(), mes), k.locatario) << k.mes;
+        try {
+            EXPECT_EQ(VencimentoProprietario(c, Configuracao(), mes), k.proprietario) << k.mes;
+            EXPECT_EQ(k.erro, nullptr) << k.mes;
+        } catch (const ErroDataRecibo &e) {
+            ASSERT_NE(k.erro, nullptr) << k.mes;
+            EXPECT_TRUE(e.mensagem().endsWith(QString::fromUtf8(k.erro))) << e.mensagem().toStdString();
+        }
     }
 }
 

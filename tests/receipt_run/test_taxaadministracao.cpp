@@ -1,5 +1,6 @@
 #include "Reais.h"
 
+#include "receipt_run/ExecucaoComum.h"
 #include "receipt_run/TaxaAdministracao.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,17 @@ TEST(TaxaAdministracao, FeeOnEntriesByItsOwnPercentageOrTheContracts)
     EXPECT_EQ(semTaxa, Reais("10")) << "and kept for the contract";
     EXPECT_EQ(TaxaSobreLancamento({Taxa("12,5"), QStringLiteral("V")}, Reais("100,00"), nullptr, nullptr, false), Reais("12,00"))
         << "a property's entry: its own percentage, any option";
+}
+
+TEST(TaxaAdministracao, APercentageKeepsFourDecimalsAsTheDecimalTextRuleDoes)
+{
+    // Halves at the fifth decimal, both signs, a negative rate, a large rent.
+    const char *casos[][2] = {{"1000,00", "10"},      {"333,33", "12,5"},    {"-333,33", "12,5"},  {"0,0001", "50"},
+                              {"-0,0001", "50"},      {"0,0001", "49,9999"}, {"1234,5678", "-7,25"}, {"99999999,99", "100"},
+                              {"0,00", "8"},          {"1100,00", "0,0001"}};
+    for (const auto &[valor, taxa] : casos)
+        EXPECT_EQ(Percentual(Reais(valor), Reais(taxa)), Reais(valor).percent(Reais(taxa).toSql(4))) << valor << " " << taxa;
+    EXPECT_EQ(Percentual(Reais("333,33"), Reais("12,5")), Reais("41,6663"));
 }
 
 } // namespace

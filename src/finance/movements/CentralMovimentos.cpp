@@ -111,16 +111,31 @@ ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, cons
         for (const auto &[nome, valor] : todas.valores)
             q.setParam(nome, valor);
         q.open();
-        // The row's columns by name, found once for the whole list.
+        // The row's columns by name, found once for the whole list: a row
+        // asks for the same names in the same order as the one before, so
+        // the n-th name asked is first matched against the n-th of that row.
         QHash<QString, int> colunas;
         for (const QString &nome : q.fieldNames())
             colunas.insert(nome, int(colunas.size()));
+        QList<std::pair<QString, int>> pedidas;
+        qsizetype n = 0;
         const auto valor = [&](const QString &campo) {
+            if (n < pedidas.size() && pedidas.at(n).first == campo)
+                return q.value(pedidas.at(n++).second);
             const auto i = colunas.constFind(campo);
-            return i != colunas.cend() ? q.value(*i) : q.value(campo);
+            if (i == colunas.cend())
+                return q.value(campo);
+            if (n < pedidas.size())
+                pedidas[n] = {campo, *i};
+            else
+                pedidas.append({campo, *i});
+            ++n;
+            return q.value(*i);
         };
-        for (; !q.eof(); q.next())
+        for (; !q.eof(); q.next()) {
+            n = 0;
             ctx.locacoes.append(ContratoDaLinha(valor));
+        }
         // In rental order, sorted here: the list's distinct already sorts its
         // wide rows once, a second sort by the engine cost more than the walk.
         const auto antes = [](const ContratoRecibo &a, const ContratoRecibo &b) { return a.codigo < b.codigo; };

@@ -4,6 +4,8 @@
 #include "receipt_run/ExecucaoComum.h"
 #include "receipt_run/RegrasMes.h"
 
+#include <QStringBuilder>
+
 #include <optional>
 
 namespace {
@@ -33,6 +35,13 @@ void Postar(QList<Movimento> &lista, Movimento m, Currency esperado, Currency ab
 }
 
 QString Codigo(int c) { return QString::number(c); }
+
+// The generators' caption of rental `c`, the `i`-th of them; `deTotal` is
+// "/" and their count.
+QString Legenda(const QString &texto, const ContratoRecibo &c, int i, const QString &deTotal)
+{
+    return texto % Codigo(c.codigo) % QLatin1StringView(" | Qtde: ") % Codigo(i) % deTotal;
+}
 
 } // namespace
 
@@ -67,11 +76,10 @@ void GerarPendenciasLocacao(const ContextoCentral &ctx, QList<Movimento> &lista,
     const DadosExecucao &d = ctx.locatario;
     const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
-    lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
+    const QString deTotal = u'/' + Codigo(total);
     for (int i = 0; i < total; ++i) {
         const ContratoRecibo &c = ctx.locacoes.at(i);
-        if (!progresso(i + 1, total, QStringLiteral("Gerando pendências a receber - locação ") + Codigo(c.codigo) +
-                                         QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
+        if (!progresso(i + 1, total, Legenda(QStringLiteral("Gerando pendências a receber - locação "), c, i + 1, deTotal)))
             return;
         for (const QString &m : mesesDa(c)) {
             const QString chave = Chave(c.codigo, m);
@@ -137,11 +145,10 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
     const DadosProprietario &d = ctx.proprietario;
     const MesesDasLocacoes mesesDa(ctx);
     const int total = int(ctx.locacoes.size());
-    lista.reserve(lista.size() + qsizetype(total) * ctx.meses * 2);
+    const QString deTotal = u'/' + Codigo(total);
     for (int i = 0; i < total; ++i) {
         const ContratoRecibo &c = ctx.locacoes.at(i);
-        if (!progresso(i + 1, total, QStringLiteral("Gerando valores a pagar - locação ") + Codigo(c.codigo) +
-                                         QStringLiteral(" | Qtde: ") + Codigo(i + 1) + u'/' + Codigo(total)))
+        if (!progresso(i + 1, total, Legenda(QStringLiteral("Gerando valores a pagar - locação "), c, i + 1, deTotal)))
             return;
         const bool encerrada = c.fimLocacao.isValid();
         const int proprietario = encerrada ? c.proprietarioContrato : c.proprietarioImovel;
@@ -151,7 +158,7 @@ void GerarValoresPagarLocacao(const ContextoCentral &ctx, QList<Movimento> &list
         const QList<Participante> participantes = todos.value(encerrada ? c.codigo : c.imovel);
         const QDate inicio = InicioCobranca(c);
         for (const QString &m : mesesDa(c)) {
-            if (PrimeiroDiaReferencia(m) < inicio)
+            if (InicioDoMes(m) < inicio)
                 continue;
             const QString chave = Chave(c.codigo, m);
             std::optional<int> contaDoMes;
