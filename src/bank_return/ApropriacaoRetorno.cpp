@@ -301,7 +301,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
         r.criticas << q.criticas;
         if (q.recusa == RecusaQuitacao::Banco || q.recusa == RecusaQuitacao::OutraEstacao)
             throw RecusaRetorno(q.mensagem);
-        if (q.recusa == RecusaQuitacao::Dados && q.criticas.isEmpty())
+        if ((q.recusa == RecusaQuitacao::Dados || q.recusa == RecusaQuitacao::JaQuitado) && q.criticas.isEmpty())
             r.criticas << q.mensagem << Rotulo(46, QStringLiteral("Nosso Numero"), t.nossoNumero.trimmed()) << Tracos;
         r.recibo = q.recibo;
     }
@@ -696,6 +696,12 @@ private:
                 Anteriormente(t, n, Liquidado);
                 return true;
             }
+        }
+
+        // Without its rental and month a rent title cannot be settled: it is left as it is.
+        if (liquidacao && t.origem == u"LOCACAO" && !t.documento) {
+            r.criticas << QStringLiteral("Número do documento inválido (%1). Nosso Numero: ").arg(t.documentoNumero) + n << Tracos;
+            return true;
         }
 
         Transacao transacao(m_db, EsperaTrava());

@@ -7,6 +7,7 @@
 #include "collection/AcoesTitulos.h"
 #include "collection/UApropriaRetornoCritica.h"
 #include "common/library/ArquivosIni.h"
+#include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -217,7 +218,7 @@ void TFrm_ApropriaRetorno::CodigoBancoPeloNome(const QString &linha, QString &co
 
 QString TFrm_ApropriaRetorno::ArquivoRelatorio()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/APROPRIACAO.TXT");
+    return Instalacao::PastaExecutavel() + QStringLiteral("/APROPRIACAO.TXT");
 }
 
 bool TFrm_ApropriaRetorno::ModoProvedor() const

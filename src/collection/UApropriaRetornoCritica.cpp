@@ -1,8 +1,8 @@
 #include "collection/UApropriaRetornoCritica.h"
 
+#include "common/library/Instalacao.h"
 #include "platform/ui/Dialogos.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -54,7 +54,7 @@ TFrm_ApropriaRetornoCritica::TFrm_ApropriaRetornoCritica(QWidget *dono, const QS
 
 QString TFrm_ApropriaRetornoCritica::Arquivo()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/CRITICAS.TXT");
+    return Instalacao::PastaExecutavel() + QStringLiteral("/CRITICAS.TXT");
 }
 
 void TFrm_ApropriaRetornoCritica::BtnTextoClick()

@@ -259,6 +259,31 @@ TEST_F(ApropriacaoRetornoTest, OccurrencesChangeOnlyTheStatesTheyMayAndSayTheRes
               QStringLiteral("BOLETO RECUSADO - FRM_APROPRIARETORNO; BOLETO BAIXADO - FRM_APROPRIARETORNO; BOLETO EMCARTORIO - FRM_APROPRIARETORNO"));
 }
 
+// A rent title whose document number names no rental and month gets nothing
+// written; a receipt refused because a scheduled entry's instalment of that
+// month is settled already still says so in the criticisms.
+TEST_F(ApropriacaoRetornoTest, PaidTitlesThatCannotBeSettledAreSaidInTheCriticisms)
+{
+    titulo(5, "42", "ATIVO", {{}}, "ABC");
+    titulo(5, "43", "ATIVO", {{.tipo = "L", .descricao = "PARCELA", .lancPrg = 9}});
+    m.executar(QStringLiteral("insert into RECIBLOC (RL_CODIGO, RL_LOCACAO, RL_MESREF) values (7, 1, '07/25')"));
+    m.executar(QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_TIPO, DRL_MESREF, DRL_VALOR, DRL_LANCPRG) "
+                              "values (7, 1, 1, 'L', '07/25', 1000, 9)"));
+    const ResultadoRetorno r = aplicar(5, {pago("42"), pago("43")});
+    EXPECT_FALSE(r.interrompido);
+    EXPECT_EQ(r.atualizados, 1);
+    EXPECT_EQ(r.criticas, (QStringList{QStringLiteral("Número do documento inválido (ABC). Nosso Numero: 42"), QString(65, u'-'),
+                                       QStringLiteral("Locação \"00001\" mês \"07/25\": a parcela do lançamento programado 9 já foi quitada no "
+                                                      "recibo 00007."),
+                                       QString(32, u' ') + QStringLiteral("Nosso Numero: 43"), QString(65, u'-')}));
+    EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO || ' ' || coalesce(RM_DATAPGTO, '-') from REMESSA where RM_NOSSONUMERO = '42'")),
+              QStringLiteral("ATIVO 1000.00 -"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REMESSAITEM where RI_NOSSONUMERO = '42'")).toInt(), 1);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from EXCLUIRDOSITE where NOSSONUMERO = '42'")).toInt(), 0);
+    EXPECT_EQ(contaCorrente(), QStringLiteral("Loc 1-07/25|Rec Aluguel INQUILINO 1|1000.00|3|A"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 1);
+}
+
 TEST_F(ApropriacaoRetornoTest, LookUpNumbers)
 {
     struct Caso

@@ -163,6 +163,7 @@ TEST_F(ApropriaRetornoTelaTest, AReturnIsChosenReadAppliedAndItsChangesListed)
         capturarEmTelaPequena(f, "retorno-arquivo");
 
         QTest::mouseClick(f.BtnTexto, Qt::LeftButton);
+        EXPECT_EQ(TFrm_ApropriaRetorno::ArquivoRelatorio(), m.inst.caminho(QStringLiteral("APROPRIACAO.TXT")));
         QFile dump(TFrm_ApropriaRetorno::ArquivoRelatorio());
         ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
         const QByteArray bytes = dump.readAll();

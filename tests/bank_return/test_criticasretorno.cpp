@@ -84,6 +84,8 @@ TEST(CriticasRetorno, EveryKindOfBlockIsWrittenAsExpected)
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
     const auto soltar = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
     QTest::mouseClick(janela.BtnTexto, Qt::LeftButton);
+    // In this test's own installation folder, never shared with another test program.
+    EXPECT_EQ(TFrm_ApropriaRetornoCritica::Arquivo(), m.inst.caminho(QStringLiteral("CRITICAS.TXT")));
     const QByteArray obtido = LerArquivo(TFrm_ApropriaRetornoCritica::Arquivo());
     QFile::remove(TFrm_ApropriaRetornoCritica::Arquivo());
     const QByteArray esperado = LerArquivo(QStringLiteral(VELQ_SOURCE_DIR "/tests/bank_return/esperados/criticas.txt"));

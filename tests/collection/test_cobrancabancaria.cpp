@@ -1,6 +1,7 @@
 // The bank collection screen: search, commands, reactivation and the
 // commands other libraries install.
 #include "Captura.h"
+#include "CodigosPdf.h"
 #include "FiltroEmPdf.h"
 #include "LeituraArquivos.h"
 #include "CobrancaTeste.h"
@@ -801,9 +802,12 @@ struct Boletos : Cobranca
                    "RM_SACADOCIDADE = 'CURITIBA', RM_SACADOESTADO = 'PR'");
         m.executar("update REMESSA set RM_SITUACAO = 'ATIVO' where RM_CONTA = 3 and RM_NOSSONUMERO = '15'");
     }
-    QString linha(int conta, const char *numero) const
+    QString linha(int conta, const char *numero) const { return coluna("RM_LINHADIGITAVEL", conta, numero); }
+    QString barras(int conta, const char *numero) const { return coluna("RM_NUMEROCODIGODEBARRAS", conta, numero).trimmed(); }
+    QString coluna(const char *nome, int conta, const char *numero) const
     {
-        return m.ler(QStringLiteral("select RM_LINHADIGITAVEL from REMESSA where RM_CONTA = %1 and RM_NOSSONUMERO = '%2'")
+        return m.ler(QStringLiteral("select %1 from REMESSA where RM_CONTA = %2 and RM_NOSSONUMERO = '%3'")
+                         .arg(QString::fromLatin1(nome))
                          .arg(conta)
                          .arg(QString::fromLatin1(numero)))
             .toString();
@@ -1321,9 +1325,12 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
                          "inquilino22@exemplo.com.br|PixapayBoleto202503-880001_143005.PDF|Seu boleto|PixapayBoleto|2|03/25|22",
                      }.join(u'\n').toStdString()))
         << "rental 3's tenant has no address: its row is dropped";
-    // Each PDF holds one title's line, each title's in one PDF: one document
-    // number never makes two titles share a file.
-    const QStringList linhas = {e.linha(0, "15"), e.linha(0, "100"), e.linha(0, "7"), e.linha(3, "15")};
+    // Each PDF holds one title's line and its bars, each title's in one PDF:
+    // one document number never makes two titles share a file.
+    const QList<std::pair<int, const char *>> titulos = {{0, "15"}, {0, "100"}, {0, "7"}, {3, "15"}};
+    QStringList linhas;
+    for (const auto &[conta, numero] : titulos)
+        linhas << e.linha(conta, numero);
     QStringList cobertas;
     for (const QString &anexo : e.anexos) {
         if (anexo.contains(QStringLiteral("Pixapay")))
@@ -1335,6 +1342,10 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
                 nele << l;
         EXPECT_EQ(nele.size(), 1) << anexo.toStdString();
         cobertas << nele;
+        if (nele.size() == 1) {
+            const auto &[conta, numero] = titulos.at(linhas.indexOf(nele.first()));
+            EXPECT_EQ(decodificarPagina(anexo, 1, e.pasta.path()), QStringList{e.barras(conta, numero)}) << anexo.toStdString();
+        }
     }
     cobertas.sort();
     QStringList esperadas = linhas;
@@ -1366,4 +1377,11 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
     const QString texto = leitura::TextoPdf(e.anexos.at(0));
     EXPECT_TRUE(texto.contains(e.linha(0, "7")) && texto.contains(e.linha(0, "100"))) << "the payer's pending titles in one PDF";
     EXPECT_FALSE(texto.contains(e.linha(0, "15")));
+    QStringList barrasCarne;
+    for (int pagina = 1; pagina <= leitura::PaginasPdf(e.anexos.at(0)); ++pagina)
+        barrasCarne << decodificarPagina(e.anexos.at(0), pagina, e.pasta.path());
+    barrasCarne.sort();
+    QStringList esperadasCarne{e.barras(0, "7"), e.barras(0, "100")};
+    esperadasCarne.sort();
+    EXPECT_EQ(barrasCarne, esperadasCarne);
 }

@@ -6,7 +6,7 @@
 #include "Reais.h"
 #include "RelogioTeste.h"
 #include "TravaOutraEstacao.h"
-#include "../boleto/CodigosPdf.h"
+#include "CodigosPdf.h"
 
 #include "boleto/UBoletoTitulo.h"
 #include "collection/ArquivosRemessa.h"

@@ -337,6 +337,8 @@ TEST_F(QuitacaoTitulosTest, ThePostingOfASettledTitle)
 
 TEST(CriticasQuitacao, TheWindowWritesItsLinesWholeAndOpensTheFile)
 {
+    // The program's folder of this test alone: other test programs write their criticisms at the same time.
+    InstalacaoTeste instalacao(InstalacaoTeste::Opcoes{.criarBanco = false});
     const QStringList criticas{QStringLiteral("Item não encontrado no cadastro de lançamentos."), LinhaCritica(QStringLiteral("Locação"), QStringLiteral("00001")),
                                QString(65, u'-')};
     TFrm_ApropriaRetornoCritica janela(nullptr, criticas);
@@ -351,6 +353,7 @@ TEST(CriticasQuitacao, TheWindowWritesItsLinesWholeAndOpensTheFile)
     QTest::mouseClick(janela.BtnTexto, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     const QString arquivo = TFrm_ApropriaRetornoCritica::Arquivo();
+    EXPECT_EQ(arquivo, instalacao.caminho(QStringLiteral("CRITICAS.TXT")));
     EXPECT_EQ(receptor.abertas, (QList<QUrl>{QUrl::fromLocalFile(arquivo), QUrl::fromLocalFile(arquivo)}));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

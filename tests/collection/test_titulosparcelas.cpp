@@ -1,7 +1,7 @@
 // Titles from receivable instalments on a bank account, on a real database:
 // numbers from the chosen account's counter, one transaction per instalment,
 // the our-number checks, a second run, AILOS and a refused item.
-#include "../boleto/CodigosPdf.h"
+#include "CodigosPdf.h"
 #include "DataModuloTeste.h"
 #include "collection/UCobrancaBancaria.h"
 #include "EsperaModal.h"
