@@ -65,8 +65,12 @@ class Registro
 {
 public:
     explicit Registro(qsizetype tamanho) : m_texto(tamanho, Qt::Uninitialized) {}
-    // A record over a text written already, its fields to be written over it.
-    explicit Registro(const QString &texto) : m_texto(texto) {}
+    // A record over a copy of a text written already, its fields to be
+    // written over it.
+    explicit Registro(const QString &texto) : m_texto(texto.size(), Qt::Uninitialized)
+    {
+        std::copy(texto.cbegin(), texto.cend(), m_texto.data());
+    }
 
     // Where the next field starts.
     void posicionar(qsizetype posicao) { m_usados = posicao; }

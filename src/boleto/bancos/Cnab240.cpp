@@ -125,7 +125,10 @@ int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringVie
 
 void ConferirBancoDoTitulo(const TBoletoTitulo &t, const QString &Banco, const QString &NomeBanco)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != Banco)
+    const QString &codigo = t.Cedente.ContaBancaria.Banco.Codigo();
+    // A code of three digits is its own form: no copy of it is made.
+    const bool formatado = codigo.size() == 3 && SoDigitos(codigo);
+    if (formatado ? codigo != Banco : CodigoBancoFormatado(codigo) != Banco)
         throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, Banco, NomeBanco));
 }
 

@@ -563,6 +563,7 @@ bool TBoletoBanco104::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &
     // The first title's system is the file's.
     const Sistema sistema = banco104::SistemaDoTitulo(Remessa.Titulos[0]);
     const Layouts240 &l = layouts(sistema);
+    Arquivo.reserve(qsizetype(Remessa.Titulos.Count()) * 3 + 4);
     ContextoRegistro c;
     c.remessa = &Remessa;
     Arquivo.append(EscreverRegistro(l.cabecalho, c));
