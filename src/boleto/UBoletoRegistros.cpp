@@ -69,7 +69,7 @@ public:
     // written over it.
     explicit Registro(const QString &texto) : m_texto(texto.size(), Qt::Uninitialized)
     {
-        std::copy(texto.cbegin(), texto.cend(), m_texto.data());
+        CopiarEm(m_texto.data(), texto);
     }
 
     // Where the next field starts.
@@ -84,7 +84,7 @@ public:
         m_usados += n;
         return p;
     }
-    void acrescentarTexto(QStringView texto) { std::copy(texto.begin(), texto.end(), acrescentar(texto.size())); }
+    void acrescentarTexto(QStringView texto) { CopiarEm(acrescentar(texto.size()), texto); }
     qsizetype size() const { return m_usados; }
     QString texto() &&
     {
@@ -624,8 +624,11 @@ QString TextoDe(const ValorCampo &valor)
 {
     if (const QString *t = std::get_if<QString>(&valor))
         return *t;
-    if (const std::optional<QStringView> t = vistaDoValor(valor))
-        return t->toString();
+    if (const std::optional<QStringView> t = vistaDoValor(valor)) {
+        QString texto(t->size(), Qt::Uninitialized);
+        CopiarEm(texto.data(), *t);
+        return texto;
+    }
     if (const qint64 *n = std::get_if<qint64>(&valor))
         return QString::number(*n);
     return QString();
