@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -158,6 +159,31 @@ QString CalcularFatorVencimento(const QDateTime &Data)
     return CalcularFatorVencimento(Data.date());
 }
 
+void PreencherEm(QChar *Destino, qsizetype Quantidade, QChar Caractere)
+{
+    // Four characters a store.
+    const quint64 quatro = 0x0001000100010001ULL * Caractere.unicode();
+    qsizetype i = 0;
+    for (; i + 4 <= Quantidade; i += 4)
+        std::memcpy(static_cast<void *>(Destino + i), &quatro, sizeof quatro);
+    for (; i < Quantidade; ++i)
+        Destino[i] = Caractere;
+}
+
+void CopiarEm(QChar *Destino, QStringView Texto)
+{
+    const QChar *origem = Texto.data();
+    const qsizetype n = Texto.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 quatro;
+        std::memcpy(&quatro, origem + i, sizeof quatro);
+        std::memcpy(static_cast<void *>(Destino + i), &quatro, sizeof quatro);
+    }
+    for (; i < n; ++i)
+        Destino[i] = origem[i];
+}
+
 void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)
 {
     if (Tamanho <= 0)
@@ -176,11 +202,11 @@ void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinha
     if (!Alinhamento)
         inicio = fim - n;
     QChar *texto = Destino + (Alinhamento ? 0 : Tamanho - n);
-    std::fill(Destino, texto, p);
+    PreencherEm(Destino, texto - Destino, p);
     const QChar *origem = Texto.data() + inicio;
     for (qsizetype i = 0; i < n; ++i)
         texto[i] = caractereCampo(origem[i]);
-    std::fill(texto + n, Destino + Tamanho, p);
+    PreencherEm(texto + n, Destino + Tamanho - (texto + n), p);
 }
 
 QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento)

@@ -36,6 +36,11 @@ QString CalcularFatorVencimento(const QDateTime &Data);
 QString FormatarCampo(const QString &Texto, int Tamanho, bool Alinhamento, QChar Preenchimento = QLatin1Char(' '));
 // The same, written over the Tamanho characters at Destino.
 void FormatarCampoEm(QChar *Destino, QStringView Texto, int Tamanho, bool Alinhamento, QChar Preenchimento);
+// Quantidade characters at Destino set to Caractere, and the characters of
+// Texto copied to Destino: four characters a store. The library's memmove
+// measured slower for a record's short copies than these loops.
+void PreencherEm(QChar *Destino, qsizetype Quantidade, QChar Caractere);
+void CopiarEm(QChar *Destino, QStringView Texto);
 
 QString FormatarMascara(const QString &Mascara, const QString &Valor);
 // Position 143 of the first line is "2", "3", "4" or "5".

@@ -44,10 +44,11 @@ QString formatoDataQt(FormatoData f)
 
 qint64 potencia10(int n)
 {
-    qint64 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
+    static constexpr qint64 potencias[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
+                                           1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
+                                           100000000000000LL, 1000000000000000LL, 10000000000000000LL,
+                                           100000000000000000LL, 1000000000000000000LL};
+    return potencias[std::clamp(n, 0, 18)];
 }
 
 // Why a value refused its field.
@@ -64,6 +65,15 @@ class Registro
 {
 public:
     explicit Registro(qsizetype tamanho) : m_texto(tamanho, Qt::Uninitialized) {}
+    // A record over a copy of a text written already, its fields to be
+    // written over it.
+    explicit Registro(const QString &texto) : m_texto(texto.size(), Qt::Uninitialized)
+    {
+        CopiarEm(m_texto.data(), texto);
+    }
+
+    // Where the next field starts.
+    void posicionar(qsizetype posicao) { m_usados = posicao; }
 
     // The n characters a field adds at the end.
     QChar *acrescentar(qsizetype n)
@@ -74,7 +84,7 @@ public:
         m_usados += n;
         return p;
     }
-    void acrescentarTexto(QStringView texto) { std::copy(texto.begin(), texto.end(), acrescentar(texto.size())); }
+    void acrescentarTexto(QStringView texto) { CopiarEm(acrescentar(texto.size()), texto); }
     qsizetype size() const { return m_usados; }
     QString texto() &&
     {
@@ -92,20 +102,41 @@ QChar *acrescentar(Registro &registro, qsizetype n)
     return registro.acrescentar(n);
 }
 
+// The last `tamanho` digits of a number that is not negative, two at a time;
+// the positions it does not reach are zeros.
 void digitosEm(QChar *destino, qint64 numero, int tamanho)
 {
-    for (int i = tamanho - 1; i >= 0; --i, numero /= 10)
-        destino[i] = QChar(char16_t(u'0' + numero % 10));
+    static constexpr char pares[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    int i = tamanho;
+    while (i >= 2 && numero > 0) {
+        const int par = int(numero % 100) * 2;
+        numero /= 100;
+        destino[--i] = QChar(char16_t(pares[par + 1]));
+        destino[--i] = QChar(char16_t(pares[par]));
+    }
+    if (i > 0 && numero > 0)
+        destino[--i] = QChar(char16_t(u'0' + numero % 10));
+    PreencherEm(destino, i, QChar(u'0'));
 }
 
-int quantosDigitos(qint64 numero)
+// Whether a number that is not negative has at most n digits.
+bool cabeEm(qint64 numero, int n)
 {
-    int n = 1;
-    while (numero >= 10) {
-        numero /= 10;
-        ++n;
-    }
-    return n;
+    return n > 0 && (n >= 19 || numero < potencia10(n));
+}
+
+// The text a value holds, in place; none when it holds another type.
+std::optional<QStringView> vistaDoValor(const ValorCampo &v)
+{
+    if (const QString *t = std::get_if<QString>(&v))
+        return QStringView(*t);
+    if (const QString *const *p = std::get_if<const QString *>(&v))
+        return *p ? QStringView(**p) : QStringView();
+    if (const QStringView *vista = std::get_if<QStringView>(&v))
+        return *vista;
+    return std::nullopt;
 }
 
 // Mostrado gives the value as the refusal shows it.
@@ -114,7 +145,7 @@ void comZeros(Registro &registro, qint64 numero, int tamanho, const Mostrado &mo
 {
     if (numero < 0)
         throw Recusa(QStringLiteral("não aceita o valor negativo %1").arg(mostrado()));
-    if (quantosDigitos(numero) > tamanho)
+    if (!cabeEm(numero, tamanho))
         throw Recusa(QStringLiteral("não comporta %1 em %2 posições").arg(mostrado()).arg(tamanho));
     digitosEm(acrescentar(registro, tamanho), numero, tamanho);
 }
@@ -180,7 +211,7 @@ void dataEm(Registro &registro, const QDate &d, FormatoData f)
 void preencher(Registro &registro, int tamanho, QChar c)
 {
     if (tamanho > 0)
-        std::fill_n(acrescentar(registro, tamanho), tamanho, c);
+        PreencherEm(acrescentar(registro, tamanho), tamanho, c);
 }
 
 // The field's characters appended to the record.
@@ -189,23 +220,23 @@ void escreverCampo(Registro &registro, const CampoRegistro &c, const ValorCampo 
     switch (c.tipo) {
     case TipoCampo::Texto:
         if (c.tamanho > 0) {
-            const QString *texto = std::get_if<QString>(&v);
+            const std::optional<QStringView> texto = vistaDoValor(v);
             const QString numero = texto ? QString() : TextoDe(v);
-            FormatarCampoEm(acrescentar(registro, c.tamanho), texto ? *texto : numero, c.tamanho, c.alinharEsquerda.value_or(true),
-                            c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
+            FormatarCampoEm(acrescentar(registro, c.tamanho), texto ? *texto : QStringView(numero), c.tamanho,
+                            c.alinharEsquerda.value_or(true), c.preenchimento.isNull() ? QChar(u' ') : c.preenchimento);
         }
         return;
     case TipoCampo::Numero:
         if (c.tamanho > 0) {
-            if (const QString *texto = std::get_if<QString>(&v))
+            if (const std::optional<QStringView> texto = vistaDoValor(v))
                 numeroEm(registro, c, *texto);
             else
                 numeroEm(registro, c, TextoDe(v));
         }
         return;
     case TipoCampo::Inteiro: {
-        if (const QString *texto = std::get_if<QString>(&v)) {
-            const QStringView t = QStringView(*texto).trimmed();
+        if (const std::optional<QStringView> texto = vistaDoValor(v)) {
+            const QStringView t = texto->trimmed();
             if (!SoDigitos(t))
                 throw Recusa(QStringLiteral("não aceita \"%1\": não é um número").arg(*texto));
             if (t.size() > c.tamanho)
@@ -310,6 +341,47 @@ void conferirConstante(const ContextoLeitura &ctx, const CampoRegistro &c, QStri
 {
     if (bruto != c.constante)
         erroLeitura(ctx, c, QStringLiteral("\"%1\" onde se espera \"%2\"").arg(bruto, c.constante));
+}
+
+[[noreturn]] void recusarRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto, const QString &nomeCampo,
+                                  const QString &motivo)
+{
+    if (Contexto.titulo) {
+        throw EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): o campo \"%4\" %5")
+                          .arg(Contexto.titulo->NossoNumero, Layout.banco, Layout.nome, nomeCampo, motivo));
+    }
+    throw EBoleto(QStringLiteral("O registro do banco %1 (layout %2) não pode ser gravado: o campo \"%3\" %4")
+                      .arg(Layout.banco, Layout.nome, nomeCampo, motivo));
+}
+
+void escreverDaOrigem(Registro &registro, const LayoutRegistro &Layout, const CampoRegistro &c, const ContextoRegistro &Contexto)
+{
+    try {
+        escreverCampo(registro, c, c.origem ? c.origem(Contexto) : ValorCampo());
+    } catch (const Recusa &r) {
+        recusarRegistro(Layout, Contexto, c.nome, r.motivo);
+    }
+}
+
+// Every type but a constant writes only digits, blanks and the plain
+// characters a bank field keeps: a constant is all the code page needs to be
+// checked for.
+bool constanteNaPagina(const CampoRegistro &c)
+{
+    if (c.tipo != TipoCampo::Constante)
+        return true;
+    return std::all_of(c.constante.cbegin(), c.constante.cend(), [](QChar ch) { return ch.unicode() < 0x80 || Windows1252::contem(ch); });
+}
+
+QString registroConcluido(Registro &&registro, const LayoutRegistro &Layout, const ContextoRegistro &Contexto, bool naPagina)
+{
+    if (registro.size() != Layout.tamanho) {
+        recusarRegistro(Layout, Contexto, QStringLiteral("registro"),
+                        QStringLiteral("tem %1 caracteres; o layout pede %2").arg(registro.size()).arg(Layout.tamanho));
+    }
+    if (!naPagina)
+        recusarRegistro(Layout, Contexto, QStringLiteral("registro"), QStringLiteral("tem um caractere fora da página de código 1252"));
+    return std::move(registro).texto();
 }
 
 } // namespace
@@ -424,34 +496,42 @@ LayoutRegistro LayoutComCampos(const LayoutRegistro &Base, const QString &Banco,
 QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto)
 {
     Registro registro(Layout.tamanho);
-    const auto recusar = [&](const QString &nomeCampo, const QString &motivo) {
-        if (Contexto.titulo) {
-            throw EBoleto(QStringLiteral("O título %1 não pode ser gravado no arquivo do banco %2 (layout %3): o campo \"%4\" %5")
-                              .arg(Contexto.titulo->NossoNumero, Layout.banco, Layout.nome, nomeCampo, motivo));
-        }
-        throw EBoleto(QStringLiteral("O registro do banco %1 (layout %2) não pode ser gravado: o campo \"%3\" %4")
-                          .arg(Layout.banco, Layout.nome, nomeCampo, motivo));
-    };
-    // Every type but a constant writes only digits, blanks and the plain
-    // characters a bank field keeps: a constant is all the code page needs
-    // to be checked for.
     bool naPagina = true;
     for (const CampoRegistro &c : Layout.campos) {
-        try {
-            escreverCampo(registro, c, c.origem ? c.origem(Contexto) : ValorCampo());
-        } catch (const Recusa &r) {
-            recusar(c.nome, r.motivo);
-        }
-        if (c.tipo == TipoCampo::Constante) {
-            for (QChar ch : c.constante)
-                naPagina = naPagina && (ch.unicode() < 0x80 || Windows1252::contem(ch));
+        escreverDaOrigem(registro, Layout, c, Contexto);
+        naPagina = naPagina && constanteNaPagina(c);
+    }
+    return registroConcluido(std::move(registro), Layout, Contexto, naPagina);
+}
+
+EscritaRegistro::EscritaRegistro(const LayoutRegistro &Layout) : m_layout(Layout)
+{
+    Registro fixo(Layout.tamanho);
+    for (const CampoRegistro &c : Layout.campos) {
+        m_naPagina = m_naPagina && constanteNaPagina(c);
+        if (!c.origem && (c.tipo == TipoCampo::Constante || c.tipo == TipoCampo::Brancos || c.tipo == TipoCampo::Zeros)) {
+            escreverCampo(fixo, c, ValorCampo());
+        } else {
+            m_campos.append({&c, fixo.size()});
+            preencher(fixo, c.tamanho, u' ');
         }
     }
-    if (registro.size() != Layout.tamanho)
-        recusar(QStringLiteral("registro"), QStringLiteral("tem %1 caracteres; o layout pede %2").arg(registro.size()).arg(Layout.tamanho));
-    if (!naPagina)
-        recusar(QStringLiteral("registro"), QStringLiteral("tem um caractere fora da página de código 1252"));
-    return std::move(registro).texto();
+    m_fixo = std::move(fixo).texto();
+}
+
+QString EscritaRegistro::operator()(const ContextoRegistro &Contexto) const
+{
+    Registro registro(m_fixo);
+    for (const Campo &c : m_campos) {
+        registro.posicionar(c.posicao);
+        escreverDaOrigem(registro, m_layout, *c.campo, Contexto);
+        // A field that does not write its width moves the ones after it:
+        // the record is written again field by field.
+        if (registro.size() != c.posicao + c.campo->tamanho)
+            return EscreverRegistro(m_layout, Contexto);
+    }
+    registro.posicionar(m_fixo.size());
+    return registroConcluido(std::move(registro), m_layout, Contexto, m_naPagina);
 }
 
 ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, const QString &Linha,
@@ -523,6 +603,12 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
             conferirConstante(Contexto, c, QStringView(Linha).mid(c.posicao - 1, c.tamanho));
             continue;
         }
+        // A text reaches its destination as a view of the line: only what
+        // the destination keeps is copied.
+        if (c.destino && (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Numero)) {
+            c.destino(Contexto, QStringView(Linha).mid(c.posicao - 1, c.tamanho).trimmed());
+            continue;
+        }
         const ValorCampo valor = LerCampo(Layout, c, Linha, Contexto);
         if (c.destino)
             c.destino(Contexto, valor);
@@ -538,9 +624,19 @@ QString TextoDe(const ValorCampo &valor)
 {
     if (const QString *t = std::get_if<QString>(&valor))
         return *t;
+    if (const std::optional<QStringView> t = vistaDoValor(valor)) {
+        QString texto(t->size(), Qt::Uninitialized);
+        CopiarEm(texto.data(), *t);
+        return texto;
+    }
     if (const qint64 *n = std::get_if<qint64>(&valor))
         return QString::number(*n);
     return QString();
+}
+
+QStringView VistaDe(const ValorCampo &valor)
+{
+    return vistaDoValor(valor).value_or(QStringView());
 }
 
 qint64 InteiroDe(const ValorCampo &valor)

@@ -33,7 +33,11 @@ enum class TipoCampo {
 enum class FormatoData { DDMMAA, DDMMAAAA, AAAAMMDD, AAMMDD };
 enum class FormatoHora { HHMMSS, HHMM };
 
-using ValorCampo = std::variant<std::monostate, QString, qint64, Currency, QDate, QTime>;
+// A field's value. A text of the file or of a title that outlives the record
+// (a member, a table's code) is handed by its address: the record reads it
+// in place, with no copy of the text nor of its reference count. A text read
+// from a line reaches the destinations as a view of the line.
+using ValorCampo = std::variant<std::monostate, QString, qint64, Currency, QDate, QTime, const QString *, QStringView>;
 
 // What a record is written from: the file, the title of a detail (none for a
 // header or trailer), the record's sequence in the file and the file's totals.
@@ -122,6 +126,28 @@ QString ConferirLayout(const LayoutRegistro &Layout);
 // our-number) and field; nothing is cut to its last digits.
 QString EscreverRegistro(const LayoutRegistro &Layout, const ContextoRegistro &Contexto);
 
+// The records of one layout written one after another, each as
+// EscreverRegistro writes it: the constants, blanks and zeros are put
+// together once, and each record writes only the fields that take a value.
+// The layout must outlive it.
+class EscritaRegistro
+{
+public:
+    explicit EscritaRegistro(const LayoutRegistro &Layout);
+    QString operator()(const ContextoRegistro &Contexto) const;
+
+private:
+    struct Campo
+    {
+        const CampoRegistro *campo;
+        qsizetype posicao;
+    };
+    const LayoutRegistro &m_layout;
+    QString m_fixo;
+    QList<Campo> m_campos;
+    bool m_naPagina = true;
+};
+
 // One field's value from a record line.
 ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, const QString &Linha,
                     const ContextoLeitura &Contexto);
@@ -135,6 +161,9 @@ QString MensagemErroLinha(const QString &Arquivo, int Linha, const QString &Camp
 
 // Typed reads of a value, for the destinations.
 QString TextoDe(const ValorCampo &valor);
+// The text without a copy: valid while the value and the line it was read
+// from are.
+QStringView VistaDe(const ValorCampo &valor);
 qint64 InteiroDe(const ValorCampo &valor);
 Currency ValorDe(const ValorCampo &valor);
 QDate DataDe(const ValorCampo &valor);

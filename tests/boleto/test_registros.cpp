@@ -87,8 +87,78 @@ TEST(BoletoRegistros, EscreveCadaTipoDeCampoNaSuaPosicao)
     ContextoRegistro c;
     c.titulo = &t;
     c.sequencial = 7;
-    EXPECT_EQ(EscreverRegistro(layout, c), QStringLiteral("1" "JOAO NANDU" "00000015" "0000000029" "050325" "00000000" "10"
-                                                          "012345" "0905" "00" "007"));
+    const QString esperado = QStringLiteral("1" "JOAO NANDU" "00000015" "0000000029" "050325" "00000000" "10" "012345" "0905" "00" "007");
+    EXPECT_EQ(EscreverRegistro(layout, c), esperado);
+
+    // Written one after another from the same layout: each record starts from
+    // the layout's fixed characters, never from the one before it.
+    const EscritaRegistro escrita(layout);
+    EXPECT_EQ(escrita(c), esperado);
+    TBoletoTitulo curto;
+    curto.Sacado.Nome = QStringLiteral("Ana");
+    curto.NossoNumero = QStringLiteral("7");
+    c.titulo = &curto;
+    c.sequencial = 8;
+    EXPECT_EQ(escrita(c), QStringLiteral("1" "ANA       " "00000007" "0000000000" "000000" "00000000" "00" "000000" "0905" "00" "008"));
+    c.titulo = &t;
+    c.sequencial = 7;
+    EXPECT_EQ(escrita(c), esperado);
+}
+
+TEST(BoletoRegistros, NumerosDeTodasAsLargurasSaoEscritosInteiros)
+{
+    const struct {
+        qint64 numero;
+        int tamanho;
+        const char *esperado;
+    } casos[] = {
+        {0, 1, "0"},
+        {7, 1, "7"},
+        {0, 4, "0000"},
+        {12345, 5, "12345"},
+        {123456, 7, "0123456"},
+        {99, 2, "99"},
+        {100, 3, "100"},
+        {Q_INT64_C(999999999999999999), 18, "999999999999999999"},
+        {Q_INT64_C(1000000000000000000), 19, "1000000000000000000"},
+        {Q_INT64_C(9223372036854775807), 20, "09223372036854775807"},
+    };
+    for (const auto &caso : casos) {
+        const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("número"), caso.tamanho,
+                                    {C::Inteiro(QStringLiteral("Número"), 1, caso.tamanho, [&caso](const ContextoRegistro &) { return caso.numero; })}};
+        EXPECT_EQ(EscreverRegistro(layout, {}), QString::fromLatin1(caso.esperado)) << caso.numero;
+    }
+}
+
+TEST(BoletoRegistros, CampoQueNaoEscreveSuaLarguraEscreveORegistroCampoACampo)
+{
+    // An unchecked layout: the time writes six characters in a field of four,
+    // which moves the constant after it; the record is still the layout's
+    // length, so it is written as its fields give it.
+    const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("hora"), 8,
+                                {C::Hora(QStringLiteral("Hora"), 1, 4, FormatoHora::HHMMSS, [](const ContextoRegistro &) { return QTime(9, 5, 7); }),
+                                 C::Constante(QStringLiteral("Fim"), 5, QStringLiteral("XY"))}};
+    EXPECT_EQ(EscreverRegistro(layout, {}), QStringLiteral("090507XY"));
+    EXPECT_EQ(EscritaRegistro(layout)({}), QStringLiteral("090507XY"));
+
+    LayoutRegistro longo = layout;
+    longo.tamanho = 6;
+    const QString erro = QStringLiteral("O registro do banco 990 (layout hora) não pode ser gravado: o campo \"registro\" tem 8 caracteres; o layout pede 6");
+    EXPECT_EQ(mensagemDe([&] { EscreverRegistro(longo, {}); }), erro);
+    const EscritaRegistro escrita(longo);
+    EXPECT_EQ(mensagemDe([&] { escrita(ContextoRegistro()); }), erro);
+}
+
+TEST(BoletoRegistros, TextoEntregueNoLugarEEscritoComoUmaCopia)
+{
+    // A title's text handed by its address, or none.
+    const QString nome = QStringLiteral("maria");
+    const LayoutRegistro layout{QStringLiteral("990"), QStringLiteral("lugar"), 12,
+                                {C::Texto(QStringLiteral("Nome"), 1, 6, [&nome](const ContextoRegistro &) -> ValorCampo { return &nome; }),
+                                 C::Numero(QStringLiteral("Número"), 7, 6,
+                                           [](const ContextoRegistro &) -> ValorCampo { return static_cast<const QString *>(nullptr); })}};
+    EXPECT_EQ(EscreverRegistro(layout, {}), QStringLiteral("MARIA 000000"));
+    EXPECT_EQ(EscritaRegistro(layout)({}), QStringLiteral("MARIA 000000"));
 }
 
 TEST(BoletoRegistros, ValorQueNaoCabeRecusaOTituloNomeandoBancoLayoutTituloECampo)
@@ -114,9 +184,11 @@ TEST(BoletoRegistros, ValorQueNaoCabeRecusaOTituloNomeandoBancoLayoutTituloECamp
         caso.mudar(t);
         ContextoRegistro c;
         c.titulo = &t;
-        EXPECT_EQ(mensagemDe([&] { EscreverRegistro(layout, c); }),
-                  QStringLiteral("O título %1 não pode ser gravado no arquivo do banco 990 (layout teste): ").arg(t.NossoNumero)
-                      + QString::fromUtf8(caso.motivo));
+        const QString erro = QStringLiteral("O título %1 não pode ser gravado no arquivo do banco 990 (layout teste): ").arg(t.NossoNumero)
+            + QString::fromUtf8(caso.motivo);
+        EXPECT_EQ(mensagemDe([&] { EscreverRegistro(layout, c); }), erro);
+        const EscritaRegistro escrita(layout);
+        EXPECT_EQ(mensagemDe([&] { escrita(c); }), erro);
     }
 
     // A header or trailer has no title; a count too wide is refused all the same.

@@ -7,6 +7,8 @@
 #include "boleto/UBoletoTitulo.h"
 #include "platform/core/Digitos.h"
 
+#include <vector>
+
 namespace cnab240 {
 
 const TabelaMovimentos &Movimentos()
@@ -104,7 +106,7 @@ QString TipoInscricaoPagador(TTipoInscricao Tipo)
     return Tipo == tiOutro ? QStringLiteral("9") : TipoInscricaoCabecalho(Tipo);
 }
 
-TTipoInscricao TipoInscricaoLido(const QString &Codigo)
+TTipoInscricao TipoInscricaoLido(QStringView Codigo)
 {
     if (Codigo == QLatin1String("1"))
         return tiPessoaFisica;
@@ -123,7 +125,10 @@ int CodigoLido(const ContextoLeitura &Contexto, const QString &Campo, QStringVie
 
 void ConferirBancoDoTitulo(const TBoletoTitulo &t, const QString &Banco, const QString &NomeBanco)
 {
-    if (CodigoBancoFormatado(t.Cedente.ContaBancaria.Banco.Codigo()) != Banco)
+    const QString &codigo = t.Cedente.ContaBancaria.Banco.Codigo();
+    // A code of three digits is its own form: no copy of it is made.
+    const bool formatado = codigo.size() == 3 && SoDigitos(codigo);
+    if (formatado ? codigo != Banco : CodigoBancoFormatado(codigo) != Banco)
         throw EBoleto(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(t.NossoNumero, Banco, NomeBanco));
 }
 
@@ -199,12 +204,16 @@ void GravarLote(TBoletoRemessa &Remessa, QStringList &Arquivo, const GravacaoLot
     c.remessa = &Remessa;
     Arquivo.append(EscreverRegistro(Gravacao.cabecalhoArquivo, c));
     Arquivo.append(EscreverRegistro(Gravacao.cabecalhoLote, c));
+    std::vector<EscritaRegistro> segmentos;
+    segmentos.reserve(std::size_t(Gravacao.segmentos.size()));
+    for (const LayoutRegistro *segmento : Gravacao.segmentos)
+        segmentos.emplace_back(*segmento);
     for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
         c.titulo = &Remessa.Titulos[k];
         Gravacao.conferir(*c.titulo);
-        for (const LayoutRegistro *segmento : Gravacao.segmentos) {
+        for (const EscritaRegistro &segmento : segmentos) {
             ++c.sequencial;
-            Arquivo.append(EscreverRegistro(*segmento, c));
+            Arquivo.append(segmento(c));
         }
     }
     c.titulo = nullptr;

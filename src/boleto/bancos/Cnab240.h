@@ -45,7 +45,7 @@ using ::CodigoMovimento;
 QString TipoInscricaoCabecalho(TTipoInscricao Tipo);
 QString TipoInscricaoPagador(TTipoInscricao Tipo);
 // "1" person, "2" company, anything else other.
-TTipoInscricao TipoInscricaoLido(const QString &Codigo);
+TTipoInscricao TipoInscricaoLido(QStringView Codigo);
 
 // A two-digit code of a return line: anything but digits (blanks included)
 // stops the reading naming file, line and field.

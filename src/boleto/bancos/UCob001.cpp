@@ -11,6 +11,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace {
 
 const QString &codigo001()
@@ -353,10 +355,10 @@ LayoutRegistro SegmentoP()
 
 LayoutRegistro SegmentoQ()
 {
-    C cep = C::Texto(QStringLiteral("CEP"), 129, 8, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.CEP.texto(); });
+    C cep = C::Texto(QStringLiteral("CEP"), 129, 8, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Sacado.Endereco.CEP.texto(); });
     cep.preenchimento = u'0';
     C estado = C::Texto(QStringLiteral("Estado"), 152, 2,
-                        [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Estado.texto(); });
+                        [](const ContextoRegistro &c) -> V { return &tituloDe(c).Sacado.Endereco.Estado.texto(); });
     estado.alinharEsquerda = false;
 
     Campos campos = inicio("0001", "3");
@@ -367,16 +369,25 @@ LayoutRegistro SegmentoQ()
                               [](const ContextoRegistro &c) { return cnab240::CodigoMovimento(cnab240::Movimentos(), tituloDe(c)); }),
                     C::Numero(QStringLiteral("Tipo de inscrição do pagador"), 18, 1,
                               [](const ContextoRegistro &c) { return cnab240::TipoInscricaoPagador(tituloDe(c).Sacado.TipoInscricao); }),
-                    C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 19, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.NumeroCPFCGC; }),
-                    C::Texto(QStringLiteral("Nome do pagador"), 34, 40, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Nome; }),
+                    C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 19, 15, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Sacado.NumeroCPFCGC; }),
+                    C::Texto(QStringLiteral("Nome do pagador"), 34, 40, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Sacado.Nome; }),
+                    // Put together in a text kept from one record to the next,
+                    // so that no record allocates its own.
                     C::Texto(QStringLiteral("Endereço do pagador"), 74, 40,
-                             [](const ContextoRegistro &c) {
+                             [](const ContextoRegistro &c) -> V {
+                                 static thread_local QString endereco;
                                  const TBoletoEndereco &e = tituloDe(c).Sacado.Endereco;
-                                 return QString(e.Rua % u' ' % e.Numero % u' ' % e.Complemento);
+                                 endereco.resize(e.Rua.size() + e.Numero.size() + e.Complemento.size() + 2);
+                                 QChar *p = std::copy(e.Rua.cbegin(), e.Rua.cend(), endereco.data());
+                                 *p++ = u' ';
+                                 p = std::copy(e.Numero.cbegin(), e.Numero.cend(), p);
+                                 *p++ = u' ';
+                                 std::copy(e.Complemento.cbegin(), e.Complemento.cend(), p);
+                                 return &endereco;
                              }),
-                    C::Texto(QStringLiteral("Bairro"), 114, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Bairro; }),
+                    C::Texto(QStringLiteral("Bairro"), 114, 15, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Sacado.Endereco.Bairro; }),
                     cep,
-                    C::Texto(QStringLiteral("Cidade"), 137, 15, [](const ContextoRegistro &c) { return tituloDe(c).Sacado.Endereco.Cidade; }),
+                    C::Texto(QStringLiteral("Cidade"), 137, 15, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Sacado.Endereco.Cidade; }),
                     estado,
                     constante("Tipo de inscrição do avalista", 154, "0"),
                     C::Zeros(155, 15),
@@ -414,7 +425,7 @@ LayoutRegistro CabecalhoArquivoRetorno240()
             240,
             {C::Brancos(1, 17),
              C::Texto(QStringLiteral("Tipo de inscrição do beneficiário"), 18, 1)
-                 .lendo([cedente](L &c, const V &v) { cedente(c).TipoInscricao = cnab240::TipoInscricaoLido(TextoDe(v)); }),
+                 .lendo([cedente](L &c, const V &v) { cedente(c).TipoInscricao = cnab240::TipoInscricaoLido(VistaDe(v)); }),
              C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 19, 14)
                  .lendo([cedente](L &c, const V &v) { cedente(c).NumeroCPFCGC = TextoDe(v); }),
              C::Texto(QStringLiteral("Código do beneficiário"), 33, 16)
@@ -467,7 +478,7 @@ LayoutRegistro SegmentoT()
              C::Texto(QStringLiteral("Seu número"), 106, 25).lendo([](L &c, const V &v) { c.titulo->SeuNumero = TextoDe(v); }),
              C::Brancos(131, 2),
              C::Texto(QStringLiteral("Tipo de inscrição do pagador"), 133, 1)
-                 .lendo([](L &c, const V &v) { c.titulo->Sacado.TipoInscricao = cnab240::TipoInscricaoLido(TextoDe(v)); }),
+                 .lendo([](L &c, const V &v) { c.titulo->Sacado.TipoInscricao = cnab240::TipoInscricaoLido(VistaDe(v)); }),
              C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 134, 15)
                  .lendo([](L &c, const V &v) { c.titulo->Sacado.NumeroCPFCGC = TextoDe(v); }),
              C::Texto(QStringLiteral("Nome do pagador"), 149, 40).lendo([](L &c, const V &v) { c.titulo->Sacado.Nome = TextoDe(v); }),

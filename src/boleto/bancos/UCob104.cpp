@@ -65,7 +65,7 @@ Sistema SistemaDoTitulo(const TBoletoTitulo &Titulo)
 
 QString Modalidade(const TBoletoTitulo &Titulo)
 {
-    const QString carteira = Titulo.Carteira.trimmed();
+    const QStringView carteira = QStringView(Titulo.Carteira).trimmed();
     const bool cliente = Titulo.EmissaoBoleto == ebClienteEmite;
     if (carteira == QLatin1String("RG") || carteira == QLatin1String("CR"))
         return cliente ? QStringLiteral("14") : QStringLiteral("11");

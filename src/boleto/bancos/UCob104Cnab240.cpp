@@ -57,10 +57,16 @@ QString semZerosAEsquerda(const QString &texto)
 }
 
 // A number of the system written without cutting: its leading zeros go, and
-// what is still wider than the field stops the file naming the field.
-C numeroInteiro(const QString &nome, int posicao, int tamanho, std::function<QString(const ContextoRegistro &)> origem)
+// what is still wider than the field stops the file naming the field. A
+// number without them is read in place.
+C numeroInteiro(const QString &nome, int posicao, int tamanho, std::function<const QString &(const ContextoRegistro &)> origem)
 {
-    return C::Inteiro(nome, posicao, tamanho, [origem](const ContextoRegistro &c) { return semZerosAEsquerda(origem(c)); });
+    return C::Inteiro(nome, posicao, tamanho, [origem](const ContextoRegistro &c) -> V {
+        const QString &numero = origem(c);
+        if (!numero.isEmpty() && numero.front() > u'0' && numero.back() > u' ')
+            return &numero;
+        return semZerosAEsquerda(numero);
+    });
 }
 
 QString dv(const QString &numero) { return Modulo11(numero, 9, false); }
@@ -122,7 +128,8 @@ LayoutRegistro layout(Sistema sistema, const char *nome, const Campos &campos)
 // SICOB headers and segment P write them.
 Campos codigoSICOB(int posicao, const std::function<const TBoletoCedente &(const ContextoRegistro &)> &cedente)
 {
-    return {numeroInteiro(QStringLiteral("Código do beneficiário"), posicao, 12, [cedente](const ContextoRegistro &c) { return cedente(c).CodigoCedente; }),
+    return {numeroInteiro(QStringLiteral("Código do beneficiário"), posicao, 12,
+                          [cedente](const ContextoRegistro &c) -> const QString & { return cedente(c).CodigoCedente; }),
             C::Inteiro(QStringLiteral("Dígito do código do beneficiário"), posicao + 12, 1,
                        [cedente](const ContextoRegistro &c) { return cedente(c).DigitoCodigoCedente.trimmed(); }),
             C::Numero(QStringLiteral("Dígito da agência e conta"), posicao + 13, 1,
@@ -131,7 +138,8 @@ Campos codigoSICOB(int posicao, const std::function<const TBoletoCedente &(const
 
 C codigoSIGCB(int posicao, const std::function<const TBoletoCedente &(const ContextoRegistro &)> &cedente)
 {
-    return numeroInteiro(QStringLiteral("Código do beneficiário"), posicao, 6, [cedente](const ContextoRegistro &c) { return cedente(c).CodigoCedente; });
+    return numeroInteiro(QStringLiteral("Código do beneficiário"), posicao, 6,
+                         [cedente](const ContextoRegistro &c) -> const QString & { return cedente(c).CodigoCedente; });
 }
 
 C convenio(int posicao)
@@ -214,14 +222,14 @@ LayoutRegistro segmentoP(Sistema s)
     const bool sicob = s == Sistema::SICOB;
     const auto cedente = [](const ContextoRegistro &c) -> const TBoletoCedente & { return tituloDe(c).Cedente; };
     Campos campos = detalhe("P");
-    campos << C::Numero(QStringLiteral("Agência"), 18, 5, [](const ContextoRegistro &c) { return tituloDe(c).Cedente.ContaBancaria.CodigoAgencia; })
+    campos << C::Numero(QStringLiteral("Agência"), 18, 5, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Cedente.ContaBancaria.CodigoAgencia; })
            << C::Numero(QStringLiteral("Dígito da agência"), 23, 1,
-                        [](const ContextoRegistro &c) { return tituloDe(c).Cedente.ContaBancaria.DigitoAgencia; });
+                        [](const ContextoRegistro &c) -> V { return &tituloDe(c).Cedente.ContaBancaria.DigitoAgencia; });
     if (sicob) {
         campos << codigoSICOB(24, cedente) << C::Brancos(38, 9)
-               << numeroInteiro(QStringLiteral("Nosso número"), 47, 11, [](const ContextoRegistro &c) { return tituloDe(c).NossoNumero; })
+               << numeroInteiro(QStringLiteral("Nosso número"), 47, 11, [](const ContextoRegistro &c) -> const QString & { return tituloDe(c).NossoNumero; })
                // The bank reads the wallet's last character ("SR" → "R").
-               << C::Numero(QStringLiteral("Carteira"), 58, 1, [](const ContextoRegistro &c) { return tituloDe(c).Carteira; })
+               << C::Numero(QStringLiteral("Carteira"), 58, 1, [](const ContextoRegistro &c) -> V { return &tituloDe(c).Carteira; })
                       .comUltimosCaracteres()
                << C::Numero(QStringLiteral("Cadastramento"), 59, 1, [](const ContextoRegistro &c) {
                       return tituloDe(c).TipoCarteira == tcSemRegistro ? QStringLiteral("2") : QStringLiteral("1");
@@ -240,14 +248,14 @@ LayoutRegistro segmentoP(Sistema s)
                                                                      .arg(tituloDe(c).Carteira));
                                 return m;
                             })
-               << numeroInteiro(QStringLiteral("Nosso número"), 43, 15, [](const ContextoRegistro &c) { return tituloDe(c).NossoNumero; })
+               << numeroInteiro(QStringLiteral("Nosso número"), 43, 15, [](const ContextoRegistro &c) -> const QString & { return tituloDe(c).NossoNumero; })
                << constante("Carteira", 58, "1") << constante("Cadastramento", 59, "1");
     }
     campos << constante("Tipo de documento", 60, "2")
            << C::Numero(QStringLiteral("Emissão e distribuição"), 61, 2,
                         [s](const ContextoRegistro &c) { return emissao(s, tituloDe(c).EmissaoBoleto); })
            // SIGCB's own number has 19 characters: the bank takes its last 11.
-           << C::Numero(QStringLiteral("Seu número"), 63, 11, [](const ContextoRegistro &c) { return tituloDe(c).SeuNumero; })
+           << C::Numero(QStringLiteral("Seu número"), 63, 11, [](const ContextoRegistro &c) -> V { return &tituloDe(c).SeuNumero; })
                   .comUltimosCaracteres()
            << C::Brancos(74, 4)
            << C::Data(QStringLiteral("Vencimento"), 78, 8, FormatoData::DDMMAAAA, [](const ContextoRegistro &c) { return tituloDe(c).DataVencimento; })
@@ -285,7 +293,12 @@ LayoutRegistro segmentoP(Sistema s)
            << C::Valor(QStringLiteral("Valor do IOF"), 166, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorIOF; })
            << C::Valor(QStringLiteral("Valor do abatimento"), 181, 15, [](const ContextoRegistro &c) { return tituloDe(c).ValorAbatimento; })
            << C::Texto(QStringLiteral("Identificação do título na empresa"), 196, 25,
-                       [sicob](const ContextoRegistro &c) { return sicob ? tituloDe(c).SeuNumero : tituloDe(c).SeuNumero.right(11); })
+                       [sicob](const ContextoRegistro &c) -> V {
+                           const QString &seu = tituloDe(c).SeuNumero;
+                           if (sicob || seu.size() <= 11)
+                               return &seu;
+                           return seu.right(11);
+                       })
            << C::Numero(QStringLiteral("Código de protesto"), 221, 1,
                         [](const ContextoRegistro &c) { return temProtesto(tituloDe(c)) ? QStringLiteral("1") : QStringLiteral("3"); })
            // Days that do not fit are refused: cut to their last digits the
@@ -391,7 +404,7 @@ LayoutRegistro cabecalhoRetorno()
             240,
             {C::Brancos(1, 17),
              C::Texto(QStringLiteral("Tipo de inscrição do beneficiário"), 18, 1)
-                 .lendo([cedente](L &c, const V &v) { cedente(c).TipoInscricao = cnab240::TipoInscricaoLido(TextoDe(v)); }),
+                 .lendo([cedente](L &c, const V &v) { cedente(c).TipoInscricao = cnab240::TipoInscricaoLido(VistaDe(v)); }),
              C::Numero(QStringLiteral("CPF/CNPJ do beneficiário"), 19, 14).lendo([cedente](L &c, const V &v) { cedente(c).NumeroCPFCGC = TextoDe(v); }),
              C::Texto(QStringLiteral("Código do beneficiário"), 33, 15).lendo([cedente](L &c, const V &v) { cedente(c).CodigoCedente = TextoDe(v); }),
              C::Texto(QStringLiteral("Dígito do código do beneficiário"), 48, 1)
@@ -439,7 +452,7 @@ LayoutRegistro segmentoT(Sistema s)
              C::Valor(QStringLiteral("Valor do título"), 82, 15).lendo([](L &c, const V &v) { c.titulo->ValorDocumento = ValorDe(v); }),
              C::Brancos(97, 36),
              C::Texto(QStringLiteral("Tipo de inscrição do pagador"), 133, 1)
-                 .lendo([](L &c, const V &v) { c.titulo->Sacado.TipoInscricao = cnab240::TipoInscricaoLido(TextoDe(v)); }),
+                 .lendo([](L &c, const V &v) { c.titulo->Sacado.TipoInscricao = cnab240::TipoInscricaoLido(VistaDe(v)); }),
              C::Brancos(134, 1),
              C::Numero(QStringLiteral("CPF/CNPJ do pagador"), 135, 14).lendo([](L &c, const V &v) { c.titulo->Sacado.NumeroCPFCGC = TextoDe(v); }),
              C::Texto(QStringLiteral("Nome do pagador"), 149, 40).lendo([](L &c, const V &v) { c.titulo->Sacado.Nome = TextoDe(v); }),
@@ -550,21 +563,23 @@ bool TBoletoBanco104::GerarRemessaCNAB240(TBoletoRemessa &Remessa, QStringList &
     // The first title's system is the file's.
     const Sistema sistema = banco104::SistemaDoTitulo(Remessa.Titulos[0]);
     const Layouts240 &l = layouts(sistema);
+    Arquivo.reserve(qsizetype(Remessa.Titulos.Count()) * 3 + 4);
     ContextoRegistro c;
     c.remessa = &Remessa;
     Arquivo.append(EscreverRegistro(l.cabecalho, c));
     Arquivo.append(EscreverRegistro(l.lote, c));
+    const EscritaRegistro p(l.p), q(l.q), complemento(l.complemento);
     int sequencia = 0;
     for (int k = 0; k < Remessa.Titulos.Count(); ++k) {
         c.titulo = &Remessa.Titulos[k];
         conferirBanco(*c.titulo);
         c.sequencial = ++sequencia;
-        Arquivo.append(EscreverRegistro(l.p, c));
+        Arquivo.append(p(c));
         c.sequencial = ++sequencia;
-        Arquivo.append(EscreverRegistro(l.q, c));
+        Arquivo.append(q(c));
         if (sistema == Sistema::SIGCB || temInstrucoes(*c.titulo)) {
             c.sequencial = ++sequencia;
-            Arquivo.append(EscreverRegistro(l.complemento, c));
+            Arquivo.append(complemento(c));
         }
         ++c.quantidadeTitulos;
         c.valorTotal += c.titulo->ValorDocumento;
