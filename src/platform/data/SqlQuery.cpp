@@ -268,7 +268,8 @@ QStringList SqlQuery::paramNames() const
 bool SqlQuery::executarPreparado(bool select, std::chrono::steady_clock::time_point inicio)
 {
     const quintptr transacao = InicioTransacao::Ultima(m_db);
-    std::shared_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(m_db, m_sql, !m_params.isEmpty(), transacao);
+    std::shared_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(
+        m_db, m_sql, m_params.isEmpty() ? ComandoPreparado::Marcadores::Nenhum : ComandoPreparado::Marcadores::Nomeados, transacao);
     if (!comando)
         return false;
     // Bound by name as the driver binds them: the exact name, a missing one null.

@@ -69,6 +69,7 @@ struct ComandoPreparado::Dados
     QStringList marcadores;
     Descritor entrada;
     Descritor saida;
+    bool posicionais = false;
     bool cursorAberto = false;
     quint64 geracao = 0;
     quint64 uso = 0;
@@ -287,6 +288,8 @@ bool Preparar(Dados &d, isc_tr_handle transacao, const QString &texto, bool &ddl
     }
     if (d.tipo != isc_info_sql_stmt_select && d.tipo != isc_info_sql_stmt_select_for_upd && d.saida.da()->sqld > 0)
         return false;
+    if (d.posicionais)
+        d.marcadores = QStringList(d.entrada.da()->sqld, QString());
     if (d.entrada.da()->sqld != d.marcadores.size())
         return false;
     for (int i = 0; i < d.entrada.da()->sqld; ++i) {
@@ -440,13 +443,13 @@ ComandoPreparado::~ComandoPreparado()
         Guardar(*anexo, m_dados);
 }
 
-std::unique_ptr<ComandoPreparado> ComandoPreparado::Tomar(const QSqlDatabase &db, const QString &sql, bool comParametros,
+std::unique_ptr<ComandoPreparado> ComandoPreparado::Tomar(const QSqlDatabase &db, const QString &sql, Marcadores marcadores,
                                                            quintptr transacao)
 {
     isc_db_handle banco = 0;
     if (!transacao || !HandleDoBanco(db, banco))
         return nullptr;
-    const QString chave = (comParametros ? QLatin1String("P") : QLatin1String("T")) + sql;
+    const QString chave = QString::number(int(marcadores)) + sql;
     quint64 geracao = 0;
     {
         std::lock_guard guarda(Trava);
@@ -469,10 +472,11 @@ std::unique_ptr<ComandoPreparado> ComandoPreparado::Tomar(const QSqlDatabase &db
     d->banco = banco;
     d->chave = chave;
     d->geracao = geracao;
-    const QString texto = comParametros ? Posicional(sql, d->marcadores) : sql;
+    d->posicionais = marcadores == Marcadores::Posicionais;
+    const QString texto = marcadores == Marcadores::Nomeados ? Posicional(sql, d->marcadores) : sql;
     bool ddl = false;
     // A "?" in a text sent as it stands is a parameter the driver leaves unbound.
-    d->usavel = (comParametros || !texto.contains(u'?')) && Preparar(*d, isc_tr_handle(transacao), texto, ddl);
+    d->usavel = (marcadores != Marcadores::Nenhum || !texto.contains(u'?')) && Preparar(*d, isc_tr_handle(transacao), texto, ddl);
     if (ddl) {
         Liberar(*d);
         DescartarOciosos(banco, false);

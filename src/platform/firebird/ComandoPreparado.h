@@ -36,17 +36,20 @@ public:
     ComandoPreparado(const ComandoPreparado &) = delete;
     ComandoPreparado &operator=(const ComandoPreparado &) = delete;
 
+    // How the values of a text are bound: none (the text goes as it
+    // stands), by name (":NOME" put as "?" as the driver does) or by
+    // position (the text's own "?").
+    enum class Marcadores { Nenhum, Nomeados, Posicionais };
+
     // The statement for `sql` on `db`, prepared in transaction `transacao`
-    // if it is not kept yet. With `comParametros` its named placeholders
-    // (":NOME") are bound by position, else the text goes as it stands.
-    // Nothing when the driver is to run it or the attachment cannot be
-    // reached; a text the engine refuses is left to the driver too, which
-    // reports it.
-    static std::unique_ptr<ComandoPreparado> Tomar(const QSqlDatabase &db, const QString &sql, bool comParametros,
+    // if it is not kept yet. Nothing when the driver is to run it or the
+    // attachment cannot be reached; a text the engine refuses is left to the
+    // driver too, which reports it.
+    static std::unique_ptr<ComandoPreparado> Tomar(const QSqlDatabase &db, const QString &sql, Marcadores marcadores,
                                                    quintptr transacao);
 
-    // The placeholders by position (with their colon), as the driver finds
-    // them in the text.
+    // The placeholders by position: names with their colon, as the driver
+    // finds them in the text, or empty ones for a text's own "?".
     const QStringList &marcadores() const;
 
     // Runs the statement in transaction `transacao` with the values of the

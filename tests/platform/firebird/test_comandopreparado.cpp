@@ -1,6 +1,7 @@
 #include "InstalacaoTeste.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/EscritaLinha.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/firebird/ComandoPreparado.h"
 
@@ -297,4 +298,50 @@ TEST(ComandoPreparado, KeptAcrossTransactionsLentOneAtATimeDroppedBeforeSchemaCh
     const int anexos = ComandoPreparado::Anexos();
     db.close();
     EXPECT_EQ(ComandoPreparado::Anexos(), anexos - 1) << "dropped as the connection went";
+}
+
+// The row writer's statements (values by position, or by name for a text of
+// the caller's) find and change the same rows inside a transaction as alone.
+TEST(ComandoPreparado, RowWriterFindsTheSameRowsInsideATransaction)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table X (ID integer, NOME varchar(30), VALOR numeric(15,2), DIA date, FATOR double precision)");
+    const auto rodar = [&db](bool emTransacao) {
+        SqlQuery::executarDireto(db, "delete from X");
+        std::optional<Transacao> t;
+        if (emTransacao)
+            t.emplace(db);
+        EscritaLinha escrita(db);
+        for (int id = 1; id <= 2; ++id)
+            escrita.Inserir(QStringLiteral("X"), {{QStringLiteral("ID"), id}, {QStringLiteral("NOME"), id == 1 ? QVariant(QStringLiteral("A")) : QVariant()},
+                                                  {QStringLiteral("VALOR"), QVariant::fromValue(*Currency::parseSql("10.10"))},
+                                                  {QStringLiteral("DIA"), QDate(2024, 2, 29)}, {QStringLiteral("FATOR"), 0.1}});
+        const auto comoLido = [](int id, const QVariant &nome, double valor) {
+            return QList<ValorAnterior>{{QStringLiteral("ID"), id, ds::FieldType::Integer},
+                                        {QStringLiteral("NOME"), nome, ds::FieldType::String},
+                                        {QStringLiteral("VALOR"), valor, ds::FieldType::Currency},
+                                        {QStringLiteral("DIA"), QStringLiteral("2024-02-29"), ds::FieldType::Date},
+                                        {QStringLiteral("FATOR"), 0.1, ds::FieldType::Float}};
+        };
+        QList<int> linhas;
+        const QVariantMap novo{{QStringLiteral("NOME"), QStringLiteral("B")}};
+        linhas << escrita.Atualizar(QStringLiteral("X"), novo, {}, comoLido(1, QStringLiteral("Z"), 10.1));
+        linhas << escrita.Atualizar(QStringLiteral("X"), novo, {}, comoLido(1, QStringLiteral("A"), 10.2));
+        linhas << escrita.Atualizar(QStringLiteral("X"), novo, {}, comoLido(1, QStringLiteral("A"), 10.1));
+        linhas << escrita.Excluir(QStringLiteral("X"), {}, comoLido(2, QVariant(), 10.1));
+        linhas << escrita.Executar(QStringLiteral("update X set VALOR = VALOR + :MAIS where NOME = :NOME"),
+                                   {{QStringLiteral("MAIS"), QVariant::fromValue(*Currency::parseSql("0.015"))}, {QStringLiteral("NOME"), QStringLiteral("B")}});
+        if (t)
+            t->commit();
+        SqlQuery q(db);
+        q.setSql("select list(ID || NOME || VALOR) from X");
+        q.open();
+        return std::pair{linhas, q.value(0).toString()};
+    };
+    const auto sozinho = rodar(false);
+    EXPECT_EQ(sozinho.first, (QList<int>{0, 0, 1, 1, 1}));
+    EXPECT_EQ(sozinho.second, "1B10.12");
+    EXPECT_EQ(rodar(true), sozinho);
+    EXPECT_GE(ComandoPreparado::Guardados(db), 4) << "the writer's statements were kept";
 }
