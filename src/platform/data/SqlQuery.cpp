@@ -462,10 +462,21 @@ void SqlQuery::executarDireto(const QSqlDatabase &db, const QString &sql)
     // without them. Savepoints leave them be.
     static const QRegularExpression ponto(QStringLiteral("^\\s*(SAVEPOINT|RELEASE|ROLLBACK)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    if (!ponto.match(sql).hasMatch())
+    const bool savepoint = ponto.match(sql).hasMatch();
+    if (!savepoint)
         ComandoPreparado::Descartar(db);
-    QSqlQuery q(db);
     const auto inicio = std::chrono::steady_clock::now();
+    // A nested Transacao sets and releases a savepoint per item of a run.
+    if (savepoint && Transacao::Aberta(db)) {
+        const quintptr transacao = InicioTransacao::Ultima(db);
+        if (const auto comando = ComandoPreparado::Tomar(db, sql, ComandoPreparado::Marcadores::Nenhum, transacao)) {
+            QSqlError erro;
+            if (!comando->executar(transacao, {}, erro))
+                throw ErroBanco::doComando(erro, sql, db, inicio);
+            return;
+        }
+    }
+    QSqlQuery q(db);
     if (!q.exec(sql))
         throw ErroBanco::doComando(q.lastError(), sql, db, inicio);
 }

@@ -278,6 +278,7 @@ bool Preparar(Dados &d, isc_tr_handle transacao, const QString &texto, bool &ddl
     case isc_info_sql_stmt_insert:
     case isc_info_sql_stmt_update:
     case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_savepoint:
         break;
     case isc_info_sql_stmt_exec_procedure:
         if (d.saida.da()->sqld > 0)

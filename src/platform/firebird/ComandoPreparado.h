@@ -25,7 +25,7 @@
 // Values are bound and read as the driver binds and reads them, type for
 // type, so a caller cannot tell the two apart. A statement whose shape is
 // left to the driver (blobs, arrays, booleans, statements other than
-// select/insert/update/delete/procedure calls without output, a text with
+// select/insert/update/delete/savepoints/procedure calls without output, a text with
 // placeholders the driver would not bind) is marked as such and never lent.
 class ComandoPreparado
 {

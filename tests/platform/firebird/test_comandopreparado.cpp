@@ -345,3 +345,30 @@ TEST(ComandoPreparado, RowWriterFindsTheSameRowsInsideATransaction)
     EXPECT_EQ(rodar(true), sozinho);
     EXPECT_GE(ComandoPreparado::Guardados(db), 4) << "the writer's statements were kept";
 }
+
+// A nested transaction's savepoint is set and released by kept statements:
+// its commit keeps its writes, its rollback undoes only them, run after run.
+TEST(ComandoPreparado, SavepointsOfNestedTransactionsAreKeptStatementsToo)
+{
+    InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+    QSqlDatabase db = inst.banco();
+    SqlQuery::executarDireto(db, "create table s (id integer)");
+    for (int rodada = 0; rodada < 2; ++rodada) {
+        Transacao t(db);
+        for (int item = 1; item <= 2; ++item) {
+            Transacao dentro(db);
+            SqlQuery ins(db);
+            ins.setSql("insert into s (id) values (:ID)");
+            ins.setParam("ID", rodada * 10 + item);
+            ins.execSql();
+            if (item == 1)
+                dentro.commit();
+        }
+        t.commit();
+    }
+    SqlQuery q(db);
+    q.setSql("select list(id) from (select id from s order by id)");
+    q.open();
+    EXPECT_EQ(q.value(0).toString(), "1,11");
+    EXPECT_EQ(ComandoPreparado::Guardados(db), 3) << "the insert, the savepoint and its release";
+}
