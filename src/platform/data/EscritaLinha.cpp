@@ -1,12 +1,17 @@
 #include "platform/data/EscritaLinha.h"
 
 #include "platform/core/Currency.h"
+#include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/firebird/ComandoPreparado.h"
+#include "platform/firebird/InicioTransacao.h"
 
 #include <QDateTime>
 #include <QSqlError>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +57,28 @@ void Condicoes(const QVariantMap &chave, QStringList &partes, QVariantList &valo
     for (auto i = chave.cbegin(); i != chave.cend(); ++i)
         partes << (i.value().isNull() ? IdentificadorSql(i.key()) + QStringLiteral(" is null")
                                       : IdentificadorSql(i.key()) + QStringLiteral(" = ") + Marca(valores, i.value()));
+}
+
+// Inside a transaction the statement runs as one the engine keeps prepared
+// for the connection (the writer itself lives no longer than a transaction);
+// the rows it touched, or nothing when the driver is to run it.
+std::optional<int> NoPreparado(const QSqlDatabase &db, const QString &sql, ComandoPreparado::Marcadores modo,
+                               const std::function<QVariant(const QString &marcador, int posicao)> &valor, int quantos)
+{
+    if (!Transacao::Aberta(db))
+        return std::nullopt;
+    const auto inicio = std::chrono::steady_clock::now();
+    const quintptr transacao = InicioTransacao::Ultima(db);
+    const std::unique_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(db, sql, modo, transacao);
+    if (!comando || (quantos >= 0 && comando->marcadores().size() != quantos))
+        return std::nullopt;
+    QVector<QVariant> valores;
+    for (int i = 0; i < comando->marcadores().size(); ++i)
+        valores << valor(comando->marcadores().at(i), i);
+    QSqlError erro;
+    if (!comando->executar(transacao, valores, erro))
+        throw ErroBanco::doComando(erro, sql, db, inicio);
+    return comando->linhasAfetadas();
 }
 
 } // namespace
@@ -131,6 +158,12 @@ QString EscritaLinha::condicao(const QString &tabela, const QVariantMap &chave, 
 
 int EscritaLinha::Executar(const QString &sql, const QVariantMap &valores)
 {
+    const auto porNome = [&valores](const QString &marcador, int) {
+        const auto v = valores.constFind(marcador.mid(1));
+        return v == valores.cend() ? QVariant() : ParaBanco(*v);
+    };
+    if (const auto linhas = NoPreparado(m_db, sql, ComandoPreparado::Marcadores::Nomeados, porNome, -1))
+        return *linhas;
     QSqlQuery &q = preparado(sql);
     for (auto i = valores.cbegin(); i != valores.cend(); ++i)
         q.bindValue(u':' + i.key(), ParaBanco(i.value()));
@@ -160,6 +193,9 @@ int EscritaLinha::executar(QSqlQuery &q, const QString &sql) const
 // The writer's own statements bind their values in the order of their marks.
 int EscritaLinha::executar(const QString &sql, const QVariantList &valores)
 {
+    const auto porPosicao = [&valores](const QString &, int i) { return valores.at(i); };
+    if (const auto linhas = NoPreparado(m_db, sql, ComandoPreparado::Marcadores::Posicionais, porPosicao, int(valores.size())))
+        return *linhas;
     QSqlQuery &q = preparado(sql);
     for (qsizetype i = 0; i < valores.size(); ++i)
         q.bindValue(int(i), valores.at(i));

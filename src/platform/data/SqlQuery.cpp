@@ -1,8 +1,12 @@
 #include "platform/data/SqlQuery.h"
 
+#include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/firebird/ComandoPreparado.h"
+#include "platform/firebird/InicioTransacao.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -83,36 +87,6 @@ SqlQuery::Coluna descreverColuna(int tipoQt, qint64 comprimento, int escala, con
     return c;
 }
 
-// The type the driver gives a column's values (as its own description does);
-// none for a type this program's schema does not use.
-std::optional<int> TipoQt(const XSQLVAR &v)
-{
-    const bool escala = v.sqlscale < 0;
-    switch (v.sqltype & ~1) {
-    case SQL_VARYING:
-    case SQL_TEXT:
-        return QMetaType::QString;
-    case SQL_LONG:
-    case SQL_SHORT:
-        return escala ? QMetaType::Double : QMetaType::Int;
-    case SQL_INT64:
-        return escala ? QMetaType::Double : QMetaType::LongLong;
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-        return QMetaType::Double;
-    case SQL_TIMESTAMP:
-        return QMetaType::QDateTime;
-    case SQL_TYPE_TIME:
-        return QMetaType::QTime;
-    case SQL_TYPE_DATE:
-        return QMetaType::QDate;
-    case SQL_BLOB:
-        return QMetaType::QByteArray;
-    default:
-        return std::nullopt;
-    }
-}
-
 // The driver gives some NUMERIC values through a double ("3e+05" for
 // 300000.00, "1234567.8900000001"): such a text is put back to the column's
 // scale. Texts already in plain decimal form are kept as they are.
@@ -163,14 +137,9 @@ int PrecisaoNumerica(const QSqlDatabase &db, const QString &tabela, const QStrin
 // NUMERIC column on every open, more than most statements cost themselves.
 // False (nothing described) when the statement cannot be reached or holds a
 // type whose description is left to the driver.
-bool DescreverResultado(const QSqlQuery &consulta, const QSqlDatabase &db, QStringList &nomes, QVector<bool> &ehChar,
+bool DescreverResultado(isc_stmt_handle comando, const QSqlDatabase &db, QStringList &nomes, QVector<bool> &ehChar,
                         QVector<SqlQuery::Coluna> &colunas)
 {
-    const QSqlResult *resultado = consulta.result();
-    const QVariant h = resultado ? resultado->handle() : QVariant();
-    if (h.metaType() != QMetaType::fromType<isc_stmt_handle>())
-        return false;
-    isc_stmt_handle comando = h.value<isc_stmt_handle>();
     if (!comando)
         return false;
     ISC_STATUS_ARRAY status;
@@ -194,7 +163,7 @@ bool DescreverResultado(const QSqlQuery &consulta, const QSqlDatabase &db, QStri
     QVector<SqlQuery::Coluna> d;
     for (int i = 0; i < da->sqld; ++i) {
         const XSQLVAR &v = da->sqlvar[i];
-        const std::optional<int> tipo = TipoQt(v);
+        const std::optional<int> tipo = ComandoPreparado::TipoQt(v);
         if (!tipo)
             return false;
         const QString nome = nomeUnico(QString::fromLatin1(v.aliasname, v.aliasname_length).simplified().toUpper(), n);
@@ -294,13 +263,52 @@ QStringList SqlQuery::paramNames() const
     return nomes;
 }
 
+// A statement run many times in short transactions (one per title of a run)
+// would be prepared again in each by the driver.
+bool SqlQuery::executarPreparado(bool select, std::chrono::steady_clock::time_point inicio)
+{
+    const quintptr transacao = InicioTransacao::Ultima(m_db);
+    std::shared_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(
+        m_db, m_sql, m_params.isEmpty() ? ComandoPreparado::Marcadores::Nenhum : ComandoPreparado::Marcadores::Nomeados, transacao);
+    if (!comando)
+        return false;
+    // Bound by name as the driver binds them: the exact name, a missing one null.
+    QVector<QVariant> valores;
+    for (const QString &marcador : comando->marcadores()) {
+        QVariant v;
+        for (const auto &[nome, valor] : m_params) {
+            if (marcador.size() == nome.size() + 1 && QStringView(marcador).mid(1) == nome) {
+                v = valor.typeId() == qMetaTypeId<Currency>() ? valor.value<Currency>().toVariant() : valor;
+                break;
+            }
+        }
+        valores << v;
+    }
+    QSqlError erro;
+    if (!comando->executar(transacao, valores, erro))
+        throw ErroBanco::doComando(erro, m_sql, m_db, inicio);
+    m_comando = std::move(comando);
+    if (!select)
+        return true;
+    if (!DescreverResultado(m_comando->handle(), m_db, m_nomes, m_ehChar, m_colunas)) {
+        soltar();
+        throw ErroBanco(QStringLiteral("Resultado sem descrição"), 0, m_sql);
+    }
+    m_open = true;
+    m_positioned = buscarLinha(inicio);
+    m_empty = !m_positioned;
+    return true;
+}
+
 void SqlQuery::executar(bool select)
 {
     close();
+    const auto inicio = std::chrono::steady_clock::now();
+    if (Transacao::Aberta(m_db) && executarPreparado(select, inicio))
+        return;
     m_query = QSqlQuery(m_db);
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     m_query.setForwardOnly(true);
-    const auto inicio = std::chrono::steady_clock::now();
     bool ok;
     if (m_params.isEmpty()) {
         ok = m_query.exec(m_sql);
@@ -321,7 +329,10 @@ void SqlQuery::executar(bool select)
     }
     if (!select)
         return;
-    if (!DescreverResultado(m_query, m_db, m_nomes, m_ehChar, m_colunas)) {
+    const QSqlResult *resultado = m_query.result();
+    const QVariant h = resultado ? resultado->handle() : QVariant();
+    const isc_stmt_handle comando = h.metaType() == QMetaType::fromType<isc_stmt_handle>() ? h.value<isc_stmt_handle>() : 0;
+    if (!DescreverResultado(comando, m_db, m_nomes, m_ehChar, m_colunas)) {
         const QSqlRecord rec = m_query.record();
         for (int i = 0; i < rec.count(); ++i) {
             const QSqlField campo = rec.field(i);
@@ -343,6 +354,15 @@ void SqlQuery::executar(bool select)
 // and its limit, fall here.
 bool SqlQuery::buscarLinha(std::chrono::steady_clock::time_point inicio)
 {
+    if (m_comando) {
+        QSqlError erro;
+        if (m_comando->proxima(erro))
+            return true;
+        if (erro.type() != QSqlError::NoError)
+            throw ErroBanco::doComando(erro, m_sql, m_db, inicio);
+        soltar();
+        return false;
+    }
     if (m_query.next())
         return true;
     if (m_query.lastError().type() != QSqlError::NoError)
@@ -357,6 +377,7 @@ bool SqlQuery::buscarLinha(std::chrono::steady_clock::time_point inicio)
 // versions for as long as this object lives.
 void SqlQuery::soltar()
 {
+    m_comando.reset();
     m_query = QSqlQuery(m_db);
 }
 
@@ -368,7 +389,7 @@ void SqlQuery::open()
 int SqlQuery::execSql()
 {
     executar(false);
-    const int linhas = m_query.numRowsAffected();
+    const int linhas = m_comando ? m_comando->linhasAfetadas() : m_query.numRowsAffected();
     soltar();
     return linhas;
 }
@@ -404,7 +425,7 @@ int SqlQuery::fieldIndex(const QString &campo) const
 
 QVariant SqlQuery::lerCampo(int indice) const
 {
-    QVariant v = m_query.value(indice);
+    QVariant v = m_comando ? m_comando->valor(indice) : m_query.value(indice);
     if (!v.isNull() && indice < m_colunas.size() && m_colunas.at(indice).escala > 0 && v.typeId() == QMetaType::QString)
         return DecimalExato(v.toString(), m_colunas.at(indice).escala);
     if (indice < m_ehChar.size() && m_ehChar.at(indice) && !v.isNull()) {
@@ -437,8 +458,25 @@ QVariant SqlQuery::value(const QString &campo) const
 
 void SqlQuery::executarDireto(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db);
+    // A statement kept prepared holds its tables in use: schema changes go
+    // without them. Savepoints leave them be.
+    static const QRegularExpression ponto(QStringLiteral("^\\s*(SAVEPOINT|RELEASE|ROLLBACK)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const bool savepoint = ponto.match(sql).hasMatch();
+    if (!savepoint)
+        ComandoPreparado::Descartar(db);
     const auto inicio = std::chrono::steady_clock::now();
+    // A nested Transacao sets and releases a savepoint per item of a run.
+    if (savepoint && Transacao::Aberta(db)) {
+        const quintptr transacao = InicioTransacao::Ultima(db);
+        if (const auto comando = ComandoPreparado::Tomar(db, sql, ComandoPreparado::Marcadores::Nenhum, transacao)) {
+            QSqlError erro;
+            if (!comando->executar(transacao, {}, erro))
+                throw ErroBanco::doComando(erro, sql, db, inicio);
+            return;
+        }
+    }
+    QSqlQuery q(db);
     if (!q.exec(sql))
         throw ErroBanco::doComando(q.lastError(), sql, db, inicio);
 }

@@ -10,6 +10,9 @@
 #include <QVariant>
 #include <QVector>
 #include <chrono>
+#include <memory>
+
+class ComandoPreparado;
 
 // A statement on a connection with named parameters (":PCF_CLIENTE"); values
 // are always bound, never written into the text. Failures throw ErroBanco.
@@ -17,6 +20,8 @@
 // NUMERIC columns are read exactly. A result column whose name repeats an
 // earlier one is renamed in order of appearance: the second CL_NOME becomes
 // CL_NOME_1, the third CL_NOME_2.
+// Inside a Transacao the statement runs as one the engine keeps prepared for
+// the connection (ComandoPreparado); outside one, through Qt's driver.
 class SqlQuery
 {
 public:
@@ -78,12 +83,14 @@ public:
 
 private:
     void executar(bool select);
+    bool executarPreparado(bool select, std::chrono::steady_clock::time_point inicio);
     bool buscarLinha(std::chrono::steady_clock::time_point inicio);
     void soltar();
     QVariant lerCampo(int indice) const;
 
     QSqlDatabase m_db;
     QSqlQuery m_query;
+    std::shared_ptr<ComandoPreparado> m_comando;  // set while the statement runs as one kept prepared
     QString m_sql;
     QVector<std::pair<QString, QVariant>> m_params;
     QStringList m_nomes;
