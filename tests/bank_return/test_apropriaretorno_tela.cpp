@@ -521,6 +521,8 @@ TEST_F(RetornoProvedorTelaTest, ARefusalAtTheThirdRecordStopsTheRunAndKeepsTheSt
 // title 501 with the charge 5011. Each account's read logs in with its own
 // credentials (the provider takes only the pair it expects) and settles the
 // charge into that account's title, posted to that account's bank account.
+// Account 9's charge came in 10.00 over: its credit item carries the charge's
+// due date as the provider sent it.
 TEST_F(RetornoProvedorTelaTest, TwoAccountsOfOneKindUseTheirOwnCredentialsAndTitles)
 {
     const QString email7 = servidor.email, senha7 = servidor.senha;
@@ -534,22 +536,23 @@ TEST_F(RetornoProvedorTelaTest, TwoAccountsOfOneKindUseTheirOwnCredentialsAndTit
     q.execSql();
     InserirTituloPago(m, 9, "501", "00003.0725", {{.locacao = 3}}, "ATIVO");
     m.executar(QStringLiteral("update REMESSA set PIX_IDPK = 5011 where RM_CONTA = 9"));
-    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11")};
+    // Reads and applies the account's list; the criticisms' first lines.
     const auto aplicar = [&](const QString &conta) {
+        QStringList vistas;
         abrir([&](TFrm_ApropriaRetorno &f) {
             escolherProvedor(f, conta);
             QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
             EXPECT_TRUE(f.txtRelatorioRetorno->toPlainText().contains(QStringLiteral("Código(C): 5011")));
             EsperaModal<TFrm_ApropriaRetornoCritica> criticas([&](TFrm_ApropriaRetornoCritica &c) {
-                ADD_FAILURE() << c.MemoCriticas->toPlainText().toStdString();
+                vistas = c.MemoCriticas->toPlainText().split(u'\n').mid(0, 1);
                 c.BtnFechar->click();
             });
             EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
-            dialogos.responder(Dialogos::Ok);
             QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
             EXPECT_TRUE(ultima.executou());
         });
         EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r1 título(s) atualizado(s)."));
+        return vistas;
     };
     const auto titulos = [&] {
         return m.ler(QStringLiteral("select list(T, ', ') from (select RM_CONTA || ' ' || RM_SITUACAO as T from REMESSA "
@@ -572,20 +575,30 @@ TEST_F(RetornoProvedorTelaTest, TwoAccountsOfOneKindUseTheirOwnCredentialsAndTit
 
     servidor.email = email9;
     servidor.senha = senha9;
-    aplicar(QStringLiteral("009 -"));
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1010.0, "2025-07-11")};
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(aplicar(QStringLiteral("009 -")), QStringList{QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 501")});
     EXPECT_EQ(titulos(), QStringLiteral("7 ATIVO, 9 LIQUIDADO"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(RI_CONTA || ' ' || RI_VALOR || ' ' || RI_VENCIMENTO) from REMESSAITEM where RI_DESCRICAO like '%(Banco)'"))
+                  .toString(),
+              QStringLiteral("9 10.00 2025-07-10"));
     EXPECT_EQ(enviados(0), (QStringList{email9, QStringLiteral("empresa_idpk=9")}));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA) from CONTACORRENTE")).toString(), QStringLiteral("Loc 3-07/25 4"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA || ' ' || CC_VALOR) from CONTACORRENTE")).toString(),
+              QStringLiteral("Loc 3-07/25 4 1010.00"));
 
     const qsizetype antes = servidor.requisicoes().size();
     servidor.email = email7;
     servidor.senha = senha7;
-    aplicar(QStringLiteral("007 -"));
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11")};
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(aplicar(QStringLiteral("007 -")), QStringList());
     EXPECT_EQ(titulos(), QStringLiteral("7 LIQUIDADO, 9 LIQUIDADO"));
     EXPECT_EQ(enviados(antes), (QStringList{email7, QStringLiteral("empresa_idpk=7")}));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA, ', ') from (select * from CONTACORRENTE order by CC_SEQ)"))
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA || ' ' || CC_VALOR, ', ') from (select * from CONTACORRENTE "
+                                   "order by CC_SEQ)"))
                   .toString(),
-              QStringLiteral("Loc 3-07/25 4, Loc 1-07/25 3"));
+              QStringLiteral("Loc 3-07/25 4 1010.00, Loc 1-07/25 3 1000.00"));
 }
 
 } // namespace
