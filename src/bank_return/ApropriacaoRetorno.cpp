@@ -193,6 +193,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     const QString mes = Mes(t);
     const QString condicao = CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"));
     const QVariantMap chaveItens{{QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave)}};
+    const QDate dataDiferenca = opcoes.provedor ? opcoes.vencimento : v.pagamento;
 
     // The bank's values as items, numbered after the title's last one.
     if (opcoes.itensBanco) {
@@ -237,7 +238,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                              {QStringLiteral("RI_VALOR"), i.valor.toVariant()},
                              {QStringLiteral("RI_VALORPAGO"), i.valor.toVariant()},
                              {QStringLiteral("RI_MESREF"), mes},
-                             {QStringLiteral("RI_VENCIMENTO"), v.pagamento},
+                             {QStringLiteral("RI_VENCIMENTO"), dataDiferenca},
                              {QStringLiteral("RI_MULTA"), 0},
                              {QStringLiteral("RI_CODLANC"), 0},
                              {QStringLiteral("RI_LANCPRG"), 0}});
@@ -284,11 +285,11 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                          {{QStringLiteral("LL_CODIGO"), chaveCredito},
                           {QStringLiteral("LL_LOCACAO"), locacao},
                           {QStringLiteral("LL_TIPO"), QStringLiteral("L")},
-                          {QStringLiteral("LL_DESCRICAO"), QStringLiteral("Pgto Bancario em ") + v.pagamento.toString(QStringLiteral("dd/MM/yyyy"))},
+                          {QStringLiteral("LL_DESCRICAO"), QStringLiteral("Pgto Bancario em ") + dataDiferenca.toString(QStringLiteral("dd/MM/yyyy"))},
                           {QStringLiteral("LL_VALOR"), credito.rounded2().toVariant()},
                           {QStringLiteral("LL_DEBCRED"), QStringLiteral("C")},
-                          {QStringLiteral("LL_VENCIMENTO"), v.pagamento},
-                          {QStringLiteral("LL_MESREF"), v.pagamento.toString(QStringLiteral("MM/yy"))},
+                          {QStringLiteral("LL_VENCIMENTO"), dataDiferenca},
+                          {QStringLiteral("LL_MESREF"), dataDiferenca.toString(QStringLiteral("MM/yy"))},
                           {QStringLiteral("LL_MULTA"), 0},
                           {QStringLiteral("LL_RECLOC"), 0}});
             r.creditoLocatario = true;
@@ -557,6 +558,12 @@ private:
             r.criticas << QStringLiteral("Data de pagamento inválida (%1). Nosso Numero: ").arg(rt.pagamentoTexto) + n << Tracos;
             return true;
         }
+        // A difference is dated by the due date: an item, or a tenant credit below the title's value.
+        const bool diferenca = rt.valores.recebido != rt.valores.documento || rt.valores.recebido < t->documentoValor;
+        if (diferenca && !rt.vencimento.isValid()) {
+            r.criticas << QStringLiteral("Data de vencimento inválida (%1). Nosso Numero: ").arg(rt.vencimentoTexto) + n << Tracos;
+            return true;
+        }
         if (rt.valores.recebido != t->documentoValor && !ValorConfirmado(*t, n, rt.valores.recebido))
             return true;
         return Tentar(indice, *t, n, rt);
@@ -736,6 +743,7 @@ private:
             o.observacaoParcela = m_p.observacaoParcela;
             o.provedor = true;
             o.contas = &m_contas;
+            o.vencimento = rt.vencimento;
             const ResultadoQuitacaoRetorno quitacao = QuitarTituloRetorno(m_db, t.chave, v, o);
             transacao.commit();
             r.criticas << quitacao.criticas;

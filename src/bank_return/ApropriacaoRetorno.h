@@ -37,10 +37,13 @@ struct TituloRetorno
     QString banco;        // the bank code of the record's account
     TTipoOcorrencia ocorrencia = toRetornoOutrasOcorrencias;
     ValoresRetorno valores;
-    // A provider record: the charge's identifier (the title's PIX_IDPK) and
-    // its payment date as sent (`valores.pagamento` null when unreadable).
+    // A provider record: the charge's identifier (the title's PIX_IDPK), its
+    // payment date as sent (`valores.pagamento` null when unreadable) and its
+    // due date (null when unreadable).
     QString idpk;
     QString pagamentoTexto;
+    QString vencimentoTexto;
+    QDate vencimento;
 };
 QList<TituloRetorno> TitulosDoRetorno(const TBoletoRemessa &retorno);
 
@@ -65,10 +68,12 @@ struct OpcoesQuitacaoRetorno
     QString observacaoParcela = QStringLiteral("PAGO VIA BOLETO...");
     // A provider settlement: the caller stored the amount received as the
     // paid value already (no excess added to it), and the net is the
-    // charge's own value.
+    // charge's own value. The difference item and the tenant credit are
+    // dated by the charge's due date.
     bool provedor = false;
     // The run's account settings, read once for all its titles; none: read for this title.
     ContasQuitacao *contas = nullptr;
+    QDate vencimento;
 };
 struct ResultadoQuitacaoRetorno
 {

@@ -13,7 +13,7 @@ QString Moeda(const Currency &c)
 }
 
 TituloRetorno Titulo(const QString &idpk, const QString &status, const Currency &valor, const Currency &recebido,
-                     const QString &pagamento)
+                     const QString &pagamento, const QString &vencimento)
 {
     TituloRetorno t;
     t.idpk = idpk;
@@ -24,6 +24,8 @@ TituloRetorno Titulo(const QString &idpk, const QString &status, const Currency 
     t.valores.recebido = recebido;
     t.valores.pagamento = DataProvedor(pagamento);
     t.pagamentoTexto = pagamento;
+    t.vencimentoTexto = vencimento;
+    t.vencimento = DataProvedor(vencimento);
     return t;
 }
 
@@ -77,7 +79,7 @@ Desfecho LerLiquidadosProvedor(int conta, TipoContaProvedor tipo, const QDateTim
             lida.relatorio << QStringLiteral("            Código(C): ") + p.Idpk << QStringLiteral("              Nome(C): ") + p.SacadoNome
                            << QStringLiteral("             Valor(C): ") + Moeda(p.Valor) << QStringLiteral("          Situação(R): ") + p.Status
                            << QStringLiteral("Data da Liquidação(R): ") + p.PagamentoData << Separador;
-            lida.titulos << Titulo(p.Idpk, p.Status, p.Valor, p.ValorRecebido, p.PagamentoData);
+            lida.titulos << Titulo(p.Idpk, p.Status, p.Valor, p.ValorRecebido, p.PagamentoData, p.Vencimento);
         }
         lida.chaves << qMakePair(QStringLiteral("PIX_DATADE"), lista.pagamentoAte);
     } else {
@@ -94,7 +96,7 @@ Desfecho LerLiquidadosProvedor(int conta, TipoContaProvedor tipo, const QDateTim
                                << QStringLiteral("       Valor Recb.(C): ") + Moeda(b.ValorRecebido)
                                << QStringLiteral("          Situação(R): ") + b.Status
                                << QStringLiteral("Data da Liquidação(R): ") + b.DataPagamento << Separador;
-                lida.titulos << Titulo(b.Idpk, b.Status, b.Valor, b.ValorRecebido, b.DataPagamento);
+                lida.titulos << Titulo(b.Idpk, b.Status, b.Valor, b.ValorRecebido, b.DataPagamento, b.Vencimento);
             }
             lida.chaves << qMakePair(chave, lista.pagamentoAte);
         }

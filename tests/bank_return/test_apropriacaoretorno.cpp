@@ -41,7 +41,29 @@ protected:
                                   "values (5, 'S', '237', 3)"));
     }
 
+    ~ApropriacaoRetornoTest() override { Conexao::Fechar(QStringLiteral("segunda_estacao")); }
+
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+
+    // Another workstation's connection to the same database, and its run
+    // while this workstation is asked its first question (answered "Sim").
+    QSqlDatabase segundaEstacao() const
+    {
+        DadosConexao dados;
+        dados.banco = m.inst.caminhoBanco();
+        dados.senha = m.db().password();
+        return Conexao::Abrir(QStringLiteral("segunda_estacao"), dados);
+    }
+    void aoPerguntar(const std::function<void()> &outraEstacao)
+    {
+        dialogos.aoMostrar = [this, outraEstacao, feito = false](const Dialogos::Pedido &) mutable {
+            if (feito)
+                return;
+            feito = true;
+            dialogos.responder(Dialogos::Sim);
+            outraEstacao();
+        };
+    }
 
     // Receivable 57 of client 30, two instalments of 250, titles 71 (instalment 2) and 72 (instalment 1).
     void contaReceber57()
@@ -81,6 +103,40 @@ protected:
         t.valores.recebido = R(recebido);
         t.valores.pagamento = QDate(2025, 7, 11);
         return t;
+    }
+
+    // A settled Pix charge whose identifier is the title's our-number times 10, paid on 11/07/2025.
+    static TituloRetorno cobranca(const char *nosso, const char *valor, const char *recebido, const char *vencimento)
+    {
+        TituloRetorno t;
+        t.idpk = QString::number(QString::fromLatin1(nosso).toInt() * 10);
+        t.ocorrencia = toRetornoLiquidado;
+        t.valores.documento = R(valor);
+        t.valores.recebido = R(recebido);
+        t.pagamentoTexto = QStringLiteral("2025-07-11");
+        t.valores.pagamento = DataProvedor(t.pagamentoTexto);
+        t.vencimentoTexto = QString::fromLatin1(vencimento);
+        t.vencimento = DataProvedor(t.vencimentoTexto);
+        return t;
+    }
+    // Account 7's rent title for the charge of cobranca().
+    void tituloCobranca(const char *nosso, int locacao, const char *mes = "07/25")
+    {
+        const QString m2 = QString::fromLatin1(mes);
+        titulo(7, nosso, "ATIVO", {{.locacao = locacao, .mes = mes}},
+               QStringLiteral("0000%1.%2%3").arg(locacao).arg(m2.left(2), m2.right(2)).toLatin1().constData());
+        m.executar(QStringLiteral("update REMESSA set PIX_IDPK = %1 where RM_CONTA = 7 and RM_NOSSONUMERO = '%2'")
+                       .arg(QString::fromLatin1(nosso).toInt() * 10)
+                       .arg(QString::fromLatin1(nosso)));
+    }
+    ResultadoRetorno aplicarProvedor(const QList<TituloRetorno> &titulos, const QSqlDatabase *db = nullptr)
+    {
+        PedidoRetorno p;
+        p.conta = 7;
+        p.provedor = true;
+        p.titulos = titulos;
+        p.pastaDados = pasta.path();
+        return AplicarRetorno(db ? *db : m.db(), p, progresso);
     }
 
     ResultadoRetorno aplicar(int conta, const QList<TituloRetorno> &titulos, const QString &arquivo = QStringLiteral("CB140701.RET"),
@@ -370,20 +426,9 @@ TEST_F(ApropriacaoRetornoTest, TwoWorkstationsApplyingOneFileSettleEachTitleOnce
 {
     titulo(0, "42");
     m.executar(QStringLiteral("update REMESSA set RM_DOCUMENTOVALOR = 990"));
-    DadosConexao dados;
-    dados.banco = m.inst.caminhoBanco();
-    dados.senha = m.db().password();
-    const auto fechar = qScopeGuard([] { Conexao::Fechar(QStringLiteral("segunda_estacao")); });
-    const QSqlDatabase outra = Conexao::Abrir(QStringLiteral("segunda_estacao"), dados);
+    const QSqlDatabase outra = segundaEstacao();
     // While this workstation asks about the value, the other applies the file.
-    bool outraAplicou = false;
-    dialogos.aoMostrar = [&](const Dialogos::Pedido &) {
-        if (outraAplicou)
-            return;
-        outraAplicou = true;
-        dialogos.responder(Dialogos::Sim);
-        EXPECT_EQ(aplicar(0, {pago("42")}, QStringLiteral("OUTRA.RET"), &outra).atualizados, 1);
-    };
+    aoPerguntar([&] { EXPECT_EQ(aplicar(0, {pago("42")}, QStringLiteral("OUTRA.RET"), &outra).atualizados, 1); });
     dialogos.responder(Dialogos::Sim);
     const ResultadoRetorno r = aplicar(0, {pago("42")});
     EXPECT_EQ(r.atualizados, 0);
@@ -442,6 +487,7 @@ TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
         t.valores.recebido = R(c.recebido);
         t.pagamentoTexto = QString::fromLatin1(c.data);
         t.valores.pagamento = DataProvedor(t.pagamentoTexto);
+        t.vencimento = QDate(2025, 7, 10);
         registros << t;
     }
     dialogos.responder(Dialogos::Sim);
@@ -509,6 +555,72 @@ TEST_F(ApropriacaoRetornoTest, APixRunSettlingTheLastInstalmentFinalisesTheRecei
     EXPECT_EQ(ler(QStringLiteral("select list(CP_PARCELA || ' ' || CP_VALORQUITADO || ' ' || CP_OBSERVACAO, '; ') from CONTASRECEBERPARC")),
               QStringLiteral("1 250.00 PAGO VIA PIX COBRANÇA...; 2 250.00 PAGO VIA PIX COBRANÇA..."));
     EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("FINALIZADA"));
+}
+
+// A provider's difference is dated by the charge's due date, not the day it
+// was paid: the difference item, and the tenant credit of a charge made for
+// less than the title. A due date that cannot be read stops only a record
+// that needs it.
+TEST_F(ApropriacaoRetornoTest, ProviderDifferencesAreDatedByTheChargesDueDate)
+{
+    tituloCobranca("611", 1);
+    tituloCobranca("612", 2);
+    tituloCobranca("613", 3);
+    tituloCobranca("614", 1, "08/25");
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno r = aplicarProvedor({cobranca("611", "1000.00", "900.00", "30/06/2025"), cobranca("612", "900.00", "900.00", "2025-06-30T00:00:00"),
+                                                cobranca("613", "1000.00", "900.00", ""), cobranca("614", "1000.00", "1000.00", "")});
+    EXPECT_EQ(r.atualizados, 3);
+    EXPECT_EQ(dialogos.pedidos().size(), 2);
+    EXPECT_TRUE(r.criticas.contains(QStringLiteral("Data de vencimento inválida (). Nosso Numero: 613"))) << r.criticas.join(u'\n').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select RM_NOSSONUMERO || ' ' || RM_SITUACAO as T from REMESSA where RM_CONTA = 7 "
+                                 "order by RM_NOSSONUMERO)")),
+              QStringLiteral("611 LIQUIDADO; 612 LIQUIDADO; 613 ATIVO; 614 LIQUIDADO"));
+    EXPECT_EQ(ler(QStringLiteral("select list(RI_NOSSONUMERO || ' ' || RI_DESCRICAO || ' ' || RI_VENCIMENTO, '; ') from REMESSAITEM "
+                                 "where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)'")),
+              QStringLiteral("611 Abatimento não especificado (Banco) 2025-06-30"));
+    // 611's abatement item raises the items' sum above the charge's value, so it gets a tenant credit too.
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select LL_LOCACAO || ' ' || LL_DESCRICAO || ' ' || LL_VALOR || ' ' || LL_DEBCRED || "
+                                 "' ' || LL_VENCIMENTO || ' ' || LL_MESREF as T from LANCLOC where LL_DESCRICAO starting with 'Pgto Bancario' "
+                                 "order by LL_LOCACAO)")),
+              QStringLiteral("1 Pgto Bancario em 30/06/2025 1000.00 C 2025-06-30 06/25; 2 Pgto Bancario em 30/06/2025 900.00 C 2025-06-30 06/25"));
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select CC_DOCUMENTO || '|' || CC_VALOR as T from CONTACORRENTE where CC_HISTORICO "
+                                 "starting with 'Rec Aluguel (Parcial)' order by CC_DOCUMENTO)")),
+              QStringLiteral("Loc 1-07/25|1000.00; Loc 2-07/25|900.00"));
+}
+
+// Two workstations apply one provider list: while this one asks about the
+// second charge's value, the other applies the whole list. Each title is
+// settled once; each workstation says "anteriormente" for what the other did.
+TEST_F(ApropriacaoRetornoTest, TwoWorkstationsApplyingOneProviderListSettleEachTitleOnce)
+{
+    tituloCobranca("621", 1);
+    tituloCobranca("622", 2);
+    tituloCobranca("623", 3);
+    const QList<TituloRetorno> lista{cobranca("621", "1000.00", "1000.00", "2025-07-10"), cobranca("622", "1000.00", "1010.00", "2025-07-10"),
+                                     cobranca("623", "1000.00", "1000.00", "2025-07-10")};
+    const QSqlDatabase outra = segundaEstacao();
+    std::optional<ResultadoRetorno> daOutra;
+    aoPerguntar([&] { daOutra = aplicarProvedor(lista, &outra); });
+    dialogos.responder(Dialogos::Sim);
+    const ResultadoRetorno r = aplicarProvedor(lista);
+    ASSERT_TRUE(daOutra);
+    EXPECT_EQ(r.atualizados, 1);
+    EXPECT_EQ(daOutra->atualizados, 2);
+    EXPECT_FALSE(r.interrompido || daOutra->interrompido);
+    EXPECT_TRUE(daOutra->criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: 621")));
+    for (const char *n : {"622", "623"})
+        EXPECT_TRUE(r.criticas.contains(QStringLiteral("Título liquidado anteriormente. Nosso Numero: ") + QString::fromLatin1(n)))
+            << r.criticas.join(u'\n').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select RM_NOSSONUMERO || ' ' || RM_SITUACAO || ' ' || RM_VALORPAGO as T from REMESSA "
+                                 "where RM_CONTA = 7 order by RM_NOSSONUMERO)")),
+              QStringLiteral("621 LIQUIDADO 1000.00; 622 LIQUIDADO 1010.00; 623 LIQUIDADO 1000.00"));
+    EXPECT_EQ(itensBanco(7, "622"), QStringLiteral("2 C Crédito não especificado (Banco) 10.00"));
+    EXPECT_EQ(ler(QStringLiteral("select list(CC_DOCUMENTO, '; ') from (select CC_DOCUMENTO from CONTACORRENTE order by CC_DOCUMENTO)")),
+              QStringLiteral("Loc 1-07/25; Loc 2-07/25; Loc 3-07/25"));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 3);
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from EXCLUIRDOSITE")).toInt(), 3);
 }
 
 } // namespace

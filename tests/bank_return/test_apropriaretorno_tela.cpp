@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -317,9 +318,9 @@ protected:
             .toString();
     }
     static QString inicio() { return LerIniSistema(TPixapay::Secao, QStringLiteral("PIX_DATADE")); }
-    void escolherProvedor(TFrm_ApropriaRetorno &f)
+    void escolherProvedor(TFrm_ApropriaRetorno &f, const QString &conta = QStringLiteral("007 -"))
     {
-        const int i = f.CBConta->findText(QStringLiteral("007 -"), Qt::MatchStartsWith);
+        const int i = f.CBConta->findText(conta, Qt::MatchStartsWith);
         ASSERT_GT(i, 0);
         f.CBConta->setCurrentIndex(i);
         emit f.CBConta->activated(i);
@@ -495,6 +496,90 @@ TEST_F(RetornoProvedorTelaTest, ARefusalAtTheThirdRecordStopsTheRunAndKeepsTheSt
               QStringLiteral("1 LIQUIDADO; 2 LIQUIDADO; 3 ATIVO; 4 ATIVO; 5 ATIVO"));
     // An interrupted run reads the same period again next time.
     EXPECT_EQ(inicio(), QStringLiteral("01/07/2025 10:20:30"));
+}
+
+// Two Pix accounts with their own credentials and companies, each holding a
+// title 501 with the charge 5011. Each account's read logs in with its own
+// credentials (the provider takes only the pair it expects) and settles the
+// charge into that account's title, posted to that account's bank account.
+// Account 9's charge came in 10.00 over: its credit item carries the charge's
+// due date as the provider sent it.
+TEST_F(RetornoProvedorTelaTest, TwoAccountsOfOneKindUseTheirOwnCredentialsAndTitles)
+{
+    const QString email7 = servidor.email, senha7 = servidor.senha;
+    const QString email9 = QStringLiteral("segunda@imob.local"), senha9 = QStringLiteral("0utra'senha");
+    SqlQuery q(m.db());
+    q.setSql(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_COBRANCACODIGOBANCO, CC_CONTABANCARIA, "
+                            "CC_PIX_EMAIL, CC_PIX_SENHA, CC_PIX_SISTEMA_IDPK, CC_PIX_EMPRESA_IDPK, CC_PIX_FILIAL_IDPK, CC_PIX_TIPO_API) "
+                            "values (9, 'S', '000 - Pixapay Pix Cobranca', 4, :E, :S, 0, 9, 0, 1)"));
+    q.setParam(QStringLiteral("E"), email9);
+    q.setParam(QStringLiteral("S"), senha9);
+    q.execSql();
+    InserirTituloPago(m, 9, "501", "00003.0725", {{.locacao = 3}}, "ATIVO");
+    m.executar(QStringLiteral("update REMESSA set PIX_IDPK = 5011 where RM_CONTA = 9"));
+    // Reads and applies the account's list; the criticisms' first lines.
+    const auto aplicar = [&](const QString &conta) {
+        QStringList vistas;
+        abrir([&](TFrm_ApropriaRetorno &f) {
+            escolherProvedor(f, conta);
+            QTest::mouseClick(f.btnLerRetorno, Qt::LeftButton);
+            EXPECT_TRUE(f.txtRelatorioRetorno->toPlainText().contains(QStringLiteral("Código(C): 5011")));
+            EsperaModal<TFrm_ApropriaRetornoCritica> criticas([&](TFrm_ApropriaRetornoCritica &c) {
+                vistas = c.MemoCriticas->toPlainText().split(u'\n').mid(0, 1);
+                c.BtnFechar->click();
+            });
+            EsperaModal<TFrm_UltimaApropriacao> ultima([&](TFrm_UltimaApropriacao &u) { u.BtnCancelar->click(); });
+            QTest::mouseClick(f.BtnApropriar, Qt::LeftButton);
+            EXPECT_TRUE(ultima.executou());
+        });
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno '' apropriado com sucesso.\r\r1 título(s) atualizado(s)."));
+        return vistas;
+    };
+    const auto titulos = [&] {
+        return m.ler(QStringLiteral("select list(T, ', ') from (select RM_CONTA || ' ' || RM_SITUACAO as T from REMESSA "
+                                    "where RM_NOSSONUMERO = '501' order by RM_CONTA)"))
+            .toString();
+    };
+    // What reached the provider from one run: the logins' e-mails and the lists' companies.
+    const auto enviados = [&](qsizetype desde) {
+        QStringList r;
+        for (qsizetype i = desde; i < servidor.requisicoes().size(); ++i) {
+            const auto &req = servidor.requisicoes().at(i);
+            if (req.caminho.startsWith("/api/v1/Login"))
+                r << QJsonDocument::fromJson(req.corpo).object().value(QStringLiteral("email")).toString();
+            else if (req.metodo == "GET")
+                r << QString::fromUtf8(req.caminho).section(u'&', 0, 0).section(u'?', 1);
+        }
+        r.removeDuplicates();
+        return r;
+    };
+
+    servidor.email = email9;
+    servidor.senha = senha9;
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1010.0, "2025-07-11")};
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(aplicar(QStringLiteral("009 -")), QStringList{QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 501")});
+    EXPECT_EQ(titulos(), QStringLiteral("7 ATIVO, 9 LIQUIDADO"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(RI_CONTA || ' ' || RI_VALOR || ' ' || RI_VENCIMENTO) from REMESSAITEM where RI_DESCRICAO like '%(Banco)'"))
+                  .toString(),
+              QStringLiteral("9 10.00 2025-07-10"));
+    EXPECT_EQ(enviados(0), (QStringList{email9, QStringLiteral("empresa_idpk=9")}));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA || ' ' || CC_VALOR) from CONTACORRENTE")).toString(),
+              QStringLiteral("Loc 3-07/25 4 1010.00"));
+
+    const qsizetype antes = servidor.requisicoes().size();
+    servidor.email = email7;
+    servidor.senha = senha7;
+    servidor.pixLiquidados = {pix(5011, 1000.0, 1000.0, "2025-07-11")};
+    dialogos.responder(Dialogos::Ok);
+    EXPECT_EQ(aplicar(QStringLiteral("007 -")), QStringList());
+    EXPECT_EQ(titulos(), QStringLiteral("7 LIQUIDADO, 9 LIQUIDADO"));
+    EXPECT_EQ(enviados(antes), (QStringList{email7, QStringLiteral("empresa_idpk=7")}));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA || ' ' || CC_VALOR, ', ') from (select * from CONTACORRENTE "
+                                   "order by CC_SEQ)"))
+                  .toString(),
+              QStringLiteral("Loc 3-07/25 4 1010.00, Loc 1-07/25 3 1000.00"));
 }
 
 } // namespace
