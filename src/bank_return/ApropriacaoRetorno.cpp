@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -217,12 +218,15 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
             itens.append({"J", "Juros de Mora (Banco)", v.moraJuros});
         if (v.outrosCreditos > Currency())
             itens.append({"C", "Outros Créditos (Banco)", v.outrosCreditos});
-        Currency excesso;
+        // What the bank paid beyond or short of the value with no reason given;
+        // a shortfall lowers the title like the bank's own abatement.
+        Currency diferenca;
         if (itens.isEmpty() && v.recebido > v.documento) {
-            excesso = v.recebido - v.documento;
-            itens.append({"C", "Crédito não especificado (Banco)", excesso});
+            diferenca = v.recebido - v.documento;
+            itens.append({"C", "Crédito não especificado (Banco)", diferenca});
         } else if (itens.isEmpty() && v.recebido < v.documento) {
-            itens.append({"M", "Abatimento não especificado (Banco)", v.documento - v.recebido});
+            diferenca = v.recebido - v.documento;
+            itens.append({"M", "Abatimento não especificado (Banco)", diferenca});
         }
         EscritaLinha escrita(db);
         for (const ItemBanco &i : itens) {
@@ -243,9 +247,9 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                              {QStringLiteral("RI_CODLANC"), 0},
                              {QStringLiteral("RI_LANCPRG"), 0}});
         }
-        // The bank's credit grows the stored value, which the receipt and the posting take.
-        if (!excesso.isZero() && !opcoes.provedor) {
-            const QVariantMap valor{{QStringLiteral("RM_VALORPAGO"), (t.valorPago + excesso).toVariant()}};
+        // The difference moves the stored value to what came in; the receipt and the posting take it.
+        if (!diferenca.isZero() && !opcoes.provedor) {
+            const QVariantMap valor{{QStringLiteral("RM_VALORPAGO"), (t.valorPago + diferenca).toVariant()}};
             if (escrita.Atualizar(QStringLiteral("REMESSA"), valor,
                                   {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}})
                 != 1)
@@ -269,10 +273,12 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
         if (pago <= Currency())
             pago = valorPago;
     }
-    const Currency liquido = opcoes.provedor ? v.documento : v.documento - v.abatimento - v.desconto;
+    // A provider's net is its charge less what came in short of it.
+    const Currency liquido = opcoes.provedor ? std::min(v.documento, v.recebido) : v.documento - v.abatimento - v.desconto;
     const bool aluguel = t.origem == u"LOCACAO";
     LancamentoTitulo l;
     l.livro = Razao::Livro::ContaCorrente;
+    // Whatever the branch, the book gets the stored paid value: what came in.
     l.valor = valorPago;
     const QString pagador = NomePagador(db, t);
     if (liquido < pago && (!v.abatimento.isZero() || !v.desconto.isZero())) {
@@ -280,7 +286,8 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
             if (!t.documento)
                 throw RecusaRetorno(QStringLiteral("Número do documento \"%1\" inválido.").arg(t.documentoNumero));
             const int chaveCredito = ChaveLancLoc(db);
-            const Currency credito = liquido < Currency() ? -liquido : liquido;
+            // A provider's credit is what came in, its excess over the charge included.
+            const Currency credito = opcoes.provedor ? valorPago : (liquido < Currency() ? -liquido : liquido);
             InserirLinha(db, QStringLiteral("LANCLOC"),
                          {{QStringLiteral("LL_CODIGO"), chaveCredito},
                           {QStringLiteral("LL_LOCACAO"), locacao},
@@ -294,7 +301,6 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                           {QStringLiteral("LL_RECLOC"), 0}});
             r.creditoLocatario = true;
             l.recibo = chaveCredito;
-            l.valor = liquido;
             l.historico = QStringLiteral("Rec Aluguel (Parcial) ") + pagador;
         }
     } else if (aluguel) {

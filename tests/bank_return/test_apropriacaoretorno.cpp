@@ -198,8 +198,19 @@ TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
              t.valores.recebido = R("900.00");
          },
          "3 D Valor de Desconto (Banco) -100.00", "900.00", "Loc 1-07/25|Rec Aluguel (Parcial) INQUILINO 1|900.00|3|A", 0, 1},
+        {"net below the items, bank fee",
+         comCondominio,
+         [](TituloRetorno &t) {
+             t.valores.desconto = R("100.00");
+             t.valores.despesaCobranca = R("5.00");
+             t.valores.recebido = R("900.00");
+         },
+         "3 B Despesa de Cobrança (Banco) -5.00; 4 D Valor de Desconto (Banco) -100.00", "895.00",
+         "Loc 1-07/25|Rec Aluguel (Parcial) INQUILINO 1|895.00|3|A", 0, 1},
         {"10 over", {{}}, [](TituloRetorno &t) { t.valores.recebido = R("1010.00"); }, "2 C Crédito não especificado (Banco) 10.00", "1010.00",
          "Loc 1-07/25|Rec Aluguel INQUILINO 1|1010.00|3|A", 1, 0},
+        {"100 short", {{}}, [](TituloRetorno &t) { t.valores.recebido = R("900.00"); }, "2 M Abatimento não especificado (Banco) -100.00", "900.00",
+         "Loc 1-07/25|Rec Aluguel INQUILINO 1|900.00|3|A", 1, 0},
         {"bank fee",
          {{}},
          [](TituloRetorno &t) { t.valores.despesaCobranca = R("5.00"); },
@@ -234,6 +245,9 @@ TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
         EXPECT_EQ(itensBanco(0, "42"), QString());
         EXPECT_EQ(contaCorrente(), QString::fromUtf8(c.contaCorrente));
         EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), c.recibos);
+        if (c.recibos) // the receipt's lines add up to what it says was paid
+            EXPECT_EQ(ler(QStringLiteral("select (select sum(DRL_VALOR) from DRELOC) || ' ' || RL_VALORPAGO from RECIBLOC")),
+                      QStringLiteral("%1 %1").arg(QString::fromLatin1(c.valorPago)));
         if (c.creditos) {
             EXPECT_EQ(ler(QStringLiteral("select LL_LOCACAO || ' ' || LL_DESCRICAO || ' ' || LL_VALOR || ' ' || LL_DEBCRED || ' ' || LL_MESREF || "
                                          "' ' || (select CC_CODIGO from CONTACORRENTE) from LANCLOC")),
@@ -467,7 +481,7 @@ TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
         const char *situacao, *valorPago, *desconto, *itens, *diferente;
     };
     const Caso casos[] = {
-        {"601", "900.00", "2025-07-11 10:00:00", "Liquidado", "LIQUIDADO", "900.00", "-100.00", "2 M Abatimento não especificado (Banco) 100.00", "S"},
+        {"601", "900.00", "2025-07-11 10:00:00", "Liquidado", "LIQUIDADO", "900.00", "-100.00", "2 M Abatimento não especificado (Banco) -100.00", "S"},
         {"603", "1000.00", "31/02/2025", "Liquidado", "ATIVO", "1000.00", "", "", nullptr},
         {"602", "1010.00", "11/07/2025", "Liquidado Pix", "LIQUIDADO", "1010.00", "0.00", "2 C Crédito não especificado (Banco) 10.00", "S"},
         {"604", "1000.00", "2025-07-11", "Cancelado", "ATIVO", "1000.00", "", "", nullptr},
@@ -580,14 +594,62 @@ TEST_F(ApropriacaoRetornoTest, ProviderDifferencesAreDatedByTheChargesDueDate)
     EXPECT_EQ(ler(QStringLiteral("select list(RI_NOSSONUMERO || ' ' || RI_DESCRICAO || ' ' || RI_VENCIMENTO, '; ') from REMESSAITEM "
                                  "where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)'")),
               QStringLiteral("611 Abatimento não especificado (Banco) 2025-06-30"));
-    // 611's abatement item raises the items' sum above the charge's value, so it gets a tenant credit too.
     EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select LL_LOCACAO || ' ' || LL_DESCRICAO || ' ' || LL_VALOR || ' ' || LL_DEBCRED || "
                                  "' ' || LL_VENCIMENTO || ' ' || LL_MESREF as T from LANCLOC where LL_DESCRICAO starting with 'Pgto Bancario' "
                                  "order by LL_LOCACAO)")),
-              QStringLiteral("1 Pgto Bancario em 30/06/2025 1000.00 C 2025-06-30 06/25; 2 Pgto Bancario em 30/06/2025 900.00 C 2025-06-30 06/25"));
+              QStringLiteral("2 Pgto Bancario em 30/06/2025 900.00 C 2025-06-30 06/25"));
     EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select CC_DOCUMENTO || '|' || CC_VALOR as T from CONTACORRENTE where CC_HISTORICO "
                                  "starting with 'Rec Aluguel (Parcial)' order by CC_DOCUMENTO)")),
-              QStringLiteral("Loc 1-07/25|1000.00; Loc 2-07/25|900.00"));
+              QStringLiteral("Loc 2-07/25|900.00"));
+}
+
+// What a provider's charge brings in is what the bank book gets, whatever
+// the charge's own value: a charge paid short of it is an abatement of the
+// rent (a receipt whose lines add up to what came in); a charge made for
+// less than the title is a tenant credit of what came in.
+TEST_F(ApropriacaoRetornoTest, ProviderChargesPostWhatCameIn)
+{
+    struct Caso
+    {
+        const char *nosso;
+        int locacao;
+        const char *mes, *valor, *recebido;
+        const char *contaCorrente, *credito;  // credito: LL_VALOR, null when a receipt is settled
+    };
+    const Caso casos[] = {
+        {"631", 1, "07/25", "1000.00", "900.00", "Loc 1-07/25|Rec Aluguel INQUILINO 1|900.00", nullptr},
+        {"632", 1, "08/25", "1000.00", "1010.00", "Loc 1-08/25|Rec Aluguel INQUILINO 1|1010.00", nullptr},
+        {"633", 2, "07/25", "900.00", "800.00", "Loc 2-07/25|Rec Aluguel (Parcial) INQUILINO 1|800.00", "800.00"},
+        {"634", 3, "07/25", "900.00", "950.00", "Loc 3-07/25|Rec Aluguel (Parcial) INQUILINO 1|950.00", "950.00"},
+    };
+    QList<TituloRetorno> registros;
+    for (const Caso &c : casos) {
+        tituloCobranca(c.nosso, c.locacao, c.mes);
+        registros << cobranca(c.nosso, c.valor, c.recebido, "2025-07-10");
+        dialogos.responder(Dialogos::Sim);
+    }
+    const ResultadoRetorno r = aplicarProvedor(registros);
+    EXPECT_EQ(r.atualizados, 4);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nosso);
+        const QString documento = QStringLiteral("Loc %1-%2").arg(c.locacao).arg(QString::fromLatin1(c.mes));
+        EXPECT_EQ(ler(QStringLiteral("select CC_DOCUMENTO || '|' || CC_HISTORICO || '|' || CC_VALOR from CONTACORRENTE where CC_DOCUMENTO = '%1'")
+                          .arg(documento)),
+                  QString::fromUtf8(c.contaCorrente));
+        const QString recibo = ler(QStringLiteral("select (select sum(DRL_VALOR) from DRELOC where DRL_RECIBO = RL_CODIGO) || ' ' || RL_VALORPAGO "
+                                                  "from RECIBLOC where RL_NOSSONUMERO = '%1'")
+                                       .arg(QString::fromLatin1(c.nosso)));
+        const QString credito = ler(QStringLiteral("select list(LL_VALOR) from LANCLOC where LL_LOCACAO = %1 and LL_DESCRICAO starting with "
+                                                   "'Pgto Bancario'")
+                                        .arg(c.locacao));
+        if (c.credito) {
+            EXPECT_EQ(recibo, QString());
+            EXPECT_EQ(credito, QString::fromLatin1(c.credito));
+        } else {
+            EXPECT_EQ(recibo, QStringLiteral("%1 %1").arg(QString::fromLatin1(c.recebido)));
+        }
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LANCLOC where LL_DESCRICAO starting with 'Pgto Bancario'")).toInt(), 2);
 }
 
 // Two workstations apply one provider list: while this one asks about the
