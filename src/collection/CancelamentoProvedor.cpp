@@ -4,9 +4,9 @@
 #include "pix/Pixapay.h"
 #include "pix/ProvedorCobranca.h"
 
-FabricaProvedor &FabricaProvedorTitulos()
+FabricaProvedorConta &FabricaProvedorTitulos()
 {
-    static FabricaProvedor fabrica = [](int conta) -> std::unique_ptr<ProvedorCobranca> {
+    static FabricaProvedorConta fabrica = [](int conta) -> std::unique_ptr<ProvedorCobranca> {
         CredenciaisPixapay credenciais;
         if (!LerCredenciaisPixapay(conta, credenciais).ok())
             return nullptr;

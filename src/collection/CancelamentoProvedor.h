@@ -13,8 +13,8 @@ class ProvedorCobranca;
 // The provider client of a collection account (0 the main settings). The
 // program's one is the Pixapay client on the account's credentials; tests
 // put a stand-in in its place.
-using FabricaProvedor = std::function<std::unique_ptr<ProvedorCobranca>(int conta)>;
-FabricaProvedor &FabricaProvedorTitulos();
+using FabricaProvedorConta = std::function<std::unique_ptr<ProvedorCobranca>(int conta)>;
+FabricaProvedorConta &FabricaProvedorTitulos();
 
 // Titles created at the provider carry this remittance name.
 inline const QString RemessaProvedor = QStringLiteral("Pixapay");

@@ -126,7 +126,7 @@ struct Cenario
     GravadorDialogos dialogos;
     QStringList chamadas;
     QString resposta = QStringLiteral("ok");
-    FabricaProvedor anterior = FabricaProvedorTitulos();
+    FabricaProvedorConta anterior = FabricaProvedorTitulos();
 };
 
 class BaixaManualTest : public ::testing::Test, public Cenario

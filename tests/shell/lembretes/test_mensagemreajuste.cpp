@@ -73,6 +73,15 @@ protected:
 
 TEST_F(MensagemReajuste, ContagensETamanho)
 {
+    // Without the adjustments window registered (a test run earlier in this
+    // program may have installed the whole registry), its button is off.
+    RegistroJanelas &registro = RegistroJanelas::Principal();
+    const RegistroJanelas::Fabrica filtro = registro.FabricaDe(QStringLiteral("TFrm_FiltroReajuste"));
+    registro.RemoverJanela(QStringLiteral("TFrm_FiltroReajuste"));
+    const auto devolver = qScopeGuard([&] {
+        if (filtro)
+            registro.RegistrarJanela(QStringLiteral("TFrm_FiltroReajuste"), filtro);
+    });
     TFrm_MensagemReajuste janela(dm.dm, QStringLiteral("INICIAR"), &reajustes);
     janela.DireitoUsuario = [](const QString &campo) {
         return campo == QLatin1String("US_CADCONTASRECEBER") ? QStringLiteral("N") : QString();
