@@ -20,7 +20,7 @@
 
 namespace {
 
-Currency R(const char *v)
+Currency Reais(const char *v)
 {
     return *Currency::parseSql(QString::fromLatin1(v));
 }
@@ -36,7 +36,7 @@ TituloRetorno Retorno(const char *nosso, TTipoOcorrencia ocorrencia, const char 
     t.nossoNumero = QString::fromLatin1(nosso);
     t.banco = QStringLiteral("001");
     t.ocorrencia = ocorrencia;
-    t.valores.documento = t.valores.recebido = R(valor);
+    t.valores.documento = t.valores.recebido = Reais(valor);
     t.valores.pagamento = QDate(2025, 7, 11);
     return t;
 }
