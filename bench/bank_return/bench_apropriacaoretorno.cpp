@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QJsonObject>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -140,13 +141,20 @@ int LerTitulosComItens(const char *sqlTitulo, int n, const std::function<QVarian
     titulo.prepare(QString::fromLatin1(sqlTitulo));
     itens.prepare("select * from REMESSAITEM where LPAD(RI_CONTA, 10, '0') || LPAD(TRIM(RI_NOSSONUMERO), 20, '0') = ? order by RI_ITEM");
     int lidos = 0;
+    // Columns found by name once: the driver describes the whole row (with
+    // look-ups in the system tables) each time a value is asked by name.
+    int conta = -1, nosso = -1;
     for (int i = 1; i <= n; ++i) {
         Executar(titulo, valores(i));
         if (!titulo.next())
             continue;
+        if (conta < 0) {
+            const QSqlRecord colunas = titulo.record();
+            conta = colunas.indexOf(QStringLiteral("RM_CONTA"));
+            nosso = colunas.indexOf(QStringLiteral("RM_NOSSONUMERO"));
+        }
         ++lidos;
-        Executar(itens, {titulo.value(QStringLiteral("RM_CONTA")).toString().rightJustified(10, u'0') +
-                         titulo.value(QStringLiteral("RM_NOSSONUMERO")).toString().trimmed().rightJustified(20, u'0')});
+        Executar(itens, {titulo.value(conta).toString().rightJustified(10, u'0') + titulo.value(nosso).toString().trimmed().rightJustified(20, u'0')});
         while (itens.next())
             ++lidos;
     }

@@ -1,6 +1,7 @@
 #include "bank_return/ApropriacaoRetorno.h"
 
 #include "boleto/UBoletoRemessa.h"
+#include "collection/LeituraCurta.h"
 #include "collection/NossoNumero.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "common/data/ExclusaoSite.h"
@@ -97,22 +98,28 @@ std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString
     } catch (const std::invalid_argument &) {
         return std::nullopt;
     }
-    // By the title index's own expression.
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
-                            "RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR, RM_VALORPAGO, "
-                            "RM_DATAPGTO, (select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = RM.RM_CONTA and "
-                            "RI_NOSSONUMERO = RM.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO "
-                            "from REMESSA RM where %1")
-                 .arg(CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCHAVETITULO"), k);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    QVariantMap linha;
-    for (int i = 0; i < q.fieldNames().size(); ++i)
-        linha.insert(q.fieldNames().at(i), q.value(i));
-    return DaLinha(conta, linha, q.asString(QStringLiteral("DESCRICAO")).trimmed());
+    LeituraCurta leitura(db);
+    std::optional<Titulo> t;
+    {
+        // By the title index's own expression.
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
+                                "RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR, RM_VALORPAGO, "
+                                "RM_DATAPGTO, (select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = RM.RM_CONTA and "
+                                "RI_NOSSONUMERO = RM.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO "
+                                "from REMESSA RM where %1")
+                     .arg(CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
+        q.setParam(QStringLiteral("PCHAVETITULO"), k);
+        q.open();
+        if (!q.eof()) {
+            QVariantMap linha;
+            for (int i = 0; i < q.fieldNames().size(); ++i)
+                linha.insert(q.fieldNames().at(i), q.value(i));
+            t = DaLinha(conta, linha, q.asString(QStringLiteral("DESCRICAO")).trimmed());
+        }
+    }
+    leitura.Fim();
+    return t;
 }
 
 QString Mes(const Titulo &t)
@@ -397,31 +404,35 @@ QString EmailTitulo(const SqlQuery &q)
 
 TituloApropriado RegistroApropriado(const QSqlDatabase &db, const ChaveTitulo &chave, const ValoresRetorno &v, const QString &valorDiferente)
 {
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select RM.*, LO.LO_EMAILPELOBANCOENDERECO as EMAIL_BANCO, CLL.CL_EMAIL as EMAIL_LOCATARIO, CLR.CL_EMAIL as EMAIL_CLIENTE "
-                            "from REMESSA RM left outer join LOCACOES LO on LO.LO_CODIGO = RM.RM_LOCACAO "
-                            "left outer join CLIENTES CLL on CLL.CL_CODIGO = LO.LO_LOCATARIO "
-                            "left outer join CONTASRECEBER CR on CR.CR_CONTA = RM.RM_CONTARECEBER "
-                            "left outer join CLIENTES CLR on CLR.CL_CODIGO = CR.CR_CLIENTE where RM.RM_CONTA = :C and RM.RM_NOSSONUMERO = :N"));
-    q.setParam(QStringLiteral("C"), chave.conta);
-    q.setParam(QStringLiteral("N"), chave.nossoNumero);
-    q.open();
+    LeituraCurta leitura(db);
     TituloApropriado a;
-    for (const ds::CampoPacote &c : CamposApropriados()) {
-        if (c.nome.startsWith(u"RM_")) {
-            QVariant valor = q.value(c.nome);
-            if (valor.typeId() == QMetaType::QString)
-                valor = valor.toString().trimmed();
-            a.campos.insert(c.nome, valor);
+    {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select RM.*, LO.LO_EMAILPELOBANCOENDERECO as EMAIL_BANCO, CLL.CL_EMAIL as EMAIL_LOCATARIO, CLR.CL_EMAIL as EMAIL_CLIENTE "
+                                "from REMESSA RM left outer join LOCACOES LO on LO.LO_CODIGO = RM.RM_LOCACAO "
+                                "left outer join CLIENTES CLL on CLL.CL_CODIGO = LO.LO_LOCATARIO "
+                                "left outer join CONTASRECEBER CR on CR.CR_CONTA = RM.RM_CONTARECEBER "
+                                "left outer join CLIENTES CLR on CLR.CL_CODIGO = CR.CR_CLIENTE where RM.RM_CONTA = :C and RM.RM_NOSSONUMERO = :N"));
+        q.setParam(QStringLiteral("C"), chave.conta);
+        q.setParam(QStringLiteral("N"), chave.nossoNumero);
+        q.open();
+        for (const ds::CampoPacote &c : CamposApropriados()) {
+            if (c.nome.startsWith(u"RM_")) {
+                QVariant valor = q.value(c.nome);
+                if (valor.typeId() == QMetaType::QString)
+                    valor = valor.toString().trimmed();
+                a.campos.insert(c.nome, valor);
+            }
         }
+        a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), EmailTitulo(q));
     }
+    leitura.Fim();
     a.campos.insert(QStringLiteral("RM_QUITADOVALORDIFERENTE"), valorDiferente);
     a.campos.insert(QStringLiteral("VALOR_ABATIMENTO"), v.abatimento.toVariant());
     a.campos.insert(QStringLiteral("VALOR_DESCONTO"), v.desconto.toVariant());
     a.campos.insert(QStringLiteral("VALOR_OUTRASDESPESAS"), v.outrasDespesas.toVariant());
     a.campos.insert(QStringLiteral("VALOR_MORAJUROS"), v.moraJuros.toVariant());
     a.campos.insert(QStringLiteral("VALOR_OUTROSCREDITOS"), v.outrosCreditos.toVariant());
-    a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), EmailTitulo(q));
     return a;
 }
 
@@ -546,13 +557,17 @@ private:
         bool ok = false;
         const qint64 idpk = rt.idpk.trimmed().toLongLong(&ok);
         if (ok) {
-            SqlQuery q(m_db);
-            q.setSql(QStringLiteral("select first 1 RM_NOSSONUMERO from REMESSA where RM_CONTA = :C and PIX_IDPK = :I"));
-            q.setParam(QStringLiteral("C"), m_p.conta);
-            q.setParam(QStringLiteral("I"), idpk);
-            q.open();
-            if (!q.eof())
-                n = q.value(0).toString();
+            LeituraCurta leitura(m_db);
+            {
+                SqlQuery q(m_db);
+                q.setSql(QStringLiteral("select first 1 RM_NOSSONUMERO from REMESSA where RM_CONTA = :C and PIX_IDPK = :I"));
+                q.setParam(QStringLiteral("C"), m_p.conta);
+                q.setParam(QStringLiteral("I"), idpk);
+                q.open();
+                if (!q.eof())
+                    n = q.value(0).toString();
+            }
+            leitura.Fim();
         }
         std::optional<Titulo> t = n.isEmpty() ? std::nullopt : LerTitulo(m_db, m_p.conta, n);
         if (!t) {

@@ -1,6 +1,7 @@
 #include "collection/BaixaManual.h"
 
 #include "collection/CancelamentoProvedor.h"
+#include "collection/LeituraCurta.h"
 #include "collection/QuitacaoTitulos.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "common/data/ExclusaoSite.h"
@@ -40,25 +41,31 @@ std::optional<Titulo> LerTitulo(const QSqlDatabase &db, const ChaveTitulo &chave
     } catch (const std::invalid_argument &) {
         return std::nullopt;
     }
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_REMESSANOME, RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR "
-                            "from REMESSA where RM_CONTA = :PCONTA and %1 = :PCHAVE")
-                 .arg(ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCONTA"), chave.conta);
-    q.setParam(QStringLiteral("PCHAVE"), k);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    Titulo t;
-    t.chave = chave;
-    t.nossoNumero = q.asString(QStringLiteral("RM_NOSSONUMERO"));
-    t.situacaoLida = q.value(QStringLiteral("RM_SITUACAO"));
-    t.situacao = t.situacaoLida.toString().trimmed();
-    t.remessaNome = q.asString(QStringLiteral("RM_REMESSANOME")).trimmed();
-    t.origem = q.asString(QStringLiteral("RM_ORIGEM")).trimmed();
-    t.locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
-    t.contaReceber = q.asInteger(QStringLiteral("RM_CONTARECEBER"));
-    t.documentoValor = q.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
+    // Ended before any question is asked.
+    LeituraCurta leitura(db);
+    std::optional<Titulo> t;
+    {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_REMESSANOME, RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR "
+                                "from REMESSA where RM_CONTA = :PCONTA and %1 = :PCHAVE")
+                     .arg(ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))));
+        q.setParam(QStringLiteral("PCONTA"), chave.conta);
+        q.setParam(QStringLiteral("PCHAVE"), k);
+        q.open();
+        if (!q.eof()) {
+            t.emplace();
+            t->chave = chave;
+            t->nossoNumero = q.asString(QStringLiteral("RM_NOSSONUMERO"));
+            t->situacaoLida = q.value(QStringLiteral("RM_SITUACAO"));
+            t->situacao = t->situacaoLida.toString().trimmed();
+            t->remessaNome = q.asString(QStringLiteral("RM_REMESSANOME")).trimmed();
+            t->origem = q.asString(QStringLiteral("RM_ORIGEM")).trimmed();
+            t->locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
+            t->contaReceber = q.asInteger(QStringLiteral("RM_CONTARECEBER"));
+            t->documentoValor = q.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
+        }
+    }
+    leitura.Fim();
     return t;
 }
 
