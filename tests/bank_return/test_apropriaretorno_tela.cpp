@@ -11,6 +11,7 @@
 #include "ReceptorUrl.h"
 #include "RelogioTeste.h"
 #include "bank_return/UApropriaRetorno.h"
+#include "collection/UCobrancaBancaria.h"
 #include "bank_return/UUltimaApropriacao.h"
 #include "collection/AcoesTitulos.h"
 #include "collection/UApropriaRetornoCritica.h"
@@ -117,16 +118,20 @@ protected:
         return caminho;
     }
 
-    // Opens the screen from the collection screen's command and runs `passo` on it.
+    // Opens the screen as the user does, by the collection screen's
+    // "&Retorno", and runs `passo` on it.
     void abrir(const std::function<void(TFrm_ApropriaRetorno &)> &passo)
     {
+        TFrm_CobrancaBancaria cobranca(m.dm);
+        cobranca.show();
         EsperaModal<TFrm_ApropriaRetorno> tela([&](TFrm_ApropriaRetorno &f) {
             passo(f);
             if (f.isVisible())
                 f.BtnCancelar->click();
         });
-        ASSERT_TRUE(AcoesDosTitulos().retorno);
-        AcoesDosTitulos().retorno(nullptr);
+        ASSERT_EQ(cobranca.BtnApropriar->text(), QStringLiteral("&Retorno"));
+        ASSERT_TRUE(cobranca.BtnApropriar->isEnabled());
+        QTest::mouseClick(cobranca.BtnApropriar, Qt::LeftButton);
         EXPECT_TRUE(tela.executou());
     }
 
