@@ -228,7 +228,7 @@ TEST(InstrucaoBoleto, EmptyLinesFromTheAccountAndEveryListedTitleOrTheCurrentOne
         t.dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
         EXPECT_EQ(t.dialogos.ultimo().texto.toStdString(), "Instruções atualizadas em 2 dos 3 títulos listados.\rNão foram atualizados: 99.");
-        EXPECT_EQ(t.contar("select list(RM_CONTA || '/' || RM_NOSSONUMERO) from REMESSA where RM_INSTRUCAO_3 = 'TODOS'"), "0/11,5/11");
+        EXPECT_EQ(t.contar("select list(T) from (select RM_CONTA || '/' || RM_NOSSONUMERO as T from REMESSA where RM_INSTRUCAO_3 = 'TODOS' order by 1)"), "0/11,5/11");
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
     TFrm_CobrancaBancaria_Instrucao voltar(t.m.db(), lista);
