@@ -21,6 +21,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <initializer_list>
 
 namespace {
@@ -44,7 +45,25 @@ struct Registro
     // One instance per bank code, made on first use: the classes keep no
     // state, so the engine's look-ups (two per slip) build none each time.
     QHash<QString, std::shared_ptr<const TBoletoBancoClasse>> porCodigo;
+    // The same instances by the code's number, so that a slip's look-ups
+    // hash no text; emptied by every registration.
+    std::array<const TBoletoBancoClasse *, 1000> porNumero{};
 };
+
+// The number of a code of three digits, or -1.
+int numeroCodigo(const QString &Codigo)
+{
+    if (Codigo.size() != 3)
+        return -1;
+    const QChar *c = Codigo.constData();
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] < u'0' || c[i] > u'9')
+            return -1;
+        n = n * 10 + (c[i].unicode() - u'0');
+    }
+    return n;
+}
 
 Registro &armazenamento()
 {
@@ -84,6 +103,7 @@ bool TBoletoBancoClasse::LerRetorno(TBoletoRemessa &, const QStringList &) const
 void RegistrarClasseBanco(const QString &Nome, FabricaBanco Fabrica)
 {
     Registro &r = armazenamento();
+    r.porNumero.fill(nullptr);
     if (Nome.startsWith(prefixoClasse()))
         r.porCodigo.remove(Nome.mid(prefixoClasse().size()));
     r.porNome.insert(Nome, std::move(Fabrica));
@@ -118,8 +138,14 @@ QString NomeClasseBanco(const QString &CodigoTresDigitos)
 const TBoletoBancoClasse *ClasseComOperacao(const QString &CodigoTresDigitos, OperacaoBanco Operacao, const char *semClasse,
                                             const char *semOperacao, const QString &CodigoMostrado)
 {
-    const QString &mostrado = CodigoMostrado.isEmpty() ? CodigoTresDigitos : CodigoMostrado;
     Registro &r = registro();
+    const int numero = numeroCodigo(CodigoTresDigitos);
+    if (numero >= 0) {
+        const TBoletoBancoClasse *classe = r.porNumero[std::size_t(numero)];
+        if (classe && classe->Operacoes().testFlag(Operacao))
+            return classe;
+    }
+    const QString &mostrado = CodigoMostrado.isEmpty() ? CodigoTresDigitos : CodigoMostrado;
     auto it = r.porCodigo.find(CodigoTresDigitos);
     if (it == r.porCodigo.end()) {
         const auto fabrica = r.porNome.constFind(NomeClasseBanco(CodigoTresDigitos));
@@ -130,6 +156,8 @@ const TBoletoBancoClasse *ClasseComOperacao(const QString &CodigoTresDigitos, Op
     const TBoletoBancoClasse *classe = it->get();
     if (!classe)
         throw EBoleto(QString::fromUtf8(semClasse).arg(mostrado));
+    if (numero >= 0)
+        r.porNumero[std::size_t(numero)] = classe;
     if (!classe->Operacoes().testFlag(Operacao))
         throw EBoleto(QString::fromUtf8(semOperacao).arg(mostrado));
     return classe;

@@ -202,10 +202,8 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
         throw EBoleto(erroCodigoBarra());
 
-    // Room for the general digit inserted at the end.
-    QString s;
-    s.reserve(44);
-    s.resize(43, u'0');
+    // Position 5 holds the general digit, worked out last over the other 43.
+    QString s(44, u'0');
     QChar *p = s.data();
     // Code 999 is Banco do Brasil's second collection variant: its slips are
     // Banco do Brasil's and paid as such, so the barcode carries 001.
@@ -213,18 +211,25 @@ TBoletoCodBar TBoletoTitulo::GerarCodigoBarra() const
     for (int i = 0; i < 3; ++i)
         p[i] = bancoNoCodigo.at(i);
     p[3] = u'9';
-    for (qint64 f = fator, i = 7; f > 0; f /= 10, --i)
+    for (qint64 f = fator, i = 8; f > 0; f /= 10, --i)
         p[i] = QChar(char16_t(u'0' + f % 10));
-    for (qint64 c = centavos, i = 17; c > 0; c /= 10, --i)
+    for (qint64 c = centavos, i = 18; c > 0; c /= 10, --i)
         p[i] = QChar(char16_t(u'0' + c % 10));
     for (int i = 0; i < 25; ++i)
-        p[18 + i] = campoLivre.at(i);
+        p[19 + i] = campoLivre.at(i);
     if (!SoDigitos(s))
         throw EBoleto(erroCodigoBarra());
-    QString digito = Modulo11(s, 9, false);
-    if (digito == QLatin1String("0"))
-        digito = QStringLiteral("1");
-    s.insert(4, digito);
+    // Modulo 11 with weights 2 to 9 from the right; 0, 10 and 11 give "1".
+    int soma = 0;
+    int peso = 2;
+    for (int i = 43; i >= 0; --i) {
+        if (i == 4)
+            continue;
+        soma += (p[i].unicode() - u'0') * peso;
+        peso = peso >= 9 ? 2 : peso + 1;
+    }
+    const int digito = 11 - soma % 11;
+    p[4] = QChar(char16_t(u'0' + (digito >= 10 ? 1 : digito)));
     return TBoletoCodBar{s};
 }
 
