@@ -31,8 +31,10 @@ struct ValorAnterior
 
 // The row writer for statements repeated with new values (a run's items,
 // each receipt's lines): each text is prepared once and executed again with
-// every call's values. It lives inside one transaction: the engine's
-// prepared statements belong to the transaction they were prepared in.
+// every call's values. Inside a Transacao the statements are the
+// connection's kept ones (they outlive the transaction); outside one, Qt's
+// prepared queries, which belong to the transaction they were prepared in,
+// so such a writer lives inside one transaction.
 class EscritaLinha
 {
 public:
