@@ -11,6 +11,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
+#include "common/forms/CabecalhoJanela.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,14 +74,7 @@ TFrm_ApropriaRetorno::TFrm_ApropriaRetorno(QWidget *dono, const QSqlDatabase &db
     resize(860, 600);
     auto *layout = new QVBoxLayout(this);
     auto *cabecalho = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Apropriação de Arquivo de Retorno do Banco"), this);
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 4);
-    titulo->setFont(negrito);
-    cabecalho->addWidget(titulo);
-    cabecalho->addStretch();
-    cabecalho->addWidget(new QLabel(QStringLiteral("Velq"), this));
+    CabecalhoJanela(this, cabecalho, QStringLiteral("Apropriação de Arquivo de Retorno do Banco"), QStringLiteral("Velq"));
     layout->addLayout(cabecalho);
 
     auto *grade = new QGridLayout;

@@ -6,6 +6,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
+#include "common/forms/CabecalhoJanela.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -112,14 +113,7 @@ TFrm_UltimaApropriacao::TFrm_UltimaApropriacao(QWidget *dono, const QSqlDatabase
     resize(980, 520);
     auto *layout = new QVBoxLayout(this);
     auto *cabecalho = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Última Apropriação de Arquivo de Retorno - Movimentação"), this);
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 4);
-    titulo->setFont(negrito);
-    cabecalho->addWidget(titulo);
-    cabecalho->addStretch();
-    cabecalho->addWidget(new QLabel(QStringLiteral("Velq"), this));
+    CabecalhoJanela(this, cabecalho, QStringLiteral("Última Apropriação de Arquivo de Retorno - Movimentação"), QStringLiteral("Velq"));
     layout->addLayout(cabecalho);
 
     const int colunas = int(std::size(Colunas));

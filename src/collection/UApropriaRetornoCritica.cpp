@@ -2,6 +2,7 @@
 
 #include "common/library/Instalacao.h"
 #include "platform/ui/Dialogos.h"
+#include "common/forms/CabecalhoJanela.h"
 
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -21,14 +22,7 @@ TFrm_ApropriaRetornoCritica::TFrm_ApropriaRetornoCritica(QWidget *dono, const QS
     resize(780, 520);
     auto *layout = new QVBoxLayout(this);
     auto *cabecalho = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Críticas do Arquivo de Retorno"), this);
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 4);
-    titulo->setFont(negrito);
-    cabecalho->addWidget(titulo);
-    cabecalho->addStretch();
-    cabecalho->addWidget(new QLabel(QStringLiteral("Velquora"), this));
+    CabecalhoJanela(this, cabecalho, QStringLiteral("Críticas do Arquivo de Retorno"), QStringLiteral("Velquora"));
     layout->addLayout(cabecalho);
 
     MemoCriticas = new QPlainTextEdit(this);

@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/FieldBinding.h"
+#include "common/forms/CabecalhoJanela.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -27,14 +28,7 @@ TFrm_BoletoMensagem::TFrm_BoletoMensagem(TDM &dm, QWidget *parent)
     m_fonte = new ds::DataSource(&dm.cds_configuracoes, this);
     auto *principal = new QVBoxLayout(this);
     auto *cabecalho = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Instruções para Boleto"), this);
-    QFont fonte = titulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 4);
-    titulo->setFont(fonte);
-    cabecalho->addWidget(titulo);
-    cabecalho->addStretch();
-    cabecalho->addWidget(new QLabel(QStringLiteral("Velquora"), this));
+    CabecalhoJanela(this, cabecalho, QStringLiteral("Instruções para Boleto"), QStringLiteral("Velquora"));
     principal->addLayout(cabecalho);
 
     auto *linhas = new QFormLayout;

@@ -14,6 +14,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "receipts/URecibosLocacoes.h"
+#include "common/forms/CabecalhoJanela.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -109,14 +110,7 @@ void TFrm_RemessaBanco::criarJanela()
     auto *principal = new QVBoxLayout(this);
 
     auto *cabecalho = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Cobrança Bancária - Geração"), this);
-    QFont grande = titulo->font();
-    grande.setBold(true);
-    grande.setPointSize(grande.pointSize() + 4);
-    titulo->setFont(grande);
-    cabecalho->addWidget(titulo);
-    cabecalho->addStretch();
-    cabecalho->addWidget(new QLabel(QStringLiteral("Velq"), this));
+    CabecalhoJanela(this, cabecalho, QStringLiteral("Cobrança Bancária - Geração"), QStringLiteral("Velq"));
     principal->addLayout(cabecalho);
 
     auto *topo = new QHBoxLayout;

@@ -17,7 +17,7 @@ QString Descrever(const QVariant &v)
 {
     QString texto = v.toString();
     if (v.typeId() == QMetaType::QDateTime)
-        texto += QStringLiteral(" spec%1").arg(int(v.toDateTime().timeSpec()));
+        texto += QStringLiteral(" fuso%1").arg(int(v.toDateTime().timeSpec()));
     return QStringLiteral("%1%2 %3").arg(QString::fromLatin1(v.typeName()), v.isNull() ? QStringLiteral(" null") : QString(), texto);
 }
 
