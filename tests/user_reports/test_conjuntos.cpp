@@ -4,6 +4,7 @@
 #include "common/library/Instalacao.h"
 #include "platform/report/FonteDataSet.h"
 #include "platform/report/Relatorio.h"
+#include "user_reports/AberturaRelatorios.h"
 #include "user_reports/RelatorioUsuario.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,87 @@ TEST(ConjuntosRelatorio, ConjuntosDoModuloComApelidosSemSegredos)
     EXPECT_EQ(textos, (QStringList{QStringLiteral("IMOBILIÁRIA MODELO - IMOBILIÁRIA MODELO"),
                                    QStringLiteral("Emitido por ANA; primeira cidade ARARAS/SP"), QStringLiteral("ALICE"),
                                    QStringLiteral("BRUNO")}));
+}
+
+TEST(ConjuntosRelatorio, AberturaColocaALinhaDaTelaERestauraAConsulta)
+{
+    DataModuloTeste m;
+    TDMRelatoriosFastReport relatorios{m.dm};
+    for (const char *sql : {"insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SANTOS', 'SP')",
+                            "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'UBERABA', 'MG')",
+                            "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (3, 'ARAXA', 'MG')"})
+        m.executar(QString::fromUtf8(sql));
+    const QString original = relatorios.cds_cidades.commandText();
+
+    // The list as the screen shows it: its own SQL, a bound value, its order.
+    AberturaRelatorios abertura;
+    abertura.grupo = QStringLiteral("CIDADES");
+    abertura.condicao = AberturaRelatorios::Condicao::Igual;
+    abertura.valorCondicao = QStringLiteral("CIDADES");
+    rel::FonteMemoria itens({{QStringLiteral("ITEM"), {}, ds::FieldType::String}});
+    itens.adicionar({QStringLiteral("ALUGUEL")});
+    abertura.conjuntos = {
+        {QStringLiteral("Cidades"), QStringLiteral("select * from CIDADES where CI_ESTADO = :PUF"),
+         {{QStringLiteral("PUF"), QStringLiteral("MG")}}, QStringLiteral("CI_NOME"), nullptr},
+        {QStringLiteral("Recibos - Itens"), {}, {}, {}, &itens},
+    };
+    const QByteArray modelo = R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio>
+  <conjunto nome="Cidades"/>
+  <conjunto nome="Recibos - Itens"/>
+  <banda tipo="titulo" altura="5">
+    <texto x="0" y="0" largura="50" altura="5">[&quot;Recibos - Itens&quot;.ITEM]</texto>
+  </banda>
+  <banda tipo="dados" altura="5" conjunto="Cidades">
+    <campo x="0" y="0" largura="50" altura="5" expressao="Cidades.&quot;Nome&quot;"/>
+  </banda>
+</relatorio>
+)";
+    {
+        ColocacaoConjuntos colocacao(relatorios, abertura);
+        RelatorioUsuario relatorio(LerModelo(modelo), colocacao.conjuntos());
+        EXPECT_EQ(Textos(relatorio.gerar()),
+                  (QStringList{QStringLiteral("ALUGUEL"), QStringLiteral("ARAXA"), QStringLiteral("UBERABA")}));
+    }
+    EXPECT_EQ(relatorios.cds_cidades.commandText(), original);
+    EXPECT_EQ(relatorios.cds_cidades.indexFieldNames(), QString());
+
+    // A query the engine refuses: nothing stays replaced.
+    abertura.conjuntos = {{QStringLiteral("Cidades"), QStringLiteral("select * from CIDADES where CI_NADA = 1"), {}, {}, nullptr}};
+    EXPECT_ANY_THROW(ColocacaoConjuntos(relatorios, abertura));
+    EXPECT_EQ(relatorios.cds_cidades.commandText(), original);
+    abertura.conjuntos = {{QStringLiteral("Imoveis Inexistentes"), QStringLiteral("select 1 from RDB$DATABASE"), {}, {}, nullptr}};
+    EXPECT_THROW(ColocacaoConjuntos(relatorios, abertura), std::runtime_error);
+
+    // The catalogue condition, bound.
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_GRUPO) values "
+                              "(1, 'RECIBOS', 'SEGUNDA VIA', 'SegundaVia', 'RECIBOS LOCATARIO 2ªVIA')"));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_GRUPO) values "
+                              "(2, 'CIDADES', 'LISTA', 'Lista', 'CIDADES')"));
+    const struct
+    {
+        AberturaRelatorios::Condicao condicao;
+        const char *valor;
+        int linhas;
+    } casos[] = {
+        {AberturaRelatorios::Condicao::Todos, "", 2},
+        {AberturaRelatorios::Condicao::Igual, "CIDADES", 1},
+        {AberturaRelatorios::Condicao::Igual, "CIDADES' or '1'='1", 0},
+        {AberturaRelatorios::Condicao::Contendo, "RECIBOS LOCATARIO 2", 1},
+        {AberturaRelatorios::Condicao::Contendo, "RECIBOS PROPRIETARIO 2", 0},
+    };
+    for (const auto &c : casos) {
+        AberturaRelatorios a;
+        a.condicao = c.condicao;
+        a.valorCondicao = QString::fromUtf8(c.valor);
+        SqlQuery q(m.db());
+        q.setSql(a.sqlCatalogo());
+        if (q.paramNames().contains(QStringLiteral("PGRUPO")))
+            q.setParam(QStringLiteral("PGRUPO"), a.valorCatalogo());
+        q.open();
+        int linhas = 0;
+        for (; !q.eof(); q.next())
+            ++linhas;
+        EXPECT_EQ(linhas, c.linhas) << c.valor;
+    }
 }

@@ -186,3 +186,18 @@ QList<QPair<QString, ds::DataSet *>> TDMRelatoriosFastReport::ConjuntosAbertos()
         {QStringLiteral("Temporario - Campos"), &CdsTemp},
     };
 }
+
+Cadeia *TDMRelatoriosFastReport::CadeiaDoConjunto(const QString &nome)
+{
+    const QPair<const char *, Cadeia *> cadeias[] = {
+        {"Cidades", &cds_cidades},
+        {"Configurações", &cds_configuracoes},
+        {"Clientes", &cds_clientes},
+        {"Usuarios", &cds_usuarios},
+    };
+    for (const auto &[n, c] : cadeias) {
+        if (nome == QString::fromUtf8(n))
+            return c;
+    }
+    return nullptr;
+}

@@ -38,6 +38,9 @@ public:
     // The datasets by the user names templates read, each opened (a closed
     // chain with its query as it stands).
     QList<QPair<QString, ds::DataSet *>> ConjuntosAbertos();
+    // The chain behind a user name; none for an in-memory set or an unknown
+    // name.
+    Cadeia *CadeiaDoConjunto(const QString &nome);
 };
 
 // The columns no report template reads: passwords and the secrets the
