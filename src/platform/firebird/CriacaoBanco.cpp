@@ -1,5 +1,7 @@
 #include "platform/firebird/CriacaoBanco.h"
 
+#include "platform/firebird/StatusMotor.h"
+
 #include "platform/data/LiteralSql.h"
 
 #include <QDir>
@@ -9,16 +11,6 @@
 
 namespace CriacaoBanco {
 namespace {
-
-QString textoStatus(const ISC_STATUS *status)
-{
-    QStringList partes;
-    char buffer[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
-        partes << QString::fromLocal8Bit(buffer);
-    return partes.join(QStringLiteral(" - "));
-}
 
 // The procedure keeps its text in the session, where the audit triggers read it.
 constexpr const char *ProcedimentoContexto =
@@ -47,12 +39,12 @@ bool CriarBanco(const QString &caminho, QString *erro)
     isc_db_handle banco = 0;
     isc_tr_handle transacao = 0;
     if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, criar.constData(), 3, nullptr))
-        return falha(textoStatus(status));
+        return falha(TextoStatusMotor(status));
 
     bool ok = isc_start_transaction(status, &transacao, 1, &banco, 0, nullptr) == 0
               && isc_dsql_execute_immediate(status, &banco, &transacao, 0, ProcedimentoContexto, 3, nullptr) == 0
               && isc_commit_transaction(status, &transacao) == 0;
-    QString texto = ok ? QString() : textoStatus(status);
+    QString texto = ok ? QString() : TextoStatusMotor(status);
     if (!ok && transacao) {
         ISC_STATUS_ARRAY s2{};
         isc_rollback_transaction(s2, &transacao);
