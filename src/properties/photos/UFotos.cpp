@@ -185,7 +185,8 @@ TFrm_Fotos::TFrm_Fotos(QWidget *parent, TDM &dm, int imovel, const QString &ende
     cabecalho->addWidget(LblEndereco, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(GrpImportar);
-    rodape->addWidget(PnlStatus, 1);
+    rodape->addWidget(PnlStatus);
+    rodape->addStretch();
     rodape->addWidget(BtnCarregar);
     rodape->addWidget(BtnImportar);
     rodape->addWidget(BtnFechar);

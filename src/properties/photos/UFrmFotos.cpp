@@ -108,8 +108,12 @@ TFrmFotos::TFrmFotos(QWidget *parent, const QString &pasta)
         miniatura->installEventFilter(this);
         auto *legenda = new QLabel(this);
         legenda->setObjectName(QStringLiteral("lb%1").arg(n));
-        legenda->setFont(negrito);
-        legenda->setAlignment(Qt::AlignCenter);
+        // A description wider than its thumbnail breaks into lines, not off the edge.
+        QFont pequena = negrito;
+        pequena.setPointSizeF(negrito.pointSizeF() * 0.85);
+        legenda->setFont(pequena);
+        legenda->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        legenda->setWordWrap(true);
         legenda->setFixedWidth(62);
         coluna->addWidget(miniatura);
         coluna->addWidget(legenda);
