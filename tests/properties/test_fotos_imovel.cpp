@@ -304,6 +304,15 @@ TEST_F(FotosImovel, GiroPeloProcessandoEZoomDaFoto)
     EXPECT_TRUE(girada.startsWith(PastaTemporaria())) << "the user's own folder, not the executable's";
     janela.Slots[2].BtnGirarHorario->click();
     EXPECT_EQ(QImage(girada).size(), QSize(40, 30));
+    // Put first, the turned picture is slot 1's; turning slot 3's next picture leaves it alone.
+    janela.Slots[2].BtnTroca->click();
+    EXPECT_EQ(janela.Slots[0].EdtFoto->text(), girada);
+    janela.EscolherArquivo = [&](const QString &) { return Foto(origem, QStringLiteral("outra.jpg"), Qt::green, {20, 10}); };
+    janela.Slots[2].BtnFoto->click();
+    janela.Slots[2].BtnGirarHorario->click();
+    EXPECT_NE(janela.Slots[2].EdtFoto->text(), girada);
+    EXPECT_EQ(QImage(janela.Slots[2].EdtFoto->text()).size(), QSize(10, 20));
+    EXPECT_EQ(QImage(girada).size(), QSize(40, 30));
 
     bool viu = false;
     EsperaModal<TFrm_FotosZoom> zoom([&](TFrm_FotosZoom &z) {

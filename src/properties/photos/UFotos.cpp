@@ -393,7 +393,13 @@ QString TFrm_Fotos::girar(QLineEdit *caminho, QLabel *imagem, bool horario)
     if (origem.isNull())
         return QStringLiteral("Não foi possível ler a imagem %1.").arg(caminho->text());
     const QImage girada = horario ? RotacionarHorario(origem) : RotacionarAntiHorario(origem);
-    const QString destino = PastaGiradas() + imagem->objectName() + QStringLiteral(".jpg");
+    // Named after the picture box; a name another slot took over (by "1ª")
+    // is not written over.
+    QString destino = PastaGiradas() + imagem->objectName() + QStringLiteral(".jpg");
+    for (int n = 2; std::any_of(Slots.cbegin(), Slots.cend(),
+                                [&](const Slot &s) { return s.EdtFoto != caminho && s.EdtFoto->text() == destino; });
+         ++n)
+        destino = PastaGiradas() + imagem->objectName() + QStringLiteral(" (%1).jpg").arg(n);
     QDir().mkpath(PastaGiradas());
     QSaveFile arquivo(destino);
     QImageWriter escritor(&arquivo, "jpg");
