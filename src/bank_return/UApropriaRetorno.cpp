@@ -10,6 +10,7 @@
 #include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 #include "common/forms/CabecalhoJanela.h"
 
@@ -338,6 +339,7 @@ void TFrm_ApropriaRetorno::BtnBuscaRetornoClick()
         txtRelatorioRetorno->setPlainText(BoletoRemessa1.GerarRelatorio().join(u'\n'));
     } catch (const EBoleto &e) {
         BoletoRemessa1.Titulos.Clear();
+        qCWarning(velqArquivos).noquote() << "arquivo de retorno recusado:" << caminho << "-" << e.mensagem();
         Dialogos::MessageBox(e.mensagem().contains(nome) ? e.mensagem() : QStringLiteral("Arquivo '%1': %2").arg(nome, e.mensagem()),
                              QStringLiteral("Erro"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;

@@ -7,6 +7,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/EscritaLinha.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 
 #include <QStringList>
@@ -41,7 +42,9 @@ constexpr Livro Livros[] = {Livro::Caixa, Livro::ContaCorrente};
 
 void ExigirTransacao(const QSqlDatabase &db)
 {
-    if (!Transacao::Aberta(db))
+    // The transaction's own engine handle, not the registry alone: a lost
+    // one throws here before anything is posted.
+    if (!RegistroTransacoes::Motor(db))
         throw LancamentoRecusado(QStringLiteral("O caixa e a conta corrente só recebem lançamentos dentro de uma transação."));
 }
 
@@ -79,6 +82,9 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
             QStringLiteral("Tipo de lançamento inválido: \"%1\". Use \"E\" (entrada) ou \"S\" (saída).").arg(l.tipo));
     if (l.valor.isZero())
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento não pode ser zero."));
+    // Money in is never below zero: that would be money out under the wrong name.
+    if (l.tipo == QStringLiteral("E") && l.valor < Currency())
+        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de entrada não pode ser negativo: %1.").arg(l.valor.toBr()));
     if (l.valor.units() % 100 != 0)
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento deve ser em centavos: %1.").arg(l.valor.toSql(4)));
     if (!OrigemConhecida(l.origem))

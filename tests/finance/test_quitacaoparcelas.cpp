@@ -152,7 +152,13 @@ protected:
 
     QuitacaoParcelas servico(const LadoConta &lado, std::optional<std::chrono::seconds> espera = std::nullopt)
     {
-        return QuitacaoParcelas(db, lado, [this](const PedidoLancamento &p) { lancamentos << p; }, espera);
+        return QuitacaoParcelas(
+            db, lado,
+            [this](const PedidoLancamento &p) {
+                lancamentos << p;
+                return EscolhaLancamento::SemMovimento();
+            },
+            espera);
     }
 
     static QString descrever(const PedidoLancamento &p)

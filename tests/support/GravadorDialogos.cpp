@@ -1,5 +1,7 @@
 #include "GravadorDialogos.h"
 
+#include "platform/data/RegistroTransacoes.h"
+
 #include <gtest/gtest.h>
 
 GravadorDialogos::GravadorDialogos()
@@ -29,6 +31,10 @@ QStringList GravadorDialogos::textos() const
 Dialogos::Resposta GravadorDialogos::atender(const Dialogos::Pedido &pedido)
 {
     m_pedidos.append(pedido);
+    // Asked before the transaction begins, told after it ends: a dialog
+    // waits on the user while the transaction holds its rows.
+    if (RegistroTransacoes::AlgumaAberta())
+        ADD_FAILURE() << "diálogo com uma transação aberta: [" << pedido.titulo.toStdString() << "] " << pedido.texto.toStdString();
     if (aoMostrar)
         aoMostrar(pedido);
     if (!m_respostas.isEmpty())

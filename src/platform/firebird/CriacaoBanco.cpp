@@ -5,6 +5,7 @@
 #include "platform/data/LiteralSql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <ibase.h>
@@ -71,14 +72,30 @@ QString CaminhoIrmao(const QString &principal, const QString &sufixo)
     return pasta + nome;
 }
 
+QString CaminhoEmCriacao(const QString &caminho)
+{
+    return caminho + QStringLiteral(".criando");
+}
+
 bool CriarBancosInstalacao(const QString &principal, QString *erro)
 {
     QStringList caminhos{principal};
     for (const QString &sufixo : SufixosIrmaos())
         caminhos << CaminhoIrmao(principal, sufixo);
     for (const QString &caminho : caminhos) {
-        if (!QFileInfo::exists(caminho) && !CriarBanco(caminho, erro))
+        if (QFileInfo::exists(caminho))
+            continue;
+        // Made under another name and renamed once whole: a creation cut
+        // short leaves only that name, which the next start makes again.
+        const QString temporario = CaminhoEmCriacao(caminho);
+        QFile::remove(temporario);
+        if (!CriarBanco(temporario, erro))
             return false;
+        if (!QFile::rename(temporario, caminho)) {
+            if (erro)
+                *erro = QStringLiteral("Não foi possível renomear %1 para %2.").arg(temporario, caminho);
+            return false;
+        }
     }
     return true;
 }

@@ -33,7 +33,7 @@ QHash<isc_db_handle, isc_tr_handle> &Ultimas()
     return ultimas;
 }
 
-bool Anexo(const QSqlDatabase &db, isc_db_handle &h)
+bool AnexoDoDriver(const QSqlDatabase &db, isc_db_handle &h)
 {
     const QVariant v = db.isOpen() ? db.driver()->handle() : QVariant();
     if (v.metaType() != QMetaType::fromType<isc_db_handle>())
@@ -57,7 +57,7 @@ namespace InicioTransacao {
 void MarcarLimite(const QSqlDatabase &db, int segundos)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return;
     std::lock_guard trava(Mutex);
     Marcas().insert(h, qMax(1, segundos));
@@ -75,7 +75,7 @@ void MarcarSomenteLeitura(const QSqlDatabase &db)
 bool DesmarcarLimite(const QSqlDatabase &db)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return false;
     std::lock_guard trava(Mutex);
     return Marcas().remove(h) > 0;
@@ -84,10 +84,23 @@ bool DesmarcarLimite(const QSqlDatabase &db)
 quintptr Ultima(const QSqlDatabase &db)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return 0;
     std::lock_guard trava(Mutex);
     return quintptr(Ultimas().value(h));
+}
+
+quintptr Anexo(const QSqlDatabase &db)
+{
+    isc_db_handle h = 0;
+    return ::AnexoDoDriver(db, h) ? quintptr(h) : 0;
+}
+
+void Desanexado(quintptr anexo)
+{
+    std::lock_guard trava(Mutex);
+    Ultimas().remove(isc_db_handle(anexo));
+    Marcas().remove(isc_db_handle(anexo));
 }
 
 bool Desfazer(quintptr transacao)

@@ -28,6 +28,11 @@ bool DesmarcarLimite(const QSqlDatabase &db);
 
 // The engine's handle of the last transaction started on `db`; 0 when none.
 quintptr Ultima(const QSqlDatabase &db);
+// The driver's attachment handle of `db`; 0 when it is not open.
+quintptr Anexo(const QSqlDatabase &db);
+// The attachment goes: the transactions started on it are forgotten, so
+// none is taken for one a new attachment under the same handle starts.
+void Desanexado(quintptr anexo);
 // Rolls back a transaction by its handle: the one a refused commit left open
 // in the engine after the driver forgot it.
 bool Desfazer(quintptr transacao);
