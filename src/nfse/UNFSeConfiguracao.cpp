@@ -237,11 +237,11 @@ void TFrm_NFSeConfiguracao::montar()
         EdtUF = new QLineEdit(this);
         EdtUF->setObjectName(QStringLiteral("EdtUF"));
         EdtUF->setReadOnly(true);
-        EdtUF->setMaximumWidth(40);
+        EdtUF->setFixedWidth(40);
         EdtCodCidade = new QLineEdit(this);
         EdtCodCidade->setObjectName(QStringLiteral("EdtCodCidade"));
         EdtCodCidade->setReadOnly(true);
-        EdtCodCidade->setMaximumWidth(90);
+        EdtCodCidade->setFixedWidth(80);
         auto *cidade = new QHBoxLayout;
         cidade->addWidget(CBCidades, 1);
         cidade->addWidget(new QLabel(QStringLiteral("UF"), this));
