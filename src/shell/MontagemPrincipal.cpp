@@ -32,6 +32,7 @@
 #include "finance/receivables/JanelasContas.h"
 #include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
+#include "sales/JanelasVendas.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -176,6 +177,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasLivros(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasCentral(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasContas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasVendas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
         if (Frm_Principal)
             Frm_Principal->PendenciaAberta = aberta;
