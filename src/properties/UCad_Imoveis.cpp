@@ -1287,45 +1287,7 @@ void TFrm_Cad_Imoveis::dsVendasDataChange()
     m_lendoParcelas = true;
     const auto fim = qScopeGuard([this] { m_lendoParcelas = false; });
     Cadeia &parcelas = *DM_2->cds_VendascontasreceberParc;
-    const QVariant venda = vendas.field(QStringLiteral("VE_CODIGO")).value();
-    const QVariant conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER")).value();
-    const auto ler = [&](LeituraParcelas por) {
-        const bool pelaConta = por == LeituraParcelas::PelaConta;
-        parcelas.close();
-        parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
-                                             "ON CR.CR_CONTA = CP.CP_CONTA where ")
-                              + (pelaConta ? QStringLiteral("CR.CR_CONTA = :PCONTA") : QStringLiteral("CR.CR_VENDA = :PVENDA")));
-        parcelas.setParam(pelaConta ? QStringLiteral("PCONTA") : QStringLiteral("PVENDA"), pelaConta ? conta : venda);
-        parcelas.open();
-        const ds::Field &link = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
-        if (parcelas.isEmpty() && !link.isNull()) {
-            SqlQuery existe(m_dm.SQLConnect());
-            existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
-            existe.setParam(QStringLiteral("PCONTA"), link.value());
-            existe.open();
-            if (existe.value(0).toInt() == 0) {
-                vendas.edit();
-                vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
-                vendas.post();
-                try {
-                    m_dm.AplicarAlteracoes(vendas);
-                } catch (...) {
-                    // a refused apply leaves the stale link as the database holds it
-                    vendas.cancelUpdates();
-                    throw;
-                }
-                if (vendas.changeCount() > 0) {
-                    vendas.cancelUpdates();
-                    throw std::runtime_error("VE_CODCONTARECEBER");
-                }
-            }
-        }
-    };
-    const auto reabrir = [&parcelas] {
-        parcelas.close();
-        parcelas.open();
-    };
-    LerParcelasDaVenda(ler, reabrir, !conta.isNull() && !conta.toString().trimmed().isEmpty());
+    LerParcelasVenda(vendas, parcelas, [this](Cadeia &c) { m_dm.AplicarAlteracoes(c); });
     const bool comParcelas = parcelas.isActive() && !parcelas.isEmpty();
     PnlParcelas->setVisible(comParcelas);
     BtnAbrir->setEnabled(comParcelas && janelaRegistrada(QStringLiteral("TFrm_Cad_ContasReceber")));

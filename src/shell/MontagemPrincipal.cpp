@@ -34,6 +34,7 @@
 #include "finance/receivables/JanelasContas.h"
 #include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
+#include "sales/JanelasVendas.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -182,6 +183,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasNFSe(
         RegistroJanelas::Principal(), [] { return ModulosNFSe{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMSearch}; },
         Servicos().ConfigurarNFSe);
+    RegistrarJanelasVendas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
         if (Frm_Principal)
             Frm_Principal->PendenciaAberta = aberta;

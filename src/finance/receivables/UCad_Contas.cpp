@@ -908,6 +908,8 @@ void TFrm_Cad_Contas::btnGravarClick()
         return;
     if (c.changeCount() > 0)
         m_dm.AplicarAlteracoes(c);
+    if (novo && c.changeCount() == 0 && contaAtual() > 0)
+        m_contaGravada = contaAtual();
     recarregarParcelas();
     if (controle().emBranco() && novo)
         MostrarSoGravado(*this, c, coluna("CONTA"));
