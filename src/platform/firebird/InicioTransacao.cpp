@@ -66,7 +66,7 @@ void MarcarLimite(const QSqlDatabase &db, int segundos)
 void MarcarSomenteLeitura(const QSqlDatabase &db)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return;
     std::lock_guard trava(Mutex);
     Marcas().insert(h, SomenteLeitura);
