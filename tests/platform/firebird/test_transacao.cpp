@@ -13,7 +13,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace transacao_teste {
 
 int Ler(const QSqlDatabase &db, const QString &sql)
 {
@@ -208,4 +208,4 @@ TEST_F(EsperaDaTransacao, CommitRecusadoDesfazATransacaoNoBanco)
     EXPECT_EQ(Ler(db, QStringLiteral("select V from T where ID = 1")), 12);
 }
 
-} // namespace
+} // namespace transacao_teste
