@@ -556,6 +556,13 @@ private:
     // A provider record: its title by the account and the charge's identifier.
     bool ProcessarProvedor(int indice, const TituloRetorno &rt)
     {
+        // No charge is paid a negative amount: the record is damaged, and none of it reaches the title.
+        if (rt.valores.documento < Currency() || rt.valores.recebido < Currency()) {
+            r.criticas << QStringLiteral("Valor negativo informado pelo provedor (valor %1, recebido %2). Cobrança: %3")
+                              .arg(rt.valores.documento.rounded2().toBr(), rt.valores.recebido.rounded2().toBr(), rt.idpk.trimmed())
+                       << Tracos;
+            return true;
+        }
         QString n;
         bool ok = false;
         const qint64 idpk = rt.idpk.trimmed().toLongLong(&ok);

@@ -122,7 +122,7 @@ TFrm_ApropriaRetorno::TFrm_ApropriaRetorno(QWidget *dono, const QSqlDatabase &db
     layout->addWidget(new QLabel(QStringLiteral("Últimos Arquivos Apropriados"), this));
     DBGrid1 = new QTableWidget(0, 3, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("RA_DATA"), QStringLiteral("RA_ARQUIVO")});
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Data"), QStringLiteral("Arquivo")});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->hide();

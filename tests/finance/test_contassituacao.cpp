@@ -38,7 +38,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace contassituacao_teste {
 
 class ContasSituacaoTest : public ::testing::Test
 {
@@ -161,7 +161,8 @@ protected:
     QList<PedidoLancamento> lancamentos;
 };
 
-} // namespace
+} // namespace contassituacao_teste
+using namespace contassituacao_teste;
 
 TEST_F(ContasSituacaoTest, TheCodeTheViewsAndTheAgency)
 {

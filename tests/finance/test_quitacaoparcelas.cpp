@@ -18,7 +18,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace quitacaoparcelas_teste {
 
 Currency R(const char *texto)
 {
@@ -74,8 +74,9 @@ TEST(FigurasQuitacao, BatchSpreadPostsExactlyTheAmount)
             if (const auto p = rateio.Aplicar(R(v))) {
                 passos << p->lancamento().toBr() + (p->parcial ? QStringLiteral("*") : QString());
                 soma += p->lancamento();
-                if (p->parcial)
+                if (p->parcial) {
                     EXPECT_EQ(p->principal + p->resto, R(v));
+                }
             }
         }
         EXPECT_EQ(passos.join(u' '), QString::fromLatin1(c.passos)) << c.aQuitar;
@@ -394,4 +395,4 @@ TEST_F(QuitacaoParcelasTest, TwoPartialsFromTwoWorkstationsGetDistinctNumbers)
                                               "3 10/03 40,00 - - +- --; 4 10/03 30,00 - - +- --"));
 }
 
-} // namespace
+} // namespace quitacaoparcelas_teste

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace armazemarquivos_teste {
 
 // An installation's siblings (created empty, as an existing installation's
 // are) and a work folder for the files that go in and come out.
@@ -60,7 +60,8 @@ QByteArray Aleatorio(qsizetype tamanho)
     return b;
 }
 
-} // namespace
+} // namespace armazemarquivos_teste
+using namespace armazemarquivos_teste;
 
 TEST_F(ArmazemTeste, PhotosStoreReplaceSwapDeleteAndExportInPhotoOrder)
 {

@@ -14,7 +14,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace transacao_teste {
 
 int Ler(const QSqlDatabase &db, const QString &sql)
 {
@@ -214,4 +214,4 @@ TEST_F(EsperaDaTransacao, CommitRecusadoDesfazATransacaoNoBanco)
     EXPECT_EQ(Ler(db, QStringLiteral("select V from T where ID = 1")), 12);
 }
 
-} // namespace
+} // namespace transacao_teste
