@@ -339,7 +339,12 @@ TEST_F(QuitacaoParcelasTest, ARefusedRestLeavesEveryTableAsBeforeAndStopsTheBatc
     ASSERT_TRUE(r.erro);
     EXPECT_THROW(std::rethrow_exception(r.erro), ErroBanco);
     EXPECT_EQ(linhas(receber), antes);
-    EXPECT_TRUE(lancamentos.isEmpty());
+    // The posting is asked before the instalment's transaction and went down with it.
+    EXPECT_EQ(lancamentos.size(), 1);
+    SqlQuery caixa(db);
+    caixa.setSql(QStringLiteral("select count(*) from CAIXA"));
+    caixa.open();
+    EXPECT_EQ(caixa.value(0).toInt(), 0);
 
     // The batch keeps the first step and stops at the refused one.
     const ResultadoQuitacao l = servico(receber).QuitarLote(lote("150,00", "0,00", {1, 2}));

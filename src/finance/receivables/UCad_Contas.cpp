@@ -945,8 +945,11 @@ void TFrm_Cad_Contas::btnExcluirClick()
         } else if (!ConfirmarPerdaDados(db, m_lado, conta)) {
             return;
         }
+        if (!controle().confirmarExclusao())
+            return;
         Transacao t(db);
-        TFrm_Cad_Pai::btnExcluirClick();
+        controle().excluirConfirmado();
+        focarSegundoCampo();
         if (ContarDaConta(db, QStringLiteral("select count(*) from %1 where %2 = :CONTA").arg(m_lado.tabela, coluna("CONTA")), conta) > 0)
             return;
         if (receber()) {
