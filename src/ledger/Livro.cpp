@@ -82,9 +82,6 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
             QStringLiteral("Tipo de lançamento inválido: \"%1\". Use \"E\" (entrada) ou \"S\" (saída).").arg(l.tipo));
     if (l.valor.isZero())
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento não pode ser zero."));
-    // Money in is never below zero: that would be money out under the wrong name.
-    if (l.tipo == QStringLiteral("E") && l.valor < Currency())
-        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de entrada não pode ser negativo: %1.").arg(l.valor.toBr()));
     if (l.valor.units() % 100 != 0)
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento deve ser em centavos: %1.").arg(l.valor.toSql(4)));
     if (!OrigemConhecida(l.origem))

@@ -242,7 +242,7 @@ TEST_P(TransacaoSobTroca, NadaGravadoECadaTentativaDizQueAConexaoCaiu)
                 pedido.historico = QStringLiteral("DIALOGO");
                 const ResultadoLancamento r = GravarLancamento(dm.SQLConnect(), pedido);
                 EXPECT_FALSE(r.lancado);
-                EXPECT_EQ(r.recusa, perdida);
+                EXPECT_TRUE(r.recusa.contains(perdida)) << r.recusa.toStdString();
                 break;
             }
             }

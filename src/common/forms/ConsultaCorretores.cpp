@@ -33,10 +33,11 @@ std::optional<CorretorEscolhido> AbrirConsultaCorretores(QWidget *dono, const QC
     const QString condicao = CondicaoAgenciaCorretores(agencias);
     // Every agency: a code that is no number locks the look-up's agency list.
     const QString agencia = condicao.isEmpty() ? QStringLiteral("PRENC P/ FICAR ENABLED FALSE") : CodigoAgencia(agencias->currentText());
-    const auto fecha = qScopeGuard([&corretores] { corretores.close(); });
     std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateListaQueryAgencia(
         dono, corretores, corretores.dst(), QStringLiteral("S"), agencia, DireitosUsuario::Flag(QStringLiteral("US_GERENTE_AGENCIA")).trimmed(),
         condicao.isEmpty() ? QString() : u' ' + condicao));
+    // Closed before the look-up goes: its destructor reads the list again with its own text.
+    const auto fecha = qScopeGuard([&corretores] { corretores.close(); });
     consulta->setWindowTitle(QStringLiteral("CORRETORES - Consulta"));
     if (!nome.trimmed().isEmpty()) {
         consulta->EdtPesquisa->setText(nome);
