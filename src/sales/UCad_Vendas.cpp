@@ -1397,9 +1397,8 @@ void TFrm_Cad_Vendas::BtnProprietarioClick()
 
 void TFrm_Cad_Vendas::DBEdit32Exit()
 {
-    bool ok = false;
-    const double valor = DBEdit32->text().trimmed().replace(u',', u'.').toDouble(&ok);
-    if (ok && valor >= 1)
+    const std::optional<Percentual> percentual = Percentual::deTexto(DBEdit32->text());
+    if (percentual && *percentual >= Percentual::deInteiro(1))
         BitBtn3->setFocus();
     else if (EmEdicao(*m_dm2.cds_vendascompsecundarios))
         DBEdit32->setFocus();
