@@ -228,6 +228,10 @@ void TFrm_Cad_Vendas::montarCabecalho()
             Protegido([this, e] {
                 if (!DataDaCaixa(e->text()).isValid())
                     e->setText(Relogio::Hoje().addDays(e == EdtDataDE ? -365 : 0).toString(QStringLiteral("dd/MM/yyyy")));
+                // A search closes the list: a sale being typed would be lost,
+                // and a box left as it was has nothing new to search.
+                if (editando() || periodo() == m_periodoPesquisado)
+                    return;
                 const QDate de = DataDaCaixa(EdtDataDE->text());
                 const QDate ate = DataDaCaixa(EdtDataATE->text());
                 if (de.isValid() && ate.isValid() && ate >= de)
@@ -239,19 +243,21 @@ void TFrm_Cad_Vendas::montarCabecalho()
 
 void TFrm_Cad_Vendas::montarCadastro()
 {
-    auto *corpo = new QVBoxLayout(TSCadastro);
+    // Taller than a 768-pixel screen: the page scrolls.
+    QWidget *pagina = CorpoRolavel(TSCadastro, "RolagemCadastro");
+    auto *corpo = new QVBoxLayout(pagina);
     auto *topo = new QGridLayout;
-    DBTCodigo = new QLabel(TSCadastro);
+    DBTCodigo = new QLabel(pagina);
     DBTCodigo->setObjectName(QStringLiteral("DBTCodigo"));
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("VE_CODIGO"));
-    EdtCodImovel = Caixa(TSCadastro, "EdtCodImovel", DtSrc, "VE_IMOVEL", 80);
-    EdtEnderecoImovel = Caixa(TSCadastro, "EdtEnderecoImovel", nullptr, nullptr);
-    BtnCadImovel = BotaoConsulta(TSCadastro, "BtnCadImovel");
-    EdtCodLocatario = Caixa(TSCadastro, "EdtCodLocatario", DtSrc, "VE_COMPRADOR", 80);
-    EdtNomeComprador = Caixa(TSCadastro, "EdtNomeComprador", nullptr, nullptr);
-    BtnCadComprador = BotaoConsulta(TSCadastro, "BtnCadComprador");
-    EdtData = Caixa(TSCadastro, "EdtData", DtSrc, "VE_DATA", 100);
-    CbImovelProprio = new QCheckBox(QStringLiteral("Venda de Imóvel Próprio"), TSCadastro);
+    EdtCodImovel = Caixa(pagina, "EdtCodImovel", DtSrc, "VE_IMOVEL", 80);
+    EdtEnderecoImovel = Caixa(pagina, "EdtEnderecoImovel", nullptr, nullptr);
+    BtnCadImovel = BotaoConsulta(pagina, "BtnCadImovel");
+    EdtCodLocatario = Caixa(pagina, "EdtCodLocatario", DtSrc, "VE_COMPRADOR", 80);
+    EdtNomeComprador = Caixa(pagina, "EdtNomeComprador", nullptr, nullptr);
+    BtnCadComprador = BotaoConsulta(pagina, "BtnCadComprador");
+    EdtData = Caixa(pagina, "EdtData", DtSrc, "VE_DATA", 100);
+    CbImovelProprio = new QCheckBox(QStringLiteral("Venda de Imóvel Próprio"), pagina);
     CbImovelProprio->setObjectName(QStringLiteral("CbImovelProprio"));
 
     const auto linha = [](std::initializer_list<QWidget *> controles, int estica = -1) {
@@ -264,27 +270,27 @@ void TFrm_Cad_Vendas::montarCadastro()
         return l;
     };
     int r = 0;
-    topo->addWidget(Rotulo(TSCadastro, QStringLiteral("Código")), r, 0);
-    topo->addLayout(linha({DBTCodigo, Rotulo(TSCadastro, QStringLiteral("Data da Venda")), EdtData, CbImovelProprio}), r++, 1);
-    topo->addWidget(Rotulo(TSCadastro, QStringLiteral("Imóvel")), r, 0);
+    topo->addWidget(Rotulo(pagina, QStringLiteral("Código")), r, 0);
+    topo->addLayout(linha({DBTCodigo, Rotulo(pagina, QStringLiteral("Data da Venda")), EdtData, CbImovelProprio}), r++, 1);
+    topo->addWidget(Rotulo(pagina, QStringLiteral("Imóvel")), r, 0);
     topo->addLayout(linha({EdtCodImovel, EdtEnderecoImovel, BtnCadImovel}, 1), r++, 1);
-    topo->addWidget(Rotulo(TSCadastro, QStringLiteral("Comprador")), r, 0);
+    topo->addWidget(Rotulo(pagina, QStringLiteral("Comprador")), r, 0);
     topo->addLayout(linha({EdtCodLocatario, EdtNomeComprador, BtnCadComprador}, 1), r++, 1);
-    topo->addWidget(Rotulo(TSCadastro, QStringLiteral("Vendedor")), r, 0);
-    topo->addLayout(linha({Caixa(TSCadastro, "EdtCodVendedor", DtSrc, "CL_CODIGO_1", 80, true),
-                           Caixa(TSCadastro, "EdtNomeVendedor", DtSrc, "CL_NOME_1", 0, true)},
+    topo->addWidget(Rotulo(pagina, QStringLiteral("Vendedor")), r, 0);
+    topo->addLayout(linha({Caixa(pagina, "EdtCodVendedor", DtSrc, "CL_CODIGO_1", 80, true),
+                           Caixa(pagina, "EdtNomeVendedor", DtSrc, "CL_NOME_1", 0, true)},
                           1),
                     r++, 1);
-    topo->addWidget(Rotulo(TSCadastro, QStringLiteral("Agenciador")), r, 0);
-    topo->addLayout(linha({Caixa(TSCadastro, "EdtCodAgenciador", DtSrc, "CO_CODIGO_1", 80, true),
-                           Caixa(TSCadastro, "EdtNomeAgenciador", DtSrc, "CO_NOME_1", 0, true), Rotulo(TSCadastro, QStringLiteral("%")),
-                           Caixa(TSCadastro, "EdtComissaoAgenciador", DtSrc, "CO_COMISSAO_1", 80, true)},
+    topo->addWidget(Rotulo(pagina, QStringLiteral("Agenciador")), r, 0);
+    topo->addLayout(linha({Caixa(pagina, "EdtCodAgenciador", DtSrc, "CO_CODIGO_1", 80, true),
+                           Caixa(pagina, "EdtNomeAgenciador", DtSrc, "CO_NOME_1", 0, true), Rotulo(pagina, QStringLiteral("%")),
+                           Caixa(pagina, "EdtComissaoAgenciador", DtSrc, "CO_COMISSAO_1", 80, true)},
                           1),
                     r++, 1);
     topo->setColumnStretch(1, 1);
     corpo->addLayout(topo);
 
-    PageControl2 = new QTabWidget(TSCadastro);
+    PageControl2 = new QTabWidget(pagina);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     TSGeral = montarVenda();
     TSPagamento = montarPagamento();
@@ -718,6 +724,7 @@ void TFrm_Cad_Vendas::BtnExecutaPesquisaClick()
 {
     const auto busca = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
     pnBuscandoRegistros->show();
+    m_periodoPesquisado = periodo();
     const PedidoPesquisaVendas pedido{EdtPesquisa->text(), cbAgenciaNome->currentIndex(), cbAgenciaNome->currentData(), EdtDataDE->text(),
                                 EdtDataATE->text()};
     const PesquisaVendas p = MontarPesquisaVendas(pedido);
@@ -731,6 +738,11 @@ void TFrm_Cad_Vendas::BtnExecutaPesquisaClick()
     pnFiltro->setVisible(!controle().lblFiltro.isEmpty());
     if (vendas().isActive())
         PageControl1->setCurrentWidget(vendas().recordCount() == 1 ? TSCadastro : TSConsulta);
+}
+
+QString TFrm_Cad_Vendas::periodo() const
+{
+    return EdtDataDE->text() + u'|' + EdtDataATE->text();
 }
 
 void TFrm_Cad_Vendas::btnIncluirClick()

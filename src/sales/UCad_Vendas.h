@@ -139,6 +139,7 @@ private:
     int vendaAtual() const;
     bool inserindo() const;
     bool editando() const;
+    QString periodo() const;
     bool registroAberto();
     void montarCabecalho();
     void montarCadastro();
@@ -210,6 +211,8 @@ private:
     bool m_mostrando = true;
     bool m_conferindo = false;
     bool m_incluindo = false;
+    // The period of the last search: leaving a period box unchanged searches nothing.
+    QString m_periodoPesquisado;
     int m_abaAnterior = 0;
     std::function<void(const ds::Delta &)> m_depoisDoRegistroAnterior;
 };

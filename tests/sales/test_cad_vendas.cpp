@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -464,10 +465,134 @@ TEST_F(CadVendasTest, RegisteredWindowsAndScreens)
     capturar(*vendas, "vendas-lista");
     vendas->EdtPesquisa->setText(QStringLiteral("20"));
     vendas->BtnExecutaPesquisa->click();
+    // The record page fits a 1366x768 screen less its taskbar: it scrolls.
+    ASSERT_EQ(vendas->PageControl1->currentWidget(), vendas->TSCadastro);
+    EXPECT_LE(vendas->minimumSizeHint().height(), 768 - 40);
+    EXPECT_LE(vendas->minimumSizeHint().width(), 1366);
     for (QWidget *aba : {vendas->TSGeral, vendas->TSPagamento, vendas->TabSheet2, vendas->TSSecundarios}) {
         vendas->PageControl2->setCurrentWidget(aba);
         dialogos.aceitarTodos();
         capturar(*vendas, ("vendas-" + aba->objectName().toStdString()).c_str());
     }
     vendas->close();
+}
+
+TEST_F(CadVendasTest, ANewSaleByKeysTakesAFreeKeyAndTheCoOwnersAsSellers)
+{
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (14, 1, 50)"));
+    m.executar(QStringLiteral("insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE, IP_PERCENTUAL) values (14, 3, 50)"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert) << "the new sale stays open for typing";
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    EXPECT_EQ(QApplication::focusWidget(), j.EdtCodImovel);
+    EXPECT_EQ(d.field(QStringLiteral("VE_CODIGO")).asInteger(), 23);
+    digitar(j.EdtCodImovel, QStringLiteral("14"));
+    digitar(j.EdtCodLocatario, QStringLiteral("2"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(d.field(QStringLiteral("VE_VALORTOTAL")).asCurrency(), Currency::fromInt(90000)) << "the asking price";
+    EXPECT_EQ(j.EdtNomeComprador->text(), QStringLiteral("JOÃO D'ÁVILA"));
+    // Another workstation saves its sale first, with the key shown here.
+    m.executar(QStringLiteral("insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_DATA, VE_VALORTOTAL, VE_EXCLUIDA) "
+                              "values (23, 13, 3, '2025-05-15', 1, 'N')"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_CODIGO from VENDAS where VE_IMOVEL = 14")), QStringLiteral("24"));
+    EXPECT_EQ(ler(QStringLiteral("select list(VVS_PROPRIETARIO || ':' || VVS_COMISSAO, ' ') from "
+                                 "(select * from VENDAVENDEDORESSECUNDARIOS where VVS_VENDA = 24 order by VVS_PROPRIETARIO)")),
+              QStringLiteral("1:50.00 3:50.00"))
+        << "the co-owners, copied in the first save";
+    EXPECT_TRUE(status.contains(14));
+    // A second save of the same sale copies nothing again.
+    d.edit();
+    d.field(QStringLiteral("VE_OBS")).setValue(QStringLiteral("Escritura em junho"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDAVENDEDORESSECUNDARIOS")), QStringLiteral("2"));
+}
+
+TEST_F(CadVendasTest, TheCommissionTabByKeysWhileEditing)
+{
+    m.executar(QStringLiteral("update VENDAS set VE_DESCONTO_BRINDE = 500, VE_DESCONTO_NOTA = 1500 where VE_CODIGO = 20"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    irPara(20);
+    // The user looked at the period before typing: leaving it unchanged searches nothing.
+    j.EdtDataDE->setFocus();
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    ASSERT_EQ(d.field(QStringLiteral("VE_CODIGO")).asInteger(), 20);
+    j.EdtDataATE->setFocus();
+    j.PageControl2->setFocus();
+    j.PageControl2->setCurrentWidget(j.TabSheet2);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit) << "opening the tab keeps the edit";
+    EXPECT_EQ(j.LblTotalVenda->text(), QStringLiteral("R$ 200.000,00"));
+    dialogos.responder(Dialogos::Sim);
+    digitar(j.dbEdtTotalComissao, QStringLiteral("6"));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja que sejam recalculados os valores das comissões?"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
+    const auto figuras = [&d] {
+        QStringList t;
+        for (const char *c : {"VE_COMISSAO", "VE_COMISSAOIMOB", "VE_COMISSAOCORR"})
+            t << d.field(QString::fromLatin1(c)).asCurrency().toBr();
+        return t.join(u' ');
+    };
+    EXPECT_EQ(figuras(), QStringLiteral("12.000,00 4.000,00 6.000,00"));
+    EXPECT_EQ(j.PnTotalComissao->text(), QStringLiteral("10.000,00")) << "net of both discounts";
+    digitar(j.DBEdit20, QStringLiteral("3.000,00"));
+    EXPECT_EQ(figuras(), QStringLiteral("12.000,00 3.000,00 7.000,00"));
+    EXPECT_EQ(d.field(QStringLiteral("VE_COMISSAOCORRPERCENTUAL")).asString(), QStringLiteral("70"));
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAO || ' ' || VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR || ' ' || VE_DESCRVALORTOTAL "
+                                 "from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("12000.00 3000.00 7000.00 a vista"));
+}
+
+TEST_F(CadVendasTest, TheMainBrokersAgencyIsCheckedAgainstTheBar)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    irPara(20);
+    struct Caso
+    {
+        int item;  // of the agency bar
+        const char *corretor;
+        const char *mensagem;  // empty when the broker is taken
+    };
+    const Caso casos[] = {
+        {0, "6", ""},
+        {1, "6", "Desculpe, este corretor já possui agência!"},
+        {1, "5", ""},
+        {j.cbAgenciaNome->findData(3), "6", "Desculpe, este corretor não pertence a sua agência!"},
+        {j.cbAgenciaNome->findData(3), "4", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.corretor) + " on item " + std::to_string(c.item));
+        ASSERT_GE(c.item, 0);
+        {
+            // The bar's item alone, without the search its change runs.
+            const QSignalBlocker semPesquisa(j.cbAgenciaNome);
+            j.cbAgenciaNome->setCurrentIndex(c.item);
+        }
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        digitar(j.EdtCodCorretor, QString::fromLatin1(c.corretor));
+        if (*c.mensagem) {
+            ASSERT_EQ(dialogos.pedidos().size(), 1);
+            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("[INDISPONÍVEL]"));
+            EXPECT_TRUE(d.field(QStringLiteral("VE_CORRETOR")).isNull());
+            EXPECT_TRUE(j.EdtNomeCorretor->text().isEmpty());
+            EXPECT_TRUE(j.EdtCodAgencia->text().isEmpty());
+        } else {
+            EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+            EXPECT_EQ(d.field(QStringLiteral("VE_CORRETOR")).asString(), QString::fromLatin1(c.corretor));
+        }
+    }
+    EXPECT_EQ(j.EdtNomeAgencia->text(), QStringLiteral("CENTRO"));
+    EXPECT_EQ(d.state(), ds::DataSetState::Edit);
+    d.cancel();
 }

@@ -144,7 +144,8 @@ TEST_F(OperacoesVendasTest, CoOwnersBecomeSecondarySellersOncePerSale)
 {
     CopiarVendedoresSecundarios(db(), 1, 9);
     CopiarVendedoresSecundarios(db(), 1, 9);
-    EXPECT_EQ(ler(QStringLiteral("select list(VVS_PROPRIETARIO || ':' || VVS_COMISSAO, ' ') from VENDAVENDEDORESSECUNDARIOS where VVS_VENDA = 1")),
+    EXPECT_EQ(ler(QStringLiteral("select list(VVS_PROPRIETARIO || ':' || VVS_COMISSAO, ' ') from "
+                                 "(select * from VENDAVENDEDORESSECUNDARIOS where VVS_VENDA = 1 order by VVS_PROPRIETARIO)")),
               QStringLiteral("1:50.00 3:50.00"));
     // A resale after the first sale was archived gets its own sellers.
     ArquivarVenda(db(), 1, 9, QStringLiteral("Distrato"), QStringLiteral("ANA"), QDate(2025, 5, 15));
