@@ -126,6 +126,7 @@ TEST_F(ConfiguracoesTest, ListsShowTheirCodesAsWords)
              "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (4, 'C')",
              "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (5, 'D')",
              "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (6, 'S')",
+             "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (7, 'P')",
          })
         m.executar(QString::fromLatin1(sql));
     const auto palavras = [](Cadeia &c, const char *calculado) {
@@ -140,7 +141,7 @@ TEST_F(ConfiguracoesTest, ListsShowTheirCodesAsWords)
         << "archived only, one row per property however many sales";
     EXPECT_EQ(palavras(dm().cds_arqinteressados, "INTERESSE"), QStringList({"Alugar", "Comprar", QString::fromUtf8("Captação"), ""}));
     EXPECT_EQ(palavras(dm().cds_arqinteressados, "SITUACAO"), QStringList({"Ativo", "Inativo", QString::fromUtf8("já Comprou"), ""}));
-    EXPECT_EQ(palavras(dm().cds_documentos, "TIPO"), QString::fromUtf8("Locação|Venda|imóvel|Clientes|Débitos|Visitas").split(u'|'));
+    EXPECT_EQ(palavras(dm().cds_documentos, "TIPO"), QString::fromUtf8("Locação|Venda|imóvel|Clientes|Débitos|Visitas|Propostas").split(u'|'));
     EXPECT_EQ(dm().cds_documentos.field(QStringLiteral("TIPO")).displayLabel(), "Dados");
 }
 
@@ -152,6 +153,8 @@ TEST_F(ConfiguracoesTest, ANewDocumentTemplateIsOfRentalsWithTheNextCode)
     EXPECT_EQ(campo(docs, "DC_TIPO").asString(), "L");
     EXPECT_EQ(campo(docs, "TIPO").asString(), QString::fromUtf8("Locação"));
     campo(docs, "DC_DESCRICAO").setValue(QString::fromUtf8("Contrato D'Ávila"));
+    campo(docs, "DC_SIGLA").setValue(QStringLiteral("CT"));
+    campo(docs, "DC_NOME").setValue(QStringLiteral("contrato.docx"));
     docs.post();
     EXPECT_EQ(m.ler(QStringLiteral("select DC_DESCRICAO from DOCUMENT where DC_CODIGO = 1")).toString(), QString::fromUtf8("Contrato D'Ávila"));
 }
