@@ -63,12 +63,6 @@ const StatusProprio StatusProprios[] = {
     {"VENDIDO", " Vendido", qRgb(0, 128, 0)},
 };
 
-const std::pair<const char *, const char *> DescricoesTipo[] = {
-    {"AP", "APARTAMENTO"}, {"CR", "CASA RESIDENCIAL"}, {"CC", "CASA COMERCIAL"},
-    {"LJ", "LOJA"},        {"SL", "SALA COMERCIAL"},   {"GL", "GALPÃO"},
-    {"TR", "TERRENO"},     {"RR", "RURAL"},            {"OU", "OUTROS"},
-};
-
 const TipoDetalhe TiposDetalhe[] = {
     {"AP", &CadeiasConfiguracoes::cds_dadaptos, AbaApartamento | AbaPredio | AbaOutrosApto, nullptr},
     {"CR", &CadeiasConfiguracoes::cds_DadCasas, AbaCasa | AbaOutrosCasa | AbaAreaCasa, nullptr},
@@ -160,14 +154,6 @@ FaixaImovel FaixaDoImovel(const QString &estado, const QString &status, const QS
             break;
         }
     return f;
-}
-
-QString DescricaoTipoImovel(const QString &tipo, const QString &atual)
-{
-    for (const auto &[codigo, descricao] : DescricoesTipo)
-        if (tipo == QLatin1String(codigo))
-            return QString::fromUtf8(descricao);
-    return atual;
 }
 
 const TipoDetalhe *DetalheDoTipo(const QString &tipo)

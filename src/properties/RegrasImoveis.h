@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/library/FuncoesDocumento.h"
 #include "platform/core/Currency.h"
 
 #include <QColor>
@@ -43,9 +44,6 @@ struct FaixaImovel
     QString rotuloPrevisao;
 };
 FaixaImovel FaixaDoImovel(const QString &estado, const QString &status, const QString &nomeImovel);
-
-// "AP" → "APARTAMENTO" …; `atual` for any other code.
-QString DescricaoTipoImovel(const QString &tipo, const QString &atual = {});
 
 // ---- type details ----
 // The characteristic pages, in the order of the characteristics tab.

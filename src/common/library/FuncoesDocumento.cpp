@@ -119,3 +119,16 @@ QString DescricaoEstadoCivil(const QString &estadoCivil, const QString &sexo)
     const QString terminacao = sexo == u"F" ? QStringLiteral("a") : sexo == u"M" ? QStringLiteral("o") : QStringLiteral("o(a)");
     return descricao + terminacao;
 }
+
+QString DescricaoTipoImovel(const QString &tipo, const QString &atual)
+{
+    static const std::pair<const char *, const char *> descricoes[] = {
+        {"AP", "APARTAMENTO"}, {"CR", "CASA RESIDENCIAL"}, {"CC", "CASA COMERCIAL"},
+        {"LJ", "LOJA"},        {"SL", "SALA COMERCIAL"},   {"GL", "GALPÃO"},
+        {"TR", "TERRENO"},     {"RR", "RURAL"},            {"OU", "OUTROS"},
+    };
+    for (const auto &[codigo, descricao] : descricoes)
+        if (tipo == QLatin1String(codigo))
+            return QString::fromUtf8(descricao);
+    return atual;
+}

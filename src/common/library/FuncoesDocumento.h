@@ -3,7 +3,7 @@
 #include <QString>
 
 // CPF and CNPJ masks and check digits, state codes, e-mail address checks and
-// marital status in words.
+// marital status and property types in words.
 
 // 999.999.999-99 and 99.999.999/9999-99 put over the characters as they are;
 // an empty text for a blank one.
@@ -23,3 +23,6 @@ bool ValidaEmails(const QString &texto);
 // "Casada", "Solteiro", "Viúvo(a)", "União Estável": the stem of the code
 // with the ending of the sex ("F", "M", any other both).
 QString DescricaoEstadoCivil(const QString &estadoCivil, const QString &sexo);
+// "AP" → "APARTAMENTO" … "GL" → "GALPÃO", the code compared exactly; `atual`
+// for any other code.
+QString DescricaoTipoImovel(const QString &tipo, const QString &atual = {});

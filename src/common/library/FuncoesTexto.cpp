@@ -246,6 +246,11 @@ QString MontaRotuloValor(const QString &valorTestado, const QString &rotulo, con
     return peca.trimmed();
 }
 
+QString MontarComSeparador(const QString &valor, const QString &rotulo)
+{
+    return MontaRotuloValor(valor, rotulo, valor);
+}
+
 QString CapitalizaNome(const QString &texto)
 {
     static const QStringList particulas = {QStringLiteral("da"), QStringLiteral("de"), QStringLiteral("do"),

@@ -62,6 +62,9 @@ QString RemoveRepeticoes(const QString &texto, QChar caractere, int limite);
 // A labelled piece of a qualification text: ", <label> <shown>", or
 // "/<tested>" for the label "/"; empty when the tested value is blank.
 QString MontaRotuloValor(const QString &valorTestado, const QString &rotulo, const QString &valorMostrado);
+// The piece of a document's qualification text whose shown value is the
+// tested one: ",  brasileiro" for an empty label (two blanks), "/SP" for "/".
+QString MontarComSeparador(const QString &valor, const QString &rotulo);
 // "JOSÉ DA SILVA E SOUZA" → "José da Silva e Souza".
 QString CapitalizaNome(const QString &texto);
 // A person's name in the letter case the agency chose for documents

@@ -129,3 +129,11 @@ TEST(FuncoesDocumento, DescricaoEstadoCivilJoinsStemAndEnding)
     for (const Caso &c : casos)
         EXPECT_EQ(DescricaoEstadoCivil(c.codigo, c.sexo), QString::fromUtf8(c.esperado)) << c.codigo << c.sexo;
 }
+
+TEST(FuncoesDocumento, DescricaoTipoImovelComparaOCodigoExato)
+{
+    EXPECT_EQ(DescricaoTipoImovel("GL"), QString::fromUtf8("GALPÃO"));
+    EXPECT_EQ(DescricaoTipoImovel("OU"), "OUTROS");
+    EXPECT_EQ(DescricaoTipoImovel("ap"), "");
+    EXPECT_EQ(DescricaoTipoImovel(""), "");
+}

@@ -154,6 +154,15 @@ TEST(FuncoesTexto, MontaRotuloValorBuildsQualificationPieces)
     EXPECT_EQ(MontaRotuloValor("x", "CPF", " "), ", CPF");
 }
 
+TEST(FuncoesTexto, MontarComSeparadorMostraOValorTestado)
+{
+    EXPECT_EQ(MontarComSeparador(u("brasileiro"), ""), u(",  brasileiro"));
+    EXPECT_EQ(MontarComSeparador(u("Rua A, 10"), u("residente e domiciliado(a) na")),
+              u(", residente e domiciliado(a) na Rua A, 10"));
+    EXPECT_EQ(MontarComSeparador("SP", "/"), "/SP");
+    EXPECT_EQ(MontarComSeparador("  ", "RG"), "");
+}
+
 TEST(FuncoesTexto, CapitalizaNomeKeepsParticlesInLowerCase)
 {
     struct Caso { const char *texto; const char *esperado; };
