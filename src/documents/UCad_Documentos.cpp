@@ -11,10 +11,12 @@
 #include "common/library/Utilitarios.h"
 #include "documents/ModelosDocumento.h"
 #include "documents/docx/DocumentoDocx.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/filestore/ArmazemArquivos.h"
 #include "platform/filestore/ConexoesArmazem.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -99,8 +101,18 @@ TFrm_Cad_Documentos::TFrm_Cad_Documentos(QWidget *owner, TDM &dm)
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { Seguro(this, &TFrm_Cad_Documentos::SpeedButton1Click); });
     btnFiltrar->hide();
     BtnRelatorio->hide();
-    MostrarSoColunas({QStringLiteral("DC_CODIGO"), QStringLiteral("DC_SIGLA"), QStringLiteral("DC_NOME"),
-                      QStringLiteral("DC_DESCRICAO"), QStringLiteral("TIPO")});
+    if (ds::DataSetModel *colunas = DBGridLista->modelo())
+        colunas->definirColunas({{QStringLiteral("DC_CODIGO"), {}},
+                                 {QStringLiteral("DC_SIGLA"), QStringLiteral("SG")},
+                                 {QStringLiteral("DC_NOME"), {}},
+                                 {QStringLiteral("DC_DESCRICAO"), {}},
+                                 {QStringLiteral("TIPO"), {}}});
+    // Wide enough for a whole file name and description at 1366 pixels.
+    DBGridLista->setFieldWidth(QStringLiteral("DC_CODIGO"), 60);
+    DBGridLista->setFieldWidth(QStringLiteral("DC_SIGLA"), 40);
+    DBGridLista->setFieldWidth(QStringLiteral("DC_NOME"), 480);
+    DBGridLista->setFieldWidth(QStringLiteral("DC_DESCRICAO"), 400);
+    DBGridLista->setFieldWidth(QStringLiteral("TIPO"), 120);
     montarCadastro();
 }
 
@@ -127,6 +139,7 @@ void TFrm_Cad_Documentos::montarCadastro()
     EdtDescricao = EditLigado(TSCadastro, "EdtDescricao", DtSrc, "DC_DESCRICAO");
     EdtDescricao->setToolTip(QStringLiteral("Informe a descrição do modelo de documento"));
     EdtDescricao->setMaxLength(51);
+    EdtDescricao->setMaximumWidth(EdtDescricao->fontMetrics().horizontalAdvance(QString(51, u'M')) * 3 / 4);
     EdtSigla = EditLigado(TSCadastro, "EdtSigla", DtSrc, "DC_SIGLA");
     EdtSigla->setToolTip(QStringLiteral("Informe a sigla do modelo de documento"));
     EdtSigla->setMaxLength(2);

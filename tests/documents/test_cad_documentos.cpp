@@ -18,6 +18,7 @@
 #include "documents/docx/ConversaoLibreOffice.h"
 #include "platform/filestore/ArmazemArquivos.h"
 #include "platform/filestore/ConexoesArmazem.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -137,6 +138,13 @@ TEST_F(CadDocumentosTest, TheActionWakesAndOpensTheRegistryOnce)
     EXPECT_EQ(tela->LblTitulo->text(), QStringLiteral("Cadastro de Modelos de Documentos"));
     EXPECT_TRUE(tela->btnFiltrar->isHidden());
     EXPECT_TRUE(tela->BtnRelatorio->isHidden());
+    QStringList titulos;
+    const QAbstractItemModel *grade = tela->DBGridLista->model();
+    for (int i = 0; i < grade->columnCount(); ++i)
+        if (!tela->DBGridLista->isColumnHidden(i))
+            titulos << grade->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("SG"), QStringLiteral("Nome"),
+                                    QStringLiteral("Descrição"), QStringLiteral("Dados")}));
 }
 
 TEST_F(CadDocumentosTest, ANewTemplateIsStoredOnlyWithACheckedFileAfterItsRow)

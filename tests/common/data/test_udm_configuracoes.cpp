@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace teste_udm_configuracoes {
 
 class ConfiguracoesTest : public ::testing::Test
 {
@@ -17,7 +17,6 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
 
 TEST_F(ConfiguracoesTest, TheSettingsRowIsSavedOnlyWhenTheFormAppliesIt)
 {
@@ -254,3 +253,5 @@ TEST_F(ConfiguracoesTest, ArchivedRentalsAndSales)
     EXPECT_EQ(campo(vendas, "VE_IMOVEL").asInteger(), 1) << "the refused value is undone";
     EXPECT_EQ(m.ler(QStringLiteral("select VE_IMOVEL from VENDAS")).toInt(), 1);
 }
+
+} // namespace teste_udm_configuracoes

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace teste_editor {
 
 const QString PerguntaGravar = QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?");
 const QString PerguntaImprimir = QStringLiteral("Deseja realmente Imprimir este arquivo?\r\r"
@@ -55,7 +55,6 @@ protected:
     bool impressoraResponde = true;
 };
 
-} // namespace
 
 TEST_F(Editor, AnOfficeDocumentIsEditedOnACopyAndStoredWhenTheUserConfirms)
 {
@@ -251,3 +250,5 @@ TEST_F(Editor, AMissingFileIsRefused)
 {
     EXPECT_THROW(editor->AbrirArquivo(pasta.filePath(QStringLiteral("sumiu.docx"))), std::runtime_error);
 }
+
+} // namespace teste_editor
