@@ -4,6 +4,7 @@
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
+#include "common/forms/EdicaoMaiusculas.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -55,19 +56,6 @@ const QStringList &TFrm_Cad_Basico::CodigosCaracteristicas()
     };
     return codigos;
 }
-
-namespace {
-
-void DigitarEmMaiusculas(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
-        const int cursor = edit->cursorPosition();
-        edit->setText(texto.toUpper());
-        edit->setCursorPosition(cursor);
-    });
-}
-
-} // namespace
 
 TFrm_Cad_Basico::TFrm_Cad_Basico(QWidget *owner, Cadeia &cadeia, const DefRegistro &def)
     : TFrm_Cad_Pai(owner, CreateQuery(cadeia.dst()), cadeia, QString::fromLatin1(def.classe).mid(1))

@@ -13,6 +13,7 @@ using ds::FieldType;
 namespace {
 
 constexpr auto Chave = DefCampo::Chave;
+constexpr auto Obrigatorio = DefCampo::Obrigatorio;
 
 const PalavraCodigo SituacaoSite[] = {
     {"N", "NOVO"}, {"P", "PUBLICADO"}, {"E", "PARA EXCLUIR"}, {"A", "PARA ALTERAR"}, {"I", "PARA INCLUIR"},
@@ -20,7 +21,7 @@ const PalavraCodigo SituacaoSite[] = {
 const PalavraCodigo TipoInteresse[] = {{"L", "Alugar"}, {"V", "Comprar"}, {"C", "Captação"}};
 const PalavraCodigo SituacaoInteressado[] = {{"A", "Ativo"}, {"I", "Inativo"}, {"J", "já Comprou"}};
 const PalavraCodigo TipoDocumento[] = {
-    {"L", "Locação"}, {"V", "Venda"}, {"I", "imóvel"}, {"C", "Clientes"}, {"D", "Débitos"}, {"S", "Visitas"},
+    {"L", "Locação"}, {"V", "Venda"}, {"I", "imóvel"}, {"C", "Clientes"}, {"D", "Débitos"}, {"S", "Visitas"}, {"P", "Propostas"},
 };
 
 // The collection settings a new account takes from a new installation's
@@ -330,8 +331,12 @@ void TDM::ligarConfiguracoes()
     LigarConsulta(cds_atendimentos, {"AT_TIPOCONTATO", "tipocontato", "TC_CODIGO", "TC_DESCRICAO", "TIPOCONTATO"});
 
     // Document templates.
-    cds_documentos.declarar({{"DC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"}});
-    CampoCalculado(cds_documentos, "TIPO", FieldType::String, 20).setDisplayLabel(QStringLiteral("Dados"));
+    cds_documentos.declarar({{"DC_CODIGO", FieldType::Integer, 0, "Código", Chave, "000"},
+                             {"DC_SIGLA", FieldType::String, 2, "Sigla", Obrigatorio},
+                             {"DC_NOME", FieldType::String, 250, "Nome", Obrigatorio},
+                             {"DC_DESCRICAO", FieldType::String, 51, "Descrição", Obrigatorio},
+                             {"DC_TIPO", FieldType::String, 1, "Tipo"}});
+    CampoCalculado(cds_documentos, "TIPO", FieldType::String, 30).setDisplayLabel(QStringLiteral("Dados"));
     cds_documentos.onCalcFields = [](DataSet &d) { definir(d, "TIPO", PalavraDoCodigo(TipoDocumento, texto(d, "DC_TIPO"))); };
     cds_documentos.regras.padroes = [](DataSet &d) { definir(d, "DC_TIPO", QStringLiteral("L")); };
     cds_documentos.regras.chave = ChaveNova{QStringLiteral("DC_CODIGO")};

@@ -1,11 +1,16 @@
 #include "common/forms/UEditor.h"
 
+#include "common/data/BancoPrincipal.h"
 #include "common/forms/UAviso.h"
+#include "common/library/Instalacao.h"
+#include "common/library/Utilitarios.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/ImpressaoArquivo.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +29,32 @@ TfrmEditor *frmEditor = nullptr;
 std::function<void(QWidget *)> TfrmEditor::AbrirAjudaTags;
 
 namespace {
+
+// The agency's and the user's own folder: the temporary folder is shared by
+// every user of the workstation.
+QString pastaGravacaoUsuario()
+{
+    QString agencia;
+    QSqlDatabase db = BancoPrincipal();
+    if (db.isOpen()) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("select CF_NOMEIMOB from CONFIGURACOES"));
+        q.open();
+        if (!q.eof())
+            agencia = q.asString(QStringLiteral("CF_NOMEIMOB"));
+    }
+    return PastaTrabalhoUsuario(agencia, Instalacao::LoginUsuarioLogado(), QStringLiteral("Editor/"));
+}
+
+// Empty when the file cannot be read, which never equals a real hash.
+QByteArray resumoArquivo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    return hash.result();
+}
 
 QString escolherArquivo(const QString &arquivo, const QString &filtro)
 {
@@ -86,7 +117,7 @@ TfrmEditor::TfrmEditor(QWidget *parent)
     WebBrowser1->hide();
 
     setCursor(Qt::WaitCursor);
-    PastaDestino = QDir::tempPath() + QStringLiteral("/Velq/");
+    PastaDestino = pastaGravacaoUsuario();
     ModelosDocumentos1->menuAction()->setVisible(false);
     men2->setVisible(false);
 }
@@ -175,8 +206,10 @@ void TfrmEditor::showEvent(QShowEvent *evento)
         return;
     m_mostrado = true;
     setWindowTitle(QStringLiteral("Editando Arquivo ( ") + Arquivo + QStringLiteral(" )"));
-    if (EdicaoExterna())
+    if (EdicaoExterna()) {
+        m_resumoInicial = resumoArquivo(m_copiaTrabalho);
         AreaTrabalho::Abrir(m_copiaTrabalho);
+    }
     unsetCursor();
     if (frmAviso) {
         frmAviso->close();
@@ -186,7 +219,7 @@ void TfrmEditor::showEvent(QShowEvent *evento)
 
 void TfrmEditor::done(int resultado)
 {
-    if (EdicaoExterna() && PerguntarGravar
+    if (EdicaoExterna() && PerguntarGravar && resumoArquivo(m_copiaTrabalho) != m_resumoInicial
         && Dialogos::MessageDlg(QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?"),
                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
                == Dialogos::Sim) {

@@ -12,11 +12,14 @@ class QStackedWidget;
 // The file editor "Editor de Arquivos": a maximised modal window for a
 // generated or stored document. A PDF, JPG or XML file is shown read-only
 // inside the window; any other document (Word, spreadsheet) is edited in the
-// desktop's own program on a working copy, and on closing the user is asked
-// whether to keep the changes: the copy is then written to
+// desktop's own program on a working copy. On closing, when the copy's
+// content differs from what it was when the window was shown, the user is
+// asked whether to keep the changes: the copy is then written to
 // PastaDestino + the file's name (ArquivoGravado) and Gravado is set, for the
-// caller to store it back where the document belongs. The one in use is
-// frmEditor; the caller frees it.
+// caller to store it back where the document belongs. An unchanged copy asks
+// nothing and leaves Gravado false. PastaDestino starts as the logged user's
+// own work folder ("Editor/"). The one in use is frmEditor; the caller frees
+// it.
 class TfrmEditor : public QDialog
 {
     Q_OBJECT
@@ -71,6 +74,8 @@ private:
 
     QTemporaryDir m_pastaTrabalho;
     QString m_copiaTrabalho;
+    // The working copy's hash when the window was shown.
+    QByteArray m_resumoInicial;
     bool m_mostrado = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace teste_udm_configuracoes {
 
 class ConfiguracoesTest : public ::testing::Test
 {
@@ -17,7 +17,6 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
 
 TEST_F(ConfiguracoesTest, TheSettingsRowIsSavedOnlyWhenTheFormAppliesIt)
 {
@@ -126,6 +125,7 @@ TEST_F(ConfiguracoesTest, ListsShowTheirCodesAsWords)
              "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (4, 'C')",
              "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (5, 'D')",
              "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (6, 'S')",
+             "insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (7, 'P')",
          })
         m.executar(QString::fromLatin1(sql));
     const auto palavras = [](Cadeia &c, const char *calculado) {
@@ -140,7 +140,7 @@ TEST_F(ConfiguracoesTest, ListsShowTheirCodesAsWords)
         << "archived only, one row per property however many sales";
     EXPECT_EQ(palavras(dm().cds_arqinteressados, "INTERESSE"), QStringList({"Alugar", "Comprar", QString::fromUtf8("Captação"), ""}));
     EXPECT_EQ(palavras(dm().cds_arqinteressados, "SITUACAO"), QStringList({"Ativo", "Inativo", QString::fromUtf8("já Comprou"), ""}));
-    EXPECT_EQ(palavras(dm().cds_documentos, "TIPO"), QString::fromUtf8("Locação|Venda|imóvel|Clientes|Débitos|Visitas").split(u'|'));
+    EXPECT_EQ(palavras(dm().cds_documentos, "TIPO"), QString::fromUtf8("Locação|Venda|imóvel|Clientes|Débitos|Visitas|Propostas").split(u'|'));
     EXPECT_EQ(dm().cds_documentos.field(QStringLiteral("TIPO")).displayLabel(), "Dados");
 }
 
@@ -152,6 +152,8 @@ TEST_F(ConfiguracoesTest, ANewDocumentTemplateIsOfRentalsWithTheNextCode)
     EXPECT_EQ(campo(docs, "DC_TIPO").asString(), "L");
     EXPECT_EQ(campo(docs, "TIPO").asString(), QString::fromUtf8("Locação"));
     campo(docs, "DC_DESCRICAO").setValue(QString::fromUtf8("Contrato D'Ávila"));
+    campo(docs, "DC_SIGLA").setValue(QStringLiteral("CT"));
+    campo(docs, "DC_NOME").setValue(QStringLiteral("contrato.docx"));
     docs.post();
     EXPECT_EQ(m.ler(QStringLiteral("select DC_DESCRICAO from DOCUMENT where DC_CODIGO = 1")).toString(), QString::fromUtf8("Contrato D'Ávila"));
 }
@@ -251,3 +253,5 @@ TEST_F(ConfiguracoesTest, ArchivedRentalsAndSales)
     EXPECT_EQ(campo(vendas, "VE_IMOVEL").asInteger(), 1) << "the refused value is undone";
     EXPECT_EQ(m.ler(QStringLiteral("select VE_IMOVEL from VENDAS")).toInt(), 1);
 }
+
+} // namespace teste_udm_configuracoes

@@ -4,6 +4,8 @@
 #include "ImpressaoQt.h"
 #include "common/forms/UAviso.h"
 #include "common/forms/UEditor.h"
+#include "common/library/Instalacao.h"
+#include "common/library/Utilitarios.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace teste_editor {
 
 const QString PerguntaGravar = QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?");
 const QString PerguntaImprimir = QStringLiteral("Deseja realmente Imprimir este arquivo?\r\r"
@@ -53,7 +55,6 @@ protected:
     bool impressoraResponde = true;
 };
 
-} // namespace
 
 TEST_F(Editor, AnOfficeDocumentIsEditedOnACopyAndStoredWhenTheUserConfirms)
 {
@@ -105,10 +106,30 @@ TEST_F(Editor, AFailedStoreKeepsTheWindowOpenForAnotherTry)
     EXPECT_EQ(LerArquivo(pasta.filePath(QStringLiteral("Velq/contrato.docx"))), "versao 2");
 }
 
+TEST_F(Editor, AnUnchangedCopyAsksNothingAndStoresNothing)
+{
+    editor->AbrirArquivo(documento);
+    editor->show();
+    // Written again with the same content: still unchanged.
+    GravarArquivo(copiaAberta(), "versao 1");
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(editor->Gravado);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Velq/contrato.docx"))));
+}
+
+TEST(EditorPasta, SavesIntoTheUsersOwnWorkFolder)
+{
+    TfrmEditor editor;
+    EXPECT_EQ(editor.PastaDestino, PastaTrabalhoUsuario(QString(), Instalacao::LoginUsuarioLogado(), QStringLiteral("Editor/")));
+}
+
 TEST_F(Editor, AnsweringNoOrNotAskingStoresNothing)
 {
     editor->AbrirArquivo(documento);
     editor->show();
+    GravarArquivo(copiaAberta(), "versao 2");
     dialogos.responder(Dialogos::Nao);
     editor->close();
     EXPECT_FALSE(editor->Gravado);
@@ -118,6 +139,7 @@ TEST_F(Editor, AnsweringNoOrNotAskingStoresNothing)
     semPergunta.PerguntarGravar = false;
     semPergunta.AbrirArquivo(documento);
     semPergunta.show();
+    GravarArquivo(desktop.abertos.constLast().toLocalFile(), "versao 3");
     semPergunta.close();
     EXPECT_FALSE(semPergunta.Gravado);
     EXPECT_EQ(dialogos.pedidos().size(), 1);
@@ -228,3 +250,5 @@ TEST_F(Editor, AMissingFileIsRefused)
 {
     EXPECT_THROW(editor->AbrirArquivo(pasta.filePath(QStringLiteral("sumiu.docx"))), std::runtime_error);
 }
+
+} // namespace teste_editor

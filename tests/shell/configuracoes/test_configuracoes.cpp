@@ -606,8 +606,8 @@ TEST_F(Configuracoes, ModelosDeVistoriaNoArmazemDeArquivos)
     EXPECT_EQ(lido.readAll(), QByteArray("modelo de entrada"));
 
     // Edited in a working folder below the scratch folder, whatever the agency's name holds.
+    // Left unchanged: the editor asks nothing and nothing is stored back.
     GravadorAreaTrabalho area;
-    dialogos.responder(Dialogos::Nao);
     QString aberto;
     ModalEsperado editor([&aberto](QWidget *janela) {
         if (auto *e = qobject_cast<TfrmEditor *>(janela))
@@ -617,6 +617,7 @@ TEST_F(Configuracoes, ModelosDeVistoriaNoArmazemDeArquivos)
     EXPECT_TRUE(aberto.startsWith(PastaTemporaria())) << aberto.toStdString();
     EXPECT_EQ(QDir::cleanPath(aberto), aberto);
     EXPECT_FALSE(QFile::exists(aberto));
+    EXPECT_FALSE(dialogos.textos().contains(QStringLiteral("Deseja salvar as alterações realizadas neste arquivo?")));
 }
 
 TEST_F(Configuracoes, NumerosDeRemessaPublicacoesEUtilitarios)
