@@ -27,3 +27,8 @@ QString ContextoDocumento::Nome(const QString &nome) const
 {
     return CaixaNome(nome, opcoes.caixaNomes);
 }
+
+void SubstituirEmPartes(const ContextoDocumento &ctx, const QString &texto, const QString &marcador)
+{
+    ctx.Substituir(marcador, texto);
+}

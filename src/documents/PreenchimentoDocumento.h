@@ -35,3 +35,8 @@ struct ContextoDocumento
     // An address piece: empty when the agency leaves addresses out.
     QString Endereco(const QString &trecho) const { return opcoes.comEndereco ? trecho : QString(); }
 };
+
+// A long text (the old 250-character limit of a replacement no longer
+// applies): every occurrence of the placeholder receives the whole text, and
+// no continuation marker ("@1@") is written or filled.
+void SubstituirEmPartes(const ContextoDocumento &ctx, const QString &texto, const QString &marcador);

@@ -152,6 +152,15 @@ TEST(PessoasDocumento, AMissingOrBlankTenantLeavesEmptyValuesNotMaskPunctuation)
               QStringLiteral("[][][][]||"));
 }
 
+TEST(PessoasDocumento, ALongTextIsPlacedWholeWithoutContinuationMarkers)
+{
+    DataModuloTeste banco;
+    const QString longo = QString(300, u'a') + QString(300, u'b');
+    EXPECT_EQ(Preenchido(banco.db(), Opcoes("0"), {QStringLiteral("#x#|@1@|#x#")},
+                         [&](const ContextoDocumento &ctx) { SubstituirEmPartes(ctx, longo, QStringLiteral("#x#")); }),
+              longo + QStringLiteral("|@1@|") + longo);
+}
+
 // Guarantors and participants come from the database, in client-code order.
 class Numerados : public ::testing::Test
 {
