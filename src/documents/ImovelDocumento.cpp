@@ -1,6 +1,13 @@
 #include "documents/ImovelDocumento.h"
 
+#include "common/library/FuncoesData.h"
+#include "common/library/FuncoesDocumento.h"
 #include "common/library/ValorExtenso.h"
+#include "documents/PreenchimentoDocumento.h"
+#include "documents/docx/DocumentoDocx.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/data/SqlQuery.h"
 
 namespace {
@@ -81,4 +88,89 @@ QString TextoTaxaComissao(const QSqlDatabase &db, const QString &tipoTaxa, int c
     }
     const Currency taxa = Currency::fromVariant(valor);
     return taxa.toBr() + QStringLiteral("% (") + PercentualPorExtenso(taxa) + QStringLiteral(" por cento)");
+}
+
+namespace {
+
+// A column's text as the list shows it; null when the list has no such column.
+std::optional<QString> Mostrado(const ds::DataSet &lista, const QString &coluna)
+{
+    if (const ds::Field *f = lista.findField(coluna))
+        return f->displayText();
+    return std::nullopt;
+}
+
+std::optional<Currency> Valor(const ds::Field &f)
+{
+    if (f.isNull())
+        return std::nullopt;
+    return f.asCurrency();
+}
+
+} // namespace
+
+void PreencherImovel(const ContextoDocumento &ctx, const ds::DataSet &lista, const ColunasImovel &colunas)
+{
+    const auto texto = [&](const QString &coluna) { return lista.field(coluna).displayText(); };
+    const auto armazenado = [&](const QString &coluna) { return lista.field(coluna).asString(); };
+    const auto colocar = [&](const QString &marcador, const QString &coluna) { ctx.Substituir(marcador, texto(coluna)); };
+
+    colocar(QStringLiteral("@codigoimovel@"), QStringLiteral("IM_CODIGO"));
+    ctx.Substituir(QStringLiteral("@tipoimovel@"), DescricaoTipoImovel(armazenado(QStringLiteral("IM_TIPO"))));
+    // A list without the subtype leaves its placeholder.
+    if (const auto subtipo = Mostrado(lista, QStringLiteral("ST_DESCRICAO")))
+        ctx.Substituir(QStringLiteral("@subtipoimovel@"), *subtipo);
+    ctx.Substituir(QStringLiteral("@enderecoimovel@"), armazenado(QStringLiteral("IM_ENDERECO")));
+    colocar(QStringLiteral("@bairroimovel@"), QStringLiteral("BA_NOME"));
+    colocar(QStringLiteral("@cidadeimovel@"), colunas.cidade);
+    colocar(QStringLiteral("@estadoimovel@"), colunas.estado);
+    colocar(QStringLiteral("@cepimovel@"), QStringLiteral("IM_CEP"));
+    colocar(QStringLiteral("@referenciaimovel@"), QStringLiteral("IM_REFERENCIA"));
+    ctx.Substituir(QStringLiteral("@datacadastroimovel@"),
+                   lista.field(QStringLiteral("IM_DATACADASTRO")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    for (int i = 1; i <= 3; ++i)
+        colocar(QStringLiteral("@insricaoimobiliaria%1@").arg(i), QStringLiteral("IM_INSCRIMOB%1").arg(i));
+    colocar(QStringLiteral("@observacaoImovel@"), QStringLiteral("IM_OBSERVACAO"));
+    colocar(QStringLiteral("@valorcondominio@"), QStringLiteral("IM_VALORAPROXCONDOMINIO"));
+
+    const QString &p = colunas.sufixoProprietario;
+    if (armazenado(QStringLiteral("IM_IPTU_TITULAR")) != u"O") {
+        ctx.Substituir(QStringLiteral("@titulariptu@"), texto(QStringLiteral("CL_NOME") + p));
+        QString documento;
+        if (!armazenado(QStringLiteral("CL_CNPJ") + p).trimmed().isEmpty())
+            documento = texto(QStringLiteral("CL_CNPJ") + p);
+        else if (!armazenado(QStringLiteral("CL_CPF") + p).trimmed().isEmpty())
+            documento = texto(QStringLiteral("CL_CPF") + p);
+        ctx.Substituir(QStringLiteral("@cpf/cnpjtitulariptu@"), documento);
+    } else {
+        colocar(QStringLiteral("@titulariptu@"), QStringLiteral("IM_IPTU_NOMETITULAR"));
+        ctx.Substituir(QStringLiteral("@cpf/cnpjtitulariptu@"), armazenado(QStringLiteral("IM_IPTU_CPFCNPJ")));
+    }
+
+    colocar(QStringLiteral("@quartosimovel@"), QStringLiteral("IM_QUANTQUARTOS"));
+    ctx.Substituir(QStringLiteral("@valorparalocacao@"),
+                   TextoDinheiro(Valor(lista.field(QStringLiteral("IM_VALORESPLOCACAO")))));
+    ctx.documento.DigitarSobreTodos(QStringLiteral("@descricaoimovel@"), texto(QStringLiteral("IM_DESCRICAO")),
+                                    docx::Escopo::CopiaAtual);
+    ctx.Substituir(QStringLiteral("@valorparavenda@"), TextoDinheiro(Valor(lista.field(QStringLiteral("IM_VALORESPVENDA")))));
+}
+
+void PreencherTaxas(const ContextoDocumento &ctx, int imovel)
+{
+    static const std::pair<const char *, const char *> taxas[] = {
+        {"CONTRATO", "@taxacontratolocacao@"},
+        {"13", "@taxa13@"},
+        {"VENDA", "@taxacomissaovenda@"},
+        {"LOCACAO", "@taxacomissaolocacao@"},
+    };
+    for (const auto &[tipo, marcador] : taxas)
+        ctx.Substituir(QLatin1String(marcador), TextoTaxaComissao(ctx.db, QLatin1String(tipo), imovel));
+}
+
+void PreencherFechamento(const ContextoDocumento &ctx)
+{
+    const QDateTime agora = Relogio::Agora();
+    ctx.Substituir(QStringLiteral("@dataatual@"), DataPorExtenso(agora.date().toString(QStringLiteral("dd/MM/yyyy"))));
+    ctx.Substituir(QStringLiteral("@horaatual@"), agora.time().toString(QStringLiteral("HH:mm:ss")));
+    ctx.Substituir(QStringLiteral("@cidade@"), ctx.opcoes.cidadeImobiliaria);
 }

@@ -17,3 +17,27 @@ QString TextoDinheiro(std::optional<Currency> valor);
 // property that does not exist gives "0,00 (zero)"; any other fee kind the
 // empty text. Database errors pass on to the caller.
 QString TextoTaxaComissao(const QSqlDatabase &db, const QString &tipoTaxa, int codigoImovel);
+
+struct ContextoDocumento;
+namespace ds {
+class DataSet;
+}
+
+// Where a record list keeps the property's district city and its owner.
+struct ColunasImovel
+{
+    QString cidade = QStringLiteral("CI_NOME_4");
+    QString estado = QStringLiteral("CI_ESTADO_4");
+    QString sufixoProprietario = QStringLiteral("_1");
+};
+
+// The property's placeholders ("@codigoimovel@" … "@valorparavenda@") from
+// the record list's current row, in their fixed order. The IPTU holder is the
+// owner unless IM_IPTU_TITULAR is "O"; the owner's CNPJ is shown when one is
+// stored, else the CPF.
+void PreencherImovel(const ContextoDocumento &ctx, const ds::DataSet &lista, const ColunasImovel &colunas = {});
+// "@taxacontratolocacao@", "@taxa13@", "@taxacomissaovenda@",
+// "@taxacomissaolocacao@" of the property.
+void PreencherTaxas(const ContextoDocumento &ctx, int imovel);
+// "@dataatual@" in words, "@horaatual@", "@cidade@" (the agency's city).
+void PreencherFechamento(const ContextoDocumento &ctx);

@@ -1,0 +1,33 @@
+#include "documents/RegistroGeradores.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, PreenchimentoRegistro> &Geradores()
+{
+    static QHash<QString, PreenchimentoRegistro> geradores;
+    return geradores;
+}
+
+} // namespace
+
+void RegistrarGerador(const QString &tipo, PreenchimentoRegistro preencher)
+{
+    Geradores().insert(tipo, std::move(preencher));
+}
+
+void RemoverGerador(const QString &tipo)
+{
+    Geradores().remove(tipo);
+}
+
+bool GeradorRegistrado(const QString &tipo)
+{
+    return Geradores().contains(tipo);
+}
+
+PreenchimentoRegistro GeradorDoTipo(const QString &tipo)
+{
+    return Geradores().value(tipo);
+}
