@@ -21,6 +21,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AbrirRegistro.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ConsultaInteressados.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
@@ -958,20 +959,16 @@ void TFrm_Cad_Clientes::ligarConsultas()
 
 void TFrm_Cad_Clientes::abrirConsultaInteressado()
 {
-    if (!DMSearch)
-        return;
-    AbrirConsultaCodigo(*this, *DtSrc,
-                        {QStringLiteral("INTERESSADOS - Consulta"), DMSearch->cds_interessados, EdtNome,
-                         [](const ds::DataSet &in, ds::DataSet &cl) {
-                             const std::pair<const char *, const char *> copias[] = {
-                                 {"IN_CODIGO", "CL_INTERESSADOCODIGO"}, {"IN_NOME", "CL_NOME"},        {"IN_CPF", "CL_CPF"},
-                                 {"IN_ENDERECO", "CL_ENDERECORES"},      {"IN_NASCIMENTO", "CL_NASCIMENTO"}, {"IN_RG", "CL_RG"},
-                                 {"IN_EMAIL", "CL_EMAIL"},              {"IN_FONE", "CL_FONERES"},    {"IN_CELULAR", "CL_CELULAR"}};
-                             for (const auto &[de, para] : copias)
-                                 cl.field(QString::fromLatin1(para)).setValue(in.field(QString::fromLatin1(de)).value());
-                             cl.field(QStringLiteral("CL_INTERESSADO")).setAsString(QStringLiteral("S"));
-                             cl.field(QStringLiteral("CL_TIPOPESSOA")).setAsString(QStringLiteral("F"));
-                         }});
+    AbrirConsultaInteressados(*this, *DtSrc, EdtNome, [](const ds::DataSet &in, ds::DataSet &cl) {
+        const std::pair<const char *, const char *> copias[] = {
+            {"IN_CODIGO", "CL_INTERESSADOCODIGO"}, {"IN_NOME", "CL_NOME"},              {"IN_CPF", "CL_CPF"},
+            {"IN_ENDERECO", "CL_ENDERECORES"},     {"IN_NASCIMENTO", "CL_NASCIMENTO"}, {"IN_RG", "CL_RG"},
+            {"IN_EMAIL", "CL_EMAIL"},              {"IN_FONE", "CL_FONERES"},          {"IN_CELULAR", "CL_CELULAR"}};
+        for (const auto &[de, para] : copias)
+            cl.field(QString::fromLatin1(para)).setValue(in.field(QString::fromLatin1(de)).value());
+        cl.field(QStringLiteral("CL_INTERESSADO")).setAsString(QStringLiteral("S"));
+        cl.field(QStringLiteral("CL_TIPOPESSOA")).setAsString(QStringLiteral("F"));
+    });
 }
 
 void TFrm_Cad_Clientes::PesquisaCEPClick(bool comercial)

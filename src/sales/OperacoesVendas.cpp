@@ -1,29 +1,11 @@
 #include "sales/OperacoesVendas.h"
 
+#include "common/data/ComandosSql.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
 
 namespace {
-
-QVariant lerUm(const QSqlDatabase &db, const QString &sql, const QList<std::pair<QString, QVariant>> &parametros)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    for (const auto &[nome, valor] : parametros)
-        q.setParam(nome, valor);
-    q.open();
-    return q.eof() ? QVariant() : q.value(0);
-}
-
-int executar(const QSqlDatabase &db, const QString &sql, const QList<std::pair<QString, QVariant>> &parametros)
-{
-    SqlQuery q(db);
-    q.setSql(sql);
-    for (const auto &[nome, valor] : parametros)
-        q.setParam(nome, valor);
-    return q.execSql();
-}
 
 // The columns that name a broker, by table.
 struct ColunaCorretor
@@ -69,7 +51,7 @@ bool MotivoArquivoValido(const QString &motivo)
 void ArquivarVenda(const QSqlDatabase &db, int venda, const QVariant &imovel, const QString &motivo, const QString &usuario, const QDate &hoje)
 {
     Transacao t(db);
-    const int vendas = executar(db,
+    const int vendas = ExecutarSql(db,
                                 QStringLiteral("update VENDAS set VE_EXCLUIDA = 'S', VE_EXCLUSAOMOTIVO = :PMOTIVO, VE_EXCLUSAOUSUARIO = :PUSUARIO, "
                                                "VE_EXCLUSAODATA = :PDATA where VE_CODIGO = :PVENDA"),
                                 {{QStringLiteral("PMOTIVO"), motivo.trimmed()},
@@ -79,7 +61,7 @@ void ArquivarVenda(const QSqlDatabase &db, int venda, const QVariant &imovel, co
     if (vendas != 1)
         throw RecusaVenda(QStringLiteral("A venda %1 não foi encontrada.").arg(venda));
     if (!imovel.isNull())
-        executar(db, QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = :PIMOVEL"), {{QStringLiteral("PIMOVEL"), imovel}});
+        ExecutarSql(db, QStringLiteral("update IMOVEIS set IM_ESTADO = 'D' where IM_CODIGO = :PIMOVEL"), {{QStringLiteral("PIMOVEL"), imovel}});
     t.commit();
 }
 
@@ -100,7 +82,7 @@ Percentual PercentualComissaoVenda(const QSqlDatabase &db, const QVariant &imove
     taxas.proprietarioUsaConfiguracao = q.value(2).toString().trimmed() == u"S";
     taxas.proprietario = Percentual::deVariant(q.value(3));
     if (taxas.imovelUsaProprietario && taxas.proprietarioUsaConfiguracao)
-        taxas.configuracao = Percentual::deVariant(lerUm(db, QStringLiteral("select first 1 CF_COMISSAOVENDA from CONFIGURACOES"), {}));
+        taxas.configuracao = Percentual::deVariant(LerValorSql(db, QStringLiteral("select first 1 CF_COMISSAOVENDA from CONFIGURACOES"), {}));
     return PercentualComissaoVenda(taxas);
 }
 
@@ -136,7 +118,7 @@ SomaComissionados SomarParticipantes(const QSqlDatabase &db, int venda, std::opt
 
 int ProximaSequenciaParticipante(const QSqlDatabase &db, int venda)
 {
-    return lerUm(db, QStringLiteral("select coalesce(max(VP_SEQUENCIA), 0) + 1 from VENDAPARTICIPANTES where VP_VENDA = :PVENDA"),
+    return LerValorSql(db, QStringLiteral("select coalesce(max(VP_SEQUENCIA), 0) + 1 from VENDAPARTICIPANTES where VP_VENDA = :PVENDA"),
                  {{QStringLiteral("PVENDA"), venda}})
         .toInt();
 }
@@ -167,7 +149,7 @@ void RederivarParticipantes(const QSqlDatabase &db, int venda, Currency pool)
     const QList<Currency> valores = ValoresDosParticipantes(pool, percentuais);
     Transacao t(db);
     for (qsizetype i = 0; i < sequencias.size(); ++i)
-        executar(db, QStringLiteral("update VENDAPARTICIPANTES set VP_VALOR = :PVALOR where VP_VENDA = :PVENDA and VP_SEQUENCIA = :PSEQUENCIA"),
+        ExecutarSql(db, QStringLiteral("update VENDAPARTICIPANTES set VP_VALOR = :PVALOR where VP_VENDA = :PVENDA and VP_SEQUENCIA = :PSEQUENCIA"),
                  {{QStringLiteral("PVALOR"), valores.at(i).toVariant()},
                   {QStringLiteral("PVENDA"), venda},
                   {QStringLiteral("PSEQUENCIA"), sequencias.at(i)}});
@@ -181,7 +163,7 @@ void GravarEquipe(const QSqlDatabase &db, int venda, const QList<MembroEquipe> &
     for (const MembroEquipe &m : membros) {
         if (!m.percentual.positivo())
             throw RecusaVenda(QStringLiteral("ATENÇÃO, percentual deve ser maior que zero."));
-        executar(db,
+        ExecutarSql(db,
                  QStringLiteral("insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_PERCENTUAL, VP_VALOR, VP_TIPO) "
                                 "values (:PVENDA, :PSEQUENCIA, :PCORRETOR, :PPERCENTUAL, :PVALOR, 'E')"),
                  {{QStringLiteral("PVENDA"), venda},
@@ -201,7 +183,7 @@ void CopiarVendedoresSecundarios(const QSqlDatabase &db, int venda, const QVaria
                     {{QStringLiteral("PVENDA"), venda}}))
         return;
     Transacao t(db);
-    executar(db,
+    ExecutarSql(db,
              QStringLiteral("insert into VENDAVENDEDORESSECUNDARIOS (VVS_VENDA, VVS_PROPRIETARIO, VVS_COMISSAO) "
                             "select :PVENDA, IP_CLIENTE, coalesce(IP_PERCENTUAL, 0) from IMOVELPARTICIPANTES where IP_IMOVEL = :PIMOVEL"),
              {{QStringLiteral("PVENDA"), venda}, {QStringLiteral("PIMOVEL"), imovel}});

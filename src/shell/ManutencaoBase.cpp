@@ -1,5 +1,7 @@
 #include "shell/ManutencaoBase.h"
 
+#include "prospects/RegrasInteressados.h"
+
 #include "common/library/FuncoesTexto.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/SqlQuery.h"
@@ -165,18 +167,18 @@ ResultadoCorrecao AtualizarAgenciaInteressados(const QSqlDatabase &db, const Pro
         if (ja.constFirst().at(0).toInt() < 1)
             Executar(db, QStringLiteral("INSERT INTO INTERESSADOS_AGENCIA (IA_INTERESSADOS, IA_AGENCIA) VALUES (:INTERESSADO, :AGENCIA)"), chave);
     }
-    // Each prospect's agencies in the order they were linked, each followed by ";".
-    QList<std::pair<QVariant, QString>> agencias;
+    // Each prospect's agencies in the order they were linked.
+    QList<std::pair<QVariant, QList<QVariant>>> agencias;
     for (const Linha &ia : Ler(db, QStringLiteral("SELECT IA_INTERESSADOS, IA_AGENCIA FROM INTERESSADOS_AGENCIA "
                                                   "ORDER BY IA_INTERESSADOS, RDB$DB_KEY"))) {
         if (agencias.isEmpty() || agencias.constLast().first != ia.at(0))
-            agencias.append({ia.at(0), QString()});
-        agencias.last().second += ia.at(1).toString() + QLatin1Char(';');
+            agencias.append({ia.at(0), {}});
+        agencias.last().second << ia.at(1);
     }
-    for (const auto &[interessado, texto] : agencias) {
+    for (const auto &[interessado, codigos] : agencias) {
         progresso.texto(QStringLiteral("Interessado %1").arg(interessado.toInt()));
         Executar(db, QStringLiteral("UPDATE INTERESSADOS SET IN_AGENCIA = :AGENCIA WHERE IN_CODIGO = :CODIGO"),
-                 {{QStringLiteral("AGENCIA"), texto}, {QStringLiteral("CODIGO"), interessado}});
+                 {{QStringLiteral("AGENCIA"), TextoAgenciasInteressado(codigos)}, {QStringLiteral("CODIGO"), interessado}});
         ++r.atualizados;
     }
     t.commit();

@@ -35,6 +35,7 @@
 #include "finance/receivables/JanelasContas.h"
 #include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
+#include "prospects/JanelasInteressados.h"
 #include "sales/JanelasVendas.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -60,6 +61,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QToolBar>
+
+#include <utility>
 
 namespace {
 
@@ -186,6 +189,13 @@ void InstalarMontagemPrincipal()
         RegistroJanelas::Principal(), [] { return ModulosNFSe{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMSearch}; },
         Servicos().ConfigurarNFSe);
     RegistrarJanelasVendas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasInteressados(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    // The prospect the reminders asked for, taken once by the registry.
+    GanchosDeInteressados().tomarCodigoPendente = [] {
+        if (!Frm_Principal)
+            return QString();
+        return std::exchange(Frm_Principal->InteressadoAbrir, QString());
+    };
     TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
         if (Frm_Principal)
             Frm_Principal->PendenciaAberta = aberta;

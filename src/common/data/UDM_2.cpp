@@ -252,6 +252,9 @@ void TDM_2::ligarRegras()
     cds_cliente_telefones->dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
     cds_cliente_telefones->regras.chave = ChaveNova{QStringLiteral("CT_CODIGO"), {}, ChaveNova::Inicio::Nenhum};
     cds_interessadosTelefones->regras.padroes = [this](DataSet &d) { cds_interessadosTelefonesNewRecord(d); };
+    cds_interessadosTelefones->declarar({{"IT_CODIGO", FieldType::Integer, 0, "Código", DefCampo::Chave}});
+    cds_interessadosTelefones->dsp().setUpdateMode(ds::Provider::UpdateMode::KeyOnly);
+    cds_interessadosTelefones->regras.chave = ChaveNova{QStringLiteral("IT_CODIGO"), {}, ChaveNova::Inicio::Nenhum};
     // A property's strong points are numbered within it.
     cds_imoveispontosfortes->regras.codigoDoPai = CodigoDoPai{QStringLiteral("IP_IMOVEL"), &DM.cds_imoveis, QStringLiteral("IM_CODIGO")};
     cds_imoveispontosfortes->regras.chave = ChaveNova{QStringLiteral("IP_ITEM"), {QStringLiteral("IP_IMOVEL")}, ChaveNova::Inicio::AoIniciar, false};

@@ -327,6 +327,9 @@ void TDM::ligarConfiguracoes()
         definir(d, "AT_DATA", agora.date());
         definir(d, "AT_HORA", agora.time());
     };
+    // Numbered within the prospect: the first of each is 1.
+    cds_atendimentos.regras.codigoDoPai = CodigoDoPai{QStringLiteral("AT_INTERESSADO"), &cds_interessados, QStringLiteral("IN_CODIGO")};
+    cds_atendimentos.regras.chave = ChaveNova{QStringLiteral("AT_CODIGO"), {QStringLiteral("AT_INTERESSADO")}, ChaveNova::Inicio::AoIniciar, false};
     LigarCadeia(cds_atendimentos);
     LigarConsulta(cds_atendimentos, {"AT_TIPOCONTATO", "tipocontato", "TC_CODIGO", "TC_DESCRICAO", "TIPOCONTATO"});
 

@@ -47,6 +47,7 @@ void novoInteressado(DataSet &d)
         definir(d, campo, QStringLiteral("N"));
     definir(d, "IN_CLIENTECADASTRADO", QStringLiteral("N"));
     definir(d, "IN_ATENDIMENTOAGENDADO", QStringLiteral("N"));
+    definir(d, "IN_EXCLUIDO", QStringLiteral("N"));
 }
 
 // "code - name" of the prospect's first broker, empty when it has none.
@@ -168,7 +169,8 @@ void CopiarDadosPessoa(const QSqlDatabase &db, DataSet &d, OrigemPessoa origem, 
 
 CadeiasInteressados::CadeiasInteressados(QObject *dono)
     : cds_interessados(dono, QStringLiteral("cds_interessados"), QStringLiteral("INTERESSADOS"),
-                       QStringLiteral("select IR.*, VI.VI_CODIGO, VI.VI_NOME from INTERESSADOS IR "
+                       QStringLiteral("select IR.*, VI.VI_CODIGO, VI.VI_NOME, (select max(ATD.AT_DATA) from ATENDIMENTOS ATD "
+                                      "where ATD.AT_INTERESSADO = IR.IN_CODIGO) as ULTIMOATENDIMENTO from INTERESSADOS IR "
                                       "left outer join VEICULO VI on VI.VI_CODIGO = IR.IN_VEICULO "
                                       "inner join INTERESSADOCORRETORES IC on IC.IC_INTERESSADO = IR.IN_CODIGO "
                                       "where coalesce(IR.IN_EXCLUIDO, 'N') <> 'S' and IC.IC_CORRETOR = :PIC_CORRETOR"))
@@ -219,6 +221,12 @@ void TDM::ligarInteressados()
         PalavrasInteressado(d);
         if (d.state() != ds::DataSetState::Browse && d.state() != ds::DataSetState::Edit)
             return;
+        // The lists read it with their rows; a statement without it asks per row.
+        if (const ds::Field *ultimo = d.findField(QStringLiteral("ULTIMOATENDIMENTO"))) {
+            if (!ultimo->isNull())
+                definir(d, "UltimoAtendimento", ultimo->value());
+            return;
+        }
         SqlQuery q(SQLConnect());
         q.setSql(QStringLiteral("select max(AT_DATA) from ATENDIMENTOS where AT_INTERESSADO = :PAT_INTERESSADO"));
         q.setParam(QStringLiteral("PAT_INTERESSADO"), d.field(QStringLiteral("IN_CODIGO")).value());
