@@ -482,7 +482,8 @@ void TFrm_Cad_NFSE::montarCadastro()
     gv->addWidget(new QLabel(QStringLiteral("Código CNAE"), valores), 7, 2);
     gv->addWidget(comBotao(edit(valores, "NF_CNAE"), BtnCnae), 7, 3);
     gv->addWidget(new QLabel(QStringLiteral("Código Trib. Município"), valores), 8, 0);
-    gv->addWidget(comBotao(edit(valores, "NF_CODIGOTRIBUTACAOMUNICIPIO"), CkManualTributacao), 8, 1);
+    // The check box goes under the code, so the long codes keep room in both value columns.
+    gv->addWidget(edit(valores, "NF_CODIGOTRIBUTACAOMUNICIPIO"), 8, 1);
     gv->addWidget(new QLabel(QStringLiteral("Total Líquido NFS-e"), valores), 8, 2);
     QLineEdit *liquido = somenteLeitura(valores, "NF_TOTALLIQUIDONFSE");
     liquido->setAlignment(Qt::AlignRight);
@@ -490,7 +491,8 @@ void TFrm_Cad_NFSE::montarCadastro()
     destaque.setBold(true);
     liquido->setFont(destaque);
     gv->addWidget(liquido, 8, 3);
-    gv->addWidget(CkManualImpostos, 9, 0, 1, 4);
+    gv->addWidget(CkManualTributacao, 9, 1);
+    gv->addWidget(CkManualImpostos, 9, 2, 1, 2);
     gv->setColumnStretch(1, 1);
     gv->setColumnStretch(3, 1);
     baixo->addWidget(valores, 1);

@@ -130,6 +130,7 @@ void TDM::ligarNFSe()
         {"NF_TOMADORRAZAOSOCIAL", FieldType::String, 100, "Tomador", Obrigatorio},
         {"NF_TOMADORENDERECO", FieldType::String, 100, "Endereço do Tomador", Obrigatorio},
         {"NF_TOMADORCODIGOMUNICIPIO", FieldType::String, 10, "Município do Tomador", Obrigatorio},
+        {"NF_TOMADORTELEFONE", FieldType::String, 11, "Fone", 0, nullptr, "!(99) c 9999-9999;0;_"},
     });
     for (const char *nome : ValoresNFSe)
         nf.declarar({{nome, FieldType::Currency, 0, nullptr, 0, FormatoValor}});
