@@ -1,9 +1,11 @@
 #include "shell/UCad_Empreendimentos.h"
 
 #include "common/data/UDM.h"
-#include "common/data/UDMSearch.h"
 #include "platform/data/DataSource.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ConsultaCorretores.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/TratamentoErro.h"
 #include "shell/PesquisaCEP.h"
 
 #include <QCheckBox>
@@ -45,16 +47,24 @@ TFrm_Cad_Empreendimentos::TFrm_Cad_Empreendimentos(QWidget *owner, TDM &dm, cons
 
 void TFrm_Cad_Empreendimentos::BtnAgenciadorClick()
 {
-    AbrirConsultaCodigo(*this, *DtSrc, {QStringLiteral("CORRETORES - Consulta"), DMSearch->cds_corretores, EdtAgenciador,
-                                [](const ds::DataSet &escolhido, ds::DataSet &empreendimento) {
-                                    const QVariant codigo = escolhido.field(QStringLiteral("CO_CODIGO")).value();
-                                    if (codigo.toString().isEmpty())
-                                        return;
-                                    empreendimento.field(QStringLiteral("EM_AGENCIADOR")).setValue(codigo);
-                                    empreendimento.field(QStringLiteral("CO_CODIGO")).setValue(codigo);
-                                    empreendimento.field(QStringLiteral("CO_NOME"))
-                                        .setValue(escolhido.field(QStringLiteral("CO_NOME")).value());
-                                }});
+    ds::DataSet *empreendimento = DtSrc->dataSet();
+    if (!empreendimento || !empreendimento->isActive()) {
+        Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    try {
+        const auto escolhido = AbrirConsultaCorretores(this, nullptr, EdtAgenciador->text());
+        if (!escolhido)
+            return;
+        if (empreendimento->state() == ds::DataSetState::Browse)
+            empreendimento->edit();
+        empreendimento->field(QStringLiteral("EM_AGENCIADOR")).setValue(escolhido->codigo);
+        empreendimento->field(QStringLiteral("CO_CODIGO")).setValue(escolhido->codigo);
+        empreendimento->field(QStringLiteral("CO_NOME")).setValue(escolhido->nome);
+    } catch (...) {
+        TratarErro(std::current_exception());
+    }
 }
 
 void TFrm_Cad_Empreendimentos::PesquisaCidadeClick()

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace acoesprincipal_teste {
 
 const QString Recusa = QStringLiteral("Desculpe, você não possui acesso a esta tela.");
 
@@ -114,7 +114,8 @@ bool centrada(const QWidget *janela)
     return (janela->frameGeometry().center() - janela->screen()->availableGeometry().center()).manhattanLength() <= 8;
 }
 
-} // namespace
+} // namespace acoesprincipal_teste
+using namespace acoesprincipal_teste;
 
 TEST(AcessoAcoes, CadaDireitoNegadoOcultaERecusaSuasAcoes)
 {

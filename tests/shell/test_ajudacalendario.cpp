@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ajudacalendario_teste {
 
 QStringList Abas(const QTabWidget *paginas)
 {
@@ -29,7 +29,8 @@ QStringList Abas(const QTabWidget *paginas)
     return abas;
 }
 
-} // namespace
+} // namespace ajudacalendario_teste
+using namespace ajudacalendario_teste;
 
 TEST(DocumentosAjuda, EightTabsTheFirstSelectedAndTheOtherBusinessesName)
 {

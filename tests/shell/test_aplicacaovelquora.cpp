@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace aplicacaovelquora_teste {
 
 // An object whose event handler fails the way a screen's handler may.
 class Falhador : public QObject
@@ -25,7 +25,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace aplicacaovelquora_teste
+using namespace aplicacaovelquora_teste;
 
 TEST(AplicacaoVelquora, ErrorsEscapingAHandlerReachTheHandlerAndTheSilentAbortDoesNot)
 {

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace areasdeacesso_teste {
 
 const QString Salvas =
     QStringLiteral("Foram salvas as alterações. Para que tenham efeito você deve sair do sistema e logar novamente o usuário.");
@@ -64,7 +64,8 @@ protected:
     BancoIniciado banco;
 };
 
-} // namespace
+} // namespace areasdeacesso_teste
+using namespace areasdeacesso_teste;
 
 TEST_F(AreasdeAcesso, EveryFlagOfTheUserTableSitsOnItsTabWithItsCaptionAndValues)
 {

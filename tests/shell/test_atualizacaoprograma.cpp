@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace atualizacaoprograma_teste {
 
 struct Caso
 {
@@ -46,7 +46,8 @@ const Caso casos[] = {
     {"unknown product: only the state file counts", "OUTRO", true, true, nullptr, true, true, false, false, false},
 };
 
-} // namespace
+} // namespace atualizacaoprograma_teste
+using namespace atualizacaoprograma_teste;
 
 TEST(AtualizacaoPrograma, DecidesTheHandOverToTheUpdateProgram)
 {

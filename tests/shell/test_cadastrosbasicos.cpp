@@ -53,7 +53,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace cadastrosbasicos_teste {
 
 // Types as a keyboard would, accented letters included.
 void Digitar(QWidget *w, const QString &texto)
@@ -169,7 +169,8 @@ QHash<QString, QString> Extras(const QString &classe)
     return extras.value(classe);
 }
 
-} // namespace
+} // namespace cadastrosbasicos_teste
+using namespace cadastrosbasicos_teste;
 
 TEST_F(CadastrosBasicos, CadaCadastroIncluiPesquisaEExcluiPeloTeclado)
 {
@@ -691,7 +692,7 @@ TEST_F(CadastrosBasicos, ListaRelidaAoTrocarDeJanelaNaoAoVoltarAoPrograma)
     EXPECT_EQ(lista.recordCount(), 2);
 }
 
-namespace {
+namespace cadastrosbasicos_teste {
 
 // Picks the first row the look-up dialog lists.
 ModalEsperado *EscolherNaConsulta(QString *titulo)
@@ -712,7 +713,8 @@ void Reativar(QWidget &tela)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&tela));
 }
 
-} // namespace
+} // namespace cadastrosbasicos_teste
+using namespace cadastrosbasicos_teste;
 
 TEST_F(CadastrosBasicos, CidadeTomaOsCodigosOficiaisPelasConsultasEPeloTeclado)
 {
@@ -816,7 +818,7 @@ TEST_F(CadastrosBasicos, BairroTomaACidadeDaConsulta)
     EXPECT_EQ(banco.valor(QStringLiteral("select BA_CIDADE from BAIRROS where BA_NOME = 'Centro'")).toInt(), 2);
 }
 
-namespace {
+namespace cadastrosbasicos_teste {
 
 // The postal-code look-up the tests register: it answers every CEP with
 // `endereco` and keeps the CEP it was asked for.
@@ -855,7 +857,8 @@ QString EscolherPelaTecla(QWidget &tela, QWidget *edit, Qt::Key tecla)
 const EnderecoCEP SantaBarbara{QStringLiteral("13450000"), QStringLiteral("Rua Dona Margarida"), QStringLiteral("São João"),
                                QStringLiteral("Santa Bárbara d'Oeste"), QStringLiteral("SP")};
 
-} // namespace
+} // namespace cadastrosbasicos_teste
+using namespace cadastrosbasicos_teste;
 
 TEST_F(CadastrosBasicos, BotaoDoCepSoComAConsultaRegistradaEOitoDigitos)
 {
@@ -1136,7 +1139,7 @@ TEST_F(CadastrosBasicos, PrazosDaFormaDePagamentoSoGravadosComEla)
     EXPECT_EQ(gravados(2), QStringLiteral("1/30 2/75 3/90"));
 }
 
-namespace {
+namespace cadastrosbasicos_teste {
 
 // The payables situation window as the suppliers screen uses it: what its
 // code edit held, and whether it was already shown, when it generated.
@@ -1156,7 +1159,8 @@ public:
     static inline QList<std::pair<QString, bool>> geradas;
 };
 
-} // namespace
+} // namespace cadastrosbasicos_teste
+using namespace cadastrosbasicos_teste;
 
 TEST_F(CadastrosBasicos, FornecedorAbreSuasContasAPagarComOCodigo)
 {
@@ -1223,8 +1227,9 @@ TEST_F(CadastrosBasicos, AgendaTelefonicaGravaOsFonesEAbreARelacao)
     const auto filtroAberto = [](QWidget *dono) {
         return [dono](QWidget *w) {
             EXPECT_TRUE(qobject_cast<TFrm_FiltroAgendaTelefonica *>(w));
-            if (dono)
+            if (dono) {
                 EXPECT_EQ(w->parentWidget(), dono);
+            }
         };
     };
     GravadorDialogos dialogos;

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace camposobrigatorios_teste {
 
 const QString Obrigatorio = QStringLiteral("OBRIGATÓRIO");
 const QString NaoObrigatorio = QStringLiteral("NÃO OBRIGATÓRIO");
@@ -275,4 +275,4 @@ TEST_F(CamposObrigatoriosTest, AConsultationOnlyUserFindsNothingThatWrites)
     EXPECT_FALSE(j->isVisible());
 }
 
-} // namespace
+} // namespace camposobrigatorios_teste

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace copiaseguranca_teste {
 
 const QString Pergunta = QStringLiteral(
     "Atenção! Para efetuar a cópia de segurança o Velquora deve estar fechado em todas as estações.\r\r"
@@ -68,7 +68,8 @@ QStringList copiasDe(const QString &raiz)
     return nomes;
 }
 
-} // namespace
+} // namespace copiaseguranca_teste
+using namespace copiaseguranca_teste;
 
 TEST(CopiaSeguranca, SemOGbakAvisaENadaMais)
 {

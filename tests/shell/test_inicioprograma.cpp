@@ -19,14 +19,15 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-namespace {
+namespace inicioprograma_teste {
 
 struct LimparGanchos
 {
     ~LimparGanchos() { Ganchos() = {}; }
 };
 
-} // namespace
+} // namespace inicioprograma_teste
+using namespace inicioprograma_teste;
 
 TEST(InicioPrograma, CreatesEveryObjectInOrderBeforeTheMainWindowShows)
 {

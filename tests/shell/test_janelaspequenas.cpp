@@ -47,7 +47,7 @@ TEST(Splash, IsReachableWhileItExistsAndShowsItsSteps)
     EXPECT_EQ(FrmIniciar, nullptr);
 }
 
-namespace {
+namespace janelaspequenas_teste {
 
 struct Execucao
 {
@@ -70,7 +70,8 @@ void registrarObservada(const QString &nome, Execucao &e)
     });
 }
 
-} // namespace
+} // namespace janelaspequenas_teste
+using namespace janelaspequenas_teste;
 
 TEST(TarefaProcessando, RunsTheNamedTaskUnderTheWindowAndClosesIt)
 {

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace log_teste {
 
 const QDate Hoje(2026, 3, 10);
 
@@ -77,7 +77,8 @@ void Escolher(QCheckBox *todos, QComboBox *escolha, const QString &valor)
     escolha->setCurrentIndex(i);
 }
 
-} // namespace
+} // namespace log_teste
+using namespace log_teste;
 
 TEST(LogTransacoes, EachChoiceNarrowsTheDaysRowsByABoundValue)
 {
@@ -138,7 +139,7 @@ TEST(LogTransacoes, AnEmptyLogLeavesEveryBoxTickedAndNothingToPrint)
     EXPECT_FALSE(banco.dm.cds_log.isActive());
 }
 
-namespace {
+namespace log_teste {
 
 // The viewer with its preview written to a PDF.
 class LogEmPdf : public TFrm_LOG
@@ -169,7 +170,8 @@ QStringList LinhasPdf(const QString &caminho)
     return linhas;
 }
 
-} // namespace
+} // namespace log_teste
+using namespace log_teste;
 
 TEST(LogTransacoes, PrintsOneGroupPerRecordWithItsChanges)
 {

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace login_teste {
 
 const QString SemAcesso = QStringLiteral("Desculpe, você não possui acesso a esta tela.");
 
@@ -102,7 +102,8 @@ protected:
     std::unique_ptr<TFrmLogin> login;
 };
 
-} // namespace
+} // namespace login_teste
+using namespace login_teste;
 
 TEST_F(Login, RefusalsKeepTheDialogOpenWithTheirMessages)
 {

@@ -33,7 +33,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace manutencao_teste {
 
 bool Rodar(const QString &programa, const QStringList &argumentos, QString *saida = nullptr)
 {
@@ -141,7 +141,8 @@ const QStringList Imoveis = {
     QStringLiteral("INSERT INTO IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_CEP) VALUES (14, 'Rua C', '8901234')"),
 };
 
-} // namespace
+} // namespace manutencao_teste
+using namespace manutencao_teste;
 
 TEST(ManutencaoCep, CleanedAndFilledUpToSevenOrEightDigits)
 {
@@ -281,7 +282,7 @@ TEST_F(Manutencao, SalesSequenceIsYearAndMonthAndASaleWithoutDateIsSkipped)
     MesmoQueOriginal(QStringLiteral("SELECT * FROM VENDAS WHERE VE_CODIGO = 2"));
 }
 
-namespace {
+namespace manutencao_teste {
 
 const QStringList Interessados = {
     QStringLiteral("INSERT INTO AGENCIA (AC_CODIGO, AC_NOME) VALUES (3, 'Centro')"),
@@ -299,7 +300,8 @@ const QStringList Interessados = {
     QStringLiteral("INSERT INTO INTERESSADOS_AGENCIA (IA_INTERESSADOS, IA_AGENCIA) VALUES (2, 9)"),
 };
 
-} // namespace
+} // namespace manutencao_teste
+using namespace manutencao_teste;
 
 TEST_F(Manutencao, ProspectsTakeTheirBrokersAgencies)
 {

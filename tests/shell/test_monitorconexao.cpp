@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace monitorconexao_teste {
 
 qint64 conexaoAtual(const QSqlDatabase &db)
 {
@@ -91,7 +91,8 @@ protected:
 
 ServidorFirebirdTeste *MonitorConexao::servidor = nullptr;
 
-} // namespace
+} // namespace monitorconexao_teste
+using namespace monitorconexao_teste;
 
 TEST_F(MonitorConexao, ReopensAConnectionTheServerDropped)
 {

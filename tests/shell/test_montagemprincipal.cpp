@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace montagemprincipal_teste {
 
 class MontagemPrincipal : public ::testing::Test
 {
@@ -40,7 +40,8 @@ protected:
     TFrm_Principal p{banco.dm};
 };
 
-} // namespace
+} // namespace montagemprincipal_teste
+using namespace montagemprincipal_teste;
 
 TEST_F(MontagemPrincipal, PainelDeBuscaDaJanelaEnquantoACadastroAbre)
 {

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace principal_teste {
 
 const QDate Hoje(2024, 6, 15);
 
@@ -49,7 +49,8 @@ protected:
     BancoIniciado banco;
 };
 
-} // namespace
+} // namespace principal_teste
+using namespace principal_teste;
 
 TEST_F(Principal, CreationPurgesAuditRowsOlderThan455Days)
 {
@@ -122,7 +123,8 @@ TEST_F(Principal, TheFirstShowRecordsLastMonthsOfferAndTheTableRulesRefreshAStat
     banco.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS) values (1, 1, 'A')"));
     const auto principal = abrir();
     SqlQuery q(banco.dm.SQLConnect());
-    q.setSql(QStringLiteral("select list(OI_CODIGO || '=' || OI_QTDE, ' ') from OFERTAIMOVEIS where OI_MESREF = '05/24'"));
+    q.setSql(QStringLiteral("select list(T, ' ') from (select OI_CODIGO || '=' || OI_QTDE as T from OFERTAIMOVEIS where OI_MESREF = '05/24' "
+                            "order by OI_CODIGO)"));
     q.open();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("1=1 2=0 3=1"));
 

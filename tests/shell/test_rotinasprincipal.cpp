@@ -78,7 +78,7 @@ TEST(RotinasPrincipal, FilesFoldersAndSitesGoToTheDesktop)
     EXPECT_FALSE(AbrirPastaExplorer(QStringLiteral("/tmp/Cobranca")));
 }
 
-namespace {
+namespace rotinasprincipal_teste {
 
 // A list with the "Marcado" column the registries show as a check mark.
 void preencherLista(ds::MemDataSet &lista, int linhas)
@@ -103,7 +103,8 @@ QStringList marcas(ds::MemDataSet &lista)
     return m;
 }
 
-} // namespace
+} // namespace rotinasprincipal_teste
+using namespace rotinasprincipal_teste;
 
 TEST(RotinasPrincipal, MarcarRegistrosMarksTheCurrentRowOrEveryRow)
 {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tabelaacoes_teste {
 
 const char *const Barra = "<barra>";  // placed on the menu bar itself
 
@@ -231,7 +231,8 @@ protected:
     TFrm_Principal j{banco.dm};
 };
 
-} // namespace
+} // namespace tabelaacoes_teste
+using namespace tabelaacoes_teste;
 
 TEST_F(TabelaAcoes, CadaAcaoTemTituloAtalhoELugarNosMenus)
 {

@@ -37,7 +37,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace telasciclo_teste {
 
 const QSize Tela(1366, 768 - 40);
 
@@ -195,7 +195,8 @@ QStringList Recuos(QWidget *pagina, const QList<QWidget *> &ordem)
     return recuos;
 }
 
-} // namespace
+} // namespace telasciclo_teste
+using namespace telasciclo_teste;
 
 TEST_F(TelasCiclo, CadaJanelaCabeNaTelaMaximizadaEEmCascata)
 {

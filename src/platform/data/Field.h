@@ -131,9 +131,9 @@ public:
     // mask says so, then set as typed text.
     void setEditText(const QString &digitado);
 
-    // Converts a value to what this field stores; throws EntradaRecusada
-    // with the program's own words when it cannot ("O valor x não é
-    // válido.", "Data inválida, proceda a correção.").
+    // Converts a value to what this field stores; throws DataSetError
+    // ("'x' is not a valid integer value") when it cannot, EntradaRecusada
+    // ("Data inválida, proceda a correção.") for a date or time.
     QVariant converter(const QVariant &valor) const;
     // A value as the database driver or an XML packet gives it (decimals as
     // text with a point, text blobs as UTF-8 bytes), texts cut to size.

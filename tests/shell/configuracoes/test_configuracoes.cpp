@@ -44,7 +44,7 @@
 
 using TabelaConfiguracoes::Tipo;
 
-namespace {
+namespace configuracoes_teste {
 
 class Configuracoes : public ::testing::Test
 {
@@ -121,7 +121,8 @@ QString valorDigitado(const ds::Field &f, int i, QString &digitado)
     return digitado;
 }
 
-} // namespace
+} // namespace configuracoes_teste
+using namespace configuracoes_teste;
 
 TEST_F(Configuracoes, CadaControleDaTabelaGravaSuaColuna)
 {
@@ -379,7 +380,7 @@ TEST_F(Configuracoes, BotoesDeOutrosSubsistemasEsperamORegistro)
     EXPECT_EQ(abertas, 1);
 }
 
-namespace {
+namespace configuracoes_teste {
 
 // A tiny FTP responder on a loopback port: greeting, USER, PASS accepted
 // when it matches, PWD, QUIT; anything else "500".
@@ -439,7 +440,8 @@ private:
     QAtomicInt m_porta{0};
 };
 
-} // namespace
+} // namespace configuracoes_teste
+using namespace configuracoes_teste;
 
 TEST_F(Configuracoes, TesteFtpESenhasNuncaAparecem)
 {

@@ -7,7 +7,7 @@
 
 using namespace UtilitariosConfiguracao;
 
-namespace {
+namespace utilitariosconfiguracao_teste {
 
 class UtilitariosBanco : public ::testing::Test
 {
@@ -36,7 +36,8 @@ protected:
 };
 
 
-} // namespace
+} // namespace utilitariosconfiguracao_teste
+using namespace utilitariosconfiguracao_teste;
 
 class Repasses : public UtilitariosBanco
 {
@@ -124,12 +125,13 @@ TEST_F(UtilitariosBanco, UsuariosDoSitePreenchemSoOQueFalta)
     for (int i = 0; !q.eof(); q.next(), ++i) {
         EXPECT_EQ(q.asString(QStringLiteral("CL_USUARIOSITE")), usuarios.at(i));
         const QString s = q.asString(QStringLiteral("CL_SENHASITE"));
-        if (i == 2)
+        if (i == 2) {
             EXPECT_EQ(s, QStringLiteral("segredo"));
-        else if (i == 3)
+        } else if (i == 3) {
             EXPECT_EQ(s, QStringLiteral("x1"));
-        else
+        } else {
             EXPECT_TRUE(senha.match(s).hasMatch()) << s.toStdString();
+        }
     }
     EXPECT_EQ(UsuarioSite(QStringLiteral("A&B LTDA"), 3), QStringLiteral("A B3"));
 }

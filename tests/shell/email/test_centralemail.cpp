@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace centralemail_teste {
 
 QStringList Itens(const QListWidget *lista)
 {
@@ -90,7 +90,8 @@ protected:
     QString anexo;
 };
 
-} // namespace
+} // namespace centralemail_teste
+using namespace centralemail_teste;
 
 TEST_F(CentralEmail, EnviarTodosPeloServidorSmtp)
 {

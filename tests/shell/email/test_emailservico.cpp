@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace emailservico_teste {
 
 void Gravar(const QString &arquivo, const QByteArray &conteudo)
 {
@@ -22,7 +22,8 @@ void Gravar(const QString &arquivo, const QByteArray &conteudo)
     f.write(conteudo);
 }
 
-} // namespace
+} // namespace emailservico_teste
+using namespace emailservico_teste;
 
 TEST(EmailServico, FormaParagrafos)
 {

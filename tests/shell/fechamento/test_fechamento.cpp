@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace fechamento_teste {
 
 // The outside tool played by a script of readings.
 class FonteTeste : public FonteFechamento
@@ -49,7 +49,8 @@ FonteFechamento::Agendamento Agenda(const QString &total, const QString &restant
 
 const QDate Hoje(2026, 5, 10);
 
-} // namespace
+} // namespace fechamento_teste
+using namespace fechamento_teste;
 
 TEST(FechamentoSistema, PollDe55Segundos)
 {

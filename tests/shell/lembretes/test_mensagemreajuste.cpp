@@ -32,7 +32,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace mensagemreajuste_teste {
 
 const QDate Hoje(2026, 3, 25);
 
@@ -69,7 +69,8 @@ protected:
     ds::MemDataSet reajustes;
 };
 
-} // namespace
+} // namespace mensagemreajuste_teste
+using namespace mensagemreajuste_teste;
 
 TEST_F(MensagemReajuste, ContagensETamanho)
 {

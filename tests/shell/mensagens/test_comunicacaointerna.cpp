@@ -14,7 +14,7 @@
 
 using namespace ComunicacaoInterna;
 
-namespace {
+namespace comunicacaointerna_teste {
 
 QList<int> Codigos(const DataModuloTeste &dm, Caixa caixa, int usuario)
 {
@@ -28,7 +28,8 @@ QList<int> Codigos(const DataModuloTeste &dm, Caixa caixa, int usuario)
     return codigos;
 }
 
-} // namespace
+} // namespace comunicacaointerna_teste
+using namespace comunicacaointerna_teste;
 
 TEST(ComunicacaoInterna, ValidarEnvio)
 {
