@@ -1,8 +1,17 @@
 #include "nfse/MunicipiosNFSe.h"
 
+#include "common/library/ArquivosIni.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QTextStream>
+
+static MunicipioNFSe LinhaMunicipio(const QStringList &colunas)
+{
+    return {colunas.value(0), colunas.value(1).trimmed(), colunas.value(2).trimmed(), colunas.value(3).trimmed(),
+            colunas.value(4).trimmed()};
+}
 
 static void CarregarRecursoMunicipios()
 {
@@ -24,11 +33,36 @@ const QList<MunicipioNFSe> &MunicipiosNFSe()
             if (linha.isEmpty() || linha.startsWith(u'#'))
                 continue;
             const QStringList colunas = linha.split(u'\t');
-            municipios.append({colunas.value(0), colunas.value(1).trimmed(), colunas.value(2).trimmed()});
+            municipios.append(LinhaMunicipio(colunas));
         }
         return municipios;
     }();
     return lista;
+}
+
+std::optional<MunicipioNFSe> ProvedorMunicipioNFSe(const QString &codigo)
+{
+    const QString procurado = codigo.trimmed();
+    if (procurado.isEmpty())
+        return std::nullopt;
+    std::optional<MunicipioNFSe> achado;
+    for (const MunicipioNFSe &m : MunicipiosNFSe())
+        if (CodigoMunicipioNFSe(m.cidade) == procurado && !m.provedor.isEmpty())
+            achado = m;
+    QFile agencia(QFileInfo(CaminhoIniSistema()).absolutePath() + QStringLiteral("/MunicipiosNFSe.tsv"));
+    if (agencia.open(QIODevice::ReadOnly)) {
+        QTextStream leitura(&agencia);
+        leitura.setEncoding(QStringConverter::Utf8);
+        while (!leitura.atEnd()) {
+            const QString linha = leitura.readLine();
+            if (linha.isEmpty() || linha.startsWith(u'#'))
+                continue;
+            const MunicipioNFSe m = LinhaMunicipio(linha.split(u'\t'));
+            if (CodigoMunicipioNFSe(m.cidade) == procurado && !m.provedor.isEmpty())
+                achado = m;
+        }
+    }
+    return achado;
 }
 
 QString CodigoMunicipioNFSe(const QString &cidade)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The municipalities an agency may issue NFS-e for, read once from the data
 // file compiled into the program (MunicipiosNFSe.tsv): the entry the settings
@@ -11,7 +12,9 @@ struct MunicipioNFSe
 {
     QString cidade;
     QString provedor;
-    QString particularidades;
+    QString particularidades;  // the provider's flags (PeculiaridadesProvedor)
+    QString enderecoHomologacao;
+    QString enderecoProducao;
 };
 
 // Every entry in the file's order.
@@ -26,6 +29,12 @@ QString UFMunicipioNFSe(const QString &cidade);
 // The municipality the program serves with its own XML layout.
 inline constexpr auto CodigoLayoutProprio = "0008233";
 bool EhLayoutProprio(const QString &cidade);
+
+// The entry of a municipality code with its provider columns: the agency's own
+// file of the same form beside Velquora.ini ("MunicipiosNFSe.tsv", read at
+// every call) fills or replaces the program's entry. Empty when none names a
+// provider.
+std::optional<MunicipioNFSe> ProvedorMunicipioNFSe(const QString &codigo);
 
 // The provider of a municipality code, "Provedor Não Definido" when the file
 // names none.

@@ -71,6 +71,20 @@ ServidorHttpTeste::ServidorHttpTeste(bool tls)
     } else {
         m_servidor = new QTcpServer(this);
     }
+    aceitar();
+}
+
+ServidorHttpTeste::ServidorHttpTeste(const QSslConfiguration &tls)
+    : m_tls(true)
+{
+    auto *servidor = new QSslServer(this);
+    servidor->setSslConfiguration(tls);
+    m_servidor = servidor;
+    aceitar();
+}
+
+void ServidorHttpTeste::aceitar()
+{
     m_servidor->listen(QHostAddress::LocalHost, 0);
     connect(m_servidor, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *socket = m_servidor->nextPendingConnection()) {

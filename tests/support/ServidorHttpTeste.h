@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -31,6 +32,9 @@ public:
     };
 
     explicit ServidorHttpTeste(bool tls = false);
+    // Over TLS with a configuration of the caller's (its own certificate, a
+    // client certificate required).
+    explicit ServidorHttpTeste(const QSslConfiguration &tls);
     ~ServidorHttpTeste() override;
 
     QString endereco() const;  // "http://127.0.0.1:<porta>" or "https://…"
@@ -65,6 +69,7 @@ public:
     const QList<Requisicao> &requisicoes() const { return m_requisicoes; }
 
 private:
+    void aceitar();
     void ler(QTcpSocket *socket);
     void enviar(QTcpSocket *socket, const Resposta &r);
 

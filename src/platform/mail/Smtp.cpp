@@ -1,5 +1,7 @@
 #include "platform/mail/Smtp.h"
 
+#include "platform/core/EmSegundoPlano.h"
+
 #include "platform/log/Diagnostico.h"
 #include "platform/log/Mascaramento.h"
 
@@ -231,13 +233,7 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
 Resultado EnviarAguardando(const Conta &conta, const Mensagem &mensagem)
 {
     Resultado resultado;
-    QEventLoop laco;
-    QThread *trabalho = QThread::create([&] { resultado = Enviar(conta, mensagem); });
-    QObject::connect(trabalho, &QThread::finished, &laco, &QEventLoop::quit);
-    trabalho->start();
-    laco.exec(QEventLoop::ExcludeUserInputEvents);
-    trabalho->wait();
-    delete trabalho;
+    ExecutarAguardando([&] { resultado = Enviar(conta, mensagem); });
     return resultado;
 }
 

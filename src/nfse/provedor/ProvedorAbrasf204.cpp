@@ -1,0 +1,302 @@
+#include "nfse/provedor/ProvedorNFSe.h"
+
+#include "common/library/ArquivosIni.h"
+#include "common/library/FuncoesTexto.h"
+#include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/MunicipiosNFSe.h"
+#include "nfse/provedor/AssinaturaXml.h"
+#include "nfse/provedor/EsquemaXml.h"
+#include "nfse/provedor/TransporteSoap.h"
+#include "platform/log/Diagnostico.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+QByteArray Escapado(const QString &t) { return t.toHtmlEscaped().toUtf8(); }
+
+QByteArray Prestador(const QString &cnpj, const QString &inscricao)
+{
+    return "<Prestador><CpfCnpj><Cnpj>" + Escapado(RemovePontuacao(cnpj)) + "</Cnpj></CpfCnpj>"
+           + (inscricao.trimmed().isEmpty() ? QByteArray() : "<InscricaoMunicipal>" + Escapado(inscricao.trimmed()) + "</InscricaoMunicipal>")
+           + "</Prestador>";
+}
+
+constexpr auto Ns = "http://www.abrasf.org.br/nfse.xsd";
+
+class ProvedorAbrasf204 final : public ProvedorNFSe
+{
+public:
+    ProvedorAbrasf204(const ConfiguracaoNFSe &cfg, const MunicipioNFSe &municipio, CertificadoA1 certificado)
+        : m_nome(municipio.provedor)
+        , m_pec(PeculiaridadesProvedor::Ler(municipio.particularidades))
+        , m_endereco((cfg.producao() ? municipio.enderecoProducao : municipio.enderecoHomologacao).toUtf8())
+        , m_cnpj(cfg.texto(QStringLiteral("NC_CNPJ")))
+        , m_inscricao(cfg.texto(QStringLiteral("NC_INSCRMUNICIPAL")))
+        , m_codigoMunicipio(CodigoMunicipioNFSe(cfg.cidade()))
+        , m_schemas(cfg.texto(QStringLiteral("NC_SCHEMAS")))
+        , m_salvar(cfg.marcado(QStringLiteral("NC_SALVARARQUIVOS")))
+        , m_pasta(PastaArquivosNFSe(cfg, QDate::currentDate()))
+        , m_certificado(std::move(certificado))
+    {
+        m_base.certificadoPem = m_certificado.certificadoPem + m_certificado.cadeiaPem;
+        m_base.chavePem = m_certificado.chavePem;
+        m_base.arquivoCa = LerIniSistema(QStringLiteral("NFSE"), QStringLiteral("ArquivoCA"));
+        m_base.soap12 = m_pec.soap12;
+        m_base.proxyHost = cfg.texto(QStringLiteral("NC_PROXYHOST"));
+        m_base.proxyPorta = cfg.texto(QStringLiteral("NC_PROXYPORTA")).toInt();
+        m_base.proxyUsuario = cfg.texto(QStringLiteral("NC_PROXYUSUARIO"));
+        m_base.proxySenha = cfg.valor(QStringLiteral("NC_PROXYSENHA")).toString();
+    }
+
+    QString nome() const override { return m_nome; }
+    const PeculiaridadesProvedor &peculiaridades() const override { return m_pec; }
+
+    QByteArray MontarLote(int lote, const QList<RpsAbrasf> &rps, QString *erro, MotivoNFSe *motivo) override
+    {
+        const ResultadoXml assinado = AssinarXml(XmlLoteRps(lote, rps, m_cnpj, m_inscricao), ElementosAssinadosLote(), m_certificado,
+                                                 m_pec.algoritmo);
+        if (!assinado.ok()) {
+            *erro = assinado.erro;
+            *motivo = MotivoNFSe::Certificado;
+            return {};
+        }
+        const ValidacaoEsquema esquema = ValidarEsquemaXml(assinado.xml, m_schemas);
+        if (!esquema.ok()) {
+            *erro = esquema.erro;
+            *motivo = MotivoNFSe::Esquema;
+            return {};
+        }
+        return assinado.xml;
+    }
+
+    ResultadoNFSe TransmitirLote(int lote, const QByteArray &loteAssinado) override
+    {
+        GravarArquivoNFSe(m_pasta + QStringLiteral("/%1-env-lot.xml").arg(lote), loteAssinado);
+        return chamar("RecepcionarLoteRps", loteAssinado, QStringLiteral("%1-lote").arg(lote));
+    }
+
+    ResultadoNFSe ConsultarLote(const QString &protocolo) override
+    {
+        const QByteArray dados = QByteArray("<ConsultarLoteRpsEnvio xmlns=\"") + Ns + "\">" + Prestador(m_cnpj, m_inscricao)
+                                 + "<Protocolo>" + Escapado(protocolo) + "</Protocolo></ConsultarLoteRpsEnvio>";
+        ResultadoNFSe r = chamar("ConsultarLoteRps", dados, QStringLiteral("%1-con-lot").arg(ArquivoSeguro(protocolo)));
+        salvarNotas(r);
+        return r;
+    }
+
+    ResultadoNFSe ConsultarNotaPorRps(int numero, const QString &serie, int tipo) override
+    {
+        const QByteArray dados = QByteArray("<ConsultarNfseRpsEnvio xmlns=\"") + Ns + "\"><IdentificacaoRps><Numero>"
+                                 + QByteArray::number(numero) + "</Numero><Serie>" + Escapado(serie) + "</Serie><Tipo>"
+                                 + QByteArray::number(tipo) + "</Tipo></IdentificacaoRps>" + Prestador(m_cnpj, m_inscricao)
+                                 + "</ConsultarNfseRpsEnvio>";
+        ResultadoNFSe r = chamar("ConsultarNfsePorRps", dados, QStringLiteral("%1-con-rps").arg(numero));
+        salvarNotas(r);
+        return r;
+    }
+
+    ResultadoNFSe ConsultarNotasPorPeriodo(const QDate &inicio, const QDate &fim, const QString &numeroNfse) override
+    {
+        const QByteArray dados = QByteArray("<ConsultarNfseServicoPrestadoEnvio xmlns=\"") + Ns + "\">" + Prestador(m_cnpj, m_inscricao)
+                                 + (numeroNfse.trimmed().isEmpty() ? QByteArray() : "<NumeroNfse>" + Escapado(numeroNfse.trimmed()) + "</NumeroNfse>")
+                                 + "<PeriodoEmissao><DataInicial>" + inicio.toString(Qt::ISODate).toUtf8() + "</DataInicial><DataFinal>"
+                                 + fim.toString(Qt::ISODate).toUtf8() + "</DataFinal></PeriodoEmissao><Pagina>1</Pagina>"
+                                 + "</ConsultarNfseServicoPrestadoEnvio>";
+        return chamar("ConsultarNfseServicoPrestado", dados, QStringLiteral("periodo"));
+    }
+
+    ResultadoNFSe CancelarNota(const QString &numeroNfse, const QString &codigoCancelamento) override
+    {
+        const QString codigo = m_pec.cancelamentoFixoE506 ? QStringLiteral("E506") : codigoCancelamento;
+        const QByteArray xml = QByteArray("<CancelarNfseEnvio xmlns=\"") + Ns + "\"><Pedido><InfPedidoCancelamento Id=\"Cancelamento"
+                               + Escapado(ArquivoSeguro(numeroNfse)) + "\"><IdentificacaoNfse><Numero>" + Escapado(numeroNfse)
+                               + "</Numero><CpfCnpj><Cnpj>" + Escapado(RemovePontuacao(m_cnpj)) + "</Cnpj></CpfCnpj>"
+                               + (m_inscricao.isEmpty() ? QByteArray() : "<InscricaoMunicipal>" + Escapado(m_inscricao) + "</InscricaoMunicipal>")
+                               + "<CodigoMunicipio>" + Escapado(m_codigoMunicipio) + "</CodigoMunicipio></IdentificacaoNfse>"
+                               + "<CodigoCancelamento>" + Escapado(codigo) + "</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                               + "</CancelarNfseEnvio>";
+        const ResultadoXml assinado = AssinarXml(xml, {"InfPedidoCancelamento"}, m_certificado, m_pec.algoritmo);
+        if (!assinado.ok()) {
+            ResultadoNFSe r;
+            r.motivo = MotivoNFSe::Certificado;
+            r.mensagem = assinado.erro;
+            return r;
+        }
+        return chamar("CancelarNfse", assinado.xml, QStringLiteral("%1-can").arg(ArquivoSeguro(numeroNfse)));
+    }
+
+private:
+    static QString ArquivoSeguro(const QString &t)
+    {
+        QString s;
+        for (const QChar c : t)
+            if (c.isLetterOrNumber())
+                s += c;
+        return s.left(40);
+    }
+
+    ResultadoNFSe chamar(const QByteArray &operacao, const QByteArray &dados, const QString &nomeArquivo)
+    {
+        ResultadoNFSe r;
+        r.pedido = dados;
+        if (m_endereco.trimmed().isEmpty()) {
+            r.motivo = MotivoNFSe::Configuracao;
+            r.mensagem = QStringLiteral("Endereço do web service não informado.");
+            return r;
+        }
+        PedidoSoap p = m_base;
+        p.endereco = m_endereco;
+        p.acao = "http://nfse.abrasf.org.br/" + operacao;
+        p.envelope = EnvelopeAbrasf(operacao, CabecalhoAbrasf(), dados, m_pec.soap12);
+        if (m_salvar)
+            GravarArquivoNFSe(m_pasta + u'/' + nomeArquivo + QStringLiteral("-env-soap.xml"), p.envelope);
+        qCInfo(velqProvedor) << "NFS-e" << operacao << "para" << QString::fromUtf8(m_endereco);
+        const Http::Resposta h = EnviarSoapAguardando(p);
+        r.respostaBruta = h.corpo;
+        if (m_salvar && !h.corpo.isEmpty()) {
+            r.arquivoResposta = m_pasta + u'/' + nomeArquivo + QStringLiteral("-ret-soap.xml");
+            GravarArquivoNFSe(r.arquivoResposta, h.corpo);
+        }
+        switch (h.falha) {
+        case Http::Falha::Nenhuma:
+        case Http::Falha::Status:
+            break;
+        case Http::Falha::TempoConexao:
+        case Http::Falha::TempoInatividade:
+        case Http::Falha::TempoTotal:
+            r.motivo = MotivoNFSe::SemResposta;
+            r.mensagem = QStringLiteral("A prefeitura não respondeu (sem resposta): %1").arg(h.erro);
+            return r;
+        case Http::Falha::Certificado:
+            r.motivo = MotivoNFSe::Conexao;
+            r.mensagem = QStringLiteral("Falha na conexão segura com a prefeitura (certificado): %1").arg(h.erro);
+            return r;
+        default:
+            r.motivo = MotivoNFSe::Conexao;
+            r.mensagem = QStringLiteral("Falha na conexão com a prefeitura: %1").arg(h.erro);
+            return r;
+        }
+        r.resposta = LerRespostaAbrasf(h.corpo, r.arquivoResposta.isEmpty() ? nomeArquivo : r.arquivoResposta);
+        if (!r.resposta.falhaSoap.isEmpty()) {
+            r.motivo = MotivoNFSe::Falha;
+            r.mensagem = QStringLiteral("A prefeitura devolveu uma falha: %1").arg(r.resposta.falhaSoap);
+        } else if (h.falha == Http::Falha::Status) {
+            r.motivo = MotivoNFSe::Http;
+            r.mensagem = QStringLiteral("A prefeitura respondeu com o status HTTP %1.").arg(h.status);
+        } else if (!r.resposta.lida()) {
+            r.motivo = MotivoNFSe::Ilegivel;
+            r.mensagem = r.resposta.ilegivel;
+        }
+        return r;
+    }
+
+    // Each issued note of the reply is kept as its own file; the note's NF_XML names it.
+    void salvarNotas(ResultadoNFSe &r)
+    {
+        if (!r.respondeu())
+            return;
+        for (NotaRetornoNFSe &n : r.resposta.notas) {
+            if (n.numero.isEmpty())
+                continue;
+            const QString arquivo = m_pasta + QStringLiteral("/%1-nfse.xml").arg(ArquivoSeguro(n.numero));
+            if (GravarArquivoNFSe(arquivo, XmlDaNota(n)))
+                n.arquivo = arquivo;
+        }
+    }
+
+    static QByteArray XmlDaNota(const NotaRetornoNFSe &n)
+    {
+        return QByteArray("<CompNfse xmlns=\"") + Ns + "\"><Nfse><InfNfse><Numero>" + Escapado(n.numero) + "</Numero><CodigoVerificacao>"
+               + Escapado(n.codigoVerificacao) + "</CodigoVerificacao><DataEmissao>" + n.dataEmissao.toString(Qt::ISODate).toUtf8()
+               + "</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
+               + Escapado(n.rpsNumero) + "</Numero><Serie>" + Escapado(n.rpsSerie) + "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps>"
+               + "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+    }
+
+    QString m_nome;
+    PeculiaridadesProvedor m_pec;
+    QByteArray m_endereco;
+    QString m_cnpj, m_inscricao, m_codigoMunicipio, m_schemas;
+    bool m_salvar;
+    QString m_pasta;
+    CertificadoA1 m_certificado;
+    PedidoSoap m_base;
+};
+
+} // namespace
+
+QString ResultadoNFSe::texto() const
+{
+    if (!mensagem.isEmpty())
+        return mensagem;
+    return resposta.textoMensagens();
+}
+
+QString PastaArquivosNFSe(const ConfiguracaoNFSe &cfg, const QDate &mes)
+{
+    QString pasta = cfg.texto(QStringLiteral("NC_PASTAARQUIVOS"));
+    if (pasta.isEmpty())
+        pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/NFSE");
+    return QDir::cleanPath(pasta + u'/' + mes.toString(QStringLiteral("yyyyMM")));
+}
+
+bool GravarArquivoNFSe(const QString &arquivo, const QByteArray &conteudo)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QSaveFile f(arquivo);
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size() && f.commit();
+}
+
+std::optional<NotaNFSeXml> CarregarXmlNota(const QString &arquivo, QString *erro)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = QStringLiteral("Arquivo XML da NFS-e não encontrado: %1").arg(arquivo);
+        return std::nullopt;
+    }
+    const RespostaAbrasf r = LerRespostaAbrasf(f.readAll(), arquivo);
+    if (!r.lida() || r.notas.isEmpty()) {
+        if (erro)
+            *erro = r.lida() ? QStringLiteral("O arquivo não contém uma NFS-e: %1").arg(arquivo) : r.ilegivel;
+        return std::nullopt;
+    }
+    NotaNFSeXml n;
+    n.arquivo = arquivo;
+    n.numero = r.notas[0].numero;
+    n.codigoVerificacao = r.notas[0].codigoVerificacao;
+    n.rpsNumero = r.notas[0].rpsNumero;
+    n.rpsSerie = r.notas[0].rpsSerie;
+    n.rpsTipo = QStringLiteral("1");
+    n.dataEmissao = r.notas[0].dataEmissao;
+    return n;
+}
+
+CarregamentoProvedor CarregarProvedorNFSe(const ConfiguracaoNFSe &cfg, const QDateTime &agora)
+{
+    CarregamentoProvedor c;
+    const QString codigo = CodigoMunicipioNFSe(cfg.cidade());
+    const std::optional<MunicipioNFSe> municipio = ProvedorMunicipioNFSe(codigo);
+    const QString ambiente = cfg.producao() ? QStringLiteral("produção") : QStringLiteral("homologação");
+    if (!municipio || (cfg.producao() ? municipio->enderecoProducao : municipio->enderecoHomologacao).trimmed().isEmpty()) {
+        c.motivo = MotivoNFSe::Configuracao;
+        c.mensagem = QStringLiteral("Não há endereço de web service da NFS-e para a cidade %1 no ambiente de %2.")
+                         .arg(cfg.cidade().isEmpty() ? QStringLiteral("(não informada)") : cfg.cidade(), ambiente);
+        return c;
+    }
+    const LeituraCertificado certificado = LerCertificadoA1(cfg.texto(QStringLiteral("NC_CERTIFICADOCAMINHO")),
+                                                            cfg.valor(QStringLiteral("NC_CERTIFICADOSENHA")).toString(), agora);
+    if (!certificado.valido()) {
+        c.motivo = MotivoNFSe::Certificado;
+        c.mensagem = certificado.mensagem;
+        return c;
+    }
+    c.provedor = std::make_unique<ProvedorAbrasf204>(cfg, *municipio, *certificado.certificado);
+    return c;
+}

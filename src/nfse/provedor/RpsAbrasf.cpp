@@ -1,0 +1,288 @@
+#include "nfse/provedor/RpsAbrasf.h"
+
+#include "common/library/FuncoesTexto.h"
+#include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/MunicipiosNFSe.h"
+#include "platform/core/Dinheiro.h"
+
+#include <QXmlStreamWriter>
+
+#include <utility>
+
+namespace {
+
+QString Texto(const QVariantMap &nota, const char *coluna) { return nota.value(QString::fromLatin1(coluna)).toString().trimmed(); }
+Currency Valor(const QVariantMap &nota, const char *coluna) { return Currency::fromVariant(nota.value(QString::fromLatin1(coluna))); }
+
+// The description's line breaks (CR LF, a bare CR, LF) as the provider wants them.
+QString Quebras(QString texto, const QString &quebra)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(u'\r', u'\n');
+    if (quebra != QStringLiteral("\n"))
+        texto.replace(QStringLiteral("\n"), quebra);
+    return texto;
+}
+
+QString Numero(Currency v) { return v.toSql(2); }
+
+} // namespace
+
+PeculiaridadesProvedor PeculiaridadesProvedor::Ler(const QString &marcas)
+{
+    PeculiaridadesProvedor p;
+    for (const QString &bruta : marcas.split(u';', Qt::SkipEmptyParts)) {
+        const QString m = bruta.trimmed();
+        if (m == QStringLiteral("natureza1"))
+            p.naturezaSempreUm = true;
+        else if (m == QStringLiteral("natureza1-municipio"))
+            p.naturezaUmNoMunicipio = true;
+        else if (m == QStringLiteral("item-ponto"))
+            p.itemComPonto = true;
+        else if (m == QStringLiteral("soap12"))
+            p.soap12 = true;
+        else if (m == QStringLiteral("sha256"))
+            p.algoritmo = AlgoritmoAssinatura::Sha256;
+        else if (m.startsWith(QStringLiteral("quebra=")) && m.size() > 7)
+            p.quebraLinha = m.mid(7);
+        else if (m == QStringLiteral("cancelamento-E506"))
+            p.cancelamentoFixoE506 = true;
+    }
+    return p;
+}
+
+QString CodigoNaturezaOperacao(const QString &nome)
+{
+    static const std::pair<const char *, const char *> Tabela[] = {
+        {"TributacaoNoMunicipio", "1"}, {"TributacaoForaMunicipio", "2"}, {"Isencao", "3"}, {"Imune", "4"},
+        {"SuspensaDecisaoJudicial", "5"}, {"SuspensaProcedimentoAdministrativo", "6"}, {"TributacaoNoMunicipio51", "51"},
+        {"TributacaoNoMunicipioSemISS52", "52"}, {"NaoTributa58", "58"}, {"SimplesNacional59", "59"},
+        {"TributacaoNoMunicipio61", "61"}, {"TributacaoNoMunicipioSemISS62", "62"}, {"TributacaoForaMunicipio63", "63"},
+        {"TributacaoForaMunicipioSemISS64", "64"}, {"NaoTributa68", "68"}, {"SimplesNacional69", "69"}, {"NaoTributa78", "78"},
+    };
+    for (const auto &[n, codigo] : Tabela)
+        if (nome == QLatin1String(n))
+            return QString::fromLatin1(codigo);
+    return QStringLiteral("1");
+}
+
+int CodigoRegimeEspecial(const QString &nome)
+{
+    static const char *const Nomes[] = {"MicroempresaMunicipal", "Estimativa", "SociedadeProfissionais", "Cooperativa",
+                                        "MicroempresarioIndividual", "MicroempresarioEmpresaPP"};
+    for (int i = 0; i < 6; ++i)
+        if (nome == QLatin1String(Nomes[i]))
+            return i + 1;
+    return 0;
+}
+
+RpsAbrasf MontarRps(const QVariantMap &nota, const ConfiguracaoNFSe &cfg, int numero, const PeculiaridadesProvedor &pec)
+{
+    RpsAbrasf r;
+    r.codigoNota = nota.value(QStringLiteral("NF_CODIGO")).toInt();
+    r.numero = numero;
+    r.dataEmissao = nota.value(QStringLiteral("NF_DATA")).toDate();
+    const QString natureza = cfg.texto(QStringLiteral("NC_NATUREZAOPERACAO"));
+    r.natureza = CodigoNaturezaOperacao(natureza);
+    if (pec.naturezaSempreUm || (pec.naturezaUmNoMunicipio && natureza == QStringLiteral("TributacaoNoMunicipio")))
+        r.natureza = QStringLiteral("1");
+    r.regimeEspecial = CodigoRegimeEspecial(cfg.texto(QStringLiteral("NC_REGIMEESPECIALTRIBUTACAO")));
+    r.optanteSimples = cfg.marcado(QStringLiteral("NC_OPTANTESIMPLESNACIONAL"));
+    r.incentivoFiscal = cfg.marcado(QStringLiteral("NC_INCENTIVADORCULTURAL"));
+    r.valorServicos = Valor(nota, "NF_VALORTOTALSERVICOS");
+    r.valorDeducoes = Valor(nota, "NF_VALORDEDUCOES");
+    r.valorPis = Valor(nota, "NF_VALORPIS");
+    r.valorCofins = Valor(nota, "NF_VALORCOFINS");
+    r.valorInss = Valor(nota, "NF_VALORINSS");
+    r.valorIr = Valor(nota, "NF_VALORIR");
+    r.valorCsll = Valor(nota, "NF_VALORCSLL");
+    r.outrasRetencoes = Valor(nota, "NF_OUTRASRETENCOES");
+    r.descontoIncondicionado = Valor(nota, "NF_DESCONTOINCONDICIONADO");
+    r.descontoCondicionado = Valor(nota, "NF_DESCONTOCONDICIONADO");
+    r.baseCalculo = Valor(nota, "NF_BASECALCULO");
+    r.aliquota = Valor(nota, "NF_ALIQUOTA");
+    // The ISS is computed from base and rate, rounded to cents, not read from NF_VALORISS.
+    r.valorIss = ValorDoPercentual(r.baseCalculo, r.aliquota);
+    r.issRetido = Texto(nota, "NF_ISSRETIDO") == QStringLiteral("S");
+    const QString item = Texto(nota, "NF_ITEMLISTASERVICO");
+    r.itemListaServico = pec.itemComPonto ? item : RemovePontuacao(item);
+    r.codigoCnae = Texto(nota, "NF_CNAE");
+    r.codigoTributacaoMunicipio = Texto(nota, "NF_CODIGOTRIBUTACAOMUNICIPIO");
+
+    QString discriminacao = nota.value(QStringLiteral("NF_DISCRIMINACAO")).toString();
+    const QString tipo = Texto(nota, "NF_TIPOSERVICO");
+    const char *sufixo = tipo == QStringLiteral("L") ? "LOC" : tipo == QStringLiteral("V") ? "VEN" : tipo == QStringLiteral("O") ? "OUT" : nullptr;
+    if (sufixo) {
+        const auto taxa = [&](const char *esfera) {
+            return Currency::fromVariant(cfg.valor(QStringLiteral("NC_IBPT_ALIQUOTA_%1_%2").arg(QLatin1String(esfera), QLatin1String(sufixo))));
+        };
+        discriminacao += QStringLiteral("\r - Lei 12.741 - Trib aprox R$: ") + ValorDoPercentual(r.valorServicos, taxa("FEDERAL")).toBr()
+                         + QStringLiteral(" Federal e ") + ValorDoPercentual(r.valorServicos, taxa("MUNICIPAL")).toBr()
+                         + QStringLiteral(" Municipal");
+    }
+    discriminacao += QStringLiteral("\rFonte: IBPT/FECOMERCIO RS");
+    r.discriminacao = Quebras(discriminacao, pec.quebraLinha);
+
+    r.codigoMunicipio = CodigoMunicipioNFSe(cfg.cidade());
+    bool numerico = false;
+    r.municipioIncidencia = r.codigoMunicipio.toInt(&numerico);
+    if (!numerico)
+        r.municipioIncidencia = 0;
+    r.prestadorCnpj = RemovePontuacao(cfg.texto(QStringLiteral("NC_CNPJ")));
+    r.prestadorInscricao = cfg.texto(QStringLiteral("NC_INSCRMUNICIPAL"));
+
+    const QString cpf = Texto(nota, "NF_TOMADORCPF");
+    r.tomadorDocumento = RemovePontuacao(cpf.isEmpty() ? Texto(nota, "NF_TOMADORCNPJ") : cpf);
+    r.tomadorInscricao = Texto(nota, "NF_TOMADORINSCRICAOMUNICIPAL");
+    r.tomadorRazaoSocial = Texto(nota, "NF_TOMADORRAZAOSOCIAL");
+    r.tomadorEndereco = Texto(nota, "NF_TOMADORENDERECO");
+    r.tomadorNumero = Texto(nota, "NF_TOMADORNUMERO");
+    r.tomadorComplemento = Texto(nota, "NF_TOMADORCOMPLEMENTO");
+    r.tomadorBairro = Texto(nota, "NF_TOMADORBAIRRO");
+    r.tomadorMunicipio = Texto(nota, "NF_TOMADORCODIGOMUNICIPIO");
+    r.tomadorUf = Texto(nota, "NF_TOMADORUF");
+    const QString cep = Texto(nota, "NF_TOMADORCEP");
+    r.tomadorCep = cep.size() > 7 ? cep : QStringLiteral("00000000");
+    const QString fone = Texto(nota, "NF_TOMADORTELEFONE");
+    if (!fone.isEmpty())
+        r.tomadorTelefone = AjustaTamanho(fone, 11, QStringLiteral("E"), QStringLiteral("0"), false);
+    const QString email = Texto(nota, "NF_TOMADOREMAIL");
+    if (email.contains(u'@'))
+        r.tomadorEmail = LimpaEmail(email);
+    return r;
+}
+
+namespace {
+
+void Elemento(QXmlStreamWriter &w, const char *nome, const QString &valor)
+{
+    w.writeTextElement(QString::fromLatin1(nome), valor);
+}
+
+void Opcional(QXmlStreamWriter &w, const char *nome, const QString &valor)
+{
+    if (!valor.isEmpty())
+        Elemento(w, nome, valor);
+}
+
+void OpcionalValor(QXmlStreamWriter &w, const char *nome, Currency valor)
+{
+    if (!valor.isZero())
+        Elemento(w, nome, Numero(valor));
+}
+
+void CpfCnpj(QXmlStreamWriter &w, const QString &documento)
+{
+    w.writeStartElement(QStringLiteral("CpfCnpj"));
+    Elemento(w, documento.size() == 11 ? "Cpf" : "Cnpj", documento);
+    w.writeEndElement();
+}
+
+void EscreverRps(QXmlStreamWriter &w, const RpsAbrasf &r)
+{
+    w.writeStartElement(QStringLiteral("Rps"));
+    w.writeStartElement(QStringLiteral("InfDeclaracaoPrestacaoServico"));
+    w.writeAttribute(QStringLiteral("Id"), QStringLiteral("Rps%1").arg(r.numero));
+    w.writeStartElement(QStringLiteral("Rps"));
+    w.writeStartElement(QStringLiteral("IdentificacaoRps"));
+    Elemento(w, "Numero", QString::number(r.numero));
+    Elemento(w, "Serie", r.serie);
+    Elemento(w, "Tipo", QString::number(r.tipo));
+    w.writeEndElement();
+    Elemento(w, "DataEmissao", r.dataEmissao.toString(Qt::ISODate));
+    Elemento(w, "Status", QStringLiteral("1"));
+    w.writeEndElement();
+    Elemento(w, "Competencia", r.dataEmissao.toString(Qt::ISODate));
+
+    w.writeStartElement(QStringLiteral("Servico"));
+    w.writeStartElement(QStringLiteral("Valores"));
+    Elemento(w, "ValorServicos", Numero(r.valorServicos));
+    OpcionalValor(w, "ValorDeducoes", r.valorDeducoes);
+    OpcionalValor(w, "ValorPis", r.valorPis);
+    OpcionalValor(w, "ValorCofins", r.valorCofins);
+    OpcionalValor(w, "ValorInss", r.valorInss);
+    OpcionalValor(w, "ValorIr", r.valorIr);
+    OpcionalValor(w, "ValorCsll", r.valorCsll);
+    OpcionalValor(w, "OutrasRetencoes", r.outrasRetencoes);
+    OpcionalValor(w, "ValorIss", r.valorIss);
+    OpcionalValor(w, "Aliquota", r.aliquota);
+    OpcionalValor(w, "DescontoIncondicionado", r.descontoIncondicionado);
+    OpcionalValor(w, "DescontoCondicionado", r.descontoCondicionado);
+    w.writeEndElement();
+    Elemento(w, "IssRetido", r.issRetido ? QStringLiteral("1") : QStringLiteral("2"));
+    Elemento(w, "ItemListaServico", r.itemListaServico);
+    Opcional(w, "CodigoCnae", r.codigoCnae);
+    Opcional(w, "CodigoTributacaoMunicipio", r.codigoTributacaoMunicipio);
+    Elemento(w, "Discriminacao", r.discriminacao);
+    Elemento(w, "CodigoMunicipio", r.codigoMunicipio);
+    Elemento(w, "CodigoPais", QString::number(r.codigoPais));
+    Elemento(w, "ExigibilidadeISS", QString::number(r.exigibilidadeIss));
+    Elemento(w, "MunicipioIncidencia", QString::number(r.municipioIncidencia));
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("Prestador"));
+    CpfCnpj(w, r.prestadorCnpj);
+    Opcional(w, "InscricaoMunicipal", r.prestadorInscricao);
+    w.writeEndElement();
+
+    w.writeStartElement(QStringLiteral("TomadorServico"));
+    if (!r.tomadorDocumento.isEmpty() || !r.tomadorInscricao.isEmpty()) {
+        w.writeStartElement(QStringLiteral("IdentificacaoTomador"));
+        if (!r.tomadorDocumento.isEmpty())
+            CpfCnpj(w, r.tomadorDocumento);
+        Opcional(w, "InscricaoMunicipal", r.tomadorInscricao);
+        w.writeEndElement();
+    }
+    Opcional(w, "RazaoSocial", r.tomadorRazaoSocial);
+    w.writeStartElement(QStringLiteral("Endereco"));
+    Opcional(w, "Endereco", r.tomadorEndereco);
+    Opcional(w, "Numero", r.tomadorNumero);
+    Opcional(w, "Complemento", r.tomadorComplemento);
+    Opcional(w, "Bairro", r.tomadorBairro);
+    Opcional(w, "CodigoMunicipio", r.tomadorMunicipio);
+    Opcional(w, "Uf", r.tomadorUf);
+    Opcional(w, "Cep", r.tomadorCep);
+    w.writeEndElement();
+    if (!r.tomadorTelefone.isEmpty() || !r.tomadorEmail.isEmpty()) {
+        w.writeStartElement(QStringLiteral("Contato"));
+        Opcional(w, "Telefone", r.tomadorTelefone);
+        Opcional(w, "Email", r.tomadorEmail);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+
+    if (r.regimeEspecial > 0)
+        Elemento(w, "RegimeEspecialTributacao", QString::number(r.regimeEspecial));
+    Elemento(w, "OptanteSimplesNacional", r.optanteSimples ? QStringLiteral("1") : QStringLiteral("2"));
+    Elemento(w, "IncentivoFiscal", r.incentivoFiscal ? QStringLiteral("1") : QStringLiteral("2"));
+    w.writeEndElement();
+    w.writeEndElement();
+}
+
+} // namespace
+
+QByteArray XmlLoteRps(int lote, const QList<RpsAbrasf> &rps, const QString &cnpj, const QString &inscricaoMunicipal)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("EnviarLoteRpsEnvio"));
+    w.writeDefaultNamespace(QStringLiteral("http://www.abrasf.org.br/nfse.xsd"));
+    w.writeStartElement(QStringLiteral("LoteRps"));
+    w.writeAttribute(QStringLiteral("Id"), QStringLiteral("Lote%1").arg(lote));
+    w.writeAttribute(QStringLiteral("versao"), QStringLiteral("2.04"));
+    Elemento(w, "NumeroLote", QString::number(lote));
+    w.writeStartElement(QStringLiteral("Prestador"));
+    CpfCnpj(w, RemovePontuacao(cnpj));
+    Opcional(w, "InscricaoMunicipal", inscricaoMunicipal.trimmed());
+    w.writeEndElement();
+    Elemento(w, "QuantidadeRps", QString::number(rps.size()));
+    w.writeStartElement(QStringLiteral("ListaRps"));
+    for (const RpsAbrasf &r : rps)
+        EscreverRps(w, r);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}

@@ -1,0 +1,314 @@
+// SOAP over TLS with the client certificate against the local municipality
+// server, and the reading of what municipalities answer.
+#include "CertificadosTeste.h"
+#include "ServidorNfseTeste.h"
+
+#include "common/library/Instalacao.h"
+#include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/provedor/AssinaturaXml.h"
+#include "nfse/provedor/CertificadoA1.h"
+#include "nfse/provedor/RespostaAbrasf.h"
+#include "nfse/provedor/ProvedorNFSe.h"
+#include "nfse/provedor/TransporteSoap.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace transporte_nfse {
+
+CertificadoA1 ler(const QString &arquivo)
+{
+    const CertificadosTeste &c = CertificadosTeste::Da();
+    // The expired file is read for the transport's sake only: the provider refuses it before this.
+    LeituraCertificado l = LerCertificadoA1(arquivo, c.senha, QDateTime::currentDateTimeUtc().addDays(-200));
+    if (!l.certificado)
+        throw std::runtime_error(l.mensagem.toStdString());
+    return *l.certificado;
+}
+
+const QByteArray LoteSimples = "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"Lote1\" versao=\"2.04\">"
+                               "<NumeroLote>1</NumeroLote></LoteRps></EnviarLoteRpsEnvio>";
+
+PedidoSoap pedido(const ServidorNfseTeste &s, const CertificadoA1 &cert, const QByteArray &dados)
+{
+    PedidoSoap p;
+    p.endereco = s.endereco();
+    p.acao = "http://nfse.abrasf.org.br/RecepcionarLoteRps";
+    p.envelope = EnvelopeAbrasf("RecepcionarLoteRps", CabecalhoAbrasf(), dados, false);
+    p.certificadoPem = cert.certificadoPem;
+    p.chavePem = cert.chavePem;
+    p.arquivoCa = CertificadosTeste::Da().caArquivo;
+    p.limiteInatividadeMs = 1000;
+    p.limiteTotalMs = 20000;
+    return p;
+}
+
+} // namespace transporte_nfse
+
+using namespace transporte_nfse;
+
+TEST(TransporteNFSe, SignedBatchReachesTheServerOverMutualTls)
+{
+    ServidorNfseTeste servidor;
+    const CertificadoA1 cert = ler(CertificadosTeste::Da().cliente);
+    const ResultadoXml assinado = AssinarXml(LoteSimples, {"LoteRps"}, cert);
+    ASSERT_TRUE(assinado.ok());
+    ServidorNfseTeste::Cenario recebido;
+    recebido.protocolo = QStringLiteral("PROT-123");
+    servidor.roteiro(recebido);
+    const Http::Resposta r = EnviarSoapAguardando(pedido(servidor, cert, assinado.xml));
+    ASSERT_EQ(r.falha, Http::Falha::Nenhuma) << r.erro.toStdString();
+    ASSERT_EQ(servidor.chamadas().size(), 1);
+    EXPECT_EQ(servidor.chamadas()[0].operacao, "RecepcionarLoteRps");
+    EXPECT_TRUE(servidor.chamadas()[0].assinaturaValida);
+    EXPECT_EQ(servidor.http().requisicoes()[0].cabecalho("SOAPAction"), "\"http://nfse.abrasf.org.br/RecepcionarLoteRps\"");
+    const RespostaAbrasf resposta = LerRespostaAbrasf(r.corpo, QStringLiteral("lote-1-ret.xml"));
+    EXPECT_TRUE(resposta.lida());
+    EXPECT_EQ(resposta.protocolo, "PROT-123");
+    EXPECT_EQ(resposta.dataRecebimento, QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+
+    // A signature that no longer matches what it signed is refused by the municipality.
+    QByteArray alterado = assinado.xml;
+    alterado.replace("<NumeroLote>1</NumeroLote>", "<NumeroLote>2</NumeroLote>");
+    const Http::Resposta recusa = EnviarSoapAguardando(pedido(servidor, cert, alterado));
+    EXPECT_TRUE(LerRespostaAbrasf(recusa.corpo, QStringLiteral("x")).temCodigo(QStringLiteral("E999")));
+}
+
+TEST(TransporteNFSe, EachTransportFailureIsNamed)
+{
+    const CertificadosTeste &c = CertificadosTeste::Da();
+    const CertificadoA1 cert = ler(c.cliente);
+    const QByteArray dados = AssinarXml(LoteSimples, {"LoteRps"}, cert).xml;
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(ServidorNfseTeste &, PedidoSoap &)> preparar;
+        Http::Falha falha;
+    } casos[] = {
+        {"sem certificado do cliente", [](ServidorNfseTeste &, PedidoSoap &p) { p.certificadoPem.clear(); p.chavePem.clear(); },
+         Http::Falha::Transporte},
+        {"cliente de outra AC", [&](ServidorNfseTeste &, PedidoSoap &p) {
+             const CertificadoA1 outro = ler(c.clienteOutraCa);
+             p.certificadoPem = outro.certificadoPem;
+             p.chavePem = outro.chavePem;
+         }, Http::Falha::Transporte},
+        {"servidor não confiável", [](ServidorNfseTeste &, PedidoSoap &p) { p.arquivoCa.clear(); }, Http::Falha::Certificado},
+        {"travado", [](ServidorNfseTeste &s, PedidoSoap &) { s.http().travarProxima(); }, Http::Falha::TempoInatividade},
+        {"derrubado", [](ServidorNfseTeste &s, PedidoSoap &) { s.http().derrubarProxima(); }, Http::Falha::Transporte},
+        {"erro 500", [](ServidorNfseTeste &s, PedidoSoap &) { s.http().responder("erro interno", 500); }, Http::Falha::Status},
+        {"endereço fora do loopback sem https", [](ServidorNfseTeste &, PedidoSoap &p) { p.endereco = "http://10.1.2.3/nfse"; },
+         Http::Falha::Endereco},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ServidorNfseTeste servidor;
+        PedidoSoap p = pedido(servidor, cert, dados);
+        caso.preparar(servidor, p);
+        const Http::Resposta r = EnviarSoapAguardando(p);
+        if (caso.falha == Http::Falha::Transporte)
+            EXPECT_TRUE(r.falha == Http::Falha::Transporte || r.falha == Http::Falha::Certificado) << r.erro.toStdString();
+        else
+            EXPECT_EQ(r.falha, caso.falha) << r.erro.toStdString();
+        EXPECT_FALSE(r.erro.isEmpty());
+        EXPECT_FALSE(r.erro.contains(c.senha));
+    }
+}
+
+TEST(RespostaNFSe, RepliesAreReadWhateverTheirWrapping)
+{
+    struct Caso
+    {
+        const char *nome;
+        QByteArray corpo;
+        std::function<void(const RespostaAbrasf &)> conferir;
+    } casos[] = {
+        {"prefixos e conteúdo em linha",
+         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><ns2:X xmlns:ns2=\"urn:a\">"
+         "<ns2:ListaMensagemRetorno><ns2:MensagemRetorno><ns2:Codigo>E79</ns2:Codigo><ns2:Mensagem>Nota já cancelada</ns2:Mensagem>"
+         "</ns2:MensagemRetorno></ns2:ListaMensagemRetorno></ns2:X></s:Body></s:Envelope>",
+         [](const RespostaAbrasf &r) {
+             EXPECT_TRUE(r.temCodigo(QStringLiteral("E79")));
+             EXPECT_EQ(r.textoMensagens(), "E79 - Nota já cancelada");
+         }},
+        {"E790 não é E79",
+         "<r><MensagemRetorno><Codigo>E790</Codigo><Mensagem>outro</Mensagem></MensagemRetorno></r>",
+         [](const RespostaAbrasf &r) { EXPECT_FALSE(r.temCodigo(QStringLiteral("E79"))); }},
+        {"conteúdo escapado com notas",
+         "<Envelope><Body><R><return>&lt;ConsultarLoteRpsResposta&gt;&lt;Situacao&gt;4&lt;/Situacao&gt;&lt;ListaNfse&gt;&lt;CompNfse&gt;"
+         "&lt;Nfse&gt;&lt;InfNfse&gt;&lt;Numero&gt;77&lt;/Numero&gt;&lt;CodigoVerificacao&gt;AB12&lt;/CodigoVerificacao&gt;"
+         "&lt;PrestadorServico&gt;&lt;Endereco&gt;&lt;Numero&gt;10&lt;/Numero&gt;&lt;/Endereco&gt;&lt;/PrestadorServico&gt;"
+         "&lt;DeclaracaoPrestacaoServico&gt;&lt;InfDeclaracaoPrestacaoServico&gt;&lt;Rps&gt;&lt;IdentificacaoRps&gt;"
+         "&lt;Numero&gt;51&lt;/Numero&gt;&lt;Serie&gt;UNICA&lt;/Serie&gt;&lt;/IdentificacaoRps&gt;&lt;/Rps&gt;"
+         "&lt;/InfDeclaracaoPrestacaoServico&gt;&lt;/DeclaracaoPrestacaoServico&gt;&lt;/InfNfse&gt;&lt;/Nfse&gt;&lt;/CompNfse&gt;"
+         "&lt;/ListaNfse&gt;&lt;/ConsultarLoteRpsResposta&gt;</return></R></Body></Envelope>",
+         [](const RespostaAbrasf &r) {
+             EXPECT_EQ(r.situacao, 4);
+             ASSERT_EQ(r.notas.size(), 1);
+             EXPECT_EQ(r.notas[0].numero, "77");
+             EXPECT_EQ(r.notas[0].codigoVerificacao, "AB12");
+             EXPECT_EQ(r.notas[0].rpsNumero, "51");
+         }},
+        {"falha SOAP 1.2",
+         "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault><env:Reason>"
+         "<env:Text xml:lang=\"pt\">Serviço indisponível</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
+         [](const RespostaAbrasf &r) { EXPECT_EQ(r.falhaSoap, "Serviço indisponível"); }},
+        {"ilegível", "<Envelope><Body>\n<Protocolo>1</Body>",
+         [](const RespostaAbrasf &r) {
+             EXPECT_FALSE(r.lida());
+             EXPECT_TRUE(r.ilegivel.contains("lote-9-ret.xml, linha 2")) << r.ilegivel.toStdString();
+             EXPECT_TRUE(r.protocolo.isEmpty());
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.conferir(LerRespostaAbrasf(c.corpo, QStringLiteral("lote-9-ret.xml")));
+    }
+}
+
+namespace transporte_nfse {
+
+// An installation folder whose agency file points the municipality at the local server.
+struct Agencia
+{
+    QTemporaryDir pasta;
+    ServidorNfseTeste servidor;
+    explicit Agencia(const QString &marcas = {})
+    {
+        Instalacao::DefinirPastaExecutavel(pasta.path());
+        QFile f(pasta.filePath(QStringLiteral("MunicipiosNFSe.tsv")));
+        f.open(QIODevice::WriteOnly);
+        f.write("# a agência\nAmericana/3501608/SP\tABRASF\t" + marcas.toUtf8() + "\t" + servidor.endereco() + "\t\n");
+        f.close();
+        QFile ini(pasta.filePath(QStringLiteral("Velquora.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[NFSE]\nArquivoCA=" + CertificadosTeste::Da().caArquivo.toUtf8() + "\n");
+    }
+    ~Agencia() { Instalacao::DefinirPastaExecutavel(QString()); }
+
+    ConfiguracaoNFSe configuracao(QVariantMap extra = {}) const
+    {
+        const CertificadosTeste &c = CertificadosTeste::Da();
+        QVariantMap m{{"NC_CIDADE", "Americana/3501608/SP"}, {"NC_CNPJ", "11222333000181"}, {"NC_INSCRMUNICIPAL", "98765"},
+                      {"NC_CERTIFICADOCAMINHO", c.cliente}, {"NC_CERTIFICADOSENHA", c.senha}, {"NC_WEBSERVICEAMBIENTE", "H"},
+                      {"NC_PASTAARQUIVOS", pasta.filePath(QStringLiteral("xml"))}, {"NC_SALVARARQUIVOS", "S"}};
+        for (auto i = extra.cbegin(); i != extra.cend(); ++i)
+            m.insert(i.key(), i.value());
+        return ConfiguracaoNFSe(1, m);
+    }
+};
+
+RpsAbrasf rps(int numero)
+{
+    RpsAbrasf r;
+    r.numero = numero;
+    r.dataEmissao = QDate(2026, 12, 1);
+    r.valorServicos = Currency::fromInt(100);
+    r.itemListaServico = QStringLiteral("1005");
+    r.discriminacao = QStringLiteral("Corretagem");
+    r.codigoMunicipio = QStringLiteral("3501608");
+    r.prestadorCnpj = QStringLiteral("11222333000181");
+    r.tomadorDocumento = QStringLiteral("12345678909");
+    return r;
+}
+
+} // namespace transporte_nfse
+
+TEST(ProvedorAbrasf, SettingsLoadTheProviderOrNameWhatIsMissing)
+{
+    Agencia a;
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    EXPECT_TRUE(CarregarProvedorNFSe(a.configuracao(), agora).provedor);
+    const CarregamentoProvedor producao = CarregarProvedorNFSe(a.configuracao({{"NC_WEBSERVICEAMBIENTE", "P"}}), agora);
+    EXPECT_EQ(producao.motivo, MotivoNFSe::Configuracao);
+    EXPECT_EQ(producao.mensagem, "Não há endereço de web service da NFS-e para a cidade Americana/3501608/SP no ambiente de produção.");
+    const CarregamentoProvedor vencido = CarregarProvedorNFSe(a.configuracao({{"NC_CERTIFICADOCAMINHO", CertificadosTeste::Da().clienteVencido}}), agora);
+    EXPECT_EQ(vencido.motivo, MotivoNFSe::Certificado);
+    EXPECT_TRUE(vencido.mensagem.contains("fora da validade"));
+    const CarregamentoProvedor senha = CarregarProvedorNFSe(a.configuracao({{"NC_CERTIFICADOSENHA", "errada"}}), agora);
+    EXPECT_EQ(senha.motivo, MotivoNFSe::Certificado);
+    EXPECT_FALSE(senha.mensagem.contains(CertificadosTeste::Da().senha));
+}
+
+TEST(ProvedorAbrasf, BatchIsSentQueriedAndItsNoteCancelled)
+{
+    Agencia a;
+    std::unique_ptr<ProvedorNFSe> p = CarregarProvedorNFSe(a.configuracao(), QDateTime::currentDateTimeUtc()).provedor;
+    ASSERT_TRUE(p);
+    QString erro;
+    MotivoNFSe motivo = MotivoNFSe::Nenhum;
+    const QByteArray lote = p->MontarLote(3, {rps(7), rps(8)}, &erro, &motivo);
+    ASSERT_FALSE(lote.isEmpty()) << erro.toStdString();
+
+    ServidorNfseTeste::Cenario recebido;
+    recebido.protocolo = QStringLiteral("P-3");
+    a.servidor.roteiro(recebido);
+    const ResultadoNFSe envio = p->TransmitirLote(3, lote);
+    ASSERT_TRUE(envio.aceito()) << envio.texto().toStdString();
+    EXPECT_EQ(envio.resposta.protocolo, "P-3");
+    EXPECT_EQ(a.servidor.chamadas().last().assinaturas, 3);
+    EXPECT_TRUE(a.servidor.chamadas().last().assinaturaValida);
+    const QString pastaMes = a.pasta.filePath(QStringLiteral("xml/") + QDate::currentDate().toString(QStringLiteral("yyyyMM")));
+    EXPECT_TRUE(QFile::exists(pastaMes + QStringLiteral("/3-env-lot.xml")));
+    EXPECT_TRUE(QFile::exists(pastaMes + QStringLiteral("/3-lote-ret-soap.xml")));
+
+    ServidorNfseTeste::Cenario processado;
+    processado.tipo = ServidorNfseTeste::Tipo::Situacao;
+    processado.situacao = 4;
+    processado.notas = {{8, QStringLiteral("502")}, {7, QStringLiteral("501")}};
+    a.servidor.roteiro(processado);
+    const ResultadoNFSe consulta = p->ConsultarLote(QStringLiteral("P-3"));
+    ASSERT_TRUE(consulta.respondeu());
+    EXPECT_EQ(consulta.resposta.situacao, 4);
+    ASSERT_EQ(consulta.resposta.notas.size(), 2);
+    EXPECT_EQ(consulta.resposta.notas[1].rpsNumero, "7");
+    const std::optional<NotaNFSeXml> nota = CarregarXmlNota(consulta.resposta.notas[1].arquivo);
+    ASSERT_TRUE(nota);
+    EXPECT_EQ(nota->numero, "501");
+    EXPECT_EQ(nota->codigoVerificacao, "CV501");
+    EXPECT_EQ(nota->rpsNumero, "7");
+
+    ServidorNfseTeste::Cenario cancelada;
+    cancelada.tipo = ServidorNfseTeste::Tipo::Cancelada;
+    a.servidor.roteiro(cancelada);
+    const ResultadoNFSe cancelamento = p->CancelarNota(QStringLiteral("501"), QStringLiteral("2"));
+    EXPECT_TRUE(cancelamento.resposta.cancelada);
+    EXPECT_TRUE(a.servidor.chamadas().last().assinaturaValida);
+    EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("<CodigoCancelamento>2</CodigoCancelamento>"));
+
+    ServidorNfseTeste::Cenario e79;
+    e79.tipo = ServidorNfseTeste::Tipo::Recusado;
+    e79.codigo = QStringLiteral("E79");
+    e79.mensagem = QStringLiteral("NFS-e já cancelada");
+    a.servidor.roteiro(e79);
+    const ResultadoNFSe jaCancelada = p->CancelarNota(QStringLiteral("501"), QStringLiteral("2"));
+    EXPECT_TRUE(jaCancelada.resposta.temCodigo(QStringLiteral("E79")));
+    EXPECT_EQ(jaCancelada.texto(), "E79 - NFS-e já cancelada (Correção: Verifique)");
+
+    ServidorNfseTeste::Cenario falha;
+    falha.tipo = ServidorNfseTeste::Tipo::FalhaSoap;
+    falha.mensagem = QStringLiteral("Servidor ocupado");
+    a.servidor.roteiro(falha);
+    const ResultadoNFSe comFalha = p->ConsultarNotaPorRps(7, QStringLiteral("UNICA"), 1);
+    EXPECT_EQ(comFalha.motivo, MotivoNFSe::Falha);
+    EXPECT_EQ(comFalha.texto(), "A prefeitura devolveu uma falha: Servidor ocupado");
+
+    a.servidor.roteiro({ServidorNfseTeste::Tipo::Bruto, {}, {}, {}, 0, {}, "<nao é xml", 200});
+    EXPECT_EQ(p->ConsultarNotasPorPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30), {}).motivo, MotivoNFSe::Ilegivel);
+    EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("<DataInicial>2026-11-01</DataInicial>"));
+}
+
+TEST(ProvedorAbrasf, FixedCancellationCodeOfTheProviderFlag)
+{
+    Agencia a(QStringLiteral("cancelamento-E506;sha256"));
+    std::unique_ptr<ProvedorNFSe> p = CarregarProvedorNFSe(a.configuracao(), QDateTime::currentDateTimeUtc()).provedor;
+    ASSERT_TRUE(p);
+    ServidorNfseTeste::Cenario cancelada;
+    cancelada.tipo = ServidorNfseTeste::Tipo::Cancelada;
+    a.servidor.roteiro(cancelada);
+    EXPECT_TRUE(p->CancelarNota(QStringLiteral("501"), QStringLiteral("2")).resposta.cancelada);
+    EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("<CodigoCancelamento>E506</CodigoCancelamento>"));
+    EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("rsa-sha256"));
+    EXPECT_TRUE(a.servidor.chamadas().last().assinaturaValida);
+}

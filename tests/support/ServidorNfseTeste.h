@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ServidorHttpTeste.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+
+// A municipality's ABRASF 2.04 web service on 127.0.0.1 over TLS: it presents
+// the run's server certificate (CertificadosTeste), requires a client
+// certificate of the run's CA, verifies every signature of the requests that
+// carry them (xmlsec) and, when a test gives one, checks the data against a
+// schema folder. It answers from a script, one answer per request; requests
+// with a bad signature are refused with "E999" whatever the script says.
+class ServidorNfseTeste
+{
+public:
+    ServidorNfseTeste();
+    ~ServidorNfseTeste();
+
+    QByteArray endereco() const;  // "https://127.0.0.1:<porta>/nfse"
+
+    enum class Tipo { Recebido, Recusado, FalhaSoap, Situacao, Cancelada, Bruto };
+    struct Cenario
+    {
+        Tipo tipo = Tipo::Recebido;
+        QString protocolo;             // Recebido
+        QString codigo, mensagem;      // Recusado ("E79" and the like)
+        int situacao = 0;              // Situacao; at 4 the batch's notes follow
+        QList<std::pair<int, QString>> notas;  // RPS number and NFS-e number
+        QByteArray bruto;              // Bruto: the body as given
+        int status = 200;
+    };
+    void roteiro(const Cenario &c) { m_roteiro.append(c); }
+
+    // The transport-level answers of the server below (stall, drop, 500).
+    ServidorHttpTeste &http() { return *m_http; }
+
+    // What came in: the operation's name and its data message (unescaped).
+    struct Chamada
+    {
+        QByteArray operacao;
+        QByteArray dados;
+        int assinaturas = 0;
+        bool assinaturaValida = false;
+    };
+    const QList<Chamada> &chamadas() const { return m_chamadas; }
+
+private:
+    ServidorHttpTeste::Resposta atender(const ServidorHttpTeste::Requisicao &r);
+
+    std::unique_ptr<ServidorHttpTeste> m_http;
+    QList<Cenario> m_roteiro;
+    QList<Chamada> m_chamadas;
+};
