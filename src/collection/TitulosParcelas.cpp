@@ -227,6 +227,7 @@ ResultadoTitulos GerarTitulosParcelas(const QSqlDatabase &db, const ContaTitulos
             if (e.codigo() == ConflitoAtualizacao)
                 throw;
             r.interrompido = true;
+            t.rollback();
             Dialogos::MessageDlg(QStringLiteral("A geração parou na parcela %1: %2").arg(parcela).arg(e.mensagem()), Dialogos::Tipo::Erro,
                                  Dialogos::BotaoOk);
             return Fim::Parar;

@@ -2554,10 +2554,24 @@ void TFrm_Cad_Imoveis::btnGravarClick()
     }
     // The property and its type detail commit together, the detail under
     // the property's final code (the one shown may have been taken meanwhile).
-    Transacao transacao(m_dm.SQLConnect());
-    TFrm_Cad_Pai::btnGravarClick();
+    // The transaction begins once the post's checks and questions (the
+    // reason for a changed value, a duplicate sign) were answered.
+    std::optional<Transacao> transacao;
+    const auto antes = d.beforePost;
+    d.beforePost = [this, &antes, &transacao](ds::DataSet &dados) {
+        if (antes)
+            antes(dados);
+        if (!transacao)
+            transacao.emplace(m_dm.SQLConnect());
+    };
+    {
+        const auto restaura = qScopeGuard([&d, &antes] { d.beforePost = antes; });
+        TFrm_Cad_Pai::btnGravarClick();
+    }
     if (d.state() != DataSetState::Browse || d.changeCount() > 0)
         return;
+    if (!transacao)
+        transacao.emplace(m_dm.SQLConnect());
     const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
         Cadeia &detalheTipo = detalhe(c);
@@ -2566,7 +2580,7 @@ void TFrm_Cad_Imoveis::btnGravarClick()
         detalheTipo.field(ChaveDetalhe(detalheTipo)).setValue(codigo);
         detalheTipo.post();
         if (detalheTipo.state() != DataSetState::Browse || detalheTipo.changeCount() > 0) {
-            transacao.rollback();
+            transacao->rollback();
             Dialogos::MessageBox(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"),
                                  Dialogos::MB_OK | Dialogos::MB_ICONERROR);
             detalheTipo.cancel();
@@ -2576,7 +2590,7 @@ void TFrm_Cad_Imoveis::btnGravarClick()
             return;
         }
     }
-    transacao.commit();
+    transacao->commit();
     for (CadeiaDetalhe c : CadeiasDetalhe()) {
         Cadeia &detalheTipo = detalhe(c);
         const QString parametro = QStringLiteral("P") + ChaveDetalhe(detalheTipo);

@@ -270,6 +270,51 @@ void garantirTabelasDoAtualizador(QSqlDatabase &db)
     }
 }
 
+// A kill inside the commit of a CREATE TABLE can leave behind the pages the
+// engine gave the new table, under the table number the next CREATE TABLE
+// then takes: that one fails ("cannot create index"), at every start. A
+// placeholder table made on that number and dropped frees them. A
+// placeholder a kill left behind is dropped first.
+constexpr auto PrefixoLivre = "VQ_NUMERO_LIVRE_";
+
+void liberarNumeroDeTabela(QSqlDatabase &db)
+{
+    const auto executar = [&db](const QString &comando) {
+        Transacao t(db);
+        SqlQuery::executarDireto(db, comando);
+        t.commit();
+    };
+    try {
+        QStringList restos;
+        {
+            SqlQuery q(db);
+            q.setSql(QStringLiteral("select rdb$relation_name from rdb$relations where rdb$relation_name starting with :P"));
+            q.setParam(QStringLiteral("P"), QString::fromLatin1(PrefixoLivre));
+            for (q.open(); !q.eof(); q.next())
+                restos << q.value(0).toString().trimmed();
+        }
+        for (const QString &resto : std::as_const(restos))
+            executar(QStringLiteral("DROP TABLE ") + resto);
+        for (int tentativa = 0; tentativa < 3; ++tentativa) {
+            SqlQuery q(db);
+            q.setSql(QStringLiteral("select d.rdb$relation_id from rdb$database d "
+                                    "where exists (select 1 from rdb$pages p where p.rdb$relation_id = d.rdb$relation_id) "
+                                    "and not exists (select 1 from rdb$relations r where r.rdb$relation_id = d.rdb$relation_id)"));
+            q.open();
+            if (q.eof())
+                return;
+            const QString nome = QString::fromLatin1(PrefixoLivre) + q.value(0).toString();
+            q.close();
+            qCWarning(velqEsquema).noquote() << "páginas de uma tabela não criada numa execução interrompida liberadas:" << nome;
+            executar(QStringLiteral("CREATE TABLE %1 (X INTEGER)").arg(nome));
+            executar(QStringLiteral("DROP TABLE ") + nome);
+        }
+    } catch (const ErroBanco &e) {
+        // The script that meets the pages says so.
+        qCWarning(velqEsquema).noquote() << "páginas de uma tabela não criada não liberadas:" << e.mensagem();
+    }
+}
+
 bool jaAplicado(const QSqlDatabase &db, const QString &nome)
 {
     SqlQuery q(db);
@@ -303,6 +348,7 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, c
     mostrar(QStringLiteral("Verificando atualizações..."));
     SqlQuery::executarDireto(db, QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO ('procedimento de atualização', 1)"));
     garantirTabelasDoAtualizador(db);
+    liberarNumeroDeTabela(db);
 
     std::sort(numerados.begin(), numerados.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

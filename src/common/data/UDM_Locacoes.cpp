@@ -15,6 +15,7 @@
 #include "platform/core/Dinheiro.h"
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QScopeGuard>
@@ -302,7 +303,7 @@ void TDM::ligarLocacoes()
                 return;
             if (locatario)
                 recusar(DiaInvalido);
-            Dialogos::MessageDlg(DiaInvalido, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+            RegistroTransacoes::QuandoLivre([] { Dialogos::MessageDlg(DiaInvalido, Dialogos::Tipo::Erro, Dialogos::BotaoOk); });
         };
     CampoDe(lo, "LO_DATAINICIOLOCACAO").onSetText = [](ds::Field &f, const QString &digitado) {
         DataDigitada(f, digitado);
@@ -341,7 +342,8 @@ void TDM::antesDeGravarLocacao(DataSet &d)
     if (!nova)
         return;
     if (TextoDoCampo(d, "LO_INICIOCOBRANCA") != DataParaReferencia(CampoDe(d, "LO_DATAINICIOLOCACAO").asDate()))
-        Dialogos::ShowMessage(QStringLiteral("ATENÇÃO! Mês de início da cobrança diferente da data de início da Locação."));
+        RegistroTransacoes::QuandoLivre(
+            [] { Dialogos::ShowMessage(QStringLiteral("ATENÇÃO! Mês de início da cobrança diferente da data de início da Locação.")); });
     TransferenciaPendente.reset();
     if (!CriarTransferenciaLancamentos)
         return;
@@ -428,8 +430,10 @@ void TDM::ligarLocacoesDetalhes()
     ls.regras.antesDeGravar = [this](DataSet &d) {
         if (TextoDoCampo(d, "LS_LOCATARIOSECUNDARIO") != cds_locacoes.field(QStringLiteral("LO_LOCATARIO")).asString())
             return;
-        Dialogos::MessageDlg(QStringLiteral("locatário Secundário não pode ser o mesmo que o locatário principal! Informe outro locatário."),
-                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        RegistroTransacoes::QuandoLivre([] {
+            Dialogos::MessageDlg(QStringLiteral("locatário Secundário não pode ser o mesmo que o locatário principal! Informe outro locatário."),
+                                 Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        });
         Abort();
     };
     LigarCadeia(ls);

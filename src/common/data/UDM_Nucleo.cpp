@@ -6,6 +6,7 @@
 #include "common/library/EsperaTrava.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/TextoDecimal.h"
 #include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
@@ -33,9 +34,16 @@ bool ehInteiro(const QString &texto)
     return ok;
 }
 
+// Messages of a refused value or row: said at once, or once the caller's
+// transaction (if any) ended.
 void erro(const QString &texto)
 {
-    Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    RegistroTransacoes::QuandoLivre([texto] { Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk); });
+}
+
+void avisar(const QString &texto)
+{
+    RegistroTransacoes::QuandoLivre([texto] { Dialogos::ShowMessage(texto); });
 }
 
 // The referencing table of a foreign-key refusal: what lies between the
@@ -266,7 +274,7 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
                                                                                                   : ds::ReconcileAction::Skip;
     RegistrarRecusaBanco(QStringLiteral("Gravação em ") + c.tabela(), e.erro);
     if (e.erro.esperaEsgotada()) {
-        Dialogos::ShowMessage(EsperaEsgotada(QStringLiteral("Tabela \"%1\"").arg(c.tabela()), QStringLiteral("este registro")).mensagem());
+        avisar(EsperaEsgotada(QStringLiteral("Tabela \"%1\"").arg(c.tabela()), QStringLiteral("este registro")).mensagem());
         return desfazer;
     }
     if (e.erro.codigo() == -803)
@@ -279,19 +287,19 @@ ds::ReconcileAction TDM::ReconciliarErro(Cadeia &c, const ds::UpdateError &e)
         return ds::ReconcileAction::Skip;
     }
     if (texto == ds::Provider::MensagemRegistroAlterado) {
-        Dialogos::ShowMessage(texto);
+        avisar(texto);
         return desfazer;
     }
     if (e.erro.codigo() == -530) {
-        Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.") + DuasQuebras
-                              + QStringLiteral("Tabela \"") + tabelaDoErro(texto) + u'"');
+        avisar(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.") + DuasQuebras + QStringLiteral("Tabela \"")
+               + tabelaDoErro(texto) + u'"');
         return desfazer;
     }
     if (e.erro.codigo() == -625 && c.regras.erroCampoObrigatorio)
         throw std::runtime_error(
             (QStringLiteral("Campo ") + colunaDoErro(texto) + QStringLiteral(" é obrigatório e esta em branco!")).toStdString());
-    Dialogos::ShowMessage(QStringLiteral("Desculpe, não foi possível realizar esta Operação.") + DuasQuebras
-                          + QStringLiteral("Mensagem nativa: \r\"") + texto + u'"');
+    avisar(QStringLiteral("Desculpe, não foi possível realizar esta Operação.") + DuasQuebras + QStringLiteral("Mensagem nativa: \r\"")
+           + texto + u'"');
     NovoImovel = QStringLiteral("N");
     return desfazer;
 }
@@ -302,7 +310,7 @@ std::optional<Currency> TDM::ConferirValorDigitado(const QString &texto)
         return std::nullopt;
     const auto valor = Currency::parseBr(texto);
     if (!valor) {
-        Dialogos::MessageDlg(QStringLiteral("O valor \"%1\" não é válido.").arg(texto), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        erro(QStringLiteral("O valor \"%1\" não é válido.").arg(texto));
         throw ds::ValorRecusado();
     }
     return valor;

@@ -9,6 +9,7 @@
 #include "platform/core/EAbort.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -206,8 +207,11 @@ void ControleCadastro::btnGravarClick()
     const bool recusado = m_dados.state() != DataSetState::Browse
                           || (m_dados.changeCount() > 0 && m_dados.applyUpdates(0) > 0);
     if (recusado) {
-        Dialogos::MessageBox(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."),
-                             QStringLiteral("Erro (Gravar)"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        // A screen that saves inside its own transaction says it after that one.
+        RegistroTransacoes::QuandoLivre([] {
+            Dialogos::MessageBox(QStringLiteral("Não foi possível gravar o registro. Verifique os dados."), QStringLiteral("Erro (Gravar)"),
+                                 Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+        });
         if (m_dados.state() == DataSetState::Browse && !m_dados.isEmpty())
             m_dados.edit();
     }

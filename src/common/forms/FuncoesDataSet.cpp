@@ -3,6 +3,7 @@
 #include "common/forms/UAguarde.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
@@ -22,8 +23,10 @@ bool VerificaCamposObrigatorios(ds::DataSet &dataSet)
     for (ds::Field *f : dataSet.fields()) {
         if (!f->required() || !f->isNull())
             continue;
-        Dialogos::MessageDlg(QStringLiteral("Por Favor, informe o campo \"%1\" antes de gravar!").arg(f->displayLabel()),
-                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        // A post inside a caller's transaction says it once that one ended.
+        RegistroTransacoes::QuandoLivre([texto = QStringLiteral("Por Favor, informe o campo \"%1\" antes de gravar!").arg(f->displayLabel())] {
+            Dialogos::MessageDlg(texto, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        });
         f->showControl();
         return false;
     }

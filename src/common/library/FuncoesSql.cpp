@@ -4,6 +4,7 @@
 #include "platform/core/FormatosProcesso.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
@@ -102,7 +103,10 @@ bool ExecutaSQL(const QString &sql, const QList<std::pair<QString, QVariant>> &p
 
 void MostrarFalhaSql(const QString &sql, const QString &erro)
 {
-    Dialogos::ShowMessage(QStringLiteral("Falha ao executar SQL:\n") + sql + QStringLiteral("\nErro original:") + erro);
+    // Called inside a caller's transaction too: said once that one ended.
+    RegistroTransacoes::QuandoLivre([texto = QStringLiteral("Falha ao executar SQL:\n") + sql + QStringLiteral("\nErro original:") + erro] {
+        Dialogos::ShowMessage(texto);
+    });
 }
 
 QString ConsultaCampo(const QString &colunas, const QString &campo, const QString &condicao, const QString &tabela,

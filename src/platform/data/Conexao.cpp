@@ -99,6 +99,29 @@ bool NoMesmoAnexo(TransacaoAberta &aberta, const QSqlDatabase &db)
     return !aberta.perdida;
 }
 
+// What waits for this thread's transactions to end.
+QList<std::function<void()>> &esperandoLivre()
+{
+    thread_local QList<std::function<void()>> passos;
+    return passos;
+}
+
+// Runs what waited once the last transaction of the thread ended. Called from
+// the destructor too: nothing may leave it.
+void seLivre() noexcept
+{
+    while (transacoesAbertas().isEmpty() && !esperandoLivre().isEmpty()) {
+        const std::function<void()> passo = esperandoLivre().takeFirst();
+        try {
+            passo();
+        } catch (const std::exception &e) {
+            qCWarning(velqBanco) << "passo após a transação falhou:" << e.what();
+        } catch (...) {
+            qCWarning(velqBanco) << "passo após a transação falhou";
+        }
+    }
+}
+
 std::function<std::chrono::seconds()> &limitePadrao()
 {
     static std::function<std::chrono::seconds()> limite;
@@ -147,6 +170,15 @@ void MarcarPerdida(const QSqlDatabase &db)
 bool AlgumaAberta()
 {
     return !transacoesAbertas().isEmpty();
+}
+
+void QuandoLivre(std::function<void()> passo)
+{
+    if (!transacoesAbertas().isEmpty()) {
+        esperandoLivre().append(std::move(passo));
+        return;
+    }
+    passo();
 }
 
 } // namespace RegistroTransacoes
@@ -226,11 +258,13 @@ void Transacao::commit()
         encerrar();
         if (!m_db.rollback())
             InicioTransacao::Desfazer(m_motor);
+        seLivre();
         throw erro;
     }
     encerrar();
     for (const auto &passo : passos)
         passo();
+    seLivre();
 }
 
 void Transacao::rollback()
@@ -248,11 +282,13 @@ void Transacao::rollback()
             m_db.rollback();
         else
             InicioTransacao::Desfazer(m_motor);
+        seLivre();
         return;
     }
     if (aberta != transacoesAbertas().end())
         aberta->aoConfirmar.resize(qMin(aberta->aoConfirmar.size(), m_marca));
     encerrar();
+    seLivre();
     if (!viva)
         return;
     // A failed savepoint rollback leaves the outer transaction to its owner.

@@ -40,6 +40,11 @@ std::optional<quintptr> Motor(const QSqlDatabase &db);
 void MarcarPerdida(const QSqlDatabase &db);
 // Whether any transaction is open on this thread's connections.
 bool AlgumaAberta();
+// Runs `passo` once no transaction is open on this thread: at once when none
+// is, else after the last one ends, committed or rolled back. A message to
+// the user goes this way from code that may run inside a caller's
+// transaction: a dialog must not wait on the user while rows are held.
+void QuandoLivre(std::function<void()> passo);
 
 // The limit of a transaction that names none: the program sets the
 // workstation's (EsperaTrava) at start-up; 5 s until then.

@@ -1,5 +1,6 @@
 #include "GravadorDialogos.h"
 #include "InstalacaoTeste.h"
+#include "LinhasLog.h"
 #include "RelogioTeste.h"
 #include "common/data/AtualizacaoBanco.h"
 #include "platform/data/SqlQuery.h"
@@ -99,12 +100,17 @@ TEST_F(AtualizacaoBancoTeste, FailingSecondScriptStopsTheThirdAndNamesItself)
     escrever("sc003.sql", "insert into t values (3, 'espera');\n");
     GravadorDialogos dialogos;
     dialogos.responder(Dialogos::Ok);
+    LinhasLog log("velq.esquema");
     atualizar();
     ASSERT_EQ(dialogos.pedidos().size(), 1);
     EXPECT_EQ(dialogos.ultimo().texto,
               QString::fromUtf8("ATENÇÃO, não foi possível aplicar todas as alterações do banco de dados.\n\n"
                                 "Mensagem nativa: \n\"insert into tabela_que_falta values (1);\"\n\n"
                                 "atualização: \"sc002.sql\""));
+    // One line with the script and the engine's text.
+    ASSERT_EQ(log.linhas().size(), 1) << log.linhas().join(u'\n').toStdString();
+    EXPECT_TRUE(log.linhas().first().startsWith(QStringLiteral("script sc002.sql não aplicado: "))) << log.linhas().first().toStdString();
+    EXPECT_TRUE(log.linhas().first().contains(QStringLiteral("TABELA_QUE_FALTA"))) << log.linhas().first().toStdString();
     EXPECT_EQ(versoes(), QStringList({"sc001.sql", "sc_versoes.sql"}));
     EXPECT_EQ(tabelaT(), QStringList({"fica"})) << "statements before the failing one stay committed";
     EXPECT_FALSE(existe("sc001.sql"));

@@ -8,7 +8,6 @@
 #include "platform/firebird/CriacaoBanco.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -87,25 +86,28 @@ struct Instalacao
     QString banco;
 };
 
-// Disabled until the runner recovers a kill inside a CREATE TABLE with its
-// inline key (it repeats the table and stops): the first run found one.
-TEST(InstalacaoMorta, DISABLED_DezMortesEmMomentosAleatoriosEDepoisComoUmaLimpa)
+// Every script of the project, as the runner records it.
+QStringList TodasAsVersoes()
+{
+    QStringList r{QStringLiteral("sc_versoes.sql")};
+    for (const QString &nome : QDir(QStringLiteral(VELQ_SOURCE_DIR "/db")).entryList({QStringLiteral("sc*.sql")}, QDir::Files))
+        r << nome.toLower();
+    r.sort();
+    return r;
+}
+
+// Each kill falls within the first seconds of a start, and each start
+// resumes where the former one was killed: ten of them walk through most of
+// the installation (a kill inside the commit of a table's creation among
+// them) before a last start runs it to the end.
+TEST(InstalacaoMorta, DezMortesEmMomentosAleatoriosEDepoisComoUmaLimpa)
 {
     ASSERT_TRUE(QFileInfo::exists(Programa)) << Programa.toStdString();
-    Instalacao limpa(QStringLiteral("Limpa"));
-    QElapsedTimer relogio;
-    relogio.start();
-    ASSERT_EQ(limpa.executar(), 0);
-    const int duracao = int(relogio.elapsed());
-    const QStringList esperadas = limpa.versoes();
-    ASSERT_GT(esperadas.size(), 2);
-    EXPECT_EQ(limpa.restos(), QStringList{});
-
     Instalacao morta(QStringLiteral("Morta"));
     const unsigned semente = std::random_device{}();
-    SCOPED_TRACE(::testing::Message() << "semente " << semente << ", execução limpa " << duracao << " ms");
+    SCOPED_TRACE(::testing::Message() << "semente " << semente);
     std::mt19937 gerador(semente);
-    std::uniform_int_distribution<int> momento(1, std::max(2, duracao));
+    std::uniform_int_distribution<int> momento(1, 6000);
     for (int i = 0; i < 10; ++i) {
         const int ms = momento(gerador);
         const int saida = morta.executar(ms);
@@ -113,7 +115,7 @@ TEST(InstalacaoMorta, DISABLED_DezMortesEmMomentosAleatoriosEDepoisComoUmaLimpa)
         EXPECT_TRUE(saida == -1 || saida == 0) << "morte " << i << " em " << ms << " ms: saída " << saida;
     }
     ASSERT_EQ(morta.executar(), 0);
-    EXPECT_EQ(morta.versoes(), esperadas);
+    EXPECT_EQ(morta.versoes(), TodasAsVersoes());
     EXPECT_EQ(morta.restos(), QStringList{});
 }
 
