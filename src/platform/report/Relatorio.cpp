@@ -7,6 +7,13 @@
 namespace rel {
 namespace {
 
+// Page header, column header and page footer belong to the page; every
+// other band is content that may move to the next page.
+bool EhConteudo(TipoBanda tipo)
+{
+    return tipo != TipoBanda::CabecalhoPagina && tipo != TipoBanda::CabecalhoColunas && tipo != TipoBanda::RodapePagina;
+}
+
 // Lays a report out on pages. Events run once, in the order the bands
 // print; the texts that need the number of pages are printed again once it
 // is known.
@@ -26,6 +33,13 @@ private:
         QFont fonteBanda;
         QPointF origem;
     };
+    // A band produced while a kept-together block is collected, placed when
+    // the block is whole.
+    struct Retida
+    {
+        BandaImpressa impressa;
+        QList<Pendente> pendentes;
+    };
     struct AgregadoNoEscopo
     {
         Agregado *agregado;
@@ -43,6 +57,8 @@ private:
     // fit (`reserva` more must fit below it). False when it did not print.
     bool imprimirBanda(Banda &banda, qreal reserva = 0, const FonteDados *dados = nullptr);
     BandaImpressa produzir(Banda &banda, const Contexto &contexto, QList<Pendente> &pendentes) const;
+    void assentar(BandaImpressa &impressa, QList<Pendente> &pendentes);
+    void assentarBloco();
     Contexto contexto(const Banda &banda, const FonteDados *dados) const;
     void imprimirRegistro();
     void guardarRegistro();
@@ -64,6 +80,9 @@ private:
     QHash<QString, ValorGuardado> m_ultimo;
     QList<Pendente> m_pendentes;
     qreal m_reservaDetalhe = 0;
+    // The outermost open group kept together (-1: none) and its bands so far.
+    int m_grupoJunto = -1;
+    QList<Retida> m_bloco;
 };
 
 Gerador::Gerador(Relatorio &relatorio)
@@ -182,15 +201,26 @@ bool Gerador::imprimirBanda(Banda &banda, qreal reserva, const FonteDados *dados
 
     QList<Pendente> pendentes;
     BandaImpressa impressa = produzir(banda, contexto(banda, dados), pendentes);
-    const bool conteudo = banda.tipo() != TipoBanda::CabecalhoPagina && banda.tipo() != TipoBanda::CabecalhoColunas
-                          && banda.tipo() != TipoBanda::RodapePagina;
-    if (conteudo && m_temConteudo && m_y + impressa.altura + reserva > m_limite) {
-        fecharPagina();
-        abrirPagina();
-        pendentes.clear();
-        impressa = produzir(banda, contexto(banda, dados), pendentes);
+    const bool conteudo = EhConteudo(banda.tipo());
+    if (conteudo && m_grupoJunto >= 0) {
+        m_bloco.append({impressa, pendentes});
+    } else {
+        if (conteudo && m_temConteudo && m_y + impressa.altura + reserva > m_limite) {
+            fecharPagina();
+            abrirPagina();
+            pendentes.clear();
+            impressa = produzir(banda, contexto(banda, dados), pendentes);
+        }
+        assentar(impressa, pendentes);
     }
+    if (banda.depoisImprimir)
+        banda.depoisImprimir(banda);
+    return true;
+}
 
+void Gerador::assentar(BandaImpressa &impressa, QList<Pendente> &pendentes)
+{
+    const bool conteudo = EhConteudo(impressa.tipo);
     const QPointF origem(m_margens.left(), m_y);
     impressa.topo = m_y;
     for (ItemImpresso &item : impressa.itens) {
@@ -207,10 +237,31 @@ bool Gerador::imprimirBanda(Banda &banda, qreal reserva, const FonteDados *dados
     pagina.bandas.append(impressa);
     m_y += impressa.altura;
     m_temConteudo = m_temConteudo || conteudo;
-    m_temDados = m_temDados || (conteudo && banda.tipo() != TipoBanda::Titulo);
-    if (banda.depoisImprimir)
-        banda.depoisImprimir(banda);
-    return true;
+    m_temDados = m_temDados || (conteudo && impressa.tipo != TipoBanda::Titulo);
+}
+
+// The block moves whole to a new page when the rest of this one is too
+// short for it and the page already holds rows; past that, its bands break
+// the pages one by one like any other.
+void Gerador::assentarBloco()
+{
+    QList<Retida> bloco;
+    bloco.swap(m_bloco);
+    m_grupoJunto = -1;
+    qreal altura = 0;
+    for (const Retida &r : std::as_const(bloco))
+        altura += r.impressa.altura;
+    if (m_temDados && m_y + altura > m_limite) {
+        fecharPagina();
+        abrirPagina();
+    }
+    for (Retida &r : bloco) {
+        if (m_temConteudo && m_y + r.impressa.altura > m_limite) {
+            fecharPagina();
+            abrirPagina();
+        }
+        assentar(r.impressa, r.pendentes);
+    }
 }
 
 void Gerador::abrirPagina()
@@ -271,6 +322,8 @@ void Gerador::fecharGrupos(int ate)
     for (int g = int(grupos.size()) - 1; g >= ate; --g) {
         if (Banda *rodape = grupos.at(g)->rodape())
             imprimirBanda(*rodape);
+        if (g == m_grupoJunto)
+            assentarBloco();
     }
 }
 
@@ -279,10 +332,14 @@ void Gerador::abrirGrupos(int aPartirDe)
     const auto &grupos = m_rel.grupos();
     zerarAgregados(aPartirDe);
     for (int g = aPartirDe; g < int(grupos.size()); ++g) {
+        if (grupos.at(g)->quebraPagina && m_grupoJunto >= 0)
+            assentarBloco();
         if (grupos.at(g)->quebraPagina && m_temDados) {
             fecharPagina();
             abrirPagina();
         }
+        if (grupos.at(g)->manterJunto && m_grupoJunto < 0)
+            m_grupoJunto = g;
         if (Banda *cabecalho = grupos.at(g)->cabecalho())
             imprimirBanda(*cabecalho, m_reservaDetalhe);
     }
