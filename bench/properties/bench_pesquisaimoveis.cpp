@@ -46,7 +46,7 @@ BENCHMARK(PesquisaDoCadastro)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    RelatorioRazao relatorio("BarePesquisa", "PesquisaDoCadastro", 2);
+    RelatorioRazao relatorio({{"BarePesquisa", "PesquisaDoCadastro", 2}, {"BareFotos", "MarcaDAguaFotos", 1.5, "marca"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

@@ -6,6 +6,7 @@
 #include "common/data/ChaveNossoNumero.h"
 #include "common/data/ExclusaoSite.h"
 #include "common/data/RegrasLancamentos.h"
+#include "common/data/SituacaoTitulo.h"
 #include "common/library/EsperaTrava.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int Tentativas = 3;
+constexpr int ChaveDuplicada = -803;
 const QString Tracos(65, u'-');
 
 // The settlement's refusal that rolls the title back: the run says it and stops.
@@ -56,7 +58,7 @@ struct Titulo
     ChaveTitulo chave;
     QString nossoNumero;  // as stored
     QVariant situacaoLida;
-    QString situacao, origem, documentoNumero, sacadoNome, tipoPessoa, cpfCnpj, remessaNome, primeiraDescricao;
+    QString situacao, reciboBaixaManual, origem, documentoNumero, sacadoNome, tipoPessoa, cpfCnpj, remessaNome, primeiraDescricao;
     int locacao = 0, contaReceber = 0, sequencial = 0;
     Currency documentoValor, valorPago;
     QDate dataPagamento;
@@ -73,6 +75,7 @@ Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescr
     t.nossoNumero = t.chave.nossoNumero;
     t.situacaoLida = linha.value(QStringLiteral("RM_SITUACAO"));
     t.situacao = t.situacaoLida.toString().trimmed();
+    t.reciboBaixaManual = texto("RM_RECIBOBAIXAMANUAL").trimmed();
     t.origem = texto("RM_ORIGEM").trimmed();
     t.documentoNumero = texto("RM_DOCUMENTONUMERO").trimmed();
     t.sacadoNome = texto("RM_SACADONOME").trimmed();
@@ -103,7 +106,7 @@ std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString
     {
         // By the title index's own expression.
         SqlQuery q(db);
-        q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
+        q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
                                 "RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR, RM_VALORPAGO, "
                                 "RM_DATAPGTO, (select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = RM.RM_CONTA and "
                                 "RI_NOSSONUMERO = RM.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO "
@@ -553,6 +556,13 @@ private:
     // A provider record: its title by the account and the charge's identifier.
     bool ProcessarProvedor(int indice, const TituloRetorno &rt)
     {
+        // No charge is paid a negative amount: the record is damaged, and none of it reaches the title.
+        if (rt.valores.documento < Currency() || rt.valores.recebido < Currency()) {
+            r.criticas << QStringLiteral("Valor negativo informado pelo provedor (valor %1, recebido %2). Cobrança: %3")
+                              .arg(rt.valores.documento.rounded2().toBr(), rt.valores.recebido.rounded2().toBr(), rt.idpk.trimmed())
+                       << Tracos;
+            return true;
+        }
         QString n;
         bool ok = false;
         const qint64 idpk = rt.idpk.trimmed().toLongLong(&ok);
@@ -605,7 +615,12 @@ private:
                 Parar(indice, n, QStringLiteral("o título foi alterado em outra estação de trabalho."));
                 return false;
             } catch (const ErroBanco &e) {
-                if (e.conflito() && tentativa < Tentativas) {
+                // The tenant credit's key is the largest plus one: another
+                // workstation may have taken it meanwhile, and the title is
+                // applied again as after a conflict. Any other duplicate (a
+                // settled month) is an answer, not a collision.
+                const bool chaveTomada = e.codigo() == ChaveDuplicada && e.mensagem().contains(QLatin1String("PK_LANCLOC"));
+                if ((e.conflito() || chaveTomada) && tentativa < Tentativas) {
                     t = LerTitulo(m_db, m_p.conta, t->nossoNumero);
                     if (t)
                         continue;
@@ -688,6 +703,16 @@ private:
                    << Rotulo(46, t.origem == u"LOCACAO" ? QStringLiteral("Locatário") : QStringLiteral("Cliente"), Nome(t)) << Tracos;
     }
 
+    // The bank's payment of a title settled by hand with its money: the same
+    // payment, already in the books; the bank's date and value are shown
+    // beside it and nothing is written.
+    void BaixadoManualmente(const Titulo &t, const QString &n, const ValoresRetorno &v)
+    {
+        r.criticas << QStringLiteral("Título baixado manualmente anteriormente. Nosso Numero: ") + n << LinhasTitulo(t)
+                   << Rotulo(57, QStringLiteral("Data Pagamento Retorno do Banco"), v.pagamento.toString(QStringLiteral("dd/MM/yyyy")))
+                   << Rotulo(57, QStringLiteral("Valor Retorno do Banco"), Valor(v.recebido)) << Tracos;
+    }
+
     static QVariantMap Chave(const Titulo &t)
     {
         return {{QStringLiteral("RM_CONTA"), t.chave.conta}, {QStringLiteral("RM_NOSSONUMERO"), t.nossoNumero}};
@@ -708,8 +733,11 @@ private:
                 estado = &e;
         if (!liquidacao && !estado)
             return true;
-        if (liquidacao && t.situacao == u"LIQUIDADO") {
-            Anteriormente(t, n, Liquidado);
+        if (liquidacao && DecidirMovimentoTitulo(t.situacao, t.reciboBaixaManual, MovimentoTitulo::LiquidacaoBanco) != DecisaoTitulo::Permitido) {
+            if (t.situacao == u"BAIXADOMAN")
+                BaixadoManualmente(t, n, v);
+            else
+                Anteriormente(t, n, Liquidado);
             return true;
         }
         if (estado) {

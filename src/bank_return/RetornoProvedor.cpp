@@ -1,5 +1,7 @@
 #include "bank_return/RetornoProvedor.h"
 
+#include "boleto/UBoletoRegistros.h"
+
 #include "common/library/ArquivosIni.h"
 #include "pix/Pixapay.h"
 
@@ -46,12 +48,11 @@ QDate DataProvedor(const QString &texto)
     for (const char *formato : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
         const QString f = QString::fromLatin1(formato);
         // Fractions of a second or a zone after the time are not ours to read.
-        const QDateTime dt = QDateTime::fromString(t.left(f.size()), f);
-        if (dt.isValid())
-            return dt.date();
-        const QDate d = QDate::fromString(t.left(f.size()), f);
+        QDate d = QDateTime::fromString(t.left(f.size()), f).date();
+        if (!d.isValid())
+            d = QDate::fromString(t.left(f.size()), f);
         if (d.isValid())
-            return d;
+            return DataDeRetornoPlausivel(d) ? d : QDate();
     }
     return {};
 }

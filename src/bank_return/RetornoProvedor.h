@@ -29,7 +29,7 @@ struct LeituraProvedor
 Desfecho LerLiquidadosProvedor(int conta, TipoContaProvedor tipo, const QDateTime &de, LeituraProvedor &leitura);
 
 // A provider's date text: "yyyy-MM-dd[THH:mm:ss]" or "dd/MM/yyyy[ HH:mm:ss]";
-// null when it is neither.
+// null when it is neither, or a date outside the years a return may name.
 QDate DataProvedor(const QString &texto);
 
 // Records each read's end as the next start.

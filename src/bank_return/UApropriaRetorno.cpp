@@ -10,6 +10,7 @@
 #include "common/library/Instalacao.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 #include "common/forms/CabecalhoJanela.h"
 
@@ -121,7 +122,7 @@ TFrm_ApropriaRetorno::TFrm_ApropriaRetorno(QWidget *dono, const QSqlDatabase &db
     layout->addWidget(new QLabel(QStringLiteral("Últimos Arquivos Apropriados"), this));
     DBGrid1 = new QTableWidget(0, 3, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("RA_DATA"), QStringLiteral("RA_ARQUIVO")});
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Conta"), QStringLiteral("Data"), QStringLiteral("Arquivo")});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->hide();
@@ -338,6 +339,7 @@ void TFrm_ApropriaRetorno::BtnBuscaRetornoClick()
         txtRelatorioRetorno->setPlainText(BoletoRemessa1.GerarRelatorio().join(u'\n'));
     } catch (const EBoleto &e) {
         BoletoRemessa1.Titulos.Clear();
+        qCWarning(velqArquivos).noquote() << "arquivo de retorno recusado:" << caminho << "-" << e.mensagem();
         Dialogos::MessageBox(e.mensagem().contains(nome) ? e.mensagem() : QStringLiteral("Arquivo '%1': %2").arg(nome, e.mensagem()),
                              QStringLiteral("Erro"), Dialogos::MB_OK | Dialogos::MB_ICONERROR);
         return;

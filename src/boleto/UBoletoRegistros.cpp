@@ -2,6 +2,7 @@
 
 #include "boleto/UBoletoErro.h"
 #include "boleto/UBoletoFuncoes.h"
+#include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
 #include "platform/core/Digitos.h"
 #include "platform/core/Windows1252.h"
@@ -337,6 +338,17 @@ QDate lerData(QStringView t, FormatoData f, int anoPivo)
     throw EBoleto(MensagemErroLinha(ctx.arquivo, ctx.linha, c.nome, motivo));
 }
 
+// A number or date of a return line that was padded must lie whole in what
+// the file held: past it the field was cut, and its blanks are no zero.
+void conferirCorte(const ContextoLeitura &ctx, const CampoRegistro &c)
+{
+    if (!ctx.remessa || ctx.linha <= 0 || ctx.linha > ctx.remessa->ComprimentosLidos.size())
+        return;
+    const qsizetype comprimento = ctx.remessa->ComprimentosLidos.at(ctx.linha - 1);
+    if (c.fim() > comprimento)
+        erroLeitura(ctx, c, QStringLiteral("a linha termina na posição %1; o campo (%2-%3) foi cortado").arg(comprimento).arg(c.posicao).arg(c.fim()));
+}
+
 void conferirConstante(const ContextoLeitura &ctx, const CampoRegistro &c, QStringView bruto)
 {
     if (bruto != c.constante)
@@ -539,6 +551,8 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
 {
     if (Campo.tipo == TipoCampo::Brancos || Campo.tipo == TipoCampo::Zeros)
         return ValorCampo();
+    if (Campo.tipo != TipoCampo::Texto && Campo.tipo != TipoCampo::Numero && Campo.tipo != TipoCampo::Constante)
+        conferirCorte(Contexto, Campo);
     const QStringView bruto = QStringView(Linha).mid(Campo.posicao - 1, Campo.tamanho);
     const QStringView texto = bruto.trimmed();
     switch (Campo.tipo) {
@@ -570,6 +584,11 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
             d = lerData(texto, Campo.formatoData, Layout.anoPivo);
         if (!d.isValid())
             erroLeitura(Contexto, Campo, QStringLiteral("\"%1\" não é uma data").arg(bruto));
+        // A two-digit year lies within a century of the pivot by its form; a
+        // four-digit one may say anything.
+        const bool anoInteiro = Campo.formatoData == FormatoData::DDMMAAAA || Campo.formatoData == FormatoData::AAAAMMDD;
+        if (anoInteiro && !DataDeRetornoPlausivel(d))
+            erroLeitura(Contexto, Campo, DataForaDosAnos(d));
         return d;
     }
     case TipoCampo::Hora: {
@@ -613,6 +632,19 @@ void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLei
         if (c.destino)
             c.destino(Contexto, valor);
     }
+}
+
+bool DataDeRetornoPlausivel(const QDate &Data)
+{
+    return !Data.isValid() || (Data.year() >= PrimeiroAnoRetorno && Data.year() <= UltimoAnoRetorno);
+}
+
+QString DataForaDosAnos(const QDate &Data)
+{
+    return QStringLiteral("a data %1 está fora dos anos %2 a %3")
+        .arg(Data.toString(QStringLiteral("dd/MM/yyyy")))
+        .arg(PrimeiroAnoRetorno)
+        .arg(UltimoAnoRetorno);
 }
 
 QString MensagemErroLinha(const QString &Arquivo, int Linha, const QString &Campo, const QString &Motivo)

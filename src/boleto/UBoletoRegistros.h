@@ -155,6 +155,15 @@ ValorCampo LerCampo(const LayoutRegistro &Layout, const CampoRegistro &Campo, co
 // read raises EBoleto naming file, line and field.
 void LerRegistro(const LayoutRegistro &Layout, const QString &Linha, ContextoLeitura &Contexto);
 
+// A date a bank or the payment provider reports about a title lies in these
+// years; one outside them (0001, 9999) is a damaged record, never a date for
+// the books. A null date is no date and passes.
+inline constexpr int PrimeiroAnoRetorno = 1990;
+inline constexpr int UltimoAnoRetorno = 2099;
+bool DataDeRetornoPlausivel(const QDate &Data);
+// "a data 01/01/0001 está fora dos anos 1990 a 2099".
+QString DataForaDosAnos(const QDate &Data);
+
 // "Arquivo …, linha …, campo "…": …": how a return file that cannot be read
 // is reported.
 QString MensagemErroLinha(const QString &Arquivo, int Linha, const QString &Campo, const QString &Motivo);

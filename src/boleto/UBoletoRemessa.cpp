@@ -154,6 +154,7 @@ bool TBoletoRemessa::GerarRemessa()
 bool TBoletoRemessa::LerRetorno()
 {
     Titulos.Clear();
+    ComprimentosLidos.clear();
     const QFileInfo info(NomeArquivo);
     if (NomeArquivo.isEmpty() || !info.isFile())
         throw EBoleto(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
@@ -166,6 +167,7 @@ bool TBoletoRemessa::LerRetorno()
         return false;
 
     const qsizetype primeira = uteis.first();
+    const qsizetype comprimentoPrimeira = linhas.first().size();
     QString banco;
     if (primeira <= 240) {
         LayoutArquivo = laCNAB240;
@@ -202,8 +204,17 @@ bool TBoletoRemessa::LerRetorno()
         if (LayoutArquivo == laCNAB400 && util < tamanho)
             throw erro(int(i + 1), QStringLiteral("registro"),
                        QStringLiteral("tem %1 caracteres; o layout CNAB400 pede 400").arg(util));
+        const qsizetype comprimento = i == 0 ? comprimentoPrimeira : linha.size();
+        if (comprimento < tamanho) {
+            if (ComprimentosLidos.isEmpty())
+                ComprimentosLidos = QList<qsizetype>(linhas.size(), tamanho);
+            ComprimentosLidos[i] = comprimento;
+        }
         if (linha.size() != tamanho)
             linha = linha.left(tamanho).leftJustified(tamanho, u' ');
+        // A detail without its segment code; the last two lines answer to the trailer checks below.
+        if (LayoutArquivo == laCNAB240 && i < linhas.size() - 2 && linha.at(7) == u'3' && linha.at(13) == u' ')
+            throw erro(int(i + 1), QStringLiteral("segmento"), QStringLiteral("o registro de detalhe não traz o código do segmento"));
     }
     const int ultima = int(linhas.size());
     if (LayoutArquivo == laCNAB400) {

@@ -28,6 +28,10 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TBoletoTituloList Titulos;
+    // The length each line of the return being read had before it was
+    // padded to the record's length; empty when no line was padded. A number
+    // or date that reaches into the padding was cut off, not left blank.
+    QList<qsizetype> ComprimentosLidos;
 
     // Writes every title through the first title's bank and saves the file
     // whole (a temporary name in the same folder, renamed at the end): any

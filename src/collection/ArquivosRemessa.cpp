@@ -5,6 +5,7 @@
 #include "common/library/Utilitarios.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -122,6 +123,16 @@ QString PastaBaseRemessas()
     QString pasta;
     PastaSistema(QStringLiteral("Cobranca"), pasta);
     return pasta;
+}
+
+QStringList RemessasNaoConcluidas(const QString &base)
+{
+    QStringList arquivos;
+    QDirIterator i(base, {QStringLiteral("*.parcial")}, QDir::Files, QDirIterator::Subdirectories);
+    while (i.hasNext())
+        arquivos << i.next();
+    arquivos.sort();
+    return arquivos;
 }
 
 QString PastaEmailBoletos(const QString &nomeImobiliaria, const QString &usuario)

@@ -38,6 +38,10 @@ QString CaminhoLivreRemessa(const QString &caminho, const QString &banco);
 QString CaminhoArquivoRemessa(const QString &base, const ContaArquivoRemessa &conta, const QDate &hoje);
 // The remittances' base: the data folder's "Cobranca".
 QString PastaBaseRemessas();
+// Remittance files left under their temporary name (".parcial") anywhere
+// below `base`: a run cut short while writing it, or between storing its
+// titles and renaming it.
+QStringList RemessasNaoConcluidas(const QString &base);
 
 // The folder of slips e-mailed by a user (under the local scratch folder:
 // agency, user, "email"), created when missing.

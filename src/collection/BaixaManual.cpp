@@ -5,6 +5,7 @@
 #include "collection/QuitacaoTitulos.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "common/data/ExclusaoSite.h"
+#include "common/data/SituacaoTitulo.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/EsperaTrava.h"
 #include "platform/core/Relogio.h"
@@ -96,8 +97,14 @@ public:
         Titulo t = *lido;
         if (m_p.filtrados && (t.situacao == u"LIQUIDADO" || t.situacao == u"BAIXADOMAN"))
             return true;
-        if (!m_p.filtrados && t.situacao == u"BAIXADOMAN" && m_p.acao != AcaoBaixa::Excluir) {
-            Dizer({QStringLiteral("O título \"%1\" já está baixado manualmente.").arg(t.nossoNumero.trimmed())});
+        if (m_p.acao != AcaoBaixa::Excluir
+            && DecidirMovimentoTitulo(t.situacao, QString(),
+                                      m_p.acao == AcaoBaixa::Liquidar ? MovimentoTitulo::QuitacaoManual : MovimentoTitulo::BaixaManual)
+                   != DecisaoTitulo::Permitido) {
+            Dizer({t.situacao == u"BAIXADOMAN"
+                       ? QStringLiteral("O título \"%1\" já está baixado manualmente.").arg(t.nossoNumero.trimmed())
+                       : QStringLiteral("O título \"%1\" está na situação %2: não pode ser baixado nem liquidado novamente.")
+                             .arg(t.nossoNumero.trimmed(), t.situacao)});
             return true;
         }
         const QDate data = m_p.filtrados ? Relogio::Hoje() : m_p.dataPagamento;
@@ -186,6 +193,7 @@ private:
         m_criticas.clear();
         m_recibo = 0;
         m_parcela.reset();
+        m_parcelaFalhou = false;
         m_origem = origem;
         switch (m_p.acao) {
         case AcaoBaixa::Baixar:
@@ -251,9 +259,7 @@ private:
                 if (m_p.filtrados)
                     return Recusa{QStringLiteral("Não foi possível quitar a parcela referente ao título \"%1\".").arg(t.nossoNumero.trimmed()),
                                   {}, true};
-                Dialogos::MessageBox(QStringLiteral("Não foi possível quitar a parcela referente ao título selecionado.\r\n\r\nSerá necessário "
-                                                    "fazer a quitação desta parcela manualmente."),
-                                     TituloJanela, Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+                // Said once the title's transaction has ended.
                 m_parcelaFalhou = true;
             }
         }
@@ -287,6 +293,10 @@ private:
     // "Selecionado" says what was settled; critics are shown by the window instead.
     void Avisar(const Titulo &t)
     {
+        if (m_parcelaFalhou)
+            Dialogos::MessageBox(QStringLiteral("Não foi possível quitar a parcela referente ao título selecionado.\r\n\r\nSerá necessário "
+                                                "fazer a quitação desta parcela manualmente."),
+                                 TituloJanela, Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
         if (m_p.filtrados || m_p.acao != AcaoBaixa::Liquidar || !m_criticas.isEmpty())
             return;
         if (m_origem == u"LOCACAO")

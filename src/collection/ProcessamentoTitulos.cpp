@@ -15,6 +15,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/log/Diagnostico.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -377,6 +378,7 @@ std::optional<ArquivoRemessaConta> GerarRemessaConta(const QSqlDatabase &db, con
     } catch (const std::exception &e) {
         if (!arq.temporario.isEmpty())
             QFile::remove(arq.temporario);
+        qCWarning(velqArquivos).noquote() << "remessa da conta" << arq.conta << "não gerada:" << arq.nome << "-" << QString::fromUtf8(e.what());
         interlocutor.erro(QStringLiteral("O arquivo de remessa da conta %1 no layout %2 não foi gerado: %3\r\rNenhum título desta conta foi "
                                          "gravado e os seus contadores ficaram como estavam.")
                               .arg(arq.banco, arq.nomeLayout.isEmpty() ? NomeLayoutArquivo(arq.layout) : arq.nomeLayout,
@@ -384,6 +386,7 @@ std::optional<ArquivoRemessaConta> GerarRemessaConta(const QSqlDatabase &db, con
         return std::nullopt;
     }
     if (!QFile::rename(arq.temporario, arq.caminho)) {
+        qCWarning(velqArquivos).noquote() << "remessa da conta" << arq.conta << "gravada e não renomeada:" << arq.temporario;
         interlocutor.erro(QStringLiteral("Os títulos foram gravados, mas o arquivo de remessa ficou com o nome \"%1\" e não pôde ser renomeado "
                                          "para \"%2\".\r\rRenomeie-o antes de enviá-lo ao banco.")
                               .arg(arq.temporario, arq.caminho));

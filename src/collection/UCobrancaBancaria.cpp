@@ -1,5 +1,6 @@
 #include "collection/UCobrancaBancaria.h"
 
+#include "collection/ArquivosRemessa.h"
 #include "collection/AvisoRemessa.h"
 #include "collection/CompartilharTitulo.h"
 #include "collection/CorridaBoletos.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -997,9 +999,14 @@ void TFrm_CobrancaBancaria::centralizarPesquisando()
 void TFrm_CobrancaBancaria::mostrarAviso(bool mensagem)
 {
     const std::optional<AvisoRemessa> aviso = AvisoRemessaSemRetorno(m_db, Relogio::Hoje());
-    LblAviso->setVisible(bool(aviso));
+    QStringList painel;
     if (aviso)
-        LblAviso->setText(aviso->painel);
+        painel << aviso->painel;
+    for (const QString &arquivo : RemessasNaoConcluidas(PastaBaseRemessas()))
+        painel << QStringLiteral("Arquivo de remessa não concluído (confira-o antes de enviá-lo ao banco): %1")
+                      .arg(QDir::toNativeSeparators(arquivo));
+    LblAviso->setVisible(!painel.isEmpty());
+    LblAviso->setText(painel.join(u'\n'));
     if (aviso && mensagem)
         Dialogos::MessageDlg(aviso->mensagem, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
 }

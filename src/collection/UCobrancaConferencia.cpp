@@ -5,6 +5,7 @@
 #include "collection/NossoNumero.h"
 #include "collection/QuitacaoTitulos.h"
 #include "collection/UApropriaRetornoCritica.h"
+#include "common/data/SituacaoTitulo.h"
 #include "common/library/EsperaTrava.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
@@ -333,6 +334,15 @@ void TFrm_CobrancaConferencia::QuitarTitulos(bool todos)
         for (int tentativa = 1;; ++tentativa) {
             try {
                 Transacao transacao(m_db, EsperaTrava());
+                const std::optional<EstadoTitulo> estado = LerEstadoTitulo(m_db, chave);
+                if (estado
+                    && DecidirMovimentoTitulo(estado->situacao.toString(), estado->baixaManual.toString(), MovimentoTitulo::ReciboDoLiquidado)
+                           != DecisaoTitulo::Permitido) {
+                    r.recusa = RecusaQuitacao::JaQuitado;
+                    r.mensagem = QStringLiteral("O título \"%1\" está na situação %2: seu recibo não é quitado pela conferência.")
+                                     .arg(chave.nossoNumero, estado->situacao.toString().trimmed());
+                    break;
+                }
                 r = QuitarReciboDoTitulo(m_db, chave);
                 transacao.commit();
             } catch (const ErroBanco &e) {

@@ -507,5 +507,6 @@ void TFrm_Cad_LancPrg::BtnExecutaPesquisaClick()
     TFrm_Cad_Pai::BtnExecutaPesquisaClick();
     Pesquisar(*this, m_dm.cds_LancPrg,
               {{QStringLiteral("LLP.LLP_LOCACAO"), QStringLiteral("LLP.LLP_IMOVEL")}, QStringLiteral("Locação ou Imóvel igual a "),
-               {QStringLiteral("CL.CL_NOME"), QStringLiteral("CL2.CL_NOME")}, QStringLiteral("Nome Locatário ou Proprietário Contém ")});
+               {QStringLiteral("CL.CL_NOME"), QStringLiteral("CL2.CL_NOME")}, QStringLiteral("Nome Locatário ou Proprietário Contém "), true,
+               {}});
 }

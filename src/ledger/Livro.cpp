@@ -7,6 +7,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/EscritaLinha.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 
 #include <QStringList>
@@ -41,7 +42,9 @@ constexpr Livro Livros[] = {Livro::Caixa, Livro::ContaCorrente};
 
 void ExigirTransacao(const QSqlDatabase &db)
 {
-    if (!Transacao::Aberta(db))
+    // The transaction's own engine handle, not the registry alone: a lost
+    // one throws here before anything is posted.
+    if (!RegistroTransacoes::Motor(db))
         throw LancamentoRecusado(QStringLiteral("O caixa e a conta corrente só recebem lançamentos dentro de uma transação."));
 }
 

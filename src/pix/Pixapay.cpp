@@ -16,6 +16,8 @@
 
 #include <QUrl>
 
+#include <iterator>
+
 namespace {
 
 RedePixapay &Rede()
@@ -563,6 +565,10 @@ Desfecho LerPaginas(const QString &consulta, int tamanhoPagina, Requisitar requi
         for (const ValorJson &registro : registros->itens())
             if (registro.ehObjeto() && !(desfecho = ler(registro)).ok())
                 return desfecho;
+        // The total is the provider's word; the pages are what it holds. A
+        // page short of full (or empty) is the last, whatever total it named.
+        if (std::ssize(registros->itens()) < tamanhoPagina)
+            break;
         inicio += tamanhoPagina;
         primeira = false;
     } while (inicio <= total);

@@ -1,5 +1,6 @@
 #include "properties/RegrasImoveis.h"
 
+#include "common/data/Cadeia.h"
 #include "common/data/UDM_Configuracoes.h"
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/UCad_Pai.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QRegularExpression>
+#include <stdexcept>
 
 #include <limits>
 
@@ -405,6 +407,54 @@ ResultadoParcelas LerParcelasDaVenda(const std::function<void(LeituraParcelas)> 
     if (tentar([&] { ler(LeituraParcelas::PelaConta); }))
         return ResultadoParcelas::LidasPelaConta;
     return tentar(reabrir) ? ResultadoParcelas::ReabertaAposConta : ResultadoParcelas::Falhou;
+}
+
+bool LerParcelasVenda(Cadeia &vendas, Cadeia &parcelas, const std::function<void(Cadeia &)> &aplicar)
+{
+    const QVariant venda = vendas.field(QStringLiteral("VE_CODIGO")).value();
+    const QVariant conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER")).value();
+    const auto ler = [&](LeituraParcelas por) {
+        const bool pelaConta = por == LeituraParcelas::PelaConta;
+        parcelas.close();
+        parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
+                                             "ON CR.CR_CONTA = CP.CP_CONTA where ")
+                              + (pelaConta ? QStringLiteral("CR.CR_CONTA = :PCONTA") : QStringLiteral("CR.CR_VENDA = :PVENDA")));
+        parcelas.setParam(pelaConta ? QStringLiteral("PCONTA") : QStringLiteral("PVENDA"), pelaConta ? conta : venda);
+        parcelas.open();
+        const ds::Field &link = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
+        if (!parcelas.isEmpty() || link.isNull())
+            return;
+        SqlQuery existe(vendas.dst().database());
+        existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
+        existe.setParam(QStringLiteral("PCONTA"), link.value());
+        existe.open();
+        if (existe.value(0).toInt() > 0)
+            return;
+        const bool editando = vendas.state() != ds::DataSetState::Browse;
+        if (!editando)
+            vendas.edit();
+        vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
+        if (editando)
+            return;
+        vendas.post();
+        try {
+            aplicar(vendas);
+        } catch (...) {
+            // a refused apply leaves the stale link as the database holds it
+            vendas.cancelUpdates();
+            throw;
+        }
+        if (vendas.changeCount() > 0) {
+            vendas.cancelUpdates();
+            throw std::runtime_error("VE_CODCONTARECEBER");
+        }
+    };
+    const auto reabrir = [&parcelas] {
+        parcelas.close();
+        parcelas.open();
+    };
+    LerParcelasDaVenda(ler, reabrir, !conta.isNull() && !conta.toString().trimmed().isEmpty());
+    return parcelas.isActive() && !parcelas.isEmpty();
 }
 
 QString ComplementoTexto(const QString &valor, const QString &rotulo)

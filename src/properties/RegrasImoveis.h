@@ -160,6 +160,12 @@ enum class ResultadoParcelas { Lidas, Reaberta, LidasPelaConta, ReabertaAposCont
 // (only when the sale has one), and a failure there reads the list again.
 // No failure leaves this routine.
 ResultadoParcelas LerParcelasDaVenda(const std::function<void(LeituraParcelas)> &ler, const std::function<void()> &reabrir, bool temConta);
+// The instalments of the current sale of `vendas` into `parcelas` (the
+// second data module's list), by the routine above: read by the sale, else
+// by its account; a link whose account no longer exists is dropped and
+// stored through `aplicar` (an account without instalments keeps it). True
+// when the sale has instalments on screen.
+bool LerParcelasVenda(Cadeia &vendas, Cadeia &parcelas, const std::function<void(Cadeia &)> &aplicar);
 
 // Puts the property's site and CRECI/SP states that are none of "N", "A"
 // and "I" to "A" (to be updated by the site's robot). A failure is shown

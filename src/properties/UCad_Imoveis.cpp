@@ -5,6 +5,11 @@
 #include "properties/UAlteraProprietarioImovel.h"
 #include "properties/UImoveisAltProprietario.h"
 #include "properties/UIncluiParticipante.h"
+#include "properties/photos/AbaFotosImovel.h"
+#include "properties/photos/LocaisFotos.h"
+#include "properties/photos/UFrmFotos.h"
+#include "properties/photos/VideosImovel.h"
+#include "common/forms/AbaAnexos.h"
 
 #include "common/data/MarcacaoSelecao.h"
 #include "common/data/PreenchimentoCEP.h"
@@ -348,6 +353,11 @@ TFrm_Cad_Imoveis::TFrm_Cad_Imoveis(QWidget *owner, TDM &dm)
     connect(DtSrc, &ds::DataSource::stateChanged, this, [this] { DtSrcStateChange(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         QWidget *atual = PageControl1->currentWidget();
+        QWidget *anterior = std::exchange(m_paginaAnterior, atual);
+        if (anterior != atual && anterior == PaginasRelacionadas.value(QStringLiteral("TSFotos")))
+            emit AbaFotos->TSFotosExit();
+        if (anterior != atual && anterior == PaginasRelacionadas.value(QStringLiteral("TSAnexos")))
+            AbaAnexosImovel->TbAnexosHide();
         ModoTela = atual == TSCadastro ? QStringLiteral("EDITANDO") : QStringLiteral("CONSULTANDO");
         try {
             if (atual == TSCadastro)
@@ -1095,6 +1105,7 @@ void TFrm_Cad_Imoveis::montarRelacionadas()
     static_cast<QVBoxLayout *>(participantes->layout())->addLayout(linha);
 
     montarNovidades();
+    montarFotosAnexosVideos();
 
     QFont negrito = font();
     negrito.setBold(true);
@@ -1276,45 +1287,7 @@ void TFrm_Cad_Imoveis::dsVendasDataChange()
     m_lendoParcelas = true;
     const auto fim = qScopeGuard([this] { m_lendoParcelas = false; });
     Cadeia &parcelas = *DM_2->cds_VendascontasreceberParc;
-    const QVariant venda = vendas.field(QStringLiteral("VE_CODIGO")).value();
-    const QVariant conta = vendas.field(QStringLiteral("VE_CODCONTARECEBER")).value();
-    const auto ler = [&](LeituraParcelas por) {
-        const bool pelaConta = por == LeituraParcelas::PelaConta;
-        parcelas.close();
-        parcelas.dst().setSql(QStringLiteral("select CP.*, CR.CR_CONTA, CR.CR_VENDA from CONTASRECEBERPARC CP left outer join CONTASRECEBER CR "
-                                             "ON CR.CR_CONTA = CP.CP_CONTA where ")
-                              + (pelaConta ? QStringLiteral("CR.CR_CONTA = :PCONTA") : QStringLiteral("CR.CR_VENDA = :PVENDA")));
-        parcelas.setParam(pelaConta ? QStringLiteral("PCONTA") : QStringLiteral("PVENDA"), pelaConta ? conta : venda);
-        parcelas.open();
-        const ds::Field &link = vendas.field(QStringLiteral("VE_CODCONTARECEBER"));
-        if (parcelas.isEmpty() && !link.isNull()) {
-            SqlQuery existe(m_dm.SQLConnect());
-            existe.setSql(QStringLiteral("select count(*) from CONTASRECEBER where CR_CONTA = :PCONTA"));
-            existe.setParam(QStringLiteral("PCONTA"), link.value());
-            existe.open();
-            if (existe.value(0).toInt() == 0) {
-                vendas.edit();
-                vendas.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
-                vendas.post();
-                try {
-                    m_dm.AplicarAlteracoes(vendas);
-                } catch (...) {
-                    // a refused apply leaves the stale link as the database holds it
-                    vendas.cancelUpdates();
-                    throw;
-                }
-                if (vendas.changeCount() > 0) {
-                    vendas.cancelUpdates();
-                    throw std::runtime_error("VE_CODCONTARECEBER");
-                }
-            }
-        }
-    };
-    const auto reabrir = [&parcelas] {
-        parcelas.close();
-        parcelas.open();
-    };
-    LerParcelasDaVenda(ler, reabrir, !conta.isNull() && !conta.toString().trimmed().isEmpty());
+    LerParcelasVenda(vendas, parcelas, [this](Cadeia &c) { m_dm.AplicarAlteracoes(c); });
     const bool comParcelas = parcelas.isActive() && !parcelas.isEmpty();
     PnlParcelas->setVisible(comParcelas);
     BtnAbrir->setEnabled(comParcelas && janelaRegistrada(QStringLiteral("TFrm_Cad_ContasReceber")));
@@ -1370,6 +1343,50 @@ void TFrm_Cad_Imoveis::montarNovidades()
     for (auto sinal : {&ds::DataSource::stateChanged, &ds::DataSource::dataSetChanged, &ds::DataSource::scrolled})
         connect(fonte, sinal, this, DsImovelNovidadesDataChange);
     connect(fonte, &ds::DataSource::dataChanged, this, DsImovelNovidadesDataChange);
+}
+
+// A consult-only user (the registry's right or the page's) writes no photo,
+// attachment or video.
+bool TFrm_Cad_Imoveis::arquivosSomenteLeitura(const char *direitoAba) const
+{
+    return direito("US_CADIMOVEIS") == QLatin1String("C") || direito(direitoAba) == QLatin1String("C");
+}
+
+void TFrm_Cad_Imoveis::montarFotosAnexosVideos()
+{
+    const auto trocarAviso = [this](const char *nome, QWidget *conteudo) {
+        QWidget *pagina = PaginasRelacionadas.value(QString::fromLatin1(nome));
+        delete pagina->findChild<QLabel *>(QStringLiteral("LblIndisponivel"));
+        QLayout *layout = pagina->layout();
+        while (QLayoutItem *item = layout->takeAt(0))
+            delete item;
+        layout->addWidget(conteudo);
+    };
+    QWidget *paginaFotos = PaginasRelacionadas.value(QStringLiteral("TSFotos"));
+    AbaFotos = new AbaFotosImovel(m_dm, paginaFotos);
+    trocarAviso("TSFotos", AbaFotos);
+    AbaFotos->DefinirSomenteLeitura(arquivosSomenteLeitura("US_CADIMOVEISFOTOS"));
+    connect(AbaFotos, &AbaFotosImovel::FotosAlteradas, this, [this] { protegido([this] { BtnMarcarparaalterarClick(); }); });
+
+    QWidget *paginaAnexos = PaginasRelacionadas.value(QStringLiteral("TSAnexos"));
+    AbaAnexosImovel = new AbaAnexos({QStringLiteral("I"), QStringLiteral("Imovel_Anexos.ini"), QStringLiteral("imóvel"),
+                                     QStringLiteral("Tabela de Preços, Matrículas, Escrituras, Documentos Anexos:"), "SpeedButton4",
+                                     "SpeedButton6", "SpeedButton5"},
+                                    m_dm.Servidor + u':' + m_dm.CaminhoArquivos, LocaisFotos::PastaUsuario(m_dm, QString()),
+                                    paginaAnexos);
+    AbaAnexosImovel->setObjectName(QStringLiteral("AbaAnexos"));
+    trocarAviso("TSAnexos", AbaAnexosImovel);
+    AbaAnexosImovel->DefinirSomenteLeitura(arquivosSomenteLeitura("US_CADIMOVEISANEXOS"));
+
+    QWidget *paginaVideos = PaginasRelacionadas.value(QStringLiteral("TSVideos"));
+    PainelVideos = new PainelVideosImovel(m_dm.cds_imoveisvideos, paginaVideos);
+    static_cast<QVBoxLayout *>(paginaVideos->layout())->addWidget(PainelVideos);
+    ligar(PainelVideos->EdtVideo, "IM_URLVIDEO");
+    PainelVideos->DefinirSomenteLeitura(arquivosSomenteLeitura("US_CADIMOVEISVIDEOS"));
+    auto *grade = paginaVideos->findChild<ds::DbGrid *>(QStringLiteral("GradeTSVideos"));
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { protegido([this] { PainelVideos->GridVideoDblClick(); }); });
+    for (auto sinal : {&ds::DataSource::stateChanged, &ds::DataSource::dataSetChanged, &ds::DataSource::scrolled})
+        connect(grade->dataSource(), sinal, PainelVideos, &PainelVideosImovel::DsImoveisVideosDataChange);
 }
 
 void TFrm_Cad_Imoveis::mostrarSituacao(QWidget *pagina)
@@ -2835,6 +2852,21 @@ void TFrm_Cad_Imoveis::FormDeactivate()
 
 void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
 {
+    if (pagina && (pagina == AbaFotos->parentWidget() || pagina == AbaAnexosImovel->parentWidget())) {
+        const ds::ClientDataSet &d = controle().dados();
+        const bool comImovel = d.isActive() && !d.isEmpty() && d.state() != DataSetState::Insert;
+        const int codigo = comImovel ? d.field(QStringLiteral("IM_CODIGO")).asInteger() : 0;
+        const QString endereco = comImovel ? d.field(QStringLiteral("IM_ENDERECO")).asString() : QString();
+        if (pagina == AbaFotos->parentWidget()) {
+            AbaFotos->DefinirNomes(NomeImovel(), NomeImoveis());
+            AbaFotos->DefinirImovel(codigo, endereco);
+            AbaFotos->TSFotosShow();
+        } else {
+            AbaAnexosImovel->DefinirCodigo(codigo, codigo > 0 ? QStringLiteral("%1 - %2").arg(codigo).arg(endereco) : QString());
+            AbaAnexosImovel->TbAnexosShow();
+        }
+        return;
+    }
     if (pagina && pagina == PaginasRelacionadas.value(QStringLiteral("TSInteressados"))) {
         pnBuscandoRegistros->show();
         const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
@@ -2863,6 +2895,10 @@ void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
     }
     if (pagina == PaginasRelacionadas.value(QStringLiteral("TSParticipantes")))
         mostrarPercentualProprietario();
+    if (pagina == PaginasRelacionadas.value(QStringLiteral("TSVideos"))) {
+        PainelVideos->DefinirImovel(codigo.toInt());
+        PainelVideos->DsImoveisVideosDataChange();
+    }
     mostrarSituacao(pagina);
 }
 

@@ -14,6 +14,9 @@ class QCheckBox;
 class QVBoxLayout;
 class QScrollArea;
 class MarcacaoSelecao;
+class AbaFotosImovel;
+class AbaAnexos;
+class PainelVideosImovel;
 // The property registry: the list of the agency's properties, the record
 // with its type details, publication flags and related lists. Rules live in
 // the data module's property chains and in RegrasImoveis; this form wires
@@ -143,6 +146,10 @@ public:
     QPushButton *BtnCadVisita;
     QPushButton *SpeedButton2;
     QPushButton *SpeedButton3;
+    // The photos, attachments and videos pages' own controls.
+    AbaFotosImovel *AbaFotos;
+    AbaAnexos *AbaAnexosImovel;
+    PainelVideosImovel *PainelVideos;
 
     // The owner-change wizard of a property under a running contract, on the
     // current property (offered only to users who may change it).
@@ -196,6 +203,8 @@ private:
     void dsVendasDataChange();
     void montarRecibosEParcelas();
     void montarNovidades();
+    void montarFotosAnexosVideos();
+    bool arquivosSomenteLeitura(const char *direitoAba) const;
     void montarPontosFortes(QVBoxLayout *v);
     void avisarPontosFortes(bool itens, bool caracteres);
     void BtnIncClick();
@@ -271,4 +280,6 @@ private:
     bool m_avisoCaracteres = false;
     // The rentals page found no contract: the contract histories wait.
     bool m_semLocacoes = false;
+    // The related page shown before the current one (the photos page's exit).
+    QWidget *m_paginaAnterior = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "receipts/QuitacaoRecibos.h"
 
 #include "common/data/RegrasLancamentos.h"
+#include "common/data/SituacaoTitulo.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesData.h"
 #include "ledger/Livro.h"
@@ -394,6 +395,9 @@ private:
     void baixarTitulos() const
     {
         for (const Titulo &t : TitulosEmAberto(m_db, m_r)) {
+            if (DecidirMovimentoTitulo(t.situacao.toString(), t.baixaManual.toString(), MovimentoTitulo::QuitacaoManual)
+                != DecisaoTitulo::Permitido)
+                continue;
             SqlQuery q(m_db);
             q.setSql(QStringLiteral("update REMESSA set RM_SITUACAO = 'BAIXADOMAN', RM_ENVIADOSITE = 'N', RM_RECIBOBAIXAMANUAL = 'S' "
                                     "where RM_CONTA = :PCONTA and RM_NOSSONUMERO = :PNOSSONUMERO"));

@@ -22,6 +22,8 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
+#include "common/data/UDMSearch.h"
+#include "nfse/JanelasNFSe.h"
 #include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
@@ -32,6 +34,7 @@
 #include "finance/receivables/JanelasContas.h"
 #include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
+#include "sales/JanelasVendas.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
 #include "shell/UAreasdeAcesso.h"
@@ -45,6 +48,7 @@
 #include "shell/ULog.h"
 #include "shell/UManutencaoBaseDados.h"
 #include "shell/USobre.h"
+#include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/UConfiguracoes.h"
 #include "shell/email/UEMail.h"
 #include "shell/email/URelEmail.h"
@@ -176,6 +180,10 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasLivros(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasCentral(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasContas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasNFSe(
+        RegistroJanelas::Principal(), [] { return ModulosNFSe{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMSearch}; },
+        Servicos().ConfigurarNFSe);
+    RegistrarJanelasVendas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     TFrm_Cad_Contas::PendenciaAberta() = [](bool aberta) {
         if (Frm_Principal)
             Frm_Principal->PendenciaAberta = aberta;

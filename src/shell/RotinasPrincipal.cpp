@@ -60,15 +60,7 @@ QString CondicaoAgenciaSQL(const QComboBox &comboAgencia)
 
 QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos)
 {
-    if (texto.trimmed().isEmpty())
-        return {};
-    if (caixaDocumentos == QStringLiteral("0"))
-        return MaiusculasSimples(texto);
-    if (caixaDocumentos == QStringLiteral("1"))
-        return MinusculasSimples(texto);
-    if (caixaDocumentos == QStringLiteral("2"))
-        return CapitalizaNome(texto);
-    return texto;
+    return CaixaNome(texto, caixaDocumentos);
 }
 
 QString AjustarCaixaTexto(TDM &dm, const QString &texto)

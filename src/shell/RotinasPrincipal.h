@@ -31,9 +31,8 @@ bool AbrirPastaExplorer(const QString &pasta);
 // when the item's code is not a number (the result goes into SQL text).
 QString CondicaoAgenciaSQL(const QComboBox &comboAgencia);
 
-// A document text in the letter case the agency chose (CF_DOCUMENTOSCHARCASE):
-// "0" upper, "1" lower (plain letters only), "2" each word capitalised, any
-// other value unchanged. A blank text gives the empty text.
+// A document text in the letter case the agency chose (CF_DOCUMENTOSCHARCASE),
+// by CaixaNome.
 QString AjustarCaixaTexto(const QString &texto, const QString &caixaDocumentos);
 // The same with the setting of the data module's settings row.
 QString AjustarCaixaTexto(TDM &dm, const QString &texto);

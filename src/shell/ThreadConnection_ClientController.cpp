@@ -4,6 +4,8 @@
 #include "common/data/UDM.h"
 #include "platform/core/FormatosProcesso.h"
 #include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogos.h"
@@ -82,6 +84,13 @@ void Connection_controllerClient::VerificarConexao()
     }
     if (conexaoResponde())
         return;
+    // The probe also runs inside dialogs shown during a transaction: a new
+    // connection under it would take its statements outside it. It is
+    // marked lost instead; the connection is reopened once it has ended.
+    if (const QSqlDatabase db = m_dm.SQLConnect(); Transacao::Aberta(db)) {
+        RegistroTransacoes::MarcarPerdida(db);
+        return;
+    }
     if (m_dm.PerdaConexao == QStringLiteral("FECHAR")) {
         Temporizador->stop();
         Dialogos::MessageBox(QStringLiteral("A conexão com o banco de dados foi perdida.\r\nO sistema será encerrado."),
@@ -95,7 +104,7 @@ void Connection_controllerClient::VerificarConexao()
 
 void Connection_controllerClient::ReconectarBanco()
 {
-    if (Conexao.isEmpty())
+    if (Conexao.isEmpty() || Transacao::Aberta(m_dm.SQLConnect()))
         return;
     try {
         m_dm.Reconectar(Servidor, CaminhoBanco);

@@ -29,9 +29,11 @@ public:
     // monitored.
     void IniciarThreadConexao(const QSqlDatabase &conexao, const QString &servidor, const QString &caminho);
     bool Monitorando() const;
-    // One probe and, when it fails, what PERDA_CONEXAO says.
+    // One probe and, when it fails, what PERDA_CONEXAO says; while a
+    // transaction is open the failure marks it lost and nothing else.
     void VerificarConexao();
-    // Reopens the connection; every failure is swallowed (the next probe tries again).
+    // Reopens the connection, never under an open transaction; every failure
+    // is swallowed (the next probe tries again).
     void ReconectarBanco();
     // Writes the close flag: "S" under [SISTEMA] FECHAR of the day's flag file.
     void SinalizarFechamento();

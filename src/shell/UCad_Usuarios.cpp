@@ -4,9 +4,8 @@
 #include "common/forms/AmbienteCadastros.h"
 #include "common/data/Cadeia.h"
 #include "common/library/DireitosUsuario.h"
-#include "common/forms/UCon_Pai.h"
+#include "common/forms/ConsultaCorretores.h"
 #include "common/data/UDM.h"
-#include "common/data/UDMSearch.h"
 #include "common/library/Utilitarios.h"
 #include "platform/core/EAbort.h"
 #include "platform/data/DataSource.h"
@@ -412,35 +411,14 @@ void TFrm_Cad_Usuarios::BtnAgenciadorClick()
                              Dialogos::BotaoOk);
         return;
     }
-    TDMSearch *busca = ::DMSearch;
-    if (!busca)
+    const auto escolhido = AbrirConsultaCorretores(this, cbAgenciaNome, EdtAgenciador->text());
+    if (!escolhido || LogadoUsuario("US_CADUSUARIOS") == QLatin1String("C"))
         return;
-    Cadeia &corretores = *busca->cds_corretores;
-    QString rotulo;
-    const QString condicao = condicaoAgencia(rotulo);
-    // Every agency: a code that is no number locks the look-up's agency list.
-    const QString agencia = condicao.isEmpty() ? QStringLiteral("PRENC P/ FICAR ENABLED FALSE")
-                                               : CodigoAgencia(cbAgenciaNome->currentText());
-    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateListaQueryAgencia(
-        this, corretores, corretores.dst(), Sim, agencia, LogadoUsuario("US_GERENTE_AGENCIA"),
-        condicao.isEmpty() ? QString() : u' ' + condicao));
-    consulta->setWindowTitle(QStringLiteral("CORRETORES - Consulta"));
-    if (!EdtAgenciador->text().isEmpty()) {
-        consulta->EdtPesquisa->setText(EdtAgenciador->text());
-        consulta->BtnExecutaPesquisaClick();
-    }
-    if (consulta->exec() == QDialog::Accepted && LogadoUsuario("US_CADUSUARIOS") != QLatin1String("C") && corretores.isActive()
-        && !corretores.isEmpty()) {
-        if (m_usuarios.state() == DataSetState::Browse)
-            m_usuarios.edit();
-        const ds::Field &codigo = corretores.field(QStringLiteral("CO_CODIGO"));
-        if (!codigo.isNull()) {
-            m_usuarios.field(QStringLiteral("US_CORRETOR")).setValue(codigo.value());
-            m_usuarios.field(QStringLiteral("CO_CODIGO")).setValue(codigo.value());
-            m_usuarios.field(QStringLiteral("CO_NOME")).setValue(corretores.field(QStringLiteral("CO_NOME")).value());
-        }
-    }
-    corretores.close();
+    if (m_usuarios.state() == DataSetState::Browse)
+        m_usuarios.edit();
+    m_usuarios.field(QStringLiteral("US_CORRETOR")).setValue(escolhido->codigo);
+    m_usuarios.field(QStringLiteral("CO_CODIGO")).setValue(escolhido->codigo);
+    m_usuarios.field(QStringLiteral("CO_NOME")).setValue(escolhido->nome);
 }
 
 void RegistrarCadastroUsuarios(RegistroJanelas &registro)

@@ -7,13 +7,16 @@
 #include "RelogioTeste.h"
 #include "bank_return/ApropriacaoRetorno.h"
 #include "bank_return/RetornoProvedor.h"
+#include "boleto/UBoletoRemessa.h"
 #include "platform/data/Conexao.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace apropriacaoretorno_teste {
 
 Currency R(const char *v)
 {
@@ -245,9 +248,10 @@ TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
         EXPECT_EQ(itensBanco(0, "42"), QString());
         EXPECT_EQ(contaCorrente(), QString::fromUtf8(c.contaCorrente));
         EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), c.recibos);
-        if (c.recibos) // the receipt's lines add up to what it says was paid
+        if (c.recibos) { // the receipt's lines add up to what it says was paid
             EXPECT_EQ(ler(QStringLiteral("select (select sum(DRL_VALOR) from DRELOC) || ' ' || RL_VALORPAGO from RECIBLOC")),
                       QStringLiteral("%1 %1").arg(QString::fromLatin1(c.valorPago)));
+        }
         if (c.creditos) {
             EXPECT_EQ(ler(QStringLiteral("select LL_LOCACAO || ' ' || LL_DESCRICAO || ' ' || LL_VALOR || ' ' || LL_DEBCRED || ' ' || LL_MESREF || "
                                          "' ' || (select CC_CODIGO from CONTACORRENTE) from LANCLOC")),
@@ -265,8 +269,8 @@ TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalises
     const ResultadoRetorno primeiro = aplicar(0, {pago("71", "250.00", "250.00")});
     EXPECT_EQ(primeiro.atualizados, 1);
     EXPECT_TRUE(primeiro.criticas.isEmpty()) << primeiro.criticas.join(u'\n').toStdString();
-    EXPECT_EQ(ler(QStringLiteral("select list(CP_PARCELA || ' ' || coalesce(CP_VALORQUITADO, '-') || ' ' || coalesce(CP_OBSERVACAO, '-'), '; ') "
-                                 "from CONTASRECEBERPARC")),
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select CP_PARCELA || ' ' || coalesce(CP_VALORQUITADO, '-') || ' ' || "
+                                 "coalesce(CP_OBSERVACAO, '-') as T from CONTASRECEBERPARC order by CP_CONTA, CP_PARCELA)")),
               QStringLiteral("1 - -; 2 250.00 PAGO VIA BOLETO..."));
     EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("ABERTA"));
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 0);
@@ -430,7 +434,7 @@ TEST_F(ApropriacaoRetornoTest, ARefusedTitleIsRolledBackWholeAndStopsTheRun)
     EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QStringLiteral("2 título(s) anterior(es) foram processados.")));
     EXPECT_EQ(ler(QStringLiteral("select list(RM_NOSSONUMERO || ' ' || RM_SITUACAO || ' ' || RM_VALORPAGO, '; ') from (select * from REMESSA order by 2)")),
               QStringLiteral("1 LIQUIDADO 1001.00; 2 LIQUIDADO 1002.00; 3 ATIVO 1000.00; 4 ATIVO 1000.00; 5 ATIVO 1000.00"));
-    EXPECT_EQ(ler(QStringLiteral("select list(distinct RI_NOSSONUMERO) from REMESSAITEM where RI_TIPO = 'C'")), QStringLiteral("1,2"));
+    EXPECT_EQ(ler(QStringLiteral("select list(N) from (select distinct RI_NOSSONUMERO as N from REMESSAITEM where RI_TIPO = 'C' order by 1)")), QStringLiteral("1,2"));
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 2);
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from EXCLUIRDOSITE")).toInt(), 2);
     EXPECT_EQ(LerApropriados(pasta.path()).size(), 2);
@@ -547,6 +551,94 @@ TEST_F(ApropriacaoRetornoTest, ProviderSettlementsStoreTheAmountReceived)
     EXPECT_EQ(LerApropriados(pasta.path()).size(), lista.size());
 }
 
+// Records no charge can have: nothing of them reaches the title, each is
+// named by the provider's identifier, and nothing is asked.
+TEST_F(ApropriacaoRetornoTest, ProviderRecordsWithNegativeAmountsOrDatesOutOfRangeAreRefused)
+{
+    const struct
+    {
+        const char *nosso, *valor, *recebido, *pagamento, *critica;
+    } casos[] = {
+        {"611", "-1.00", "1000.00", "2025-07-11", "Valor negativo informado pelo provedor (valor -1,00, recebido 1.000,00). Cobrança: 6110"},
+        {"612", "1000.00", "-1.00", "2025-07-11", "Valor negativo informado pelo provedor (valor 1.000,00, recebido -1,00). Cobrança: 6120"},
+        {"613", "1000.00", "1000.00", "0001-01-01", "Data de pagamento inválida (0001-01-01). Nosso Numero: 613"},
+        {"614", "1000.00", "1000.00", "31/12/9999", "Data de pagamento inválida (31/12/9999). Nosso Numero: 614"},
+    };
+    QList<TituloRetorno> registros;
+    for (const auto &c : casos) {
+        tituloCobranca(c.nosso, 1);
+        TituloRetorno t = cobranca(c.nosso, c.valor, c.recebido, "2025-07-10");
+        t.pagamentoTexto = QString::fromLatin1(c.pagamento);
+        t.valores.pagamento = DataProvedor(t.pagamentoTexto);
+        registros << t;
+    }
+    const ResultadoRetorno r = aplicarProvedor(registros);
+    EXPECT_EQ(r.atualizados, 0);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nosso);
+        EXPECT_TRUE(r.criticas.contains(QString::fromUtf8(c.critica))) << r.criticas.join(u'\n').toStdString();
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO from REMESSA where RM_CONTA = 7 and RM_NOSSONUMERO = '%1'")
+                          .arg(QString::fromLatin1(c.nosso))),
+                  QStringLiteral("ATIVO 1000.00"));
+    }
+    EXPECT_EQ(contaCorrente(), QString());
+}
+
+// A Banco do Brasil CNAB 240 title of 1.500,00 the bank says was paid
+// 1.490,00 (segment U) is settled for what came in, the shortfall an item of
+// its own. (Santander, Banrisul, Banestes and Sicoob read the same segment U.)
+TEST_F(ApropriacaoRetornoTest, ACnab240TitlePaidShortIsSettledForWhatCameIn)
+{
+    const auto linha = [](const QByteArray &banco, const std::vector<std::pair<int, QByteArray>> &campos) {
+        QByteArray r(240, ' ');
+        r.replace(0, 3, banco);
+        for (const auto &[posicao, texto] : campos)
+            r.replace(posicao - 1, texto.size(), texto);
+        return r;
+    };
+    for (const char *codigo : {"001"}) {
+        SCOPED_TRACE(codigo);
+        const QByteArray banco(codigo);
+        for (const char *tabela : {"CONTACORRENTE", "DRELOC", "RECIBLOCTITULOS", "RECIBLOC", "REMESSAITEM", "REMESSA", "RETORNOAPROPRIADOS"})
+            m.executar(QStringLiteral("delete from %1").arg(QString::fromLatin1(tabela)));
+        titulo(5, "24680130000000042", "ATIVO", {{.valor = "1500.00"}});
+        m.executar(QStringLiteral("update REMESSA set RM_VALORPAGO = 1500, RM_DOCUMENTOVALOR = 1500"));
+        const QList<QByteArray> linhas{
+            linha(banco, {{4, "0000"}, {8, "0"}, {18, "2"}, {19, "12345678000199"}, {143, "2"}, {144, "11072025"}, {158, "000042"},
+                          {164, "040"}}),
+            linha(banco, {{4, "0001"}, {8, "1"}, {9, "T01"}, {184, "00000042"}, {192, "11072025"}}),
+            linha(banco, {{4, "0001"}, {8, "3"}, {9, "00001"}, {14, "T"}, {16, "06"}, {38, "24680130000000042"}, {58, "1"},
+                          {74, "10072025"}, {82, "000000000150000"}, {106, "00001.0725"}, {199, "000000000000000"}, {214, "0000000000"}}),
+            linha(banco, {{4, "0001"}, {8, "3"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, QByteArray(15, '0')}, {33, QByteArray(15, '0')},
+                          {48, QByteArray(15, '0')}, {63, QByteArray(15, '0')}, {78, "000000000149000"}, {93, "000000000149000"},
+                          {108, QByteArray(15, '0')}, {123, QByteArray(15, '0')}, {138, "11072025"}, {146, "14072025"},
+                          {154, QByteArray(8, '0')}, {200, QByteArray(16, '0')}}),
+            linha(banco, {{4, "0001"}, {8, "5"}, {18, "000004"}}),
+            linha(banco, {{4, "9999"}, {8, "9"}, {18, "000001"}, {24, "000006"}}),
+        };
+        const QString caminho = pasta.filePath(QStringLiteral("RET%1.RET").arg(QString::fromLatin1(codigo)));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QByteArray &l : linhas)
+            f.write(l + "\r\n");
+        f.close();
+        TBoletoRemessa retorno;
+        retorno.NomeArquivo = caminho;
+        ASSERT_NO_THROW(retorno.LerRetorno());
+        ASSERT_EQ(retorno.Titulos.Count(), 1);
+        QList<TituloRetorno> titulos = TitulosDoRetorno(retorno);
+        for (TituloRetorno &t : titulos)
+            t.valores.pagamento = QDate(2025, 7, 11);
+        const ResultadoRetorno r = aplicar(5, titulos, QFileInfo(caminho).fileName());
+        EXPECT_EQ(r.atualizados, 1) << r.criticas.join(u'\n').toStdString();
+        EXPECT_EQ(itensBanco(5, "24680130000000042"), QStringLiteral("2 M Abatimento não especificado (Banco) -10.00"));
+        EXPECT_EQ(ler(QStringLiteral("select RM_SITUACAO || ' ' || RM_VALORPAGO from REMESSA")), QStringLiteral("LIQUIDADO 1490.00"));
+        EXPECT_EQ(ler(QStringLiteral("select '' || RL_VALORPAGO from RECIBLOC")), QStringLiteral("1490.00"));
+        EXPECT_EQ(contaCorrente(), QStringLiteral("Loc 1-07/25|Rec Aluguel INQUILINO 1|1490.00|3|A"));
+    }
+}
+
 TEST_F(ApropriacaoRetornoTest, APixRunSettlingTheLastInstalmentFinalisesTheReceivable)
 {
     contaReceber57();
@@ -566,7 +658,8 @@ TEST_F(ApropriacaoRetornoTest, APixRunSettlingTheLastInstalmentFinalisesTheRecei
     const ResultadoRetorno r = AplicarRetorno(m.db(), p, progresso);
     EXPECT_EQ(r.atualizados, 2);
     EXPECT_TRUE(r.criticas.isEmpty()) << r.criticas.join(u'\n').toStdString();
-    EXPECT_EQ(ler(QStringLiteral("select list(CP_PARCELA || ' ' || CP_VALORQUITADO || ' ' || CP_OBSERVACAO, '; ') from CONTASRECEBERPARC")),
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select CP_PARCELA || ' ' || CP_VALORQUITADO || ' ' || CP_OBSERVACAO as T "
+                                 "from CONTASRECEBERPARC order by CP_CONTA, CP_PARCELA)")),
               QStringLiteral("1 250.00 PAGO VIA PIX COBRANÇA...; 2 250.00 PAGO VIA PIX COBRANÇA..."));
     EXPECT_EQ(ler(QStringLiteral("select CR_SITUACAO from CONTASRECEBER")), QStringLiteral("FINALIZADA"));
 }
@@ -591,8 +684,8 @@ TEST_F(ApropriacaoRetornoTest, ProviderDifferencesAreDatedByTheChargesDueDate)
     EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select RM_NOSSONUMERO || ' ' || RM_SITUACAO as T from REMESSA where RM_CONTA = 7 "
                                  "order by RM_NOSSONUMERO)")),
               QStringLiteral("611 LIQUIDADO; 612 LIQUIDADO; 613 ATIVO; 614 LIQUIDADO"));
-    EXPECT_EQ(ler(QStringLiteral("select list(RI_NOSSONUMERO || ' ' || RI_DESCRICAO || ' ' || RI_VENCIMENTO, '; ') from REMESSAITEM "
-                                 "where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)'")),
+    EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select RI_NOSSONUMERO || ' ' || RI_DESCRICAO || ' ' || RI_VENCIMENTO as T from REMESSAITEM "
+                                 "where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)' order by RI_NOSSONUMERO, RI_ITEM)")),
               QStringLiteral("611 Abatimento não especificado (Banco) 2025-06-30"));
     EXPECT_EQ(ler(QStringLiteral("select list(T, '; ') from (select LL_LOCACAO || ' ' || LL_DESCRICAO || ' ' || LL_VALOR || ' ' || LL_DEBCRED || "
                                  "' ' || LL_VENCIMENTO || ' ' || LL_MESREF as T from LANCLOC where LL_DESCRICAO starting with 'Pgto Bancario' "
@@ -639,8 +732,8 @@ TEST_F(ApropriacaoRetornoTest, ProviderChargesPostWhatCameIn)
         const QString recibo = ler(QStringLiteral("select (select sum(DRL_VALOR) from DRELOC where DRL_RECIBO = RL_CODIGO) || ' ' || RL_VALORPAGO "
                                                   "from RECIBLOC where RL_NOSSONUMERO = '%1'")
                                        .arg(QString::fromLatin1(c.nosso)));
-        const QString credito = ler(QStringLiteral("select list(LL_VALOR) from LANCLOC where LL_LOCACAO = %1 and LL_DESCRICAO starting with "
-                                                   "'Pgto Bancario'")
+        const QString credito = ler(QStringLiteral("select list(LL_VALOR) from (select LL_VALOR from LANCLOC where LL_LOCACAO = %1 and "
+                                                   "LL_DESCRICAO starting with 'Pgto Bancario' order by LL_CODIGO)")
                                         .arg(c.locacao));
         if (c.credito) {
             EXPECT_EQ(recibo, QString());
@@ -685,4 +778,4 @@ TEST_F(ApropriacaoRetornoTest, TwoWorkstationsApplyingOneProviderListSettleEachT
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from EXCLUIRDOSITE")).toInt(), 3);
 }
 
-} // namespace
+} // namespace apropriacaoretorno_teste

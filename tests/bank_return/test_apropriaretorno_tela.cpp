@@ -41,7 +41,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace apropriaretorno_tela_teste {
 
 QByteArray Registro(const std::vector<std::pair<int, QByteArray>> &campos)
 {
@@ -155,6 +155,11 @@ TEST_F(ApropriaRetornoTelaTest, AReturnIsChosenReadAppliedAndItsChangesListed)
     QList<QColor> cores;
     abrir([&](TFrm_ApropriaRetorno &f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("RETORNO BANCO - Apropriação de Arquivo"));
+        // The last applied files under captions, not column names.
+        QStringList colunas;
+        for (int c = 0; c < f.DBGrid1->columnCount(); ++c)
+            colunas << f.DBGrid1->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(colunas, (QStringList{QStringLiteral("Conta"), QStringLiteral("Data"), QStringLiteral("Arquivo")}));
         // The collection accounts only (3 and 4 are bank-book accounts).
         EXPECT_EQ(f.CBConta->count(), 3);
         EXPECT_EQ(f.CBConta->itemText(1), QStringLiteral("005 - 237 -  - "));
@@ -375,7 +380,7 @@ TEST_F(RetornoProvedorTelaTest, SettledChargesAreReadWithTheAccountsCredentialsT
     // Equal value: no bank item, no discount, the received value posted, marker "N".
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REMESSAITEM where RI_CONTA = 7 and RI_DESCRICAO like '%(Banco)'")).toInt(), 0);
     EXPECT_EQ(m.ler(QStringLiteral("select sum(RM_RETVALORDESCONTO) from REMESSA where RM_CONTA = 7")).toString(), QStringLiteral("0"));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_VALOR, ',') from CONTACORRENTE")).toString(), QStringLiteral("1000.00,1000.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_VALOR, ',') from (select CC_VALOR from CONTACORRENTE order by CC_DATA, CC_SEQ)")).toString(), QStringLiteral("1000.00,1000.00"));
     QString dados;
     PastaSistema(QString(), dados);
     const QList<TituloApropriado> apropriados = LerApropriados(dados);
@@ -566,11 +571,12 @@ TEST_F(RetornoProvedorTelaTest, TwoAccountsOfOneKindUseTheirOwnCredentialsAndTit
     dialogos.responder(Dialogos::Ok);
     EXPECT_EQ(aplicar(QStringLiteral("009 -")), QStringList{QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: 501")});
     EXPECT_EQ(titulos(), QStringLiteral("7 ATIVO, 9 LIQUIDADO"));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(RI_CONTA || ' ' || RI_VALOR || ' ' || RI_VENCIMENTO) from REMESSAITEM where RI_DESCRICAO like '%(Banco)'"))
+    EXPECT_EQ(m.ler(QStringLiteral("select list(T) from (select RI_CONTA || ' ' || RI_VALOR || ' ' || RI_VENCIMENTO as T from REMESSAITEM "
+                                   "where RI_DESCRICAO like '%(Banco)' order by RI_CONTA, RI_NOSSONUMERO, RI_ITEM)"))
                   .toString(),
               QStringLiteral("9 10.00 2025-07-10"));
     EXPECT_EQ(enviados(0), (QStringList{email9, QStringLiteral("empresa_idpk=9")}));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CC_DOCUMENTO || ' ' || CC_COBRANCA || ' ' || CC_VALOR) from CONTACORRENTE")).toString(),
+    EXPECT_EQ(m.ler(QStringLiteral("select list(T) from (select CC_DOCUMENTO || ' ' || CC_COBRANCA || ' ' || CC_VALOR as T from CONTACORRENTE order by CC_DATA, CC_SEQ)")).toString(),
               QStringLiteral("Loc 3-07/25 4 1010.00"));
 
     const qsizetype antes = servidor.requisicoes().size();
@@ -587,4 +593,4 @@ TEST_F(RetornoProvedorTelaTest, TwoAccountsOfOneKindUseTheirOwnCredentialsAndTit
               QStringLiteral("Loc 3-07/25 4 1010.00, Loc 1-07/25 3 1000.00"));
 }
 
-} // namespace
+} // namespace apropriaretorno_tela_teste

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace criticasretorno_teste {
 
 Currency Reais(const char *v)
 {
@@ -99,4 +99,4 @@ TEST(CriticasRetorno, EveryKindOfBlockIsWrittenAsExpected)
     EXPECT_TRUE(obtido == esperado);
 }
 
-} // namespace
+} // namespace criticasretorno_teste

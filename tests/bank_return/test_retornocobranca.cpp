@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace retornocobranca_teste {
 
 QString Situacoes(TFrm_CobrancaBancaria &t)
 {
@@ -128,4 +128,4 @@ TEST(RetornoCobranca, AReturnAppliedFromTheCollectionScreenMovesItsListAndWarnin
     EXPECT_EQ(dialogos.pedidos().size(), 1) << "nothing more was said";
 }
 
-} // namespace
+} // namespace retornocobranca_teste

@@ -103,6 +103,8 @@ inline QByteArray registro(const Posicoes &campos, int tamanho = 400)
     return r;
 }
 
+inline QByteArray registroCom(const Posicoes &campos, int tamanho = 400) { return registro(campos, tamanho); }
+
 inline QByteArray trocar(QByteArray r, const Posicoes &campos)
 {
     for (const auto &[posicao, texto] : campos)
@@ -166,6 +168,24 @@ inline void conferirBoletoImpresso(TBoletoTitulo &titulo, const QString &codigoB
         for (const QString &t : QStringList{linhaDigitavel} + textos)
             EXPECT_TRUE(texto.contains(t.simplified())) << t.toStdString() << "\n" << texto.toStdString();
     }
+}
+
+// Header, details and trailer written as the return file Caminho (CR LF after
+// each) and read by the engine into Retorno: the refusal's message or
+// "(sem erro)".
+inline QString lerRetornoGravado(TBoletoRemessa &Retorno, const QString &Caminho, const QByteArray &Cabecalho,
+                                 const QList<QByteArray> &Detalhes, const QByteArray &Trailer)
+{
+    QByteArray conteudo = Cabecalho + "\r\n";
+    for (const QByteArray &d : Detalhes)
+        conteudo += d + "\r\n";
+    conteudo += Trailer + "\r\n";
+    Retorno.NomeArquivo = Caminho;
+    QFile f(Caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size())
+        return QStringLiteral("(não gravou)");
+    f.close();
+    return mensagemDe([&] { Retorno.LerRetorno(); });
 }
 
 } // namespace cnabteste

@@ -1,5 +1,5 @@
 #include "MensagemBoleto.h"
-#include "PosicoesRegistro.h"
+#include "RegistrosCnab.h"
 
 #include "boleto/UBoletoRemessa.h"
 #include "boleto/UBoletoTitulo.h"
@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+using namespace cnabteste;
+
+namespace banco000_teste {
 
 Currency reais(const char *texto)
 {
@@ -475,4 +477,4 @@ TEST(Banco000, TextosDeOcorrenciaEDeRejeicao)
         EXPECT_EQ(cnab400::TipoOcorrenciaRetorno(t.codigo), t.tipo) << t.codigo;
 }
 
-} // namespace
+} // namespace banco000_teste

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace banco001_teste {
 
 // A Banco do Brasil title: agency 0357, beneficiary code 24680-5, our-number 42.
 void tituloBB(TBoletoTitulo &t)
@@ -161,4 +161,4 @@ TEST(Banco001, BoletoImpressoComCarteira17)
     EXPECT_EQ(decodificarPagina(pdf, 1, pasta.path()), QStringList{codigo});
 }
 
-} // namespace
+} // namespace banco001_teste

@@ -1,6 +1,6 @@
 #include "ArquivoTeste.h"
 #include "MensagemBoleto.h"
-#include "PosicoesRegistro.h"
+#include "RegistrosCnab.h"
 #include "Reais.h"
 
 #include "boleto/UBoletoRemessa.h"
@@ -15,7 +15,9 @@
 
 #include <functional>
 
-namespace {
+using namespace cnabteste;
+
+namespace banco001_cnab240_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -283,9 +285,9 @@ TEST(Remessa001Cnab240, OutroBancoEOutroLayoutNaoGravamArquivo)
     }
 }
 
-} // namespace
+} // namespace banco001_cnab240_teste
 
-namespace {
+namespace banco001_cnab240_teste {
 
 QByteArray linha240(const Posicoes &campos)
 {
@@ -394,7 +396,7 @@ TEST_F(Retorno001Cnab240, CadaTMaisUEUmTituloNovo)
                                            {133, "2"}, {134, "098765432000110"}, {149, "COMERCIO DE TECIDOS"}, {199, "000000000000000"},
                                            {214, "0A00000000"}});
     const QByteArray segundoU = segmentoU({{16, "02"}, {18, b(15, '0')}, {33, b(15, '0')}, {48, b(15, '0')}, {63, b(15, '0')},
-                                           {108, b(15, '0')}, {123, b(15, '0')}, {138, "00000000"}, {146, b(8)}});
+                                           {78, b(15, '0')}, {108, b(15, '0')}, {123, b(15, '0')}, {138, "00000000"}, {146, b(8)}});
     ASSERT_EQ(lerDetalhes({segmentoT(), segmentoU(), segundoT, segundoU}), semErro);
     EXPECT_EQ(retorno.LayoutArquivo, laCNAB240);
     EXPECT_EQ(retorno.NumeroArquivo, 42);
@@ -416,7 +418,8 @@ TEST_F(Retorno001Cnab240, CadaTMaisUEUmTituloNovo)
     EXPECT_EQ(t.NossoNumero, QStringLiteral("24680130000000042"));
     EXPECT_EQ(t.SeuNumero, QStringLiteral("1001"));
     EXPECT_EQ(t.ValorDocumento, Reais("1.000,00"));
-    EXPECT_EQ(t.ValorRecebido, Reais("1.000,00"));
+    // What the payer paid (segment U), not the face value.
+    EXPECT_EQ(t.ValorRecebido, Reais("984,70"));
     EXPECT_EQ(t.ValorDespesaCobranca, Reais("2,50"));
     // The payer from its own positions, never from the due date and value.
     EXPECT_EQ(t.Sacado.TipoInscricao, tiPessoaFisica);
@@ -440,6 +443,7 @@ TEST_F(Retorno001Cnab240, CadaTMaisUEUmTituloNovo)
     EXPECT_EQ(s.TipoOcorrencia, toRetornoRegistroConfirmado);
     EXPECT_EQ(s.NossoNumero, QStringLiteral("24680130000000043"));
     EXPECT_EQ(s.Sacado.TipoInscricao, tiPessoaJuridica);
+    // A U without a payment keeps the face value.
     EXPECT_EQ(s.ValorRecebido, Reais("1.234,56"));
     EXPECT_EQ(s.ValorDespesaCobranca, Currency());
     EXPECT_EQ(s.MotivoRejeicaoComando, QStringLiteral("0A00000000"));
@@ -537,11 +541,52 @@ TEST_F(Retorno001Cnab240, ArquivosRecusados)
         {"data de ocorrência que não é data",
          {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU({{138, "32032025"}}), trailerLote, trailerArquivo},
          QStringLiteral("Arquivo %1, linha 4, campo \"Data da ocorrência\": \"32032025\" não é uma data").arg(arquivo)},
+        {"data de ocorrência do ano 1",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU({{138, "01010001"}}), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 4, campo \"Data da ocorrência\": a data 01/01/0001 está fora dos anos 1990 a 2099").arg(arquivo)},
+        {"crédito no ano 9999",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU({{146, "31129999"}}), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 4, campo \"Data do crédito\": a data 31/12/9999 está fora dos anos 1990 a 2099").arg(arquivo)},
+        // Padding gives back the blanks a file lost at the end of its lines,
+        // never the numbers of a line that was cut.
+        {"segmento U cortado em 121 caracteres",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU().left(121), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 4, campo \"Outras despesas\": a linha termina na posição 121; o campo (108-122) foi cortado")
+             .arg(arquivo)},
+        {"segmento T cortado no valor",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT().left(90), segmentoU(), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 3, campo \"Valor do título\": a linha termina na posição 90; o campo (82-96) foi cortado")
+             .arg(arquivo)},
+        {"detalhe sem o código do segmento",
+         {cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU().left(12), trailerLote, trailerArquivo},
+         QStringLiteral("Arquivo %1, linha 4, campo \"segmento\": o registro de detalhe não traz o código do segmento").arg(arquivo)},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(ler(c.registros).toStdString(), c.mensagem.toStdString()) << c.caso;
         EXPECT_EQ(retorno.Titulos.Count(), 0) << c.caso;
     }
+}
+
+// A file whose lines lost their trailing blanks on the way reads as the whole one.
+TEST_F(Retorno001Cnab240, LinhasSemOsBrancosFinaisSaoLidasInteiras)
+{
+    const auto aparado = [](QByteArray r) {
+        while (r.endsWith(' '))
+            r.chop(1);
+        return r;
+    };
+    const QList<QByteArray> inteiras{cabecalhoRetorno(), loteRetorno(), segmentoT(), segmentoU(), trailerLote, trailerArquivo};
+    QList<QByteArray> aparadas;
+    for (const QByteArray &r : inteiras)
+        aparadas << aparado(r);
+    ASSERT_LT(aparadas.at(3).size(), 240);
+    ASSERT_EQ(ler(aparadas), semErro);
+    ASSERT_EQ(retorno.Titulos.Count(), 1);
+    const TBoletoTitulo &t = retorno.Titulos[0];
+    EXPECT_EQ(t.ValorDocumento, Reais("1.000,00"));
+    EXPECT_EQ(t.ValorRecebido, Reais("984,70"));
+    EXPECT_EQ(t.ValorOutrosCreditos, Reais("0,11"));
+    EXPECT_EQ(t.DataCredito, QDate(2025, 3, 17));
 }
 
 // The bank's own checks, for lines that reach it without the engine's.
@@ -584,4 +629,4 @@ TEST(Cnab240Tabelas, VarianteDeUmaTabelaMudaSoOQueDiz)
     EXPECT_EQ(cnab240::Movimentos().codigo(toRemessaDebitarEmConta), std::nullopt);
 }
 
-} // namespace
+} // namespace banco001_cnab240_teste

@@ -1,5 +1,5 @@
 #include "MensagemBoleto.h"
-#include "PosicoesRegistro.h"
+#include "RegistrosCnab.h"
 
 #include "boleto/UBoletoRegistros.h"
 #include "boleto/UBoletoRemessa.h"
@@ -14,7 +14,9 @@
 
 #include <functional>
 
-namespace {
+using namespace cnabteste;
+
+namespace banco001_cnab400_teste {
 
 Currency reais(const char *texto)
 {
@@ -551,4 +553,4 @@ TEST(Banco001Cnab400, CabecalhoDeRetornoRecusado)
               QStringLiteral("O retorno está vazio. Não há dados para processar"));
 }
 
-} // namespace
+} // namespace banco001_cnab400_teste

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace banco033_teste {
 
 // Agency 0357-5, beneficiary code 1234567, our-number 123, wallet 101.
 void tituloSantander(TBoletoTitulo &t)
@@ -177,4 +177,4 @@ TEST(Banco033, CodigoQueNaoENumero)
               QStringLiteral("O código \"X1\" não é um número"));
 }
 
-} // namespace
+} // namespace banco033_teste

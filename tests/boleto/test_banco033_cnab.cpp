@@ -1,7 +1,7 @@
 #include "ArquivoTeste.h"
 #include "ImpressaoQt.h"
 #include "MensagemBoleto.h"
-#include "PosicoesRegistro.h"
+#include "RegistrosCnab.h"
 #include "Reais.h"
 
 #include "boleto/UBoletoRemessa.h"
@@ -15,7 +15,9 @@
 
 #include <functional>
 
-namespace {
+using namespace cnabteste;
+
+namespace banco033_cnab_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -106,8 +108,9 @@ QList<QByteArray> gravar(TBoletoRemessa &r, const QTemporaryDir &pasta, QString 
     const QString mensagem = mensagemDe([&] { r.GerarRemessa(); });
     if (erro)
         *erro = mensagem;
-    else
+    else {
         EXPECT_EQ(mensagem, semErro);
+    }
     return QFile::exists(r.NomeArquivo) ? registrosGravados(r.NomeArquivo) : QList<QByteArray>{};
 }
 
@@ -206,10 +209,11 @@ TEST(Remessa033Cnab400, TitulosRecusados)
         c.mudar(remessa.Titulos[1]);
         QString erro;
         EXPECT_TRUE(gravar(remessa, pasta, &erro).isEmpty());
-        if (c.erro.startsWith(QStringLiteral("Titulo não")))
+        if (c.erro.startsWith(QStringLiteral("Titulo não"))) {
             EXPECT_EQ(erro, QStringLiteral("O título 124 é do banco 341 e não pode ser gravado no arquivo remessa do banco 033"));
-        else
+        } else {
             EXPECT_EQ(erro, c.erro);
+        }
         if (c.erro.startsWith(QStringLiteral("Titulo não"))) {
             QStringList linhas;
             EXPECT_EQ(mensagemDe([&] { TBoletoBanco033().GerarRemessa(remessa, linhas); }), c.erro);
@@ -715,4 +719,4 @@ TEST_F(Retorno033, Cnab240IdaEVolta)
     }
 }
 
-} // namespace
+} // namespace banco033_cnab_teste

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace banco041_teste {
 
 // Agency 0357-1, beneficiary code 1234567-8, our-number 123.
 void tituloBanrisul(TBoletoTitulo &t)
@@ -140,4 +140,4 @@ TEST(Banco041, MotivosDeRecusa240)
     EXPECT_EQ(cnab240::EspeciesComApolice().codigo(edAluguel), QStringLiteral("99"));
 }
 
-} // namespace
+} // namespace banco041_teste

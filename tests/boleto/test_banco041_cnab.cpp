@@ -1,6 +1,6 @@
 #include "ArquivoTeste.h"
 #include "MensagemBoleto.h"
-#include "PosicoesRegistro.h"
+#include "RegistrosCnab.h"
 #include "Reais.h"
 
 #include "boleto/UBoletoRemessa.h"
@@ -14,7 +14,9 @@
 
 #include <functional>
 
-namespace {
+using namespace cnabteste;
+
+namespace banco041_cnab_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -88,8 +90,9 @@ QList<QByteArray> gravar(TBoletoRemessa &r, const QTemporaryDir &pasta, QString 
     const QString mensagem = mensagemDe([&] { r.GerarRemessa(); });
     if (erro)
         *erro = mensagem;
-    else
+    else {
         EXPECT_EQ(mensagem.toStdString(), semErro.toStdString());
+    }
     if (!QFile::exists(r.NomeArquivo))
         return {};
     QList<QByteArray> linhas = LerArquivo(r.NomeArquivo).split('\n');
@@ -543,4 +546,4 @@ TEST_F(Retorno041, IdaEVolta)
     }
 }
 
-} // namespace
+} // namespace banco041_cnab_teste

@@ -15,7 +15,7 @@
 
 using namespace cnabteste;
 
-namespace {
+namespace banco085_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -304,4 +304,4 @@ TEST(Retorno085, RemessaRespondidaPeloBancoVoltaLiquidada)
               QStringLiteral("Este não é um retorno de cobrança do banco 085 - AILOS"));
 }
 
-} // namespace
+} // namespace banco085_teste

@@ -3,7 +3,7 @@
 
 #include "boleto/bancos/UCob104.h"
 
-namespace {
+namespace banco104_teste {
 
 using namespace cnabteste;
 
@@ -197,4 +197,4 @@ TEST(Banco104, BoletosImpressosNosCincoLayouts)
     }
 }
 
-} // namespace
+} // namespace banco104_teste

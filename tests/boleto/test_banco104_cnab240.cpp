@@ -4,7 +4,7 @@
 
 #include "boleto/bancos/UCob104.h"
 
-namespace {
+namespace banco104_cnab240_teste {
 
 using namespace cnabteste;
 
@@ -193,9 +193,9 @@ TEST(RemessaBanco104Cnab240, GravaOsArquivosDeReferencia)
     }
 }
 
-} // namespace
+} // namespace banco104_cnab240_teste
 
-namespace {
+namespace banco104_cnab240_teste {
 
 // A field of a written record: line (from 0), position (from 1), expected.
 struct Campo
@@ -377,9 +377,9 @@ TEST(RemessaBanco104Cnab240, TituloQueNaoPodeSerGravadoNaoDeixaArquivo)
     EXPECT_FALSE(TBoletoBanco104().GerarRemessa(r, linhas));
 }
 
-} // namespace
+} // namespace banco104_cnab240_teste
 
-namespace {
+namespace banco104_cnab240_teste {
 
 QByteArray cabecalhoRetorno(const char *versao)
 {
@@ -456,8 +456,8 @@ TEST(RetornoBanco104Cnab240, LeituraPorSistema)
         EXPECT_EQ(t.ValorOutrosCreditos, Reais("0,99"));
         EXPECT_EQ(t.DataOcorrencia, QDate(2025, 3, 14));
         EXPECT_EQ(t.DataCredito, QDate(2025, 3, 17));
-        // The SIGCB return carries no amount received.
-        EXPECT_EQ(t.ValorRecebido, sicob ? Reais("990,00") : Currency());
+        // What the payer paid: SICOB at 80-92, SIGCB in the common 78-92.
+        EXPECT_EQ(t.ValorRecebido, Reais("990,00"));
     }
 }
 
@@ -598,7 +598,6 @@ TEST(RetornoBanco104Cnab240, RemessaRespondidaPeloBancoVoltaLiquidadaEmCadaSiste
         TBoletoRemessa volta;
         ASSERT_EQ(lerRetorno(volta, pasta, retorno(versao, detalhes)), QStringLiteral("(sem erro)"));
         ASSERT_EQ(volta.Titulos.Count(), remessa.Titulos.Count());
-        const bool sicob = sistema == banco104::Sistema::SICOB;
         for (int i = 0; i < remessa.Titulos.Count(); ++i) {
             const TBoletoTitulo &a = remessa.Titulos[i], &b = volta.Titulos[i];
             EXPECT_EQ(numeroDeBusca(b.NossoNumero), numeroDeBusca(a.NossoNumero));
@@ -606,9 +605,9 @@ TEST(RetornoBanco104Cnab240, RemessaRespondidaPeloBancoVoltaLiquidadaEmCadaSiste
             EXPECT_EQ(b.DataVencimento, a.DataVencimento);
             EXPECT_EQ(b.DataCredito, QDate(2025, 3, 13));
             EXPECT_EQ(b.TipoOcorrencia, toRetornoLiquidado);
-            EXPECT_EQ(b.ValorRecebido, sicob ? a.ValorDocumento : Currency());
+            EXPECT_EQ(b.ValorRecebido, a.ValorDocumento) << "each system reads what was paid";
         }
     }
 }
 
-} // namespace
+} // namespace banco104_cnab240_teste

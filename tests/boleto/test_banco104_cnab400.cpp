@@ -3,7 +3,7 @@
 
 #include "boleto/bancos/UCob104.h"
 
-namespace {
+namespace banco104_cnab400_teste {
 
 using namespace cnabteste;
 
@@ -279,4 +279,4 @@ TEST(RetornoBanco104Cnab400, RemessaRespondidaPeloBancoVoltaLiquidadaEmCadaSiste
     }
 }
 
-} // namespace
+} // namespace banco104_cnab400_teste

@@ -3,7 +3,7 @@
 
 #include "boleto/bancos/UCob237.h"
 
-namespace {
+namespace banco237_teste {
 
 using namespace cnabteste;
 
@@ -331,4 +331,4 @@ TEST(RetornoBanco237, RemessaRespondidaPeloBancoVoltaLiquidada)
     }
 }
 
-} // namespace
+} // namespace banco237_teste

@@ -4,7 +4,7 @@
 #include "boleto/bancos/UCob275.h"
 #include "boleto/bancos/UCob356.h"
 
-namespace {
+namespace banco275_teste {
 
 using namespace cnabteste;
 
@@ -365,4 +365,4 @@ TEST(RetornoBancoReal, RemessaRespondidaPeloBancoVoltaComOsMesmosTitulos)
     }
 }
 
-} // namespace
+} // namespace banco275_teste

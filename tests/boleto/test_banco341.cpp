@@ -3,7 +3,7 @@
 
 #include "boleto/bancos/UCob341.h"
 
-namespace {
+namespace banco341_teste {
 
 using namespace cnabteste;
 
@@ -395,4 +395,4 @@ TEST(RetornoBanco341, RemessaRespondidaPeloBancoVoltaLiquidada)
     }
 }
 
-} // namespace
+} // namespace banco341_teste

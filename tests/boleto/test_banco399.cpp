@@ -3,7 +3,7 @@
 
 #include "boleto/bancos/UCob399.h"
 
-namespace {
+namespace banco399_teste {
 
 using namespace cnabteste;
 
@@ -302,4 +302,4 @@ TEST(RetornoBanco399, RemessaRespondidaPeloBancoVoltaLiquidada)
     }
 }
 
-} // namespace
+} // namespace banco399_teste

@@ -3,7 +3,7 @@
 
 #include "boleto/bancos/UCob409.h"
 
-namespace {
+namespace banco409_teste {
 
 using namespace cnabteste;
 
@@ -267,4 +267,4 @@ TEST(RetornoBanco409, RemessaRespondidaPeloBancoVoltaLiquidada)
     }
 }
 
-} // namespace
+} // namespace banco409_teste

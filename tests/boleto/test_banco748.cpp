@@ -13,7 +13,7 @@
 
 using namespace cnabteste;
 
-namespace {
+namespace banco748_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -100,9 +100,9 @@ TEST(Banco748, BoletoImpressoEmCadaLayout)
     conferirBoletoImpresso(t, codigo, linha, {QStringLiteral("0123.45/12345"), QStringLiteral("24/200123-5"), QStringLiteral("748-X")});
 }
 
-} // namespace
+} // namespace banco748_teste
 
-namespace {
+namespace banco748_teste {
 
 // The first title registered, with interest, a fine of 2 %, a discount,
 // protest in 5 days, two instruction lines and six informative ones; the
@@ -268,10 +268,11 @@ TEST(Remessa748Cnab400, CamposDoTituloERegistrosSeguintes)
         c.mudar(r.Titulos[0]);
         QStringList linhas;
         ASSERT_EQ(mensagemDe([&] { TBoletoBanco748().GerarRemessa(r, linhas); }), semErro);
-        if (c.posicao)
+        if (c.posicao) {
             EXPECT_EQ(linhas[1].mid(c.posicao - 1, c.esperado.size()), c.esperado);
-        else
+        } else {
             EXPECT_EQ(QString::number(linhas.size()), c.esperado);
+        }
     }
 
     TBoletoRemessa r;
@@ -489,4 +490,4 @@ TEST(Retorno748Cnab400, RemessaRespondidaPeloBancoVoltaLiquidada)
     }
 }
 
-} // namespace
+} // namespace banco748_teste

@@ -15,7 +15,7 @@
 
 using namespace cnabteste;
 
-namespace {
+namespace banco756_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -645,4 +645,4 @@ TEST(Retorno756, RemessaRespondidaPeloBancoVoltaLiquidada)
     }
 }
 
-} // namespace
+} // namespace banco756_teste

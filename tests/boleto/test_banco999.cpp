@@ -14,7 +14,7 @@
 
 using namespace cnabteste;
 
-namespace {
+namespace banco999_teste {
 
 const QString semErro = QStringLiteral("(sem erro)");
 
@@ -357,4 +357,4 @@ TEST(Retorno999, RemessaRespondidaPeloBancoVoltaLiquidada)
               QStringLiteral("Este não é um retorno de cobrança do banco 001 - BANCO DO BRASIL"));
 }
 
-} // namespace
+} // namespace banco999_teste

@@ -18,7 +18,7 @@
 
 #include <set>
 
-namespace {
+namespace boletos_teste {
 
 Currency reais(const char *texto)
 {
@@ -345,4 +345,4 @@ TEST(BoletoLayout, CincoLayoutsEmPdf)
     }
 }
 
-} // namespace
+} // namespace boletos_teste

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace codigobarra_teste {
 
 // A title of the test bank: agency 1234, wallet 17, account 7654321.
 void tituloTeste(TBoletoTitulo &t, const QString &nossoNumero, QDate vencimento, Currency valor, const QString &banco = QStringLiteral("990"))
@@ -235,4 +235,4 @@ TEST(BoletoBarras, LeitorDeCodigoDeBarrasLeOs44DigitosNaImagemENoPdf)
     }
 }
 
-} // namespace
+} // namespace codigobarra_teste

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace funcoes_teste {
 
 TEST(BoletoModulos, DigitosDasRotinasDeModulo)
 {
@@ -108,4 +108,4 @@ TEST(BoletoFuncoes, TextosDeLarguraFixa)
     EXPECT_FALSE(IsRetornoCNAB240({}));
 }
 
-} // namespace
+} // namespace funcoes_teste

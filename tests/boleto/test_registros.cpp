@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace registros_teste {
 
 using C = CampoRegistro;
 
@@ -275,4 +275,4 @@ TEST(BoletoRegistros, LeValoresDatasEInteirosPelaTabela)
     }
 }
 
-} // namespace
+} // namespace registros_teste

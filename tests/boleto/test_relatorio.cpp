@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace {
+namespace relatorio_teste {
 
 Currency reais(const char *texto)
 {
@@ -287,4 +287,4 @@ TEST(RelatorioRemessa, RetornoDoBancoGenerico)
                       tracos}));
 }
 
-} // namespace
+} // namespace relatorio_teste

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace remessa_teste {
 
 QByteArray lerArquivo(const QString &caminho)
 {
@@ -336,4 +336,4 @@ TEST_F(RemessaTeste, RetornoCurtoOuAusente)
     EXPECT_EQ(mensagemDe([&] { retorno.LerRetorno(); }), QStringLiteral("O arquivo %1 não foi localizado").arg(retorno.NomeArquivo));
 }
 
-} // namespace
+} // namespace remessa_teste

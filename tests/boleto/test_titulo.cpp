@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace titulo_teste {
 
 TEST(BoletoBanco, CodigoComTresDigitosEDigitoVerificador)
 {
@@ -290,4 +290,4 @@ TEST(BoletoEspecies, SiglasDasEspeciesDeDocumento)
         EXPECT_EQ(SiglaEspecieDocumento(c.especie), QLatin1String(c.sigla)) << int(c.especie);
 }
 
-} // namespace
+} // namespace titulo_teste

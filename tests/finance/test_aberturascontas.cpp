@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace aberturascontas_teste {
 
 class AberturaContasTest : public ::testing::Test
 {
@@ -58,7 +58,8 @@ protected:
     GravadorDialogos dialogos;
 };
 
-} // namespace
+} // namespace aberturascontas_teste
+using namespace aberturascontas_teste;
 
 TEST_F(AberturaContasTest, AnEntrysLinkedPayableOpensThePayablesRegistryOnThatAccount)
 {

@@ -34,7 +34,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cad_contas_teste {
 
 class CadContasTest : public ::testing::Test
 {
@@ -124,7 +124,8 @@ protected:
     bool pendencia = false;
 };
 
-} // namespace
+} // namespace cad_contas_teste
+using namespace cad_contas_teste;
 
 TEST_F(CadContasTest, GeneratingAndADifferenceThatKeepsTheRegistryOpen)
 {

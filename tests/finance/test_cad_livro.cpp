@@ -33,7 +33,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cad_livro_teste {
 
 class CadLivroTest : public ::testing::Test
 {
@@ -142,7 +142,8 @@ protected:
     QPointer<TFrm_Cad_Livro> janela;
 };
 
-} // namespace
+} // namespace cad_livro_teste
+using namespace cad_livro_teste;
 
 TEST_F(CadLivroTest, RightsDecideTheWritingButtonsAndTypingIntoALine)
 {
@@ -158,6 +159,9 @@ TEST_F(CadLivroTest, RightsDecideTheWritingButtonsAndTypingIntoALine)
         {Razao::Livro::ContaCorrente, "US_CONTACORRENTE", "US_LANC_CONTACORRENTE", "C", "S", false, false},
         {Razao::Livro::ContaCorrente, "US_CONTACORRENTE", "US_LANC_CONTACORRENTE", "S", "N", true, false},
         {Razao::Livro::ContaCorrente, "US_CONTACORRENTE", "US_LANC_CONTACORRENTE", "S", "S", true, true},
+        // No user registered: an empty flag allows, as every other right does.
+        {Razao::Livro::Caixa, "US_CAIXA", "US_LANC_CAIXA", "", "", true, true},
+        {Razao::Livro::ContaCorrente, "US_CONTACORRENTE", "US_LANC_CONTACORRENTE", "", "", true, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.modulo) + '=' + c.direitoModulo + ' ' + c.linhas + '=' + c.direitoLinhas);
@@ -175,8 +179,9 @@ TEST_F(CadLivroTest, RightsDecideTheWritingButtonsAndTypingIntoALine)
         j.EdtDocumento->setFocus();
         QTest::keyClicks(j.EdtDocumento, QStringLiteral("X"));
         EXPECT_EQ(j.controle().dados().state() == ds::DataSetState::Edit, c.digitacao);
-        if (!c.digitacao)
+        if (!c.digitacao) {
             EXPECT_EQ(j.EdtDocumento->text(), antes);
+        }
         j.controle().dados().cancel();
         delete janela.data();
     }

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace centralmovimentos_teste {
 
 // Contract 1 of tenant 20 on property 1 of owner 10: rent 1000,00 since
 // 01/24 on calendar months, tenant pays on the 10th, owner on the 15th, in
@@ -1076,4 +1076,4 @@ TEST(CentralMovimentos, RefusalsStopTheRun)
     }
 }
 
-} // namespace
+} // namespace centralmovimentos_teste

@@ -39,7 +39,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace centraltela_teste {
 
 class CentralTelaTest : public ::testing::Test
 {
@@ -202,6 +202,19 @@ TEST_F(CentralTelaTest, WithoutTheRightNothingGenerates)
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Financeiro (SEM PERMISSÃO DE USO)"));
         QTest::keyClick(&d, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
+    });
+}
+
+// The single-workstation install has no user: the empty flag allows, as it does for every other right.
+TEST_F(CentralTelaTest, WithNoUserRegisteredTheCentreOpensForUse)
+{
+    direitos.insert(QStringLiteral("US_FINANCEIRO_PREVISAO"), QString());
+    direitos.insert(QStringLiteral("US_USUARIO"), QString());
+    usar([&](Tfrm_CentralMovimentacoes &d) {
+        EXPECT_TRUE(dialogos.pedidos().isEmpty());
+        EXPECT_TRUE(d.BtnLoc->isEnabled());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Financeiro"));
+        QTest::keyClick(&d, Qt::Key_Escape);
     });
 }
 
@@ -555,4 +568,4 @@ TEST_F(CentralTelaTest, AStoppedGenerationShowsItsMessageAndNothingElse)
     EXPECT_EQ(listas, 0);
 }
 
-} // namespace
+} // namespace centraltela_teste

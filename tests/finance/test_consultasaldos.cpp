@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace consultasaldos_teste {
 
 class ConsultaSaldosTest : public ::testing::Test
 {
@@ -58,7 +58,8 @@ protected:
     GravadorDialogos dialogos;
 };
 
-} // namespace
+} // namespace consultasaldos_teste
+using namespace consultasaldos_teste;
 
 TEST_F(ConsultaSaldosTest, TheCashWindowShowsTheBalancesOfTheTypedPeriod)
 {

@@ -38,7 +38,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace contassituacao_teste {
 
 class ContasSituacaoTest : public ::testing::Test
 {
@@ -90,7 +90,10 @@ protected:
             janela = new TFrm_ContasSituacaoCliente(nullptr, m.dm);
         else
             janela = new TFrm_ContasSituacaoFornecedor(nullptr, m.dm);
-        janela->Lancar = [this](const PedidoLancamento &p) { lancamentos << p; };
+        janela->Lancar = [this](const PedidoLancamento &p) {
+            lancamentos << p;
+            return EscolhaLancamento::SemMovimento();
+        };
         janela->show();
         QApplication::processEvents();
         return *janela;
@@ -158,7 +161,8 @@ protected:
     QList<PedidoLancamento> lancamentos;
 };
 
-} // namespace
+} // namespace contassituacao_teste
+using namespace contassituacao_teste;
 
 TEST_F(ContasSituacaoTest, TheCodeTheViewsAndTheAgency)
 {
@@ -405,7 +409,7 @@ TEST_F(ContasSituacaoTest, TheRealPostingDialogShowsTheRequestAndClosingItKeepsT
     RegistrarJanelasLivros(registro, [this] { return &m.dm; });
     const auto semDialogo = qScopeGuard([] { LancamentoFinanceiro::Registrar({}); });
     TFrm_ContasSituacao &j = abrir(LadoConta::Pagar);
-    j.Lancar = [&j](const PedidoLancamento &p) { LancamentoFinanceiro::Lancar(&j, p); };
+    j.Lancar = [&j](const PedidoLancamento &p) { return LancamentoFinanceiro::Escolher(&j, p); };
     ver("1", 0);
     digitar(j.EdtDataQuitacao, QStringLiteral("11032025"));
     QStringList visto;

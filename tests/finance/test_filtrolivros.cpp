@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtrolivros_teste {
 
 class FiltroLivrosTest : public ::testing::Test
 {
@@ -94,7 +94,8 @@ void Conferir(const QString &texto, const QStringList &presentes, const QStringL
         EXPECT_FALSE(texto.contains(a)) << a.toStdString() << " present in: " << texto.toStdString();
 }
 
-} // namespace
+} // namespace filtrolivros_teste
+using namespace filtrolivros_teste;
 
 TEST_F(FiltroLivrosTest, TheCashBookBalancesAgreeWithItsLinesByAgencyAndCostCentre)
 {

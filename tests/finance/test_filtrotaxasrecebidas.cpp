@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtrotaxasrecebidas_teste {
 
 class FiltroTaxasRecebidasTest : public ::testing::Test
 {
@@ -114,7 +114,8 @@ void escolher(QButtonGroup *grupo, int id)
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
-} // namespace
+} // namespace filtrotaxasrecebidas_teste
+using namespace filtrotaxasrecebidas_teste;
 
 TEST_F(FiltroTaxasRecebidasTest, ListsTheFeesKeptByMonthOrPeriodInTheChosenOrder)
 {
@@ -154,8 +155,9 @@ TEST_F(FiltroTaxasRecebidasTest, ListsTheFeesKeptByMonthOrPeriodInTheChosenOrder
         }
         for (const QString &a : c.ausentes)
             EXPECT_FALSE(texto.contains(a)) << a.toStdString();
-        if (c.descricao)
+        if (c.descricao) {
             EXPECT_TRUE(texto.contains(QString::fromUtf8(c.descricao))) << texto.toStdString();
+        }
         EXPECT_EQ(dmReport.cds_dreprotaxa.dst().sql(), base) << "the statement back to its base text";
     }
     EXPECT_TRUE(dialogos.pedidos().isEmpty());

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace geracaoparcelas_teste {
 
 class GeracaoParcelasTest : public ::testing::Test
 {
@@ -300,4 +300,4 @@ TEST(SaldoParcelasTest, FaltaSobraOrNothing)
     }
 }
 
-} // namespace
+} // namespace geracaoparcelas_teste

@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace {
+namespace lancacaixaoucc_teste {
 
 class LancaCaixaouCCTest : public ::testing::Test
 {
@@ -67,7 +67,7 @@ protected:
 
     QString linhas(const char *tabela, const char *colunas) const
     {
-        return m.ler(QStringLiteral("select list(%1, ';') from %2").arg(QLatin1String(colunas), QLatin1String(tabela))).toString();
+        return m.ler(QStringLiteral("select list(T, ';') from (select %1 as T from %2 order by 1)").arg(QLatin1String(colunas), QLatin1String(tabela))).toString();
     }
 
     DataModuloTeste m;
@@ -77,7 +77,8 @@ protected:
     std::unique_ptr<TFrm_LancaCaixaouCC> dialogo;
 };
 
-} // namespace
+} // namespace lancacaixaoucc_teste
+using namespace lancacaixaoucc_teste;
 
 TEST_F(LancaCaixaouCCTest, ACashPostingStoresOneLineWithTheCallersCostCentreAndCloses)
 {

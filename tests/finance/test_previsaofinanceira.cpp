@@ -28,7 +28,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace previsaofinanceira_teste {
 
 class PrevisaoFinanceiraTest : public ::testing::Test
 {
@@ -101,7 +101,8 @@ bool Contem(const QString &texto, const char *padrao)
     return texto.contains(QRegularExpression(QString::fromUtf8(padrao)));
 }
 
-} // namespace
+} // namespace previsaofinanceira_teste
+using namespace previsaofinanceira_teste;
 
 TEST_F(PrevisaoFinanceiraTest, PrintsTheRentalsInForceWithFootersTotalsAndTheMonthsSummary)
 {

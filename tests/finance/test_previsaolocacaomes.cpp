@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace previsaolocacaomes_teste {
 
 Currency R(const char *reais) { return *Currency::parseSql(QString::fromLatin1(reais)); }
 QDate D(const char *iso) { return iso ? QDate::fromString(QString::fromLatin1(iso), Qt::ISODate) : QDate(); }
@@ -45,7 +45,8 @@ protected:
     QSqlDatabase db;
 };
 
-} // namespace
+} // namespace previsaolocacaomes_teste
+using namespace previsaolocacaomes_teste;
 
 TEST_F(PrevisaoLocacaoMesTest, ProratesAndAdjustsEachSideByItsOwnMonth)
 {

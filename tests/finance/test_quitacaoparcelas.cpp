@@ -18,7 +18,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace quitacaoparcelas_teste {
 
 Currency R(const char *texto)
 {
@@ -74,8 +74,9 @@ TEST(FigurasQuitacao, BatchSpreadPostsExactlyTheAmount)
             if (const auto p = rateio.Aplicar(R(v))) {
                 passos << p->lancamento().toBr() + (p->parcial ? QStringLiteral("*") : QString());
                 soma += p->lancamento();
-                if (p->parcial)
+                if (p->parcial) {
                     EXPECT_EQ(p->principal + p->resto, R(v));
+                }
             }
         }
         EXPECT_EQ(passos.join(u' '), QString::fromLatin1(c.passos)) << c.aQuitar;
@@ -152,7 +153,13 @@ protected:
 
     QuitacaoParcelas servico(const LadoConta &lado, std::optional<std::chrono::seconds> espera = std::nullopt)
     {
-        return QuitacaoParcelas(db, lado, [this](const PedidoLancamento &p) { lancamentos << p; }, espera);
+        return QuitacaoParcelas(
+            db, lado,
+            [this](const PedidoLancamento &p) {
+                lancamentos << p;
+                return EscolhaLancamento::SemMovimento();
+            },
+            espera);
     }
 
     static QString descrever(const PedidoLancamento &p)
@@ -332,7 +339,12 @@ TEST_F(QuitacaoParcelasTest, ARefusedRestLeavesEveryTableAsBeforeAndStopsTheBatc
     ASSERT_TRUE(r.erro);
     EXPECT_THROW(std::rethrow_exception(r.erro), ErroBanco);
     EXPECT_EQ(linhas(receber), antes);
-    EXPECT_TRUE(lancamentos.isEmpty());
+    // The posting is asked before the instalment's transaction and went down with it.
+    EXPECT_EQ(lancamentos.size(), 1);
+    SqlQuery caixa(db);
+    caixa.setSql(QStringLiteral("select count(*) from CAIXA"));
+    caixa.open();
+    EXPECT_EQ(caixa.value(0).toInt(), 0);
 
     // The batch keeps the first step and stops at the refused one.
     const ResultadoQuitacao l = servico(receber).QuitarLote(lote("150,00", "0,00", {1, 2}));
@@ -388,4 +400,4 @@ TEST_F(QuitacaoParcelasTest, TwoPartialsFromTwoWorkstationsGetDistinctNumbers)
                                               "3 10/03 40,00 - - +- --; 4 10/03 30,00 - - +- --"));
 }
 
-} // namespace
+} // namespace quitacaoparcelas_teste

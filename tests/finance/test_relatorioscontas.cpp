@@ -31,7 +31,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace relatorioscontas_teste {
 
 // Keeps the rows each report was made of, "account/instalment" in order.
 template<class Filtro>
@@ -128,7 +128,8 @@ protected:
     QHash<QString, QString> direitos;
 };
 
-} // namespace
+} // namespace relatorioscontas_teste
+using namespace relatorioscontas_teste;
 
 TEST_F(RelatoriosContasTest, EachReceivablesOptionMeetsAndMissesItsInstalments)
 {

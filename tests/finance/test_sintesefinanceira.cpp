@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace sintesefinanceira_teste {
 
 QDate D(const char *texto) { return QDate::fromString(QString::fromLatin1(texto), QStringLiteral("dd/MM/yyyy")); }
 
@@ -308,4 +308,4 @@ TEST(SinteseFinanceira, EverySumAddsItsRows)
     DireitosUsuario::DefinirLoginManutencao(false);
 }
 
-} // namespace
+} // namespace sintesefinanceira_teste

@@ -9,7 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
+namespace pixapay_teste {
 
 DadosCobranca Dados()
 {
@@ -73,7 +73,8 @@ QList<QByteArray> Linhas(const QList<ServidorHttpTeste::Requisicao> &requisicoes
     return linhas;
 }
 
-} // namespace
+} // namespace pixapay_teste
+using namespace pixapay_teste;
 
 TEST_F(PixapayTeste, RequisicoesByteAByteERespostasLidas)
 {
@@ -233,6 +234,21 @@ TEST_F(PixapayTeste, PaginasLidasAteOTotal)
     EXPECT_EQ(lp.itens.size(), 96);
     EXPECT_EQ(producao.requisicoes("PixCobranca").size() - antes, 2);
 
+    // A total far beyond what the pages hold: the first page short of full,
+    // or the first empty one, is the last.
+    const QList<QJsonObject> noventaESeis = producao.pixLiquidados;
+    producao.totalInformado = 1000000000;
+    for (const qsizetype registros : {qsizetype(96), qsizetype(3)}) {
+        SCOPED_TRACE(registros);
+        producao.pixLiquidados = producao.pixLiquidados.mid(0, registros);
+        const qsizetype antes = producao.requisicoes("PixCobranca").size();
+        ESPERAR_OK(pix.ListarPixLiquidados(de, lp));
+        EXPECT_EQ(lp.itens.size(), registros);
+        EXPECT_EQ(producao.requisicoes("PixCobranca").size() - antes, registros == 96 ? 2 : 1);
+    }
+    producao.totalInformado.reset();
+    producao.pixLiquidados = noventaESeis;
+
     // Boletos in pages of 50; one without a payment date is left out.
     for (int i = 0; i < 100; ++i)
         producao.boletosLiquidados.append(BoletoPago(i + 1, i != 60));
@@ -325,7 +341,7 @@ TEST_F(PixapayTeste, TokenUmPorContaAmbienteEDia)
     EXPECT_FALSE(textoIni().contains("TOKEN"));
 }
 
-namespace {
+namespace pixapay_teste {
 
 QStringList *g_linhasLog = nullptr;
 
@@ -335,7 +351,8 @@ void GuardarLinhaLog(QtMsgType, const QMessageLogContext &contexto, const QStrin
         g_linhasLog->append(texto);
 }
 
-} // namespace
+} // namespace pixapay_teste
+using namespace pixapay_teste;
 
 TEST_F(PixapayTeste, CadaFalhaComSeuMotivoSemSegredos)
 {

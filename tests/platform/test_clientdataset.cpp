@@ -8,7 +8,7 @@
 
 using namespace ds;
 
-namespace {
+namespace clientdataset_teste {
 
 // A chain over CLIENTES joined to CIDADES, on a fresh database, and a second
 // connection playing another workstation.
@@ -64,7 +64,8 @@ protected:
     ClientDataSet cds;
 };
 
-} // namespace
+} // namespace clientdataset_teste
+using namespace clientdataset_teste;
 
 TEST_F(CadeiaTest, OpenReadsExactTypedValuesAndMarksJoinedColumnsNotUpdatable)
 {

@@ -10,7 +10,7 @@
 
 using namespace ds;
 
-namespace {
+namespace dataset_teste {
 
 // CODIGO (required, labelled "Código"), NOME s10, VALOR money, DIA date.
 class DataSetTest : public ::testing::Test
@@ -47,7 +47,8 @@ protected:
     MemDataSet tabela;
 };
 
-} // namespace
+} // namespace dataset_teste
+using namespace dataset_teste;
 
 TEST_F(DataSetTest, TextIsCutToSizeAndEmptyTextIsNull)
 {
@@ -73,9 +74,9 @@ TEST_F(DataSetTest, TypedTextIsConvertedOrRefusedWithTheLayerTexts)
     };
     const Caso casos[] = {
         {"CODIGO", "12", nullptr},
-        {"CODIGO", "abc", "'abc' is not a valid integer value"},
+        {"CODIGO", "abc", "O valor abc não é válido."},
         {"VALOR", "1.234,56", nullptr},
-        {"VALOR", "12x", "'12x' is not a valid floating point value"},
+        {"VALOR", "12x", "O valor 12x não é válido."},
         {"DIA", "29/02/2024", nullptr},
         {"DIA", "31/02/2024", "Data inválida, proceda a correção."},
         {"DIA", "31022024", "Data inválida, proceda a correção."},

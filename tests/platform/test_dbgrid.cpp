@@ -10,7 +10,7 @@
 
 using namespace ds;
 
-namespace {
+namespace dbgrid_teste {
 
 // A grid over five clients (CODIGO, NOME, MARCADO, hidden OCULTO), shown
 // offscreen.
@@ -51,7 +51,8 @@ protected:
     DbGrid grade;
 };
 
-} // namespace
+} // namespace dbgrid_teste
+using namespace dbgrid_teste;
 
 TEST_F(GradeTest, ShowsVisibleFieldsWithLabelsAndDisplayTextsAndFollowsTheCursor)
 {
@@ -205,7 +206,7 @@ TEST_F(GradeTest, TypedCellGoesThroughSetTextAndRefusalsAreReported)
     GravadorDialogos gravador;
     gravador.responder(Dialogos::Ok);
     EXPECT_FALSE(m->setData(m->index(2, 0), QStringLiteral("x1")));
-    EXPECT_EQ(gravador.ultimo().texto, "'x1' is not a valid integer value");
+    EXPECT_EQ(gravador.ultimo().texto, QString::fromUtf8("O valor x1 não é válido."));
 }
 
 TEST_F(GradeTest, DisabledControlsFreezeTheGridUntilEnabled)

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace decimalexato_teste {
 Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
-}
+} // namespace decimalexato_teste
+using namespace decimalexato_teste;
 
 TEST(DecimalExato, ProductsRoundHalfToEvenAndAmountsHalfAwayFromZero)
 {

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace escritalinha_teste {
 
 QVariant Ler(const QSqlDatabase &db, const QString &sql)
 {
@@ -18,7 +18,8 @@ QVariant Ler(const QSqlDatabase &db, const QString &sql)
     return q.value(0);
 }
 
-} // namespace
+} // namespace escritalinha_teste
+using namespace escritalinha_teste;
 
 TEST(EscritaLinha, InsertsAndUpdatesOneRowWithEveryValueBound)
 {

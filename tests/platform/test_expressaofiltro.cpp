@@ -9,7 +9,7 @@
 using ds::ExpressaoFiltro;
 using ds::FieldType;
 
-namespace {
+namespace expressaofiltro_teste {
 
 const QHash<QString, FieldType> tiposDosCampos = {
     {QStringLiteral("MARCADO"), FieldType::String},
@@ -79,7 +79,8 @@ void verificar(const QList<Caso> &casos)
     }
 }
 
-} // namespace
+} // namespace expressaofiltro_teste
+using namespace expressaofiltro_teste;
 
 TEST(ExpressaoFiltro, MarksTextsAndNullsOfTheScreens)
 {

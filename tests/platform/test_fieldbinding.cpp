@@ -18,7 +18,7 @@
 
 using namespace ds;
 
-namespace {
+namespace fieldbinding_teste {
 
 // A client form: name, money, zip code with a mask, active flag S/N, kind
 // L/V/O as radio buttons, notes, and a label with the code.
@@ -96,7 +96,8 @@ protected:
     QComboBox uf;
 };
 
-} // namespace
+} // namespace fieldbinding_teste
+using namespace fieldbinding_teste;
 
 TEST_F(FormularioTest, ControlsShowTheRowAndTypingEditsThroughSetText)
 {

@@ -5,14 +5,15 @@
 
 using namespace ds::Formato;
 
-namespace {
+namespace formatodelphi_teste {
 
 QString u8(const char *texto)
 {
     return QString::fromUtf8(texto);
 }
 
-} // namespace
+} // namespace formatodelphi_teste
+using namespace formatodelphi_teste;
 
 TEST(FormatoDelphi, FormatFloatGivesTheBrazilianTextOfTheExactValue)
 {

@@ -57,6 +57,13 @@ TEST(Json, LeitorGuardaOTextoDosNumeros)
 
     // Amounts finer than the money type holds are refused, not rounded.
     EXPECT_FALSE(LerJson("0.00001")->comoMoeda());
+    // Exponents beyond any amount are refused before they are summed.
+    for (const char *numero : {"0e2147483647", "0.1e-2147483648", "1e65", "1e-65", "5e99999999999"}) {
+        SCOPED_TRACE(numero);
+        ASSERT_TRUE(LerJson(numero));
+        EXPECT_FALSE(LerJson(numero)->comoMoeda());
+    }
+    EXPECT_EQ(LerJson("15e-1")->comoMoeda(), Currency::fromUnits(15000));
     EXPECT_EQ(LerJson("\"1500.5\"")->comoMoeda(), Currency::fromUnits(15005000));
 
     for (const char *ruim : {"", "<html>erro</html>", "{\"a\":1", "{\"a\" 1}", "[1,]", "01", "{\"a\":1} x", "\"\x01\""}) {

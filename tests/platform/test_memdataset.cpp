@@ -8,7 +8,7 @@
 
 using namespace ds;
 
-namespace {
+namespace memdataset_teste {
 
 void definirSelecao(MemDataSet &ds, const QString &arquivo)
 {
@@ -17,7 +17,8 @@ void definirSelecao(MemDataSet &ds, const QString &arquivo)
     ds.setFileName(arquivo);
 }
 
-} // namespace
+} // namespace memdataset_teste
+using namespace memdataset_teste;
 
 TEST(MemDataSet, SelectionFileIsCreatedWhenMissingAndKeepsAccentsAcrossRuns)
 {

@@ -9,7 +9,7 @@
 
 using namespace ds;
 
-namespace {
+namespace pacotexml_teste {
 
 QString u8(const char *texto)
 {
@@ -49,7 +49,8 @@ void esperarIguais(const Pacote &lido, const Pacote &esperado)
                 << lido.linhas.at(l).at(c).toString().toStdString();
 }
 
-} // namespace
+} // namespace pacotexml_teste
+using namespace pacotexml_teste;
 
 TEST(PacoteXml, SelectionFileIsWrittenInWindows1252AndReadBack)
 {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace smtp_teste {
 
 Mail::Conta ContaDe(const ServidorSmtpTeste &servidor, Mail::Seguranca seguranca)
 {
@@ -27,7 +27,8 @@ Mail::Conta ContaDe(const ServidorSmtpTeste &servidor, Mail::Seguranca seguranca
     return conta;
 }
 
-} // namespace
+} // namespace smtp_teste
+using namespace smtp_teste;
 
 TEST(Smtp, SepararDestinatarios)
 {

@@ -21,6 +21,8 @@
 #include "properties/JanelasImoveisComplementares.h"
 #include "properties/UCad_Imoveis.h"
 #include "properties/UGrupos_Imoveis.h"
+#include "sales/JanelasVendas.h"
+#include "sales/UCad_Vendas.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -138,6 +140,7 @@ protected:
     QList<QPointer<QWidget>> abertas;
     QStringList registradas;
     const QHash<QString, QString> classes{{QStringLiteral("Cad_Locacoes"), QStringLiteral("TFrm_Cad_Locacoes")},
+                                          {QStringLiteral("Cad_Vendas"), QStringLiteral("TFrm_Cad_Vendas")},
                                           {QStringLiteral("Op_ReajusteHistorico"), QStringLiteral("TFrm_ReajusteHistorico")},
                                           {QStringLiteral("Op_ImoveisPublicacao"), QStringLiteral("TFrm_IntegracaoSiteTodos")}};
 };
@@ -438,4 +441,31 @@ TEST_F(JanelasImoveis, SetasRolamAPaginaDePublicacao)
         QTest::keyClick(t.EdtEndereco, Qt::Key_Down);
         EXPECT_EQ(vertical->value(), 15);
     });
+}
+
+// "Vender" begins a sale of the property in the sales registry, which the
+// sales library registers: the property's code, price and owner come with it.
+TEST_F(JanelasImoveis, VenderAbreOCadastroDeVendasNoImovel)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_VENDA = 'S', IM_VALORESPVENDA = 300000 where IM_CODIGO = 2"));
+    RegistrarJanelasVendas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    registradas << QStringLiteral("TFrm_Cad_Vendas") << QStringLiteral("TFrm_Cad_Corretores");
+    direitos.insert(QStringLiteral("US_CADVENDAS"), QStringLiteral("S"));
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSVendas")));
+        ASSERT_TRUE(t.BtnCadVendas->isEnabled());
+        QTest::mouseClick(t.BtnCadVendas, Qt::LeftButton);
+        auto *vendas = qobject_cast<TFrm_Cad_Vendas *>(aberta("TFrm_Cad_Vendas"));
+        ASSERT_NE(vendas, nullptr);
+        ds::DataSet &d = vendas->controle().dados();
+        EXPECT_EQ(d.state(), DataSetState::Insert);
+        EXPECT_EQ(d.field(QStringLiteral("VE_IMOVEL")).asInteger(), 2);
+        EXPECT_EQ(d.field(QStringLiteral("VE_VALORTOTAL")).asCurrency(), Currency::fromInt(300000));
+        EXPECT_EQ(d.field(QStringLiteral("CL_NOME_1")).asString(), QStringLiteral("Dono Um"));
+        d.cancel();
+    });
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("Cad_Vendas")});
 }

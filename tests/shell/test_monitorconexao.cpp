@@ -1,12 +1,16 @@
 #include "GravadorDialogos.h"
 #include "ImpressaoQt.h"
 #include "InstalacaoTeste.h"
+#include "Reais.h"
 #include "RelogioTeste.h"
 #include "ServidorFirebirdTeste.h"
 #include "common/library/ArquivosIni.h"
 #include "common/data/UDM.h"
+#include "finance/books/GravacaoLancamento.h"
+#include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
 #include "shell/ThreadConnection_ClientController.h"
@@ -142,3 +146,136 @@ TEST_F(MonitorConexao, TheCloseFlagStopsMonitoringAndANewStartClearsIt)
     semConexao.IniciarThreadConexao(QSqlDatabase(), dm.Servidor, dm.CaminhoBanco);
     EXPECT_FALSE(semConexao.Monitorando()) << "only a Firebird connection is watched";
 }
+
+namespace monitorconexao_transacao {
+
+// How the connection goes from under the open transaction: reopened on the
+// same name (what the monitor did before it waited for transactions), or
+// deleted by the server and found dead by the monitor's probe.
+enum class Troca { Reaberta, DerrubadaEProvada };
+// What is tried after it went.
+enum class Depois { CommitDaAberta, PosteriorDesfeita, PosteriorConfirmada, GravacaoDoDialogo };
+
+struct Caso
+{
+    const char *nome;
+    Troca troca;
+    Depois depois;
+};
+
+void PrintTo(const Caso &c, std::ostream *os) { *os << c.nome; }
+
+Razao::Lancamento Linha(const char *historico, const char *valor)
+{
+    Razao::Lancamento l;
+    l.data = QDate(2024, 6, 15);
+    l.historico = QString::fromLatin1(historico);
+    l.tipo = QStringLiteral("E");
+    l.valor = Reais(valor);
+    return l;
+}
+
+class TransacaoSobTroca : public MonitorConexao, public ::testing::WithParamInterface<Caso>
+{
+protected:
+    // The lines of the cash book as another workstation sees them.
+    QStringList historicosVistosDeFora()
+    {
+        DadosConexao dados;
+        dados.servidor = QStringLiteral("127.0.0.1");
+        dados.porta = QString::number(servidor->porta());
+        dados.banco = dm.CaminhoBanco;
+        dados.senha = servidor->senha();
+        QStringList historicos;
+        {
+            SqlQuery q(Conexao::Abrir(QStringLiteral("conferencia"), dados));
+            q.setSql(QStringLiteral("select CX_HISTORICO from CAIXA order by CX_SEQ"));
+            for (q.open(); !q.eof(); q.next())
+                historicos << q.value(0).toString().trimmed();
+        }
+        Conexao::Fechar(QStringLiteral("conferencia"));
+        return historicos;
+    }
+};
+
+// A connection replaced under an open transaction: nothing of it, nor of
+// anything tried on the connection before it ends, reaches the books; each
+// attempt says the connection was lost; once it has ended the monitor
+// reopens the connection and the next posting goes through alone.
+TEST_P(TransacaoSobTroca, NadaGravadoECadaTentativaDizQueAConexaoCaiu)
+{
+    const Caso &c = GetParam();
+    const QString perdida = QStringLiteral("A conexão com o banco de dados foi perdida durante a operação; nada foi gravado.");
+    {
+        Transacao aberta(dm.SQLConnect());
+        Razao::Lancar(dm.SQLConnect(), Linha("ABERTA", "100,00"));
+        if (c.troca == Troca::Reaberta) {
+            ASSERT_TRUE(dm.Reconectar(dm.Servidor, dm.CaminhoBanco));
+        } else {
+            derrubarConexao(conexaoAtual(dm.SQLConnect()));
+            monitor.VerificarConexao();
+            EXPECT_TRUE(Transacao::Aberta(dm.SQLConnect())) << "no new connection under the open transaction";
+        }
+        const auto posterior = [&](bool confirmar) {
+            Transacao t(dm.SQLConnect());
+            Razao::Lancar(dm.SQLConnect(), Linha("POSTERIOR", "50,00"));
+            if (confirmar)
+                t.commit();
+        };
+        try {
+            switch (c.depois) {
+            case Depois::CommitDaAberta:
+                break;
+            case Depois::PosteriorDesfeita:
+                posterior(false);
+                ADD_FAILURE() << "a later transaction began on the lost connection";
+                break;
+            case Depois::PosteriorConfirmada:
+                posterior(true);
+                ADD_FAILURE() << "a later transaction began on the lost connection";
+                break;
+            case Depois::GravacaoDoDialogo: {
+                PedidoLancamento pedido;
+                pedido.tipo = QStringLiteral("ENTRADA");
+                pedido.valor = Reais("70,00");
+                pedido.data = QDate(2024, 6, 15);
+                pedido.historico = QStringLiteral("DIALOGO");
+                const ResultadoLancamento r = GravarLancamento(dm.SQLConnect(), pedido);
+                EXPECT_FALSE(r.lancado);
+                EXPECT_TRUE(r.recusa.contains(perdida)) << r.recusa.toStdString();
+                break;
+            }
+            }
+        } catch (const ConexaoPerdida &e) {
+            EXPECT_EQ(e.mensagem(), perdida);
+        }
+        try {
+            aberta.commit();
+            ADD_FAILURE() << "the lost transaction committed";
+        } catch (const ConexaoPerdida &e) {
+            EXPECT_EQ(e.mensagem(), perdida);
+        }
+        EXPECT_FALSE(Transacao::Aberta(dm.SQLConnect()));
+    }
+    monitor.VerificarConexao();
+    {
+        Transacao t(dm.SQLConnect());
+        Razao::Lancar(dm.SQLConnect(), Linha("DEPOIS", "200,00"));
+        t.commit();
+    }
+    EXPECT_EQ(historicosVistosDeFora(), QStringList{QStringLiteral("DEPOIS")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trocas, TransacaoSobTroca,
+    ::testing::Values(Caso{"reaberta_commit_da_aberta", Troca::Reaberta, Depois::CommitDaAberta},
+                      Caso{"reaberta_posterior_desfeita", Troca::Reaberta, Depois::PosteriorDesfeita},
+                      Caso{"reaberta_posterior_confirmada", Troca::Reaberta, Depois::PosteriorConfirmada},
+                      Caso{"reaberta_gravacao_do_dialogo", Troca::Reaberta, Depois::GravacaoDoDialogo},
+                      Caso{"derrubada_commit_da_aberta", Troca::DerrubadaEProvada, Depois::CommitDaAberta},
+                      Caso{"derrubada_posterior_desfeita", Troca::DerrubadaEProvada, Depois::PosteriorDesfeita},
+                      Caso{"derrubada_posterior_confirmada", Troca::DerrubadaEProvada, Depois::PosteriorConfirmada},
+                      Caso{"derrubada_gravacao_do_dialogo", Troca::DerrubadaEProvada, Depois::GravacaoDoDialogo}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+} // namespace monitorconexao_transacao

@@ -50,8 +50,8 @@ TEST(RotinasPrincipal, AjustarCaixaTextoFollowsTheAgencysSetting)
 {
     struct Caso { const char *caixa, *texto, *resultado; };
     const Caso casos[] = {
-        {"0", "joão da silva", "JOãO DA SILVA"},
-        {"1", "JOÃO DA SILVA", "joÃo da silva"},
+        {"0", "joão da silva", "JOÃO DA SILVA"},
+        {"1", "JOÃO DA SILVA", "joão da silva"},
         {"2", "JOÃO DA SILVA", "João da Silva"},
         {"3", "João da SILVA", "João da SILVA"},
         {"", "João", "João"},

@@ -32,6 +32,6 @@ TEST(Sobre, DocumentTextsTakeTheAgencysLetterCase)
 {
     BancoIniciado banco;
     banco.configurar(QStringLiteral("UPDATE CONFIGURACOES SET CF_DOCUMENTOSCHARCASE = '0'"));
-    EXPECT_EQ(AjustarCaixaTexto(banco.dm, QStringLiteral("rua são josé")), QStringLiteral("RUA SãO JOSé"));
+    EXPECT_EQ(AjustarCaixaTexto(banco.dm, QStringLiteral("rua são josé")), QStringLiteral("RUA SÃO JOSÉ"));
     EXPECT_EQ(AjustarCaixaTexto(banco.dm, QStringLiteral("  ")), QString());
 }

@@ -1,5 +1,9 @@
 #include "GravadorDialogos.h"
 
+#include <cstdio>
+
+#include "platform/data/RegistroTransacoes.h"
+
 #include <gtest/gtest.h>
 
 GravadorDialogos::GravadorDialogos()
@@ -29,6 +33,18 @@ QStringList GravadorDialogos::textos() const
 Dialogos::Resposta GravadorDialogos::atender(const Dialogos::Pedido &pedido)
 {
     m_pedidos.append(pedido);
+    // Asked before the transaction begins, told after it ends: a dialog
+    // waits on the user while the transaction holds its rows. Fails the test
+    // with VELQ_DIALOGO_EM_TRANSACAO=falhar; until the registry saves and the
+    // few other places that still ask inside their transaction are mended,
+    // the suite names each one on its output.
+    if (RegistroTransacoes::AlgumaAberta()) {
+        const std::string aviso = "diálogo com uma transação aberta: [" + pedido.titulo.toStdString() + "] " + pedido.texto.toStdString();
+        if (qEnvironmentVariable("VELQ_DIALOGO_EM_TRANSACAO") == QLatin1String("falhar"))
+            ADD_FAILURE() << aviso;
+        else
+            std::fprintf(stderr, "AVISO %s\n", aviso.c_str());
+    }
     if (aoMostrar)
         aoMostrar(pedido);
     if (!m_respostas.isEmpty())

@@ -9,7 +9,9 @@
 #include <functional>
 
 // Records every dialog the program shows and answers it from a script.
-// A dialog with no scripted answer fails the test and is answered with
+// A dialog shown while a Transacao is open fails the test (ask before the
+// transaction begins, tell after it ends), and so does a dialog with no
+// scripted answer, which is answered with
 // Cancelar (or an empty input), so nothing ever waits for a click. A recorder
 // made while another is active (the schema runner inside a test's fixture)
 // gives the dialogs back to the outer one when it goes.

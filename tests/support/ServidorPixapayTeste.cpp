@@ -125,7 +125,7 @@ QJsonObject ServidorPixapayTeste::rota(const ServidorHttpTeste::Requisicao &req,
             pagina.append(todos.at(i));
         QJsonObject resposta{{QStringLiteral("registros"), pagina}};
         if (consulta.queryItemValue(QStringLiteral("total_registros")) == QLatin1String("S"))
-            resposta.insert(QStringLiteral("total_registros"), int(todos.size()));
+            resposta.insert(QStringLiteral("total_registros"), double(totalInformado.value_or(todos.size())));
         return resposta;
     }
 

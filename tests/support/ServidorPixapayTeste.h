@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 // The payment provider's API on a local TLS server (the per-run certificate
 // of ServidorHttpTeste): login gives a new token for the right credentials
 // and none otherwise; creates check the token header and give increasing
@@ -31,6 +33,8 @@ public:
     QList<QJsonObject> boletosLiquidados;
     // Boletos paid by Pix: what a boleto list asking "Liquidado Pix" gives.
     QList<QJsonObject> boletosLiquidadosPix;
+    // The total the first page of a list names; the list's own size when unset.
+    std::optional<qint64> totalInformado;
 
     enum class Falha { Status401, Erro500Html, NaoJson, SemMembro, Travar, Derrubar, Atrasar, Gotejar };
     // `membro`: the member left out (SemMembro); `atrasoMs`: the delay (Atrasar).

@@ -500,7 +500,13 @@ LayoutRegistro SegmentoU()
              C::Valor(QStringLiteral("Valor do desconto"), 33, 15).lendo([](L &c, const V &v) { c.titulo->ValorDesconto = ValorDe(v); }),
              C::Valor(QStringLiteral("Valor do abatimento"), 48, 15).lendo([](L &c, const V &v) { c.titulo->ValorAbatimento = ValorDe(v); }),
              C::Valor(QStringLiteral("Valor do IOF"), 63, 15).lendo([](L &c, const V &v) { c.titulo->ValorIOF = ValorDe(v); }),
-             C::Brancos(78, 30),
+             // What the payer paid: a title paid short or over is settled for
+             // it. Events without a payment carry zeros and keep the face value.
+             C::Valor(QStringLiteral("Valor pago"), 78, 15).lendo([](L &c, const V &v) {
+                 if (const Currency pago = ValorDe(v); !pago.isZero())
+                     c.titulo->ValorRecebido = pago;
+             }),
+             C::Brancos(93, 15),
              C::Valor(QStringLiteral("Outras despesas"), 108, 15)
                  .lendo([](L &c, const V &v) { c.titulo->ValorOutrasDespesas = ValorDe(v); }),
              C::Valor(QStringLiteral("Outros créditos"), 123, 15)
@@ -512,9 +518,12 @@ LayoutRegistro SegmentoU()
              C::Texto(QStringLiteral("Data do crédito"), 146, 8).lendo([](L &c, const V &v) {
                  const QString t = TextoDe(v);
                  // Eight digits are read directly; anything else as Qt reads it.
-                 c.titulo->DataCredito = t.size() == 8 && SoDigitos(t)
+                 const QDate d = t.size() == 8 && SoDigitos(t)
                      ? QDate(QStringView(t).sliced(4, 4).toInt(), QStringView(t).sliced(2, 2).toInt(), QStringView(t).sliced(0, 2).toInt())
                      : QDate::fromString(t, QStringLiteral("ddMMyyyy"));
+                 if (!DataDeRetornoPlausivel(d))
+                     throw EBoleto(MensagemErroLinha(c.arquivo, c.linha, QStringLiteral("Data do crédito"), DataForaDosAnos(d)));
+                 c.titulo->DataCredito = d;
              }),
              C::Brancos(154, 87)}};
 }

@@ -464,7 +464,7 @@ LayoutRegistro segmentoT(Sistema s)
 
 LayoutRegistro segmentoU(Sistema s)
 {
-    return {banco104::Codigo(),
+    const LayoutRegistro u{banco104::Codigo(),
             s == Sistema::SICOB ? QStringLiteral("CNAB240 retorno segmento U SICOB") : QStringLiteral("CNAB240 retorno segmento U SIGCB"),
             240,
             {C::Brancos(1, 17),
@@ -472,15 +472,19 @@ LayoutRegistro segmentoU(Sistema s)
              C::Valor(QStringLiteral("Valor do desconto"), 33, 15).lendo([](L &c, const V &v) { c.titulo->ValorDesconto = ValorDe(v); }),
              C::Valor(QStringLiteral("Valor do abatimento"), 48, 15).lendo([](L &c, const V &v) { c.titulo->ValorAbatimento = ValorDe(v); }),
              C::Valor(QStringLiteral("Valor do IOF"), 63, 15).lendo([](L &c, const V &v) { c.titulo->ValorIOF = ValorDe(v); }),
-             C::Brancos(78, 2),
-             s == Sistema::SICOB ? C::Valor(QStringLiteral("Valor recebido"), 80, 13).lendo([](L &c, const V &v) { c.titulo->ValorRecebido = ValorDe(v); })
-                                 : C::Brancos(80, 13),
-             C::Brancos(93, 15),
+             C::Brancos(78, 30),
              C::Valor(QStringLiteral("Outras despesas"), 108, 15).lendo([](L &c, const V &v) { c.titulo->ValorOutrasDespesas = ValorDe(v); }),
              C::Valor(QStringLiteral("Outros créditos"), 123, 15).lendo([](L &c, const V &v) { c.titulo->ValorOutrosCreditos = ValorDe(v); }),
              C::Data(QStringLiteral("Data da ocorrência"), 138, 8, FormatoData::DDMMAAAA).lendo([](L &c, const V &v) { c.titulo->DataOcorrencia = DataDe(v); }),
              C::Data(QStringLiteral("Data do crédito"), 146, 8, FormatoData::DDMMAAAA).lendo([](L &c, const V &v) { c.titulo->DataCredito = DataDe(v); }),
              C::Brancos(154, 87)}};
+    // What the payer paid: SICOB writes it in 13 positions, SIGCB in the 15 of the common layout.
+    const auto pago = [](const QString &nome, int posicao, int tamanho) {
+        return C::Valor(nome, posicao, tamanho).lendo([](L &c, const V &v) { c.titulo->ValorRecebido = ValorDe(v); });
+    };
+    if (s == Sistema::SICOB)
+        return LayoutComCampos(u, banco104::Codigo(), {C::Brancos(78, 2), pago(QStringLiteral("Valor recebido"), 80, 13), C::Brancos(93, 15)});
+    return LayoutComCampos(u, banco104::Codigo(), {pago(QStringLiteral("Valor pago"), 78, 15), C::Brancos(93, 15)});
 }
 
 struct Layouts240

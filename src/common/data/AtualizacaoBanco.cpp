@@ -5,6 +5,7 @@
 #include "platform/data/ErroBanco.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ini/IniFile.h"
+#include "platform/log/Diagnostico.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QDir>
@@ -25,17 +26,18 @@ const QString CriarAndamento = QStringLiteral(
     "create table versoes_andamento (arquivosql varchar(50) not null, comando integer not null, "
     "constraint ip_versoes_andamento primary key (arquivosql))");
 
-// A statement that failed, with the text that was sent.
+// A statement that failed, with the text that was sent and the engine's reason.
 struct FalhaScript
 {
     QString comando;
+    QString motivo;
 };
 
 QStringList lerLinhas(const QString &caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw FalhaScript{QString()};
+        throw FalhaScript{QString(), QStringLiteral("o arquivo não pôde ser lido")};
     QString texto = decodeUtf8OrWindows1252(arquivo.readAll());
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList linhas = texto.split(u'\n');
@@ -110,31 +112,109 @@ void gravarAndamento(const QSqlDatabase &db, const QString &registro, int feitos
     q.execSql();
 }
 
+// The catalogue look-up that finds the object a statement makes, with its
+// names as bound values; none for a statement that makes no named object.
+struct Objeto
+{
+    QString consulta;
+    QStringList nomes;
+};
+
+QString NomeSql(const QString &nome)
+{
+    return nome.startsWith(u'"') ? nome.mid(1, nome.size() - 2) : nome.toUpper();
+}
+
+std::optional<Objeto> ObjetoDoComando(const QString &comando)
+{
+    static const QString Nome = QStringLiteral("(\"[^\"]+\"|[A-Za-z][A-Za-z0-9_$]*)");
+    struct Forma
+    {
+        QRegularExpression padrao;
+        QString consulta;
+    };
+    static const QList<Forma> formas{
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+(?:TABLE|VIEW)\\s+") + Nome, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$relations where rdb$relation_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:ASC(?:ENDING)?\\s+|DESC(?:ENDING)?\\s+)?INDEX\\s+") + Nome,
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$indices where rdb$index_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+(?:GENERATOR|SEQUENCE)\\s+") + Nome, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$generators where rdb$generator_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+EXCEPTION\\s+") + Nome, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$exceptions where rdb$exception_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+DOMAIN\\s+") + Nome, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$fields where rdb$field_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+PROCEDURE\\s+") + Nome, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$procedures where rdb$procedure_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+") + Nome, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = :N1")},
+        {QRegularExpression(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+") + Nome + QStringLiteral("\\s+ADD\\s+CONSTRAINT\\s+") + Nome,
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$relation_constraints where rdb$relation_name = :N1 and rdb$constraint_name = :N2")},
+        {QRegularExpression(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+") + Nome + QStringLiteral("\\s+ADD\\s+") + Nome,
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = :N1 and rdb$field_name = :N2")},
+    };
+    for (const Forma &f : formas) {
+        const QRegularExpressionMatch m = f.padrao.match(comando);
+        if (!m.hasMatch())
+            continue;
+        Objeto o{f.consulta, {}};
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            o.nomes << NomeSql(m.captured(i));
+        return o;
+    }
+    return std::nullopt;
+}
+
+bool ObjetoJaExiste(const QSqlDatabase &db, const QString &comando)
+{
+    const std::optional<Objeto> objeto = ObjetoDoComando(comando);
+    if (!objeto)
+        return false;
+    SqlQuery q(db);
+    q.setSql(objeto->consulta);
+    for (int i = 0; i < objeto->nomes.size(); ++i)
+        q.setParam(QStringLiteral("N%1").arg(i + 1), objeto->nomes.at(i));
+    q.open();
+    return !q.isEmpty();
+}
+
 // Runs the statements of one script, each in its own transaction. A numbered
 // script (`registro` not empty) keeps its progress with each statement, skips
 // the statements a former run did, and is recorded in VERSOES at the end. On
 // a failure the open transaction is rolled back and FalhaScript is thrown.
 void executarScript(QSqlDatabase &db, const QString &nome, const QString &registro, const QStringList &linhas,
-                    const Passo &antesDe)
+                    const Passo &antesDe, const Passo &antesDoAndamento)
 {
     const QList<Comando> comandos = separarComandos(linhas);
     const int feitos = registro.isEmpty() ? 0 : comandosFeitos(db, registro);
     for (int numero = feitos + 1; numero <= comandos.size(); ++numero) {
         const Comando &comando = comandos.at(numero - 1);
         if (!comando.terminado)
-            throw FalhaScript{comando.texto};
+            throw FalhaScript{comando.texto, QStringLiteral("comando sem o seu fim")};
         if (antesDe)
             antesDe(nome, numero);
         // The engine may refuse a statement only when it is committed (a
         // unique index over repeated values): it is still that statement.
         try {
             Transacao transacao(db);
-            SqlQuery::executarDireto(db, comando.texto);
+            try {
+                SqlQuery::executarDireto(db, comando.texto);
+            } catch (const ErroBanco &) {
+                // Where a former start was cut, its statement may be done.
+                if (registro.isEmpty() || numero != feitos + 1 || !ObjetoJaExiste(db, comando.texto))
+                    throw;
+                qCWarning(velqEsquema) << "comando" << numero << "de" << nome << "já feito numa execução interrompida; passado";
+            }
+            if (antesDoAndamento)
+                antesDoAndamento(nome, numero);
             if (!registro.isEmpty())
                 gravarAndamento(db, registro, numero);
             transacao.commit();
-        } catch (const ErroBanco &) {
-            throw FalhaScript{comando.texto};
+        } catch (const ErroBanco &e) {
+            throw FalhaScript{comando.texto, e.mensagem()};
         }
     }
     if (registro.isEmpty())
@@ -150,8 +230,9 @@ void executarScript(QSqlDatabase &db, const QString &nome, const QString &regist
     transacao.commit();
 }
 
-void avisarFalha(const QString &comando, const QString &script)
+void avisarFalha(const QString &comando, const QString &script, const QString &motivo)
 {
+    qCWarning(velqEsquema).noquote() << "script" << script << "não aplicado:" << motivo;
     Dialogos::ShowMessage(QStringLiteral("ATENÇÃO, não foi possível aplicar todas as alterações do banco de dados.\n\n"
                                          "Mensagem nativa: \n\"%1\"\n\natualização: \"%2\"")
                               .arg(comando, script));
@@ -200,7 +281,7 @@ bool jaAplicado(const QSqlDatabase &db, const QString &nome)
 
 } // namespace
 
-void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, const Passo &antesDe)
+void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, const Passo &antesDe, const Passo &antesDoAndamento)
 {
     const QDir pasta(pastaSql);
     QStringList numerados;
@@ -231,12 +312,12 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, c
         if (!jaAplicado(db, registro)) {
             mostrar(QStringLiteral("Aplicando atualização \"%1\" Aguarde...").arg(nome));
             try {
-                executarScript(db, nome, registro, lerLinhas(pasta.filePath(nome)), antesDe);
+                executarScript(db, nome, registro, lerLinhas(pasta.filePath(nome)), antesDe, antesDoAndamento);
             } catch (const FalhaScript &falha) {
-                avisarFalha(falha.comando, nome);
+                avisarFalha(falha.comando, nome, falha.motivo);
                 break;
             } catch (const ErroBanco &erro) {
-                avisarFalha(erro.sql(), nome);
+                avisarFalha(erro.sql(), nome, erro.mensagem());
                 break;
             }
         }
@@ -245,11 +326,11 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, c
 
     if (!livre.isEmpty()) {
         try {
-            executarScript(db, livre, QString(), lerLinhas(pasta.filePath(livre)), antesDe);
+            executarScript(db, livre, QString(), lerLinhas(pasta.filePath(livre)), antesDe, antesDoAndamento);
         } catch (const FalhaScript &falha) {
-            avisarFalha(falha.comando, QStringLiteral("SQL.SQL"));
+            avisarFalha(falha.comando, QStringLiteral("SQL.SQL"), falha.motivo);
         } catch (const ErroBanco &erro) {
-            avisarFalha(erro.sql(), QStringLiteral("SQL.SQL"));
+            avisarFalha(erro.sql(), QStringLiteral("SQL.SQL"), erro.mensagem());
         }
         QFile::remove(pasta.filePath(livre));
     }

@@ -10,8 +10,9 @@
 // sql.sql is run unrecorded and deleted. A statement is what lies up to a line
 // ending with ";" or an empty line, its lines trimmed and joined with nothing
 // between them; each statement is committed on its own, together with the
-// count of the script's statements done, so a run cut short (a crash, a power
-// cut) resumes on the next start after the last statement done.
+// count of the script's statements done (Firebird's DDL is transactional), so
+// a run cut short (a crash, a power cut, a kill) resumes on the next start
+// after the last statement done.
 namespace AtualizacaoBanco {
 
 using Status = std::function<void(const QString &)>;
@@ -25,6 +26,15 @@ constexpr int PassoRegistro = 0;
 
 // Errors of the scripts are reported to the user and stop the numbered
 // scripts; the audit-context call and the VERSOES look-ups throw ErroBanco.
-void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status = {}, const Passo &antesDe = {});
+// `antesDoAndamento` is called after a statement ran and before its progress
+// row is written, in the statement's transaction.
+//
+// A statement the engine could not undo with its transaction (a killed
+// process in the middle of a commit of metadata) is found done at the next
+// start: the first statement a start runs of a script, refused, whose object
+// exists already (a table, column, index, constraint, generator, exception,
+// domain, view, procedure or trigger of that name), is passed as done.
+void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status = {}, const Passo &antesDe = {},
+               const Passo &antesDoAndamento = {});
 
 } // namespace AtualizacaoBanco

@@ -22,6 +22,9 @@ void Cadeia::declarar(std::span<const DefCampo> campos)
         def.name = QString::fromLatin1(d.nome);
         def.type = d.tipo;
         def.size = d.tamanho;
+        // A decimal's size is its number of decimals.
+        if (d.tipo == ds::FieldType::Decimal)
+            def.scale = d.tamanho;
         def.required = d.opcoes & DefCampo::Obrigatorio;
         def.kind = d.opcoes & DefCampo::Local ? ds::FieldKind::Local : ds::FieldKind::Data;
         ds::Field &f = addField(def);

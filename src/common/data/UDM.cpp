@@ -2,12 +2,14 @@
 #include "common/data/UDM_Cobranca.h"
 
 #include "common/library/ArquivosIni.h"
+#include "common/library/EsperaTrava.h"
 #include "common/data/AtualizacaoBanco.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/library/Instalacao.h"
 #include "common/library/Senhas.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/filestore/ConexoesArmazem.h"
 #include "platform/firebird/CriacaoBanco.h"
@@ -183,6 +185,8 @@ void TDM::DataModuleCreate()
     const bool instalacaoNova = !QFileInfo::exists(CaminhoIniSistema());
     if (instalacaoNova)
         escreverIniPadrao();
+    // Read once: a transaction that names no limit takes the workstation's.
+    RegistroTransacoes::DefinirLimitePadrao([limite = EsperaTrava()] { return limite; });
     criarBancoEmbarcado(instalacaoNova);
     if (!ConectarBanco()) {
         avisarFalhaConexao();

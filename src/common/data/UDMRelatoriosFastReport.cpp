@@ -1,5 +1,8 @@
 #include "common/data/UDMRelatoriosFastReport.h"
 
+#include "common/library/Instalacao.h"
+#include "platform/data/SqlQuery.h"
+
 TDMRelatoriosFastReport *DMRelatoriosFastReport = nullptr;
 
 namespace {
@@ -12,7 +15,8 @@ struct CampoDocumento
     const char *rotulo;
 };
 
-// In the order of the cheque grid's columns.
+// The cheque grid's columns first, in its order; the other documents'
+// fields follow, hidden in that grid.
 const CampoDocumento CamposDocumento[] = {
     {"Valor", ds::FieldType::String, 50, "Valor"},
     {"ValorExtenso", ds::FieldType::String, 200, "Extenso"},
@@ -25,20 +29,119 @@ const CampoDocumento CamposDocumento[] = {
     {"ChequeAgencia", ds::FieldType::String, 30, "Agencia"},
     {"ChequeConta", ds::FieldType::String, 30, "Conta"},
     {"ChequeCruzado", ds::FieldType::String, 1, "Cruzado"},
+    {"Pagante", ds::FieldType::String, 100, nullptr},
+    {"PaganteCPF", ds::FieldType::String, 30, nullptr},
+    {"EmitenteEndereco", ds::FieldType::String, 100, nullptr},
+    {"EmitenteCEP", ds::FieldType::String, 9, nullptr},
+    {"EmitenteBairro", ds::FieldType::String, 100, nullptr},
+    {"EmitenteCidade", ds::FieldType::String, 100, nullptr},
+    {"EmitenteEstado", ds::FieldType::String, 2, nullptr},
+    {"EmitenteCPF", ds::FieldType::String, 30, nullptr},
+    {"Parcelas", ds::FieldType::String, 10, nullptr},
+    {"Vencimento", ds::FieldType::String, 100, nullptr},
+    {"DataExt", ds::FieldType::String, 100, nullptr},
+    {"Avalista_1", ds::FieldType::String, 55, nullptr},
+    {"Avalista_Cpf", ds::FieldType::String, 55, nullptr},
+    {"ParcelaPaga", ds::FieldType::String, 28, nullptr},
 };
+
+struct Apelido
+{
+    const char *campo;
+    const char *apelido;
+};
+
+// The names templates use for the columns (as the report tool aliased them).
+const Apelido ApelidosCidades[] = {
+    {"CI_CODIGO", "Código"}, {"CI_NOME", "Nome"}, {"CI_ESTADO", "Estado"}, {"CI_CODDIMOB", "DIMOB"}, {"CI_CEP", "CEP"},
+};
+const Apelido ApelidosConfiguracoes[] = {
+    {"CF_NOMEIMOB", "Nome Imobiliária"},
+    {"CF_RAZAOIMOB", "Razão Social Imobiliária"},
+    {"CF_ENDERECOIMOB", "Endereço Imobiliária"},
+    {"CF_BAIRROIMOB", "Bairro Imobiliária"},
+    {"CF_CIDADEIMOB", "Cidade Imobiliária"},
+    {"CF_CEPIMOB", "CEP Imobiliária"},
+    {"CF_FONE", "Fone Imobiliária"},
+    {"CF_FAX", "Fax Imobiliária"},
+    {"CF_CNPJ", "CNPJ Imobiliária"},
+    {"CF_CRECI", "CRECI Imobiliária"},
+    {"CF_LOGOREL", "Logotipo Imobiliária Relatórios"},
+    {"CF_LOGOEMPRESA", "Logotipo Imobiliária"},
+    {"CF_UFIMOB", "Estado"},
+};
+
+void Apelidar(ds::DataSet &conjunto, std::span<const Apelido> apelidos)
+{
+    for (const Apelido &a : apelidos) {
+        if (ds::Field *f = conjunto.findField(QString::fromLatin1(a.campo)))
+            f->setDisplayLabel(QString::fromUtf8(a.apelido));
+    }
+}
+
+// "select" of every column of `tabela` but the secret ones, in the table's
+// order, read from the catalogue so that a column a later script adds is
+// offered too.
+QString ColunasSemSegredos(const QSqlDatabase &db, const QString &tabela)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :PTABELA "
+                            "order by RDB$FIELD_POSITION"));
+    q.setParam(QStringLiteral("PTABELA"), tabela);
+    q.open();
+    QStringList colunas;
+    for (; !q.eof(); q.next()) {
+        const QString coluna = q.value(0).toString().trimmed();
+        if (!ColunasProtegidasRelatorios().contains(coluna))
+            colunas.append(coluna);
+    }
+    return colunas.join(QStringLiteral(", "));
+}
 
 } // namespace
 
+const QStringList &ColunasProtegidasRelatorios()
+{
+    static const QStringList colunas{
+        QStringLiteral("US_SENHA"),
+        QStringLiteral("CF_SITESENHA"),
+        QStringLiteral("CF_SITESENHA_TESTE"),
+        QStringLiteral("CF_PORTALCRECISPSENHA"),
+        QStringLiteral("CF_PIX_SENHA"),
+        QStringLiteral("CF_CONSULTACPFSENHA"),
+    };
+    return colunas;
+}
+
 TDMRelatoriosFastReport::TDMRelatoriosFastReport(TDM &dm, QObject *parent)
     : ModuloDados(dm, parent)
+    , cds_cidades(this, QStringLiteral("cds_cidades"), QStringLiteral("CIDADES"),
+                  QStringLiteral("select * from CIDADES order by CI_NOME"))
+    , cds_configuracoes(this, QStringLiteral("cds_configuracoes"), QStringLiteral("CONFIGURACOES"), QString())
+    , cds_clientes(this, QStringLiteral("cds_clientes"), QStringLiteral("CLIENTES"),
+                   QStringLiteral("select CL.*, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, CI2.CI_ESTADO, CI3.CI_NOME, "
+                                  "CI3.CI_ESTADO from CLIENTES CL "
+                                  "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+                                  "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
+                                  "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
+                                  "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S' order by CL.CL_NOME"))
+    , cds_usuarios(this, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"), QString())
 {
     setObjectName(QStringLiteral("DMRelatoriosFastReport"));
     Cds_RecibosTemp.setObjectName(QStringLiteral("Cds_RecibosTemp"));
     for (const CampoDocumento &c : CamposDocumento)
         Cds_RecibosTemp.addFieldDef(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
     EsvaziarRecibosTemp();
-    for (const CampoDocumento &c : CamposDocumento)
-        Cds_RecibosTemp.field(QString::fromLatin1(c.nome)).setDisplayLabel(QString::fromLatin1(c.rotulo));
+    for (const CampoDocumento &c : CamposDocumento) {
+        ds::Field &f = Cds_RecibosTemp.field(QString::fromLatin1(c.nome));
+        if (c.rotulo)
+            f.setDisplayLabel(QString::fromLatin1(c.rotulo));
+        else
+            f.setVisible(false);
+    }
+    CdsTemp.setObjectName(QStringLiteral("CdsTemp"));
+    CdsTemp.addFieldDef(QStringLiteral("ValorTotalComissao"), ds::FieldType::Currency);
+    CdsTemp.createDataSet();
     DMRelatoriosFastReport = this;
 }
 
@@ -54,4 +157,47 @@ void TDMRelatoriosFastReport::EsvaziarRecibosTemp()
         Cds_RecibosTemp.emptyDataSet();
     else
         Cds_RecibosTemp.createDataSet();
+}
+
+QList<QPair<QString, ds::DataSet *>> TDMRelatoriosFastReport::ConjuntosAbertos()
+{
+    // Each opening reads the rows as they are now, on the connection of now.
+    const QSqlDatabase db = SQLConnect();
+    for (Cadeia *c : {&cds_cidades, &cds_configuracoes, &cds_clientes, &cds_usuarios})
+        c->close();
+    LigarCadeias(*this, db);
+    cds_configuracoes.setCommandText(QStringLiteral("select %1 from CONFIGURACOES").arg(ColunasSemSegredos(db, QStringLiteral("CONFIGURACOES"))));
+    // The logged user's row only; none when nobody logged in.
+    cds_usuarios.setCommandText(QStringLiteral("select %1 from USUARIO where US_CODIGO = :PUSUARIO")
+                                    .arg(ColunasSemSegredos(db, QStringLiteral("USUARIO"))));
+    cds_usuarios.dst().setParam(QStringLiteral("PUSUARIO"), Instalacao::CampoUsuarioLogado(QStringLiteral("US_CODIGO")).toInt());
+    for (Cadeia *c : {&cds_cidades, &cds_configuracoes, &cds_clientes, &cds_usuarios})
+        c->open();
+    Apelidar(cds_cidades, ApelidosCidades);
+    Apelidar(cds_configuracoes, ApelidosConfiguracoes);
+    if (!CdsTemp.isActive())
+        CdsTemp.createDataSet();
+    return {
+        {QStringLiteral("Cidades"), &cds_cidades},
+        {QStringLiteral("Configurações"), &cds_configuracoes},
+        {QStringLiteral("Clientes"), &cds_clientes},
+        {QStringLiteral("Usuarios"), &cds_usuarios},
+        {QStringLiteral("Recibos"), &Cds_RecibosTemp},
+        {QStringLiteral("Temporario - Campos"), &CdsTemp},
+    };
+}
+
+Cadeia *TDMRelatoriosFastReport::CadeiaDoConjunto(const QString &nome)
+{
+    const QPair<const char *, Cadeia *> cadeias[] = {
+        {"Cidades", &cds_cidades},
+        {"Configurações", &cds_configuracoes},
+        {"Clientes", &cds_clientes},
+        {"Usuarios", &cds_usuarios},
+    };
+    for (const auto &[n, c] : cadeias) {
+        if (nome == QString::fromUtf8(n))
+            return c;
+    }
+    return nullptr;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "common/data/Cadeia.h"
 #include "common/data/ModuloDados.h"
 #include "platform/data/MemDataSet.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
 
 // The report-template data module (the user report templates and their datasets).
 // Created once at start-up, in its place in the creation order.
@@ -13,13 +18,35 @@ public:
     explicit TDMRelatoriosFastReport(TDM &dm, QObject *parent = nullptr);
     ~TDMRelatoriosFastReport() override;
 
-    // The stand-alone documents ("Temporario - Campos"), in memory: the rows
-    // the documents window and the receipts form's cheques hand to the
-    // report templates as "Recibos".
+    // The stand-alone documents, in memory: the rows the documents window
+    // and the receipts form's cheques hand to the report templates as
+    // "Recibos" (receipt, promissory note and cheque fields).
     ds::MemDataSet Cds_RecibosTemp;
     // Empty and open.
     void EsvaziarRecibosTemp();
+
+    // The datasets templates print, over the main connection; each opens
+    // when a report asks for it. The settings and the user leave their
+    // passwords and peers' secrets out.
+    Cadeia cds_cidades;
+    Cadeia cds_configuracoes;
+    Cadeia cds_clientes;
+    Cadeia cds_usuarios;
+    // "Temporario - Campos": one row the sale ledger fills.
+    ds::MemDataSet CdsTemp;
+
+    // The datasets by the user names templates read, each opened (a closed
+    // chain with its query as it stands).
+    QList<QPair<QString, ds::DataSet *>> ConjuntosAbertos();
+    // The chain behind a user name; none for an in-memory set or an unknown
+    // name.
+    Cadeia *CadeiaDoConjunto(const QString &nome);
 };
+
+// The columns no report template reads: passwords and the secrets the
+// program sends on to peers. The datasets above leave them out, and a
+// template's own query naming one is refused.
+const QStringList &ColunasProtegidasRelatorios();
 
 // The module while it lives (none in tests that do not make one).
 extern TDMRelatoriosFastReport *DMRelatoriosFastReport;

@@ -4,6 +4,7 @@
 // the fee values of a second copy's items and the publication words.
 #include "common/data/UDM_NFSe.h"
 
+#include "common/data/PadroesNFSe.h"
 #include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
 #include "common/library/FuncoesDocumento.h"
@@ -19,7 +20,7 @@ using ds::FieldType;
 
 CadeiasNFSe::CadeiasNFSe(QObject *dono)
     : cds_NFSE(dono, QStringLiteral("cds_NFSE"), QStringLiteral("NFSE"),
-               QStringLiteral("select NF.*, AC.AC_CODIGO, AC.AC_NOME, CL.CL_CODIGO, CL.CL_NOME from NFSE NF "
+               QStringLiteral("select NF.*, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, CL.CL_CODIGO, CL.CL_NOME from NFSE NF "
                               "left outer join AGENCIA AC on AC.AC_CODIGO = NF.NF_AGENCIA "
                               "left outer join CLIENTES CL on CL.CL_CODIGO = NF.NF_CLIENTE"))
     , cds_NFSE_ITEM(dono, QStringLiteral("cds_NFSE_ITEM"), QStringLiteral("NFSE_ITEM"),
@@ -63,65 +64,6 @@ const char *const ValoresNFSe[] = {"NF_VALORTOTALSERVICOS", "NF_VALORDEDUCOES", 
                                    "NF_DESCONTOCONDICIONADO", "NF_BASECALCULO", "NF_ALIQUOTA", "NF_VALORISS", "NF_VALORISSRETIDO",
                                    "NF_TOTALLIQUIDONFSE"};
 
-// The activity code and service item of each kind of service in the agency's settings.
-struct CodigosServico
-{
-    const char *tipo;
-    const char *cnae;
-    const char *item;
-};
-const CodigosServico CodigosPorTipo[] = {{"L", "NC_CNAE", "NC_ITEMLISTASERVICO"},
-                                         {"V", "NC_CNAE_VENDA", "NC_ITEMLISTASERVICO_VENDA"},
-                                         {"O", "NC_CNAE_OUTROS", "NC_ITEMLISTASERVICO_OUTROS"}};
-
-// The agency's NFS-e settings into the invoice: its municipal tax code when
-// asked for, then the codes of the invoice's kind of service.
-void copiarCodigosServico(const QSqlDatabase &db, DataSet &d, const QVariant &agencia, bool codigoMunicipio)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select * from NFSECONFIGURACAO where NC_AGENCIA = :PAGENCIA"));
-    q.setParam(QStringLiteral("PAGENCIA"), agencia);
-    q.open();
-    if (q.eof())
-        return;
-    if (codigoMunicipio && !q.asString(QStringLiteral("NC_CODIGOTRIBUTACAOMUNICIPIO")).isEmpty())
-        CampoDe(d, "NF_CODIGOTRIBUTACAOMUNICIPIO").setValue(q.value(QStringLiteral("NC_CODIGOTRIBUTACAOMUNICIPIO")));
-    const QString tipo = TextoDoCampo(d, "NF_TIPOSERVICO");
-    for (const CodigosServico &c : CodigosPorTipo)
-        if (tipo == QLatin1String(c.tipo)) {
-            CampoDe(d, "NF_CNAE").setValue(q.value(QString::fromLatin1(c.cnae)));
-            CampoDe(d, "NF_ITEMLISTASERVICO").setValue(q.value(QString::fromLatin1(c.item)));
-        }
-}
-
-// What a client gives the invoice's taker: (taker column, value), empty
-// values left out.
-QList<std::pair<const char *, QString>> dadosTomador(const QSqlDatabase &db, const QVariant &cliente)
-{
-    QList<std::pair<const char *, QString>> dados;
-    if (cliente.isNull())
-        return dados;
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select CL_FONERES, CL_ENDERECORES, CL_CPF, CL_CNPJ, CL_EMAIL, CL_CEPRES from CLIENTES where CL_CODIGO = :PCLIENTE"));
-    q.setParam(QStringLiteral("PCLIENTE"), cliente);
-    q.open();
-    if (q.eof())
-        return dados;
-    const QString fone = q.asString(QStringLiteral("CL_FONERES"));
-    const std::pair<const char *, QString> valores[] = {
-        {"NF_TOMADORTELEFONE", fone.isEmpty() ? QString() : fone.left(2) + u' ' + fone.mid(2, 8)},
-        {"NF_TOMADORENDERECO", q.asString(QStringLiteral("CL_ENDERECORES"))},
-        {"NF_TOMADORCPF", q.asString(QStringLiteral("CL_CPF"))},
-        {"NF_TOMADORCNPJ", q.asString(QStringLiteral("CL_CNPJ"))},
-        {"NF_TOMADOREMAIL", q.asString(QStringLiteral("CL_EMAIL"))},
-        {"NF_TOMADORCEP", q.asString(QStringLiteral("CL_CEPRES"))},
-    };
-    for (const auto &v : valores)
-        if (!v.second.isEmpty())
-            dados << v;
-    return dados;
-}
-
 // A document with its mask by the kind of person.
 QString documento(const DataSet &d, const char *tipo, const char *cpf, const char *cnpj)
 {
@@ -130,11 +72,57 @@ QString documento(const DataSet &d, const char *tipo, const char *cpf, const cha
 
 } // namespace
 
+QList<std::pair<const char *, QString>> DadosTomadorCliente(const QSqlDatabase &db, const QVariant &cliente)
+{
+    QList<std::pair<const char *, QString>> dados;
+    if (cliente.isNull())
+        return dados;
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select CL.CL_NOME, CL.CL_FONERES, CL.CL_ENDERECORES, CL.CL_BAIRRORES, CL.CL_CPF, CL.CL_CNPJ, CL.CL_EMAIL, "
+                            "CL.CL_CEPRES, CB.MUNICIPIO, CB.UF from CLIENTES CL "
+                            "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
+                            "left outer join CIDADE_IBGE CB on CB.MUNICIPIO = CI.CI_CODIBGE where CL.CL_CODIGO = :PCLIENTE"));
+    q.setParam(QStringLiteral("PCLIENTE"), cliente);
+    q.open();
+    if (q.eof())
+        return dados;
+    const auto texto = [&q](const char *coluna) { return q.asString(QString::fromLatin1(coluna)).trimmed(); };
+    const QString fone = texto("CL_FONERES");
+    const QString cnpj = texto("CL_CNPJ");
+    QString bairro = texto("CL_BAIRRORES");
+    // A company taker needs a district and a number: the usual ones when missing.
+    if (!cnpj.isEmpty() && bairro.isEmpty())
+        bairro = QStringLiteral("centro");
+    const std::pair<const char *, QString> valores[] = {
+        {"NF_TOMADORRAZAOSOCIAL", texto("CL_NOME")},
+        {"NF_TOMADORTELEFONE", fone.isEmpty() ? QString() : fone.left(2) + u' ' + fone.mid(2, 8)},
+        {"NF_TOMADORENDERECO", texto("CL_ENDERECORES")},
+        {"NF_TOMADORBAIRRO", bairro},
+        {"NF_TOMADORNUMERO", cnpj.isEmpty() ? QString() : QStringLiteral("000")},
+        {"NF_TOMADORCNPJ", cnpj},
+        {"NF_TOMADORCPF", cnpj.isEmpty() ? texto("CL_CPF") : QString()},
+        {"NF_TOMADOREMAIL", texto("CL_EMAIL")},
+        {"NF_TOMADORCEP", texto("CL_CEPRES")},
+        {"NF_TOMADORCODIGOMUNICIPIO", texto("MUNICIPIO")},
+        {"NF_TOMADORUF", texto("MUNICIPIO").isEmpty() ? QString() : texto("UF")},
+    };
+    for (const auto &v : valores)
+        if (!v.second.isEmpty())
+            dados << v;
+    return dados;
+}
+
 void TDM::ligarNFSe()
 {
     Cadeia &nf = cds_NFSE;
     nf.declarar({
+        {"MARCADO", FieldType::String, 1, "a", DefCampo::Local},
         {"NF_CODIGO", FieldType::Integer, 0, "Número", Chave, "00000"},
+        {"AC_SIGLA", FieldType::String, 10, "Ag", Juntado},
+        {"NF_RETORNO_NUMERONFSE", FieldType::String, 30, "NFS-e"},
+        {"NF_SITUACAO", FieldType::String, 10, "Situação"},
+        {"NF_LOTE", FieldType::Integer, 0, "Lote"},
+        {"NF_RPS", FieldType::Integer, 0, "RPS"},
         {"NF_DATA", FieldType::Date, 0, "Data", Obrigatorio},
         {"NF_AGENCIA", FieldType::Integer, 0, "Agência", 0, "000"},
         {"NF_CLIENTE", FieldType::Integer, 0, "Cliente", 0, "0000"},
@@ -144,11 +132,19 @@ void TDM::ligarNFSe()
         {"NF_TOMADORCODIGOMUNICIPIO", FieldType::String, 10, "Município do Tomador", Obrigatorio},
     });
     for (const char *nome : ValoresNFSe)
-        nf.declarar({{nome, FieldType::Currency, 0}});
+        nf.declarar({{nome, FieldType::Currency, 0, nullptr, 0, FormatoValor}});
+    nf.field(QStringLiteral("NF_VALORTOTALSERVICOS")).setDisplayLabel(QStringLiteral("Total Serviços"));
+    nf.field(QStringLiteral("NF_TOTALLIQUIDONFSE")).setDisplayLabel(QStringLiteral("Total Líquido"));
+    CamposDinheiro(nf, [] {
+        QStringList nomes;
+        for (const char *nome : ValoresNFSe)
+            nomes << QString::fromLatin1(nome);
+        return nomes;
+    }());
     nf.setPacketRecords(30);
     // The number is proposed when the invoice is begun and read again before it is posted.
     nf.regras.chave = ChaveNova{QStringLiteral("NF_CODIGO"), {}, ChaveNova::Inicio::NosPadroes, false};
-    nf.regras.padroes = [](DataSet &d) {
+    nf.regras.padroes = [this](DataSet &d) {
         d.disableControls();
         const auto reabilita = qScopeGuard([&d] { d.enableControls(); });
         for (const auto &[nome, valor] : {std::pair{"NF_SITUACAO", "AGUARDANDO"}, {"NF_ISSRETIDO", "N"}, {"NF_ITEMLISTASERVICO", "10.05"},
@@ -159,6 +155,7 @@ void TDM::ligarNFSe()
         CampoDe(d, "NF_AGENCIA").setValue(0);
         for (const char *nome : ValoresNFSe)
             CampoDe(d, nome).setValue(0);
+        AplicarPadroesAgenciaNFSe(SQLConnect(), d);
     };
     nf.regras.antesDeGravar = [](DataSet &d) {
         if (TextoDoCampo(d, "NF_CLIENTECADASTRADO") == QStringLiteral("S") && CampoDe(d, "NF_CLIENTE").isNull())
@@ -166,7 +163,7 @@ void TDM::ligarNFSe()
     };
     LigarCadeia(nf);
     LigarConsulta(nf, {"NF_AGENCIA", "agencia", "AC_CODIGO", "AC_NOME", "AGENCIA"},
-                  [this](DataSet &d) { copiarCodigosServico(SQLConnect(), d, CampoDe(d, "NF_AGENCIA").value(), false); });
+                  [this](DataSet &d) { AplicarPadroesAgenciaNFSe(SQLConnect(), d); });
     CampoDe(nf, "NF_CLIENTE").onSetText = [this](ds::Field &f, const QString &digitado) {
         DataSet &d = *f.dataSet();
         const QVariant anterior = f.value();
@@ -175,17 +172,17 @@ void TDM::ligarNFSe()
         if (!EmEdicao(d) || TextoDoCampo(d, "CL_NOME").isEmpty())
             return;
         // What the former client filled goes; what was typed by hand stays.
-        for (const auto &[coluna, valor] : dadosTomador(SQLConnect(), anterior))
+        for (const auto &[coluna, valor] : DadosTomadorCliente(SQLConnect(), anterior))
             if (TextoDoCampo(d, coluna) == valor)
                 CampoDe(d, coluna).clear();
-        for (const auto &[coluna, valor] : dadosTomador(SQLConnect(), f.value()))
+        for (const auto &[coluna, valor] : DadosTomadorCliente(SQLConnect(), f.value()))
             CampoDe(d, coluna).setValue(valor);
     };
     CampoDe(nf, "NF_TIPOSERVICO").onSetText = [this](ds::Field &f, const QString &digitado) {
         f.setValue(digitado);
         DataSet &d = *f.dataSet();
         if (EmEdicao(d))
-            copiarCodigosServico(SQLConnect(), d, CampoDe(d, "NF_AGENCIA").value(), true);
+            AplicarPadroesAgenciaNFSe(SQLConnect(), d);
     };
 
     Cadeia &it = cds_NFSE_ITEM;

@@ -28,7 +28,7 @@ CadeiasVendas::CadeiasVendas(QObject *dono)
                  QStringLiteral("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_PROPIETARIO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, "
                                 "CL2.CL_NOME, CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, CO.CO_CODIGO, CO.CO_NOME, CO.CO_COMISSAO, "
                                 "CO.CO_CODAGENCIA, CO2.CO_CODIGO, CO2.CO_NOME, CO2.CO_COMISSAO, "
-                                "case when VE.VE_EXCLUIDA <> 'N' or VE.VE_ATIVA = 'N' then 'INATIVA' else 'ATIVA' end as SITUACAO "
+                                "case when VE.VE_EXCLUIDA <> 'N' or VE.VE_ATIVA = 'N' then 'INATIVA' else '' end as SITUACAO "
                                 "from VENDAS VE")
                      + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
                      + QStringLiteral(" left outer join CORRETOR CO on CO.CO_CODIGO = VE.VE_CORRETOR"
@@ -118,7 +118,7 @@ void TDM::ligarVendas()
     for (const char *nome : ValoresVenda)
         ve.declarar({{nome, FieldType::Currency, 0, nullptr, nome == std::string_view("VE_VALORTOTAL") ? Obrigatorio : 0u}});
     for (const char *nome : PercentuaisVenda)
-        ve.declarar({{nome, FieldType::Decimal, 0}});
+        ve.declarar({{nome, FieldType::Decimal, 6}});
     QStringList dinheiro;
     for (const char *nome : ValoresVenda)
         dinheiro << QString::fromLatin1(nome);
@@ -175,7 +175,7 @@ void TDM::ligarVendas()
         {"VP_VENDA", FieldType::Integer, 0, "Venda", Chave},
         {"VP_SEQUENCIA", FieldType::Integer, 0, "Sequência", Chave},
         {"VP_CORRETOR", FieldType::Integer, 0, "Corretor", Obrigatorio, "000"},
-        {"VP_PERCENTUAL", FieldType::Decimal, 0, "Percentual"},
+        {"VP_PERCENTUAL", FieldType::Decimal, 6, "Percentual"},
     });
     vp.setPacketRecords(50);
     ParametroVazio(vp, "PVP_VENDA");
@@ -210,9 +210,9 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
         CampoDe(d, "CL_NOME_1").setValue(q.value(4));
         CampoDe(d, "CO_CODIGO_1").setValue(q.value(5));
         CampoDe(d, "CO_NOME_1").setValue(q.value(6));
-        CampoDe(d, "CO_COMISSAO_1").setValue(q.value(7));
+        CampoDe(d, "CO_COMISSAO_1").setAsCurrency(Currency::fromVariant(q.value(7)));
         if (EmEdicao(d)) {
-            CampoDe(d, "VE_VALORTOTAL").setValue(q.value(1));
+            CampoDe(d, "VE_VALORTOTAL").setAsCurrency(Currency::fromVariant(q.value(1)));
             CampoDe(d, "VE_CORRETOR").setValue(q.value(2));
             CampoDe(d, "VE_CORRETOR").setText(q.value(2).isNull() ? QString() : q.value(2).toString());
         }

@@ -215,12 +215,19 @@ void ControleCadastro::btnGravarClick()
 
 void ControleCadastro::btnExcluirClick()
 {
-    if (!podeAlterar())
-        return;
-    if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), Dialogos::Tipo::Confirmacao,
-                             Dialogos::BotaoSim | Dialogos::BotaoNao)
-        != Dialogos::Sim)
-        return;
+    if (podeAlterar() && confirmarExclusao())
+        excluirConfirmado();
+}
+
+bool ControleCadastro::confirmarExclusao() const
+{
+    return Dialogos::MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), Dialogos::Tipo::Confirmacao,
+                                Dialogos::BotaoSim | Dialogos::BotaoNao)
+           == Dialogos::Sim;
+}
+
+void ControleCadastro::excluirConfirmado()
+{
     ds::ClientDataSet &d = lista();
     const bool unico = d.recordCount() <= 1;
     if (d.isEmpty())

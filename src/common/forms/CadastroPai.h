@@ -104,6 +104,10 @@ public:
     void btnIncluirClick();
     void btnGravarClick();
     void btnExcluirClick();
+    // The delete's question alone, and the delete without it: a caller that
+    // deletes inside a transaction asks before the transaction begins.
+    bool confirmarExclusao() const;
+    void excluirConfirmado();
     void btnCancelarClick();
     // The generic filter's result applied on SQLOriginal.
     void AplicarFiltroGenerico(const QString &condicao, const QString &descricao);

@@ -12,11 +12,30 @@ Dialogo &registrado()
     return d;
 }
 
+Escolha &escolha()
+{
+    static Escolha e;
+    return e;
+}
+
 } // namespace
 
-void Registrar(Dialogo dialogo)
+EscolhaLancamento Escolher(QWidget *dono, const PedidoLancamento &pedido)
+{
+    if (!escolha())
+        throw std::logic_error("o diálogo de lançamento financeiro não foi registrado");
+    return escolha()(dono, pedido);
+}
+
+void Registrar(Dialogo dialogo, Escolha e)
 {
     registrado() = std::move(dialogo);
+    escolha() = std::move(e);
+}
+
+bool EscolhaRegistrada()
+{
+    return bool(escolha());
 }
 
 bool Registrado()

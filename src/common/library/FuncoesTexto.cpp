@@ -261,3 +261,20 @@ QString CapitalizaNome(const QString &texto)
             palavra = palavra.toLower();
     return palavras.join(u' ');
 }
+
+QString CaixaNome(const QString &texto, const QString &caixaDocumentos)
+{
+    if (texto.trimmed().isEmpty())
+        return {};
+    QString resultado = texto;
+    if (caixaDocumentos == u"0") {
+        for (QChar &c : resultado)
+            c = maiuscula(c);
+    } else if (caixaDocumentos == u"1") {
+        for (QChar &c : resultado)
+            c = minuscula(c);
+    } else if (caixaDocumentos == u"2") {
+        resultado = CapitalizaNome(texto);
+    }
+    return resultado;
+}

@@ -64,3 +64,8 @@ QString RemoveRepeticoes(const QString &texto, QChar caractere, int limite);
 QString MontaRotuloValor(const QString &valorTestado, const QString &rotulo, const QString &valorMostrado);
 // "JOSÉ DA SILVA E SOUZA" → "José da Silva e Souza".
 QString CapitalizaNome(const QString &texto);
+// A person's name in the letter case the agency chose for documents
+// (CF_DOCUMENTOSCHARCASE): "0" upper case, "1" lower case, "2" CapitalizaNome,
+// any other value unchanged; accented letters change case too. A blank text
+// gives the empty text; any other text keeps its blanks.
+QString CaixaNome(const QString &texto, const QString &caixaDocumentos);

@@ -129,8 +129,13 @@ QList<AcordoRescisao::Lancamento> lancamentos(ds::MemDataSet &d, const char *pre
     };
     QList<AcordoRescisao::Lancamento> lista;
     for (d.first(); !d.eof(); d.next()) {
-        AcordoRescisao::Lancamento l{campo("TIPO").asString(),  campo("DESCRICAO").asString(), campo("VENCIMENTO").asDate(),
-                                     campo("MESREF").asString(), campo("VALOR").asCurrency(),  campo("DEBCRED").asString()};
+        AcordoRescisao::Lancamento l;
+        l.tipo = campo("TIPO").asString();
+        l.descricao = campo("DESCRICAO").asString();
+        l.vencimento = campo("VENCIMENTO").asDate();
+        l.mesRef = campo("MESREF").asString();
+        l.valor = campo("VALOR").asCurrency();
+        l.debCred = campo("DEBCRED").asString();
         if (proprietario) {
             l.garantia = campo("GARANTIA").asString();
             l.coproprietario = d.field(QStringLiteral("PRO_CODIGO")).asInteger();

@@ -4,17 +4,19 @@
 #include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 
-ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)
+namespace {
+
+QString RecusaDoDialogo(const PedidoLancamento &pedido)
 {
-    ResultadoLancamento r;
-    if (!pedido.data.isValid()) {
-        r.recusa = QStringLiteral("Data inválida, proceda a correção.");
-        return r;
-    }
-    if (pedido.contaCorrente && pedido.conta == 0) {
-        r.recusa = QStringLiteral("Informe a conta bancária do lançamento.");
-        return r;
-    }
+    if (!pedido.data.isValid())
+        return QStringLiteral("Data inválida, proceda a correção.");
+    if (pedido.contaCorrente && pedido.conta == 0)
+        return QStringLiteral("Informe a conta bancária do lançamento.");
+    return {};
+}
+
+Razao::Lancamento LinhaDoPedido(const PedidoLancamento &pedido)
+{
     Razao::Lancamento l;
     l.livro = pedido.contaCorrente ? Razao::Livro::ContaCorrente : Razao::Livro::Caixa;
     l.data = pedido.data;
@@ -30,18 +32,48 @@ ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancame
         if (pedido.agencia)
             l.agencia = QString::number(*pedido.agencia);
     }
+    return l;
+}
+
+} // namespace
+
+ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)
+{
+    ResultadoLancamento r;
+    r.recusa = RecusaDoDialogo(pedido);
+    if (!r.recusa.isEmpty())
+        return r;
     try {
         Transacao t(db);
-        int sequencia = 0;
-        Razao::Lancar(db, l, &sequencia);
+        r.sequencia = LancarNaTransacao(db, pedido);
         t.commit();
         r.lancado = true;
-        r.data = l.data;
-        r.sequencia = sequencia;
+        r.data = pedido.data;
     } catch (const Razao::LancamentoRecusado &e) {
         r.recusa = e.mensagem();
     } catch (const ErroBanco &e) {
         r.recusa = TratadorErros::Traduzir(e.mensagem(), e.codigo()).value_or(e.mensagem());
     }
     return r;
+}
+
+QString RecusaDoLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)
+{
+    if (const QString recusa = RecusaDoDialogo(pedido); !recusa.isEmpty())
+        return recusa;
+    try {
+        Razao::VerificarLancamento(db, LinhaDoPedido(pedido));
+    } catch (const Razao::LancamentoRecusado &e) {
+        return e.mensagem();
+    }
+    return {};
+}
+
+int LancarNaTransacao(const QSqlDatabase &db, const PedidoLancamento &pedido)
+{
+    if (const QString recusa = RecusaDoDialogo(pedido); !recusa.isEmpty())
+        throw Razao::LancamentoRecusado(recusa);
+    int sequencia = 0;
+    Razao::Lancar(db, LinhaDoPedido(pedido), &sequencia);
+    return sequencia;
 }

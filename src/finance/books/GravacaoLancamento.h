@@ -10,3 +10,12 @@
 // cost centre and no agency, a bank line its account (0 is refused, asking
 // for one: the caller has already put the default account there).
 ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido);
+
+// Why the request cannot be posted as it stands (the dialog's own checks and
+// the ledger's), without writing; empty when it can.
+QString RecusaDoLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido);
+
+// The request's line, posted inside the caller's open transaction (the
+// operation it belongs to): throws Razao::LancamentoRecusado or ErroBanco.
+// Gives the day sequence it took.
+int LancarNaTransacao(const QSqlDatabase &db, const PedidoLancamento &pedido);

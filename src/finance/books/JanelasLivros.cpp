@@ -41,10 +41,15 @@ void RegistrarJanelasLivros(RegistroJanelas &registro, const std::function<TDM *
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroPrevisaoFinanceiraAlugueis"), [](QWidget *dono) -> QWidget * {
         return DMReport ? new TFrm_FiltroPrevisaoFinanceiraAlugueis(dono, *DMReport) : nullptr;
     });
-    LancamentoFinanceiro::Registrar([modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
-        TDM *dm = modulo();
-        if (!dm)
-            return ResultadoLancamento{};
-        return TFrm_LancaCaixaouCC::Executar(dono, dm->SQLConnect(), pedido, mostrar);
-    });
+    LancamentoFinanceiro::Registrar(
+        [modulo](QWidget *dono, const PedidoLancamento &pedido, bool mostrar) {
+            TDM *dm = modulo();
+            if (!dm)
+                return ResultadoLancamento{};
+            return TFrm_LancaCaixaouCC::Executar(dono, dm->SQLConnect(), pedido, mostrar);
+        },
+        [modulo](QWidget *dono, const PedidoLancamento &pedido) {
+            TDM *dm = modulo();
+            return dm ? TFrm_LancaCaixaouCC::Escolher(dono, dm->SQLConnect(), pedido) : EscolhaLancamento::SemMovimento();
+        });
 }

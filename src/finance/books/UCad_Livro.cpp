@@ -246,8 +246,7 @@ void TFrm_Cad_Livro::aplicarDireitos()
             b->hide();
     }
     // Typing edits a line only with the right to change the book's lines.
-    const bool altera =
-        DireitosUsuario::Flag(caixa() ? QStringLiteral("US_LANC_CAIXA") : QStringLiteral("US_LANC_CONTACORRENTE")) == u"S";
+    const bool altera = !DireitosUsuario::Negado(caixa() ? QStringLiteral("US_LANC_CAIXA") : QStringLiteral("US_LANC_CONTACORRENTE"));
     DtSrc->setAutoEdit(altera && !controle().somenteLeitura());
 }
 
@@ -443,7 +442,7 @@ void TFrm_Cad_Livro::btnGravarClick()
         return;
     }
     if (DtSrc->state() == DataSetState::Edit
-        && DireitosUsuario::Flag(caixa() ? QStringLiteral("US_LANC_CAIXA") : QStringLiteral("US_LANC_CONTACORRENTE")) != u"S") {
+        && DireitosUsuario::Negado(caixa() ? QStringLiteral("US_LANC_CAIXA") : QStringLiteral("US_LANC_CONTACORRENTE"))) {
         Informar(QStringLiteral("Desculpe, você não tem permissão para alterar lançamentos!"));
         return;
     }

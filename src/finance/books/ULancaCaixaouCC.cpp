@@ -175,6 +175,15 @@ ResultadoLancamento TFrm_LancaCaixaouCC::Executar(QWidget *dono, const QSqlDatab
     return dialogo.Resultado();
 }
 
+EscolhaLancamento TFrm_LancaCaixaouCC::Escolher(QWidget *dono, const QSqlDatabase &db, const PedidoLancamento &pedido)
+{
+    TFrm_LancaCaixaouCC dialogo(dono, db);
+    dialogo.Preencher(pedido);
+    dialogo.m_escolher = true;
+    dialogo.exec();
+    return dialogo.m_escolha;
+}
+
 void TFrm_LancaCaixaouCC::RGLancarClick()
 {
     const bool caixa = RbCaixa->isChecked();
@@ -211,25 +220,38 @@ PedidoLancamento TFrm_LancaCaixaouCC::pedido() const
 
 void TFrm_LancaCaixaouCC::BtnOKClick()
 {
-    m_resultado = GravarLancamento(m_db, pedido());
-    if (!m_resultado.lancado) {
-        if (!m_silencioso) {
-            Dialogos::MessageDlg(m_resultado.recusa, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
-            (RbContaCorrente->isChecked() && edtContaBancaria->text().trimmed().isEmpty() ? edtContaBancaria : EdtData)->setFocus();
-        }
+    QString recusa;
+    if (m_escolher) {
+        recusa = RecusaDoLancamento(m_db, pedido());
+        if (recusa.isEmpty())
+            m_escolha = EscolhaLancamento{false, false, pedido()};
+    } else {
+        m_resultado = GravarLancamento(m_db, pedido());
+        if (!m_resultado.lancado)
+            recusa = m_resultado.recusa;
+    }
+    if (recusa.isEmpty()) {
+        accept();
         return;
     }
-    accept();
+    if (!m_silencioso) {
+        Dialogos::MessageDlg(recusa, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+        (RbContaCorrente->isChecked() && edtContaBancaria->text().trimmed().isEmpty() ? edtContaBancaria : EdtData)->setFocus();
+    }
 }
 
 void TFrm_LancaCaixaouCC::reject()
 {
-    if (!m_resultado.lancado
-        && Dialogos::MessageDlg(QStringLiteral("Atenção, ao fechar esta tela sem movimentação no caixa e na conta corrente, não constará "
+    const bool semMovimento =
+        m_resultado.lancado
+        || Dialogos::MessageDlg(QStringLiteral("Atenção, ao fechar esta tela sem movimentação no caixa e na conta corrente, não constará "
                                                "nenhuma movimentação financeira.\r\nDeseja realmente prosseguir?"),
                                 Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
-               != Dialogos::Sim)
+               == Dialogos::Sim;
+    // Asked before the operation, "Não" gives it up; after it, it goes back to the dialog.
+    if (!semMovimento && !m_escolher)
         return;
+    m_escolha = semMovimento ? EscolhaLancamento::SemMovimento() : EscolhaLancamento::Cancelada();
     QDialog::reject();
 }
 

@@ -31,6 +31,10 @@ public:
 
     // Shown modally, or "&Lançar" pressed without showing it.
     static ResultadoLancamento Executar(QWidget *dono, const QSqlDatabase &db, const PedidoLancamento &pedido, bool mostrar);
+    // Shown modally as a chooser: "&Lançar" checks the line and closes with
+    // it unwritten; closing it, the question answered "Sim" is "no
+    // movement", "Não" gives the operation up.
+    static EscolhaLancamento Escolher(QWidget *dono, const QSqlDatabase &db, const PedidoLancamento &pedido);
 
     QGroupBox *RGLancar;
     QButtonGroup *GrupoLancar;
@@ -75,5 +79,7 @@ private:
     QVariant m_centroPedido;
     QString m_descricaoCentroPedido;
     bool m_silencioso = false;
+    bool m_escolher = false;
     ResultadoLancamento m_resultado;
+    EscolhaLancamento m_escolha = EscolhaLancamento::Cancelada();
 };

@@ -91,7 +91,7 @@ ErroSemPermissaoCentral::ErroSemPermissaoCentral(const QString &usuario)
 
 bool PodeUsarCentral()
 {
-    return DireitosUsuario::LoginManutencao() || DireitosUsuario::Flag(QStringLiteral("US_FINANCEIRO_PREVISAO")) == u"S";
+    return DireitosUsuario::LoginManutencao() || !DireitosUsuario::Negado(QStringLiteral("US_FINANCEIRO_PREVISAO"));
 }
 
 ContextoCentral LerContextoCentral(const QSqlDatabase &db, const QDate &de, const QDate &ate)

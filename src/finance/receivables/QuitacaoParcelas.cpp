@@ -2,6 +2,7 @@
 
 #include "common/library/DireitosUsuario.h"
 #include "common/library/EsperaTrava.h"
+#include "finance/books/GravacaoLancamento.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
@@ -77,11 +78,11 @@ std::optional<RateioLote::Passo> RateioLote::Aplicar(Currency valorParcela)
     return p;
 }
 
-QuitacaoParcelas::QuitacaoParcelas(const QSqlDatabase &db, const LadoConta &lado, Lancador lancar,
+QuitacaoParcelas::QuitacaoParcelas(const QSqlDatabase &db, const LadoConta &lado, Escolhedor escolher,
                                    std::optional<std::chrono::seconds> esperaTrava)
     : m_db(db)
     , m_lado(lado)
-    , m_lancar(std::move(lancar))
+    , m_escolher(std::move(escolher))
     , m_espera(esperaTrava.value_or(EsperaTrava()))
 {
 }
@@ -142,6 +143,12 @@ std::variant<QuitacaoParcelas::Parcela, QString> QuitacaoParcelas::travar(int co
     if (!centro.eof() && !centro.value(0).isNull())
         p.centroCusto = centro.value(0).toInt();
     return p;
+}
+
+std::variant<QuitacaoParcelas::Parcela, QString> QuitacaoParcelas::previa(int conta, int parcela)
+{
+    Transacao t(m_db, m_espera);
+    return travar(conta, parcela);
 }
 
 int QuitacaoParcelas::inserirResto(int conta, const QDate &vencimento, Currency valor)
@@ -207,11 +214,11 @@ void QuitacaoParcelas::gravar(int conta, int parcela, const QDate &data, std::op
         throw ErroBanco(QStringLiteral("A parcela %1 da conta %2 não foi encontrada.").arg(parcela).arg(conta), 0, q.sql());
 }
 
-void QuitacaoParcelas::lancar(int conta, int parcela, Currency valor, const QDate &data, const QString &nome, bool parcial,
-                              const std::optional<int> &centro, bool loteParcial)
+EscolhaLancamento QuitacaoParcelas::escolher(int conta, int parcela, Currency valor, const QDate &data, const QString &nome, bool parcial,
+                                             const std::optional<int> &centro, bool loteParcial) const
 {
-    if (!m_lancar)
-        return;
+    if (!m_escolher)
+        return EscolhaLancamento::SemMovimento();
     PedidoLancamento p;
     p.tipo = m_lado.tipoLancamento;
     p.valor = valor;
@@ -224,7 +231,7 @@ void QuitacaoParcelas::lancar(int conta, int parcela, Currency valor, const QDat
     p.centroDeCustos = centro;
     p.origem = m_lado.origem;
     p.codigoOrigem = conta;
-    m_lancar(p);
+    return m_escolher(p);
 }
 
 ResultadoQuitacao QuitacaoParcelas::Quitar(const PedidoQuitacao &pedido)
@@ -238,8 +245,32 @@ ResultadoQuitacao QuitacaoParcelas::Quitar(const PedidoQuitacao &pedido)
         r.recusa = MensagemValor();
         return r;
     }
+    // What is asked follows the instalment as it stands; inside the
+    // transaction it must still stand so.
     std::optional<Parcela> lida;
-    FigurasParciais f;
+    try {
+        auto lidaAntes = previa(pedido.conta, pedido.parcela);
+        if (auto *recusa = std::get_if<QString>(&lidaAntes)) {
+            r.recusa = *recusa;
+            return r;
+        }
+        lida = std::get<Parcela>(lidaAntes);
+    } catch (...) {
+        r.erro = std::current_exception();
+        return r;
+    }
+    Currency acrescimo = pedido.acrescimo;
+    const Currency atualizado = ValorAtualizado(lida->valor, acrescimo, pedido.desconto);
+    // More than the updated value is surcharge.
+    if (pedido.aQuitar > atualizado)
+        acrescimo += pedido.aQuitar - atualizado;
+    r.parcial = pedido.aQuitar < atualizado;
+    const EscolhaLancamento escolha =
+        escolher(pedido.conta, pedido.parcela, pedido.aQuitar, pedido.data, pedido.nomePessoa, r.parcial, lida->centroCusto, false);
+    if (escolha.cancelada) {
+        r.cancelada = true;
+        return r;
+    }
     try {
         Transacao t(m_db, m_espera);
         auto travada = travar(pedido.conta, pedido.parcela);
@@ -247,28 +278,26 @@ ResultadoQuitacao QuitacaoParcelas::Quitar(const PedidoQuitacao &pedido)
             r.recusa = *recusa;
             return r;
         }
-        lida = std::get<Parcela>(travada);
-        Currency acrescimo = pedido.acrescimo;
-        const Currency atualizado = ValorAtualizado(lida->valor, acrescimo, pedido.desconto);
-        // More than the updated value is surcharge.
-        if (pedido.aQuitar > atualizado)
-            acrescimo += pedido.aQuitar - atualizado;
-        r.parcial = pedido.aQuitar < atualizado;
+        if (std::get<Parcela>(travada).valor != lida->valor) {
+            r.recusa = MensagemQuitada();
+            return r;
+        }
         if (r.parcial) {
-            f = CalcularQuitacaoParcial(lida->valor, acrescimo, pedido.desconto, pedido.aQuitar);
+            const FigurasParciais f = CalcularQuitacaoParcial(lida->valor, acrescimo, pedido.desconto, pedido.aQuitar);
             inserirResto(pedido.conta, lida->vencimento, f.resto);
             gravar(pedido.conta, pedido.parcela, pedido.data, f.principal, f.ajuste > Currency() ? f.ajuste : Currency(),
                    f.ajuste < Currency() ? f.ajuste : Currency(), pedido.observacao);
         } else {
             gravar(pedido.conta, pedido.parcela, pedido.data, std::nullopt, acrescimo, pedido.desconto, pedido.observacao);
         }
+        if (!escolha.semMovimento)
+            LancarNaTransacao(m_db, escolha.pedido);
         t.commit();
     } catch (...) {
         r.erro = std::current_exception();
         return r;
     }
     r.quitadas = 1;
-    lancar(pedido.conta, pedido.parcela, pedido.aQuitar, pedido.data, pedido.nomePessoa, r.parcial, lida->centroCusto, false);
     return r;
 }
 
@@ -287,25 +316,43 @@ ResultadoQuitacao QuitacaoParcelas::QuitarLote(const PedidoLote &pedido)
     for (const auto &[conta, parcela] : pedido.parcelas) {
         if (rateio.Encerrado())
             break;
-        std::optional<Parcela> lida;
-        std::optional<RateioLote::Passo> passo;
+        std::variant<Parcela, QString> lidaAntes;
+        try {
+            lidaAntes = previa(conta, parcela);
+        } catch (...) {
+            r.erro = std::current_exception();
+            break;
+        }
+        // Settled, being settled elsewhere or in the bank's hands: the next one.
+        if (std::holds_alternative<QString>(lidaAntes))
+            continue;
+        const Parcela lida = std::get<Parcela>(lidaAntes);
         RateioLote antes = rateio;
+        const std::optional<RateioLote::Passo> passo = rateio.Aplicar(lida.valor);
+        if (!passo)
+            continue;
+        const EscolhaLancamento escolha =
+            escolher(conta, parcela, passo->lancamento(), pedido.data, pedido.nomePessoa, passo->parcial, lida.centroCusto, true);
+        if (escolha.cancelada) {
+            rateio = antes;
+            r.cancelada = true;
+            break;
+        }
         try {
             Transacao t(m_db, m_espera);
             auto travada = travar(conta, parcela);
-            // Settled, being settled elsewhere or in the bank's hands: the next one.
-            if (std::holds_alternative<QString>(travada))
+            if (std::holds_alternative<QString>(travada) || std::get<Parcela>(travada).valor != lida.valor) {
+                rateio = antes;
                 continue;
-            lida = std::get<Parcela>(travada);
-            passo = rateio.Aplicar(lida->valor);
-            if (!passo)
-                continue;
+            }
             if (passo->parcial) {
-                inserirResto(conta, lida->vencimento, passo->resto);
+                inserirResto(conta, lida.vencimento, passo->resto);
                 gravar(conta, parcela, pedido.data, passo->principal, passo->acrescimo, passo->desconto, pedido.observacao);
             } else {
                 gravar(conta, parcela, pedido.data, std::nullopt, passo->acrescimo, passo->desconto, std::nullopt);
             }
+            if (!escolha.semMovimento)
+                LancarNaTransacao(m_db, escolha.pedido);
             t.commit();
         } catch (...) {
             rateio = antes;
@@ -313,7 +360,6 @@ ResultadoQuitacao QuitacaoParcelas::QuitarLote(const PedidoLote &pedido)
             break;
         }
         ++r.quitadas;
-        lancar(conta, parcela, passo->lancamento(), pedido.data, pedido.nomePessoa, passo->parcial, lida->centroCusto, true);
     }
     r.naoAplicado = rateio.NaoAplicado();
     return r;

@@ -15,8 +15,10 @@
 #include <variant>
 
 // Settling instalments of either side: the figures as pure functions, then
-// the writes, one transaction per instalment, each followed by its posting
-// request. Nothing here composes a book line: the posting dialog does.
+// the writes, one transaction per instalment. Each instalment's posting is
+// asked before its transaction begins (the posting dialog as a chooser) and
+// its line is posted through the ledger inside that transaction, so the
+// instalment and its line are stored together or not at all.
 
 // Open value + surcharge − discount.
 Currency ValorAtualizado(Currency original, Currency acrescimo, Currency desconto);
@@ -101,14 +103,17 @@ struct ResultadoQuitacao
     std::exception_ptr erro;        // a database refusal, rolled back
     Currency naoAplicado;           // a batch: what was left unplaced
     bool parcial = false;           // the single settlement was partial
+    bool cancelada = false;         // given up at the posting's choice: that instalment and the rest untouched
 };
 
 class QuitacaoParcelas
 {
 public:
-    using Lancador = std::function<void(const PedidoLancamento &)>;
+    // Asked for each instalment's line before its transaction begins; none
+    // set: no movement.
+    using Escolhedor = std::function<EscolhaLancamento(const PedidoLancamento &)>;
 
-    QuitacaoParcelas(const QSqlDatabase &db, const LadoConta &lado, Lancador lancar,
+    QuitacaoParcelas(const QSqlDatabase &db, const LadoConta &lado, Escolhedor escolher,
                      std::optional<std::chrono::seconds> esperaTrava = std::nullopt);
 
     // A consult-only user ("C") may not settle.
@@ -134,14 +139,16 @@ private:
     };
     // The instalment read with a lock; a refusal text when it cannot be settled.
     std::variant<Parcela, QString> travar(int conta, int parcela);
+    // The same in a short transaction of its own, before anything is asked.
+    std::variant<Parcela, QString> previa(int conta, int parcela);
     int inserirResto(int conta, const QDate &vencimento, Currency valor);
     void gravar(int conta, int parcela, const QDate &data, std::optional<Currency> valor, Currency acrescimo, Currency desconto,
                 const std::optional<QString> &observacao);
-    void lancar(int conta, int parcela, Currency valor, const QDate &data, const QString &nome, bool parcial,
-                const std::optional<int> &centro, bool loteParcial);
+    EscolhaLancamento escolher(int conta, int parcela, Currency valor, const QDate &data, const QString &nome, bool parcial,
+                               const std::optional<int> &centro, bool loteParcial) const;
 
     QSqlDatabase m_db;
     const LadoConta &m_lado;
-    Lancador m_lancar;
+    Escolhedor m_escolher;
     std::chrono::seconds m_espera;
 };

@@ -908,6 +908,8 @@ void TFrm_Cad_Contas::btnGravarClick()
         return;
     if (c.changeCount() > 0)
         m_dm.AplicarAlteracoes(c);
+    if (novo && c.changeCount() == 0 && contaAtual() > 0)
+        m_contaGravada = contaAtual();
     recarregarParcelas();
     if (controle().emBranco() && novo)
         MostrarSoGravado(*this, c, coluna("CONTA"));
@@ -943,8 +945,11 @@ void TFrm_Cad_Contas::btnExcluirClick()
         } else if (!ConfirmarPerdaDados(db, m_lado, conta)) {
             return;
         }
+        if (!controle().confirmarExclusao())
+            return;
         Transacao t(db);
-        TFrm_Cad_Pai::btnExcluirClick();
+        controle().excluirConfirmado();
+        focarSegundoCampo();
         if (ContarDaConta(db, QStringLiteral("select count(*) from %1 where %2 = :CONTA").arg(m_lado.tabela, coluna("CONTA")), conta) > 0)
             return;
         if (receber()) {

@@ -5,6 +5,7 @@
 #include "platform/data/DataSource.h"
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -44,6 +45,8 @@ public:
     void AtualizarBotoesSituacao();
     // A new account filled by another screen (a sale's payment).
     void IncluirPreenchida(const QVariantMap &valores);
+    // The account this window saved last as a new one; none while it saved none.
+    std::optional<int> ContaGravada() const { return m_contaGravada; }
     // Finds the account and shows its record tab (the settlement screens'
     // "&Manutenção"); a window not yet shown does it when it shows.
     void MostrarConta(int conta);
@@ -153,6 +156,7 @@ private:
     std::optional<int> m_carregada;
     bool m_diferenca = false;
     bool m_mostrarCadastro = false;
+    std::optional<int> m_contaGravada;
 };
 
 class TFrm_Cad_ContasReceber : public TFrm_Cad_Contas

@@ -83,8 +83,7 @@ TFrm_ContasSituacao::TFrm_ContasSituacao(QWidget *dono, TDM &dm, LadoConta::Tipo
     m_sqlBase = lista().dst().sql();
     m_ordem = m_lado.campoParcela("VENCIMENTO");
     Lancar = [this](const PedidoLancamento &p) {
-        if (LancamentoFinanceiro::Registrado())
-            LancamentoFinanceiro::Lancar(this, p);
+        return LancamentoFinanceiro::EscolhaRegistrada() ? LancamentoFinanceiro::Escolher(this, p) : EscolhaLancamento::SemMovimento();
     };
     DtSrc.setDataSet(&lista());
     montar();
@@ -701,7 +700,7 @@ void TFrm_ContasSituacao::BtnQuitarClick()
                   titulo))
         return;
     const ResultadoQuitacao r = servico.Quitar(p);
-    if (!recusado(r, titulo))
+    if (!r.cancelada && !recusado(r, titulo))
         Aviso(r.parcial ? QStringLiteral("Quitação parcial feita com sucesso!") : QStringLiteral("Parcela quitada com sucesso!"), titulo,
               Dialogos::MB_ICONINFORMATION);
     Recarregar();
@@ -753,6 +752,11 @@ void TFrm_ContasSituacao::BtnQuitarLoteClick()
                       .arg(r.quitadas)
                       .arg(r.naoAplicado.toBr()),
                   titulo);
+    } else if (r.cancelada) {
+        Aviso(QStringLiteral("A quitação em lote foi interrompida no lançamento: %1 parcela(s) quitada(s) antes.\rValor não quitado: %2")
+                  .arg(r.quitadas)
+                  .arg(r.naoAplicado.toBr()),
+              titulo);
     } else if (r.naoAplicado > Currency()) {
         Aviso(QStringLiteral("Não há parcelas em aberto para todo o valor informado (as parcelas com boleto não são quitadas aqui).\r"
                              "Valor não quitado: %1")

@@ -104,8 +104,9 @@ public:
     void BtnQuitarClick();
     void BtnQuitarLoteClick();
 
-    // Where the money goes: the posting dialog; tests put a recorder here.
-    QuitacaoParcelas::Lancador Lancar;
+    // Where the money goes, asked before each instalment is settled: the
+    // posting dialog as a chooser; tests put a recorder here.
+    QuitacaoParcelas::Escolhedor Lancar;
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;

@@ -63,7 +63,7 @@ public:
     // rolls the whole transaction back (see esperaTrava).
     int applyUpdates(int maxErrors);
     // How long applyUpdates' own transaction waits for a row another
-    // workstation holds; none: without end.
+    // workstation holds; none: the workstation's limit.
     std::optional<std::chrono::seconds> esperaTrava() const { return m_esperaTrava; }
     void setEsperaTrava(std::optional<std::chrono::seconds> limite) { m_esperaTrava = limite; }
     void cancelUpdates();

@@ -37,8 +37,11 @@ void Fechar(const QString &nome);
 // `limite` bounds, for the transaction's whole life, how long any of its
 // statements waits for a row another transaction holds (select … with lock,
 // update, delete): past it the engine refuses the statement, an error for
-// which ErroBanco::esperaEsgotada() holds. Without a limit it waits without
-// end. A savepoint runs under the limit of the transaction it is part of.
+// which ErroBanco::esperaEsgotada() holds. A transaction that names no limit
+// takes the workstation's (RegistroTransacoes::LimitePadrao); one that asks
+// for RegistroTransacoes::SemLimite waits without end. A savepoint runs under
+// the limit of the transaction it is part of. A transaction whose attachment
+// goes under it is lost (see RegistroTransacoes.h).
 class Transacao
 {
 public:

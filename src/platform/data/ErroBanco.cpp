@@ -16,25 +16,37 @@ constexpr int CodigoConflito = -913;
 // Whether the transaction an update conflict names ("concurrent transaction
 // number is N") is still open, looked up in the monitoring tables from a
 // transaction of its own (so with a fresh view of them); none when the text
-// names none or the look-up fails. Every workstation logs in as the
-// installation's one user, who sees all its attachments' transactions.
-std::optional<bool> TransacaoAindaAberta(const QSqlDatabase &db, const QString &mensagem)
+// names none or the look-up fails. The installation's administrator sees
+// every attachment's transactions; any other user only those of its own
+// attachments, so a transaction it does not find tells nothing.
+struct Detentor
+{
+    std::optional<bool> aberto;
+    bool invisivel = false; // the look-up could not see other users' transactions
+};
+
+Detentor TransacaoAindaAberta(const QSqlDatabase &db, const QString &mensagem)
 {
     static const QRegularExpression numero(QStringLiteral("concurrent transaction number is (\\d+)"));
     const QRegularExpressionMatch m = numero.match(mensagem);
     if (!m.hasMatch())
-        return std::nullopt;
+        return {};
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("execute block (T bigint = ?) returns (ABERTA integer) as begin "
-                                  "in autonomous transaction do "
+    if (!q.prepare(QStringLiteral("execute block (T bigint = ?) returns (ABERTA integer, VE_TUDO integer) as begin "
+                                  "in autonomous transaction do begin "
                                   "select count(*) from MON$TRANSACTIONS where MON$TRANSACTION_ID = :T into :ABERTA; "
+                                  "VE_TUDO = iif(current_user = 'SYSDBA' or rdb$role_in_use('RDB$ADMIN'), 1, 0); end "
                                   "suspend; end")))
-        return std::nullopt;
+        return {};
     q.addBindValue(m.captured(1).toLongLong());
     if (!q.exec() || !q.next())
-        return std::nullopt;
-    return q.value(0).toInt() > 0;
+        return {};
+    if (q.value(0).toInt() > 0)
+        return {true, false};
+    if (q.value(1).toInt() == 0)
+        return {std::nullopt, true};
+    return {false, false};
 }
 
 } // namespace
@@ -77,9 +89,14 @@ ErroBanco ErroBanco::doComando(const QSqlError &erro, const QString &sql, const 
     const auto limite = Transacao::Limite(db);
     if (!limite)
         return e;
-    if (const auto aberta = TransacaoAindaAberta(db, e.m_mensagem))
-        e.m_esperaEsgotada = *aberta;
-    else
-        e.m_esperaEsgotada = std::chrono::steady_clock::now() - inicio > *limite - std::chrono::seconds(1);
+    const Detentor detentor = TransacaoAindaAberta(db, e.m_mensagem);
+    if (detentor.aberto) {
+        e.m_esperaEsgotada = *detentor.aberto;
+        return e;
+    }
+    e.m_esperaEsgotada = std::chrono::steady_clock::now() - inicio > *limite - std::chrono::seconds(1);
+    if (detentor.invisivel)
+        e.m_mensagem += QStringLiteral(" (quem trava o registro não é visível a este usuário do banco: "
+                                       "decidido pelo tempo de espera)");
     return e;
 }

@@ -3,8 +3,8 @@
 #include "platform/core/Currency.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/firebird/ComandoPreparado.h"
-#include "platform/firebird/InicioTransacao.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -65,10 +65,11 @@ void Condicoes(const QVariantMap &chave, QStringList &partes, QVariantList &valo
 std::optional<int> NoPreparado(const QSqlDatabase &db, const QString &sql, ComandoPreparado::Marcadores modo,
                                const std::function<QVariant(const QString &marcador, int posicao)> &valor, int quantos)
 {
-    if (!Transacao::Aberta(db))
+    const auto aberta = RegistroTransacoes::Motor(db);
+    if (!aberta)
         return std::nullopt;
     const auto inicio = std::chrono::steady_clock::now();
-    const quintptr transacao = InicioTransacao::Ultima(db);
+    const quintptr transacao = *aberta;
     const std::unique_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(db, sql, modo, transacao);
     if (!comando || (quantos >= 0 && comando->marcadores().size() != quantos))
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace {
 
 QString invalido(const char *modelo, const QString &texto)
 {
-    return QString::fromLatin1(modelo).arg(texto);
+    return QString::fromUtf8(modelo).arg(texto);
 }
 
 // Exact decimal text ("-1234.5") brought to `escala` decimals, halves away
@@ -214,7 +214,7 @@ QVariant Field::converter(const QVariant &v) const
             bool ok = false;
             n = t.toLongLong(&ok);
             if (!ok)
-                throw DataSetError(invalido("'%1' is not a valid integer value", v.toString()));
+                throw EntradaRecusada(invalido("O valor %1 não é válido.", v.toString()));
         }
         return m_def.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
     }
@@ -232,7 +232,7 @@ QVariant Field::converter(const QVariant &v) const
                 return {};
             const auto lido = Formato::LerDecimal(t);
             if (!lido)
-                throw DataSetError(invalido("'%1' is not a valid floating point value", v.toString()));
+                throw EntradaRecusada(invalido("O valor %1 não é válido.", v.toString()));
             exato = *lido;
         }
         if (m_def.type == FieldType::Float)

@@ -2,8 +2,8 @@
 
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/firebird/ComandoPreparado.h"
-#include "platform/firebird/InicioTransacao.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -267,7 +267,7 @@ QStringList SqlQuery::paramNames() const
 // would be prepared again in each by the driver.
 bool SqlQuery::executarPreparado(bool select, std::chrono::steady_clock::time_point inicio)
 {
-    const quintptr transacao = InicioTransacao::Ultima(m_db);
+    const quintptr transacao = RegistroTransacoes::Motor(m_db).value_or(0);
     std::shared_ptr<ComandoPreparado> comando = ComandoPreparado::Tomar(
         m_db, m_sql, m_params.isEmpty() ? ComandoPreparado::Marcadores::Nenhum : ComandoPreparado::Marcadores::Nomeados, transacao);
     if (!comando)
@@ -304,7 +304,8 @@ void SqlQuery::executar(bool select)
 {
     close();
     const auto inicio = std::chrono::steady_clock::now();
-    if (Transacao::Aberta(m_db) && executarPreparado(select, inicio))
+    // The transaction's own, checked: a lost one throws before anything runs.
+    if (RegistroTransacoes::Motor(m_db) && executarPreparado(select, inicio))
         return;
     m_query = QSqlQuery(m_db);
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -467,11 +468,11 @@ void SqlQuery::executarDireto(const QSqlDatabase &db, const QString &sql)
         ComandoPreparado::Descartar(db);
     const auto inicio = std::chrono::steady_clock::now();
     // A nested Transacao sets and releases a savepoint per item of a run.
-    if (savepoint && Transacao::Aberta(db)) {
-        const quintptr transacao = InicioTransacao::Ultima(db);
-        if (const auto comando = ComandoPreparado::Tomar(db, sql, ComandoPreparado::Marcadores::Nenhum, transacao)) {
+    const auto transacao = RegistroTransacoes::Motor(db);
+    if (savepoint && transacao) {
+        if (const auto comando = ComandoPreparado::Tomar(db, sql, ComandoPreparado::Marcadores::Nenhum, *transacao)) {
             QSqlError erro;
-            if (!comando->executar(transacao, {}, erro))
+            if (!comando->executar(*transacao, {}, erro))
                 throw ErroBanco::doComando(erro, sql, db, inicio);
             return;
         }

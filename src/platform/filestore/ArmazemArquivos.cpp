@@ -135,6 +135,23 @@ QString TextoParaNome(const QString &texto)
     return n;
 }
 
+// "NNN" + description + ".jpg", the description cut by whole characters so
+// that the name's UTF-8 bytes keep within the file system's 255.
+QString NomeFoto(int numero, const QString &descricao)
+{
+    constexpr qsizetype Limite = 255;
+    const QString prefixo = QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0'));
+    const QString extensao = QStringLiteral(".jpg");
+    QString texto = TextoParaNome(descricao);
+    const qsizetype fixo = prefixo.toUtf8().size() + extensao.size();
+    while (!texto.isEmpty() && fixo + texto.toUtf8().size() > Limite) {
+        texto.chop(1);
+        if (!texto.isEmpty() && texto.back().isHighSurrogate())
+            texto.chop(1);
+    }
+    return prefixo + texto + extensao;
+}
+
 Conteudo conteudoDe(const SqlQuery &q, const char *bytes, const char *dataHora, const char *nome = nullptr)
 {
     return {q.value(QString::fromLatin1(bytes)).toByteArray(), q.value(QString::fromLatin1(dataHora)).toDateTime(),
@@ -287,12 +304,43 @@ bool fotos_ArquivosSalvar(const QString &banco, int imovel, const QString &pasta
         if (nomeFoto.match(nome).hasMatch())
             dir.remove(nome);
     }
+    bool todas = true;
+    QString erro;
     for (const Foto &f : std::as_const(fotos)) {
-        const QString nome = QStringLiteral("%1%2.jpg").arg(f.numero, 3, 10, QLatin1Char('0')).arg(TextoParaNome(f.descricao));
-        if (!gravarArquivo(dir.filePath(nome), f.conteudo))
-            return false;
+        const QString nome = NomeFoto(f.numero, f.descricao);
+        if (!gravarArquivo(dir.filePath(nome), f.conteudo)) {
+            todas = false;
+            erro = armazem::UltimoErro();
+        }
     }
-    return true;
+    if (!todas)
+        armazem::DefinirErro(erro);
+    return todas;
+}
+
+bool foto_AlterarDescricao(const QString &banco, int imovel, int numero, const QString &descricao)
+{
+    return armazem::Executar(banco, {Fotos}, [&](QSqlDatabase &db) {
+        if (executar(db, "UPDATE FOTOS SET FT_DESCRICAO = :DESCRICAO WHERE FT_IMOVEL = :IMOVEL AND FT_NUMERO = :NUMERO",
+                     {{"DESCRICAO", descricao.left(TamanhoTexto)}, {"IMOVEL", imovel}, {"NUMERO", numero}})
+            == 0)
+            recusar(QStringLiteral("Nenhuma foto %1 do imóvel %2.").arg(numero).arg(imovel));
+    });
+}
+
+std::optional<QList<FotoArmazenada>> fotos_Listar(const QString &banco, int imovel)
+{
+    QList<FotoArmazenada> fotos;
+    const bool ok = armazem::Executar(banco, {Fotos}, [&](QSqlDatabase &db) {
+        SqlQuery q(db);
+        preparar(q, "SELECT FT_NUMERO, FT_DESCRICAO FROM FOTOS WHERE FT_IMOVEL = :IMOVEL ORDER BY FT_NUMERO", {{"IMOVEL", imovel}})
+            .open();
+        for (; !q.eof(); q.next())
+            fotos.append({q.asInteger(QStringLiteral("FT_NUMERO")), q.asString(QStringLiteral("FT_DESCRICAO"))});
+    });
+    if (!ok)
+        return std::nullopt;
+    return fotos;
 }
 
 bool fotos_Apagar(const QString &banco, int imovel)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The file store: whole files kept in the sibling databases (photos,
 // attachments, templates, generated and quality documents). The first
@@ -20,10 +23,24 @@ bool foto_Apagar(const QString &banco, int imovel, int numero);
 // The two photos exchange numbers (a photo and an empty number: it moves).
 bool foto_AlterarSequencia(const QString &banco, int imovel, int numero1, int numero2);
 // Writes every photo of the property into `pasta` as "NNN" + description +
-// ".jpg" (NNN the photo number), after removing the photo files an earlier
-// call left there, so the folder lists exactly this property's photos in order.
+// ".jpg" (NNN the photo number; the description shortened so that the name
+// keeps within 255 bytes), after removing the photo files an earlier call left
+// there, so the folder lists exactly this property's photos in order. A photo
+// that cannot be written does not keep the later ones out.
 bool fotos_ArquivosSalvar(const QString &banco, int imovel, const QString &pasta, int reservado = 0);
 bool fotos_Apagar(const QString &banco, int imovel);
+// The photo's description becomes `descricao` (its first 255 characters);
+// false when the property has no photo of that number.
+bool foto_AlterarDescricao(const QString &banco, int imovel, int numero, const QString &descricao);
+
+struct FotoArmazenada
+{
+    int numero = 0;
+    QString descricao;
+};
+// The property's photos in number order, without their contents; nothing when
+// the store could not be read (which is not the same as no photo).
+std::optional<QList<FotoArmazenada>> fotos_Listar(const QString &banco, int imovel);
 // The clone's photos become copies of the source's.
 bool fotos_Clonar(const QString &banco, int origem, int destino);
 

@@ -1,5 +1,7 @@
 #include "platform/firebird/ComandoPreparado.h"
 
+#include "platform/firebird/InicioTransacao.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
@@ -739,12 +741,14 @@ std::optional<int> ComandoPreparado::TipoQt(const XSQLVAR &v)
 
 // The driver's way out, taken over as isc_start_transaction is (see
 // InicioTransacao.h): the statements kept for an attachment are dropped
-// before it goes.
+// and its transactions forgotten before it goes.
 extern "C" ISC_STATUS isc_detach_database(ISC_STATUS *status, isc_db_handle *banco)
 {
     using Detach = ISC_STATUS (*)(ISC_STATUS *, isc_db_handle *);
     static const auto real = reinterpret_cast<Detach>(dlsym(RTLD_NEXT, "isc_detach_database"));
-    if (banco && *banco)
+    if (banco && *banco) {
         ComandoPreparado::DescartarAnexo(*banco);
+        InicioTransacao::Desanexado(quintptr(*banco));
+    }
     return real(status, banco);
 }

@@ -1,24 +1,17 @@
 #include "platform/firebird/CriacaoBanco.h"
 
+#include "platform/firebird/StatusMotor.h"
+
 #include "platform/data/LiteralSql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <ibase.h>
 
 namespace CriacaoBanco {
 namespace {
-
-QString textoStatus(const ISC_STATUS *status)
-{
-    QStringList partes;
-    char buffer[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
-        partes << QString::fromLocal8Bit(buffer);
-    return partes.join(QStringLiteral(" - "));
-}
 
 // The procedure keeps its text in the session, where the audit triggers read it.
 constexpr const char *ProcedimentoContexto =
@@ -47,12 +40,12 @@ bool CriarBanco(const QString &caminho, QString *erro)
     isc_db_handle banco = 0;
     isc_tr_handle transacao = 0;
     if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, criar.constData(), 3, nullptr))
-        return falha(textoStatus(status));
+        return falha(TextoStatusMotor(status));
 
     bool ok = isc_start_transaction(status, &transacao, 1, &banco, 0, nullptr) == 0
               && isc_dsql_execute_immediate(status, &banco, &transacao, 0, ProcedimentoContexto, 3, nullptr) == 0
               && isc_commit_transaction(status, &transacao) == 0;
-    QString texto = ok ? QString() : textoStatus(status);
+    QString texto = ok ? QString() : TextoStatusMotor(status);
     if (!ok && transacao) {
         ISC_STATUS_ARRAY s2{};
         isc_rollback_transaction(s2, &transacao);
@@ -79,14 +72,30 @@ QString CaminhoIrmao(const QString &principal, const QString &sufixo)
     return pasta + nome;
 }
 
+QString CaminhoEmCriacao(const QString &caminho)
+{
+    return caminho + QStringLiteral(".criando");
+}
+
 bool CriarBancosInstalacao(const QString &principal, QString *erro)
 {
     QStringList caminhos{principal};
     for (const QString &sufixo : SufixosIrmaos())
         caminhos << CaminhoIrmao(principal, sufixo);
     for (const QString &caminho : caminhos) {
-        if (!QFileInfo::exists(caminho) && !CriarBanco(caminho, erro))
+        if (QFileInfo::exists(caminho))
+            continue;
+        // Made under another name and renamed once whole: a creation cut
+        // short leaves only that name, which the next start makes again.
+        const QString temporario = CaminhoEmCriacao(caminho);
+        QFile::remove(temporario);
+        if (!CriarBanco(temporario, erro))
             return false;
+        if (!QFile::rename(temporario, caminho)) {
+            if (erro)
+                *erro = QStringLiteral("Não foi possível renomear %1 para %2.").arg(temporario, caminho);
+            return false;
+        }
     }
     return true;
 }

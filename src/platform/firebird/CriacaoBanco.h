@@ -19,7 +19,9 @@ bool CriarBanco(const QString &caminho, QString *erro = nullptr);
 QString CaminhoIrmao(const QString &principal, const QString &sufixo);
 QStringList SufixosIrmaos();
 
-// Creates the main database and its siblings, each only when missing.
+// Creates the main database and its siblings, each only when missing, each
+// under CaminhoEmCriacao and renamed to its own name once created.
 bool CriarBancosInstalacao(const QString &principal, QString *erro = nullptr);
+QString CaminhoEmCriacao(const QString &caminho);
 
 } // namespace CriacaoBanco

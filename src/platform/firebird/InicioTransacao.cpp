@@ -16,7 +16,10 @@ namespace {
 
 std::mutex Mutex;
 
-// Marked connections by the driver's attachment handle: the seconds to wait.
+// Marked connections by the driver's attachment handle: the seconds to
+// wait, or SomenteLeitura.
+constexpr int SomenteLeitura = -1;
+
 QHash<isc_db_handle, int> &Marcas()
 {
     static QHash<isc_db_handle, int> marcas;
@@ -30,7 +33,7 @@ QHash<isc_db_handle, isc_tr_handle> &Ultimas()
     return ultimas;
 }
 
-bool Anexo(const QSqlDatabase &db, isc_db_handle &h)
+bool AnexoDoDriver(const QSqlDatabase &db, isc_db_handle &h)
 {
     const QVariant v = db.isOpen() ? db.driver()->handle() : QVariant();
     if (v.metaType() != QMetaType::fromType<isc_db_handle>())
@@ -54,16 +57,25 @@ namespace InicioTransacao {
 void MarcarLimite(const QSqlDatabase &db, int segundos)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return;
     std::lock_guard trava(Mutex);
     Marcas().insert(h, qMax(1, segundos));
 }
 
+void MarcarSomenteLeitura(const QSqlDatabase &db)
+{
+    isc_db_handle h = 0;
+    if (!AnexoDoDriver(db, h))
+        return;
+    std::lock_guard trava(Mutex);
+    Marcas().insert(h, SomenteLeitura);
+}
+
 bool DesmarcarLimite(const QSqlDatabase &db)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return false;
     std::lock_guard trava(Mutex);
     return Marcas().remove(h) > 0;
@@ -72,10 +84,23 @@ bool DesmarcarLimite(const QSqlDatabase &db)
 quintptr Ultima(const QSqlDatabase &db)
 {
     isc_db_handle h = 0;
-    if (!Anexo(db, h))
+    if (!AnexoDoDriver(db, h))
         return 0;
     std::lock_guard trava(Mutex);
     return quintptr(Ultimas().value(h));
+}
+
+quintptr Anexo(const QSqlDatabase &db)
+{
+    isc_db_handle h = 0;
+    return ::AnexoDoDriver(db, h) ? quintptr(h) : 0;
+}
+
+void Desanexado(quintptr anexo)
+{
+    std::lock_guard trava(Mutex);
+    Ultimas().remove(isc_db_handle(anexo));
+    Marcas().remove(isc_db_handle(anexo));
 }
 
 bool Desfazer(quintptr transacao)
@@ -111,7 +136,12 @@ extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS *status, isc_tr_handle *t
             std::lock_guard trava(Mutex);
             segundos = Marcas().take(*tebs[0].banco);
         }
-        if (segundos > 0) {
+        if (segundos == SomenteLeitura) {
+            const char bloco[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+            std::copy(std::begin(bloco), std::end(bloco), tpb);
+            tebs[0].tamanho = int(sizeof bloco);
+            tebs[0].tpb = tpb;
+        } else if (segundos > 0) {
             // The engine's defaults, as an empty block gives them, plus the limit.
             const char bloco[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait, isc_tpb_lock_timeout, 4,
                                   char(segundos & 0xff), char((segundos >> 8) & 0xff), char((segundos >> 16) & 0xff),

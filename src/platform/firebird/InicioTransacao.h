@@ -18,12 +18,21 @@ namespace InicioTransacao {
 // The next transaction the driver starts on `db` waits at most `segundos`
 // (at least 1) for a locked row.
 void MarcarLimite(const QSqlDatabase &db, int segundos);
+// The next transaction the driver starts on `db` is read-only (a snapshot
+// that waits for no lock): the engine refuses every write in it, locks
+// included. DesmarcarLimite takes this mark back as well.
+void MarcarSomenteLeitura(const QSqlDatabase &db);
 // Takes back a mark the driver did not use. True when the mark was still
 // there, i.e. the transaction that followed did not get the limit.
 bool DesmarcarLimite(const QSqlDatabase &db);
 
 // The engine's handle of the last transaction started on `db`; 0 when none.
 quintptr Ultima(const QSqlDatabase &db);
+// The driver's attachment handle of `db`; 0 when it is not open.
+quintptr Anexo(const QSqlDatabase &db);
+// The attachment goes: the transactions started on it are forgotten, so
+// none is taken for one a new attachment under the same handle starts.
+void Desanexado(quintptr anexo);
 // Rolls back a transaction by its handle: the one a refused commit left open
 // in the engine after the driver forgot it.
 bool Desfazer(quintptr transacao);

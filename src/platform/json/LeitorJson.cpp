@@ -294,9 +294,12 @@ std::optional<Currency> ValorJson::comoMoeda() const
     if (i < t.size()) {
         if (t.at(i) != u'e' && t.at(i) != u'E')
             return std::nullopt;
+        // No amount needs more than a few dozen places either way: a larger
+        // exponent is refused before any sum can overflow.
+        constexpr int maiorExpoente = 64;
         bool ok = false;
         const int e = t.mid(i + 1).toInt(&ok);
-        if (!ok)
+        if (!ok || e > maiorExpoente || e < -maiorExpoente)
             return std::nullopt;
         expoente += e;
     }

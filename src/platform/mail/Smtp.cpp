@@ -1,5 +1,6 @@
 #include "platform/mail/Smtp.h"
 
+#include "platform/log/Diagnostico.h"
 #include "platform/log/Mascaramento.h"
 
 #include <QDateTime>
@@ -222,6 +223,8 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
     if (!resultado.resposta.isEmpty())
         erro += QStringLiteral(" - resposta do servidor: %1").arg(resultado.resposta);
     resultado.erro = MascararSegredos(erro, {conta.senha});
+    qCWarning(velqCorreio).noquote() << "envio de e-mail recusado por" << QStringLiteral("%1:%2").arg(conta.servidor).arg(conta.porta) << "-"
+                                     << resultado.erro;
     return resultado;
 }
 

@@ -1,5 +1,10 @@
 #include "platform/report/Documento.h"
 
+#include "platform/report/Elementos.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+
 #include <QPainter>
 
 namespace rel {
@@ -32,6 +37,22 @@ void pintarItem(QPainter &p, const ItemImpresso &item)
     case ItemImpresso::Tipo::Imagem:
         p.drawImage(item.area, item.imagem);
         break;
+    case ItemImpresso::Tipo::TextoRico: {
+        if (item.fundo.isValid())
+            p.fillRect(item.area, item.fundo);
+        const std::unique_ptr<QTextDocument> documento = DocumentoRico(item.html, item.fonte, item.area.width());
+        const QRectF fatia(0, item.deslocamento, item.area.width(), item.area.height());
+        p.save();
+        p.translate(item.area.left(), item.area.top() - item.deslocamento);
+        p.setClipRect(fatia.adjusted(-2, 0, 2, 0));
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        // Lines ending exactly on the slice's edge belong to the other slice.
+        contexto.clip = fatia.adjusted(-2, 0.5, 2, -0.5);
+        contexto.palette.setColor(QPalette::Text, item.cor);
+        documento->documentLayout()->draw(&p, contexto);
+        p.restore();
+        break;
+    }
     }
 }
 

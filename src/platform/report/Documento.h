@@ -34,7 +34,7 @@ enum class TipoBanda {
 // One thing drawn on a page, in page coordinates.
 struct ItemImpresso
 {
-    enum class Tipo { Texto, Linha, Retangulo, Imagem };
+    enum class Tipo { Texto, Linha, Retangulo, Imagem, TextoRico };
 
     Tipo tipo = Tipo::Texto;
     QRectF area;  // a line runs from topLeft to bottomRight
@@ -54,6 +54,13 @@ struct ItemImpresso
     // Drawn in the preview only (printer paper shown on screen), never
     // printed or saved.
     bool somenteTela = false;
+    // Formatted text: the HTML laid out `area.width()` wide, of which this
+    // item shows the slice starting `deslocamento` down; `cortes` are the
+    // heights (from the slice's top) between its lines, where a page may
+    // break it.
+    QString html;
+    qreal deslocamento = 0;
+    QList<qreal> cortes;
 };
 
 struct BandaImpressa

@@ -7,6 +7,9 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 namespace rel {
@@ -34,6 +37,19 @@ QRectF alinhado(const QSizeF &tamanho, const QRectF &area, Qt::Alignment alinham
     else if (alinhamento & Qt::AlignVCenter)
         y = area.center().y() - tamanho.height() / 2;
     return QRectF(QPointF(x, y), tamanho);
+}
+
+// The sum over the count, rounded once to cents, halves away from zero.
+Currency MediaEmCentavos(Currency soma, int contagem)
+{
+    if (contagem <= 0)
+        return {};
+    const int64_t divisor = int64_t(contagem) * (Currency::Scale / 100);
+    const int64_t absoluto = soma.units() < 0 ? -soma.units() : soma.units();
+    int64_t centavos = absoluto / divisor;
+    if (2 * (absoluto % divisor) >= divisor)
+        ++centavos;
+    return Currency::fromCents(soma.units() < 0 ? -centavos : centavos);
 }
 
 } // namespace
@@ -203,6 +219,60 @@ qreal Memo::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<It
     return fundo;
 }
 
+TextoRico::TextoRico(const QRectF &area, const QString &html)
+    : Elemento(area)
+    , m_html(html)
+{
+}
+
+qreal TextoRico::imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<ItemImpresso> &itens) const
+{
+    ItemImpresso item;
+    item.tipo = ItemImpresso::Tipo::TextoRico;
+    item.html = m_campo.isEmpty() ? m_html : contexto.texto(nullptr, m_campo);
+    item.fonte = fonteEfetiva(fonteBanda);
+    item.cor = cor();
+    item.fundo = corFundo();
+    item.coluna = area().left();
+
+    const std::unique_ptr<QTextDocument> documento = DocumentoRico(item.html, item.fonte, area().width());
+    const qreal altura = m_expandir ? std::max(area().height(), documento->size().height()) : area().height();
+    item.area = QRectF(area().topLeft(), QSizeF(area().width(), altura));
+
+    // A page may break the text only where no line of any column runs on.
+    QList<QPair<qreal, qreal>> linhas;
+    for (QTextBlock bloco = documento->begin(); bloco.isValid(); bloco = bloco.next()) {
+        if (!bloco.layout())
+            continue;
+        const qreal topo = documento->documentLayout()->blockBoundingRect(bloco).top();
+        for (int i = 0; i < bloco.layout()->lineCount(); ++i) {
+            const QTextLine linha = bloco.layout()->lineAt(i);
+            linhas.append({topo + linha.y(), topo + linha.y() + linha.height()});
+        }
+    }
+    for (const auto &linha : std::as_const(linhas)) {
+        const qreal corte = linha.second;
+        const bool atravessa = std::any_of(linhas.cbegin(), linhas.cend(), [corte](const auto &outra) {
+            return outra.first < corte - 0.01 && corte < outra.second - 0.01;
+        });
+        if (!atravessa && corte < altura && !item.cortes.contains(corte))
+            item.cortes.append(corte);
+    }
+    std::sort(item.cortes.begin(), item.cortes.end());
+    itens.append(item);
+    return item.area.bottom();
+}
+
+std::unique_ptr<QTextDocument> DocumentoRico(const QString &html, const QFont &fonte, qreal largura)
+{
+    auto documento = std::make_unique<QTextDocument>();
+    documento->setDocumentMargin(0);
+    documento->setDefaultFont(fonte);
+    documento->setHtml(html);
+    documento->setTextWidth(largura);
+    return documento;
+}
+
 Imagem::Imagem(const QRectF &area)
     : Elemento(area)
 {
@@ -339,8 +409,9 @@ ElementoTexto::Conteudo Agregado::conteudo(const Contexto &) const
 {
     if (m_funcao == Funcao::Contagem)
         return {FormatarNumero(m_formato, m_contagem), m_contagem, m_formato};
-    const QString texto = m_formato.isEmpty() ? m_soma.toBr() : FormatarNumero(m_formato, QVariant::fromValue(m_soma));
-    return {texto, QVariant::fromValue(m_soma), m_formato.isEmpty() ? QStringLiteral("#,##0.00") : m_formato};
+    const Currency valor = m_funcao == Funcao::Media ? MediaEmCentavos(m_soma, m_contagem) : m_soma;
+    const QString texto = m_formato.isEmpty() ? valor.toBr() : FormatarNumero(m_formato, QVariant::fromValue(valor));
+    return {texto, QVariant::fromValue(valor), m_formato.isEmpty() ? QStringLiteral("#,##0.00") : m_formato};
 }
 
 } // namespace rel

@@ -7,7 +7,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLineF>
+#include <memory>
 #include <optional>
+
+class QTextDocument;
 
 namespace rel {
 
@@ -166,6 +169,28 @@ private:
     bool m_expandir = true;
 };
 
+// Formatted text kept as HTML (bold, italics, lists, tables), laid out to
+// the area's width by QTextDocument; the band grows to hold it unless
+// expandir is off.
+class TextoRico : public Elemento
+{
+public:
+    TextoRico(const QRectF &area, const QString &html = {});
+    QString html() const { return m_html; }
+    void setHtml(const QString &html) { m_html = html; }
+    // The HTML of a field of the current row instead of the fixed text.
+    void setCampo(const QString &campo) { m_campo = campo; }
+    bool expandir() const { return m_expandir; }
+    void setExpandir(bool expandir) { m_expandir = expandir; }
+
+    qreal imprimir(const Contexto &contexto, const QFont &fonteBanda, QList<ItemImpresso> &itens) const override;
+
+private:
+    QString m_html;
+    QString m_campo;
+    bool m_expandir = true;
+};
+
 class Imagem : public Elemento
 {
 public:
@@ -234,12 +259,14 @@ private:
     QString m_rotulo;
 };
 
-// A sum or a count over the detail rows printed so far: within its group
-// when it lies on a group header or footer, over the whole report elsewhere.
+// A sum, a count or an average over the detail rows printed so far: within
+// its group when it lies on a group header or footer, over the whole report
+// elsewhere. The average is the sum over the count of non-empty values,
+// rounded once to cents.
 class Agregado : public ElementoTexto
 {
 public:
-    enum class Funcao { Soma, Contagem };
+    enum class Funcao { Soma, Contagem, Media };
 
     // A count with no field counts the detail rows printed.
     Agregado(const QRectF &area, Funcao funcao, const QString &campo = {}, const QString &formato = {});
@@ -259,6 +286,9 @@ private:
     Currency m_soma;
     int m_contagem = 0;
 };
+
+// The HTML laid out as a rich text prints it.
+std::unique_ptr<QTextDocument> DocumentoRico(const QString &html, const QFont &fonte, qreal largura);
 
 // A number formatted with a display format; an empty format gives the
 // plain text.

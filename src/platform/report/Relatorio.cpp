@@ -14,6 +14,101 @@ bool EhConteudo(TipoBanda tipo)
     return tipo != TipoBanda::CabecalhoPagina && tipo != TipoBanda::CabecalhoColunas && tipo != TipoBanda::RodapePagina;
 }
 
+constexpr qreal Folga = 0.01;
+
+QPair<qreal, qreal> Extensao(const ItemImpresso &item)
+{
+    return {std::min(item.area.top(), item.area.bottom()), std::max(item.area.top(), item.area.bottom())};
+}
+
+// The lowest height at or above `limite` where a band's print may be cut:
+// through no line of text and no picture (frames and rules cut anywhere, a
+// rich text between its lines).
+qreal PontoDeCorte(const BandaImpressa &banda, qreal limite)
+{
+    qreal corte = limite;
+    for (bool mudou = true; mudou && corte > 0;) {
+        mudou = false;
+        for (const ItemImpresso &item : banda.itens) {
+            const auto [topo, base] = Extensao(item);
+            if (!(topo < corte - Folga && corte < base - Folga))
+                continue;
+            if (item.tipo == ItemImpresso::Tipo::Linha || item.tipo == ItemImpresso::Tipo::Retangulo)
+                continue;
+            qreal novo = topo;
+            if (item.tipo == ItemImpresso::Tipo::TextoRico) {
+                for (qreal c : item.cortes) {
+                    if (topo + c <= corte + Folga)
+                        novo = std::max(novo, topo + c);
+                }
+            }
+            if (novo < corte) {
+                corte = novo;
+                mudou = true;
+            }
+        }
+    }
+    return corte;
+}
+
+// Keeps what lies above `corte` and returns the rest, moved up to start at
+// 0. `destino` tells where each item went: its index in the part kept, or
+// -1 - its index in the rest. Frames, rules and rich texts crossing the cut
+// go to both parts, each with its own piece.
+BandaImpressa DividirBanda(BandaImpressa &banda, qreal corte, QList<qsizetype> &destino)
+{
+    BandaImpressa resto;
+    resto.tipo = banda.tipo;
+    resto.altura = banda.altura - corte;
+    QList<ItemImpresso> acima;
+    destino.clear();
+    for (const ItemImpresso &item : std::as_const(banda.itens)) {
+        const auto [topo, base] = Extensao(item);
+        if (base <= corte + Folga) {
+            destino.append(acima.size());
+            acima.append(item);
+            continue;
+        }
+        if (topo >= corte - Folga) {
+            destino.append(-1 - resto.itens.size());
+            resto.itens.append(item);
+            resto.itens.last().area.translate(0, -corte);
+            continue;
+        }
+        ItemImpresso alto = item;
+        ItemImpresso baixo = item;
+        if (item.tipo == ItemImpresso::Tipo::TextoRico) {
+            alto.area.setBottom(corte);
+            baixo.area = QRectF(item.area.left(), 0, item.area.width(), base - corte);
+            baixo.deslocamento = item.deslocamento + corte - topo;
+            alto.cortes.clear();
+            baixo.cortes.clear();
+            for (qreal c : item.cortes) {
+                if (topo + c < corte - Folga)
+                    alto.cortes.append(c);
+                else if (topo + c > corte + Folga)
+                    baixo.cortes.append(topo + c - corte);
+            }
+        } else {
+            const bool descendo = item.area.top() <= item.area.bottom();
+            if (descendo) {
+                alto.area.setBottom(corte);
+                baixo.area.setTop(corte);
+            } else {
+                alto.area.setTop(corte);
+                baixo.area.setBottom(corte);
+            }
+            baixo.area.translate(0, -corte);
+        }
+        destino.append(acima.size());
+        acima.append(alto);
+        resto.itens.append(baixo);
+    }
+    banda.itens = acima;
+    banda.altura = corte;
+    return resto;
+}
+
 // Lays a report out on pages. Events run once, in the order the bands
 // print; the texts that need the number of pages are printed again once it
 // is known.
@@ -39,6 +134,7 @@ private:
     {
         BandaImpressa impressa;
         QList<Pendente> pendentes;
+        bool divisivel;
     };
     struct AgregadoNoEscopo
     {
@@ -57,8 +153,11 @@ private:
     // fit (`reserva` more must fit below it). False when it did not print.
     bool imprimirBanda(Banda &banda, qreal reserva = 0, const FonteDados *dados = nullptr);
     BandaImpressa produzir(Banda &banda, const Contexto &contexto, QList<Pendente> &pendentes) const;
-    void assentar(BandaImpressa &impressa, QList<Pendente> &pendentes);
+    // Places a produced band from the current height on; a splittable one
+    // is cut over as many pages as it needs.
+    void assentar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool dividir);
     void assentarBloco();
+    void colocar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool conteudo);
     Contexto contexto(const Banda &banda, const FonteDados *dados) const;
     void imprimirRegistro();
     void guardarRegistro();
@@ -202,25 +301,87 @@ bool Gerador::imprimirBanda(Banda &banda, qreal reserva, const FonteDados *dados
     QList<Pendente> pendentes;
     BandaImpressa impressa = produzir(banda, contexto(banda, dados), pendentes);
     const bool conteudo = EhConteudo(banda.tipo());
+    const bool dividir = conteudo && banda.divisivel();
     if (conteudo && m_grupoJunto >= 0) {
-        m_bloco.append({impressa, pendentes});
+        m_bloco.append({std::move(impressa), std::move(pendentes), dividir});
     } else {
-        if (conteudo && m_temConteudo && m_y + impressa.altura + reserva > m_limite) {
+        if (conteudo && !dividir && m_temConteudo && m_y + impressa.altura + reserva > m_limite) {
             fecharPagina();
             abrirPagina();
             pendentes.clear();
             impressa = produzir(banda, contexto(banda, dados), pendentes);
         }
-        assentar(impressa, pendentes);
+        assentar(impressa, pendentes, dividir);
     }
     if (banda.depoisImprimir)
         banda.depoisImprimir(banda);
     return true;
 }
 
-void Gerador::assentar(BandaImpressa &impressa, QList<Pendente> &pendentes)
+void Gerador::assentar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool dividir)
 {
     const bool conteudo = EhConteudo(impressa.tipo);
+    if (dividir) {
+        while (m_y + impressa.altura > m_limite) {
+            qreal corte = PontoDeCorte(impressa, m_limite - m_y);
+            if (corte <= 0 && m_temConteudo) {
+                fecharPagina();
+                abrirPagina();
+                continue;
+            }
+            // Not even one line fits an empty page: cut through it.
+            if (corte <= 0)
+                corte = m_limite - m_y;
+            if (corte <= 0)
+                break;
+            QList<qsizetype> destino;
+            BandaImpressa resto = DividirBanda(impressa, corte, destino);
+            QList<Pendente> pendentesResto;
+            for (qsizetype i = pendentes.size() - 1; i >= 0; --i) {
+                Pendente &p = pendentes[i];
+                p.item = destino.at(p.item);
+                if (p.item < 0) {
+                    p.item = -p.item - 1;
+                    pendentesResto.prepend(pendentes.takeAt(i));
+                }
+            }
+            colocar(impressa, pendentes, conteudo);
+            fecharPagina();
+            abrirPagina();
+            impressa = std::move(resto);
+            pendentes = std::move(pendentesResto);
+        }
+    }
+    colocar(impressa, pendentes, conteudo);
+}
+
+// The block moves whole to a new page when the rest of this one is too
+// short for it and the page already holds rows; a block taller than a page
+// starts there too and its bands then break the pages one by one (a
+// splittable band is cut, any other moves on whole).
+void Gerador::assentarBloco()
+{
+    QList<Retida> bloco;
+    bloco.swap(m_bloco);
+    m_grupoJunto = -1;
+    qreal altura = 0;
+    for (const Retida &r : std::as_const(bloco))
+        altura += r.impressa.altura;
+    if (m_temDados && m_y + altura > m_limite) {
+        fecharPagina();
+        abrirPagina();
+    }
+    for (Retida &r : bloco) {
+        if (!r.divisivel && m_temConteudo && m_y + r.impressa.altura > m_limite) {
+            fecharPagina();
+            abrirPagina();
+        }
+        assentar(r.impressa, r.pendentes, r.divisivel);
+    }
+}
+
+void Gerador::colocar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool conteudo)
+{
     const QPointF origem(m_margens.left(), m_y);
     impressa.topo = m_y;
     for (ItemImpresso &item : impressa.itens) {
@@ -238,30 +399,6 @@ void Gerador::assentar(BandaImpressa &impressa, QList<Pendente> &pendentes)
     m_y += impressa.altura;
     m_temConteudo = m_temConteudo || conteudo;
     m_temDados = m_temDados || (conteudo && impressa.tipo != TipoBanda::Titulo);
-}
-
-// The block moves whole to a new page when the rest of this one is too
-// short for it and the page already holds rows; past that, its bands break
-// the pages one by one like any other.
-void Gerador::assentarBloco()
-{
-    QList<Retida> bloco;
-    bloco.swap(m_bloco);
-    m_grupoJunto = -1;
-    qreal altura = 0;
-    for (const Retida &r : std::as_const(bloco))
-        altura += r.impressa.altura;
-    if (m_temDados && m_y + altura > m_limite) {
-        fecharPagina();
-        abrirPagina();
-    }
-    for (Retida &r : bloco) {
-        if (m_temConteudo && m_y + r.impressa.altura > m_limite) {
-            fecharPagina();
-            abrirPagina();
-        }
-        assentar(r.impressa, r.pendentes);
-    }
 }
 
 void Gerador::abrirPagina()

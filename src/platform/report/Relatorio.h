@@ -29,6 +29,10 @@ public:
     void setAltura(qreal altura) { m_altura = altura; }
     bool isVisible() const { return m_visivel; }
     void setVisible(bool visivel) { m_visivel = visivel; }
+    // A band that does not fit the room left on the page continues on the
+    // next one, broken between lines; other bands move whole.
+    bool divisivel() const { return m_divisivel; }
+    void setDivisivel(bool divisivel) { m_divisivel = divisivel; }
     Bordas bordas() const { return m_bordas; }
     void setBordas(Bordas bordas) { m_bordas = bordas; }
     // Unset: the report's font.
@@ -57,6 +61,7 @@ private:
     TipoBanda m_tipo;
     qreal m_altura;
     bool m_visivel = true;
+    bool m_divisivel = false;
     Bordas m_bordas = SemBorda;
     std::optional<QFont> m_fonte;
     FonteDados *m_dados = nullptr;
@@ -76,7 +81,8 @@ public:
     bool quebraPagina = false;
     // The group's block (header, rows, their sub-details, footer) starts on
     // a new page when it does not fit the rest of the current one; a block
-    // taller than a page still runs on over the following pages.
+    // taller than a page starts there too and runs on over the following
+    // pages, its splittable bands cut as usual.
     bool manterJunto = false;
 
     Banda *adicionarCabecalho(qreal altura);

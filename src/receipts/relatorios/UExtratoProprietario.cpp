@@ -11,9 +11,9 @@ QString T(int n) { return QStringLiteral("T%1").arg(n); }
 
 QList<rel::Campo> CamposLinhas()
 {
-    QList<rel::Campo> campos = {{QStringLiteral("TIPO")}, {QStringLiteral("CHAVE")}, {QStringLiteral("COR")}};
+    QList<rel::Campo> campos = {{QStringLiteral("TIPO"), {}}, {QStringLiteral("CHAVE"), {}}, {QStringLiteral("COR"), {}}};
     for (int i = 1; i <= Textos; ++i)
-        campos.append({T(i)});
+        campos.append({T(i), {}});
     return campos;
 }
 

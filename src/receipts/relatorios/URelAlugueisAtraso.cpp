@@ -56,15 +56,15 @@ TFrm_RelAlugueisAtraso::TFrm_RelAlugueisAtraso(QObject *owner, TDM &dm, TFrm_Rec
     listaFiadores->setCampo(QStringLiteral("FIADORES"));
     listaFiadores->setFonte(FonteRelatorio(11));
 
-    DefinirCamposRecibo({{QStringLiteral("LOCACAO")},
-                         {QStringLiteral("LOCATARIO")},
-                         {QStringLiteral("COBRANCA")},
-                         {QStringLiteral("IMOVEL")},
-                         {QStringLiteral("GARANTIA")},
-                         {QStringLiteral("FONES")},
-                         {QStringLiteral("ENDERECO")},
-                         {QStringLiteral("TOTAL")},
-                         {QStringLiteral("FIADORES")}});
+    DefinirCamposRecibo({{QStringLiteral("LOCACAO"), {}},
+                         {QStringLiteral("LOCATARIO"), {}},
+                         {QStringLiteral("COBRANCA"), {}},
+                         {QStringLiteral("IMOVEL"), {}},
+                         {QStringLiteral("GARANTIA"), {}},
+                         {QStringLiteral("FONES"), {}},
+                         {QStringLiteral("ENDERECO"), {}},
+                         {QStringLiteral("TOTAL"), {}},
+                         {QStringLiteral("FIADORES"), {}}});
 
     SqlQuery locatario(recibos.banco());
     locatario.setSql(QStringLiteral("select CL.*, CI.CI_NOME, CI.CI_ESTADO from LOCACOES LO left outer join CLIENTES CL on "

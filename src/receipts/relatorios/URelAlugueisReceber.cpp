@@ -26,11 +26,11 @@ TFrm_RelAlugueisReceber::TFrm_RelAlugueisReceber(QObject *owner, TDM &dm, TFrm_R
     total->setFonte(negrito);
     total->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
 
-    DefinirCamposRecibo({{QStringLiteral("CABECALHO")},
-                         {QStringLiteral("NOME")},
-                         {QStringLiteral("ENDERECO")},
-                         {QStringLiteral("COBRANCA")},
-                         {QStringLiteral("TOTAL")}});
+    DefinirCamposRecibo({{QStringLiteral("CABECALHO"), {}},
+                         {QStringLiteral("NOME"), {}},
+                         {QStringLiteral("ENDERECO"), {}},
+                         {QStringLiteral("COBRANCA"), {}},
+                         {QStringLiteral("TOTAL"), {}}});
     recibos.CdsRecLocTemp().setIndexFieldNames(campoNome);
     PercorrerRecibos(recibos, [&](const ds::DataSet &r, const QList<LinhaItemRecibo> &itens) {
         if (r.field(QStringLiteral("BLOQUEADO")).asString() == u"S")

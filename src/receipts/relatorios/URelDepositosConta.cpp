@@ -44,9 +44,9 @@ TFrm_RelDepositosConta::TFrm_RelDepositosConta(QObject *owner, TDM &dm, const QL
 {
     SetTitulo(QStringLiteral("Relatório de Depósitos"));
     LblDescr->setTexto(analitica ? QStringLiteral("Relação Analítica") : QStringLiteral("Relação Sintética"));
-    QList<rel::Campo> campos = {{QStringLiteral("TIPO")}, {QStringLiteral("BANCO")}};
+    QList<rel::Campo> campos = {{QStringLiteral("TIPO"), {}}, {QStringLiteral("BANCO"), {}}};
     for (int i = 1; i <= Textos; ++i)
-        campos.append({T(i)});
+        campos.append({T(i), {}});
     m_linhas = std::make_unique<rel::FonteMemoria>(campos);
     Rep1.setDados(m_linhas.get());
 

@@ -185,6 +185,7 @@ struct PontoDeQueda
 {
     const char *script;
     int comando;
+    bool antesDoAndamento = false; // after the statement ran, before its progress row
 };
 
 class AtualizacaoInterrompida : public AtualizacaoBancoTeste, public ::testing::WithParamInterface<PontoDeQueda>
@@ -209,7 +210,10 @@ TEST_P(AtualizacaoInterrompida, NextStartResumesAfterTheLastStatementDone)
         if (script == QLatin1String(ponto.script) && comando == ponto.comando)
             throw Queda{};
     };
-    EXPECT_THROW(AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql(), {}, cair), Queda);
+    if (ponto.antesDoAndamento)
+        EXPECT_THROW(AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql(), {}, {}, cair), Queda);
+    else
+        EXPECT_THROW(AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql(), {}, cair), Queda);
 
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
@@ -233,4 +237,56 @@ INSTANTIATE_TEST_SUITE_P(PontosDeQueda, AtualizacaoInterrompida,
                                            PontoDeQueda{"sc001.sql", AtualizacaoBanco::PassoRegistro},
                                            PontoDeQueda{"sc002.sql", 1}, PontoDeQueda{"sc002.sql", 3},
                                            PontoDeQueda{"sc002.sql", 4},
-                                           PontoDeQueda{"sc002.sql", AtualizacaoBanco::PassoRegistro}));
+                                           PontoDeQueda{"sc002.sql", AtualizacaoBanco::PassoRegistro},
+                                           PontoDeQueda{"sc001.sql", 1, true}, PontoDeQueda{"sc001.sql", 3, true},
+                                           PontoDeQueda{"sc002.sql", 1, true}, PontoDeQueda{"sc002.sql", 3, true}));
+
+namespace atualizacaobanco_morte {
+
+// A statement whose work outlived the transaction that was to record it (a
+// kill in the middle of a metadata commit): the next start finds its object
+// and passes it as done.
+TEST(AtualizacaoMorta, AStatementFoundDoneWhereTheRunStoppedIsPassed)
+{
+    const struct
+    {
+        const char *feito;  // what the killed start left done, unrecorded
+        int andamento;      // statements of sc001.sql recorded done
+    } casos[] = {
+        {"create table t (id integer not null, texto varchar(40))", 0},
+        {"alter table t add extra integer", 2},
+        {"create index ix_t_texto on t (texto)", 3},
+        {"create generator g_t", 4},
+        {"alter table t add constraint pk_t primary key (id)", 5},
+    };
+    RelogioTeste relogio{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 33))};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.feito);
+        InstalacaoTeste inst{InstalacaoTeste::Opcoes{true, false}};
+        QFile f(QDir(inst.pastaSql()).filePath(QStringLiteral("sc001.sql")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("create table t (id integer not null, texto varchar(40));\n"
+                "insert into t (id, texto) values (1, 'um');\n"
+                "alter table t add extra integer;\n"
+                "create index ix_t_texto on t (texto);\n"
+                "create generator g_t;\n"
+                "alter table t add constraint pk_t primary key (id);\n"
+                "insert into t (id, texto, extra) values (2, 'dois', 20);\n");
+        f.close();
+        const auto cair = [&c](const QString &, int comando) {
+            if (comando == c.andamento + 1)
+                throw Queda{};
+        };
+        EXPECT_THROW(AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql(), {}, cair), Queda);
+        SqlQuery::executarDireto(inst.banco(), QString::fromLatin1(c.feito));
+
+        GravadorDialogos dialogos;
+        AtualizacaoBanco::Atualizar(inst.banco(), inst.pastaSql());
+        SqlQuery q(inst.banco());
+        q.setSql("select (select list(texto, ',') from (select texto from t order by id)) || ' ' || count(*) from versoes where arquivosql = 'sc001.sql'");
+        q.open();
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("um,dois 1"));
+    }
+}
+
+} // namespace atualizacaobanco_morte

@@ -121,7 +121,7 @@ TEST(EsquemaCadastros, EveryKeyedTableHasItsAuditTrigger)
         QStringLiteral("BAIRROS"),          QStringLiteral("BANCOS"),            QStringLiteral("CAIXA"),
         QStringLiteral("CENTROCUSTO"),      QStringLiteral("CIDADES"),           QStringLiteral("CONDOMINIOS"),
         QStringLiteral("CONTACORRENTE"),
-        QStringLiteral("CORRETOR"),         QStringLiteral("EMPREEND"),          QStringLiteral("ESTADOS"),
+        QStringLiteral("EMPREEND"),          QStringLiteral("ESTADOS"),
         QStringLiteral("FORMAPAGAMENTO"),   QStringLiteral("FORMAPAGAMENTOPARC"), QStringLiteral("FORNECEDORES"),
         QStringLiteral("GRUPCLI"),          QStringLiteral("GRUPIMO"),           QStringLiteral("GRUPLANC"),
         QStringLiteral("GRUPLOC"),          QStringLiteral("HISTORICOS"),        QStringLiteral("VERSOES"),

@@ -8,14 +8,15 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_nfse_teste {
 
-ds::Field &campo(ds::DataSet &c, const char *nome)
+ds::Field &campoNota(ds::DataSet &c, const char *nome)
 {
     return c.field(QString::fromLatin1(nome));
 }
 
-} // namespace
+} // namespace udm_nfse_teste
+using udm_nfse_teste::campoNota;
 
 TEST(NFSe, ANewInvoiceTakesItsNumberDefaultsAgencyCodesAndTaker)
 {
@@ -35,50 +36,50 @@ TEST(NFSe, ANewInvoiceTakesItsNumberDefaultsAgencyCodesAndTaker)
     Cadeia &nf = m.dm.cds_NFSE;
     nf.open();
     nf.append();
-    EXPECT_EQ(campo(nf, "NF_CODIGO").asInteger(), 8);
-    EXPECT_EQ(campo(nf, "NF_SITUACAO").asString(), "AGUARDANDO");
-    EXPECT_EQ(campo(nf, "NF_ITEMLISTASERVICO").asString(), "10.05");
-    EXPECT_EQ(campo(nf, "NF_TIPOSERVICO").asString(), "L");
-    EXPECT_EQ(campo(nf, "NF_DISCRIMINACAO").asString(), QString::fromUtf8("Serviço de corretagem/intermediação"));
-    EXPECT_EQ(campo(nf, "NF_DATA").asDate(), QDate(2025, 6, 2));
-    EXPECT_TRUE(campo(nf, "NF_VALORISS").asCurrency().isZero());
+    EXPECT_EQ(campoNota(nf, "NF_CODIGO").asInteger(), 8);
+    EXPECT_EQ(campoNota(nf, "NF_SITUACAO").asString(), "AGUARDANDO");
+    EXPECT_EQ(campoNota(nf, "NF_ITEMLISTASERVICO").asString(), "10.05");
+    EXPECT_EQ(campoNota(nf, "NF_TIPOSERVICO").asString(), "L");
+    EXPECT_EQ(campoNota(nf, "NF_DISCRIMINACAO").asString(), QString::fromUtf8("Serviço de corretagem/intermediação"));
+    EXPECT_EQ(campoNota(nf, "NF_DATA").asDate(), QDate(2025, 6, 2));
+    EXPECT_TRUE(campoNota(nf, "NF_VALORISS").asCurrency().isZero());
 
-    campo(nf, "NF_TIPOSERVICO").setText(QStringLiteral("V"));
-    EXPECT_TRUE(campo(nf, "NF_CODIGOTRIBUTACAOMUNICIPIO").isNull());  // agency 0 has no settings
-    campo(nf, "NF_AGENCIA").setText(QStringLiteral("3"));
-    EXPECT_EQ(campo(nf, "NF_CNAE").asString(), "6821802");
-    EXPECT_EQ(campo(nf, "NF_ITEMLISTASERVICO").asString(), "10.06");
-    campo(nf, "NF_TIPOSERVICO").setText(QStringLiteral("L"));
-    EXPECT_EQ(campo(nf, "NF_CNAE").asString(), "6821801");
-    EXPECT_EQ(campo(nf, "NF_CODIGOTRIBUTACAOMUNICIPIO").asString(), "1234");
+    campoNota(nf, "NF_TIPOSERVICO").setText(QStringLiteral("V"));
+    EXPECT_TRUE(campoNota(nf, "NF_CODIGOTRIBUTACAOMUNICIPIO").isNull());  // agency 0 has no settings
+    campoNota(nf, "NF_AGENCIA").setText(QStringLiteral("3"));
+    EXPECT_EQ(campoNota(nf, "NF_CNAE").asString(), "6821802");
+    EXPECT_EQ(campoNota(nf, "NF_ITEMLISTASERVICO").asString(), "10.06");
+    campoNota(nf, "NF_TIPOSERVICO").setText(QStringLiteral("L"));
+    EXPECT_EQ(campoNota(nf, "NF_CNAE").asString(), "6821801");
+    EXPECT_EQ(campoNota(nf, "NF_CODIGOTRIBUTACAOMUNICIPIO").asString(), "1234");
 
     // The former client's documents go with it; a hand-typed e-mail stays.
-    campo(nf, "NF_CLIENTE").setText(QStringLiteral("1"));
-    EXPECT_EQ(campo(nf, "NF_TOMADORTELEFONE").asString(), "48 99991234");
-    EXPECT_EQ(campo(nf, "NF_TOMADORCNPJ").asString(), "11222333000181");
-    campo(nf, "NF_TOMADOREMAIL").setValue(QStringLiteral("outro@x.com"));
-    campo(nf, "NF_CLIENTE").setText(QStringLiteral("2"));
-    EXPECT_EQ(campo(nf, "NF_TOMADORCPF").asString(), "98765432100");
-    EXPECT_TRUE(campo(nf, "NF_TOMADORCNPJ").isNull());
-    EXPECT_TRUE(campo(nf, "NF_TOMADORTELEFONE").isNull());
-    EXPECT_EQ(campo(nf, "NF_TOMADOREMAIL").asString(), "outro@x.com");
+    campoNota(nf, "NF_CLIENTE").setText(QStringLiteral("1"));
+    EXPECT_EQ(campoNota(nf, "NF_TOMADORTELEFONE").asString(), "48 99991234");
+    EXPECT_EQ(campoNota(nf, "NF_TOMADORCNPJ").asString(), "11222333000181");
+    campoNota(nf, "NF_TOMADOREMAIL").setValue(QStringLiteral("outro@x.com"));
+    campoNota(nf, "NF_CLIENTE").setText(QStringLiteral("2"));
+    EXPECT_EQ(campoNota(nf, "NF_TOMADORCPF").asString(), "98765432100");
+    EXPECT_TRUE(campoNota(nf, "NF_TOMADORCNPJ").isNull());
+    EXPECT_TRUE(campoNota(nf, "NF_TOMADORTELEFONE").isNull());
+    EXPECT_EQ(campoNota(nf, "NF_TOMADOREMAIL").asString(), "outro@x.com");
 
-    campo(nf, "NF_TOMADORRAZAOSOCIAL").setValue(QStringLiteral("Segundo"));
-    campo(nf, "NF_TOMADORENDERECO").setValue(QStringLiteral("Rua A"));
-    campo(nf, "NF_TOMADORCODIGOMUNICIPIO").setValue(QStringLiteral("4205407"));
-    campo(nf, "NF_CLIENTECADASTRADO").setValue(QStringLiteral("S"));
-    campo(nf, "NF_CLIENTE").clear();
+    campoNota(nf, "NF_TOMADORRAZAOSOCIAL").setValue(QStringLiteral("Segundo"));
+    campoNota(nf, "NF_TOMADORENDERECO").setValue(QStringLiteral("Rua A"));
+    campoNota(nf, "NF_TOMADORCODIGOMUNICIPIO").setValue(QStringLiteral("4205407"));
+    campoNota(nf, "NF_CLIENTECADASTRADO").setValue(QStringLiteral("S"));
+    campoNota(nf, "NF_CLIENTE").clear();
     try {
         nf.post();
         ADD_FAILURE();
     } catch (const std::runtime_error &e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("Cliente cadastrado não informado.\rPor favor, preencha o campo \"Cliente\"."));
     }
-    campo(nf, "NF_CLIENTE").setText(QStringLiteral("2"));
+    campoNota(nf, "NF_CLIENTE").setText(QStringLiteral("2"));
     // Another workstation took number 8 meanwhile.
     m.executar(QStringLiteral("insert into NFSE (NF_CODIGO) values (8)"));
     nf.post();
-    EXPECT_EQ(campo(nf, "NF_CODIGO").asInteger(), 9);
+    EXPECT_EQ(campoNota(nf, "NF_CODIGO").asInteger(), 9);
     EXPECT_EQ(nf.changeCount(), 0);
 
     Cadeia &it = m.dm.cds_NFSE_ITEM;
@@ -86,16 +87,16 @@ TEST(NFSe, ANewInvoiceTakesItsNumberDefaultsAgencyCodesAndTaker)
     it.open();
     for (int n = 1; n <= 2; ++n) {
         it.append();
-        EXPECT_EQ(campo(it, "NFI_NFSECODIGO").asInteger(), 9);
-        EXPECT_EQ(campo(it, "NFI_ITEM").asInteger(), n);
-        campo(it, "NFI_SERVICO").setText(QStringLiteral("1"));
-        campo(it, "NFI_COMPLEMENTO").setValue(QStringLiteral("maio"));
-        campo(it, "NFI_QUANTIDADE").setValue(2);
-        campo(it, "NFI_VALORUNITARIO").setText(QStringLiteral("150,00"));
+        EXPECT_EQ(campoNota(it, "NFI_NFSECODIGO").asInteger(), 9);
+        EXPECT_EQ(campoNota(it, "NFI_ITEM").asInteger(), n);
+        campoNota(it, "NFI_SERVICO").setText(QStringLiteral("1"));
+        campoNota(it, "NFI_COMPLEMENTO").setValue(QStringLiteral("maio"));
+        campoNota(it, "NFI_QUANTIDADE").setValue(2);
+        campoNota(it, "NFI_VALORUNITARIO").setText(QStringLiteral("150,00"));
         it.post();
     }
-    EXPECT_EQ(campo(it, "NFI_VALORTOTAL").asCurrency(), Currency::fromInt(300));
-    EXPECT_EQ(campo(it, "SERVICO").asString(), "Corretagem maio");
+    EXPECT_EQ(campoNota(it, "NFI_VALORTOTAL").asCurrency(), Currency::fromInt(300));
+    EXPECT_EQ(campoNota(it, "SERVICO").asString(), "Corretagem maio");
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from NFSE_ITEM where NFI_NFSECODIGO = 9")).toInt(), 2);
 }
 
@@ -119,27 +120,27 @@ TEST(NFSe, ReceiptListsShowDocumentsFeesAndPublicationWords)
         m.executar(QString::fromUtf8(sql));
     Cadeia &rp = m.dm.cds_recibproestorno;
     rp.open();
-    EXPECT_EQ(campo(rp, "CL_CPFCNPJPROP").asString(), "11.222.333/0001-81");
-    EXPECT_EQ(campo(rp, "CL_CPFCNPJLOC").asString(), "123.456.789-09");
-    EXPECT_EQ(campo(rp, "NOMEPROPRIETARIODIMOB").asString(), "Empresa");
+    EXPECT_EQ(campoNota(rp, "CL_CPFCNPJPROP").asString(), "11.222.333/0001-81");
+    EXPECT_EQ(campoNota(rp, "CL_CPFCNPJLOC").asString(), "123.456.789-09");
+    EXPECT_EQ(campoNota(rp, "NOMEPROPRIETARIODIMOB").asString(), "Empresa");
     m.dm.cds_reciblocEstorno.open();
     EXPECT_EQ(m.dm.cds_reciblocEstorno.recordCount(), 1);
 
     Cadeia &drp = m.dm.cds_SegViaDRprop;
     drp.setParam(QStringLiteral("PDRP_RECIBO"), 1);
     drp.open();
-    EXPECT_EQ(campo(drp, "DRL_TAXAADMVALOR").displayText(), "80,00");
+    EXPECT_EQ(campoNota(drp, "DRL_TAXAADMVALOR").displayText(), "80,00");
     Cadeia &drl = m.dm.cds_SegundaviaRecibosItens;
     drl.setParam(QStringLiteral("PDRL_RECIBO"), 1);
     drl.open();
-    EXPECT_EQ(campo(drl, "DRL_TAXAADMVALOR").displayText(), "50,00");
+    EXPECT_EQ(campoNota(drl, "DRL_TAXAADMVALOR").displayText(), "50,00");
 
     Cadeia &pub = m.dm.Cds_PubSiteTodos;
     pub.open();
     ASSERT_EQ(pub.recordCount(), 2);
-    EXPECT_EQ(campo(pub, "SITUACAO").asString(), "INCLUIR");
+    EXPECT_EQ(campoNota(pub, "SITUACAO").asString(), "INCLUIR");
     pub.next();
-    EXPECT_EQ(campo(pub, "SITUACAO").asString(), "PUBLICADO");
+    EXPECT_EQ(campoNota(pub, "SITUACAO").asString(), "PUBLICADO");
 
     const struct { const char *situacao, *normal, *palavra; } casos[] = {
         {"E", "S", "EXCLUIR"}, {"A", "N", "ALTERAR"}, {"I", "", "INCLUIR"}, {"P", "S", "PUBLICADO"},

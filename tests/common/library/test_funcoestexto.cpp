@@ -171,3 +171,22 @@ TEST(FuncoesTexto, CapitalizaNomeKeepsParticlesInLowerCase)
     for (const Caso &c : casos)
         EXPECT_EQ(CapitalizaNome(u(c.texto)), u(c.esperado)) << c.texto;
 }
+
+TEST(FuncoesTexto, CaixaNomeFollowsTheAgencysSettingAccentsIncluded)
+{
+    struct Caso { const char *caixa, *texto, *esperado; };
+    const Caso casos[] = {
+        {"0", "joão da silva", "JOÃO DA SILVA"},
+        {"0", " rua são josé, 12 ", " RUA SÃO JOSÉ, 12 "},  // blanks around a name stay
+        {"0", "ação ÿ µ ß", "AÇÃO Ÿ µ ß"},                   // no capital in the code page: kept
+        {"1", "JOÃO DA SILVA", "joão da silva"},
+        {"1", "ÂNGELA ÉLIDA", "ângela élida"},
+        {"2", "JOÃO DA SILVA", "João da Silva"},
+        {"3", "João da SILVA", "João da SILVA"},
+        {"", "João", "João"},
+        {"0", "   ", ""},
+        {"2", "", ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CaixaNome(u(c.texto), QString::fromLatin1(c.caixa)), u(c.esperado)) << c.caixa << " " << c.texto;
+}

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace armazemarquivos_teste {
 
 // An installation's siblings (created empty, as an existing installation's
 // are) and a work folder for the files that go in and come out.
@@ -60,7 +60,8 @@ QByteArray Aleatorio(qsizetype tamanho)
     return b;
 }
 
-} // namespace
+} // namespace armazemarquivos_teste
+using namespace armazemarquivos_teste;
 
 TEST_F(ArmazemTeste, PhotosStoreReplaceSwapDeleteAndExportInPhotoOrder)
 {
@@ -299,4 +300,42 @@ TEST(ArmazemServidor, AnEmptySiblingOnAServerGetsItsTablesAndAnotherSessionFinds
     EXPECT_FALSE(arquivo_Salvar(QStringLiteral("127.0.0.1:") + dados.banco, 5, 5, "MODELO", dir.filePath("s2")).isEmpty());
     armazem::FecharConexoes();
     armazem::DefinirAcesso("SYSDBA", QString());
+}
+
+TEST_F(ArmazemTeste, DescricaoDeFotoListagemENomesLongosAcentuadosNaPasta)
+{
+    ASSERT_TRUE(foto_Incluir(fotos(), 15, 1, arquivo("a.jpg", "A"), "Fachada"));
+    ASSERT_TRUE(foto_Incluir(fotos(), 15, 3, arquivo("b.jpg", "B"), "Sala"));
+    ASSERT_TRUE(foto_Incluir(fotos(), 15, 7, arquivo("c.jpg", "C"), "Quarto"));
+    ASSERT_TRUE(foto_Incluir(fotos(), 16, 1, arquivo("d.jpg", "D"), "Outro"));
+
+    EXPECT_TRUE(foto_AlterarDescricao(fotos(), 15, 7, "Suíte master"));
+    EXPECT_FALSE(foto_AlterarDescricao(fotos(), 15, 2, "Nada")) << "no photo 2";
+    EXPECT_FALSE(armazem::UltimoErro().isEmpty());
+    const QString longa = QString(300, u'ç');
+    EXPECT_TRUE(foto_AlterarDescricao(fotos(), 15, 3, longa));
+
+    const auto lista = fotos_Listar(fotos(), 15);
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->size(), 3);
+    EXPECT_EQ(lista->at(0).numero, 1);
+    EXPECT_EQ(lista->at(1).numero, 3);
+    EXPECT_EQ(lista->at(1).descricao, longa.left(255)) << "300 characters kept as 255";
+    EXPECT_EQ(lista->at(2).numero, 7);
+    EXPECT_EQ(lista->at(2).descricao, QStringLiteral("Suíte master"));
+    EXPECT_TRUE(fotos_Listar(fotos(), 99)->isEmpty());
+    EXPECT_FALSE(fotos_Listar(QStringLiteral(":/nao/existe.fdb"), 15)) << "an unreadable store is not an empty list";
+
+    // 255 accented characters are 510 bytes: the name is shortened and the
+    // photos after it still reach the folder.
+    const QString saida = pasta("Fotos");
+    ASSERT_TRUE(fotos_ArquivosSalvar(fotos(), 15, saida, 0));
+    const QStringList nomes = QDir(saida).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(nomes.size(), 3) << nomes.join(u',').toStdString();
+    EXPECT_EQ(nomes.at(0), QStringLiteral("001Fachada.jpg"));
+    EXPECT_TRUE(nomes.at(1).startsWith(QStringLiteral("003ççç")));
+    EXPECT_LE(nomes.at(1).toUtf8().size(), 255);
+    EXPECT_TRUE(nomes.at(1).endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(nomes.at(2), QStringLiteral("007Suíte master.jpg"));
+    EXPECT_EQ(LerArquivo(QDir(saida).filePath(nomes.at(2))), "C");
 }

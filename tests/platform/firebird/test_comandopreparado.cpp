@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
+namespace comandopreparado_teste {
 
 // A value as a caller sees it: type, null, text.
 QString Descrever(const QVariant &v)
@@ -78,7 +78,8 @@ const char *const Tabela = "create table v (id integer, s smallint, i integer, b
                            "d date, t time, ts timestamp, c char(3), vc varchar(5), w varchar(10) character set WIN1252, "
                            "memo blob sub_type text)";
 
-} // namespace
+} // namespace comandopreparado_teste
+using namespace comandopreparado_teste;
 
 // Every value bound and read inside a transaction (through the engine's own
 // statements) comes out as it does through the driver outside one.
@@ -202,7 +203,7 @@ TEST(ComandoPreparado, ResultsCountsAndRefusalsAsTheDriverGivesThem)
     EXPECT_GT(ComandoPreparado::Guardados(db), 10) << "the statements of its own types ran as kept ones";
 }
 
-namespace {
+namespace comandopreparado_teste {
 
 QList<int> Ids(SqlQuery &q)
 {
@@ -212,7 +213,8 @@ QList<int> Ids(SqlQuery &q)
     return ids;
 }
 
-} // namespace
+} // namespace comandopreparado_teste
+using namespace comandopreparado_teste;
 
 // One statement serves transaction after transaction, lent to one holder at
 // a time; a schema change and the end of the connection drop what is kept.
@@ -335,7 +337,7 @@ TEST(ComandoPreparado, RowWriterFindsTheSameRowsInsideATransaction)
         if (t)
             t->commit();
         SqlQuery q(db);
-        q.setSql("select list(ID || NOME || VALOR) from X");
+        q.setSql("select list(T) from (select ID || NOME || VALOR as T from X order by ID)");
         q.open();
         return std::pair{linhas, q.value(0).toString()};
     };

@@ -3,6 +3,7 @@
 #include "TravaOutraEstacao.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
+#include "platform/data/RegistroTransacoes.h"
 #include "platform/data/SqlQuery.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace transacao_teste {
 
 int Ler(const QSqlDatabase &db, const QString &sql)
 {
@@ -128,13 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Transacao, EsperaDaTransacao,
                                            CasoEspera{"Delete", "delete from T where ID = 1"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-// Without a limit the transaction starts as the driver's own do; a savepoint
-// runs under its outer transaction's limit; other transactions on the same
-// database keep the engine's defaults.
+// A transaction that names no limit takes the workstation's; one that
+// asks for none starts as the driver's own do; a savepoint runs under its
+// outer transaction's limit; other transactions on the same database keep
+// the engine's defaults.
 TEST_F(EsperaDaTransacao, OLimiteValeSoParaATransacaoQueOPediu)
 {
     {
-        Transacao semLimite(db);
+        Transacao padrao(db);
+        EXPECT_EQ(Transacao::Limite(db), std::optional<std::chrono::seconds>(RegistroTransacoes::LimitePadrao()));
+    }
+    {
+        Transacao semLimite(db, RegistroTransacoes::SemLimite);
         EXPECT_EQ(Transacao::Limite(db), std::nullopt);
         Transacao ponto(db, 1s);
         EXPECT_EQ(Transacao::Limite(db), std::nullopt);
@@ -160,7 +166,7 @@ TEST_F(EsperaDaTransacao, OLimiteValeSoParaATransacaoQueOPediu)
     QElapsedTimer relogio;
     relogio.start();
     {
-        Transacao t(db);
+        Transacao t(db, RegistroTransacoes::SemLimite);
         executar("update T set V = 11 where ID = 1");
         t.commit();
     }
@@ -208,4 +214,4 @@ TEST_F(EsperaDaTransacao, CommitRecusadoDesfazATransacaoNoBanco)
     EXPECT_EQ(Ler(db, QStringLiteral("select V from T where ID = 1")), 12);
 }
 
-} // namespace
+} // namespace transacao_teste

@@ -8,7 +8,7 @@
 using Http::Falha;
 using Http::Metodo;
 
-namespace {
+namespace requisicao_teste {
 
 Http::Pedido PedidoPara(const ServidorHttpTeste &servidor, const QByteArray &caminho, Metodo metodo = Metodo::Get)
 {
@@ -22,7 +22,8 @@ Http::Pedido PedidoPara(const ServidorHttpTeste &servidor, const QByteArray &cam
     return pedido;
 }
 
-} // namespace
+} // namespace requisicao_teste
+using namespace requisicao_teste;
 
 TEST(Requisicao, MetodosEnderecoECabecalhosComoMontados)
 {

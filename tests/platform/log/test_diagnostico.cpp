@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace diagnostico_teste {
 
 class Diagnostico_ : public ::testing::Test
 {
@@ -134,4 +134,4 @@ TEST(RecusaBanco, RegistraCodigoTextoENomeDoComandoSemValores)
     EXPECT_FALSE(arquivo.contains(QStringLiteral("777")));
 }
 
-} // namespace
+} // namespace diagnostico_teste

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace mascaramento_teste {
 
 struct Caso
 {
@@ -56,4 +56,4 @@ TEST(MascararSegredos, SegredosConhecidosSomemEmTodasAsFormas)
     EXPECT_TRUE(mascarado.startsWith(QStringLiteral("535 falhou para ***"))) << mascarado.toStdString();
 }
 
-} // namespace
+} // namespace mascaramento_teste

@@ -12,7 +12,7 @@
 
 using namespace txt;
 
-namespace {
+namespace trabalhotexto_teste {
 
 QString u8(const char *texto)
 {
@@ -24,7 +24,8 @@ QString linhaDe(const TrabalhoTexto &trabalho, int pagina, int linha)
     return trabalho.texto().split(QChar(0x0C)).at(pagina - 1).split(QStringLiteral("\r\n")).at(linha - 1);
 }
 
-} // namespace
+} // namespace trabalhotexto_teste
+using namespace trabalhotexto_teste;
 
 TEST(TrabalhoTexto, TextosSobrepoemValoresNaoApagamComBrancosIniciais)
 {

@@ -1,0 +1,593 @@
+#include "documents/docx/DocumentoDocx.h"
+
+#include "documents/docx/PacoteZip.h"
+#include "documents/docx/TextoParagrafos.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <pugixml.hpp>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace docx {
+
+ErroDocumento::ErroDocumento(const QString &mensagem)
+    : std::runtime_error(mensagem.toStdString())
+{
+}
+
+namespace documento_docx {
+
+constexpr unsigned OpcoesLeitura =
+    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
+
+// A part of the package read as XML, written back only when changed.
+struct ParteXml
+{
+    QString nome;
+    pugi::xml_document xml;
+    bool alterada = false;
+};
+
+struct EscritorBytes : pugi::xml_writer
+{
+    QByteArray bytes;
+    void write(const void *dados, size_t tamanho) override { bytes.append(static_cast<const char *>(dados), qsizetype(tamanho)); }
+};
+
+QByteArray Serializar(const pugi::xml_document &xml)
+{
+    EscritorBytes escritor;
+    xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
+    return escritor.bytes;
+}
+
+bool Carregar(pugi::xml_document &xml, const QByteArray &bytes)
+{
+    return xml.load_buffer(bytes.constData(), size_t(bytes.size()), OpcoesLeitura, pugi::encoding_utf8);
+}
+
+// The compound-file signature of the old binary Office formats, which also
+// wrap an encrypted OOXML package.
+bool ArquivoComposto(const QByteArray &bytes)
+{
+    static const QByteArray assinatura = QByteArray::fromHex("D0CF11E0A1B11AE1");
+    return bytes.startsWith(assinatura);
+}
+
+bool PacoteCriptografado(const QByteArray &bytes)
+{
+    static const QByteArray nome = QByteArray::fromRawData(
+        "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    return bytes.contains(nome);
+}
+
+bool TerminaEm(const pugi::char_t *texto, const char *fim)
+{
+    const QByteArray t(texto);
+    return t.endsWith(fim);
+}
+
+// A relationship's target as a part name, relative to the folder of the part
+// that owns it (empty for the package's own relationships).
+QString ResolverAlvo(const QString &pasta, const QString &alvo)
+{
+    if (alvo.startsWith(u'/'))
+        return alvo.mid(1);
+    QStringList partes = pasta.isEmpty() ? QStringList() : pasta.split(u'/');
+    for (const QString &p : alvo.split(u'/')) {
+        if (p == u"..") {
+            if (!partes.isEmpty())
+                partes.removeLast();
+        } else if (p != u"." && !p.isEmpty()) {
+            partes << p;
+        }
+    }
+    return partes.join(u'/');
+}
+
+QString PastaDaParte(const QString &parte)
+{
+    const qsizetype barra = parte.lastIndexOf(u'/');
+    return barra < 0 ? QString() : parte.left(barra);
+}
+
+QString RelacoesDaParte(const QString &parte)
+{
+    const QString pasta = PastaDaParte(parte);
+    const QString nome = parte.mid(pasta.isEmpty() ? 0 : pasta.size() + 1);
+    return (pasta.isEmpty() ? QString() : pasta + u'/') + QStringLiteral("_rels/") + nome + QStringLiteral(".rels");
+}
+
+// The target of the first relationship in `rels` whose type ends with `tipo`.
+QString AlvoDoTipo(const pugi::xml_document &rels, const QString &pasta, const char *tipo)
+{
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+        if (TerminaEm(r.attribute("Type").value(), tipo) && QByteArray(r.attribute("TargetMode").value()) != "External")
+            return ResolverAlvo(pasta, QString::fromUtf8(r.attribute("Target").value()));
+    return {};
+}
+
+int InteiroAtributo(pugi::xml_node no, const char *atributo)
+{
+    return no.attribute(atributo).as_int();
+}
+
+void RemoverIdsParagrafo(pugi::xml_node no)
+{
+    no.remove_attribute("w14:paraId");
+    no.remove_attribute("w14:textId");
+}
+
+// Runs that hold nothing but their properties once a comment mark went.
+void RemoverSeVazia(pugi::xml_node run)
+{
+    for (pugi::xml_node c : run.children())
+        if (c.type() == pugi::node_element && QByteArray(c.name()) != "w:rPr")
+            return;
+    run.parent().remove_child(run);
+}
+
+} // namespace documento_docx
+
+using namespace documento_docx;
+
+// Every element below `raiz`, in document order.
+template<class Funcao>
+void ParaCadaElemento(pugi::xml_node raiz, Funcao &&funcao)
+{
+    pugi::xml_node no = raiz.first_child();
+    while (no) {
+        if (no.type() == pugi::node_element)
+            funcao(no);
+        if (no.first_child()) {
+            no = no.first_child();
+            continue;
+        }
+        while (no && no != raiz && !no.next_sibling())
+            no = no.parent();
+        if (!no || no == raiz)
+            break;
+        no = no.next_sibling();
+    }
+}
+
+bool Nome(pugi::xml_node no, const char *nome)
+{
+    return std::strcmp(no.name(), nome) == 0;
+}
+
+// A paragraph of the replacement scope with all of its text, ASCII letters
+// in lower case: a placeholder absent from it is absent from the paragraph.
+struct ParagrafoIndexado
+{
+    pugi::xml_node no;
+    std::string texto;
+};
+
+std::string TextoDobrado(pugi::xml_node paragrafo)
+{
+    std::string texto;
+    ParaCadaElemento(paragrafo, [&](pugi::xml_node no) {
+        if (Nome(no, "w:t"))
+            texto += no.text().get();
+    });
+    for (char &c : texto)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return texto;
+}
+
+struct DocumentoDocx::Dados
+{
+    QString arquivo;
+    PacoteZip pacote;
+    ParteXml principal;
+    // Parts a copy may change; found through the main part's relationships.
+    std::unique_ptr<ParteXml> numeracao;
+    std::unique_ptr<ParteXml> notasRodape;
+    std::unique_ptr<ParteXml> notasFim;
+    pugi::xml_document modelo;
+    bool modeloGuardado = false;
+    pugi::xml_node inicioCopia;
+    int copias = 1;
+    int proximoId = 0;
+    unsigned proximoDesenho = 0;
+    // The scope's paragraphs, built again after a copy or a paragraph split.
+    std::vector<ParagrafoIndexado> indice;
+    std::optional<Escopo> escopoIndexado;
+
+    pugi::xml_node corpo() const { return principal.xml.child("w:document").child("w:body"); }
+    // The body's last section properties, which every copy must precede.
+    pugi::xml_node secaoFinal() const
+    {
+        pugi::xml_node ultimo = corpo().last_child();
+        while (ultimo && ultimo.type() != pugi::node_element)
+            ultimo = ultimo.previous_sibling();
+        return ultimo && QByteArray(ultimo.name()) == "w:sectPr" ? ultimo : pugi::xml_node();
+    }
+    std::unique_ptr<ParteXml> lerParte(const QString &nome);
+    void lerIdsIniciais();
+    std::vector<pugi::xml_node> paragrafos(Escopo escopo) const;
+    int substituir(const QString &marcador, const QString &valor, Escopo escopo, int limite);
+    // Copy fixes.
+    void renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids);
+    void reiniciarListas(pugi::xml_node bloco, QHash<QString, QString> &listas);
+    void copiarNotas(pugi::xml_node bloco);
+};
+
+std::unique_ptr<ParteXml> DocumentoDocx::Dados::lerParte(const QString &nome)
+{
+    if (nome.isEmpty() || !pacote.Contem(nome))
+        return nullptr;
+    auto parte = std::make_unique<ParteXml>();
+    parte->nome = nome;
+    if (!Carregar(parte->xml, pacote.Ler(nome)))
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado: a parte \"%2\" não pode ser lida.")
+                                .arg(QFileInfo(arquivo).fileName(), nome));
+    return parte;
+}
+
+void DocumentoDocx::Dados::lerIdsIniciais()
+{
+    struct Coletor : pugi::xml_tree_walker
+    {
+        int maiorId = 0;
+        unsigned maiorDesenho = 0;
+        bool for_each(pugi::xml_node &no) override
+        {
+            if (no.type() != pugi::node_element)
+                return true;
+            if (pugi::xml_attribute id = no.attribute("w:id"))
+                maiorId = std::max(maiorId, id.as_int());
+            const QByteArray nome(no.name());
+            if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
+                maiorDesenho = std::max(maiorDesenho, no.attribute("id").as_uint());
+            if (nome == "w:id" && QByteArray(no.parent().name()) == "w:sdtPr")
+                maiorId = std::max(maiorId, no.attribute("w:val").as_int());
+            return true;
+        }
+    } coletor;
+    principal.xml.traverse(coletor);
+    proximoId = coletor.maiorId + 1;
+    proximoDesenho = coletor.maiorDesenho + 1;
+}
+
+DocumentoDocx::DocumentoDocx()
+    : d(std::make_unique<Dados>())
+{
+}
+
+DocumentoDocx::~DocumentoDocx() = default;
+
+QString DocumentoDocx::Arquivo() const
+{
+    return d->arquivo;
+}
+
+int DocumentoDocx::Copias() const
+{
+    return d->copias;
+}
+
+void DocumentoDocx::Abrir(const QString &arquivo)
+{
+    d = std::make_unique<Dados>();
+    d->arquivo = arquivo;
+    const QString nome = QFileInfo(arquivo).fileName();
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" não pode ser lido: %2").arg(nome, entrada.errorString()));
+    const QByteArray bytes = entrada.readAll();
+    if (ArquivoComposto(bytes)) {
+        if (PacoteCriptografado(bytes))
+            throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está protegido por senha. Retire a senha no editor de "
+                                               "textos e selecione-o novamente.")
+                                    .arg(nome));
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está no formato antigo do Word (.doc). Salve-o como "
+                                           "documento .docx e selecione-o novamente.")
+                                .arg(nome));
+    }
+    QString motivo;
+    if (!d->pacote.Carregar(bytes, motivo))
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): %2")
+                                .arg(nome, motivo));
+    const auto semTextoPrincipal = [&] {
+        return ErroDocumento(QStringLiteral("O arquivo \"%1\" não contém o texto principal de um documento do Word (.docx).")
+                                 .arg(nome));
+    };
+    try {
+        pugi::xml_document rels;
+        if (!d->pacote.Contem(QStringLiteral("_rels/.rels")) || !Carregar(rels, d->pacote.Ler(QStringLiteral("_rels/.rels"))))
+            throw semTextoPrincipal();
+        d->principal.nome = AlvoDoTipo(rels, QString(), "/officeDocument");
+        if (d->principal.nome.isEmpty() || !d->pacote.Contem(d->principal.nome)
+            || !Carregar(d->principal.xml, d->pacote.Ler(d->principal.nome)) || !d->corpo())
+            throw semTextoPrincipal();
+        const QString relsPrincipal = RelacoesDaParte(d->principal.nome);
+        if (d->pacote.Contem(relsPrincipal)) {
+            pugi::xml_document relacoes;
+            if (Carregar(relacoes, d->pacote.Ler(relsPrincipal))) {
+                const QString pasta = PastaDaParte(d->principal.nome);
+                d->numeracao = d->lerParte(AlvoDoTipo(relacoes, pasta, "/numbering"));
+                d->notasRodape = d->lerParte(AlvoDoTipo(relacoes, pasta, "/footnotes"));
+                d->notasFim = d->lerParte(AlvoDoTipo(relacoes, pasta, "/endnotes"));
+            }
+        }
+    } catch (const ErroDocumento &) {
+        throw;
+    } catch (const std::runtime_error &e) {
+        throw ErroDocumento(QStringLiteral("O arquivo \"%1\" está danificado ou não é um documento do Word (.docx): %2")
+                                .arg(nome, QString::fromUtf8(e.what())));
+    }
+    d->lerIdsIniciais();
+    d->inicioCopia = d->corpo().first_child();
+}
+
+std::vector<pugi::xml_node> DocumentoDocx::Dados::paragrafos(Escopo escopo) const
+{
+    std::vector<pugi::xml_node> lista;
+    const std::function<void(pugi::xml_node)> coletar = [&](pugi::xml_node no) {
+        for (pugi::xml_node filho : no.children()) {
+            if (filho.type() != pugi::node_element)
+                continue;
+            const QByteArray nome(filho.name());
+            if (nome == "w:p")
+                lista.push_back(filho);
+            else if (nome != "w:txbxContent" && nome != "w:sectPr" && nome != "w:del" && nome != "w:moveFrom")
+                coletar(filho);
+        }
+    };
+    const pugi::xml_node fim = secaoFinal();
+    pugi::xml_node bloco = escopo == Escopo::CopiaAtual ? inicioCopia : corpo().first_child();
+    for (; bloco && bloco != fim; bloco = bloco.next_sibling()) {
+        if (bloco.type() != pugi::node_element)
+            continue;
+        if (QByteArray(bloco.name()) == "w:p")
+            lista.push_back(bloco);
+        else
+            coletar(bloco);
+    }
+    return lista;
+}
+
+int DocumentoDocx::Dados::substituir(const QString &marcador, const QString &valor, Escopo escopo, int limite)
+{
+    if (marcador.isEmpty())
+        return 0;
+    if (escopoIndexado != escopo) {
+        indice.clear();
+        for (pugi::xml_node p : paragrafos(escopo))
+            indice.push_back({p, TextoDobrado(p)});
+        escopoIndexado = escopo;
+    }
+    std::string procurado = marcador.toUtf8().toStdString();
+    for (char &c : procurado)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    int total = 0;
+    for (ParagrafoIndexado &p : indice) {
+        if (p.texto.find(procurado) == std::string::npos)
+            continue;
+        const int n = SubstituirNoParagrafo(p.no, marcador, valor, limite < 0 ? -1 : limite - total);
+        if (n > 0)
+            p.texto = TextoDobrado(p.no);
+        total += n;
+        if (limite >= 0 && total >= limite)
+            break;
+    }
+    if (total > 0) {
+        principal.alterada = true;
+        // A value with a paragraph mark made new paragraphs.
+        if (valor.contains(u'\r') || valor.contains(u'\n'))
+            escopoIndexado.reset();
+    }
+    return total;
+}
+
+int DocumentoDocx::SubstituirTodos(const QString &marcador, const QString &valor, Escopo escopo)
+{
+    return d->substituir(marcador, valor, escopo, -1);
+}
+
+namespace documento_docx {
+
+QString TextoDigitado(const QString &valor)
+{
+    return valor.trimmed().isEmpty() ? QStringLiteral(" ") : valor;
+}
+
+} // namespace documento_docx
+
+int DocumentoDocx::DigitarSobreTodos(const QString &marcador, const QString &valor, Escopo escopo)
+{
+    return d->substituir(marcador, TextoDigitado(valor), escopo, -1);
+}
+
+bool DocumentoDocx::DigitarSobrePrimeiro(const QString &marcador, const QString &valor, Escopo escopo)
+{
+    return d->substituir(marcador, TextoDigitado(valor), escopo, 1) > 0;
+}
+
+void DocumentoDocx::GuardarModelo()
+{
+    d->modelo.reset();
+    pugi::xml_node raiz = d->modelo.append_child("modelo");
+    const pugi::xml_node fim = d->secaoFinal();
+    for (pugi::xml_node bloco = d->corpo().first_child(); bloco && bloco != fim; bloco = bloco.next_sibling())
+        raiz.append_copy(bloco);
+    d->modeloGuardado = true;
+}
+
+void DocumentoDocx::Dados::renumerarIds(pugi::xml_node bloco, QHash<int, int> &ids)
+{
+    std::vector<pugi::xml_node> comentarios;
+    std::vector<pugi::xml_node> referencias;
+    const std::function<void(pugi::xml_node)> visitar = [&](pugi::xml_node no) {
+        for (pugi::xml_node filho : no.children()) {
+            if (filho.type() != pugi::node_element)
+                continue;
+            const QByteArray nome(filho.name());
+            RemoverIdsParagrafo(filho);
+            if (nome == "w:commentRangeStart" || nome == "w:commentRangeEnd") {
+                comentarios.push_back(filho);
+                continue;
+            }
+            if (nome == "w:commentReference") {
+                referencias.push_back(filho);
+                continue;
+            }
+            const bool nota = nome == "w:footnoteReference" || nome == "w:endnoteReference";
+            if (pugi::xml_attribute id = filho.attribute("w:id"); id && !nota) {
+                const int antigo = id.as_int();
+                if (!ids.contains(antigo))
+                    ids.insert(antigo, proximoId++);
+                id.set_value(ids.value(antigo));
+            }
+            if (nome == "w:bookmarkStart") {
+                pugi::xml_attribute marca = filho.attribute("w:name");
+                const QString sufixo = QStringLiteral("_%1").arg(copias);
+                marca.set_value((QString::fromUtf8(marca.value()).left(40 - sufixo.size()) + sufixo).toUtf8().constData());
+            }
+            if (nome == "w:id" && QByteArray(no.name()) == "w:sdtPr")
+                filho.attribute("w:val").set_value(proximoId++);
+            if (nome == "wp:docPr" || nome.endsWith(":cNvPr"))
+                filho.attribute("id").set_value(proximoDesenho++);
+            visitar(filho);
+        }
+    };
+    RemoverIdsParagrafo(bloco);
+    visitar(bloco);
+    for (pugi::xml_node c : comentarios)
+        c.parent().remove_child(c);
+    for (pugi::xml_node r : referencias) {
+        pugi::xml_node run = r.parent();
+        run.remove_child(r);
+        if (QByteArray(run.name()) == "w:r")
+            RemoverSeVazia(run);
+    }
+}
+
+void DocumentoDocx::Dados::reiniciarListas(pugi::xml_node bloco, QHash<QString, QString> &listas)
+{
+    if (!numeracao)
+        return;
+    pugi::xml_node raiz = numeracao->xml.child("w:numbering");
+    const auto novaLista = [&](const QString &antiga) -> QString {
+        pugi::xml_node num = raiz.find_child_by_attribute("w:num", "w:numId", antiga.toUtf8().constData());
+        if (!num)
+            return antiga;
+        const pugi::char_t *abstrato = num.child("w:abstractNumId").attribute("w:val").value();
+        int maior = 0;
+        pugi::xml_node ultimo;
+        for (pugi::xml_node n : raiz.children("w:num")) {
+            maior = std::max(maior, InteiroAtributo(n, "w:numId"));
+            ultimo = n;
+        }
+        pugi::xml_node nova = raiz.insert_child_after("w:num", ultimo);
+        const QString id = QString::number(maior + 1);
+        nova.append_attribute("w:numId") = id.toUtf8().constData();
+        nova.append_child("w:abstractNumId").append_attribute("w:val") = abstrato;
+        pugi::xml_node definicao = raiz.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstrato);
+        for (pugi::xml_node nivel : definicao.children("w:lvl")) {
+            pugi::xml_node sobre = nova.append_child("w:lvlOverride");
+            sobre.append_attribute("w:ilvl") = nivel.attribute("w:ilvl").value();
+            const pugi::xml_node inicio = nivel.child("w:start");
+            sobre.append_child("w:startOverride").append_attribute("w:val") = inicio ? inicio.attribute("w:val").as_int() : 0;
+        }
+        numeracao->alterada = true;
+        return id;
+    };
+    std::vector<pugi::xml_node> numeros;
+    ParaCadaElemento(bloco, [&](pugi::xml_node no) {
+        if (Nome(no, "w:numId") && Nome(no.parent(), "w:numPr"))
+            numeros.push_back(no);
+    });
+    for (pugi::xml_node n : numeros) {
+        pugi::xml_attribute valor = n.attribute("w:val");
+        const QString antiga = QString::fromUtf8(valor.value());
+        if (antiga.isEmpty() || antiga == u"0")
+            continue;
+        if (!listas.contains(antiga))
+            listas.insert(antiga, novaLista(antiga));
+        valor.set_value(listas.value(antiga).toUtf8().constData());
+    }
+}
+
+void DocumentoDocx::Dados::copiarNotas(pugi::xml_node bloco)
+{
+    const auto copiar = [&](const char *referencia, ParteXml *parte, const char *raizNome, const char *notaNome) {
+        if (!parte)
+            return;
+        pugi::xml_node raiz = parte->xml.child(raizNome);
+        std::vector<pugi::xml_node> referencias;
+        ParaCadaElemento(bloco, [&](pugi::xml_node no) {
+            if (Nome(no, referencia))
+                referencias.push_back(no);
+        });
+        for (pugi::xml_node n : referencias) {
+            pugi::xml_attribute id = n.attribute("w:id");
+            pugi::xml_node nota = raiz.find_child_by_attribute(notaNome, "w:id", id.value());
+            if (!nota)
+                continue;
+            int maior = 0;
+            for (pugi::xml_node outra : raiz.children(notaNome))
+                maior = std::max(maior, InteiroAtributo(outra, "w:id"));
+            pugi::xml_node copia = raiz.append_copy(nota);
+            copia.attribute("w:id").set_value(maior + 1);
+            ParaCadaElemento(copia, RemoverIdsParagrafo);
+            id.set_value(maior + 1);
+            parte->alterada = true;
+        }
+    };
+    copiar("w:footnoteReference", notasRodape.get(), "w:footnotes", "w:footnote");
+    copiar("w:endnoteReference", notasFim.get(), "w:endnotes", "w:endnote");
+}
+
+void DocumentoDocx::NovaCopia()
+{
+    if (!d->modeloGuardado)
+        throw std::logic_error("DocumentoDocx::NovaCopia sem GuardarModelo");
+    pugi::xml_node corpo = d->corpo();
+    const pugi::xml_node fim = d->secaoFinal();
+    const auto inserir = [&](pugi::xml_node origem) {
+        return fim ? corpo.insert_copy_before(origem, fim) : corpo.append_copy(origem);
+    };
+    pugi::xml_document quebra;
+    quebra.append_child("w:p").append_child("w:r").append_child("w:br").append_attribute("w:type") = "page";
+    inserir(quebra.first_child());
+    ++d->copias;
+    QHash<int, int> ids;
+    QHash<QString, QString> listas;
+    pugi::xml_node primeiro;
+    for (pugi::xml_node bloco : d->modelo.child("modelo").children()) {
+        pugi::xml_node copia = inserir(bloco);
+        if (!primeiro)
+            primeiro = copia;
+        d->renumerarIds(copia, ids);
+        d->reiniciarListas(copia, listas);
+        d->copiarNotas(copia);
+    }
+    d->inicioCopia = primeiro ? primeiro : (fim ? fim : pugi::xml_node());
+    d->principal.alterada = true;
+    d->escopoIndexado.reset();
+}
+
+void DocumentoDocx::Salvar(const QString &destino)
+{
+    QHash<QString, QByteArray> alteradas;
+    for (const ParteXml *parte : {&d->principal, d->numeracao.get(), d->notasRodape.get(), d->notasFim.get()})
+        if (parte && parte->alterada)
+            alteradas.insert(parte->nome, Serializar(parte->xml));
+    try {
+        d->pacote.Gravar(destino, alteradas);
+    } catch (const std::runtime_error &e) {
+        throw ErroDocumento(QStringLiteral("Não foi possível gravar o documento \"%1\": %2")
+                                .arg(QFileInfo(destino).fileName(), QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace docx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct zip;
+
+namespace docx {
+
+// A zip package held whole in memory as read from its file: its entries by
+// name, and a writer that puts changed entries in place and copies all others
+// as they were.
+class PacoteZip
+{
+public:
+    PacoteZip();
+    ~PacoteZip();
+    PacoteZip(const PacoteZip &) = delete;
+    PacoteZip &operator=(const PacoteZip &) = delete;
+
+    // False when the bytes are not a readable zip (its reason in `erro`).
+    bool Carregar(const QByteArray &bytes, QString &erro);
+    bool Contem(const QString &nome) const;
+    // The entry's uncompressed bytes; throws std::runtime_error when it is
+    // missing or damaged.
+    QByteArray Ler(const QString &nome) const;
+    QStringList Entradas() const;
+
+    // Writes the package with `alteradas` in place of (or beside) its own
+    // entries to a temporary name in the target's folder, renamed over
+    // `destino` once whole. Throws std::runtime_error with the reason; no
+    // file is left behind then.
+    void Gravar(const QString &destino, const QHash<QString, QByteArray> &alteradas) const;
+
+private:
+    QByteArray m_bytes;
+    zip *m_zip = nullptr;
+};
+
+} // namespace docx

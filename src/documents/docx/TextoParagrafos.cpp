@@ -1,0 +1,328 @@
+#include "documents/docx/TextoParagrafos.h"
+
+#include <pugixml.hpp>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace docx {
+
+namespace texto_paragrafos {
+
+// One w:t of the paragraph's visible text and its text.
+struct Trecho
+{
+    pugi::xml_node t;
+    QString texto;
+};
+// Visible text between two barriers (tab, break, drawing, field mark…): a
+// placeholder may span its runs, never a barrier.
+using Segmento = std::vector<Trecho>;
+
+enum class Papel { Ignorado, Conteiner, Barreira, Run };
+
+Papel PapelNoParagrafo(const QByteArray &nome)
+{
+    if (nome == "w:r")
+        return Papel::Run;
+    static const QByteArray conteineres[] = {"w:hyperlink", "w:ins",   "w:moveTo", "w:sdt", "w:sdtContent",
+                                             "w:smartTag",  "w:customXml", "w:fldSimple", "w:dir", "w:bdo"};
+    for (const QByteArray &c : conteineres)
+        if (nome == c)
+            return Papel::Conteiner;
+    // Marks between runs (bookmarks, spell-check and comment ranges) and
+    // deleted text split the visible text without ending it.
+    static const QByteArray ignorados[] = {"w:bookmarkStart", "w:bookmarkEnd", "w:proofErr", "w:del",
+                                           "w:moveFrom",      "w:permStart",   "w:permEnd"};
+    for (const QByteArray &i : ignorados)
+        if (nome == i)
+            return Papel::Ignorado;
+    if (nome.endsWith("Pr") || nome.endsWith("RangeStart") || nome.endsWith("RangeEnd"))
+        return Papel::Ignorado;
+    return Papel::Barreira;
+}
+
+struct Coleta
+{
+    std::vector<Segmento> segmentos{1};
+    // One entry per open field: true while its code runs, false in its result.
+    std::vector<bool> campos;
+
+    void barreira()
+    {
+        if (!segmentos.back().empty())
+            segmentos.emplace_back();
+    }
+    bool emCodigo() const { return !campos.empty() && campos.back(); }
+
+    void run(pugi::xml_node r)
+    {
+        for (pugi::xml_node c : r.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const QByteArray nome(c.name());
+            if (nome == "w:rPr" || nome == "w:lastRenderedPageBreak")
+                continue;
+            if (nome == "w:t" && !emCodigo()) {
+                segmentos.back().push_back({c, QString::fromUtf8(c.text().get())});
+                continue;
+            }
+            if (nome == "w:fldChar") {
+                const QByteArray tipo(c.attribute("w:fldCharType").value());
+                if (tipo == "begin")
+                    campos.push_back(true);
+                else if (tipo == "separate" && !campos.empty())
+                    campos.back() = false;
+                else if (tipo == "end" && !campos.empty())
+                    campos.pop_back();
+            }
+            barreira();
+        }
+    }
+
+    void percorrer(pugi::xml_node no)
+    {
+        for (pugi::xml_node c : no.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            switch (PapelNoParagrafo(QByteArray(c.name()))) {
+            case Papel::Run:
+                run(c);
+                break;
+            case Papel::Conteiner:
+                percorrer(c);
+                break;
+            case Papel::Barreira:
+                barreira();
+                break;
+            case Papel::Ignorado:
+                break;
+            }
+        }
+    }
+};
+
+char16_t Dobrar(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// The placeholder's position in `texto` from `de` on, ASCII case ignored.
+qsizetype Achar(const QString &texto, const QString &marcador, qsizetype de)
+{
+    const qsizetype m = marcador.size();
+    for (qsizetype i = de; i + m <= texto.size(); ++i) {
+        qsizetype j = 0;
+        while (j < m && Dobrar(texto.at(i + j).unicode()) == Dobrar(marcador.at(j).unicode()))
+            ++j;
+        if (j == m)
+            return i;
+    }
+    return -1;
+}
+
+struct Peca
+{
+    enum Tipo { Texto, Tabulacao, Paragrafo } tipo;
+    QString texto;
+};
+
+bool PermitidoEmXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::vector<Peca> PecasDoValor(const QString &valor)
+{
+    std::vector<Peca> pecas;
+    QString texto;
+    const auto fecharTexto = [&] {
+        if (!texto.isEmpty())
+            pecas.push_back({Peca::Texto, std::exchange(texto, {})});
+    };
+    const qsizetype n = valor.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = valor.at(i);
+        if (c == u'\r' || c == u'\n') {
+            fecharTexto();
+            pecas.push_back({Peca::Paragrafo, {}});
+            if (c == u'\r' && i + 1 < n && valor.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\t') {
+            fecharTexto();
+            pecas.push_back({Peca::Tabulacao, {}});
+        } else if (c.isHighSurrogate() && i + 1 < n && valor.at(i + 1).isLowSurrogate()) {
+            texto += c;
+            texto += valor.at(++i);
+        } else if (!c.isSurrogate() && PermitidoEmXml(c.unicode())) {
+            texto += c;
+        }
+    }
+    fecharTexto();
+    return pecas;
+}
+
+void Escrever(pugi::xml_node t, const QString &texto)
+{
+    t.text().set(texto.toUtf8().constData());
+    pugi::xml_attribute espaco = t.attribute("xml:space");
+    if (!espaco)
+        espaco = t.append_attribute("xml:space");
+    espaco.set_value("preserve");
+}
+
+pugi::xml_node InserirApos(pugi::xml_node pai, const char *nome, pugi::xml_node ancora)
+{
+    return ancora ? pai.insert_child_after(nome, ancora) : pai.prepend_child(nome);
+}
+
+class Substituicao
+{
+public:
+    explicit Substituicao(const QString &valor)
+        : m_pecas(PecasDoValor(valor))
+    {
+    }
+
+    // Cuts the match out of the segment's text and puts the value in the
+    // run where it started.
+    void Aplicar(Segmento &seg, const std::vector<std::pair<int, int>> &mapa, qsizetype inicio, qsizetype tamanho)
+    {
+        const auto [i0, o0] = mapa[size_t(inicio)];
+        const auto [i1, o1] = mapa[size_t(inicio + tamanho - 1)];
+        for (int i = i0 + 1; i <= i1; ++i) {
+            Trecho &trecho = seg[size_t(i)];
+            trecho.texto.remove(0, i == i1 ? o1 + 1 : trecho.texto.size());
+            Escrever(trecho.t, trecho.texto);
+            m_textos.insert(trecho.t);
+        }
+        Trecho &primeiro = seg[size_t(i0)];
+        const QString depois = primeiro.texto.mid(i0 == i1 ? o1 + 1 : primeiro.texto.size());
+        primeiro.texto.truncate(o0);
+        Escrever(primeiro.t, primeiro.texto);
+        m_textos.insert(primeiro.t);
+        pugi::xml_node run = primeiro.t.parent();
+        if (!depois.isEmpty())
+            Escrever(run.insert_child_after("w:t", primeiro.t), depois);
+        inserirValor(run, primeiro.t);
+    }
+
+    // Texts left empty go, and runs left with nothing but their properties.
+    void Limpar()
+    {
+        for (pugi::xml_node t : m_textos)
+            if (t.text().get()[0] == 0) {
+                m_runs.insert(t.parent());
+                t.parent().remove_child(t);
+            }
+        for (pugi::xml_node run : m_runs) {
+            bool vazia = true;
+            for (pugi::xml_node c : run.children())
+                if (c.type() == pugi::node_element && QByteArray(c.name()) != "w:rPr")
+                    vazia = false;
+            if (vazia)
+                run.parent().remove_child(run);
+        }
+    }
+
+private:
+    void inserirValor(pugi::xml_node run, pugi::xml_node ancora)
+    {
+        for (const Peca &peca : m_pecas) {
+            switch (peca.tipo) {
+            case Peca::Texto:
+                ancora = InserirApos(run, "w:t", ancora);
+                Escrever(ancora, peca.texto);
+                break;
+            case Peca::Tabulacao:
+                ancora = InserirApos(run, "w:tab", ancora);
+                break;
+            case Peca::Paragrafo:
+                // Inside a hyperlink or a content control the paragraph
+                // cannot be split without breaking them: a line break.
+                if (QByteArray(run.parent().name()) != "w:p") {
+                    ancora = InserirApos(run, "w:br", ancora);
+                    break;
+                }
+                std::tie(run, ancora) = dividirParagrafo(run, ancora);
+                break;
+            }
+        }
+    }
+
+    // A new paragraph after the run's own, with its properties (less a
+    // section break) and what followed `ancora`; the new paragraph's first
+    // run, formatted as `run`, and where to go on inserting in it.
+    std::pair<pugi::xml_node, pugi::xml_node> dividirParagrafo(pugi::xml_node run, pugi::xml_node ancora)
+    {
+        pugi::xml_node paragrafo = run.parent();
+        pugi::xml_node novo = paragrafo.parent().insert_child_after("w:p", paragrafo);
+        if (const pugi::xml_node pPr = paragrafo.child("w:pPr"))
+            novo.append_copy(pPr).remove_child("w:sectPr");
+        pugi::xml_node novoRun = novo.append_child("w:r");
+        pugi::xml_node novaAncora;
+        if (const pugi::xml_node rPr = run.child("w:rPr"))
+            novaAncora = novoRun.append_copy(rPr);
+        for (pugi::xml_node x = ancora ? ancora.next_sibling() : run.first_child(); x; x = ancora ? ancora.next_sibling() : run.first_child())
+            novoRun.append_move(x);
+        while (pugi::xml_node x = run.next_sibling())
+            novo.append_move(x);
+        m_runs.insert(run);
+        m_runs.insert(novoRun);
+        return {novoRun, novaAncora};
+    }
+
+    std::vector<Peca> m_pecas;
+    std::set<pugi::xml_node> m_textos;
+    std::set<pugi::xml_node> m_runs;
+};
+
+struct Ocorrencia
+{
+    size_t segmento;
+    qsizetype inicio;
+};
+
+} // namespace texto_paragrafos
+
+using namespace texto_paragrafos;
+
+int SubstituirNoParagrafo(pugi::xml_node paragrafo, const QString &marcador, const QString &valor, int limite)
+{
+    Coleta coleta;
+    coleta.percorrer(paragrafo);
+    std::vector<QString> textos;
+    std::vector<Ocorrencia> ocorrencias;
+    for (size_t s = 0; s < coleta.segmentos.size(); ++s) {
+        QString texto;
+        for (const Trecho &t : coleta.segmentos[s])
+            texto += t.texto;
+        textos.push_back(texto);
+        for (qsizetype i = Achar(texto, marcador, 0); i >= 0 && (limite < 0 || qsizetype(ocorrencias.size()) < limite);
+             i = Achar(texto, marcador, i + marcador.size()))
+            ocorrencias.push_back({s, i});
+    }
+    if (ocorrencias.empty())
+        return 0;
+    Substituicao substituicao(valor);
+    // From the last to the first, so that every match still finds its text
+    // where the segment's map says.
+    std::vector<std::pair<int, int>> mapa;
+    size_t mapeado = size_t(-1);
+    for (auto o = ocorrencias.rbegin(); o != ocorrencias.rend(); ++o) {
+        Segmento &seg = coleta.segmentos[o->segmento];
+        if (mapeado != o->segmento) {
+            mapa.clear();
+            for (int t = 0; t < int(seg.size()); ++t)
+                for (int c = 0; c < int(seg[size_t(t)].texto.size()); ++c)
+                    mapa.emplace_back(t, c);
+            mapeado = o->segmento;
+        }
+        substituicao.Aplicar(seg, mapa, o->inicio, marcador.size());
+    }
+    substituicao.Limpar();
+    return int(ocorrencias.size());
+}
+
+} // namespace docx

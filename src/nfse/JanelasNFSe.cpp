@@ -1,0 +1,18 @@
+#include "nfse/JanelasNFSe.h"
+
+#include "common/forms/RegistroJanelas.h"
+#include "nfse/UCad_NFSE.h"
+#include "nfse/UNFSeConfiguracao.h"
+
+void RegistrarJanelasNFSe(RegistroJanelas &registro, std::function<ModulosNFSe()> modulos, std::function<void(QWidget *, int)> &configurar)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_NFSE"), [modulos](QWidget *dono) -> QWidget * {
+        const ModulosNFSe m = modulos();
+        return m.dm && m.busca ? new TFrm_Cad_NFSE(dono, *m.dm, *m.busca) : nullptr;
+    });
+    configurar = [modulos](QWidget *dono, int agencia) {
+        const ModulosNFSe m = modulos();
+        if (m.dm && m.dm2)
+            AbrirConfiguracaoNFSe(dono, *m.dm, *m.dm2, agencia);
+    };
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TFrm_Cad_NFSE;
+
+// What the registry's operation buttons run, filled by the provider layer and
+// the printing and e-mail units when they are installed. A button whose
+// operation is empty stays disabled.
+struct OperacoesNFSe
+{
+    using Operacao = std::function<void(TFrm_Cad_NFSE &tela)>;
+    Operacao EnviarUnica;
+    Operacao EnviarTodos;
+    Operacao CancelarNFSe;
+    Operacao Danfse;
+    Operacao EnviarEmail;
+    Operacao ConsultarNFSe;
+    Operacao ConsultaPeriodo;
+    Operacao ConsultarSituacao;
+    Operacao Consultar;
+    Operacao AtualizarSituacao;
+    Operacao ExcluirLote;
+    Operacao Gerar;
+    Operacao Relatorio;
+};
+
+OperacoesNFSe &OperacoesRegistroNFSe();

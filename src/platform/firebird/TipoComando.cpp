@@ -1,0 +1,104 @@
+#include "platform/firebird/TipoComando.h"
+
+#include "platform/firebird/StatusMotor.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <ibase.h>
+
+namespace TipoComando {
+namespace {
+
+// ":NOME" outside quotes becomes "?", as the driver binds it.
+QString ComMarcadores(const QString &sql)
+{
+    QString saida;
+    QChar aspa;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aspa.isNull()) {
+            saida += c;
+            if (c == aspa)
+                aspa = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            aspa = c;
+            saida += c;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            ++i;
+            while (i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')))
+                ++i;
+            --i;
+            saida += QLatin1Char('?');
+            continue;
+        }
+        saida += c;
+    }
+    return saida;
+}
+
+} // namespace
+
+Resultado Ler(const QSqlDatabase &db, const QString &sql)
+{
+    Resultado r;
+    const QVariant v = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (v.metaType() != QMetaType::fromType<isc_db_handle>()) {
+        r.erro = QStringLiteral("banco de dados fechado");
+        return r;
+    }
+    isc_db_handle banco = v.value<isc_db_handle>();
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle transacao = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    // Straight to the engine: the program's isc_start_transaction keeps the
+    // last start of each attachment for the transactions the driver opens.
+    struct
+    {
+        isc_db_handle *banco;
+        int tamanho;
+        const char *tpb;
+    } teb{&banco, int(sizeof tpb), tpb};
+    if (isc_start_multiple(status, &transacao, 1, &teb)) {
+        r.erro = TextoStatusMotor(status);
+        return r;
+    }
+    isc_stmt_handle comando = 0;
+    const QByteArray texto = ComMarcadores(sql).toUtf8();
+    if (isc_dsql_allocate_statement(status, &banco, &comando)
+        || isc_dsql_prepare(status, &transacao, &comando, 0, texto.constData(), SQL_DIALECT_V6, nullptr)) {
+        r.erro = TextoStatusMotor(status);
+    } else {
+        const char pedido[] = {isc_info_sql_stmt_type};
+        char resposta[16] = {};
+        if (isc_dsql_sql_info(status, &comando, sizeof pedido, pedido, sizeof resposta, resposta) == 0
+            && resposta[0] == isc_info_sql_stmt_type) {
+            const short tamanho = short(isc_vax_integer(resposta + 1, 2));
+            switch (isc_vax_integer(resposta + 3, tamanho)) {
+            case isc_info_sql_stmt_select:
+                r.tipo = Tipo::Select;
+                break;
+            case isc_info_sql_stmt_select_for_upd:
+                r.tipo = Tipo::SelectComTrava;
+                break;
+            default:
+                r.tipo = Tipo::Outro;
+                break;
+            }
+        } else {
+            r.erro = TextoStatusMotor(status);
+        }
+    }
+    ISC_STATUS_ARRAY outro;
+    if (comando)
+        isc_dsql_free_statement(outro, &comando, DSQL_drop);
+    isc_rollback_transaction(outro, &transacao);
+    return r;
+}
+
+} // namespace TipoComando

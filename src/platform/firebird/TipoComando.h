@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What kind of statement a text is, as the engine itself reads it: the text
+// is prepared (never run) in a read-only transaction of its own.
+namespace TipoComando {
+
+enum class Tipo {
+    Invalido,      // the engine refuses the text (two statements, a syntax error)
+    Select,
+    SelectComTrava,  // select … for update / with lock
+    Outro,         // insert, update, delete, execute procedure, DDL, …
+};
+
+struct Resultado
+{
+    Tipo tipo = Tipo::Invalido;
+    QString erro;  // the engine's reason for Invalido
+};
+
+// Named parameters (":PCODIGO") are read as placeholders.
+Resultado Ler(const QSqlDatabase &db, const QString &sql);
+
+} // namespace TipoComando

@@ -1,0 +1,19 @@
+#include "sales/JanelasVendas.h"
+
+#include "common/data/UDM.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/RegistroJanelas.h"
+#include "sales/UCad_Corretores.h"
+#include "sales/UCad_Vendas.h"
+
+void RegistrarJanelasVendas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Corretores"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Cad_Corretores(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Vendas"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm && DM_2 ? new TFrm_Cad_Vendas(dono, *dm, *DM_2) : nullptr;
+    });
+}

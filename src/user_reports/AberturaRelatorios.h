@@ -1,0 +1,78 @@
+#pragma once
+
+#include "user_reports/RelatorioUsuario.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Cadeia;
+class TDMRelatoriosFastReport;
+
+// What a screen hands the report generator for one opening: its group, the
+// catalogue rows to offer, its message when there are none, and the data
+// the templates print.
+namespace relusr {
+
+// One dataset placed for the opening under the user name templates read:
+// a query of the template data module with the screen's own SQL, bound
+// values and order, or rows the screen holds in memory.
+struct ConjuntoColocado
+{
+    QString nome;
+    QString sql;  // empty: the module's own query
+    QList<QPair<QString, QVariant>> parametros;
+    QString ordem;  // index field names
+    rel::FonteDados *memoria = nullptr;
+};
+
+struct AberturaRelatorios
+{
+    enum class Condicao { Todos, Igual, Contendo };
+
+    QString grupo;  // the calling screen's group (GrupoCadastro); empty from the menu
+    Condicao condicao = Condicao::Todos;
+    QString valorCondicao;  // compared with RL_GRUPO
+    QString mensagemVazio = QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro.");
+    QString tituloVazio = QStringLiteral("Gerador de Relatórios");
+    QList<ConjuntoColocado> conjuntos;
+
+    // The catalogue query of the opening, its value bound as :PGRUPO.
+    QString sqlCatalogo() const;
+    QVariant valorCatalogo() const;
+};
+
+// Places an opening's datasets on the template data module while it lives:
+// each replaced query gets the screen's SQL, values and order, and gets its
+// own text, values and order back when this ends, also when placing fails.
+class ColocacaoConjuntos
+{
+public:
+    // Throws std::runtime_error (an unknown dataset, a query the engine
+    // refuses) after restoring what it had changed.
+    ColocacaoConjuntos(TDMRelatoriosFastReport &modulo, const AberturaRelatorios &abertura);
+    ~ColocacaoConjuntos();
+    ColocacaoConjuntos(const ColocacaoConjuntos &) = delete;
+    ColocacaoConjuntos &operator=(const ColocacaoConjuntos &) = delete;
+
+    const ConjuntosRelatorio &conjuntos() const { return m_conjuntos; }
+
+private:
+    struct Guardado
+    {
+        Cadeia *cadeia;
+        QString sql;
+        QList<QPair<QString, QVariant>> parametros;
+        QString ordem;
+    };
+    void restaurar();
+
+    QList<Guardado> m_guardados;
+    std::vector<std::unique_ptr<rel::FonteDados>> m_fontes;
+    ConjuntosRelatorio m_conjuntos;
+};
+
+} // namespace relusr

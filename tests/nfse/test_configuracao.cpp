@@ -1,0 +1,285 @@
+// The NFS-e settings window driven as a user drives it: a new row for the
+// single issuer and for an agency, the city, the tax-code picker per kind,
+// the advanced defaults, the pickers, and passwords that are never shown.
+#include "Captura.h"
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorDialogos.h"
+
+#include "common/data/UDM_2.h"
+#include "common/forms/RegistroJanelas.h"
+#include "nfse/UDM_NFSe.h"
+#include "nfse/JanelasNFSe.h"
+#include "nfse/UIBPT.h"
+#include "nfse/UNFSeConfiguracao.h"
+#include "nfse/UNFSeConfiguracaoAvancada.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/FieldBinding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace configuracao_nfse {
+
+class ConfiguracaoNFSeTeste : public ::testing::Test
+{
+protected:
+    QVariant ler(const char *sql) const { return m.ler(QString::fromUtf8(sql)); }
+
+    static void digitar(QWidget *controle, const QString &texto)
+    {
+        auto *e = qobject_cast<QLineEdit *>(controle);
+        ASSERT_TRUE(e);
+        ds::MostrarPaginas(e);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+
+    static void clicar(QWidget *controle)
+    {
+        ASSERT_TRUE(controle);
+        ds::MostrarPaginas(controle);
+        QTest::mouseClick(controle, Qt::LeftButton);
+    }
+
+    static void escolherCidade(TFrm_NFSeConfiguracao &f, const QString &cidade)
+    {
+        const int i = f.CBCidades->findText(cidade);
+        ASSERT_GE(i, 0);
+        f.CBCidades->setCurrentIndex(i);
+        emit f.CBCidades->activated(i);
+    }
+
+    DataModuloTeste m;
+    TDM_2 dm2{m.dm};
+    GravadorDialogos dialogos;
+};
+
+} // namespace configuracao_nfse
+
+using namespace configuracao_nfse;
+
+TEST_F(ConfiguracaoNFSeTeste, SingleIssuerBeginsANewRowStoredOnlyWithAValidBatchSize)
+{
+    auto f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
+    f->show();
+    EXPECT_EQ(f->LblAgencia->text(), QString::fromUtf8("Emitente Único"));
+    EXPECT_TRUE(f->LblAgencia->font().bold());
+    EXPECT_TRUE(f->LblNomeAgencia->isHidden());
+    EXPECT_EQ(f->PageControl1->tabText(0), "Emitente");
+    const QStringList abas = {"Emitente", "Certificado", "Geral", "WebService", QString::fromUtf8("Tributação"),
+                              QString::fromUtf8("Tributação 2"), QString::fromUtf8("Configurações Avançadas"), "E-mail"};
+    for (int i = 0; i < abas.size(); ++i)
+        EXPECT_EQ(f->PageControl1->tabText(i), abas.at(i));
+    EXPECT_EQ(f->LblProvedor->text(), QString::fromUtf8("Provedor Não Definido"));
+    for (int i = 0; i < f->PageControl1->count(); ++i) {
+        f->PageControl1->setCurrentIndex(i);
+        capturar(*f, ("nfse_configuracao_" + std::to_string(i)).c_str());
+    }
+    f->PageControl1->setCurrentIndex(0);
+
+    escolherCidade(*f, QStringLiteral("Urussanga/ 4219002/SC"));
+    EXPECT_EQ(f->EdtCodCidade->text(), "4219002");
+    EXPECT_EQ(f->EdtUF->text(), "SC");
+    escolherCidade(*f, f->CBCidades->itemText(f->CBCidades->count() - 1));
+    EXPECT_EQ(f->EdtCodCidade->text(), "0008233");
+    EXPECT_FALSE(f->CBCidades->isEditable());
+
+    digitar(f->controle(QStringLiteral("NC_RAZAOSOCIAL")), QStringLiteral("Imobiliaria Teste"));
+    digitar(f->controle(QStringLiteral("NC_WEBSERVICESENHA")), QStringLiteral("s3nh@"));
+    digitar(f->controle(QStringLiteral("NC_QUANTRPS_LOTE")), QStringLiteral("0"));
+    dialogos.aceitarTodos();
+    clicar(f->BtnGravar);
+    ASSERT_FALSE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("RPS por lote")));
+    EXPECT_TRUE(ler("select count(*) from NFSECONFIGURACAO").toInt() == 0);
+    EXPECT_TRUE(f->isVisible());
+    dialogos.aceitarTodos(false);
+
+    digitar(f->controle(QStringLiteral("NC_QUANTRPS_LOTE")), QStringLiteral("25"));
+    clicar(f->BtnGravar);
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    SqlQuery q(m.db());
+    q.setSql(QStringLiteral("select * from NFSECONFIGURACAO"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    const std::pair<const char *, const char *> esperados[] = {
+        {"NC_AGENCIA", "0"},
+        {"NC_WEBSERVICEAMBIENTE", "H"},
+        {"NC_PROXIMOLOTE", "1"},
+        {"NC_PROXIMORPS", "1"},
+        {"NC_QUANTRPS_LOTE", "25"},
+        {"NC_NATUREZAOPERACAO", "TributacaoNoMunicipio"},
+        {"NC_REGIMEESPECIALTRIBUTACAO", "MicroempresaMunicipal"},
+        {"NC_OPTANTESIMPLESNACIONAL", "S"},
+        {"NC_SALVARARQUIVOS", "N"},
+        {"NC_WEBSERVICESENHA", "s3nh@"},
+        {"NC_RAZAOSOCIAL", "Imobiliaria Teste"},
+    };
+    for (const auto &[coluna, valor] : esperados)
+        EXPECT_EQ(q.asString(QString::fromLatin1(coluna)).trimmed(), QString::fromUtf8(valor)) << coluna;
+    EXPECT_EQ(q.asCurrency(QStringLiteral("NC_ALIQUOTAISS")), Currency::fromInt(2));
+    EXPECT_TRUE(q.asString(QStringLiteral("NC_CIDADE")).endsWith(QStringLiteral("/0008233/SC")));
+
+    // Open again: the password box is empty, and left empty keeps the stored one.
+    f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
+    auto *senha = qobject_cast<QLineEdit *>(f->controle(QStringLiteral("NC_WEBSERVICESENHA")));
+    EXPECT_TRUE(senha->text().isEmpty());
+    EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(f->BtnGravar->isEnabled());
+    digitar(f->controle(QStringLiteral("NC_FANTASIA")), QStringLiteral("Teste"));
+    EXPECT_TRUE(f->BtnGravar->isEnabled());
+    clicar(f->BtnGravar);
+    EXPECT_EQ(ler("select NC_WEBSERVICESENHA || '|' || NC_FANTASIA from NFSECONFIGURACAO").toString(), "s3nh@|Teste");
+
+    // Cancelling drops what was typed.
+    f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
+    digitar(f->controle(QStringLiteral("NC_FANTASIA")), QStringLiteral("Outra"));
+    clicar(f->BtnCancelar);
+    EXPECT_EQ(ler("select NC_FANTASIA from NFSECONFIGURACAO").toString(), "Teste");
+    EXPECT_TRUE(dialogos.pedidos().size() == 1);
+}
+
+TEST_F(ConfiguracaoNFSeTeste, AgencyPicksTaxCodesPerKindAndKeepsItsAdvancedDefaults)
+{
+    for (const char *sql : {
+             "insert into AGENCIA (AC_CODIGO, AC_NOME) values (3, 'Centro')",
+             "insert into IBPT (IB_ID, IB_CNAE, IB_CODIGO, IB_DESCRICAO, IB_ALIQUOTA_FEDERAL, IB_ALIQUOTA_MUNICIPAL) "
+             "values (1, '6821-8/01', '10.05', 'Corretagem', 13.45, 2)",
+             "insert into IBPT (IB_ID, IB_CNAE, IB_CODIGO, IB_DESCRICAO, IB_ALIQUOTA_FEDERAL, IB_ALIQUOTA_MUNICIPAL) "
+             "values (2, '6822-6/00', '17.12', 'Administração', 16.33, 5)",
+             "insert into CIDADE_IBGE (CIDADE, UF, MUNICIPIO) values ('Americana', 'SP', '3501608')",
+             "create exception E_RECUSA 'recusada'",
+             "create trigger T_RECUSA for NFSECONFIGURACAO_AVANCADA before insert or update as begin "
+             "if (new.NCA_OBS = 'RECUSAR') then exception E_RECUSA; end",
+         })
+        m.executar(QString::fromUtf8(sql));
+    TFrm_NFSeConfiguracao f(m.dm, dm2, 3);
+    f.show();
+    EXPECT_EQ(f.LblAgencia->text(), QString::fromUtf8("Agência:"));
+    EXPECT_EQ(f.LblNomeAgencia->text(), "Centro");
+
+    // The sale kind's picker writes only the sale columns, the CNAE as digits.
+    {
+        EsperaModal<TFrm_IBPT> escolha([](TFrm_IBPT &p) {
+            capturar(p, "nfse_ibpt");
+            QTest::keyClick(p.DBGrid1, Qt::Key_Down);
+            QTest::mouseClick(p.BtnSelecionar, Qt::LeftButton);
+        });
+        clicar(f.botao(QStringLiteral("BtnIBPT_NC_IBPT_ALIQUOTA_FEDERAL_VEN")));
+        EXPECT_TRUE(escolha.executou());
+    }
+    ds::DataSet &nc = ModuloNFSe(m.dm).cds_NFSeConfiguracao;
+    EXPECT_EQ(nc.field(QStringLiteral("NC_CNAE_VENDA")).asString(), "6822600");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_ITEMLISTASERVICO_VENDA")).asString(), "17.12");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_IBPT_ALIQUOTA_FEDERAL_VEN")).asCurrency(), *Currency::parseBr(QStringLiteral("16,33")));
+    EXPECT_EQ(nc.field(QStringLiteral("NC_IBPT_ALIQUOTA_MUNICIPAL_VEN")).asCurrency(), Currency::fromInt(5));
+    EXPECT_TRUE(nc.field(QStringLiteral("NC_CNAE")).isNull());
+    EXPECT_FALSE(ModuloNFSe(m.dm).cds_IBPT.isActive());
+    {
+        EsperaModal<TFrm_IBPT> fecha([](TFrm_IBPT &p) { QTest::mouseClick(p.BtnFechar, Qt::LeftButton); });
+        clicar(f.botao(QStringLiteral("BtnIBPT_NC_CNAE")));
+        EXPECT_TRUE(fecha.executou());
+    }
+    EXPECT_TRUE(nc.field(QStringLiteral("NC_CNAE")).isNull());
+
+    // Availability names the city of the code and the provider.
+    dialogos.responder(Dialogos::Ok, QStringLiteral("3501608"));
+    dialogos.responder(Dialogos::Ok);
+    clicar(f.botao(QStringLiteral("BtnVerificarDisponibilidade")));
+    ASSERT_EQ(dialogos.pedidos().size(), 2);
+    EXPECT_EQ(dialogos.pedidos()[0].texto, QStringLiteral("Informe o código IBGE da cidade com 7 digitos:"));
+    EXPECT_TRUE(dialogos.ultimo().texto.endsWith(QString::fromUtf8("\rCidade: Americana\rProvedor: Provedor Não Definido")));
+
+    // Pickers of files and folders.
+    f.EscolherArquivo = [](const QString &titulo, const QString &, const QString &filtro) {
+        EXPECT_TRUE(filtro.startsWith(QStringLiteral("Arquivos BMP")) || filtro.startsWith(QStringLiteral("Certificados")));
+        return QStringLiteral("/tmp/") + titulo + QStringLiteral(".bmp");
+    };
+    f.EscolherPasta = [](const QString &) { return QStringLiteral("/srv/nfse"); };
+    for (const char *b : {"BtnLogoPrefeitura", "BtnLogoEmpresa", "BtnSchemas", "BtnPastaArquivos", "BtnCertificadoCaminho"})
+        clicar(f.botao(QString::fromLatin1(b)));
+    EXPECT_EQ(nc.field(QStringLiteral("NC_LOGOPREFEITURA")).asString(), "/tmp/Selecione a Logomarca.bmp");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_LOGOEMPRESA")).asString(), "/tmp/Selecione o Logo.bmp");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_SCHEMAS")).asString(), "/srv/nfse");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_PASTAARQUIVOS")).asString(), "/srv/nfse");
+    EXPECT_EQ(nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).asString(), "/tmp/Selecione o Certificado.bmp");
+
+    // "Informar" follows its check box; its row is the agency's.
+    QPushButton *informar = f.botao(QStringLiteral("BtnInformarL"));
+    EXPECT_FALSE(informar->isEnabled());
+    clicar(f.controle(QStringLiteral("NC_LOCACAOAVANCADA")));
+    EXPECT_TRUE(informar->isEnabled());
+    {
+        EsperaModal<TFrm_NFSeConfiguracaoAvancada> avancada([this](TFrm_NFSeConfiguracaoAvancada &a) {
+            EXPECT_EQ(a.LblTipo->text(), QString::fromUtf8("Locação"));
+            capturar(a, "nfse_avancada");
+            digitar(a.controle(QStringLiteral("NCA_PIS")), QStringLiteral("0,65"));
+            digitar(a.controle(QStringLiteral("NCA_OBS")), QStringLiteral("RECUSAR"));
+            dialogos.aceitarTodos();
+            QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
+            // Refused: the reason shown, the form and what was typed kept.
+            EXPECT_TRUE(a.isVisible());
+            dialogos.aceitarTodos(false);
+            dialogos.limpar();
+            digitar(a.controle(QStringLiteral("NCA_OBS")), QStringLiteral("Padrao"));
+            dialogos.responder(Dialogos::Ok);
+            QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
+        });
+        clicar(informar);
+        EXPECT_TRUE(avancada.executou());
+    }
+    EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8("Configurações Salvas com Sucesso!"));
+    EXPECT_EQ(ler("select NCA_AGENCIA || NCA_RELACAO || ':' || NCA_PIS || ':' || NCA_OBS from NFSECONFIGURACAO_AVANCADA").toString(),
+              QStringLiteral("3L:0.65:Padrao"));
+    EXPECT_EQ(dm2.cds_nfseconfiguracoesavancadas->recordCount(), 1);
+    clicar(f.controle(QStringLiteral("NC_LOCACAOAVANCADA")));
+    EXPECT_FALSE(informar->isEnabled());
+
+    dialogos.responder(Dialogos::Nao);
+    f.PopupAvancadas->actions().first()->trigger();
+    EXPECT_EQ(ler("select count(*) from NFSECONFIGURACAO_AVANCADA").toInt(), 1);
+    dialogos.responder(Dialogos::Sim);
+    f.PopupAvancadas->actions().first()->trigger();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir a configuração selecionada?"));
+    EXPECT_EQ(ler("select count(*) from NFSECONFIGURACAO_AVANCADA").toInt(), 0);
+
+    clicar(f.BtnGravar);
+    EXPECT_EQ(ler("select NC_AGENCIA || ':' || NC_CNAE_VENDA || ':' || NC_LOCACAOAVANCADA from NFSECONFIGURACAO").toString(), "3:6822600:N");
+}
+
+TEST_F(ConfiguracaoNFSeTeste, SingleIssuersAdvancedRowStandsUnder999AndTheConfigurationButtonOpensTheWindow)
+{
+    std::function<void(QWidget *, int)> configurar;
+    RegistroJanelas registro;
+    RegistrarJanelasNFSe(registro, [this] { return ModulosNFSe{&m.dm, &dm2}; }, configurar);
+    ASSERT_TRUE(configurar);
+    EsperaModal<TFrm_NFSeConfiguracao> janela([this](TFrm_NFSeConfiguracao &f) {
+        clicar(f.controle(QStringLiteral("NC_CNPJAVANCADA")));
+        EsperaModal<TFrm_NFSeConfiguracaoAvancada> avancada([this](TFrm_NFSeConfiguracaoAvancada &a) {
+            EXPECT_EQ(a.LblTipo->text(), QString::fromUtf8("Jurídica para Jurídica"));
+            digitar(a.controle(QStringLiteral("NCA_IR")), QStringLiteral("1,5"));
+            dialogos.responder(Dialogos::Ok);
+            QTest::mouseClick(a.BtnGravar, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.botao(QStringLiteral("BtnInformarJ")), Qt::LeftButton);
+        EXPECT_TRUE(avancada.executou());
+        EXPECT_EQ(f.DBGridAvancadas->model()->index(0, 0).data().toString(), "00");
+        QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
+    });
+    configurar(nullptr, 0);
+    EXPECT_TRUE(janela.executou());
+    EXPECT_EQ(ler("select NCA_AGENCIA || NCA_RELACAO || trim(NCA_CPFCNPJ) from NFSECONFIGURACAO_AVANCADA").toString(), "999JJ");
+    EXPECT_EQ(ler("select NC_AGENCIA || NC_CNPJAVANCADA from NFSECONFIGURACAO").toString(), "0S");
+}

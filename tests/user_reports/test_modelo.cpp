@@ -1,0 +1,301 @@
+#include "CaminhosTeste.h"
+#include "LeituraArquivos.h"
+#include "RelogioTeste.h"
+
+#include "platform/core/Currency.h"
+#include "platform/data/FormatoDelphi.h"
+#include "platform/report/FonteDados.h"
+#include "platform/report/Relatorio.h"
+#include "platform/report/Saidas.h"
+#include "user_reports/RelatorioUsuario.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace relusr;
+
+namespace testemodelo {
+
+QByteArray LerGabarito(const char *nome)
+{
+    QFile f(QStringLiteral(VELQ_SOURCE_DIR "/tests/user_reports/modelos/") + QLatin1String(nome));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+    return f.readAll();
+}
+
+// One row of named values as the templates read them.
+class AmbienteFixo : public AmbienteExpressao
+{
+public:
+    QMap<QString, QVariant> campos;  // "Conjunto.CAMPO"
+
+    QVariant valor(const QString &conjunto, const QString &campo) const override
+    {
+        const QString chave = conjunto + QLatin1Char('.') + campo;
+        if (!campos.contains(chave))
+            throw ErroExpressao(QStringLiteral("conjunto de dados não disponível \"%1\"").arg(conjunto), 0);
+        return campos.value(chave);
+    }
+    QString texto(const QString &conjunto, const QString &campo) const override
+    {
+        return TextoDoValor(valor(conjunto, campo));
+    }
+};
+
+QString Envolver(const QString &banda)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<relatorio>\n  <conjunto nome=\"Clientes\"/>\n")
+           + banda + QStringLiteral("\n</relatorio>\n");
+}
+
+struct Clientes
+{
+    Clientes()
+        : clientes({{QStringLiteral("CL_CODIGO"), {}, ds::FieldType::Integer},
+                    {QStringLiteral("CL_NOME"), {}, ds::FieldType::String},
+                    {QStringLiteral("CI_NOME"), {}, ds::FieldType::String},
+                    {QStringLiteral("CL_SALDO"), {}, ds::FieldType::Float}})
+        , contatos({{QStringLiteral("CT_CLIENTE"), {}, ds::FieldType::Integer},
+                    {QStringLiteral("CT_FONE"), {}, ds::FieldType::String}})
+    {
+    }
+    rel::FonteMemoria clientes;
+    rel::FonteMemoria contatos;
+    ConjuntosRelatorio conjuntos() { return {{QStringLiteral("Clientes"), &clientes}, {QStringLiteral("Contatos"), &contatos}}; }
+};
+
+} // namespace testemodelo
+
+using namespace testemodelo;
+
+TEST(ModeloRelatorio, GabaritosLidosEEscritosDeNovoSaemIguais)
+{
+    for (const char *nome : {"mestre_detalhe.vrel", "todos_objetos.vrel"}) {
+        const QByteArray original = LerGabarito(nome);
+        const Modelo modelo = LerModelo(original);
+        EXPECT_EQ(QString::fromUtf8(EscreverModelo(modelo)), QString::fromUtf8(original)) << nome;
+    }
+    const Modelo todos = LerModelo(LerGabarito("todos_objetos.vrel"));
+    ASSERT_EQ(todos.bandas.size(), 4);
+    EXPECT_EQ(todos.bandas.at(1).objetos.size(), 6);
+    EXPECT_EQ(todos.bandas.at(1).objetos.at(5).texto, QStringLiteral("<b>Referente:</b> [Recibos.\"Referente\"]"));
+    EXPECT_EQ(todos.pagina.margens, QMarginsF(15, 10, 15, 12.5));
+    ASSERT_EQ(todos.consultas.size(), 1);
+    EXPECT_EQ(todos.consultas.at(0).parametros.at(0).nome, QStringLiteral("PCIDADE"));
+}
+
+TEST(ModeloRelatorio, ArquivoMalformadoRecusadoComALinha)
+{
+    const struct
+    {
+        QString xml;
+        const char *motivo;
+        int linha;
+    } casos[] = {
+        {QStringLiteral("<relatorio>\n<banda tipo=\"titulo\" altura=\"5\">\n</relatorio>"), "", 3},
+        {Envolver(QStringLiteral("  <banda tipo=\"lateral\" altura=\"5\"/>")), "banda desconhecida \"lateral\"", 4},
+        {Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"5\">\n    <grafico x=\"0\"/>\n  </banda>")),
+         "objeto desconhecido \"grafico\"", 5},
+        {Envolver(QStringLiteral("  <banda tipo=\"dados\" altura=\"5\"/>")), "banda de dados sem conjunto", 4},
+        {Envolver(QStringLiteral("  <banda tipo=\"dados\" altura=\"5\" conjunto=\"Imovel\"/>")),
+         "conjunto de dados não declarado \"Imovel\"", 4},
+        {Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"5\">\n\n    <texto x=\"0\" y=\"0\" largura=\"9\" "
+                                 "altura=\"5\">[Clientes.\"CL_NOME\" +]</texto>\n  </banda>")),
+         "expressão inválida \"[Clientes.\"CL_NOME\" +]\": expressão incompleta", 6},
+        {Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"5\">\n    <campo x=\"0\" y=\"0\" largura=\"9\" "
+                                 "altura=\"5\" expressao=\"Shell('rm')\"/>\n  </banda>")),
+         "expressão inválida \"Shell('rm')\": função desconhecida \"Shell\"", 5},
+        {Envolver(QStringLiteral("  <banda tipo=\"titulo\" altura=\"0\"/>")), "banda sem altura", 4},
+        {QStringLiteral("<documento/>"), "o arquivo não é um relatório", 1},
+    };
+    for (const auto &c : casos) {
+        try {
+            LerModelo(c.xml.toUtf8());
+            ADD_FAILURE() << "aceito: " << c.xml.toStdString();
+        } catch (const ErroModelo &e) {
+            EXPECT_TRUE(e.motivo().startsWith(QString::fromUtf8(c.motivo))) << e.motivo().toStdString();
+            EXPECT_EQ(e.linha(), c.linha) << e.motivo().toStdString();
+        }
+    }
+}
+
+TEST(ExpressaoRelatorio, TabelaDeValores)
+{
+    AmbienteFixo amb;
+    amb.campos = {
+        {QStringLiteral("Clientes.CL_NOME"), QStringLiteral("  Ana Souza ")},
+        {QStringLiteral("Clientes.CL_APELIDO"), QVariant()},
+        {QStringLiteral("Clientes.CL_SALDO"), QVariant::fromValue(Currency::fromCents(10))},
+        {QStringLiteral("Clientes.CL_OUTRO"), QVariant::fromValue(Currency::fromCents(20))},
+        {QStringLiteral("Clientes.CL_CEP"), QStringLiteral("01310100")},
+        {QStringLiteral("Clientes.CL_DDD"), QStringLiteral("11")},
+        {QStringLiteral("Clientes.CL_FONE"), QStringLiteral("33334444")},
+        {QStringLiteral("Clientes.CL_FILHOS"), qint64(3)},
+        {QStringLiteral("Vendas - Principal.VE_DATA"), QDate(2025, 1, 31)},
+        {QStringLiteral("Vendas - Principal.VE_VALOR"), QVariant::fromValue(Currency::fromCents(100000))},
+    };
+    const struct
+    {
+        const char *expressao;
+        const char *texto;
+    } casos[] = {
+        {"'Sr(a). ' + Clientes.\"CL_APELIDO\" + '!'", "Sr(a). !"},
+        {"Clientes.CL_SALDO + Clientes.CL_OUTRO", "0,30"},
+        {"FormatFloat('0.00', Clientes.CL_SALDO + Clientes.CL_OUTRO)", "0,30"},
+        {"Clientes.CL_DDD + Clientes.CL_FONE", "1133334444"},
+        {"Clientes.CL_FILHOS * 2 + 1", "7"},
+        {"\"Vendas - Principal\".VE_VALOR / 3", "333,3333"},
+        {"FormatFloat('#,##0.00', \"Vendas - Principal\".VE_VALOR / 3)", "333,33"},
+        {"IIf(Clientes.CL_SALDO > 0.05, 'devedor', 'em dia')", "devedor"},
+        {"IIf(Clientes.CL_APELIDO = '' and not (Clientes.CL_FILHOS < 3), 'sem', 'com')", "sem"},
+        {"IIf(Clientes.CL_FILHOS <> 3 or Clientes.CL_SALDO >= 0.1, 1, 0)", "1"},
+        {"Trim(UpperCase(Clientes.CL_NOME))", "ANA SOUZA"},
+        {"Copy(Trim(Clientes.CL_NOME), 5, 5)", "Souza"},
+        {"FormatDateTime('dd/mm/yyyy', \"Vendas - Principal\".VE_DATA)", "31/01/2025"},
+        {"FormatDateTime('dddd, d \"de\" mmmm', \"Vendas - Principal\".VE_DATA)", "sexta-feira, 31 de janeiro"},
+        {"DataPorExtenso(\"Vendas - Principal\".VE_DATA)", "31 de Janeiro de 2025"},
+        {"\"Vendas - Principal\".VE_DATA + 1", "01/02/2025"},
+        {"ValorPorExtenso(\"Vendas - Principal\".VE_VALOR)", "um mil reais"},
+        {"-Clientes.CL_SALDO", "-0,10"},
+        {"'it''s'", "it's"},
+    };
+    for (const auto &c : casos) {
+        try {
+            EXPECT_EQ(Expressao::Ler(QString::fromUtf8(c.expressao)).avaliarTexto(amb), QString::fromUtf8(c.texto))
+                << c.expressao;
+        } catch (const ErroExpressao &e) {
+            ADD_FAILURE() << c.expressao << ": " << e.mensagem().toStdString();
+        }
+    }
+    EXPECT_EQ(TextoComExpressoes::Ler(QStringLiteral("CEP [Clientes.CL_CEP], [Clientes.\"CL_FILHOS\"] filho(s)")).avaliar(amb),
+              QStringLiteral("CEP 01310100, 3 filho(s)"));
+    EXPECT_EQ(TextoComExpressoes::Ler(QStringLiteral("<b>[Clientes.CL_NOME + '<i>']</b>")).avaliar(amb, true),
+              QStringLiteral("<b>  Ana Souza &lt;i&gt;</b>"));
+
+    const struct
+    {
+        const char *expressao;
+        int posicao;
+    } erros[] = {{"Clientes.CL_NOME +", 18}, {"IIf(1, 2)", 0}, {"(1 + 2", 6}, {"'aberto", 0}, {"1 2", 2}, {"Clientes.", 9}};
+    for (const auto &e : erros) {
+        try {
+            Expressao::Ler(QString::fromUtf8(e.expressao));
+            ADD_FAILURE() << "aceita: " << e.expressao;
+        } catch (const ErroExpressao &erro) {
+            EXPECT_EQ(erro.posicao(), e.posicao) << e.expressao << ": " << erro.mensagem().toStdString();
+        }
+    }
+    EXPECT_THROW(Expressao::Ler(QStringLiteral("Clientes.CL_NOME * 2")).avaliar(amb), ErroExpressao);
+    EXPECT_THROW(Expressao::Ler(QStringLiteral("1 / (Clientes.CL_FILHOS - 3)")).avaliar(amb), ErroExpressao);
+}
+
+TEST(RelatorioUsuarioPosicoes, MestreDetalheComGruposTotaisEPaginas)
+{
+    RelogioTeste relogio(QDate(2025, 3, 5));
+    Clientes dados;
+    // Two cities of 45 clients and a third of two whose balances add up
+    // exactly; every fifth client has a phone.
+    Currency totalA;
+    for (int i = 1; i <= 90; ++i) {
+        const double saldo = i * 1.25;
+        if (i <= 45)
+            totalA += Currency::fromVariant(saldo);
+        dados.clientes.adicionar({i, QStringLiteral("CLIENTE %1").arg(i), QStringLiteral("CIDADE %1").arg(QChar('A' + (i - 1) / 45)), saldo});
+        if (i % 5 == 0)
+            dados.contatos.adicionar({i, QStringLiteral("1133334%1").arg(i, 3, 10, QLatin1Char('0'))});
+    }
+    dados.clientes.adicionar({91, QStringLiteral("CLIENTE 91"), QStringLiteral("CIDADE C"), 0.1});
+    dados.clientes.adicionar({92, QStringLiteral("CLIENTE 92"), QStringLiteral("CIDADE C"), 0.2});
+
+    RelatorioUsuario relatorio(LerModelo(LerGabarito("mestre_detalhe.vrel")), dados.conjuntos());
+    const rel::Documento documento = relatorio.gerar();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("clientes.pdf"));
+    ASSERT_TRUE(rel::SalvarPdf(documento, pdf));
+    const int paginas = leitura::PaginasPdf(pdf);
+    ASSERT_EQ(paginas, 3);
+
+    // Page header at the top margin, the column headings below it, then the
+    // first group's header.
+    const rel::Pagina &primeira = documento.paginas.at(0);
+    const qreal mm = rel::PixelsPorMm;
+    EXPECT_NEAR(primeira.bandas.at(0).topo, 10 * mm, 0.01);
+    EXPECT_EQ(primeira.bandas.at(1).tipo, rel::TipoBanda::CabecalhoColunas);
+    EXPECT_NEAR(primeira.bandas.at(1).topo, 22 * mm, 0.01);
+    EXPECT_EQ(primeira.bandas.at(2).itens.at(0).texto, QStringLiteral("Cidade: CIDADE A"));
+    EXPECT_NEAR(primeira.bandas.at(3).topo, 35 * mm, 0.01);
+
+    QStringList todas;
+    for (int p = 1; p <= paginas; ++p) {
+        const QStringList linhas = leitura::LinhasPdf(pdf, p);
+        EXPECT_EQ(linhas.first(), QStringLiteral("Clientes por cidade"));
+        EXPECT_EQ(linhas.at(1), QStringLiteral("Código Nome Saldo"));
+        EXPECT_TRUE(linhas.last().endsWith(QStringLiteral("Página: %1/3").arg(p))) << linhas.last().toStdString();
+        todas += linhas;
+    }
+    EXPECT_EQ(todas.filter(QStringLiteral("0001 CLIENTE 1 ")).value(0), QStringLiteral("0001 CLIENTE 1 1,25"));
+    // The phone under its client, through the mask.
+    const qsizetype cinco = todas.indexOf(QStringLiteral("0005 CLIENTE 5 6,25"));
+    ASSERT_GE(cinco, 0);
+    EXPECT_EQ(todas.at(cinco + 1), QStringLiteral("(11) 3333-4005"));
+    EXPECT_EQ(todas.filter(QStringLiteral("Clientes em CIDADE A")).value(0),
+              QStringLiteral("Clientes em CIDADE A 45 %1").arg(ds::Formato::FormatFloat(QStringLiteral("###,###,##0.00"), totalA.toSql())));
+    EXPECT_EQ(todas.filter(QStringLiteral("Clientes em CIDADE C")).value(0), QStringLiteral("Clientes em CIDADE C 2 0,30"));
+    // Groups in order, each closed before the next opens.
+    qsizetype anterior = -1;
+    for (const QChar cidade : {'A', 'B', 'C'}) {
+        const qsizetype abre = todas.indexOf(QStringLiteral("Cidade: CIDADE %1").arg(cidade));
+        const qsizetype fecha = todas.indexOf(todas.filter(QStringLiteral("Clientes em CIDADE %1").arg(cidade)).value(0));
+        EXPECT_GT(abre, anterior);
+        EXPECT_GT(fecha, abre);
+        anterior = fecha;
+    }
+    // 1,25 × (1 + … + 90) + 0,30 = 5.119,05 over 92 clients: 55,6418… → 55,64.
+    const qsizetype total = todas.indexOf(todas.filter(QStringLiteral("Total geral")).value(0));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(todas.at(total), QStringLiteral("Total geral 5.119,05"));
+    EXPECT_EQ(todas.at(total + 1), QStringLiteral("55,64"));
+}
+
+TEST(RelatorioUsuarioPosicoes, MediaArredondadaUmaVezEDadosFaltando)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio>
+  <conjunto nome="Clientes"/>
+  <banda tipo="dados" altura="5" conjunto="Clientes" condicao="Clientes.CL_SALDO &gt; 0"/>
+  <banda tipo="resumo" altura="5">
+    <media x="0" y="0" largura="40" altura="5" campo="CL_SALDO"/>
+    <contagem x="50" y="0" largura="40" altura="5"/>
+  </banda>
+</relatorio>
+)";
+    Clientes dados;
+    // 0,99 over 200 rows is 0,00495: rounded once 0,00; rounded to four
+    // places first it would give 0,01.
+    for (int i = 1; i <= 200; ++i)
+        dados.clientes.adicionar({i, QString(), QString(), i <= 99 ? 0.01 : 0.0});
+    Modelo modelo = LerModelo(xml);
+    modelo.bandas[0].condicao.clear();
+    ValidarModelo(modelo);
+    RelatorioUsuario todos(modelo, dados.conjuntos());
+    const auto resumo = todos.gerar().paginas.last().bandas.last().itens;
+    ASSERT_EQ(resumo.size(), 2);
+    EXPECT_EQ(resumo.at(0).texto, QStringLiteral("0,00"));
+    EXPECT_EQ(resumo.at(1).texto, QStringLiteral("200"));
+
+    // The band's condition leaves the rows without balance out of the
+    // print and out of the totals.
+    RelatorioUsuario filtrado(LerModelo(xml), dados.conjuntos());
+    const auto soDevedores = filtrado.gerar().paginas.last().bandas.last().itens;
+    EXPECT_EQ(soDevedores.at(0).texto, QStringLiteral("0,01"));
+    EXPECT_EQ(soDevedores.at(1).texto, QStringLiteral("99"));
+
+    try {
+        RelatorioUsuario semDados(LerModelo(xml), {});
+        ADD_FAILURE() << "aceito sem o conjunto";
+    } catch (const ErroModelo &e) {
+        EXPECT_EQ(e.motivo(), QStringLiteral("conjunto de dados não disponível \"Clientes\""));
+    }
+}
