@@ -352,8 +352,9 @@ TEST_F(RelatoriosLocacoesTest, MarcadosFiltroGenericoEEspecialChegamAsLinhasEAoR
         escolher(filtro->RGTipo, c.tipo);
         QTest::mouseClick(filtro->BtnImprimir, Qt::LeftButton);
         EXPECT_EQ(Contratos(*filtro), c.contratos);
-        if (c.tipo != P::Valores)
+        if (c.tipo != P::Valores) {
             EXPECT_EQ(Linhas(*filtro).filter(u8("Ordenado por Código da Locação | Locações Selecionadas")).size(), 1);
+        }
     }
     EXPECT_TRUE(filtro->pnFiltro->isVisible());
 
