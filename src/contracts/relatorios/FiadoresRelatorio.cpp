@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace {
 
 const char *const Campos[] = {"FL_LOCACAO", "CL_NOME", "CL_FONERES", "CL_FONECOM", "CL_CELULAR"};
@@ -32,10 +34,10 @@ const struct
     const char *campo;
     qreal largura;
 } Linha[] = {
-    {"Fiador:", "CL_NOME", 250},
-    {"Fone Res.:", "CL_FONERES", 90},
-    {"Fone Com.:", "CL_FONECOM", 90},
-    {"Fone Cel.:", "CL_CELULAR", 90},
+    {"Fiador:", "CL_NOME", 0},  // what the phones leave of the line
+    {"Fone Res.:", "CL_FONERES", 85},
+    {"Fone Com.:", "CL_FONECOM", 85},
+    {"Fone Cel.:", "CL_CELULAR", 85},
 };
 
 } // namespace
@@ -49,15 +51,23 @@ void FiadoresRelatorio::Instalar(rel::Relatorio &relatorio, rel::Banda &detalhe,
 {
     rel::Banda *banda = relatorio.adicionarBanda(rel::TipoBanda::SubDetalhe, 16);
     banda->setDados(&m_linhas.dados());
+    const auto larguraRotulo = [](const char *rotulo) {
+        return QFontMetricsF(Arial(true)).horizontalAdvance(QString::fromUtf8(rotulo)) + 4;
+    };
+    qreal usado = 0;
+    for (const auto &item : Linha)
+        usado += larguraRotulo(item.rotulo) + item.largura + 6;
+    const qreal nome = std::max<qreal>(120, relatorio.larguraUtil() - esquerda - usado);
     qreal x = esquerda;
     for (const auto &item : Linha) {
         const QString rotulo = QString::fromUtf8(item.rotulo);
-        const qreal largura = QFontMetricsF(Arial(true)).horizontalAdvance(rotulo) + 4;
+        const qreal largura = larguraRotulo(item.rotulo);
         banda->adicionar<rel::Rotulo>(QRectF(x, 1, largura, 14), rotulo)->setFonte(Arial(true));
-        auto *valor = banda->adicionar<rel::TextoCampo>(QRectF(x + largura, 1, item.largura, 14), QString::fromLatin1(item.campo));
+        const qreal larguraValor = item.largura > 0 ? item.largura : nome;
+        auto *valor = banda->adicionar<rel::TextoCampo>(QRectF(x + largura, 1, larguraValor, 14), QString::fromLatin1(item.campo));
         valor->setFonte(Arial(false));
         valor->setAjustarLargura(false);
-        x += largura + item.largura + 6;
+        x += largura + larguraValor + 6;
     }
     const rel::Relatorio *rep = &relatorio;
     detalhe.antesImprimir = [this, rep, antes = detalhe.antesImprimir](rel::Banda &b, bool &imprimir) {

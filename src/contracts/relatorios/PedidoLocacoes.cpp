@@ -55,10 +55,10 @@ CondicaoLocacoes MontarCondicaoLocacoes(const PedidoLocacoes &pedido)
     return c;
 }
 
-CondicaoLocacoes MontarConsultaGarantia(const PedidoLocacoes &pedido)
+CondicaoLocacoes MontarConsultaGarantia(const PedidoLocacoes &pedido, const QString &restricao)
 {
     CondicaoLocacoes c;
-    QStringList condicoes = {QStringLiteral("1=1"), CondicaoSituacao(pedido.situacao)};
+    QStringList condicoes = {QStringLiteral("1=1"), CondicaoSituacao(pedido.situacao), restricao};
     if (!pedido.codigoIni.isEmpty()) {
         condicoes << QStringLiteral("LO.LO_CODIGO >= :PCODIGOINI");
         c.parametros.append({QStringLiteral("PCODIGOINI"), pedido.codigoIni.toInt()});

@@ -46,8 +46,9 @@ QString CondicaoSituacao(PedidoLocacoes::Situacao situacao);
 // conditions, for the frame's query.
 CondicaoLocacoes MontarCondicaoLocacoes(const PedidoLocacoes &pedido);
 // The guarantee listing's own query: one row per contract with the kind of
-// its guarantee, the situation and each typed code bound on its own.
-CondicaoLocacoes MontarConsultaGarantia(const PedidoLocacoes &pedido);
+// its guarantee, the situation and each typed code bound on its own;
+// `restricao`, when given, is one more condition on the contracts.
+CondicaoLocacoes MontarConsultaGarantia(const PedidoLocacoes &pedido, const QString &restricao = {});
 // The field the listing is ordered by (the dataset's index); empty for the
 // insurance to renew, which the query orders by due date, latest first.
 QString CampoOrdem(const PedidoLocacoes &pedido);

@@ -366,9 +366,10 @@ void TFrm_FiltroLocacoes::imprimirGarantia(const PedidoLocacoes &pedido)
     });
     garantias.close();
     q.close();
-    const CondicaoLocacoes consulta = MontarConsultaGarantia(pedido);
-    const QString filtro = ContratosDoQuadro(m_dmReport.cds_locacoes.dst().sql());
-    q.setSql(filtro.isEmpty() ? consulta.sql : ControleCadastro::ComCondicao(consulta.sql, filtro));
+    // The guarantee query's own sub-selects hold a "where": the applied
+    // filter goes into its condition list, not after the first one found.
+    const CondicaoLocacoes consulta = MontarConsultaGarantia(pedido, ContratosDoQuadro(m_dmReport.cds_locacoes.dst().sql()));
+    q.setSql(consulta.sql);
     for (const auto &[nome, valor] : consulta.parametros)
         q.setParam(nome, valor);
     garantias.open();

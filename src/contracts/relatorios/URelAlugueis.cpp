@@ -91,7 +91,7 @@ rel::Memo *TotalSintetico(TFrm_RelLocacoesLista &lista, rel::Banda *resumo, cons
 {
     auto *rotulo = resumo->adicionar<rel::Rotulo>(QRectF(x - 60, 5, 58, 14), QStringLiteral("Total: "));
     rotulo->setFonte(Arial(10, true));
-    auto *soma = resumo->adicionar<rel::Agregado>(QRectF(x, 5, largura - 3, 14), rel::Agregado::Funcao::Soma, campo,
+    auto *soma = resumo->adicionar<rel::Agregado>(QRectF(x, 5, largura - 9, 14), rel::Agregado::Funcao::Soma, campo,
                                                   QStringLiteral("###,###,###,##0.00"));
     soma->setFonte(Arial(10, true));
     soma->setAlinhamento(Qt::AlignRight | Qt::AlignTop);

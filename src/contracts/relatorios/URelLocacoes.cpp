@@ -99,6 +99,8 @@ TFrm_RelLocacoesLista::TFrm_RelLocacoesLista(QObject *owner, TDM &dm, std::span<
 {
     if (paisagem)
         SetPaisagem();
+    // The longer titles reach the top right corner: the date goes a line down.
+    RLSystemInfoData->setArea(QRectF(Rep1.larguraUtil() - 220, 30, 220, 16));
     const qreal total = std::accumulate(colunas.begin(), colunas.end(), qreal(0), [](qreal s, const Coluna &c) { return s + c.largura; });
     const qreal escala = Rep1.larguraUtil() / total;
     qreal x = 0;
@@ -106,7 +108,9 @@ TFrm_RelLocacoesLista::TFrm_RelLocacoesLista(QObject *owner, TDM &dm, std::span<
         const qreal largura = c.largura * escala;
         m_esquerdas << x;
         m_larguras << largura;
-        AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), x, largura - 3);
+        // Amounts keep a gap before the next column.
+        AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), x, largura - (c.direita ? 9 : 3),
+                        c.direita ? QString::fromLatin1(FormatoValor) : QString());
         x += largura;
     }
     // Narrow columns: the headings in the detail's small type, money to the right.
@@ -131,7 +135,7 @@ void TFrm_RelLocacoesLista::MostrarFiadores(const QSqlDatabase &db)
 
 rel::Rotulo *TFrm_RelLocacoesLista::RotuloTotal(int coluna)
 {
-    auto *r = RLBand3->adicionar<rel::Rotulo>(QRectF(m_esquerdas.at(coluna) - 30, 5, m_larguras.at(coluna) + 27, 14));
+    auto *r = RLBand3->adicionar<rel::Rotulo>(QRectF(m_esquerdas.at(coluna) - 30, 5, m_larguras.at(coluna) + 21, 14));
     r->setFonte(Arial(10, true));
     r->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
     r->setAjustarLargura(false);
@@ -157,7 +161,7 @@ rel::TextoCampo *TFrm_RelLocacoesLista::CampoDaColuna(int coluna)
 TFrm_RelLocacoesValores::TFrm_RelLocacoesValores(QObject *owner, TDM &dm, bool numerarPorDia)
     : TFrm_RelLocacoesLista(owner, dm, ColunasValores, false)
 {
-    LblNumero = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(0, 3, m_larguras.at(ColNumero) - 3, 12));
+    LblNumero = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(0, 3, m_larguras.at(ColNumero) - 8, 12));
     LblNumero->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
     LblNumero->setAjustarLargura(false);
     LblNumero->setVisible(numerarPorDia);

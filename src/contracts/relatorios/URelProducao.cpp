@@ -39,6 +39,8 @@ TFrm_RelProducao::TFrm_RelProducao(QObject *owner, TDM &dm, bool encerramentos, 
     }
     LblDescr->setArea(QRectF(144, 54, 300, 16));
     const qreal largura = Rep1.larguraUtil();
+    // The short titles leave the date its corner; the order takes the line below.
+    RLSystemInfoData->setArea(QRectF(largura - 220, 2, 220, 16));
     QFont fonte(QStringLiteral("Arial"));
     fonte.setPixelSize(11);
     fonte.setItalic(true);

@@ -105,7 +105,9 @@ protected:
         return filtro;
     }
 
-    static void clicar(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // On the box, where a user clicks: a radio or check box the layout
+    // stretched past its caption takes no click in its empty middle.
+    static void clicar(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2)); }
 
     static QStringList Linhas(const Filtro &f) { return f.pdfs.isEmpty() ? QStringList() : leitura::LinhasPdf(f.pdfs.last()); }
 
@@ -181,13 +183,16 @@ TEST_F(RelatorioAlugueisTest, PagosAnaliticoComAsColunasETotaisDeCadaOpcao)
 TEST_F(RelatorioAlugueisTest, PeriodoInvertidoFormaComAspasSituacaoEOLadoRecebido)
 {
     auto filtro = abrir();
+    dialogos.aceitarTodos();
     filtro->EdtDataIni->setText(QStringLiteral("31/01/2026"));
     filtro->EdtDataFim->setText(QStringLiteral("01/01/2026"));
     clicar(filtro->RGLancamentos.at(PedidoAlugueis::Sintetico));
     clicar(filtro->RGOrdem.at(PedidoAlugueis::Recibo));
     clicar(filtro->BtnImprimir);
     EXPECT_EQ(filtro->EdtDataIni->text(), QStringLiteral("01/01/2026"));
-    EXPECT_EQ(Linhas(*filtro).filter(QStringLiteral("Total: ")).value(0), u8("Total: 1.700,00"));
+    // The base's record count shares the summary line.
+    EXPECT_TRUE(Linhas(*filtro).filter(QStringLiteral("Total: ")).value(0).endsWith(u8(" Total: 1.700,00")))
+        << Linhas(*filtro).filter(QStringLiteral("Total: ")).value(0).toStdString();
     EXPECT_EQ(Linhas(*filtro).filter(QStringLiteral("DINHEIRO")).size(), 2);
 
     // A settlement form holding a quote, bound.

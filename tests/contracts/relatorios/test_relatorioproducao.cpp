@@ -161,6 +161,7 @@ TEST_F(RelatorioProducaoTest, ProducaoEEncerramentosPorSuasDatasAgenciaETotais)
 TEST_F(RelatorioProducaoTest, AgenciaPorCodigoDatasInvalidasEPeriodoVazio)
 {
     auto d = abrir();
+    dialogos.aceitarTodos();
     d->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
     QTest::mouseClick(d->RGSelecao.at(1), Qt::LeftButton);

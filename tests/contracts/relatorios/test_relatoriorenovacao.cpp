@@ -190,6 +190,7 @@ TEST_F(RelatorioRenovacaoTest, BlocoDoContratoComOsFiadoresAbaixoENenhumParaQuem
 TEST_F(RelatorioRenovacaoTest, MarcadosEFiltrosRestringemEFicamParaAProximaImpressao)
 {
     auto filtro = abrir();
+    dialogos.aceitarTodos();
     // Nothing marked: the selection's message, no filter.
     marcar({});
     QTest::mouseClick(filtro->BtnMarcados, Qt::LeftButton);
@@ -238,6 +239,7 @@ TEST_F(RelatorioRenovacaoTest, MarcadosEFiltrosRestringemEFicamParaAProximaImpre
 TEST_F(RelatorioRenovacaoTest, DatasInvalidasOuPeriodoVazioNaoImprimem)
 {
     auto filtro = abrir();
+    dialogos.aceitarTodos();
     const QString frame = dmReport.cds_locacoes.dst().sql();
     struct Caso
     {

@@ -91,7 +91,14 @@ protected:
         return filtro;
     }
 
-    static void escolher(QList<QRadioButton *> &botoes, int item) { QTest::mouseClick(botoes.at(item), Qt::LeftButton); }
+    // On the box, where a user clicks (the middle of a stretched radio
+    // button is no part of it), once the window has laid out what the last
+    // choice showed or hid.
+    static void escolher(QList<QRadioButton *> &botoes, int item)
+    {
+        QApplication::processEvents();
+        QTest::mouseClick(botoes.at(item), Qt::LeftButton, {}, QPoint(7, botoes.at(item)->height() / 2));
+    }
 
     // The lines of the last listing that start with a contract's row.
     static QStringList Linhas(const Filtro &f)
@@ -208,17 +215,18 @@ TEST_F(RelatoriosLocacoesTest, EnderecosTelefonesESegurosComSeusFiltrosDeData)
         const char *pagina;  // page size
     };
     const Caso casos[] = {
-        {P::Enderecos, P::Retrato, true, "", "", {1, 2, 3, 4}, "Relatório de Locações com Endereços", "595.28 x 841.89"},
-        {P::Enderecos, P::Paisagem, true, "", "", {1, 2, 3, 4}, "Relatório de Locações com Endereços", "841.89 x 595.28"},
-        {P::Telefones, 0, true, "", "", {1, 2, 3, 4}, "Relatório de Locações com Telefones e Fiadores", "595.28 x 841.89"},
+        {P::Enderecos, P::Retrato, true, "", "", {1, 2, 3, 4}, "Relatório de Locações com Endereços", "595 x 842"},
+        {P::Enderecos, P::Paisagem, true, "", "", {1, 2, 3, 4}, "Relatório de Locações com Endereços", "842 x 595"},
+        {P::Telefones, 0, true, "", "", {1, 2, 3, 4}, "Relatório de Locações com Telefones e Fiadores", "595 x 842"},
         // Insurance: the due date in the period, or any insured contract.
         {P::SeguroIncendio, P::PorData, true, "01/02/2025", "01/02/2026", {1}, "Relatório de Locações com Seguro Incêndio",
-         "841.89 x 595.28"},
-        {P::SeguroIncendio, P::PorData, false, "", "", {1, 4}, "Relatório de Locações com Seguro Incêndio", "841.89 x 595.28"},
+         "842 x 595"},
+        {P::SeguroIncendio, P::PorData, false, "", "", {1, 4}, "Relatório de Locações com Seguro Incêndio", "842 x 595"},
         {P::SeguroFianca, 0, true, "01/02/2025", "01/02/2026", {}, "", ""},
-        {P::SeguroFianca, 0, false, "", "", {2}, "Relatório de Locações com Seguro Fiança", "841.89 x 595.28"},
+        {P::SeguroFianca, 0, false, "", "", {2}, "Relatório de Locações com Seguro Fiança", "842 x 595"},
     };
     auto filtro = abrir();
+    dialogos.aceitarTodos();
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.tipo << ' ' << c.formato << ' ' << c.intervalo);
         dialogos.limpar();
@@ -309,7 +317,7 @@ TEST_F(RelatoriosLocacoesTest, TiposDeGarantiaPorGrupoComODonoDoContrato)
     QTest::mouseClick(filtro->BtnImprimir, Qt::LeftButton);
     ASSERT_EQ(filtro->pdfs.size(), 1) << dialogos.textos().join('|').toStdString();
     const QStringList linhas = Linhas(*filtro);
-    EXPECT_EQ(leitura::TamanhoPaginaPdf(filtro->pdfs.last()), QStringLiteral("841.89 x 595.28"));
+    EXPECT_EQ(leitura::TamanhoPaginaPdf(filtro->pdfs.last()), QStringLiteral("842 x 595"));
     EXPECT_EQ(linhas.filter(u8("Relatório de Tipos de Garantia")).size(), 1);
     const qsizetype inicio = linhas.indexOf(u8("Caução"));
     ASSERT_GE(inicio, 0) << linhas.join('\n').toStdString();
@@ -381,6 +389,7 @@ TEST_F(RelatoriosLocacoesTest, MarcadosFiltroGenericoEEspecialChegamAsLinhasEAoR
 TEST_F(RelatoriosLocacoesTest, CodigoQueNaoEInteiroEDataInvalidaDoSeguroNaoImprimem)
 {
     auto filtro = abrir();
+    dialogos.aceitarTodos();
     QTest::keyClicks(filtro->EdtCodigoIni, QStringLiteral("12a"));
     QTest::mouseClick(filtro->BtnImprimir, Qt::LeftButton);
     ASSERT_FALSE(dialogos.pedidos().isEmpty());
@@ -441,7 +450,7 @@ TEST_F(RelatoriosLocacoesTest, ItemDoMenuETiposMostramOsControlesDeCada)
         };
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.tipo);
-            QTest::mouseClick(f->RGTipo.at(c.tipo), Qt::LeftButton);
+            escolher(f->RGTipo, c.tipo);
             EXPECT_EQ(f->RGOrdem.at(0)->isVisible(), c.ordem);
             EXPECT_EQ(f->GBFormato->isVisible(), c.formato);
             EXPECT_EQ(f->GBSituacao->isVisible(), c.situacao);
