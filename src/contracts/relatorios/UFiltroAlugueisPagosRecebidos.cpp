@@ -184,6 +184,17 @@ TFrm_FiltroAlugueisPagosRecebidos::TFrm_FiltroAlugueisPagosRecebidos(QWidget *ow
     totalizar->addWidget(CbTotalizarProp);
     static_cast<QBoxLayout *>(BtnVisualizar->parentWidget()->layout())->insertWidget(0, PnTotalizar);
     setFixedSize(640, 212 + 190);
+    PnGerando = new QLabel(QStringLiteral("GERANDO RELATÓRIO..."), this);
+    PnGerando->setObjectName(QStringLiteral("PnGerando"));
+    PnGerando->setAlignment(Qt::AlignCenter);
+    PnGerando->setFrameShape(QFrame::Box);
+    PnGerando->setAutoFillBackground(true);
+    QFont grande = PnGerando->font();
+    grande.setBold(true);
+    grande.setPointSize(grande.pointSize() + 4);
+    PnGerando->setFont(grande);
+    PnGerando->setGeometry((640 - 300) / 2, (402 - 60) / 2, 300, 60);
+    PnGerando->hide();
 
     connect(RGTipoGrupo, &QButtonGroup::idClicked, this, &TFrm_FiltroAlugueisPagosRecebidos::RGTipoClick);
     connect(RGLancamentosGrupo, &QButtonGroup::idClicked, this, &TFrm_FiltroAlugueisPagosRecebidos::RGLancamentosClick);
@@ -367,6 +378,12 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
     const QString tituloResumo = pagos ? QStringLiteral("Resumo Financeiro (Proprietário)") : QStringLiteral("Resumo Financeiro (Locatário)");
 
     if (pedido.forma == PedidoAlugueis::Analitico) {
+        if (pagos) {
+            PnGerando->raise();
+            PnGerando->show();
+            PnGerando->repaint();
+        }
+        const auto esconder = qScopeGuard([this] { PnGerando->hide(); });
         std::unique_ptr<TFrm_RelAlugueisAnalitico> relatorio;
         if (pagos)
             relatorio = std::make_unique<TFrm_RelAlugueisPagos>(this, dm, pedido.taxaAdm, pedido.valorRecebido);

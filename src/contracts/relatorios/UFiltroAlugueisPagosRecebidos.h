@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class TDMReport;
 class TFrm_RelPaiSimples;
 
@@ -74,6 +75,8 @@ public:
     QButtonGroup *RGValorRecebidoGrupo;
     QCheckBox *cbResumoFinanceiro;
     QFrame *PnTotalizar;
+    // "GERANDO RELATÓRIO..." over the window while a paid analytic listing is built.
+    QLabel *PnGerando;
     QCheckBox *CbTotalizarProp;
 
 private:

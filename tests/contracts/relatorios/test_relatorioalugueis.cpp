@@ -31,7 +31,20 @@
 
 namespace relatorioalugueis {
 
-using Filtro = FiltroEmPdf<TFrm_FiltroAlugueisPagosRecebidos>;
+// Also notes whether the busy panel showed while each listing was built.
+class Filtro : public FiltroEmPdf<TFrm_FiltroAlugueisPagosRecebidos>
+{
+public:
+    using FiltroEmPdf::FiltroEmPdf;
+    QList<bool> ocupado;
+
+protected:
+    void EmitirRelatorio(TFrm_RelPaiSimples &relatorio) override
+    {
+        ocupado << PnGerando->isVisible();
+        FiltroEmPdf::EmitirRelatorio(relatorio);
+    }
+};
 
 QString u8(const char *texto)
 {
@@ -169,6 +182,9 @@ TEST_F(RelatorioAlugueisTest, PagosAnaliticoComAsColunasETotaisDeCadaOpcao)
         for (const QString &t : c.totais)
             EXPECT_TRUE(resumo.contains(t)) << resumo.toStdString();
     }
+    // "GERANDO RELATÓRIO..." while each was built, gone afterwards.
+    EXPECT_EQ(filtro->ocupado, QList<bool>(std::size(casos), true));
+    EXPECT_FALSE(filtro->PnGerando->isVisible());
     // Each receipt: contract, owner, address, the owner's default payment, date and form.
     const QStringList linhas = Linhas(*filtro);
     EXPECT_EQ(Cabecalhos(*filtro),
@@ -238,6 +254,7 @@ TEST_F(RelatorioAlugueisTest, PeriodoInvertidoFormaComAspasSituacaoEOLadoRecebid
     clicar(filtro->BtnImprimir);
     const QStringList linhas = Linhas(*filtro);
     EXPECT_EQ(linhas.filter(u8("Relatório de Aluguéis Recebidos")).size(), 1);
+    EXPECT_FALSE(filtro->ocupado.last());
     EXPECT_EQ(linhas.filter(u8("Cobrança Padrão: Bancária Recebido em: 05/01/2026 Recebido: BOLETO")).size(), 1);
     EXPECT_EQ(linhas.filter(QStringLiteral("DESCONTO")).size(), 0);
     EXPECT_EQ(linhas.filter(QStringLiteral("Total Geral: ")).value(0).section(QStringLiteral("Total Geral: "), 1), u8("1.800,00"));
@@ -309,6 +326,7 @@ TEST_F(RelatorioAlugueisTest, ErroDoBancoNosItensEMostradoENadaSeImprime)
     ASSERT_EQ(dialogos.pedidos().size(), 1);
     EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
     EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("DRP_DESCRICAO"))) << dialogos.ultimo().texto.toStdString();
+    EXPECT_FALSE(filtro->PnGerando->isVisible());
     EXPECT_EQ(dmReport.cds_recibpro.dst().sql(), quadro);
 }
 
