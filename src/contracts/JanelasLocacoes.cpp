@@ -3,6 +3,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "contracts/UCad_Locacoes.h"
 #include "contracts/UDadosInicioLocacao.h"
+#include "contracts/relatorios/JanelasRelatoriosLocacoes.h"
 
 void RegistrarJanelasLocacoes(RegistroJanelas &registro, std::function<ModulosLocacoes()> modulos)
 {
@@ -11,4 +12,5 @@ void RegistrarJanelasLocacoes(RegistroJanelas &registro, std::function<ModulosLo
         return m.dm ? new TFrm_Cad_Locacoes(dono, *m.dm) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_DadosLocacao"), [](QWidget *dono) -> QWidget * { return new TFrm_DadosLocacao(dono); });
+    RegistrarRelatoriosLocacoes(registro, [modulos] { return modulos ? modulos().relatorios : nullptr; });
 }

@@ -167,7 +167,7 @@ void InstalarMontagemPrincipal()
         return ModulosClientes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMReport};
     });
     RegistrarJanelasLocacoes(RegistroJanelas::Principal(), [] {
-        return ModulosLocacoes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2};
+        return ModulosLocacoes{Frm_Principal ? &Frm_Principal->DM() : nullptr, DM_2, DMReport};
     });
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });

@@ -201,3 +201,36 @@ TEST(BandaDivisivel, TextoRicoLongoContinuaEntreAsLinhas)
     for (int i = 0; i < 120; ++i)
         EXPECT_EQ(itens.at(i), QStringLiteral("Item %1 da lista").arg(i + 1, 3, 10, QLatin1Char('0')));
 }
+
+// A kept-together group whose block is longer than a page starts on a new
+// page and its memo still runs on over the following ones, each line once;
+// the rows before it stay on the first page.
+TEST(BandaDivisivel, GrupoMantidoJuntoMaiorQueAPaginaComecaNumaPaginaNovaEDivide)
+{
+    Montagem m(150, 3);
+    m.detalhe->setDivisivel(true);
+    Grupo *grupo = m.relatorio.adicionarGrupo(QStringLiteral("NOME"));
+    grupo->chave = [](const FonteDados &dados) {
+        return dados.valor(QStringLiteral("NOME")).toString().startsWith(QStringLiteral("REG")) ? QStringLiteral("A")
+                                                                                                 : QStringLiteral("B");
+    };
+    grupo->manterJunto = true;
+    grupo->adicionarCabecalho(20)->adicionar<TextoCampo>(QRectF(0, 0, 300, 18), QStringLiteral("NOME"));
+    const Documento documento = m.relatorio.gerar();
+    ConfereDentroDaPagina(documento);
+    const QList<QStringList> paginas = TextosPorPagina(documento);
+    ASSERT_EQ(paginas.size(), 4);
+    EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("REG 3")));
+    EXPECT_TRUE(paginas.at(0).filter(QStringLiteral("Linha ")).isEmpty());
+    EXPECT_FALSE(paginas.at(0).contains(QStringLiteral("LONGO")));
+    EXPECT_EQ(paginas.at(1).at(1), QStringLiteral("LONGO"));
+    QStringList memo;
+    for (const QStringList &textos : paginas) {
+        EXPECT_EQ(textos.first(), QStringLiteral("CABEÇALHO DA LISTA"));
+        memo += textos.filter(QStringLiteral("Linha "));
+    }
+    ASSERT_EQ(memo.size(), 150);
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(memo.at(i), Frase(i + 1));
+    EXPECT_EQ(paginas.at(3).last(), QStringLiteral("RODAPÉ Página: 4/4"));
+}

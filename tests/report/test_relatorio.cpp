@@ -203,6 +203,41 @@ TEST(Relatorio, GrupoComQuebraDePaginaComecaCadaGrupoNumaPaginaNova)
     }
 }
 
+// A city's block moves whole to the next page when the rest of the page is
+// too short; a block taller than a page starts where it is and runs on.
+TEST(Relatorio, GrupoMantidoJuntoComecaNumaPaginaNovaQuandoNaoCabe)
+{
+    RelogioTeste relogio(QDate(2025, 3, 5));
+    QTemporaryDir pasta;
+    RelatorioExemplo exemplo(60, 25);
+    exemplo.cidade->manterJunto = true;
+    int detalhes = 0;
+    exemplo.detalhe->depoisImprimir = [&](Banda &) { ++detalhes; };
+    const QString pdf = exemplo.pdf(pasta);
+
+    ASSERT_EQ(PaginasPdf(pdf), 2);
+    const QStringList p1 = LinhasPdf(pdf, 1);
+    const QStringList p2 = LinhasPdf(pdf, 2);
+    // Cities A and B fill page 1 but for a few lines, which C's first rows
+    // would take without the option.
+    EXPECT_EQ(p1.filter(QStringLiteral("CLIENTE ")).size(), 50);
+    EXPECT_EQ(p1.filter(QStringLiteral("Clientes em CIDADE B")).size(), 1);
+    EXPECT_TRUE(p1.filter(QStringLiteral("CIDADE C")).isEmpty());
+    EXPECT_EQ(p2.filter(QStringLiteral("Cidade: CIDADE C")).size(), 1);
+    EXPECT_EQ(p2.filter(QStringLiteral("CLIENTE ")).size(), 10);
+    EXPECT_TRUE(p2.last().endsWith(u8("Página: 2/2")));
+    // Held bands run their events and count once.
+    EXPECT_EQ(detalhes, 60);
+    EXPECT_EQ(p2.filter(QStringLiteral("Total de registros:")).constFirst(), u8("Total de registros: 60 Total geral: 1.830.015,00"));
+
+    RelatorioExemplo longo(90, 90);
+    longo.cidade->manterJunto = true;
+    const QString pdfLongo = longo.pdf(pasta, QStringLiteral("longo.pdf"));
+    ASSERT_GE(PaginasPdf(pdfLongo), 2);
+    EXPECT_EQ(LinhasPdf(pdfLongo, 1).filter(QStringLiteral("1 CLIENTE 001")).size(), 1);
+    EXPECT_EQ(LinhasPdf(pdfLongo).filter(QStringLiteral("CLIENTE ")).size(), 90);
+}
+
 TEST(Relatorio, GrupoAninhadoFechaOsGruposDeDentroParaFora)
 {
     QTemporaryDir pasta;

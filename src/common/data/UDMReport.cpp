@@ -2,6 +2,7 @@
 // fields the reports print (contract values, phones, holders, offer, key and
 // prospect words, the sale month).
 #include "common/data/UDMReport.h"
+#include "common/data/QuadrosRelatorio.h"
 
 #include "common/library/FuncoesData.h"
 #include "common/library/PalavrasCodigo.h"
@@ -34,11 +35,12 @@ const char *const ColunasContrato =
 const char *const Situacao = "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO";
 
 // A receipt (alias %1, table %2) with its contract and the contract's joins.
-QString sqlRecibo(const char *alias, const char *tabela, const char *imovel, const char *dono, const char *fim)
+QString sqlRecibo(const char *alias, const char *tabela, const char *imovel, const char *dono, const char *fim,
+                  const char *extraColunas = "")
 {
-    return QStringLiteral("select DISTINCT (%1.%1_CODIGO) AS COD, %1.*, LO.*, %3, %4 from %2 %1 "
+    return QStringLiteral("select DISTINCT (%1.%1_CODIGO) AS COD, %1.*, LO.*, %3, %4%5 from %2 %1 "
                           "left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO")
-               .arg(QLatin1String(alias), QLatin1String(tabela), sql(ColunasContrato), sql(Situacao))
+               .arg(QLatin1String(alias), QLatin1String(tabela), sql(ColunasContrato), sql(Situacao), sql(extraColunas))
            + JuncoesContrato(imovel, dono) + u' ' + sql(fim);
 }
 
@@ -54,6 +56,38 @@ QString sqlLocacoes()
                  "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
                  "order by CI.CI_NOME");
 }
+
+// The joins the special contract filter's criteria name, beyond the contract's own.
+const char *const JuncoesFiltroEspecial =
+    "left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO "
+    "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
+    "left outer join IMOVELPARTICIPANTES IP on IP.IP_IMOVEL = LO.LO_IMOVEL ";
+
+} // namespace
+
+QString SqlQuadroRecibosProprietario()
+{
+    return sqlRecibo("RP", "RECIBPRO", "RP.RP_IMOVEL", "RP.RP_PROPIETARIO", JuncoesFiltroEspecial, ", CL2.CL_TIPOPGTO");
+}
+
+QString SqlQuadroRecibosLocatario()
+{
+    return sqlRecibo("RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO",
+                     (QByteArray(JuncoesFiltroEspecial) + "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'").constData(), ", CL.CL_TIPOPGTO");
+}
+
+QString SqlQuadroLocacoes()
+{
+    return QStringLiteral("select distinct LO.*, ") + sql(ColunasContrato)
+           + QStringLiteral(", BAIMOV.BA_NOME as IMOVEL_BAIRRO, CIIMOV.CI_NOME as IMOVEL_CIDADE, CIIMOV.CI_ESTADO as IMOVEL_ESTADO "
+                            "from LOCACOES LO")
+           + JuncoesContrato()
+           + sql(" left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
+                 "left outer join CIDADES CIIMOV on CIIMOV.CI_CODIGO = BAIMOV.BA_CIDADE ")
+           + sql(JuncoesFiltroEspecial);
+}
+
+namespace {
 
 // One row per rental and owner (the property's main owner and each
 // participant, CLP); the special contract filter's frame (CL2, CD, AD, LG, FL)
@@ -440,7 +474,7 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
 
     dinheiro(cds_locacoes, {"LO_VALOR", "LO_DESCONTO", "LO_DESCONTOVALOR", "LO_TAXAADMVALOR"}, FormatoValor,
              {"LO_VALOR", "LO_DESCONTO"});
-    camposContrato(cds_locacoes, true, 15);
+    camposContrato(cds_locacoes, true, 50);
     cds_locacoes.onCalcFields = [this](DataSet &d) { cds_locacoesCalcFields(d); };
     dinheiro(cds_locacoesIR, {"LO_VALOR", "LO_DESCONTOVALOR", "LO_TAXAADMVALOR"}, FormatoValor);
     camposContrato(cds_locacoesIR, false, 15);

@@ -196,6 +196,27 @@ void TFrm_FiltroPai::UsarFiltroEspecial()
     BtnFiltrarEspecial->show();
 }
 
+void TFrm_FiltroPai::DefinirFonte(SqlQuery *fonte, ds::DataSet *dados)
+{
+    m_dados->close();
+    if (SqlQuery *q = this->fonte()) {
+        q->close();
+        q->setSql(SQLOriginal);
+    }
+    if (auto *cds = dynamic_cast<ds::ClientDataSet *>(m_dados))
+        cds->setPacketRecords(PacketRecordsOriginal);
+    m_fonte = fonte;
+    m_dados = dados;
+    SQLOriginal = fonte->sql();
+    if (auto *cds = dynamic_cast<ds::ClientDataSet *>(m_dados)) {
+        PacketRecordsOriginal = cds->packetRecords();
+        cds->setPacketRecords(-1);
+    }
+    m_descricaoFiltro.clear();
+    lblFiltro->clear();
+    mostrarPainelFiltro(false);
+}
+
 void TFrm_FiltroPai::reabrirDados()
 {
     m_dados->close();
@@ -370,7 +391,8 @@ void TFrm_FiltroPai::EmitirRelatorio(TFrm_RelPaiSimples &relatorio)
         relatorio.Visualizar(this);
     else
         relatorio.Imprimir(this);
-    FormActivate();
+    if (!ManterFiltro)
+        FormActivate();
 }
 
 void TFrm_FiltroPai::BtnVisualizarClick()

@@ -79,6 +79,13 @@ protected:
     // Shows BtnFiltrarEspecial: the report lists contracts, or records that
     // hang off contracts, in the frame the special contract filter expects.
     void UsarFiltroEspecial();
+    // Points the dialog at another source and its rows (a report with two
+    // sides): the previous source gets its text back, the new one's text is
+    // where the filters start from, and an active filter goes.
+    void DefinirFonte(SqlQuery *fonte, ds::DataSet *dados);
+    // A filter or selection in force stays after a report, for the next
+    // print, instead of FormActivate's reset.
+    bool ManterFiltro = false;
     // The prepared report on screen (PreVisualizar) or to the printer; when
     // its window closes the dialog is as FormActivate leaves it.
     virtual void EmitirRelatorio(TFrm_RelPaiSimples &relatorio);

@@ -7,6 +7,13 @@
 namespace rel {
 namespace {
 
+// Page header, column header and page footer belong to the page; every
+// other band is content that may move to the next page.
+bool EhConteudo(TipoBanda tipo)
+{
+    return tipo != TipoBanda::CabecalhoPagina && tipo != TipoBanda::CabecalhoColunas && tipo != TipoBanda::RodapePagina;
+}
+
 constexpr qreal Folga = 0.01;
 
 QPair<qreal, qreal> Extensao(const ItemImpresso &item)
@@ -121,6 +128,14 @@ private:
         QFont fonteBanda;
         QPointF origem;
     };
+    // A band produced while a kept-together block is collected, placed when
+    // the block is whole.
+    struct Retida
+    {
+        BandaImpressa impressa;
+        QList<Pendente> pendentes;
+        bool divisivel;
+    };
     struct AgregadoNoEscopo
     {
         Agregado *agregado;
@@ -138,6 +153,10 @@ private:
     // fit (`reserva` more must fit below it). False when it did not print.
     bool imprimirBanda(Banda &banda, qreal reserva = 0, const FonteDados *dados = nullptr);
     BandaImpressa produzir(Banda &banda, const Contexto &contexto, QList<Pendente> &pendentes) const;
+    // Places a produced band from the current height on; a splittable one
+    // is cut over as many pages as it needs.
+    void assentar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool dividir);
+    void assentarBloco();
     void colocar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool conteudo);
     Contexto contexto(const Banda &banda, const FonteDados *dados) const;
     void imprimirRegistro();
@@ -160,6 +179,9 @@ private:
     QHash<QString, ValorGuardado> m_ultimo;
     QList<Pendente> m_pendentes;
     qreal m_reservaDetalhe = 0;
+    // The outermost open group kept together (-1: none) and its bands so far.
+    int m_grupoJunto = -1;
+    QList<Retida> m_bloco;
 };
 
 Gerador::Gerador(Relatorio &relatorio)
@@ -278,16 +300,27 @@ bool Gerador::imprimirBanda(Banda &banda, qreal reserva, const FonteDados *dados
 
     QList<Pendente> pendentes;
     BandaImpressa impressa = produzir(banda, contexto(banda, dados), pendentes);
-    const bool conteudo = banda.tipo() != TipoBanda::CabecalhoPagina && banda.tipo() != TipoBanda::CabecalhoColunas
-                          && banda.tipo() != TipoBanda::RodapePagina;
+    const bool conteudo = EhConteudo(banda.tipo());
     const bool dividir = conteudo && banda.divisivel();
-    if (conteudo && !dividir && m_temConteudo && m_y + impressa.altura + reserva > m_limite) {
-        fecharPagina();
-        abrirPagina();
-        pendentes.clear();
-        impressa = produzir(banda, contexto(banda, dados), pendentes);
+    if (conteudo && m_grupoJunto >= 0) {
+        m_bloco.append({std::move(impressa), std::move(pendentes), dividir});
+    } else {
+        if (conteudo && !dividir && m_temConteudo && m_y + impressa.altura + reserva > m_limite) {
+            fecharPagina();
+            abrirPagina();
+            pendentes.clear();
+            impressa = produzir(banda, contexto(banda, dados), pendentes);
+        }
+        assentar(impressa, pendentes, dividir);
     }
+    if (banda.depoisImprimir)
+        banda.depoisImprimir(banda);
+    return true;
+}
 
+void Gerador::assentar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool dividir)
+{
+    const bool conteudo = EhConteudo(impressa.tipo);
     if (dividir) {
         while (m_y + impressa.altura > m_limite) {
             qreal corte = PontoDeCorte(impressa, m_limite - m_y);
@@ -320,9 +353,31 @@ bool Gerador::imprimirBanda(Banda &banda, qreal reserva, const FonteDados *dados
         }
     }
     colocar(impressa, pendentes, conteudo);
-    if (banda.depoisImprimir)
-        banda.depoisImprimir(banda);
-    return true;
+}
+
+// The block moves whole to a new page when the rest of this one is too
+// short for it and the page already holds rows; a block taller than a page
+// starts there too and its bands then break the pages one by one (a
+// splittable band is cut, any other moves on whole).
+void Gerador::assentarBloco()
+{
+    QList<Retida> bloco;
+    bloco.swap(m_bloco);
+    m_grupoJunto = -1;
+    qreal altura = 0;
+    for (const Retida &r : std::as_const(bloco))
+        altura += r.impressa.altura;
+    if (m_temDados && m_y + altura > m_limite) {
+        fecharPagina();
+        abrirPagina();
+    }
+    for (Retida &r : bloco) {
+        if (!r.divisivel && m_temConteudo && m_y + r.impressa.altura > m_limite) {
+            fecharPagina();
+            abrirPagina();
+        }
+        assentar(r.impressa, r.pendentes, r.divisivel);
+    }
 }
 
 void Gerador::colocar(BandaImpressa &impressa, QList<Pendente> &pendentes, bool conteudo)
@@ -404,6 +459,8 @@ void Gerador::fecharGrupos(int ate)
     for (int g = int(grupos.size()) - 1; g >= ate; --g) {
         if (Banda *rodape = grupos.at(g)->rodape())
             imprimirBanda(*rodape);
+        if (g == m_grupoJunto)
+            assentarBloco();
     }
 }
 
@@ -412,10 +469,14 @@ void Gerador::abrirGrupos(int aPartirDe)
     const auto &grupos = m_rel.grupos();
     zerarAgregados(aPartirDe);
     for (int g = aPartirDe; g < int(grupos.size()); ++g) {
+        if (grupos.at(g)->quebraPagina && m_grupoJunto >= 0)
+            assentarBloco();
         if (grupos.at(g)->quebraPagina && m_temDados) {
             fecharPagina();
             abrirPagina();
         }
+        if (grupos.at(g)->manterJunto && m_grupoJunto < 0)
+            m_grupoJunto = g;
         if (Banda *cabecalho = grupos.at(g)->cabecalho())
             imprimirBanda(*cabecalho, m_reservaDetalhe);
     }

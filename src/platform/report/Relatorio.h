@@ -79,6 +79,11 @@ public:
     std::function<QString(const FonteDados &dados)> chave;
     // Each group starts on a page of its own.
     bool quebraPagina = false;
+    // The group's block (header, rows, their sub-details, footer) starts on
+    // a new page when it does not fit the rest of the current one; a block
+    // taller than a page starts there too and runs on over the following
+    // pages, its splittable bands cut as usual.
+    bool manterJunto = false;
 
     Banda *adicionarCabecalho(qreal altura);
     Banda *adicionarRodape(qreal altura);

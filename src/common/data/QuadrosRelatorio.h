@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The frames of the contract listings (defined with the report module's
+// chains, whose columns they share).
+
+// The contracts: what cds_locacoes reads, with the property's district,
+// city and state as IMOVEL_BAIRRO, IMOVEL_CIDADE and IMOVEL_ESTADO (CI_NOME
+// is the correspondence city), the joins every criterion of the special
+// contract filter names, and neither WHERE nor ORDER BY.
+QString SqlQuadroLocacoes();
+// The same for the owner receipts (the receipt's owner as CL_…_1 with its
+// CL_TIPOPGTO) and the tenant receipts (the tenant's CL_TIPOPGTO; archived
+// contracts left out), each row a receipt with its contract.
+QString SqlQuadroRecibosProprietario();
+QString SqlQuadroRecibosLocatario();
