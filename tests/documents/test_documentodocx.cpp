@@ -259,6 +259,9 @@ TEST_F(DocumentoDocxTeste, TresCopiasComIdsProprios)
               (QStringList{QStringLiteral("Nome: PRIMEIRA @sobra@"), QStringLiteral("Nome: SEGUNDA @sobra@"),
                            QStringLiteral("Nome: TERCEIRA ")}));
     const QString corpo = xml(caminho("s.docx"));
+    // The kept template is never written: the part is its declaration and one document.
+    EXPECT_TRUE(corpo.startsWith(QStringLiteral("<?xml")));
+    EXPECT_TRUE(corpo.trimmed().endsWith(QStringLiteral("</w:document>")));
     const auto unicos = [](const QStringList &l) { return QSet<QString>(l.cbegin(), l.cend()).size(); };
     const QStringList marcas = Valores(corpo, QStringLiteral("<w:bookmarkStart w:id=\"(\\d+)\""));
     EXPECT_EQ(marcas.size(), 3);

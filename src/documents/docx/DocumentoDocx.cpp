@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <pugixml.hpp>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -35,13 +36,35 @@ struct ParteXml
 struct EscritorBytes : pugi::xml_writer
 {
     QByteArray bytes;
-    void write(const void *dados, size_t tamanho) override { bytes.append(static_cast<const char *>(dados), qsizetype(tamanho)); }
+    void write(const void *dados, size_t tamanho) override
+    {
+        // Grown by doubling: appending pugixml's small chunks reallocated the
+        // whole part each time.
+        const qsizetype preciso = bytes.size() + qsizetype(tamanho);
+        if (preciso > bytes.capacity())
+            bytes.reserve(std::max(preciso, 2 * bytes.capacity()));
+        bytes.append(static_cast<const char *>(dados), qsizetype(tamanho));
+    }
 };
 
-QByteArray Serializar(const pugi::xml_document &xml)
+// The part as pugixml's save writes it, less `omitido` (a node of our own at
+// the document's top level that is never written).
+QByteArray Serializar(const pugi::xml_document &xml, pugi::xml_node omitido = {})
 {
     EscritorBytes escritor;
-    xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
+    if (!omitido) {
+        xml.save(escritor, "", pugi::format_raw, pugi::encoding_utf8);
+        return escritor.bytes;
+    }
+    // save() adds a declaration when none stands before the first element.
+    bool declaracao = false;
+    for (pugi::xml_node no = xml.first_child(); no && no.type() != pugi::node_element; no = no.next_sibling())
+        declaracao = declaracao || no.type() == pugi::node_declaration;
+    if (!declaracao)
+        escritor.bytes.append("<?xml version=\"1.0\"?>");
+    for (pugi::xml_node no : xml.children())
+        if (no != omitido)
+            no.print(escritor, "", pugi::format_raw, pugi::encoding_utf8);
     return escritor.bytes;
 }
 
@@ -190,7 +213,9 @@ struct DocumentoDocx::Dados
     std::unique_ptr<ParteXml> numeracao;
     std::unique_ptr<ParteXml> notasRodape;
     std::unique_ptr<ParteXml> notasFim;
-    pugi::xml_document modelo;
+    // The template's blocks, kept in the main part itself (after its document
+    // element, never written) so that copies share their texts with it.
+    pugi::xml_node modelo;
     bool modeloGuardado = false;
     pugi::xml_node inicioCopia;
     int copias = 1;
@@ -414,8 +439,10 @@ bool DocumentoDocx::DigitarSobrePrimeiro(const QString &marcador, const QString 
 
 void DocumentoDocx::GuardarModelo()
 {
-    d->modelo.reset();
-    pugi::xml_node raiz = d->modelo.append_child("modelo");
+    if (d->modelo)
+        d->principal.xml.remove_child(d->modelo);
+    d->modelo = d->principal.xml.append_child("velq-modelo");
+    pugi::xml_node raiz = d->modelo;
     const pugi::xml_node fim = d->secaoFinal();
     for (pugi::xml_node bloco = d->corpo().first_child(); bloco && bloco != fim; bloco = bloco.next_sibling())
         raiz.append_copy(bloco);
@@ -563,7 +590,7 @@ void DocumentoDocx::NovaCopia()
     QHash<int, int> ids;
     QHash<QString, QString> listas;
     pugi::xml_node primeiro;
-    for (pugi::xml_node bloco : d->modelo.child("modelo").children()) {
+    for (pugi::xml_node bloco : d->modelo.children()) {
         pugi::xml_node copia = inserir(bloco);
         if (!primeiro)
             primeiro = copia;
@@ -581,7 +608,7 @@ void DocumentoDocx::Salvar(const QString &destino)
     QHash<QString, QByteArray> alteradas;
     for (const ParteXml *parte : {&d->principal, d->numeracao.get(), d->notasRodape.get(), d->notasFim.get()})
         if (parte && parte->alterada)
-            alteradas.insert(parte->nome, Serializar(parte->xml));
+            alteradas.insert(parte->nome, Serializar(parte->xml, parte == &d->principal ? d->modelo : pugi::xml_node()));
     try {
         d->pacote.Gravar(destino, alteradas);
     } catch (const std::runtime_error &e) {
