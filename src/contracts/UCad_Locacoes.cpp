@@ -3,6 +3,7 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/MarcacaoSelecao.h"
 #include "common/data/UDM.h"
+#include "documents/RegistroGeradores.h"
 #include "common/data/UDMSearch.h"
 #include "common/library/EsperaTrava.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
@@ -965,7 +966,8 @@ void TFrm_Cad_Locacoes::atualizarAcoes()
                                      && !QString(EdtDataReajuste->text()).remove(u'/').trimmed().isEmpty());
     BtnExcluirLocacoes->setVisible(!leitura);
     BtnExcluirLocacoes->setEnabled(comLinhas);
-    BtnDocumentos->setEnabled(comLinhas && registro.TemJanela(QStringLiteral("TFrm_Documentos")));
+    BtnDocumentos->setEnabled(comLinhas && registro.TemJanela(QStringLiteral("TFrm_Documentos"))
+                              && GeradorRegistrado(QStringLiteral("L")));
     BtnRelatorio->setEnabled(registro.TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
     BtnMarcados->setEnabled(!d.isActive() || consultando);
     BtnFiltrarEspecial->setEnabled(!d.isActive() || consultando);

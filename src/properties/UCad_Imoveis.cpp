@@ -1,6 +1,7 @@
 #include "properties/UCad_Imoveis.h"
 
 #include "common/forms/PassosCadastro.h"
+#include "documents/RegistroGeradores.h"
 #include "properties/MapaImovel.h"
 #include "properties/UAlteraProprietarioImovel.h"
 #include "properties/UImoveisAltProprietario.h"
@@ -1615,7 +1616,7 @@ void TFrm_Cad_Imoveis::atualizarBotoesJanelas()
         if (n == QLatin1String("BtnFiltrarEspecial") || n == QLatin1String("BtnRelatorio"))
             habilitado = habilitado && consulta;
         else if (n == QLatin1String("BtnDocumentos"))
-            habilitado = habilitado && comRegistro;
+            habilitado = habilitado && comRegistro && GeradorRegistrado(QStringLiteral("I"));
         else if (n == QLatin1String("BtnGrupos") || n == QLatin1String("BtnMapas"))
             habilitado = habilitado && comRegistro;
         else if (n == QLatin1String("BtnReajustes") || n == QLatin1String("BtnRecebimentos") || n == QLatin1String("BtnPagamentos"))

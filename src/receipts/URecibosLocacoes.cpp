@@ -3,6 +3,7 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "documents/RegistroGeradores.h"
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UAguarde.h"
@@ -603,7 +604,7 @@ void TFrm_RecibosLocacoes::criarImpressao()
 void TFrm_RecibosLocacoes::atualizarGeradores()
 {
     DefinidoviaWord1->setEnabled(ImpressaoRecibos::GeradorDocumentosDisponivel());
-    BtnDocumento->setEnabled(ImpressaoRecibos::GeradorDocumentosDisponivel());
+    BtnDocumento->setEnabled(ImpressaoRecibos::GeradorDocumentosDisponivel() && GeradorRegistrado(QStringLiteral("D")));
     DefinidoviaGeradordeRelatrios1->setEnabled(ImpressaoRecibos::GeradorRelatoriosDisponivel());
 }
 

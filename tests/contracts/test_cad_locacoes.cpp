@@ -3,6 +3,7 @@
 // property's rented mark, the rights and the "BOX" layout.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "documents/RegistroGeradores.h"
 #include "TelaAtiva.h"
 #include "Editaveis.h"
 #include "TitulosGrade.h"
@@ -1581,6 +1582,8 @@ TEST_F(CadastroLocacoes, SecondaryTenantsDocumentsReportsAndHistoryOpenOnTheCont
         QPushButton *locatarios = t.BotoesDialogos.value(QStringLiteral("BtnIncluiLocatario"));
         for (QPushButton *b : {locatarios, t.BtnDocumentos, t.BtnRelatorio, t.BtnReajusteHistorico})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " waits for its window";
+        RegistrarGerador(QStringLiteral("L"), [](const ContextoDocumento &, const ds::DataSet &) {});
+        const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("L")); });
         DialogosDeTeste abertos{"TFrm_IncluiLocatarios", "TFrm_Documentos", "TFrm_DocumentosGerados", "TFrm_GeradorRelatorios",
                                 "TFrm_ReajusteHistorico"};
 

@@ -9,6 +9,7 @@
 #include "GravadorDialogos.h"
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/Selecao.h"
+#include "documents/RegistroGeradores.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -759,6 +760,8 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
             });
             return j;
         });
+    RegistrarGerador(QStringLiteral("I"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("I")); });
     const auto removerOutras = qScopeGuard([] {
         for (const char *classe : {"TFrm_GeradorRelatorios", "TFrm_Documentos", "TFrm_DocumentosGerados"})
             RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));

@@ -17,6 +17,7 @@
 #include "contracts/JanelasLocacoes.h"
 #include "contracts/UCad_Locacoes.h"
 #include "contracts/reajustes/UHistoricoReajuste.h"
+#include "documents/RegistroGeradores.h"
 #include "platform/ui/DbGrid.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "properties/UCad_Imoveis.h"
@@ -193,12 +194,20 @@ TEST_F(JanelasImoveis, BotoesDeOutrasJanelasEsperamSeuRegistro)
             }
             EXPECT_FALSE(b->isEnabled());
         }
+        // The documents also wait for the property documents' generator.
+        RegistrarGerador(QStringLiteral("I"), [](const ContextoDocumento &, const ds::DataSet &) {});
+        const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("I")); });
         for (const Caso &c : casos)
             registrar(QString::fromLatin1(c.classe), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.botao);
             EXPECT_TRUE(t.findChild<QPushButton *>(QString::fromLatin1(c.botao))->isEnabled());
         }
+        RemoverGerador(QStringLiteral("I"));
+        registrar(QStringLiteral("TFrm_Documentos"), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
+        EXPECT_FALSE(t.BtnDocumentos->isEnabled());
+        RegistrarGerador(QStringLiteral("I"), [](const ContextoDocumento &, const ds::DataSet &) {});
+        registrar(QStringLiteral("TFrm_Documentos"), [](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono); });
         capturar(t, "cadastro-lista-botoes");
         t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSLocacoes")));
         capturar(t, "cadastro-locacoes");

@@ -1,5 +1,6 @@
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "documents/RegistroGeradores.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
@@ -1198,6 +1199,12 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"),
                                                  [](QWidget *) { return new GeradorDocumentosGravado; });
     const auto fim = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos")); });
+    // The debts' button also waits for the debts' generator.
+    t.form.DefinirExecucao(FormularioRecibos::Execucao{});
+    EXPECT_TRUE(t.form.DefinidoviaWord1->isEnabled());
+    EXPECT_FALSE(t.form.BtnDocumento->isEnabled());
+    RegistrarGerador(QStringLiteral("D"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("D")); });
     // The execution's contract choice reaches the generator ("Todas").
     FormularioRecibos::Execucao execucao;
     execucao.selecao = 2;
