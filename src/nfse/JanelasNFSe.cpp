@@ -1,5 +1,7 @@
 #include "nfse/JanelasNFSe.h"
 
+#include "nfse/UStatusNFSe.h"
+
 #include "common/forms/RegistroJanelas.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UNFSeConfiguracao.h"
@@ -15,4 +17,5 @@ void RegistrarJanelasNFSe(RegistroJanelas &registro, std::function<ModulosNFSe()
         if (m.dm && m.dm2)
             AbrirConfiguracaoNFSe(dono, *m.dm, *m.dm2, agencia);
     };
+    AvisoEstadoNFSe() = MostrarStatusNFSe;
 }

@@ -8,6 +8,7 @@
 #include "common/library/FuncoesTexto.h"
 #include "nfse/ListasNFSe.h"
 #include "nfse/MunicipiosNFSe.h"
+#include "nfse/provedor/CertificadoA1.h"
 #include "nfse/UIBPT.h"
 #include "nfse/UNFSeConfiguracaoAvancada.h"
 #include "platform/data/DataSource.h"
@@ -268,7 +269,15 @@ void TFrm_NFSeConfiguracao::montar()
         f->addRow(QStringLiteral("Senha do Certificado"), caixa("NC_CERTIFICADOSENHA", true));
         QLineEdit *serie = caixa("NC_CERTIFICADONUMEROSERIE");
         serie->setReadOnly(true);
-        f->addRow(QStringLiteral("Número de Série"), serie);
+        auto *linhaSerie = new QHBoxLayout;
+        linhaSerie->addWidget(serie, 1);
+        linhaSerie->addWidget(novoBotao(QStringLiteral("BtnLerCertificado"), QStringLiteral("Ler Certificado"),
+                                        [this] { BtnLerCertificadoClick(); }));
+        f->addRow(QStringLiteral("Número de Série"), linhaSerie);
+        LblCertificado = new QLabel(this);
+        LblCertificado->setObjectName(QStringLiteral("LblCertificado"));
+        LblCertificado->setWordWrap(true);
+        f->addRow(QString(), LblCertificado);
     }
 
     // Geral
@@ -558,6 +567,26 @@ void TFrm_NFSeConfiguracao::BtnVerificarDisponibilidadeClick()
                                         "Velquora e solicite a ativação.\rCidade: ")
                              + cidade + u'\r' + QStringLiteral("Provedor: ") + ProvedorDoMunicipio(numero ? codigo : QString()),
                          Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void TFrm_NFSeConfiguracao::BtnLerCertificadoClick()
+{
+    Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
+    const QString digitada = m_senhas.value(QStringLiteral("NC_CERTIFICADOSENHA"))->text();
+    const QString senha = digitada.isEmpty() ? nc.field(QStringLiteral("NC_CERTIFICADOSENHA")).asString() : digitada;
+    const LeituraCertificado l =
+        LerCertificadoA1(nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).asString().trimmed(), senha, QDateTime::currentDateTimeUtc());
+    LblCertificado->setText(!l.certificado ? QString()
+                                           : QStringLiteral("Titular: %1\nVálido de %2 até %3")
+                                                 .arg(l.certificado->titular,
+                                                      l.certificado->validoDe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                                                      l.certificado->validoAte.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+    if (!l.valido()) {
+        Dialogos::MessageDlg(l.mensagem, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        return;
+    }
+    if (editarLinha())
+        nc.field(QStringLiteral("NC_CERTIFICADONUMEROSERIE")).setValue(l.certificado->serie);
 }
 
 void TFrm_NFSeConfiguracao::EscolherCodigoTributario(int tipo)

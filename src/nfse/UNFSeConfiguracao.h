@@ -47,12 +47,16 @@ public:
     QLineEdit *EdtUF = nullptr;
     QLineEdit *EdtCodCidade = nullptr;
     QLabel *LblProvedor = nullptr;
+    QLabel *LblCertificado = nullptr;  // holder and validity of the file last read
     ds::DbGrid *DBGridAvancadas = nullptr;
     QMenu *PopupAvancadas = nullptr;
     QPushButton *BtnGravar = nullptr;
     QPushButton *BtnCancelar = nullptr;
 
     void BtnVerificarDisponibilidadeClick();
+    // Reads the certificate file with the typed (else the stored) password:
+    // fills the serial and shows holder and validity, or says why not.
+    void BtnLerCertificadoClick();
     void EscolherCodigoTributario(int tipo);
     void InformarClick(const QString &relacao);
     void DeletarConfiguracaoClick();

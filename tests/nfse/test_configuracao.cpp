@@ -2,6 +2,7 @@
 // single issuer and for an agency, the city, the tax-code picker per kind,
 // the advanced defaults, the pickers, and passwords that are never shown.
 #include "Captura.h"
+#include "CertificadosTeste.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -215,6 +216,30 @@ TEST_F(ConfiguracaoNFSeTeste, AgencyPicksTaxCodesPerKindAndKeepsItsAdvancedDefau
     EXPECT_EQ(nc.field(QStringLiteral("NC_SCHEMAS")).asString(), "/srv/nfse");
     EXPECT_EQ(nc.field(QStringLiteral("NC_PASTAARQUIVOS")).asString(), "/srv/nfse");
     EXPECT_EQ(nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).asString(), "/tmp/Selecione o Certificado.bmp");
+
+    // "Ler Certificado": a wrong password is named and fills nothing; the right one fills the serial.
+    const CertificadosTeste &certificados = CertificadosTeste::Da();
+    nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).setValue(certificados.cliente);
+    auto *senha = qobject_cast<QLineEdit *>(f.controle(QStringLiteral("NC_CERTIFICADOSENHA")));
+    QTest::keyClicks(senha, QStringLiteral("errada"));
+    dialogos.responder(Dialogos::Ok);
+    clicar(f.botao(QStringLiteral("BtnLerCertificado")));
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("A senha do certificado digital não confere.")));
+    EXPECT_FALSE(dialogos.ultimo().texto.contains(QStringLiteral("errada")));
+    EXPECT_TRUE(nc.field(QStringLiteral("NC_CERTIFICADONUMEROSERIE")).asString().isEmpty());
+    senha->clear();
+    QTest::keyClicks(senha, certificados.senha);
+    const qsizetype antes = dialogos.pedidos().size();
+    clicar(f.botao(QStringLiteral("BtnLerCertificado")));
+    EXPECT_EQ(dialogos.pedidos().size(), antes);
+    EXPECT_FALSE(nc.field(QStringLiteral("NC_CERTIFICADONUMEROSERIE")).asString().isEmpty());
+    EXPECT_TRUE(f.findChild<QLabel *>(QStringLiteral("LblCertificado"))->text().startsWith(
+        QStringLiteral("Titular: IMOBILIARIA TESTE LTDA:12345678000195\nVálido de ")));
+    if (auto *abas = f.findChild<QTabWidget *>())
+        for (int i = 0; i < abas->count(); ++i)
+            if (abas->tabText(i) == QStringLiteral("Certificado"))
+                abas->setCurrentIndex(i);
+    capturar(f, "nfse_configuracao_certificado");
 
     // "Informar" follows its check box; its row is the agency's.
     QPushButton *informar = f.botao(QStringLiteral("BtnInformarL"));

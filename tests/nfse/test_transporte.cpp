@@ -1,10 +1,12 @@
 // SOAP over TLS with the client certificate against the local municipality
 // server, and the reading of what municipalities answer.
+#include "Captura.h"
 #include "CertificadosTeste.h"
 #include "ServidorNfseTeste.h"
 
 #include "common/library/Instalacao.h"
 #include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/UStatusNFSe.h"
 #include "nfse/provedor/AssinaturaXml.h"
 #include "nfse/provedor/CertificadoA1.h"
 #include "nfse/provedor/RespostaAbrasf.h"
@@ -12,6 +14,8 @@
 #include "nfse/provedor/TransporteSoap.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -311,4 +315,30 @@ TEST(ProvedorAbrasf, FixedCancellationCodeOfTheProviderFlag)
     EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("<CodigoCancelamento>E506</CodigoCancelamento>"));
     EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("rsa-sha256"));
     EXPECT_TRUE(a.servidor.chamadas().last().assinaturaValida);
+}
+
+TEST(ProvedorAbrasf, StatusWindowFollowsEachExchange)
+{
+    Agencia a;
+    std::unique_ptr<ProvedorNFSe> p = CarregarProvedorNFSe(a.configuracao(), QDateTime::currentDateTimeUtc()).provedor;
+    ASSERT_TRUE(p);
+    QStringList vistos;
+    AvisoEstadoNFSe() = [&vistos](EstadoNFSe e) {
+        MostrarStatusNFSe(e);
+        vistos << (JanelaStatusNFSe()->isVisible() ? JanelaStatusNFSe()->lblStatus->text() : QStringLiteral("(oculta)"));
+        if (e != EstadoNFSe::Ocioso)
+            capturar(*JanelaStatusNFSe(), "nfse_status");
+    };
+    const auto limpa = qScopeGuard([] { AvisoEstadoNFSe() = nullptr; });
+    ServidorNfseTeste::Cenario c;
+    c.tipo = ServidorNfseTeste::Tipo::Cancelada;
+    a.servidor.roteiro(c);
+    p->CancelarNota(QStringLiteral("1"), QStringLiteral("2"));
+    p->ConsultarNotaPorRps(1, QStringLiteral("UNICA"), 1);
+    EXPECT_EQ(vistos, QStringList({"Enviando cancelamento de NFSe...", "(oculta)", "Consultando...", "(oculta)"}));
+    EXPECT_EQ(JanelaStatusNFSe()->size(), QSize(481, 45));
+    MostrarStatusNFSe(EstadoNFSe::EnviandoEmail);
+    EXPECT_EQ(JanelaStatusNFSe()->lblStatus->text(), "Enviando Email...");
+    MostrarStatusNFSe(EstadoNFSe::Ocioso);
+    EXPECT_FALSE(JanelaStatusNFSe()->isVisible());
 }

@@ -157,7 +157,15 @@ private:
         if (m_salvar)
             GravarArquivoNFSe(m_pasta + u'/' + nomeArquivo + QStringLiteral("-env-soap.xml"), p.envelope);
         qCInfo(velqProvedor) << "NFS-e" << operacao << "para" << QString::fromUtf8(m_endereco);
+        const auto avisar = [](EstadoNFSe e) {
+            if (AvisoEstadoNFSe())
+                AvisoEstadoNFSe()(e);
+        };
+        avisar(operacao == "RecepcionarLoteRps" ? EstadoNFSe::Enviando
+               : operacao == "CancelarNfse"     ? EstadoNFSe::Cancelando
+                                                : EstadoNFSe::Consultando);
         const Http::Resposta h = EnviarSoapAguardando(p);
+        avisar(EstadoNFSe::Ocioso);
         r.respostaBruta = h.corpo;
         if (m_salvar && !h.corpo.isEmpty()) {
             r.arquivoResposta = m_pasta + u'/' + nomeArquivo + QStringLiteral("-ret-soap.xml");
@@ -230,6 +238,12 @@ private:
 };
 
 } // namespace
+
+std::function<void(EstadoNFSe)> &AvisoEstadoNFSe()
+{
+    static std::function<void(EstadoNFSe)> aviso;
+    return aviso;
+}
 
 QString ResultadoNFSe::texto() const
 {

@@ -14,6 +14,11 @@
 
 class ConfiguracaoNFSe;
 
+// What an exchange with the municipality is doing, for the status window.
+enum class EstadoNFSe { Ocioso, Enviando, Consultando, Cancelando, EnviandoEmail };
+// Told at every change of state; the program installs the status window here.
+std::function<void(EstadoNFSe)> &AvisoEstadoNFSe();
+
 // Why an operation gave no usable answer, or none at all.
 enum class MotivoNFSe {
     Nenhum,        // answered (the municipality's messages may still refuse)
