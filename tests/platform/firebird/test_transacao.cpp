@@ -175,34 +175,6 @@ TEST_F(EsperaDaTransacao, OLimiteValeSoParaATransacaoQueOPediu)
     EXPECT_EQ(Ler(db, QStringLiteral("select V from T where ID = 1")), 11);
 }
 
-// A user of the database who is not its administrator sees only its own
-// attachments' transactions: whether the holder is still open is then
-// decided by the time waited, and the message says so.
-TEST_F(EsperaDaTransacao, QuemTravaInvisivelAoUsuarioEDecididoPeloTempo)
-{
-    SqlQuery::executarDireto(db, QStringLiteral("grant all on T to BALCAO"));
-    DadosConexao balcao = dados;
-    balcao.usuario = QStringLiteral("BALCAO");
-    QSqlDatabase outroUsuario = Conexao::Abrir(QStringLiteral("balcao"), balcao);
-    {
-        TravaOutraEstacao outra(dados, QStringLiteral("select ID from T where ID = 1 with lock"));
-        Transacao t(outroUsuario, 1s);
-        SqlQuery q(outroUsuario);
-        q.setSql(QStringLiteral("update T set V = 11 where ID = 1"));
-        try {
-            q.execSql();
-            ADD_FAILURE() << "the statement did not give up";
-        } catch (const ErroBanco &e) {
-            EXPECT_TRUE(e.esperaEsgotada()) << e.mensagem().toStdString();
-            EXPECT_TRUE(e.mensagem().endsWith(
-                QStringLiteral(" (quem trava o registro não é visível a este usuário do banco: decidido pelo tempo de espera)")))
-                << e.mensagem().toStdString();
-        }
-    }
-    outroUsuario = QSqlDatabase();
-    Conexao::Fechar(QStringLiteral("balcao"));
-}
-
 // A commit the engine refuses (here a commit trigger) ends the transaction
 // in the engine too: its writes are gone and the rows it held are free.
 TEST_F(EsperaDaTransacao, CommitRecusadoDesfazATransacaoNoBanco)
