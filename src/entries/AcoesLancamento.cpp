@@ -18,6 +18,8 @@
 #include "documents/UPreencheDocumentos.h"
 #include "entries/ExclusaoLancPro.h"
 #include "entries/ULancRepasseContasPagar.h"
+#include "ledger/Livro.h"
+#include "platform/data/Conexao.h"
 #include "platform/data/DataSet.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
@@ -595,7 +597,38 @@ void Lancar(QWidget *dono, const ds::DataSet &d, const QSqlDatabase &db, const Q
     pedido.historico = pedido.documento + u' ' + campo("DESCRICAO").asString();
     pedido.origem = recLocPro;
     pedido.codigoOrigem = codigo;
-    LancamentoFinanceiro::Lancar(dono, pedido);
+    if (!LancamentoFinanceiro::EscolhaRegistrada()) {
+        LancamentoFinanceiro::Lancar(dono, pedido);
+        return;
+    }
+    // The line is chosen first; then the entry's row is held while its line
+    // is written, so a second workstation posting the same entry meanwhile
+    // waits and is refused, and a refusal leaves nothing behind.
+    const EscolhaLancamento escolha = LancamentoFinanceiro::Escolher(dono, pedido);
+    if (escolha.cancelada || escolha.semMovimento)
+        return;
+    const bool locatario = prefixo.startsWith(QLatin1String("LL"));
+    QString recusa;
+    try {
+        Transacao t(db);
+        SqlQuery trava(db);
+        trava.setSql(QStringLiteral("select %1CODIGO from %2 where %1CODIGO = :PCODIGO with lock")
+                         .arg(prefixo, locatario ? QStringLiteral("LANCLOC") : QStringLiteral("LANCPRO")));
+        trava.setParam(QStringLiteral("PCODIGO"), codigo);
+        trava.open();
+        if (trava.eof()) {
+            recusa = QStringLiteral("O lançamento %1 não existe mais.").arg(codigo);
+        } else if (const auto outra = ExclusaoLancPro::RecusaSegundoLancamento(db, recLocPro, codigo)) {
+            recusa = *outra;
+        } else {
+            Razao::Lancar(db, Razao::LinhaDoPedido(escolha.pedido));
+            t.commit();
+            return;
+        }
+    } catch (const ErroBanco &e) {
+        recusa = e.mensagem();
+    }
+    Aviso(recusa, QStringLiteral("Atenção (Lançamento)"));
 }
 
 void Recibo(QWidget *dono, ds::DataSet &d, const QSqlDatabase &db, const QString &recLocPro, int codigo,

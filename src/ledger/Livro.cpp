@@ -3,6 +3,7 @@
 #include "ledger/ContasBancarias.h"
 
 #include "common/data/Contador.h"
+#include "common/forms/LancamentoFinanceiro.h"
 #include "common/data/PortaLivros.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
@@ -82,6 +83,9 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
             QStringLiteral("Tipo de lançamento inválido: \"%1\". Use \"E\" (entrada) ou \"S\" (saída).").arg(l.tipo));
     if (l.valor.isZero())
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento não pode ser zero."));
+    // Money in is never below zero: that would be money out under the wrong name.
+    if (l.tipo == QStringLiteral("E") && l.valor < Currency())
+        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de entrada não pode ser negativo: %1.").arg(l.valor.toBr()));
     if (l.valor.units() % 100 != 0)
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento deve ser em centavos: %1.").arg(l.valor.toSql(4)));
     if (!OrigemConhecida(l.origem))
@@ -105,6 +109,23 @@ void VerificarAlteracao(const QDate &dataGravada)
 {
     if (dataGravada != Relogio::Hoje())
         throw LancamentoRecusado(QStringLiteral("Desculpe, permitido apenas alteração em lançamentos da data atual!"));
+}
+
+void VerificarExclusao(const QDate &dataGravada, const QString &origem)
+{
+    VerificarAlteracao(dataGravada);
+    static const QList<std::pair<QString, QString>> operacoes{
+        {QStringLiteral("L"), QStringLiteral("da quitação de um recibo de locatário")},
+        {QStringLiteral("P"), QStringLiteral("do pagamento de um recibo de proprietário")},
+        {QStringLiteral("R"), QStringLiteral("da quitação de uma conta a receber")},
+        {QStringLiteral("S"), QStringLiteral("do pagamento de uma conta a pagar")},
+        {QStringLiteral("0"), QStringLiteral("do lançamento de uma venda")},
+    };
+    for (const auto &[tipo, operacao] : operacoes)
+        if (origem.trimmed() == tipo)
+            throw LancamentoRecusado(QStringLiteral("Este lançamento é %1 e não pode ser excluído aqui: "
+                                                    "estorne ou exclua a operação que o gerou.")
+                                         .arg(operacao));
 }
 
 int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
@@ -146,6 +167,35 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
     }
 }
 
+Lancamento LinhaDoPedido(const PedidoLancamento &pedido)
+{
+    Lancamento l;
+    l.livro = pedido.contaCorrente ? Livro::ContaCorrente : Livro::Caixa;
+    l.data = pedido.data;
+    l.conta = pedido.conta;
+    l.documento = pedido.documento;
+    l.historico = pedido.historico;
+    l.tipo = pedido.tipo.left(1);
+    l.valor = pedido.valor;
+    l.origem = pedido.origem;
+    l.codigo = pedido.codigoOrigem;
+    if (!pedido.contaCorrente) {
+        l.centroDeCustos = pedido.centroDeCustos.value_or(0);
+        if (pedido.agencia)
+            l.agencia = QString::number(*pedido.agencia);
+    }
+    return l;
+}
+
+Lancamento SaidaSeNegativa(Lancamento l)
+{
+    if (l.tipo == QStringLiteral("E") && l.valor < Currency()) {
+        l.tipo = QStringLiteral("S");
+        l.valor = -l.valor;
+    }
+    return l;
+}
+
 int Estornar(const QSqlDatabase &db, const Estorno &e)
 {
     ExigirTransacao(db);
@@ -175,7 +225,7 @@ int Estornar(const QSqlDatabase &db, const Estorno &e)
         if (!e.semCodigo)
             l.codigo = e.codigo;
         q.close();
-        Lancar(db, l);
+        Lancar(db, SaidaSeNegativa(l));
         ++escritas;
     }
     return escritas;
@@ -261,6 +311,7 @@ void Instalar()
             linha.insert(QStringLiteral("CC_COBRANCA"), conta);
     };
     porta.verificarAlteracao = VerificarAlteracao;
+    porta.verificarExclusao = VerificarExclusao;
     porta.lancar = [](const QSqlDatabase &db, const QString &tabela, const QVariantMap &linha) { return Lancar(db, DaLinha(tabela, linha)); };
     porta.excluirDaOrigem = [](const QSqlDatabase &db, const QString &tabela, const QString &origem, int codigo) {
         return ExcluirDaOrigem(db, origem, codigo, LivroDaTabela(tabela));

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+struct PedidoLancamento;
+
 // The one door to the cash book (CAIXA) and the bank-account book
 // (CONTACORRENTE). Every line is posted, reversed or removed here, on the
 // caller's connection and inside the caller's open transaction (Transacao),
@@ -45,6 +47,16 @@ public:
     explicit LancamentoRecusado(const QString &mensagem);
 };
 
+// A line whose amount may have come out below zero (a receipt whose
+// deductions passed what was received): a negative money-in line becomes
+// money out of the opposite amount. The ledger refuses a negative "E".
+Lancamento SaidaSeNegativa(Lancamento l);
+
+// The posting dialog's request as a line: the direction by the first letter
+// of its type; a cash line carries the cost centre (none: empty) and the
+// agency, a bank line its account.
+Lancamento LinhaDoPedido(const PedidoLancamento &pedido);
+
 // The day's next sequence of a book (the line's key with its date): the
 // largest the caller's transaction sees plus one.
 int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data);
@@ -58,6 +70,12 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l);
 // any other day's line is refused with the user's message. New lines may
 // carry any date.
 void VerificarAlteracao(const QDate &dataGravada);
+
+// A stored line removed by hand: only on its own date, and never a line an
+// operation keeps as its own (a receipt's settlement "L"/"P", a receivable's
+// or payable's "R"/"S", a sale's "0"): that one goes with its operation
+// (reversal, cancellation), or the operation is left without its line.
+void VerificarExclusao(const QDate &dataGravada, const QString &origem);
 
 // Posts one line with the day's next sequence; a sequence another
 // workstation took in between is passed over. Gives the line's code (its own

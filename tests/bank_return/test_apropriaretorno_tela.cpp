@@ -8,6 +8,7 @@
 #include "EscolhaRetorno.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "LinhasLog.h"
 #include "ReceptorUrl.h"
 #include "RelogioTeste.h"
 #include "bank_return/UApropriaRetorno.h"
@@ -237,8 +238,12 @@ TEST_F(ApropriaRetornoTelaTest, EmptyAndRefusedFilesApplyNothing)
         EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Arquivo de retorno está vazio ou não possui nenhum registro para ser apropriado."));
         EXPECT_FALSE(f.BtnApropriar->isEnabled());
         dialogos.responder(Dialogos::Ok);
+        LinhasLog log("velq.arquivos");
         escolher(f, recusado);
         EXPECT_TRUE(dialogos.ultimo().texto.contains(QStringLiteral("RECUSADO.RET"))) << dialogos.ultimo().texto.toStdString();
+        ASSERT_EQ(log.linhas().size(), 1) << log.linhas().join(u'\n').toStdString();
+        EXPECT_TRUE(log.linhas().first().startsWith(QStringLiteral("arquivo de retorno recusado: ") + recusado))
+            << log.linhas().first().toStdString();
         EXPECT_EQ(dialogos.ultimo().tipo, Dialogos::Tipo::Erro);
         EXPECT_FALSE(f.BtnApropriar->isEnabled());
     });

@@ -34,6 +34,8 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QListWidget>
 #include <QClipboard>
@@ -308,6 +310,33 @@ TEST(CobrancaBancaria, BadFiltersSayWhyAndListNothing)
     Digitar(t.edtnossonumerode, "12-3");
     QTest::keyClick(t.edtnossonumerode, Qt::Key_Return);
     EXPECT_TRUE(t.edtnossonumerode->text().isEmpty());
+}
+
+// A remittance written to its temporary name and never renamed (a crash
+// between the commit and the rename) is named in the warning panel when the
+// screen opens.
+TEST(CobrancaBancaria, AnUnfinishedRemittanceIsNamedInTheWarningPanel)
+{
+    Cobranca c;
+    const QString pasta = PastaBaseRemessas() + QStringLiteral("/237");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString parcial = pasta + QStringLiteral("/CB150701.REM.parcial");
+    {
+        QFile f(parcial);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("01REMESSA\r\n");
+    }
+    const auto apaga = qScopeGuard([&parcial] { QFile::remove(parcial); });
+    TFrm_CobrancaBancaria t(c.m.dm);
+    t.show();
+    EXPECT_TRUE(t.LblAviso->isVisible());
+    EXPECT_TRUE(t.LblAviso->text().split(u'\n').contains(
+        QStringLiteral("Arquivo de remessa não concluído (confira-o antes de enviá-lo ao banco): ") + QDir::toNativeSeparators(parcial)))
+        << t.LblAviso->text().toStdString();
+    QFile::remove(parcial);
+    TFrm_CobrancaBancaria depois(c.m.dm);
+    depois.show();
+    EXPECT_FALSE(depois.LblAviso->text().contains(QStringLiteral("não concluído"))) << "once renamed or removed, no longer named";
 }
 
 TEST(CobrancaBancaria, CommandsFollowStateOriginAndRight)

@@ -3,6 +3,7 @@
 #include "CobrancaTeste.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
+#include "LinhasLog.h"
 #include "Reais.h"
 #include "RelogioTeste.h"
 #include "TravaOutraEstacao.h"
@@ -293,10 +294,14 @@ TEST_F(Geracao, AGroupThatFailsLeavesNothingOfItAndStopsTheRun)
         const QString antes = numerosDoConjunto();
         dialogos.limpar();
         dialogos.aceitarTodos();
+        LinhasLog log("velq.arquivos");
         executar(ModoGeracao::Remessa);
         const QStringList textos = dialogos.textos();
         ASSERT_FALSE(textos.isEmpty());
         EXPECT_TRUE(textos.constLast().startsWith(QString::fromUtf8(c.mensagem))) << textos.constLast().toStdString();
+        // One line naming the account and the file, with the reason.
+        ASSERT_EQ(log.linhas().size(), 1) << log.linhas().join(u'\n').toStdString();
+        EXPECT_TRUE(log.linhas().first().startsWith(QStringLiteral("remessa da conta 2 não gerada: "))) << log.linhas().first().toStdString();
         EXPECT_EQ(ler("select count(*) from REMESSA where RM_CONTA = 2"), QStringLiteral("0"));
         EXPECT_EQ(ler("select count(*) from REMESSAITEM where RI_CONTA = 2"), QStringLiteral("0"));
         EXPECT_EQ(ler("select count(*) from REMESSANOME where RN_CONTA = 2"), QStringLiteral("0"));

@@ -481,9 +481,9 @@ TEST_F(CadLancLocTest, ATypedEndedRentalIsNoticedAndABlankRegistryListsTheSavedE
 
 TEST_F(CadLancLocTest, LancarPostsTheEntryOnceThroughThePostingDialog)
 {
-    LancamentoFinanceiro::Registrar([this](QWidget *dono, const PedidoLancamento &p, bool mostrar) {
-        return TFrm_LancaCaixaouCC::Executar(dono, m.db(), p, mostrar);
-    });
+    LancamentoFinanceiro::Registrar(
+        [this](QWidget *dono, const PedidoLancamento &p, bool mostrar) { return TFrm_LancaCaixaouCC::Executar(dono, m.db(), p, mostrar); },
+        [this](QWidget *dono, const PedidoLancamento &p) { return TFrm_LancaCaixaouCC::Escolher(dono, m.db(), p); });
     const auto semDialogo = qScopeGuard([] { LancamentoFinanceiro::Registrar({}); });
     m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_DEBCRED) "
                               "values (7, 5, 'Conserto', 80, '2024-05-05', '04/24', 'D')"));
@@ -508,4 +508,22 @@ TEST_F(CadLancLocTest, LancarPostsTheEntryOnceThroughThePostingDialog)
     QTest::mouseClick(j.BtnLancar, Qt::LeftButton);
     EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro já foi lançado no CAIXA.\rNão será possível lançar novamente."));
     EXPECT_EQ(contar("CAIXA"), 1);
+
+    // Posted by another workstation while this one's dialog was open: the
+    // check made with the entry held refuses the second line.
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_DESCRICAO, LL_VALOR, LL_VENCIMENTO, LL_MESREF, LL_DEBCRED) "
+                              "values (8, 5, 'Vidro', 30, '2024-05-05', '04/24', 'D')"));
+    m.dm.cds_LancLoc.close();
+    m.dm.cds_LancLoc.open();
+    ASSERT_TRUE(m.dm.cds_LancLoc.locate(QStringLiteral("LL_CODIGO"), 8));
+    EsperaModal<TFrm_LancaCaixaouCC> outra([this](TFrm_LancaCaixaouCC &d) {
+        m.executar(QStringLiteral("insert into CAIXA (CX_DATA, CX_SEQ, CX_TIPO, CX_VALOR, CX_RECLOCPRO, CX_CODIGO) "
+                                  "values ('2024-05-02', 9, 'E', 30, 'A', 8)"));
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    m.dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnLancar, Qt::LeftButton);
+    EXPECT_TRUE(outra.executou());
+    EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro já foi lançado no CAIXA.\rNão será possível lançar novamente."));
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CAIXA where CX_CODIGO = 8")).toInt(), 1);
 }

@@ -447,9 +447,9 @@ TEST_F(CadLancProTest, PayableCodeTutorialReportButtonAndListTitles)
 
 TEST_F(CadLancProTest, LancarPostsTheEntryOnceThroughThePostingDialog)
 {
-    LancamentoFinanceiro::Registrar([this](QWidget *dono, const PedidoLancamento &p, bool mostrar) {
-        return TFrm_LancaCaixaouCC::Executar(dono, m.db(), p, mostrar);
-    });
+    LancamentoFinanceiro::Registrar(
+        [this](QWidget *dono, const PedidoLancamento &p, bool mostrar) { return TFrm_LancaCaixaouCC::Executar(dono, m.db(), p, mostrar); },
+        [this](QWidget *dono, const PedidoLancamento &p) { return TFrm_LancaCaixaouCC::Escolher(dono, m.db(), p); });
     const auto semDialogo = qScopeGuard([] { LancamentoFinanceiro::Registrar({}); });
     m.executar(QStringLiteral("insert into CONFIGURACOES_COBRANCA (CC_CODIGO, CC_GERARCOBRANCA, CC_CONTAPADRAO) values (4, 'N', 'S')"));
     inserir(7, "D");

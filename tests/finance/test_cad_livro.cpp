@@ -16,6 +16,7 @@
 #include "documents/UPreencheDocumentos.h"
 #include "finance/books/JanelasLivros.h"
 #include "finance/books/UCad_Livro.h"
+#include "ledger/Livro.h"
 #include "platform/data/DataSource.h"
 
 #include <QApplication>
@@ -385,6 +386,23 @@ TEST_F(CadLivroTest, TheBankDeletesTodaysLineOnlyAndTheCashNone)
     irPara(14, 1);
     QTest::keyClick(&caixa, Qt::Key_F9);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from CAIXA")), QStringLiteral("5"));
+}
+
+// Today's bank line of a receivable's settlement stays with its settlement:
+// refused before the question, by the screen and by the book chain alike.
+TEST_F(CadLivroTest, ALineASettlementKeepsIsNotDeletedByHand)
+{
+    m.executar(QStringLiteral("insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_HISTORICO, CC_COBRANCA, CC_RECLOCPRO, "
+                              "CC_CODIGO) values ('2025-03-14', 3, 'E', 250, 'QUITACAO', 9, 'R', 57)"));
+    TFrm_Cad_Livro &j = abrir(Razao::Livro::ContaCorrente);
+    irPara(14, 3);
+    const QString recusa = QStringLiteral("Este lançamento é da quitação de uma conta a receber e não pode ser excluído aqui: "
+                                          "estorne ou exclua a operação que o gerou.");
+    dialogos.responder(Dialogos::Ok);
+    j.BtnExcluir->click();
+    EXPECT_EQ(dialogos.textos(), QStringList{recusa});
+    EXPECT_THROW(j.controle().dados().deleteRecord(), Razao::LancamentoRecusado);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from CONTACORRENTE where CC_SEQ = 3")), QStringLiteral("1"));
 }
 
 TEST_F(CadLivroTest, TheReceiptOfAnExitHasTheAgencyPayingAndOfAnEntryNoPayer)

@@ -67,6 +67,8 @@ TEST_F(LivroTest, RefusesWhatItWouldNotPostAndWritesNothing)
         {"unknown direction", [](Lancamento &l) { l.tipo = QStringLiteral("C"); },
          "Tipo de lançamento inválido: \"C\". Use \"E\" (entrada) ou \"S\" (saída)."},
         {"zero", [](Lancamento &l) { l.valor = Currency(); }, "O valor do lançamento não pode ser zero."},
+        {"money in below zero", [](Lancamento &l) { l.valor = -l.valor; },
+         "O valor de um lançamento de entrada não pode ser negativo: -1.234,56."},
         {"fraction of a cent", [](Lancamento &l) { l.valor = *Currency::parseSql("10.005"); },
          "O valor do lançamento deve ser em centavos: 10.0050."},
         {"unknown origin", [](Lancamento &l) { l.origem = QStringLiteral("X"); }, "Origem de lançamento desconhecida: \"X\"."},
@@ -253,6 +255,17 @@ TEST_F(LivroTest, AReversalGoesToEachBookWhereTheOriginIsPostedDatedToday)
     outra.commit();
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CAIXA where CX_RECLOCPRO = 'B' and CX_CODIGO is null")).toInt(), 1)
         << "a counter-line that carries the kind alone";
+
+    // The counter-line of a posting below zero (a receipt whose deductions
+    // passed what it received) moves the money out.
+    Transacao negativa(m.db());
+    e.tipo = QStringLiteral("E");
+    e.valor = -*Currency::parseSql("40.00");
+    EXPECT_EQ(Estornar(m.db(), e), 1);
+    negativa.commit();
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CX_TIPO || ' ' || CX_VALOR) from CAIXA where CX_RECLOCPRO = 'B' and CX_DATA = '2025-06-02' "
+                                   "and CX_VALOR = 40")).toString(),
+              "S 40.00");
 }
 
 TEST_F(LivroTest, DeletionByOriginLeavesAnotherOriginsLineOfTheSameNumber)

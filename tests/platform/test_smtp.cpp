@@ -1,3 +1,4 @@
+#include "LinhasLog.h"
 #include "ServidorSmtpTeste.h"
 #include "platform/mail/Smtp.h"
 
@@ -89,16 +90,16 @@ TEST(Smtp, FalhasDizemPorQueSemASenha)
     QTcpServer mudo;  // accepts the connection and never speaks
     ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
 
-    struct Caso { const char *nome; Mail::Conta conta; Mail::Mensagem mensagem; const char *motivo; };
+    struct Caso { const char *nome; Mail::Conta conta; Mail::Mensagem mensagem; const char *motivo; bool servidorRespondeu; };
     Caso casos[] = {
-        {"senha errada", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "535"},
-        {"certificado desconhecido", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "SSL"},
-        {"porta muda", ContaDe(servidor, Mail::Seguranca::Ssl), mensagem, "Timeout"},
-        {"senha sem TLS", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "A senha não é enviada sem conexão segura"},
+        {"senha errada", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "535", true},
+        {"certificado desconhecido", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "SSL", true},
+        {"porta muda", ContaDe(servidor, Mail::Seguranca::Ssl), mensagem, "Timeout", true},
+        {"senha sem TLS", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "A senha não é enviada sem conexão segura", false},
         {"destinatário recusado", ContaDe(servidor, Mail::Seguranca::StartTls),
          {QStringLiteral("um@teste.local;") + QString::fromLatin1(ServidorSmtpTeste::Recusado), QStringLiteral("s"),
-          QStringLiteral("t"), {}}, "550"},
-        {"servidor vazio", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "Servidor SMTP não configurado."},
+          QStringLiteral("t"), {}}, "550", true},
+        {"servidor vazio", ContaDe(servidor, Mail::Seguranca::StartTls), mensagem, "Servidor SMTP não configurado.", false},
     };
     casos[0].conta.senha = senhaErrada;
     casos[1].conta.arquivoCA.clear();
@@ -107,8 +108,18 @@ TEST(Smtp, FalhasDizemPorQueSemASenha)
     casos[3].conta.seguranca = Mail::Seguranca::Nenhuma;
     casos[5].conta.servidor = QStringLiteral("  ");
     for (const Caso &c : casos) {
+        LinhasLog log("velq.correio");
         const Mail::Resultado r = Mail::Enviar(c.conta, c.mensagem);
         EXPECT_FALSE(r.enviado) << c.nome;
+        // A failure of the server's exchange writes one line naming the
+        // server, without the password; a refused setting, none.
+        const QStringList linhas = log.linhas();
+        ASSERT_EQ(linhas.size(), c.servidorRespondeu ? 1 : 0) << c.nome << ": " << linhas.join(u'\n').toStdString();
+        if (c.servidorRespondeu) {
+            EXPECT_TRUE(linhas.first().contains(QStringLiteral("%1:%2").arg(c.conta.servidor).arg(c.conta.porta))) << c.nome;
+            EXPECT_TRUE(linhas.first().contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << linhas.first().toStdString();
+            EXPECT_FALSE(linhas.first().contains(c.conta.senha)) << c.nome;
+        }
         EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << r.erro.toStdString();
         for (const QString &texto : {r.erro, r.resposta}) {
             EXPECT_FALSE(texto.contains(c.conta.senha)) << c.nome;

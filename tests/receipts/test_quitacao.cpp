@@ -246,6 +246,23 @@ TEST_F(Quitacao, TodosNumeraNaOrdemDaGradeLancaNoCaixaEConsomeOsLancamentos)
     EXPECT_EQ(Contar(QStringLiteral("CAIXA")), 5);
 }
 
+TEST_F(Quitacao, ReciboDeLiquidoNegativoLancaSaidaNoCaixa)
+{
+    // A credit to the tenant above the rent: the receipt pays 200,00 back.
+    Contratos(1);
+    m.executar(QStringLiteral("insert into LANCLOC (LL_CODIGO, LL_LOCACAO, LL_TIPO, LL_DESCRICAO, LL_VALOR, LL_DEBCRED, "
+                              "LL_VENCIMENTO, LL_MESREF) values (100, 1, 'L', 'DEVOLUCAO', 1200, 'C', '2024-05-10', '05/24')"));
+    Executar(1);
+    ASSERT_TRUE(Localizar(1));
+    ASSERT_EQ(Cab("RL_VALORPAGO").asCurrency(), Reais("-200,00"));
+
+    EXPECT_EQ(Quitar().quitados, 1);
+
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CX_TIPO || ' ' || CX_VALOR || ' ' || CX_RECLOCPRO || ' ' || CX_CODIGO) from CAIXA")).toString(),
+              QStringLiteral("S 200.00 L 1"));
+    EXPECT_EQ(Currency::fromVariant(m.ler(QStringLiteral("select RL_VALORPAGO from RECIBLOC where RL_CODIGO = 1"))), Reais("-200,00"));
+}
+
 TEST_F(Quitacao, TabelaVazia_OPrimeiroReciboEhUm_SelecionadoQuitaSoOAtual)
 {
     Contratos(2);

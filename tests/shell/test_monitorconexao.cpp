@@ -15,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "shell/ThreadConnection_ClientController.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -151,9 +152,10 @@ TEST_F(MonitorConexao, TheCloseFlagStopsMonitoringAndANewStartClearsIt)
 namespace monitorconexao_transacao {
 
 // How the connection goes from under the open transaction: reopened on the
-// same name (what the monitor did before it waited for transactions), or
-// deleted by the server and found dead by the monitor's probe.
-enum class Troca { Reaberta, DerrubadaEProvada };
+// same name (what the monitor did before it waited for transactions),
+// deleted by the server and found dead by the monitor's probe, or the server
+// stopped and started again while a dialog's event loop runs the probe.
+enum class Troca { Reaberta, DerrubadaEProvada, ServidorReiniciado };
 // What is tried after it went.
 enum class Depois { CommitDaAberta, PosteriorDesfeita, PosteriorConfirmada, GravacaoDoDialogo };
 
@@ -212,6 +214,23 @@ TEST_P(TransacaoSobTroca, NadaGravadoECadaTentativaDizQueAConexaoCaiu)
         Razao::Lancar(dm.SQLConnect(), Linha("ABERTA", "100,00"));
         if (c.troca == Troca::Reaberta) {
             ASSERT_TRUE(dm.Reconectar(dm.Servidor, dm.CaminhoBanco));
+        } else if (c.troca == Troca::ServidorReiniciado) {
+            const auto marcadaPerdida = [&] {
+                try {
+                    RegistroTransacoes::Motor(dm.SQLConnect());
+                    return false;
+                } catch (const ConexaoPerdida &) {
+                    return true;
+                }
+            };
+            QDialog caixa;
+            QTimer::singleShot(0, &caixa, [&] {
+                servidor->reiniciar();
+                EXPECT_TRUE(QTest::qWaitFor(marcadaPerdida, 10000)) << "the monitor's probe ran inside the dialog";
+                caixa.accept();
+            });
+            caixa.exec();
+            EXPECT_TRUE(Transacao::Aberta(dm.SQLConnect())) << "no new connection under the open transaction";
         } else {
             derrubarConexao(conexaoAtual(dm.SQLConnect()));
             monitor.VerificarConexao();
@@ -276,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"derrubada_commit_da_aberta", Troca::DerrubadaEProvada, Depois::CommitDaAberta},
                       Caso{"derrubada_posterior_desfeita", Troca::DerrubadaEProvada, Depois::PosteriorDesfeita},
                       Caso{"derrubada_posterior_confirmada", Troca::DerrubadaEProvada, Depois::PosteriorConfirmada},
-                      Caso{"derrubada_gravacao_do_dialogo", Troca::DerrubadaEProvada, Depois::GravacaoDoDialogo}),
+                      Caso{"derrubada_gravacao_do_dialogo", Troca::DerrubadaEProvada, Depois::GravacaoDoDialogo},
+                      Caso{"reiniciado_commit_da_aberta", Troca::ServidorReiniciado, Depois::CommitDaAberta},
+                      Caso{"reiniciado_posterior_confirmada", Troca::ServidorReiniciado, Depois::PosteriorConfirmada},
+                      Caso{"reiniciado_gravacao_do_dialogo", Troca::ServidorReiniciado, Depois::GravacaoDoDialogo}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace monitorconexao_transacao

@@ -42,11 +42,22 @@ ServidorFirebirdTeste::ServidorFirebirdTeste()
         throw std::runtime_error("sem pasta temporária");
     QDir(m_dir.path()).mkpath(QStringLiteral("dados"));
     m_porta = PortaLivre();
+    iniciar();
+}
+
+void ServidorFirebirdTeste::iniciar()
+{
     executar({QStringLiteral("start"), QString::number(m_porta), m_dir.path()});
     m_ativo = true;
     QFile senha(m_dir.filePath(QStringLiteral("senha")));
     if (senha.open(QIODevice::ReadOnly))
         m_senha = QString::fromUtf8(senha.readAll());
+}
+
+void ServidorFirebirdTeste::reiniciar()
+{
+    parar();
+    iniciar();
 }
 
 ServidorFirebirdTeste::~ServidorFirebirdTeste()

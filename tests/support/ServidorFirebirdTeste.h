@@ -24,11 +24,16 @@ public:
     // with the project's schema, and how to reach it through this server.
     DadosConexao novoBanco(const QString &nome, bool comEsquema = false) const;
     void parar();
+    // Stops the server and starts it again on the same port and folder: every
+    // attachment it had is gone, its databases stay.
+    void reiniciar();
 
     // A loopback port on which nothing listens.
     static quint16 PortaLivre();
 
 private:
+    void iniciar();
+
     QTemporaryDir m_dir;
     quint16 m_porta = 0;
     QString m_senha;

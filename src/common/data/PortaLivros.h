@@ -28,6 +28,9 @@ struct PortaLivros
     // Refuses, with the user's message, a change to a stored line of date
     // `dataGravada`.
     std::function<void(const QDate &dataGravada)> verificarAlteracao;
+    // The same for its removal by hand, also refused for a line of origin
+    // kind `origem` that an operation keeps as its own.
+    std::function<void(const QDate &dataGravada, const QString &origem)> verificarExclusao;
     // Posts the line in the caller's open transaction and gives its origin
     // code; a line without CX_CODIGO/CC_CODIGO takes a number of its own.
     std::function<int(const QSqlDatabase &, const QString &tabela, const QVariantMap &linha)> lancar;

@@ -98,7 +98,8 @@ void regrasDoLivro(Cadeia &livro, const QString &prefixo)
             PortaLivros::Instalada().verificarAlteracao(d.field(prefixo + QStringLiteral("DATA")).asDate());
     };
     livro.beforeDelete = [prefixo](ds::DataSet &d) {
-        PortaLivros::Instalada().verificarAlteracao(d.field(prefixo + QStringLiteral("DATA")).asDate());
+        const ds::Field *origem = d.findField(prefixo + QStringLiteral("RECLOCPRO"));
+        PortaLivros::Instalada().verificarExclusao(d.field(prefixo + QStringLiteral("DATA")).asDate(), origem ? origem->asString() : QString());
     };
     livro.regras.chave = ChaveNova{prefixo + QStringLiteral("SEQ"), {prefixo + QStringLiteral("DATA")}, ChaveNova::Inicio::Nenhum};
     livro.regras.chave->aoGravar = [prefixo](Cadeia &c) {

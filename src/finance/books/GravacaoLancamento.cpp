@@ -15,26 +15,6 @@ QString RecusaDoDialogo(const PedidoLancamento &pedido)
     return {};
 }
 
-Razao::Lancamento LinhaDoPedido(const PedidoLancamento &pedido)
-{
-    Razao::Lancamento l;
-    l.livro = pedido.contaCorrente ? Razao::Livro::ContaCorrente : Razao::Livro::Caixa;
-    l.data = pedido.data;
-    l.conta = pedido.conta;
-    l.documento = pedido.documento;
-    l.historico = pedido.historico;
-    l.tipo = pedido.tipo.left(1);
-    l.valor = pedido.valor;
-    l.origem = pedido.origem;
-    l.codigo = pedido.codigoOrigem;
-    if (!pedido.contaCorrente) {
-        l.centroDeCustos = pedido.centroDeCustos.value_or(0);
-        if (pedido.agencia)
-            l.agencia = QString::number(*pedido.agencia);
-    }
-    return l;
-}
-
 } // namespace
 
 ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)
@@ -62,7 +42,7 @@ QString RecusaDoLancamento(const QSqlDatabase &db, const PedidoLancamento &pedid
     if (const QString recusa = RecusaDoDialogo(pedido); !recusa.isEmpty())
         return recusa;
     try {
-        Razao::VerificarLancamento(db, LinhaDoPedido(pedido));
+        Razao::VerificarLancamento(db, Razao::LinhaDoPedido(pedido));
     } catch (const Razao::LancamentoRecusado &e) {
         return e.mensagem();
     }
@@ -74,6 +54,6 @@ int LancarNaTransacao(const QSqlDatabase &db, const PedidoLancamento &pedido)
     if (const QString recusa = RecusaDoDialogo(pedido); !recusa.isEmpty())
         throw Razao::LancamentoRecusado(recusa);
     int sequencia = 0;
-    Razao::Lancar(db, LinhaDoPedido(pedido), &sequencia);
+    Razao::Lancar(db, Razao::LinhaDoPedido(pedido), &sequencia);
     return sequencia;
 }

@@ -466,8 +466,12 @@ void TFrm_Cad_Livro::btnExcluirClick()
 {
     if (caixa() || DtSrc->state() != DataSetState::Browse || !DtSrc->dataSet()->isActive() || DtSrc->dataSet()->isEmpty())
         return;
-    if (DtSrc->dataSet()->field(coluna("DATA")).asDate() != Relogio::Hoje()) {
-        Informar(QStringLiteral("Desculpe, permitido apenas alteração em lançamentos da data atual!"));
+    // The ledger's rule, said before the question.
+    try {
+        const ds::Field *origem = DtSrc->dataSet()->findField(coluna("RECLOCPRO"));
+        Razao::VerificarExclusao(DtSrc->dataSet()->field(coluna("DATA")).asDate(), origem ? origem->asString() : QString());
+    } catch (const Razao::LancamentoRecusado &e) {
+        Informar(e.mensagem());
         return;
     }
     TFrm_Cad_Pai::btnExcluirClick();
