@@ -271,7 +271,7 @@ void TFrm_GeradorRelatorios::selecionar(QTreeWidgetItem *item)
     FileNameL->setText(QStringLiteral(" Arquivo: ") + linha->nomeArquivo + QStringLiteral(".vrel"));
     m_carregado = NomeArquivoValido(linha->nomeArquivo)
                       ? CarregarRelatorio(CaminhoRelatorio(linha->nomeArquivo))
-                      : Carregado{std::nullopt, QStringLiteral("Não foi possível abrir o relatório \"%1\": %2.")
+                      : Carregado{std::nullopt, QStringLiteral("Não foi possível abrir o relatório \"%1\": %2")
                                                     .arg(linha->nomeArquivo, MensagemNomeArquivoInvalido)};
     PnlDescricao->setText(m_carregado.modelo ? linha->descricao : m_carregado.erro);
     LblGrupo->setText(QStringLiteral("Grupo: ") + linha->grupo);
