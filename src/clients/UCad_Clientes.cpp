@@ -1,4 +1,5 @@
 #include "clients/UCad_Clientes.h"
+#include "user_reports/AberturaRelatorios.h"
 #include "clients/UFiltroClientes.h"
 #include "clients/ufConsultaCPF.h"
 #include "clients/UFiltroClientesEspecial.h"
@@ -575,6 +576,12 @@ void TFrm_Cad_Clientes::FormCreate()
     // The user reports generator belongs to another subsystem: off until its window is registered.
     BtnRelatorio->show();
     BtnRelatorio->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] {
+        if (BtnRelatorio->isEnabled())
+            relusr::AbrirGeradorRelatorios(this, m_dm.SQLConnect(),
+                                           relusr::AberturaDoCadastro(QStringLiteral("CLIENTES"),
+                                                                      relusr::ConjuntoDaLista(QStringLiteral("Clientes"), m_dm.cds_clientes)));
+    });
     BtnSituacaoCliente->setEnabled(false);
     BtnDocumentos->setEnabled(false);
     BtnRelacao->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_FiltroClientes")));

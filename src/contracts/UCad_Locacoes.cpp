@@ -10,6 +10,7 @@
 #include "common/data/TaxaAdministracao.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ExibirModal.h"
+#include "user_reports/AberturaRelatorios.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
@@ -1224,7 +1225,9 @@ void TFrm_Cad_Locacoes::BtnRelatorioClick()
 {
     if (!BtnRelatorio->isEnabled())
         return;
-    AbrirGeradorRelatorios(this, m_dm.SQLConnect(), QStringLiteral("LOCACOES"), m_dm.cds_locacoes.dst().sql(), controle().dados().indexFieldNames());
+    relusr::ConjuntoColocado lista = relusr::ConjuntoDaLista(QStringLiteral("Locacoes"), m_dm.cds_locacoes);
+    lista.ordem = controle().dados().indexFieldNames();
+    relusr::AbrirGeradorRelatorios(this, m_dm.SQLConnect(), relusr::AberturaDoCadastro(QStringLiteral("LOCACOES"), lista));
 }
 
 // ---------------------------------------------------------------- selection and special filter

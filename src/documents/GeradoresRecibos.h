@@ -1,5 +1,7 @@
 #pragma once
 
+#include "user_reports/AberturaRelatorios.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,13 +35,8 @@ class GeradorRelatoriosRecibos
 {
 public:
     // The contract, property and client a personalised receipt narrows the
-    // report's datasets to; each is bound by the generator.
-    struct Restricao
-    {
-        int locacao = 0;
-        int imovel = 0;
-        int cliente = 0;
-    };
+    // report's datasets to.
+    using Restricao = relusr::Restricao;
 
     virtual ~GeradorRelatoriosRecibos() = default;
     // Shown modally over the group's templates. While a report walks the

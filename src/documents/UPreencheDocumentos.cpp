@@ -10,6 +10,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
+#include "user_reports/AberturaRelatorios.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -54,6 +55,16 @@ QString Documento(const QButtonGroup *pessoa, const QString &numero)
     if (numero.trimmed().isEmpty())
         return {};
     return (pessoa->checkedId() == 1 ? QStringLiteral(", CNPJ ") : QStringLiteral(", CPF ")) + numero.trimmed();
+}
+
+// The templates of "DOCUMENTOS AVULSOS" over the documents' rows ("Recibos").
+relusr::AberturaRelatorios AberturaDocumentos()
+{
+    relusr::AberturaRelatorios a;
+    a.grupo = QStringLiteral("DOCUMENTOS AVULSOS");
+    a.condicao = relusr::AberturaRelatorios::Condicao::Igual;
+    a.valorCondicao = a.grupo;
+    return a;
 }
 
 } // namespace
@@ -207,7 +218,7 @@ void TFrm_PreencheDocumentos::BtnGerarClick()
         return;
     }
     if (DMRelatoriosFastReport)
-        AbrirGeradorRelatorios(this, DMRelatoriosFastReport->SQLConnect(), QStringLiteral("DOCUMENTOS AVULSOS"), {}, {});
+        relusr::AbrirGeradorRelatorios(this, DMRelatoriosFastReport->SQLConnect(), AberturaDocumentos());
 }
 
 void TFrm_PreencheDocumentos::done(int resultado)

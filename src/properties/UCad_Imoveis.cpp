@@ -20,6 +20,7 @@
 #include "common/forms/AbrirRegistro.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/ExibirModal.h"
+#include "user_reports/AberturaRelatorios.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/UFiltroEspecial.h"
 #include "common/forms/UAguarde.h"
@@ -1511,7 +1512,9 @@ void TFrm_Cad_Imoveis::BtnRelatorioClick()
 {
     if (!BtnRelatorio->isEnabled())
         return;
-    AbrirGeradorRelatorios(this, m_dm.SQLConnect(), QStringLiteral("IMOVEIS"), m_dm.cds_imoveis.dst().sql(), controle().dados().indexFieldNames());
+    relusr::ConjuntoColocado lista = relusr::ConjuntoDaLista(QStringLiteral("Imovel"), m_dm.cds_imoveis);
+    lista.ordem = controle().dados().indexFieldNames();
+    relusr::AbrirGeradorRelatorios(this, m_dm.SQLConnect(), relusr::AberturaDoCadastro(QStringLiteral("IMOVEIS"), lista));
 }
 
 void TFrm_Cad_Imoveis::BtnDocumentosClick()

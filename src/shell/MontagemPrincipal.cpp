@@ -1,6 +1,7 @@
 #include "shell/MontagemPrincipal.h"
 
 #include "clients/JanelasClientes.h"
+#include "report_generator/UGeradorRelatorios.h"
 #include "bank_return/UApropriaRetorno.h"
 #include "collection/JanelasCobranca.h"
 #include "collection/ProcessamentoTitulos.h"
@@ -161,6 +162,7 @@ void MontarAcoes(TFrm_Principal &principal)
 void InstalarMontagemPrincipal()
 {
     RegistrarJanelasShell(RegistroJanelas::Principal());
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
     RegistrarCadastrosBasicos(RegistroJanelas::Principal());
     RegistrarCadastroUsuarios(RegistroJanelas::Principal());
     RegistrarJanelasClientes(RegistroJanelas::Principal(), [] {

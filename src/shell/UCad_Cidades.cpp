@@ -1,5 +1,7 @@
 #include "shell/UCad_Cidades.h"
 
+#include "common/forms/RegistroJanelas.h"
+#include "user_reports/AberturaRelatorios.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/data/CidadesOficiais.h"
 #include "common/data/UDM.h"
@@ -100,10 +102,15 @@ TFrm_Cad_Cidades::TFrm_Cad_Cidades(QWidget *owner, TDM &dm, const DefRegistro &d
         if (!campo && m_dm.cds_estados.isActive() && cadeia().isActive() && !cadeia().isEmpty())
             m_dm.cds_estados.locate(QStringLiteral("ES_UF"), cadeia().field(QStringLiteral("CI_ESTADO")).asString());
     });
-    // F8 hands the list to the user report generator, which does not exist
-    // yet: the button shows, disabled.
+    // F8: the reports of "CIDADES" over the cities as listed.
     BtnRelatorio->show();
-    BtnRelatorio->setEnabled(false);
+    BtnRelatorio->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_GeradorRelatorios")));
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] {
+        if (BtnRelatorio->isEnabled())
+            relusr::AbrirGeradorRelatorios(this, m_dm.SQLConnect(),
+                                           relusr::AberturaDoCadastro(QStringLiteral("CIDADES"),
+                                                                      relusr::ConjuntoDaLista(QStringLiteral("Cidades"), m_dm.cds_cidades)));
+    });
     pnAgenciaBottom->hide();
 }
 

@@ -1,9 +1,78 @@
 #include "user_reports/AberturaRelatorios.h"
 
 #include "common/data/UDMRelatoriosFastReport.h"
+#include "common/forms/ExibirModal.h"
 #include "platform/report/FonteDataSet.h"
+#include "platform/ui/Dialogos.h"
+#include "user_reports/CatalogoRelatorios.h"
+
+#include <QWidget>
 
 namespace relusr {
+
+namespace {
+
+// A dataset seen through a receipt's narrowing: while the narrowing names a
+// code, only the row with that key; otherwise every row. Nothing is
+// copied: the rows are the dataset's own.
+class FonteRestrita : public rel::FonteDados
+{
+public:
+    FonteRestrita(rel::FonteDados &fonte, QString chave, std::function<std::optional<int>()> codigo)
+        : m_fonte(fonte)
+        , m_chave(std::move(chave))
+        , m_codigo(std::move(codigo))
+    {
+    }
+
+    void primeiro() override
+    {
+        m_fonte.primeiro();
+        pular();
+    }
+    void proximo() override
+    {
+        m_fonte.proximo();
+        pular();
+    }
+    bool fim() const override { return m_fonte.fim(); }
+    QVariant valor(const QString &campo) const override
+    {
+        posicionar();
+        return m_fonte.valor(campo);
+    }
+    QString texto(const QString &campo) const override
+    {
+        posicionar();
+        return m_fonte.texto(campo);
+    }
+    QList<rel::Campo> campos() const override { return m_fonte.campos(); }
+
+private:
+    bool fora(std::optional<int> codigo) const { return codigo && m_fonte.valor(m_chave).toInt() != *codigo; }
+    void pular() const
+    {
+        const std::optional<int> codigo = m_codigo();
+        while (!m_fonte.fim() && fora(codigo))
+            m_fonte.proximo();
+    }
+    // A band of another dataset reads this one where it stands: on the
+    // narrowed row.
+    void posicionar() const
+    {
+        const std::optional<int> codigo = m_codigo();
+        if (!codigo || (!m_fonte.fim() && !fora(codigo)))
+            return;
+        m_fonte.primeiro();
+        pular();
+    }
+
+    rel::FonteDados &m_fonte;
+    QString m_chave;
+    std::function<std::optional<int>()> m_codigo;
+};
+
+} // namespace
 
 QString AberturaRelatorios::sqlCatalogo() const
 {
@@ -23,6 +92,24 @@ QVariant AberturaRelatorios::valorCatalogo() const
     if (condicao == Condicao::Contendo)
         return QStringLiteral("%") + valorCondicao + QStringLiteral("%");
     return condicao == Condicao::Igual ? QVariant(valorCondicao) : QVariant();
+}
+
+ConjuntoColocado ConjuntoDaLista(const QString &nome, Cadeia &lista)
+{
+    ConjuntoColocado c{nome, lista.dst().sql(), {}, lista.indexFieldNames()};
+    for (const QString &p : lista.dst().paramNames())
+        c.parametros.append({p, lista.dst().param(p)});
+    return c;
+}
+
+AberturaRelatorios AberturaDoCadastro(const QString &grupo, const ConjuntoColocado &lista)
+{
+    AberturaRelatorios a;
+    a.grupo = grupo;
+    a.condicao = AberturaRelatorios::Condicao::Igual;
+    a.valorCondicao = grupo;
+    a.conjuntos = {lista};
+    return a;
 }
 
 ColocacaoConjuntos::ColocacaoConjuntos(TDMRelatoriosFastReport &modulo, const AberturaRelatorios &abertura)
@@ -52,9 +139,36 @@ ColocacaoConjuntos::ColocacaoConjuntos(TDMRelatoriosFastReport &modulo, const Ab
             cadeia->setIndexFieldNames(c.ordem);
             cadeia->open();
         }
+        if (abertura.restricao)
+            restringir(abertura);
     } catch (...) {
         restaurar();
         throw;
+    }
+}
+
+void ColocacaoConjuntos::restringir(const AberturaRelatorios &abertura)
+{
+    const auto restricao = abertura.restricao;
+    const struct
+    {
+        const char *conjunto;
+        const char *chave;
+        int Restricao::*codigo;
+    } restritos[] = {{"Locacoes", "LO_CODIGO", &Restricao::locacao},
+                     {"Imovel", "IM_CODIGO", &Restricao::imovel},
+                     {"Clientes", "CL_CODIGO", &Restricao::cliente}};
+    for (const auto &r : restritos) {
+        const QString nome = QString::fromLatin1(r.conjunto);
+        rel::FonteDados *fonte = m_conjuntos.value(nome);
+        if (!fonte)
+            continue;
+        const auto codigo = r.codigo;
+        m_fontes.push_back(std::make_unique<FonteRestrita>(*fonte, QString::fromLatin1(r.chave), [restricao, codigo]() -> std::optional<int> {
+            const std::optional<Restricao> atual = restricao();
+            return atual ? std::optional<int>((*atual).*codigo) : std::nullopt;
+        }));
+        m_conjuntos.insert(nome, m_fontes.back().get());
     }
 }
 
@@ -75,6 +189,19 @@ void ColocacaoConjuntos::restaurar()
         g.cadeia->setIndexFieldNames(g.ordem);
     }
     m_guardados.clear();
+}
+
+void AbrirGeradorRelatorios(QWidget *dono, const QSqlDatabase &db, const AberturaRelatorios &abertura)
+{
+    if (abertura.condicao != AberturaRelatorios::Condicao::Todos && LerCatalogo(db, abertura).isEmpty()) {
+        Dialogos::MessageBox(abertura.mensagemVazio, abertura.tituloVazio, Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    ExibirJanelaPreparada(dono, QStringLiteral("TFrm_GeradorRelatorios"), [&abertura](QWidget &janela) {
+        janela.setProperty("grupo", abertura.grupo);
+        auto *gerador = dynamic_cast<JanelaGerador *>(&janela);
+        return !gerador || gerador->Preparar(abertura);
+    });
 }
 
 } // namespace relusr

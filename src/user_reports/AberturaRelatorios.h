@@ -6,10 +6,14 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Cadeia;
+class QSqlDatabase;
+class QWidget;
 class TDMRelatoriosFastReport;
 
 // What a screen hands the report generator for one opening: its group, the
@@ -29,6 +33,15 @@ struct ConjuntoColocado
     rel::FonteDados *memoria = nullptr;
 };
 
+// The contract, property and client a receipt narrows "Locacoes", "Imovel"
+// and "Clientes" to while a report prints it.
+struct Restricao
+{
+    int locacao = 0;
+    int imovel = 0;
+    int cliente = 0;
+};
+
 struct AberturaRelatorios
 {
     enum class Condicao { Todos, Igual, Contendo };
@@ -39,11 +52,20 @@ struct AberturaRelatorios
     QString mensagemVazio = QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro.");
     QString tituloVazio = QStringLiteral("Gerador de Relatórios");
     QList<ConjuntoColocado> conjuntos;
+    // Read on every value of the narrowed datasets: the narrowing of the
+    // row the report is printing, or none (every row).
+    std::function<std::optional<Restricao>()> restricao;
 
     // The catalogue query of the opening, its value bound as :PGRUPO.
     QString sqlCatalogo() const;
     QVariant valorCatalogo() const;
 };
+
+// A registry's list as its screen holds it: its SQL, bound values and order,
+// placed under the user name `nome`.
+ConjuntoColocado ConjuntoDaLista(const QString &nome, Cadeia &lista);
+// The opening of a registry screen: the reports of `grupo` over its list.
+AberturaRelatorios AberturaDoCadastro(const QString &grupo, const ConjuntoColocado &lista);
 
 // Places an opening's datasets on the template data module while it lives:
 // each replaced query gets the screen's SQL, values and order, and gets its
@@ -70,9 +92,27 @@ private:
     };
     void restaurar();
 
+    void restringir(const AberturaRelatorios &abertura);
+
     QList<Guardado> m_guardados;
     std::vector<std::unique_ptr<rel::FonteDados>> m_fontes;
     ConjuntosRelatorio m_conjuntos;
 };
+
+// The generator window as the opening routine hands it the opening.
+class JanelaGerador
+{
+public:
+    virtual ~JanelaGerador() = default;
+    // False (after telling the user why) when the opening's data cannot be
+    // placed; the window is then not shown.
+    virtual bool Preparar(const AberturaRelatorios &abertura) = 0;
+};
+
+// The one way into the user report generator: with a group condition and
+// no matching catalogue row, the opening's message under its title;
+// otherwise the registered window "TFrm_GeradorRelatorios" prepared with
+// the opening, shown modally and freed (the placed queries restored).
+void AbrirGeradorRelatorios(QWidget *dono, const QSqlDatabase &db, const AberturaRelatorios &abertura);
 
 } // namespace relusr

@@ -2,6 +2,10 @@
 // their actions on the program's main window and used through keys and
 // clicks on a real database.
 #include "BancoIniciado.h"
+#include "EsperaModal.h"
+#include "common/data/UDMRelatoriosFastReport.h"
+#include "report_generator/UGeradorRelatorios.h"
+#include "user_reports/ArquivosRelatorio.h"
 #include "Editaveis.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
@@ -27,6 +31,8 @@
 #include "shell/UCad_Fornecedores.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/ExecucaoAcoes.h"
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include "platform/ui/DbGrid.h"
@@ -1300,5 +1306,48 @@ TEST_F(CadastrosBasicos, GruposDeLancamentoPorCodigoOuParteDaDescricaoSemAcentos
         pesquisar(tela, QStringLiteral("alu"));
         EXPECT_EQ(codigos(), QStringLiteral("0007,0017"));
         EXPECT_EQ(tela.EdtNome->toolTip(), QStringLiteral("Informe a descrição do grupo de lançamentos"));
+    });
+}
+
+// F8 on the cities hands the list as it stands to the report generator:
+// the reports of "CIDADES" print the rows the list shows.
+TEST_F(CadastrosBasicos, CidadesAbremOGeradorComALista)
+{
+    banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')"));
+    banco.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
+                                  "values (1, 'CADASTROS', 'Cidades', 'cidades', 'S', 'CIDADES')"));
+    QFile modelo(relusr::CaminhoRelatorio(QStringLiteral("cidades")));
+    QDir().mkpath(relusr::PastaRelatorios());
+    ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));
+    modelo.write(R"(<relatorio><conjunto nome="Cidades"/><banda tipo="dados" altura="5" conjunto="Cidades">)"
+                 R"(<campo x="0" y="0" largura="80" altura="5" expressao="Cidades.CI_NOME"/></banda></relatorio>)");
+    modelo.close();
+    TDMRelatoriosFastReport modulo(banco.dm);
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    abrir<TFrm_Cad_Cidades>(QStringLiteral("TFrm_Cad_Cidades"), [&](TFrm_Cad_Cidades &tela) {
+        ds::DataSet &lista = *tela.DtSrc->dataSet();
+        QStringList listados;
+        if (lista.isActive())
+            for (lista.first(); !lista.eof(); lista.next())
+                listados << lista.field(QStringLiteral("CI_NOME")).asString();
+        ASSERT_EQ(listados.size(), 2);
+        ASSERT_TRUE(tela.BtnRelatorio->isEnabled());
+        QStringList impressos;
+        EsperaModal<TFrm_GeradorRelatorios> espera([&](TFrm_GeradorRelatorios &g) {
+            EXPECT_EQ(g.GrupoCadastro(), QStringLiteral("CIDADES"));
+            g.Visualizador = [&](const rel::Documento &d) {
+                for (const rel::Pagina &p : d.paginas)
+                    for (const rel::BandaImpressa &b : p.bandas)
+                        for (const rel::ItemImpresso &i : b.itens)
+                            impressos << i.texto;
+            };
+            QTest::mouseClick(g.PreviewB, Qt::LeftButton);
+            QTest::keyClick(&g, Qt::Key_Escape);
+        });
+        QTest::mouseClick(tela.BtnRelatorio, Qt::LeftButton);
+        EXPECT_TRUE(espera.executou());
+        EXPECT_EQ(impressos, listados);
     });
 }

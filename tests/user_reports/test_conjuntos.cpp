@@ -70,7 +70,10 @@ TEST(ConjuntosRelatorio, ConjuntosDoModuloComApelidosSemSegredos)
     for (const auto &[nome, conjunto] : conjuntos)
         nomes << nome;
     EXPECT_EQ(nomes, (QStringList{QStringLiteral("Cidades"), QStringLiteral("Configurações"), QStringLiteral("Clientes"),
-                                  QStringLiteral("Usuarios"), QStringLiteral("Recibos"), QStringLiteral("Temporario - Campos")}));
+                                  QStringLiteral("Usuarios"), QStringLiteral("Imovel"), QStringLiteral("Locacoes"),
+                                  QStringLiteral("Reservas"), QStringLiteral("Vendas - Principal"),
+                                  QStringLiteral("Vendas - Todas Parcelas do Corretor na Venda"), QStringLiteral("Recibos"),
+                                  QStringLiteral("Temporario - Campos")}));
     EXPECT_FALSE(relatorios.cds_configuracoes.findField(QStringLiteral("CF_PIX_SENHA")));
     EXPECT_FALSE(relatorios.cds_configuracoes.findField(QStringLiteral("CF_SITESENHA_TESTE")));
     EXPECT_TRUE(relatorios.cds_configuracoes.findField(QStringLiteral("CF_CIDADEIMOB")));

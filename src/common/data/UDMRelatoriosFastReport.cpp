@@ -126,6 +126,36 @@ TDMRelatoriosFastReport::TDMRelatoriosFastReport(TDM &dm, QObject *parent)
                                   "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADECORRESPONDENCIA "
                                   "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S' order by CL.CL_NOME"))
     , cds_usuarios(this, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"), QString())
+    , cds_imoveis(this, QStringLiteral("cds_imoveis"), QStringLiteral("IMOVEIS"),
+                  QStringLiteral("select IM.*, PR.CL_NOME as PROPRIETARIO, BA.BA_NOME, AG.CO_NOME as AGENCIADOR "
+                                 "from IMOVEIS IM left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO "
+                                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
+                                 "left outer join CORRETOR AG on AG.CO_CODIGO = IM.IM_AGENCIADOR "
+                                 "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S' order by IM.IM_CODIGO"))
+    , cds_locacoes(this, QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"),
+                   QStringLiteral("select LO.*, IM.IM_ENDERECO, LT.CL_NOME as LOCATARIO, PR.CL_NOME as PROPRIETARIO, "
+                                  "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO "
+                                  "from LOCACOES LO left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
+                                  "left outer join CLIENTES LT on LT.CL_CODIGO = LO.LO_LOCATARIO "
+                                  "left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO "
+                                  "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S' order by LO.LO_CODIGO"))
+    , cds_reservas(this, QStringLiteral("cds_reservas"), QStringLiteral("RESERVAS"),
+                   QStringLiteral("select RE.*, IM.IM_ENDERECO, PR.CL_NOME as PROPRIETARIO from RESERVAS RE "
+                                  "left outer join IMOVEIS IM on IM.IM_CODIGO = RE.RE_IMOVEL "
+                                  "left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO order by RE.RE_CODIGO"))
+    , cds_vendas(this, QStringLiteral("cds_vendas"), QStringLiteral("VENDAS"),
+                 QStringLiteral("select VE.*, IM.IM_ENDERECO, CP.CL_NOME as COMPRADOR, PR.CL_NOME as PROPRIETARIO, "
+                                "CO.CO_NOME as CORRETOR, AG.CO_NOME as AGENCIADOR, "
+                                "case when VE.VE_ATIVA = 'N' then 'INATIVA' else 'ATIVA' end as SITUACAO from VENDAS VE "
+                                "left outer join IMOVEIS IM on IM.IM_CODIGO = VE.VE_IMOVEL "
+                                "left outer join CLIENTES CP on CP.CL_CODIGO = VE.VE_COMPRADOR "
+                                "left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO "
+                                "left outer join CORRETOR CO on CO.CO_CODIGO = VE.VE_CORRETOR "
+                                "left outer join CORRETOR AG on AG.CO_CODIGO = IM.IM_AGENCIADOR order by VE.VE_CODIGO"))
+    , cds_vendalancamentos(this, QStringLiteral("cds_vendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
+                           QStringLiteral("select VL.*, CO.CO_CODIGO, CO.CO_NOME from VENDALANCAMENTOS VL "
+                                          "left outer join CORRETOR CO on CO.CO_CODIGO = VL.VL_CORRETOR "
+                                          "order by VL.VL_VENDA, VL.VL_DATA"))
 {
     setObjectName(QStringLiteral("DMRelatoriosFastReport"));
     Cds_RecibosTemp.setObjectName(QStringLiteral("Cds_RecibosTemp"));
@@ -163,7 +193,7 @@ QList<QPair<QString, ds::DataSet *>> TDMRelatoriosFastReport::ConjuntosAbertos()
 {
     // Each opening reads the rows as they are now, on the connection of now.
     const QSqlDatabase db = SQLConnect();
-    for (Cadeia *c : {&cds_cidades, &cds_configuracoes, &cds_clientes, &cds_usuarios})
+    for (Cadeia *c : cadeias())
         c->close();
     LigarCadeias(*this, db);
     cds_configuracoes.setCommandText(QStringLiteral("select %1 from CONFIGURACOES").arg(ColunasSemSegredos(db, QStringLiteral("CONFIGURACOES"))));
@@ -171,7 +201,7 @@ QList<QPair<QString, ds::DataSet *>> TDMRelatoriosFastReport::ConjuntosAbertos()
     cds_usuarios.setCommandText(QStringLiteral("select %1 from USUARIO where US_CODIGO = :PUSUARIO")
                                     .arg(ColunasSemSegredos(db, QStringLiteral("USUARIO"))));
     cds_usuarios.dst().setParam(QStringLiteral("PUSUARIO"), Instalacao::CampoUsuarioLogado(QStringLiteral("US_CODIGO")).toInt());
-    for (Cadeia *c : {&cds_cidades, &cds_configuracoes, &cds_clientes, &cds_usuarios})
+    for (Cadeia *c : cadeias())
         c->open();
     Apelidar(cds_cidades, ApelidosCidades);
     Apelidar(cds_configuracoes, ApelidosConfiguracoes);
@@ -182,9 +212,20 @@ QList<QPair<QString, ds::DataSet *>> TDMRelatoriosFastReport::ConjuntosAbertos()
         {QStringLiteral("Configurações"), &cds_configuracoes},
         {QStringLiteral("Clientes"), &cds_clientes},
         {QStringLiteral("Usuarios"), &cds_usuarios},
+        {QStringLiteral("Imovel"), &cds_imoveis},
+        {QStringLiteral("Locacoes"), &cds_locacoes},
+        {QStringLiteral("Reservas"), &cds_reservas},
+        {QStringLiteral("Vendas - Principal"), &cds_vendas},
+        {QStringLiteral("Vendas - Todas Parcelas do Corretor na Venda"), &cds_vendalancamentos},
         {QStringLiteral("Recibos"), &Cds_RecibosTemp},
         {QStringLiteral("Temporario - Campos"), &CdsTemp},
     };
+}
+
+QList<Cadeia *> TDMRelatoriosFastReport::cadeias()
+{
+    return {&cds_cidades, &cds_configuracoes, &cds_clientes, &cds_usuarios, &cds_imoveis,
+            &cds_locacoes, &cds_reservas, &cds_vendas, &cds_vendalancamentos};
 }
 
 Cadeia *TDMRelatoriosFastReport::CadeiaDoConjunto(const QString &nome)
@@ -194,6 +235,11 @@ Cadeia *TDMRelatoriosFastReport::CadeiaDoConjunto(const QString &nome)
         {"Configurações", &cds_configuracoes},
         {"Clientes", &cds_clientes},
         {"Usuarios", &cds_usuarios},
+        {"Imovel", &cds_imoveis},
+        {"Locacoes", &cds_locacoes},
+        {"Reservas", &cds_reservas},
+        {"Vendas - Principal", &cds_vendas},
+        {"Vendas - Todas Parcelas do Corretor na Venda", &cds_vendalancamentos},
     };
     for (const auto &[n, c] : cadeias) {
         if (nome == QString::fromUtf8(n))

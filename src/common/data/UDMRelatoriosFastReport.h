@@ -32,6 +32,11 @@ public:
     Cadeia cds_configuracoes;
     Cadeia cds_clientes;
     Cadeia cds_usuarios;
+    Cadeia cds_imoveis;          // "Imovel"
+    Cadeia cds_locacoes;         // "Locacoes"
+    Cadeia cds_reservas;         // "Reservas"
+    Cadeia cds_vendas;           // "Vendas - Principal"
+    Cadeia cds_vendalancamentos; // "Vendas - Todas Parcelas do Corretor na Venda"
     // "Temporario - Campos": one row the sale ledger fills.
     ds::MemDataSet CdsTemp;
 
@@ -41,6 +46,9 @@ public:
     // The chain behind a user name; none for an in-memory set or an unknown
     // name.
     Cadeia *CadeiaDoConjunto(const QString &nome);
+
+private:
+    QList<Cadeia *> cadeias();
 };
 
 // The columns no report template reads: passwords and the secrets the

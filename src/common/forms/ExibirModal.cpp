@@ -1,8 +1,6 @@
 #include "common/forms/ExibirModal.h"
 
 #include "common/forms/RegistroJanelas.h"
-#include "platform/data/SqlQuery.h"
-#include "platform/ui/Dialogos.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -71,6 +69,15 @@ void ExibirModal(QWidget *janela, bool centralizar)
 
 void ExibirJanelaRegistrada(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar)
 {
+    ExibirJanelaPreparada(dono, classe, [&preparar](QWidget &janela) {
+        if (preparar)
+            preparar(janela);
+        return true;
+    });
+}
+
+void ExibirJanelaPreparada(QWidget *dono, const QString &classe, const std::function<bool(QWidget &)> &preparar)
+{
     const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
     if (!fabrica)
         return;
@@ -78,25 +85,7 @@ void ExibirJanelaRegistrada(QWidget *dono, const QString &classe, const std::fun
     if (!janela)
         return;
     const auto libera = qScopeGuard([&janela] { delete janela.data(); });
-    if (preparar)
-        preparar(*janela);
-    ExibirModal(janela, true);
-}
-
-void AbrirGeradorRelatorios(QWidget *dono, const QSqlDatabase &db, const QString &grupo, const QString &sqlLista, const QString &indice)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select count(*) from RELATORIOS where RL_GRUPO = :PGRUPO"));
-    q.setParam(QStringLiteral("PGRUPO"), grupo);
-    q.open();
-    if (q.value(0).toInt() == 0) {
-        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
-                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    if (!preparar(*janela))
         return;
-    }
-    ExibirJanelaRegistrada(dono, QStringLiteral("TFrm_GeradorRelatorios"), [&](QWidget &gerador) {
-        gerador.setProperty("grupo", grupo);
-        gerador.setProperty("sqlLista", sqlLista);
-        gerador.setProperty("indice", indice);
-    });
+    ExibirModal(janela, true);
 }

@@ -14,7 +14,5 @@ void ExibirModal(QWidget *janela, bool centralizar = false);
 // The window registered under `classe` (nothing while none is), prepared by
 // `preparar` (its title and what it is given), shown modally and freed.
 void ExibirJanelaRegistrada(QWidget *dono, const QString &classe, const std::function<void(QWidget &)> &preparar);
-
-// The user report generator over a registry's list (its SQL text and index
-// order) for the reports of `grupo`; says so when the group has none.
-void AbrirGeradorRelatorios(QWidget *dono, const QSqlDatabase &db, const QString &grupo, const QString &sqlLista, const QString &indice);
+// The same, shown only when `preparar` says yes.
+void ExibirJanelaPreparada(QWidget *dono, const QString &classe, const std::function<bool(QWidget &)> &preparar);

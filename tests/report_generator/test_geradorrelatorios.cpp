@@ -1,0 +1,524 @@
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorDialogos.h"
+
+#include "common/data/UDMRelatoriosFastReport.h"
+#include "common/forms/RegistroJanelas.h"
+#include "platform/report/Documento.h"
+#include "report_generator/UDesignerRelatorio.h"
+#include "report_generator/UGeradorRelatorios.h"
+#include "report_generator/UGeradorRelatorios_Alterar.h"
+#include "user_reports/ArquivosRelatorio.h"
+#include "user_reports/ModelosEntregues.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace relusr;
+
+namespace testegerador {
+
+QString u8(const char *texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+// Every text of a document, in order.
+QStringList Textos(const rel::Documento &documento)
+{
+    QStringList textos;
+    for (const rel::Pagina &p : documento.paginas)
+        for (const rel::BandaImpressa &b : p.bandas)
+            for (const rel::ItemImpresso &item : b.itens)
+                if (!item.texto.isEmpty())
+                    textos << item.texto;
+    return textos;
+}
+
+// A template that lists the cities under its own title.
+QByteArray ListaCidades(const QString &titulo)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio titulo="%1">
+  <conjunto nome="Cidades"/>
+  <banda tipo="titulo" altura="8">
+    <texto x="0" y="0" largura="150" altura="6">%1</texto>
+  </banda>
+  <banda tipo="dados" altura="5" conjunto="Cidades">
+    <campo x="0" y="0" largura="100" altura="5" expressao="Cidades.&quot;CI_NOME&quot;"/>
+  </banda>
+</relatorio>
+)")
+        .arg(titulo)
+        .toUtf8();
+}
+
+void EscreverArquivo(const QString &caminho, const QByteArray &conteudo)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray Ler(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class GeradorTest : public ::testing::Test
+{
+protected:
+    GeradorTest()
+    {
+        for (const char *sql : {"insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SANTOS', 'SP')",
+                                "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'ARARAS', 'SP')",
+                                "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (3, 'CURITIBA', 'PR')"})
+            m.executar(u8(sql));
+        EscreverModelosEntregues();
+    }
+
+    void relatorio(int codigo, const char *pai, const char *nome, const char *arquivo, const char *alterar = "S",
+                   const char *grupo = nullptr, bool comArquivo = true)
+    {
+        SqlQuery q(m.db());
+        q.setSql(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO, "
+                                "RL_DESCRICAO) values (:C, :P, :N, :A, :L, :G, :D)"));
+        q.setParam(QStringLiteral("C"), codigo);
+        q.setParam(QStringLiteral("P"), u8(pai));
+        q.setParam(QStringLiteral("N"), u8(nome));
+        q.setParam(QStringLiteral("A"), u8(arquivo));
+        q.setParam(QStringLiteral("L"), u8(alterar));
+        q.setParam(QStringLiteral("G"), grupo ? QVariant(u8(grupo)) : QVariant());
+        q.setParam(QStringLiteral("D"), u8("Descrição de ") + u8(nome));
+        q.execSql();
+        if (comArquivo)
+            EscreverArquivo(CaminhoRelatorio(u8(arquivo)), ListaCidades(u8(nome)));
+    }
+
+    // The generator as an opening shows it, its pages caught.
+    std::unique_ptr<TFrm_GeradorRelatorios> abrir(const AberturaRelatorios &abertura = {})
+    {
+        auto g = std::make_unique<TFrm_GeradorRelatorios>(m.db());
+        EXPECT_TRUE(g->Preparar(abertura));
+        g->Visualizador = [this](const rel::Documento &d) { saidas << QStringLiteral("V ") + d.titulo; documentos << d; };
+        g->Impressor = [this](const rel::Documento &d) { saidas << QStringLiteral("I ") + d.titulo; documentos << d; };
+        g->show();
+        QApplication::processEvents();
+        return g;
+    }
+
+    static QTreeWidgetItem *no(TFrm_GeradorRelatorios &g, const QString &pai, const QString &nome)
+    {
+        for (int i = 0; i < g.Tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *p = g.Tree->topLevelItem(i);
+            if (p->text(0) != pai)
+                continue;
+            for (int j = 0; j < p->childCount(); ++j)
+                if (p->child(j)->text(0) == nome)
+                    return p->child(j);
+        }
+        return nullptr;
+    }
+
+    static QStringList arvore(const TFrm_GeradorRelatorios &g)
+    {
+        QStringList l;
+        for (int i = 0; i < g.Tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *p = g.Tree->topLevelItem(i);
+            QStringList filhos;
+            for (int j = 0; j < p->childCount(); ++j)
+                filhos << p->child(j)->text(0);
+            l << p->text(0) + u'[' + filhos.join(u',') + u']';
+        }
+        return l;
+    }
+
+    int linhas(const QString &where = {}) const
+    {
+        return m.ler(QStringLiteral("select count(*) from RELATORIOS ") + where).toInt();
+    }
+
+    // Runs the dialog an action opens: `passo` fills it.
+    void comDialogo(QAction *acao, const std::function<void(TFrm_GeradorRelatorios_Alterar &)> &passo)
+    {
+        EsperaModal<TFrm_GeradorRelatorios_Alterar> espera([&](TFrm_GeradorRelatorios_Alterar &d) { passo(d); });
+        acao->trigger();
+        EXPECT_TRUE(espera.executou());
+    }
+
+    DataModuloTeste m;
+    TDMRelatoriosFastReport modulo{m.dm};
+    GravadorDialogos dialogos;
+    QStringList saidas;
+    QList<rel::Documento> documentos;
+};
+
+} // namespace testegerador
+
+using namespace testegerador;
+
+// Folders differing in case are two nodes, both levels sorted; a report
+// selected shows its file, group and description; a delivered report is
+// only previewed, printed and duplicated.
+TEST_F(GeradorTest, ArvoreOrdenadaEHabilitacaoPelaLinha)
+{
+    relatorio(1, "Financeiro", "Zeta", "zeta");
+    relatorio(2, "financeiro", "Alfa", "alfa");
+    relatorio(3, "Financeiro", "Beta", "beta", "N", "CIDADES");
+    auto g = abrir();
+    EXPECT_EQ(arvore(*g), (QStringList{u8("Financeiro[Beta,Zeta]"), u8("financeiro[Alfa]")}));
+    EXPECT_EQ(g->RelatorioAtual()->nome, u8("Beta"));
+    EXPECT_EQ(g->FileNameL->text(), u8(" Arquivo: beta.vrel"));
+    EXPECT_EQ(g->LblGrupo->text(), u8("Grupo: CIDADES"));
+    EXPECT_EQ(g->PnlDescricao->text(), u8("Descrição de Beta"));
+    emit g->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(g->Alterar1->isEnabled());
+    EXPECT_FALSE(g->ExcluirRelatorio1->isEnabled());
+    EXPECT_FALSE(g->RenomearRelatorio1->isEnabled());
+    EXPECT_TRUE(g->ClonarRelatorio1->isEnabled());
+
+    g->Tree->setCurrentItem(no(*g, u8("Financeiro"), u8("Zeta")));
+    emit g->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(g->Alterar1->isEnabled());
+    EXPECT_TRUE(g->ExcluirRelatorio1->isEnabled());
+    EXPECT_FALSE(g->LblGrupo->isVisible());
+
+    // A folder: nothing to preview.
+    g->Tree->setCurrentItem(g->Tree->topLevelItem(0));
+    EXPECT_TRUE(g->FileNameL->text().isEmpty());
+    EXPECT_FALSE(g->PreviewB->isEnabled());
+    EXPECT_FALSE(g->PrintB->isEnabled());
+    emit g->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(g->ClonarRelatorio1->isEnabled());
+    EXPECT_TRUE(g->NovoRelatrio1->isEnabled());
+}
+
+// "&Imprimir" prints the report selected now, prepared over the placed
+// data; a missing or broken template says why and turns preview and print
+// off; an empty catalogue says so.
+TEST_F(GeradorTest, VisualizarEImprimirOSelecionadoEArquivoAusente)
+{
+    relatorio(1, "GERAL", "Primeiro", "primeiro");
+    relatorio(2, "GERAL", "Segundo", "segundo");
+    relatorio(3, "GERAL", "Sumido", "sumido", "S", nullptr, false);
+    auto g = abrir();
+    QTest::mouseClick(g->PreviewB, Qt::LeftButton);
+    g->Tree->setCurrentItem(no(*g, u8("GERAL"), u8("Segundo")));
+    QTest::mouseClick(g->PrintB, Qt::LeftButton);
+    EXPECT_EQ(saidas, (QStringList{u8("V Primeiro"), u8("I Segundo")}));
+    EXPECT_EQ(Textos(documentos.at(1)), (QStringList{u8("Segundo"), u8("ARARAS"), u8("CURITIBA"), u8("SANTOS")}));
+
+    g->Tree->setCurrentItem(no(*g, u8("GERAL"), u8("Sumido")));
+    EXPECT_EQ(g->PnlDescricao->text(), u8("Não foi possível abrir o relatório \"sumido.vrel\": o arquivo não existe."));
+    EXPECT_FALSE(g->PreviewB->isEnabled());
+    EXPECT_FALSE(g->PrintB->isEnabled());
+    QTest::mouseDClick(g->Tree->viewport(), Qt::LeftButton, {}, g->Tree->visualItemRect(g->Tree->currentItem()).center());
+    EXPECT_EQ(saidas.size(), 2);
+
+    EscreverArquivo(CaminhoRelatorio(u8("primeiro")), "<relatorio>\n<banda tipo=\"nenhum\"/>\n</relatorio>");
+    g->Tree->setCurrentItem(no(*g, u8("GERAL"), u8("Primeiro")));
+    EXPECT_TRUE(g->PnlDescricao->text().startsWith(u8("Não foi possível abrir o relatório \"primeiro.vrel\":")));
+    EXPECT_TRUE(g->PnlDescricao->text().endsWith(u8("(linha 2).")));
+
+    m.executar(QStringLiteral("delete from RELATORIOS"));
+    dialogos.responder(Dialogos::Ok);
+    g->CarregarArvore();
+    EXPECT_EQ(dialogos.textos(), QStringList{u8("Não existem relatórios cadastrados no gerador!")});
+    EXPECT_EQ(g->Tree->topLevelItemCount(), 0);
+}
+
+// One rule for preview and print: a report of another group asks first,
+// against the caller's catalogue group with the letter case ignored.
+TEST_F(GeradorTest, PerguntaDoGrupoIgualNaVisualizacaoENaImpressao)
+{
+    struct Caso
+    {
+        const char *descricao;
+        const char *grupoRelatorio;
+        AberturaRelatorios abertura;
+        bool pergunta;
+    };
+    auto abertura = [](const char *grupo, AberturaRelatorios::Condicao condicao, const char *valor) {
+        AberturaRelatorios a;
+        a.grupo = u8(grupo);
+        a.condicao = condicao;
+        a.valorCondicao = u8(valor);
+        return a;
+    };
+    using C = AberturaRelatorios::Condicao;
+    const Caso casos[] = {
+        {"do menu, relatório de grupo", "CLIENTES", {}, true},
+        {"do menu, relatório geral", nullptr, {}, false},
+        {"grupo do chamador", "CLIENTES", abertura("CLIENTES", C::Igual, "CLIENTES"), false},
+        {"vendas pelo livro de vendas", "VENDAS", abertura("RECIBOS VENDAS", C::Igual, "VENDAS"), false},
+        {"segunda via em outra caixa", "RECIBOS LOCATARIO 2ªVIA", abertura("RECIBOS LOCATARIO 2ªVia", C::Contendo, "RECIBOS LOCATARIO 2"), false},
+        {"outro grupo", "IMOVEIS", abertura("CLIENTES", C::Todos, ""), true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        m.executar(QStringLiteral("delete from RELATORIOS"));
+        relatorio(1, "GERAL", "Lista", "lista", "S", c.grupoRelatorio);
+        auto g = abrir(c.abertura);
+        saidas.clear();
+        dialogos.limpar();
+        for (QPushButton *b : {g->PreviewB, g->PrintB}) {
+            // "Não" first: nothing goes out; then "Sim".
+            if (c.pergunta) {
+                dialogos.responder(Dialogos::Nao);
+                QTest::mouseClick(b, Qt::LeftButton);
+                dialogos.responder(Dialogos::Sim);
+            }
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        EXPECT_EQ(saidas, (QStringList{u8("V Lista"), u8("I Lista")}));
+        EXPECT_EQ(dialogos.pedidos().size(), c.pergunta ? 4 : 0);
+        if (c.pergunta) {
+            EXPECT_EQ(dialogos.ultimo().texto, u8("Relatório pertence ao Grupo: ") + u8(c.grupoRelatorio)
+                                                   + u8("\nDeve ser gerado a partir do cadastro pertencente ao grupo.\n\n"
+                                                        "Deseja gerar assim mesmo?"));
+        }
+    }
+}
+
+// "&Criar Novo..." copies the model into the folder and writes the row with
+// the next key at once; a name that would leave the folder, "Novo", or a
+// file already there leaves no row and no file behind.
+TEST_F(GeradorTest, CriarNovoCopiaOModeloERecusaNomesInvalidos)
+{
+    relatorio(7, "GERAL", "Lista", "lista", "S", "CIDADES");
+    auto g = abrir();
+    struct Caso
+    {
+        const char *arquivo;
+        const char *mensagem;
+    };
+    const Caso recusados[] = {
+        {"../fora", "Este nome de arquivo não pode ser utilizado. Por favor, informe outro nome."},
+        {"sub/dentro", "Este nome de arquivo não pode ser utilizado. Por favor, informe outro nome."},
+        {"C:relatorio", "Este nome de arquivo não pode ser utilizado. Por favor, informe outro nome."},
+        {"Novo", "Este nome de arquivo não pode ser utilizado. Por favor, informe outro nome."},
+        {"lista", "Já existe um arquivo de relatório com este nome. Por favor informe outro nome!"},
+    };
+    for (const Caso &c : recusados) {
+        SCOPED_TRACE(c.arquivo);
+        dialogos.limpar();
+        dialogos.responder(Dialogos::Ok);
+        comDialogo(g->NovoRelatrio1, [&](TFrm_GeradorRelatorios_Alterar &d) {
+            EXPECT_EQ(d.LblTitulo->text(), u8("Gerador de Relatórios - Inclusão"));
+            EXPECT_EQ(d.EdtPasta->text(), u8("GERAL"));
+            EXPECT_EQ(d.DBComboBox1->currentText(), u8("CIDADES"));
+            d.EdtNomeRel->setText(u8("Outro"));
+            d.EdtNomeArq->setText(u8(c.arquivo));
+            QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+            EXPECT_TRUE(d.isVisible());
+            d.reject();
+        });
+        EXPECT_EQ(dialogos.textos(), QStringList{u8(c.mensagem)});
+        EXPECT_EQ(linhas(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(PastaRelatorios() + u8("../fora.vrel")));
+    EXPECT_EQ(Ler(CaminhoRelatorio(u8("lista"))), ListaCidades(u8("Lista")));
+
+    // A new folder is asked for; the report name becomes the file name.
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Sim);
+    comDialogo(g->NovoRelatrio1, [&](TFrm_GeradorRelatorios_Alterar &d) {
+        d.EdtPasta->clear();
+        QTest::keyClicks(d.EdtPasta, u8("contas"));
+        d.EdtNomeRel->setText(u8("Contas do mês"));
+        emit d.EdtNomeRel->editingFinished();
+        EXPECT_EQ(d.EdtNomeArq->text(), u8("Contas do mês"));
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogos.textos(), QStringList{u8("Pasta não existe no cadastro. Deseja cadastrá-la?")});
+    EXPECT_EQ(m.ler(QStringLiteral("select RL_PAI || '|' || RL_NOMEARQUIVO || '|' || RL_ALTERARLAYOUT || '|' || RL_GRUPO "
+                                   "from RELATORIOS where RL_CODIGO = 8"))
+                  .toString(),
+              u8("CONTAS|Contas do mês|S|CIDADES"));
+    EXPECT_EQ(Ler(CaminhoRelatorio(u8("Contas do mês"))), Ler(CaminhoRelatorio(u8("Novo"))));
+    EXPECT_EQ(g->RelatorioAtual()->codigo, 8);
+    EXPECT_EQ(arvore(*g), (QStringList{u8("CONTAS[Contas do mês]"), u8("GERAL[Lista]")}));
+}
+
+// A delivered report duplicates into a user's report; deleting removes
+// the row at once and then its file, and the folder left empty; a
+// delivered one is refused; a rename keeps the file.
+TEST_F(GeradorTest, DuplicarRenomearEExcluir)
+{
+    relatorio(1, "DOCUMENTOS", "Recibo", "Recibo", "N", "DOCUMENTOS AVULSOS", false);
+    auto g = abrir();
+    comDialogo(g->ClonarRelatorio1, [&](TFrm_GeradorRelatorios_Alterar &d) {
+        EXPECT_EQ(d.LblTitulo->text(), u8("Gerador de Relatórios - Duplicar"));
+        EXPECT_TRUE(d.LblNomeClone->isVisible());
+        EXPECT_EQ(d.LblNomeClone->text(), u8("DOCUMENTOS/Recibo"));
+        d.EdtPasta->setText(u8("MEUS"));
+        d.EdtNomeRel->setText(u8("Meu recibo"));
+        d.EdtNomeArq->setText(u8("meurecibo"));
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(m.ler(QStringLiteral("select RL_ALTERARLAYOUT || RL_GRUPO from RELATORIOS where RL_CODIGO = 2")).toString(),
+              u8("SDOCUMENTOS AVULSOS"));
+    EXPECT_EQ(Ler(CaminhoRelatorio(u8("meurecibo"))), Ler(CaminhoRelatorio(u8("Recibo"))));
+
+    comDialogo(g->RenomearRelatorio1, [&](TFrm_GeradorRelatorios_Alterar &d) {
+        EXPECT_EQ(d.LblTitulo->text(), u8("Gerador de Relatórios - Renomear"));
+        EXPECT_FALSE(d.EdtPasta->isEnabled());
+        EXPECT_FALSE(d.EdtNomeArq->isEnabled());
+        EXPECT_FALSE(d.BtnConsulta->isEnabled());
+        d.EdtNomeRel->setText(u8("Recibo da casa"));
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(arvore(*g), (QStringList{u8("DOCUMENTOS[Recibo]"), u8("MEUS[Recibo da casa]")}));
+
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    g->ExcluirRelatorio1->trigger();
+    EXPECT_EQ(dialogos.textos(), (QStringList{u8("Confirma a exclusão do relatório MEUS/Recibo da casa?"),
+                                              u8("Relatório excluído com sucesso!")}));
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_FALSE(QFileInfo::exists(CaminhoRelatorio(u8("meurecibo"))));
+    EXPECT_EQ(arvore(*g), QStringList{u8("DOCUMENTOS[Recibo]")});
+
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Ok);
+    g->ExcluirRelatorio1->trigger();
+    EXPECT_EQ(dialogos.textos(), QStringList{u8("Desculpe, este relatório não pode ser excluído!\r\rRelatório é nativo do Velquora.")});
+    EXPECT_EQ(linhas(), 1);
+}
+
+// "A&dicionar Novo...": a file from elsewhere is copied into the folder
+// under its own name; one already registered says where.
+TEST_F(GeradorTest, AdicionarArquivoDeOutraPasta)
+{
+    relatorio(1, "GERAL", "Lista", "lista");
+    auto g = abrir();
+    const QString fora = m.inst.caminho(u8("outra/Vendas do ano.vrel"));
+    EscreverArquivo(fora, ListaCidades(u8("Vendas do ano")));
+    g->EscolherArquivo = [&] { return fora; };
+    comDialogo(g->AdicionarNovo1, [&](TFrm_GeradorRelatorios_Alterar &d) {
+        EXPECT_EQ(d.LblTitulo->text(), u8("Gerador de Relatórios - Adicionar"));
+        EXPECT_EQ(d.EdtNomeArq->text(), u8("Vendas do ano"));
+        EXPECT_FALSE(d.EdtNomeArq->isEnabled());
+        d.EdtNomeRel->setText(u8("Vendas"));
+        QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(Ler(CaminhoRelatorio(u8("Vendas do ano"))), ListaCidades(u8("Vendas do ano")));
+    EXPECT_EQ(m.ler(QStringLiteral("select RL_NOMEARQUIVO from RELATORIOS where RL_CODIGO = 2")).toString(), u8("Vendas do ano"));
+
+    dialogos.responder(Dialogos::Ok);
+    g->EscolherArquivo = [] { return CaminhoRelatorio(u8("lista")); };
+    g->AdicionarNovo1->trigger();
+    EXPECT_EQ(dialogos.textos(), QStringList{u8("Arquivo ja está no gerador no seguinte cadastro: GERAL/Lista")});
+    EXPECT_EQ(linhas(), 2);
+}
+
+// The designer by clicks: a field added to the data band, formatted, seen
+// in the preview, saved; a broken expression is shown where it was typed
+// and refused on saving, the file unchanged.
+TEST_F(GeradorTest, DesignerIncluiCampoComPreviaEGrava)
+{
+    relatorio(1, "GERAL", "Lista", "lista");
+    const QString caminho = CaminhoRelatorio(u8("lista"));
+    ColocacaoConjuntos colocacao(modulo, AberturaRelatorios{});
+    TFrm_DesignerRelatorio d(caminho, colocacao.conjuntos(), m.db());
+    ASSERT_TRUE(d.Carregar());
+    d.show();
+    EXPECT_EQ(d.LblPrevia->text(), u8("Prévia: 1 página(s)"));
+    QTreeWidgetItem *dados = d.No({u8("Bandas"), u8("Dados")});
+    ASSERT_NE(dados, nullptr);
+    d.Arvore->setCurrentItem(dados);
+    QAction *campo = nullptr;
+    for (QAction *a : d.MenuIncluir->actions())
+        if (a->menu() && a->text() == u8("Objeto"))
+            for (QAction *o : a->menu()->actions())
+                if (o->text() == u8("Campo"))
+                    campo = o;
+    ASSERT_NE(campo, nullptr);
+    campo->trigger();
+    auto *expressao = qobject_cast<QLineEdit *>(d.Editor(u8("Expressão")));
+    ASSERT_NE(expressao, nullptr);
+    QTest::keyClicks(expressao, u8("Cidades.\"CI_CODIGO\""));
+    auto *formato = qobject_cast<QLineEdit *>(d.Editor(u8("Formato")));
+    ASSERT_NE(formato, nullptr);
+    QTest::keyClicks(formato, u8("0000"));
+    d.AtualizarPrevia();
+    EXPECT_FALSE(d.Previa->pixmap().isNull());
+    EXPECT_TRUE(d.Alterado());
+
+    QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    EXPECT_FALSE(d.Alterado());
+    const Carregado gravado = CarregarRelatorio(caminho);
+    ASSERT_TRUE(gravado.modelo) << gravado.erro.toStdString();
+    ColocacaoConjuntos outra(modulo, AberturaRelatorios{});
+    RelatorioUsuario r(*gravado.modelo, outra.conjuntos());
+    EXPECT_EQ(Textos(r.gerar()), (QStringList{u8("Lista"), u8("ARARAS"), u8("0002"), u8("CURITIBA"), u8("0003"), u8("SANTOS"), u8("0001")}));
+
+    // Broken: shown at the editor, refused on saving.
+    const QByteArray antes = Ler(caminho);
+    expressao = qobject_cast<QLineEdit *>(d.Editor(u8("Expressão")));
+    ASSERT_NE(expressao, nullptr);
+    QTest::keyClicks(expressao, u8(" + ("));
+    EXPECT_TRUE(d.LblErro->text().startsWith(u8("Expressão: ")));
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(d.BtnGravar, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(u8("O relatório não foi gravado: ")));
+    EXPECT_EQ(Ler(caminho), antes);
+
+    // Leaving with changes asks; "Não" leaves the file as it was.
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(d.BtnSair, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, u8("O relatório foi alterado. Deseja gravar as alterações?"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Ler(caminho), antes);
+}
+
+// A registry opens the generator with its group and its list as bound:
+// the report prints the rows the list shows; an empty group says so.
+TEST_F(GeradorTest, CadastroAbreComSeuGrupoESuaLista)
+{
+    RegistroJanelas::Principal().RemoverJanela(u8("TFrm_GeradorRelatorios"));
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(u8("TFrm_GeradorRelatorios")); });
+
+    Cadeia &lista = m.dm.cds_cidades;
+    lista.close();
+    lista.setCommandText(QStringLiteral("select * from CIDADES where CI_ESTADO = :PESTADO"));
+    lista.dst().setParam(QStringLiteral("PESTADO"), u8("SP"));
+    lista.setIndexFieldNames(QStringLiteral("CI_NOME"));
+    const AberturaRelatorios abertura = AberturaDoCadastro(u8("CIDADES"), ConjuntoDaLista(u8("Cidades"), lista));
+
+    dialogos.responder(Dialogos::Ok);
+    AbrirGeradorRelatorios(nullptr, m.db(), abertura);
+    EXPECT_EQ(dialogos.textos(), QStringList{u8("Desculpe, não existem relatórios configurados para este cadastro.")});
+    EXPECT_EQ(dialogos.ultimo().titulo, u8("Gerador de Relatórios"));
+
+    relatorio(1, "CADASTROS", "Cidades", "cidades", "S", "CIDADES");
+    relatorio(2, "CADASTROS", "Outro", "outro", "S", "CLIENTES");
+    QStringList vistos;
+    QStringList arvoreVista;
+    const QString original = modulo.cds_cidades.commandText();
+    EsperaModal<TFrm_GeradorRelatorios> espera([&](TFrm_GeradorRelatorios &g) {
+        arvoreVista = arvore(g);
+        g.Visualizador = [&](const rel::Documento &d) { vistos = Textos(d); };
+        QTest::mouseClick(g.PreviewB, Qt::LeftButton);
+        QTest::keyClick(&g, Qt::Key_Escape);
+    });
+    AbrirGeradorRelatorios(nullptr, m.db(), abertura);
+    ASSERT_TRUE(espera.executou());
+    EXPECT_EQ(arvoreVista, QStringList{u8("CADASTROS[Cidades]")});
+    EXPECT_EQ(vistos, (QStringList{u8("Cidades"), u8("ARARAS"), u8("SANTOS")}));
+    EXPECT_EQ(modulo.cds_cidades.commandText(), original);
+}
