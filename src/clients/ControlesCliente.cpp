@@ -35,6 +35,14 @@ QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto)
     return b;
 }
 
+QPushButton *BotaoConsulta(QWidget *pai, const char *nome)
+{
+    QPushButton *b = Botao(pai, nome, QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedWidth(30);
+    return b;
+}
+
 QButtonGroup *Radios(QWidget *pai, const char *nome, QHBoxLayout *linha, const QStringList &textos)
 {
     auto *g = new QButtonGroup(pai);

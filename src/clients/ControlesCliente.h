@@ -31,6 +31,8 @@ QWidget *AdicionarAba(QTabWidget *abas, const char *nome, const QString &titulo)
 
 // A push button named `nome`.
 QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto);
+// The look-up button "..." beside a code, out of the Tab order.
+QPushButton *BotaoConsulta(QWidget *pai, const char *nome);
 
 // Radio buttons in `linha` (named `nome` and their index), grouped.
 QButtonGroup *Radios(QWidget *pai, const char *nome, QHBoxLayout *linha, const QStringList &textos);

@@ -9,7 +9,7 @@
 namespace {
 
 const char *const ColunasLista = "select IR.*, VI.VI_CODIGO, VI.VI_NOME, "
-                                 "(select max(ATD.AT_DATA) from ATENDIMENTOS ATD where ATD.AT_INTERESSADO = IR.IN_CODIGO) as ULTIMOATENDIMENTO "
+                                 "(select max(ATD.AT_DATA) from ATENDIMENTOS ATD where ATD.AT_INTERESSADO = IR.IN_CODIGO) as DATAULTIMOATENDIMENTO "
                                  "from INTERESSADOS IR left outer join VEICULO VI on VI.VI_CODIGO = IR.IN_VEICULO";
 
 } // namespace

@@ -20,7 +20,7 @@
 // ---- lists ----
 
 // The registry's list: every prospect not archived, with its capture channel
-// and its last attendance (ULTIMOATENDIMENTO) read by the same statement.
+// and its last attendance (DATAULTIMOATENDIMENTO) read by the same statement.
 QString SqlListaInteressados();
 // The same list narrowed to one broker's prospects (PIC_CORRETOR).
 QString SqlListaInteressadosCorretor();

@@ -97,14 +97,6 @@ QLineEdit *Caixa(QWidget *pai, const char *nome, ds::DataSource *fonte, const ch
     return e;
 }
 
-QPushButton *BotaoConsulta(QWidget *pai, const char *nome)
-{
-    QPushButton *b = Botao(pai, nome, QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFixedWidth(30);
-    return b;
-}
-
 QHBoxLayout *Linha(std::initializer_list<QWidget *> controles, int estica = -1)
 {
     auto *l = new QHBoxLayout;
@@ -408,6 +400,7 @@ void TFrm_Cad_Interessados::montarCadastro()
     g->addWidget(BtnCadastrar, l++, 3, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    g->setVerticalSpacing(2);
 
     auto *baixo = new QHBoxLayout;
     PageControl2 = new QTabWidget(a);
@@ -445,16 +438,26 @@ QWidget *TFrm_Cad_Interessados::montarInteresse()
     auto *hi = new QHBoxLayout(interesse);
     RGTipoInteresse = Radios(interesse, "RGTipoInteresse", hi, {QStringLiteral("&Comprar"), QStringLiteral("&Alugar"), QStringLiteral("Ca&ptação")});
     ds::FieldBinding::ligar(RGTipoInteresse, DtSrc, QStringLiteral("IN_TIPO_INTERESSE"), {QStringLiteral("V"), QStringLiteral("L"), QStringLiteral("C")});
-    esquerda->addWidget(interesse);
-    EdtValorMin = Caixa(a, "EdtValorMin", DtSrc, "IN_VALOR_MIN", 120);
-    EdtValorMax = Caixa(a, "EdtValorMax", DtSrc, "IN_VALOR_MAX", 120);
-    EdtQuartos = Caixa(a, "EdtQuartos", DtSrc, "IN_QUANT_QUARTOS", 50);
-    esquerda->addLayout(Linha({new QLabel(QStringLiteral("Valor Mínimo"), a), EdtValorMin, new QLabel(QStringLiteral("Valor Máximo"), a),
-                               EdtValorMax, new QLabel(QStringLiteral("Quartos"), a), EdtQuartos}));
+    EdtValorMin = Caixa(a, "EdtValorMin", DtSrc, "IN_VALOR_MIN", 100);
+    EdtValorMax = Caixa(a, "EdtValorMax", DtSrc, "IN_VALOR_MAX", 100);
+    EdtQuartos = Caixa(a, "EdtQuartos", DtSrc, "IN_QUANT_QUARTOS", 40);
+    // The interest beside its values: the record fits a 768-pixel screen.
+    auto *valores = new QGridLayout;
+    valores->addWidget(new QLabel(QStringLiteral("Valor Mínimo"), a), 0, 0);
+    valores->addWidget(EdtValorMin, 0, 1);
+    valores->addWidget(new QLabel(QStringLiteral("Quartos"), a), 0, 2);
+    valores->addWidget(EdtQuartos, 0, 3);
+    valores->addWidget(new QLabel(QStringLiteral("Valor Máximo"), a), 1, 0);
+    valores->addWidget(EdtValorMax, 1, 1);
+    auto *linhaInteresse = new QHBoxLayout;
+    linhaInteresse->addWidget(interesse, 1);
+    linhaInteresse->addLayout(valores);
+    esquerda->addLayout(linhaInteresse);
     esquerda->addWidget(new QLabel(QStringLiteral("Detalhes sobre o interesse"), a));
     MemoObs = new QPlainTextEdit(a);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
     ds::FieldBinding::ligar(MemoObs, DtSrc, QStringLiteral("IN_OBS"));
+    MemoObs->setMinimumHeight(36);
     esquerda->addWidget(MemoObs, 1);
     h->addLayout(esquerda, 3);
 
@@ -471,7 +474,11 @@ QWidget *TFrm_Cad_Interessados::montarInteresse()
     PnCorretorUsuario->hide();
     vc->addLayout(Linha({BtnCorretores, BtnExcluiCorretor, PnCorretorUsuario}));
     h->addWidget(corretores, 2);
-    connect(m_fonteCorretores, &ds::DataSource::dataSetChanged, this, [this] { MostrarColunas(GridCorretores); });
+    connect(m_fonteCorretores, &ds::DataSource::dataSetChanged, this, [this] {
+        if (ds::Field *f = m_dm.cds_interessadocorretores.findField(QStringLiteral("CO_NOME")))
+            f->setDisplayLabel(QStringLiteral("Corretor"));
+        MostrarColunas(GridCorretores);
+    });
     return a;
 }
 
@@ -487,8 +494,10 @@ QWidget *TFrm_Cad_Interessados::montarAtendimentos()
     vh->addWidget(GridAtendimentos);
     h->addWidget(historico, 2);
     connect(m_fonteAtendimentos, &ds::DataSource::dataSetChanged, this, [this] {
-        if (ds::Field *f = m_dm.cds_atendimentos.findField(QStringLiteral("TC_DESCRICAO")))
-            f->setDisplayLabel(QStringLiteral("Contato"));
+        const std::pair<const char *, const char *> rotulos[] = {{"TC_DESCRICAO", "Contato"}, {"AT_DATA", "Data"}, {"AT_HORA", "Hora"}};
+        for (const auto &[campo, rotulo] : rotulos)
+            if (ds::Field *f = m_dm.cds_atendimentos.findField(QString::fromLatin1(campo)))
+                f->setDisplayLabel(QString::fromUtf8(rotulo));
         MostrarColunas(GridAtendimentos);
     });
 
@@ -559,7 +568,12 @@ QWidget *TFrm_Cad_Interessados::montarCidadesBairros()
     GridBairros = GradeColunas(a, m_fonteBairros, {QStringLiteral("BA_NOME"), QStringLiteral("CI_NOME")});
     GridBairros->setObjectName(QStringLiteral("GridBairros"));
     for (ds::DbGrid *grade : {GridCidadesDisponiveis, GridBairrosDisponiveis, GridCidades, GridBairros})
-        connect(grade->dataSource(), &ds::DataSource::dataSetChanged, grade, [grade] { MostrarColunas(grade); });
+        connect(grade->dataSource(), &ds::DataSource::dataSetChanged, grade, [grade] {
+            for (const auto &[campo, rotulo] : {std::pair{"CI_NOME", "Cidade"}, std::pair{"BA_NOME", "Bairro"}})
+                if (ds::Field *f = grade->dataSource()->dataSet()->findField(QString::fromLatin1(campo)))
+                    f->setDisplayLabel(QString::fromLatin1(rotulo));
+            MostrarColunas(grade);
+        });
     PnQualquerCidade = new QLabel(QStringLiteral("Qualquer Cidade"), a);
     PnQualquerCidade->setObjectName(QStringLiteral("PnQualquerCidade"));
     PnQualquerBairro = new QLabel(QStringLiteral("Qualquer Bairro"), a);

@@ -1,5 +1,6 @@
 #include "sales/UCad_Vendas.h"
 
+#include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
@@ -81,21 +82,6 @@ void GravarValor(ds::Field &f, Currency v)
 {
     if (f.asCurrency() != v || f.isNull())
         f.setAsCurrency(v);
-}
-
-QPushButton *Botao(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QPushButton *BotaoConsulta(QWidget *pai, const char *nome)
-{
-    auto *b = Botao(pai, nome, QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFixedWidth(30);
-    return b;
 }
 
 QLineEdit *Caixa(QWidget *pai, const char *nome, ds::DataSource *fonte, const char *campo, int largura = 0, bool leitura = false)

@@ -170,7 +170,7 @@ void CopiarDadosPessoa(const QSqlDatabase &db, DataSet &d, OrigemPessoa origem, 
 CadeiasInteressados::CadeiasInteressados(QObject *dono)
     : cds_interessados(dono, QStringLiteral("cds_interessados"), QStringLiteral("INTERESSADOS"),
                        QStringLiteral("select IR.*, VI.VI_CODIGO, VI.VI_NOME, (select max(ATD.AT_DATA) from ATENDIMENTOS ATD "
-                                      "where ATD.AT_INTERESSADO = IR.IN_CODIGO) as ULTIMOATENDIMENTO from INTERESSADOS IR "
+                                      "where ATD.AT_INTERESSADO = IR.IN_CODIGO) as DATAULTIMOATENDIMENTO from INTERESSADOS IR "
                                       "left outer join VEICULO VI on VI.VI_CODIGO = IR.IN_VEICULO "
                                       "inner join INTERESSADOCORRETORES IC on IC.IC_INTERESSADO = IR.IN_CODIGO "
                                       "where coalesce(IR.IN_EXCLUIDO, 'N') <> 'S' and IC.IC_CORRETOR = :PIC_CORRETOR"))
@@ -222,7 +222,7 @@ void TDM::ligarInteressados()
         if (d.state() != ds::DataSetState::Browse && d.state() != ds::DataSetState::Edit)
             return;
         // The lists read it with their rows; a statement without it asks per row.
-        if (const ds::Field *ultimo = d.findField(QStringLiteral("ULTIMOATENDIMENTO"))) {
+        if (const ds::Field *ultimo = d.findField(QStringLiteral("DATAULTIMOATENDIMENTO"))) {
             if (!ultimo->isNull())
                 definir(d, "UltimoAtendimento", ultimo->value());
             return;
