@@ -127,8 +127,8 @@ TEST_F(DMReportTest, ContractValuesFollowTheFeeOfTheContractThePropertyTheOwnerO
         EXPECT_EQ(rel.cds_locacoesIR.field(QStringLiteral("ValorAPagar")).asCurrency(), reais(c.aPagar)) << "on its own row";
     }
     EXPECT_EQ(exibido(rel.cds_locacoes, "ValorAPagar"), "792,00");
-    EXPECT_EQ(texto(rel.cds_locacoes, "FoneLoc"), "5555-6666//9777") << "three phones joined, cut to 15";
-    EXPECT_EQ(texto(rel.cds_locacoes, "FoneProp"), "1111-2222/3333-");
+    EXPECT_EQ(texto(rel.cds_locacoes, "FoneLoc"), "5555-6666//97777-1111") << "three phones joined, whole in the listings";
+    EXPECT_EQ(texto(rel.cds_locacoes, "FoneProp"), "1111-2222/3333-4444/99999-8888");
     EXPECT_EQ(texto(rel.cds_locacoesIR, "FoneLoc"), "5555-6666//9777");
     EXPECT_EQ(texto(rel.cds_locacoesIR, "FoneProp"), "1111-2222/3333-");
 }
