@@ -1,5 +1,6 @@
 #include "contracts/relatorios/ControlesRelatorio.h"
 
+#include "common/data/Cadeia.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QButtonGroup>
@@ -47,4 +48,21 @@ void AvisarSemLinhas()
 {
     Dialogos::MessageBox(QStringLiteral("Os critérios não resultam em um relatório válido ou a tabela está vazia."),
                          QStringLiteral("Atenção (Filtro)"), Dialogos::MB_ICONERROR);
+}
+
+QuadroTrocado::QuadroTrocado(Cadeia &cadeia, const QString &quadro)
+    : m_cadeia(cadeia)
+    , m_anterior(cadeia.dst().sql())
+{
+    m_cadeia.close();
+    m_cadeia.dst().close();
+    m_cadeia.dst().setSql(quadro);
+}
+
+QuadroTrocado::~QuadroTrocado()
+{
+    m_cadeia.close();
+    m_cadeia.setIndexFieldNames({});
+    m_cadeia.dst().close();
+    m_cadeia.dst().setSql(m_anterior);
 }

@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QString>
+
+class Cadeia;
 
 class QButtonGroup;
 class QLineEdit;
@@ -22,3 +25,19 @@ void AvisarDataInvalida(QLineEdit *caixa);
 bool LerPeriodo(QLineEdit *edtIni, QLineEdit *edtFim, QDate &inicio, QDate &fim);
 // "Os critérios não resultam em um relatório válido ou a tabela está vazia."
 void AvisarSemLinhas();
+
+// A module chain's statement replaced by a listing's frame while a filter
+// lives; the previous statement (closed, its order cleared) is put back when
+// the filter goes.
+class QuadroTrocado
+{
+public:
+    QuadroTrocado(Cadeia &cadeia, const QString &quadro);
+    ~QuadroTrocado();
+    QuadroTrocado(const QuadroTrocado &) = delete;
+    QuadroTrocado &operator=(const QuadroTrocado &) = delete;
+
+private:
+    Cadeia &m_cadeia;
+    QString m_anterior;
+};

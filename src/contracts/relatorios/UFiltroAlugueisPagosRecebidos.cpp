@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <tuple>
 
 namespace {
 
@@ -100,17 +99,12 @@ QString CampoOrdemAlugueis(const PedidoAlugueis &pedido)
 TFrm_FiltroAlugueisPagosRecebidos::TFrm_FiltroAlugueisPagosRecebidos(QWidget *owner, TDMReport &dmReport)
     : TFrm_FiltroPai(owner, QStringLiteral("QUERY"), &dmReport.cds_recibpro.dst(), &dmReport.cds_recibpro)
     , m_dmReport(dmReport)
+    , m_quadroPro(dmReport.cds_recibpro, SqlQuadroRecibosProprietario())
+    , m_quadroLoc(dmReport.cds_recibloc, SqlQuadroRecibosLocatario())
 {
     setObjectName(QStringLiteral("Frm_FiltroAlugueisPagosRecebidos"));
     setWindowTitle(QStringLiteral("ALUGUÉIS PAGOS/RECEBIDOS - Relatório"));
     LblTitulo->setText(QStringLiteral("Relatório de Aluguéis Pagos/Recebidos"));
-    for (auto [cadeia, anterior, quadro] : {std::tuple{&m_dmReport.cds_recibpro, &m_sqlAnteriorPro, SqlQuadroRecibosProprietario()},
-                                            std::tuple{&m_dmReport.cds_recibloc, &m_sqlAnteriorLoc, SqlQuadroRecibosLocatario()}}) {
-        *anterior = cadeia->dst().sql();
-        cadeia->close();
-        cadeia->dst().close();
-        cadeia->dst().setSql(quadro);
-    }
     UsarFiltroEspecial();
     ManterFiltro = true;
 
@@ -203,16 +197,6 @@ TFrm_FiltroAlugueisPagosRecebidos::TFrm_FiltroAlugueisPagosRecebidos(QWidget *ow
     connect(CbTotalizarProp, &QCheckBox::clicked, this, &TFrm_FiltroAlugueisPagosRecebidos::CbTotalizarPropClick);
     LBOrdem = {QStringLiteral("RP_CODIGO"), QStringLiteral("CL_NOME_1"), QStringLiteral("RP_LOCACAO")};
     RGLancamentosClick();
-}
-
-TFrm_FiltroAlugueisPagosRecebidos::~TFrm_FiltroAlugueisPagosRecebidos()
-{
-    for (auto [cadeia, anterior] : {std::pair{&m_dmReport.cds_recibpro, &m_sqlAnteriorPro}, std::pair{&m_dmReport.cds_recibloc, &m_sqlAnteriorLoc}}) {
-        cadeia->close();
-        cadeia->setIndexFieldNames({});
-        cadeia->dst().close();
-        cadeia->dst().setSql(*anterior);
-    }
 }
 
 void TFrm_FiltroAlugueisPagosRecebidos::RGTipoClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/relatorios/ControlesRelatorio.h"
+
 #include "common/reports/UFiltro_Pai.h"
 #include "contracts/relatorios/PedidoLocacoes.h"
 
@@ -46,7 +48,6 @@ class TFrm_FiltroAlugueisPagosRecebidos : public TFrm_FiltroPai
 public:
     // The receipt queries hold their frames while the filter lives.
     TFrm_FiltroAlugueisPagosRecebidos(QWidget *owner, TDMReport &dmReport);
-    ~TFrm_FiltroAlugueisPagosRecebidos() override;
 
     void BtnImprimirClick() override;
     void RGTipoClick();
@@ -87,6 +88,6 @@ private:
     void MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido);
 
     TDMReport &m_dmReport;
-    QString m_sqlAnteriorPro;
-    QString m_sqlAnteriorLoc;
+    QuadroTrocado m_quadroPro;
+    QuadroTrocado m_quadroLoc;
 };

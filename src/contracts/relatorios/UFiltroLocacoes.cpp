@@ -62,15 +62,11 @@ QString ContratosDoQuadro(const QString &sqlAtual)
 TFrm_FiltroLocacoes::TFrm_FiltroLocacoes(QWidget *owner, TDMReport &dmReport)
     : TFrm_FiltroPai(owner, QStringLiteral("QUERY"), &dmReport.cds_locacoes.dst(), &dmReport.cds_locacoes)
     , m_dmReport(dmReport)
+    , m_quadro(dmReport.cds_locacoes, SqlQuadroLocacoes())
 {
     setObjectName(QStringLiteral("Frm_FiltroLocacoes"));
     setWindowTitle(QStringLiteral("LOCAÇÕES - Relatório"));
     LblTitulo->setText(QStringLiteral("Relatório de Locações"));
-    SqlQuery &q = m_dmReport.cds_locacoes.dst();
-    m_sqlAnterior = q.sql();
-    m_dmReport.cds_locacoes.close();
-    q.close();
-    q.setSql(SqlQuadroLocacoes());
     UsarFiltroEspecial();
     ManterFiltro = true;
 
@@ -171,14 +167,6 @@ TFrm_FiltroLocacoes::TFrm_FiltroLocacoes(QWidget *owner, TDMReport &dmReport)
     connect(CBIntervaloData, &QCheckBox::clicked, this, &TFrm_FiltroLocacoes::CBIntervaloDataClick);
     connect(BtnMarcados, &QPushButton::clicked, this, &TFrm_FiltroLocacoes::BtnMarcadosClick);
     RGTipoClick();
-}
-
-TFrm_FiltroLocacoes::~TFrm_FiltroLocacoes()
-{
-    SqlQuery &q = m_dmReport.cds_locacoes.dst();
-    m_dmReport.cds_locacoes.close();
-    q.close();
-    q.setSql(m_sqlAnterior);
 }
 
 void TFrm_FiltroLocacoes::RGTipoClick()

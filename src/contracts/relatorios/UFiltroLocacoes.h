@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/relatorios/ControlesRelatorio.h"
+
 #include "common/reports/UFiltro_Pai.h"
 #include "contracts/relatorios/PedidoLocacoes.h"
 
@@ -17,7 +19,6 @@ class TFrm_FiltroLocacoes : public TFrm_FiltroPai
 public:
     // The contract query holds the contract frame while the filter lives.
     TFrm_FiltroLocacoes(QWidget *owner, TDMReport &dmReport);
-    ~TFrm_FiltroLocacoes() override;
 
     void BtnImprimirClick() override;
     void BtnMarcadosClick();
@@ -59,5 +60,5 @@ private:
     bool semLinhas(ds::DataSet &linhas);
 
     TDMReport &m_dmReport;
-    QString m_sqlAnterior;
+    QuadroTrocado m_quadro;
 };

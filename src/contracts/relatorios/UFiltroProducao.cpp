@@ -59,14 +59,10 @@ QString CampoOrdemProducao(PedidoProducao::Ordem ordem)
 TFrm_FiltroProducao::TFrm_FiltroProducao(QWidget *owner, TDMReport &dmReport)
     : QDialog(owner)
     , m_dmReport(dmReport)
+    , m_quadro(dmReport.cds_locacoes, SqlQuadroLocacoes())
 {
     setObjectName(QStringLiteral("Frm_FiltroProducao"));
     setWindowTitle(QStringLiteral("PRODUÇÃO - Relatório"));
-    SqlQuery &q = m_dmReport.cds_locacoes.dst();
-    m_sqlAnterior = q.sql();
-    m_dmReport.cds_locacoes.close();
-    q.close();
-    q.setSql(SqlQuadroLocacoes());
 
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(Titulo(this, QStringLiteral("Relatório de Produção")));
@@ -135,15 +131,6 @@ TFrm_FiltroProducao::TFrm_FiltroProducao(QWidget *owner, TDMReport &dmReport)
     connect(BtnVisualizar, &QPushButton::clicked, this, &TFrm_FiltroProducao::BtnVisualizarClick);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrm_FiltroProducao::BtnImprimirClick);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-TFrm_FiltroProducao::~TFrm_FiltroProducao()
-{
-    SqlQuery &q = m_dmReport.cds_locacoes.dst();
-    m_dmReport.cds_locacoes.close();
-    m_dmReport.cds_locacoes.setIndexFieldNames({});
-    q.close();
-    q.setSql(m_sqlAnterior);
 }
 
 void TFrm_FiltroProducao::keyPressEvent(QKeyEvent *evento)

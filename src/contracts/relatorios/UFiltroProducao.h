@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/relatorios/ControlesRelatorio.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QList>
@@ -44,7 +46,6 @@ class TFrm_FiltroProducao : public QDialog
 public:
     // The contract query holds the contract frame while the dialog lives.
     TFrm_FiltroProducao(QWidget *owner, TDMReport &dmReport);
-    ~TFrm_FiltroProducao() override;
 
     void BtnGrupoClick();
     // False when the code names no agency (after the message).
@@ -80,5 +81,5 @@ private:
     PedidoProducao pedido() const;
 
     TDMReport &m_dmReport;
-    QString m_sqlAnterior;
+    QuadroTrocado m_quadro;
 };

@@ -23,15 +23,11 @@
 TFrm_FiltroRenovacao::TFrm_FiltroRenovacao(QWidget *owner, TDMReport &dmReport)
     : TFrm_FiltroPai(owner, QStringLiteral("QUERY"), &dmReport.cds_locacoes.dst(), &dmReport.cds_locacoes)
     , m_dmReport(dmReport)
+    , m_quadro(dmReport.cds_locacoes, SqlQuadroLocacoes())
 {
     setObjectName(QStringLiteral("Frm_FiltroRenovacao"));
     setWindowTitle(QStringLiteral("RENOVAÇÃO DE CONTRATO - Relatório"));
     LblTitulo->setText(QStringLiteral("Relatório de Contratos a Renovar"));
-    SqlQuery &q = m_dmReport.cds_locacoes.dst();
-    m_sqlAnterior = q.sql();
-    m_dmReport.cds_locacoes.close();
-    q.close();
-    q.setSql(SqlQuadroLocacoes());
     UsarFiltroEspecial();
     ManterFiltro = true;
 
@@ -70,14 +66,6 @@ TFrm_FiltroRenovacao::TFrm_FiltroRenovacao(QWidget *owner, TDMReport &dmReport)
     setFixedSize(470, 236);
 
     connect(BtnMarcados, &QPushButton::clicked, this, &TFrm_FiltroRenovacao::BtnMarcadosClick);
-}
-
-TFrm_FiltroRenovacao::~TFrm_FiltroRenovacao()
-{
-    SqlQuery &q = m_dmReport.cds_locacoes.dst();
-    m_dmReport.cds_locacoes.close();
-    q.close();
-    q.setSql(m_sqlAnterior);
 }
 
 void TFrm_FiltroRenovacao::BtnMarcadosClick()

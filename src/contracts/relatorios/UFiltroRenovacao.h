@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/relatorios/ControlesRelatorio.h"
+
 #include "common/reports/UFiltro_Pai.h"
 
 class TDMReport;
@@ -15,7 +17,6 @@ class TFrm_FiltroRenovacao : public TFrm_FiltroPai
 public:
     // The contract query holds the contract frame while the filter lives.
     TFrm_FiltroRenovacao(QWidget *owner, TDMReport &dmReport);
-    ~TFrm_FiltroRenovacao() override;
 
     void BtnImprimirClick() override;
     void BtnMarcadosClick();
@@ -28,5 +29,5 @@ private:
     void imprimir(const QDate &inicio, const QDate &fim);
 
     TDMReport &m_dmReport;
-    QString m_sqlAnterior;
+    QuadroTrocado m_quadro;
 };
