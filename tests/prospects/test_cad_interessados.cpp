@@ -475,6 +475,17 @@ TEST_F(CadInteressadosTest, PlacesPhonesAndTheClientLink)
     digitar(j.EdtFoneNumero, QStringLiteral("44999887766"));
     QTest::mouseClick(j.btnAdicionar, Qt::LeftButton);
     EXPECT_EQ(ler(QStringLiteral("select IT_NOME || IT_CELULARFIXO from INTERESSADOSTELEFONES where IT_CLIENTE = 10")), u"RECADOC");
+    // "Editar" edits the phone in place; "Cancelar" leaves it as stored.
+    QTest::mouseClick(j.btnEditar, Qt::LeftButton);
+    EXPECT_EQ(j.btnEditar->text(), u"Cancelar");
+    digitar(j.EdtFoneNome, QStringLiteral("TRABALHO"));
+    QTest::mouseClick(j.btnAdicionar, Qt::LeftButton);
+    EXPECT_EQ(ler(QStringLiteral("select IT_NOME from INTERESSADOSTELEFONES where IT_CLIENTE = 10")), u"TRABALHO");
+    QTest::mouseClick(j.btnEditar, Qt::LeftButton);
+    digitar(j.EdtFoneNome, QStringLiteral("OUTRO"));
+    QTest::mouseClick(j.btnEditar, Qt::LeftButton);
+    EXPECT_EQ(j.btnEditar->text(), u"Editar");
+    EXPECT_EQ(ler(QStringLiteral("select IT_NOME from INTERESSADOSTELEFONES where IT_CLIENTE = 10")), u"TRABALHO");
     QTest::mouseClick(j.btnExc, Qt::LeftButton);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from INTERESSADOSTELEFONES")), u"0");
     j.controle().dados().edit();
