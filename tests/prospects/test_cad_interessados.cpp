@@ -5,6 +5,7 @@
 #include "DataModuloTeste.h"
 #include "EscolhaConsulta.h"
 #include "GravadorDialogos.h"
+#include "ReceptorUrl.h"
 #include "RelogioTeste.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
@@ -22,7 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -383,6 +387,25 @@ TEST_F(CadInteressadosTest, ConsultationRightHidesTheWritingButtons)
     for (QPushButton *b : {j.BtnIncluir, j.BtnGravar, j.BtnExcluir, j.BtnCancelar, j.BtnCliente, j.BtnCadastrar})
         EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
     EXPECT_FALSE(j.BtnCorretores->isEnabled());
+}
+
+TEST_F(CadInteressadosTest, TheListGoesToASpreadsheetThatIsOpened)
+{
+    TFrm_Cad_Interessados &j = abrir();
+    QAction *exportar = nullptr;
+    for (QAction *a : j.PopFuncoes->actions())
+        if (a->text() == u"Exportar Dados para Excel...")
+            exportar = a;
+    ASSERT_NE(exportar, nullptr);
+    ReceptorUrl receptor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+    exportar->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(receptor.abertas.size(), 1);
+    const QString arquivo = receptor.abertas.first().toLocalFile();
+    EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("Sistema Velq - Clientes Interessados "))) << arquivo.toStdString();
+    EXPECT_GT(QFileInfo(arquivo).size(), 0);
+    QFile::remove(arquivo);
 }
 
 TEST_F(CadInteressadosTest, TheRemindersProspectOpensOnItsAttendances)
