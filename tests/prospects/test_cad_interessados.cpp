@@ -585,6 +585,20 @@ TEST_F(CadInteressadosTest, WaitingButtonsStayOffUntilTheirWindowsAreRegistered)
     EXPECT_EQ(agendados.aberturas, 1);
     EXPECT_EQ(listados(), u"11");
     EXPECT_EQ(j.PageControl2->currentWidget(), j.TsAtendimentos);
+
+    // With an attendance period set and the overdue list registered, its
+    // menu item opens the list and searches the prospect chosen there.
+    Substituta atraso{JanelasEsperadas::AtendimentosEmAtraso, {},
+                      {{QStringLiteral("interessadoEscolhido"), 10}, {QStringLiteral("atender"), true}}};
+    atraso.registrar();
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_INTERESSADOPRAZOATENDIMENTO = 'S', CF_INTERESSADODIASATENDIMENTO = 10"));
+    m.dm.cds_configuracoes.refresh();
+    pesquisar(QStringLiteral("11"));
+    ASSERT_TRUE(j.InformacoesAtendimentos1->isEnabled());
+    j.InformacoesAtendimentos1->trigger();
+    EXPECT_EQ(atraso.aberturas, 1);
+    EXPECT_EQ(atraso.recebido.value(QStringLiteral("gerente")).toString(), u"N");
+    EXPECT_EQ(listados(), u"10");
 }
 
 TEST_F(CadInteressadosTest, MatchingVisitsAndTheKeySheet)
