@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace cad_interessados_teste {
 
 // A window registered in place of a later subsystem's: it keeps what it was
@@ -416,6 +418,21 @@ TEST_F(CadInteressadosTest, TheRemindersProspectOpensOnItsAttendances)
     EXPECT_EQ(listados(), u"11");
     EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
     EXPECT_EQ(j.PageControl2->currentWidget(), j.TsAtendimentos);
+}
+
+TEST_F(CadInteressadosTest, AClickOnTheLastAttendancePanelReadsItAgain)
+{
+    m.executar(QStringLiteral("insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA) values (11, 1, '2025-05-10')"));
+    TFrm_Cad_Interessados &j = abrir();
+    for (const auto &[codigo, painel, caixa] : {std::tuple{"11", u"ÚLTIMO ATENDIMENTO - 10/05/2025", u"10/05/2025"},
+                                                std::tuple{"10", u"INTERESSADO SEM ATENDIMENTO", u""}}) {
+        SCOPED_TRACE(codigo);
+        pesquisar(QString::fromLatin1(codigo));
+        j.pnlUltimoAtendimento->setText(QString());
+        QTest::mouseClick(j.pnlUltimoAtendimento, Qt::LeftButton);
+        EXPECT_EQ(j.pnlUltimoAtendimento->text(), QString::fromUtf16(painel));
+        EXPECT_EQ(j.EdtUltimoAtendimento->text(), QString::fromUtf16(caixa));
+    }
 }
 
 TEST_F(CadInteressadosTest, AttendancesAreNumberedAndScheduleTheNext)
