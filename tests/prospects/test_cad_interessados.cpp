@@ -14,6 +14,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "clients/UCad_Clientes.h"
+#include "clients/ufConsultaCPF.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "prospects/JanelasInteressados.h"
@@ -691,6 +692,19 @@ TEST_F(CadInteressadosTest, CloneChannelCpfAndTheNewClient)
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.BtnConsultaCPF, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, u"CPF inválido! Informe um CPF válido para efetuar a Consulta CPF on-line.");
+    // A valid CPF opens the on-line look-up with it.
+    digitar(j.EdtCPF, QStringLiteral("11144477735"));
+    QString cpfNaConsulta;
+    QTimer::singleShot(0, [&cpfNaConsulta] {
+        if (auto *consulta = qobject_cast<TFrm_ConsultaCPF *>(QApplication::activeModalWidget())) {
+            cpfNaConsulta = consulta->meCPF->text();
+            consulta->reject();
+        }
+    });
+    dialogos.responder(Dialogos::Ok); // the agency has no look-up account yet
+    QTest::mouseClick(j.BtnConsultaCPF, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Para efetuar consultas on-line de CPF")));
+    EXPECT_EQ(cpfNaConsulta, u"111.444.777-35");
     dialogos.responder(Dialogos::Ok);
     QTest::mouseClick(j.BtnCadastrar, Qt::LeftButton);
     EXPECT_EQ(dialogos.ultimo().texto, u"Abra um registro válido antes de cadastrar em clientes ou salve as alterações!");
