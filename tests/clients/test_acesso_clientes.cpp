@@ -6,6 +6,7 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/RegistroJanelas.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,6 +181,31 @@ TEST_F(AcessoClientesTest, RelacaoAbreAFichaDoCliente)
     });
     relacao->click();
     EXPECT_TRUE(visto);
+}
+
+TEST_F(AcessoClientesTest, RelatoriosAbreOGeradorNoGrupoDosClientes)
+{
+    QStringList abertas;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_GeradorRelatorios"), [&abertas](QWidget *dono) -> QWidget * {
+        auto *j = new QDialog(dono);
+        QTimer::singleShot(0, j, [j, &abertas] {
+            abertas << j->property("grupo").toString();
+            j->accept();
+        });
+        return j;
+    });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios")); });
+    abrir();
+    pesquisar12();
+    ASSERT_TRUE(tela->BtnRelatorio->isEnabled());
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    tela->BtnRelatorio->click();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."));
+    EXPECT_TRUE(abertas.isEmpty());
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'CLIENTES')"));
+    tela->BtnRelatorio->click();
+    EXPECT_EQ(abertas, QStringList{QStringLiteral("CLIENTES")});
 }
 
 TEST_F(AcessoClientesTest, BotoesDeCpfAbremAConsultaComOCpfDoCadastro)
