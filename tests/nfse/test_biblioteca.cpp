@@ -6,6 +6,7 @@
 
 #include "common/data/PadroesNFSe.h"
 #include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/DanfseNFSe.h"
 #include "nfse/MarcasRecibos.h"
 #include "nfse/MunicipiosNFSe.h"
 #include "nfse/RespostaXml.h"
@@ -268,4 +269,25 @@ TEST(BibliotecaNFSe, ReplyIsShownIndentedAndReadOnly)
     EXPECT_EQ(vista.toPlainText(), "<a>\n  <b>1</b>\n  <c x=\"2\"/>\n</a>");
     MostrarRespostaXml(vista, QStringLiteral("Erro 500: <sem fim"));
     EXPECT_EQ(vista.toPlainText(), "Erro 500: <sem fim");
+}
+
+TEST(BibliotecaNFSe, DanfseHookDoesNothingUntilInstalledAndSwallowsItsFailure)
+{
+    const ConfiguracaoNFSe configuracao(3, {});
+    const QStringList arquivos{QStringLiteral("/tmp/1-nfse.xml")};
+    GeradorPdfDanfseInstalado() = {};
+    EXPECT_FALSE(GerarPdfDanfse(configuracao, arquivos));
+
+    QStringList recebidos;
+    int agencia = -1;
+    GeradorPdfDanfseInstalado() = [&](const ConfiguracaoNFSe &c, const QStringList &a) { agencia = c.agencia(); recebidos = a; };
+    EXPECT_FALSE(GerarPdfDanfse(configuracao, {}));
+    EXPECT_TRUE(recebidos.isEmpty());
+    EXPECT_TRUE(GerarPdfDanfse(configuracao, arquivos));
+    EXPECT_EQ(recebidos, arquivos);
+    EXPECT_EQ(agencia, 3);
+
+    GeradorPdfDanfseInstalado() = [](const ConfiguracaoNFSe &, const QStringList &) { throw std::runtime_error("sem impressora"); };
+    EXPECT_FALSE(GerarPdfDanfse(configuracao, arquivos));
+    GeradorPdfDanfseInstalado() = {};
 }

@@ -98,6 +98,4 @@ QString PastaModelosEmail();
 QString FormaParagrafos(const QString &texto);
 QString StringToBase64(const QString &texto);
 QString ArquivoParaBase64(const QString &arquivo);
-QString AjustarCaminhoArquivo(const QString &caminho);
-QString NomeArquivoPdf(const QString &arquivo);
 QString RemoverAcentosArquivo(const QString &texto);

@@ -43,20 +43,10 @@ TEST(EmailServico, FormaParagrafos)
         EXPECT_EQ(FormaParagrafos(c.texto), c.esperado) << c.texto.toStdString();
 }
 
-TEST(EmailServico, NomesECaminhos)
+TEST(EmailServico, NomesSemAcentos)
 {
     EXPECT_EQ(RemoverAcentosArquivo(QStringLiteral("Relatório março.pdf")), QStringLiteral("Relatorio marco.pdf"));
     EXPECT_EQ(RemoverAcentosArquivo(QStringLiteral("ÀÉÎÕÜ ñ Ç ß")), QStringLiteral("AEIOU n C ß"));
-    EXPECT_EQ(NomeArquivoPdf(QStringLiteral("NOTA1.XML")), QStringLiteral("NOTA1.pdf"));
-    EXPECT_EQ(NomeArquivoPdf(QStringLiteral("a.xml.xml")), QStringLiteral("a.pdf.xml"));
-
-    InstalacaoTeste inst(InstalacaoTeste::Opcoes{false, false});
-    const QString windows = QStringLiteral("D:\\Velquora\\NFSE\\nota1.xml");
-    EXPECT_EQ(AjustarCaminhoArquivo(windows), windows);
-    Gravar(inst.caminho(QStringLiteral("NFSE/nota1.xml")), "x");
-    EXPECT_EQ(AjustarCaminhoArquivo(windows), inst.pasta() + QStringLiteral("/NFSE/nota1.xml"));
-    Gravar(inst.caminho(QStringLiteral("Outra/Nota.xml")), "x");
-    EXPECT_EQ(AjustarCaminhoArquivo(QStringLiteral("Outra\\Nota.xml")), inst.pasta() + QStringLiteral("/Outra/Nota.xml"));
 }
 
 TEST(EmailServico, RequisicaoNaOrdemDoServico)
