@@ -18,6 +18,7 @@
 #include "platform/core/Currency.h"
 #include "shell/UCalendario.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -29,7 +30,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -449,6 +453,97 @@ TEST_F(CentralTelaTest, TheMovementsScreenFiltersEverythingTogether)
         EXPECT_TRUE(tela.executou());
         EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'\n').toStdString();
     });
+}
+
+// The screen's layout follows the screen it opens on: at 1440 pixels wide or
+// less the list drops "Valor Esperado" and the side panel narrows; at 900 high
+// or less the period folds to its caption (a click opens it) and the help
+// scrolls; above 900 the chart grows while the pointer is over it. Every chart
+// tells the day and value under the pointer.
+TEST_F(CentralTelaTest, TheMovementsScreenFollowsItsScreenAndTellsTheValueUnderThePointer)
+{
+    QList<Movimento> movimentos;
+    for (const auto &[dia, valor, descricao] : {std::tuple{2, 100, "Receber NF 1(1)"}, std::tuple{4, -30, "Pagar NF 2(1)"}}) {
+        Movimento x;
+        x.informacoesSobre = valor > 0 ? QStringLiteral("C. RECEBER") : QStringLiteral("C. PAGAR");
+        x.dadosDeLoc = valor > 0 ? QStringLiteral("RECEBER") : QString();
+        x.dadosDePro = valor > 0 ? QString() : QStringLiteral("PAGAR");
+        x.codigo = dia;
+        x.valorEsperado = x.valorReceberPagar = Currency::fromInt(valor);
+        x.dataVencimento = x.venctoPgto = QDate(2025, 3, dia);
+        x.definirDescricao(QString::fromLatin1(descricao));
+        movimentos << x;
+    }
+    Tfrm_Movimentacoes t(nullptr, {m.db(), movimentos, {SaldoInicial{QStringLiteral("Caixa"), Currency::fromInt(500)}}, QDate(2025, 3, 1),
+                                   QDate(2025, 3, 5), {PassoCentral::ContasReceber, PassoCentral::ContasPagar}});
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    const struct
+    {
+        QSize tela;
+        bool estreita, alta;
+    } casos[] = {{{1366, 768}, true, false}, {{1440, 900}, true, false}, {{1920, 1080}, false, true}, {{1600, 900}, false, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.tela.width()).arg(c.tela.height()).toStdString());
+        t.AjustarATela(c.tela);
+        t.setWindowState(Qt::WindowNoState);
+        t.resize(c.tela - QSize(0, 40));
+        QApplication::processEvents();
+        EXPECT_EQ(t.DBGrid1->isColumnHidden(3), c.estreita) << "Valor Esperado";
+        EXPECT_EQ(t.DBGrid1->columnWidth(2), c.estreita ? 180 : 260);
+        EXPECT_EQ(t.pnDireita->width(), c.estreita ? 300 : 400);
+        EXPECT_EQ(t.lbTotalRegistros->width(), c.estreita ? 478 : 618) << "the count ends where the totals' columns begin";
+        if (c.estreita) {
+            EXPECT_EQ(t.pnTotalSaldo->geometry().right(), t.dbInicio->geometry().right()) << "the opening total on the right";
+        } else {
+            EXPECT_EQ(t.pnTotalSaldo->x(), t.dbInicio->x());
+        }
+        EXPECT_EQ(t.memAjuda->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, !c.alta);
+        EXPECT_EQ(t.pnDadosGerados->height(), c.alta ? 197 : 25);
+        EXPECT_EQ(t.edtIni->isVisible(), c.alta);
+        if (!c.alta) {
+            EXPECT_EQ(t.pnDadosGerados->toolTip(), QStringLiteral("Maximizar informações..."));
+            QTest::mouseClick(t.pnDadosGerados, Qt::LeftButton, {}, QPoint(40, 10));
+            QApplication::processEvents();
+            EXPECT_EQ(t.pnDadosGerados->height(), 197);
+            EXPECT_TRUE(t.edtIni->isVisible());
+            EXPECT_EQ(t.edtIni->text(), QStringLiteral("01/03/2025"));
+            EXPECT_EQ(t.pnDadosGerados->toolTip(), QStringLiteral("Minimizar informações..."));
+            QTest::mouseClick(t.pnDadosGerados, Qt::LeftButton, {}, QPoint(40, 10));
+            QApplication::processEvents();
+            EXPECT_EQ(t.pnDadosGerados->height(), 25);
+        }
+        // Over the chart and off its lower edge.
+        QTest::mouseMove(t.DBChart1->viewport(), t.DBChart1->viewport()->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(t.pnGrafico->height(), c.alta ? 400 : t.pnGrafico->height());
+        QTest::mouseMove(t.pnGrafico, QPoint(t.pnGrafico->width() / 2, t.pnGrafico->height() - 3));
+        QApplication::processEvents();
+        if (c.alta) {
+            EXPECT_EQ(t.pnGrafico->height(), 233);
+        }
+    }
+
+    // The pointer on each day of the balance, then on the day to pay.
+    const auto apontar = [&t](QChartView *g, int dia) {
+        QChart *chart = g->chart();
+        const QPointF alvo = chart->mapToPosition(QPointF(dia, 0), chart->series().constFirst());
+        const QPoint ponto = g->mapFromScene(chart->mapToScene(QPointF(alvo.x(), chart->plotArea().center().y())));
+        QTest::mouseMove(g->viewport(), ponto);
+        QApplication::processEvents();
+        return t.ValorApontado();
+    };
+    QStringList saldos;
+    for (int dia = 0; dia < 5; ++dia)
+        saldos << apontar(t.DBChart1, dia);
+    EXPECT_EQ(saldos, (QStringList{"saldo em 01/03/2025: 500,00", "saldo em 02/03/2025: 600,00", "saldo em 03/03/2025: 600,00",
+                                   "saldo em 04/03/2025: 570,00", "saldo em 05/03/2025: 570,00"}));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("saldo em 05/03/2025: 570,00"));
+    QTest::mouseClick(t.btnMaisGraficos, Qt::LeftButton);
+    EXPECT_EQ(apontar(t.DBChart4, 3), QStringLiteral("Despesa em 04/03/2025: -30,00"));
+    EXPECT_EQ(apontar(t.DBChart2, 3), QStringLiteral("Receita em 04/03/2025: sem valor"));
+    QTest::mouseMove(t.DBChart4->viewport(), QPoint(1, 1));
+    EXPECT_EQ(t.ValorApontado(), QString()) << "outside the plot";
 }
 
 // The synthesis view generates its month and previews "Sintese de Locação".

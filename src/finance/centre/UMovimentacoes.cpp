@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -36,6 +38,14 @@ const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 // The light yellow of a list that cannot be used (12645624).
 const QColor AmareloDesabilitado(248, 244, 192);
 const QColor Verde(0, 128, 0);
+// The list's columns as laid out for a wide screen.
+const int LargurasColunas[] = {66, 42, 260, 90, 80, 80, 120, 120};
+const int ColunaDescricao = 2;
+const int ColunaValorEsperado = 3;
+const int ColunaReceberPagar = 6;
+const int LarguraDireita = 400;
+const int AlturaGrafico = 233;
+const int AlturaGraficoAmpliado = 400;
 
 QString Data(const QDate &d) { return d.isValid() ? d.toString(FormatoData) : QString(); }
 QString Valor(const std::optional<Currency> &v) { return v ? v->toBr() : QString(); }
@@ -187,7 +197,8 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     semDados->setAlignment(Qt::AlignCenter);
     DBChart1 = Grafico(pnGrafico, "DBChart1", QStringLiteral("Saldo Previsto"));
     DBChart1->setToolTip(QStringLiteral("Clique para visualizar mais gráficos..."));
-    DBChart1->viewport()->installEventFilter(this);
+    pnGrafico->setMouseTracking(true);
+    pnGrafico->installEventFilter(this);
     auto *stack = new QGridLayout;
     stack->addWidget(semDados, 0, 0);
     stack->addWidget(DBChart1, 0, 0);
@@ -202,12 +213,12 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     opcoesGrafico->addStretch();
     opcoesGrafico->addWidget(btnMaisGraficos);
     lg->addLayout(opcoesGrafico);
-    pnGrafico->setMinimumHeight(233);
     esquerda->addWidget(pnGrafico, 2);
 
     // The opening balances.
     auto *meio = new QHBoxLayout;
-    auto *saldos = new QVBoxLayout;
+    m_saldos = new QVBoxLayout;
+    auto *saldos = m_saldos;
     dbInicio = new QTableWidget(0, 2, this);
     dbInicio->setObjectName(QStringLiteral("dbInicio"));
     dbInicio->setHorizontalHeaderLabels({QStringLiteral("Dados iniciais do período"), QStringLiteral("Valor")});
@@ -218,17 +229,21 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     dbInicio->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbInicio->setMaximumHeight(110);
     saldos->addWidget(dbInicio);
-    auto *totalSaldo = new QHBoxLayout;
-    totalSaldo->addWidget(new QLabel(QStringLiteral("TOTAL DO SALDO NO PERÍODO INICIAL"), this));
-    edtTotalSaldoInicial = Total(this, "edtTotalSaldoInicial");
+    pnTotalSaldo = new QWidget(this);
+    pnTotalSaldo->setObjectName(QStringLiteral("pnTotalSaldo"));
+    auto *totalSaldo = new QHBoxLayout(pnTotalSaldo);
+    totalSaldo->setContentsMargins(0, 0, 0, 0);
+    lbTotalSaldo = new QLabel(QStringLiteral("TOTAL DO SALDO NO PERÍODO INICIAL"), pnTotalSaldo);
+    totalSaldo->addWidget(lbTotalSaldo);
+    edtTotalSaldoInicial = Total(pnTotalSaldo, "edtTotalSaldoInicial");
     totalSaldo->addWidget(edtTotalSaldoInicial);
-    totalSaldo->addStretch();
-    saldos->addLayout(totalSaldo);
+    saldos->addWidget(pnTotalSaldo, 0, Qt::AlignLeft);
     meio->addLayout(saldos, 1);
 
     // The period with the legend.
-    auto *pnDadosGerados = new QGroupBox(QStringLiteral("PERÍODO DOS DADOS"), this);
+    pnDadosGerados = new QGroupBox(QStringLiteral("PERÍODO DOS DADOS"), this);
     pnDadosGerados->setObjectName(QStringLiteral("pnDadosGerados"));
+    pnDadosGerados->installEventFilter(this);
     auto *lp = new QGridLayout(pnDadosGerados);
     lp->addWidget(new QLabel(QStringLiteral("Inicial:"), pnDadosGerados), 0, 0);
     edtIni = new QLineEdit(pnDadosGerados);
@@ -255,7 +270,6 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     const QStringList titulos{QStringLiteral("Contas de"), QStringLiteral("Código"), QStringLiteral("Descrição"),
                               QStringLiteral("Valor Esperado"), QStringLiteral("Vencimento"), QStringLiteral("Pagamento"),
                               QStringLiteral("Valor Receber/Pagar"), QStringLiteral("Valor Recebido/Pago")};
-    const int larguras[] = {66, 42, 260, 90, 80, 80, 120, 120};
     DBGrid1 = new QTableWidget(0, int(titulos.size()), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setHorizontalHeaderLabels(titulos);
@@ -266,7 +280,7 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setWordWrap(false);
     for (int c = 0; c < int(titulos.size()); ++c)
-        DBGrid1->setColumnWidth(c, larguras[c]);
+        DBGrid1->setColumnWidth(c, LargurasColunas[c]);
     esquerda->addWidget(DBGrid1, 3);
     auto *totais = new QHBoxLayout;
     lbTotalRegistros = new QLabel(this);
@@ -280,11 +294,11 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     esquerda->addLayout(totais);
 
     // The options, the record's details and the help on the right.
-    auto *direitaPainel = new QWidget(this);
-    direitaPainel->setFixedWidth(400);
-    auto *direita = new QVBoxLayout(direitaPainel);
+    pnDireita = new QWidget(this);
+    pnDireita->setObjectName(QStringLiteral("pnDireita"));
+    auto *direita = new QVBoxLayout(pnDireita);
     direita->setContentsMargins(0, 0, 0, 0);
-    raiz->addWidget(direitaPainel);
+    raiz->addWidget(pnDireita);
     rgOrdem = new QGroupBox(QStringLiteral("Ordenar previsão por:"), this);
     rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
     m_ordem = grupo(rgOrdem, {QStringLiteral("Vencto/Pgto"), QStringLiteral("Contas de"), QStringLiteral("Vencimento"),
@@ -378,6 +392,12 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
     rodape->addWidget(btnFecharGrafico);
     lx->addLayout(rodape, 2, 0, 1, 2);
     pnGraficos->hide();
+    // Every chart tells the day and value under the pointer; a click on the
+    // main one opens the others.
+    for (QChartView *g : {DBChart1, DBChart3, DBChart2, DBChart4}) {
+        g->viewport()->setMouseTracking(true);
+        g->viewport()->installEventFilter(this);
+    }
 
     cbContaCorrente->setEnabled(false);
     QPalette amarelo = cbContaCorrente->palette();
@@ -405,7 +425,79 @@ Tfrm_Movimentacoes::Tfrm_Movimentacoes(QWidget *parent, DadosMovimentacoes dados
 
     FiltrarSaldoInicial();
     AplicarFiltros();
+    AjustarATela(screen() ? screen()->geometry().size() : QSize(1366, 768));
     resize(1280, 860);
+}
+
+void Tfrm_Movimentacoes::AjustarATela(const QSize &tela)
+{
+    const bool estreita = tela.width() <= 1440;
+    m_telaAlta = tela.height() > 900;
+    m_saldos->setContentsMargins(estreita ? 1 : 0, 0, estreita ? 1 : 0, estreita ? 1 : 0);
+    pnDireita->setFixedWidth(estreita ? LarguraDireita - 100 : LarguraDireita);
+    // The record count ends where the totals' columns begin.
+    int contagem = 0;
+    for (int c = 0; c < ColunaReceberPagar; ++c)
+        contagem += LargurasColunas[c];
+    lbTotalRegistros->setFixedWidth(estreita ? contagem - (LargurasColunas[ColunaValorEsperado] + 50) : contagem);
+    DBGrid1->setColumnWidth(ColunaDescricao, estreita ? 180 : LargurasColunas[ColunaDescricao]);
+    DBGrid1->setColumnHidden(ColunaValorEsperado, estreita);
+    m_saldos->setAlignment(pnTotalSaldo, estreita ? Qt::AlignRight : Qt::AlignLeft);
+    lbTotalSaldo->setContentsMargins(estreita ? QMargins() : QMargins(4, 0, 4, 0));
+
+    // A low screen folds the period away and lets the help scroll.
+    pnDadosGerados->setCursor(m_telaAlta ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    memAjuda->setVerticalScrollBarPolicy(m_telaAlta ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+    m_periodoAberto = !m_telaAlta;
+    pnDadosGeradosClick();
+    pnGrafico->setMinimumHeight(AlturaGrafico);
+    pnGrafico->setMaximumHeight(m_telaAlta ? AlturaGrafico : QWIDGETSIZE_MAX);
+}
+
+// Open, the period panel shows its dates and legend; folded, only its caption.
+void Tfrm_Movimentacoes::pnDadosGeradosClick()
+{
+    m_periodoAberto = m_telaAlta || !m_periodoAberto;
+    for (QWidget *w : pnDadosGerados->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        w->setVisible(m_periodoAberto);
+    pnDadosGerados->setFixedHeight(m_periodoAberto ? 197 : 25);
+    pnDadosGerados->setToolTip(m_telaAlta        ? QString()
+                               : m_periodoAberto ? QStringLiteral("Minimizar informações...")
+                                                 : QStringLiteral("Maximizar informações..."));
+}
+
+// On a tall screen the chart grows while the pointer is inside it (clear of
+// its edges) and returns to its size elsewhere.
+void Tfrm_Movimentacoes::pnGraficoMouseMove(const QPoint &ponto)
+{
+    if (!m_telaAlta)
+        return;
+    const QRect r = pnGrafico->rect();
+    const bool dentro = ponto.y() < r.height() - 8 && ponto.x() > 3 && ponto.x() < r.width() - 4 && ponto.y() >= 0;
+    pnGrafico->setFixedHeight(dentro ? AlturaGraficoAmpliado : AlturaGrafico);
+}
+
+void Tfrm_Movimentacoes::MostrarValorApontado(QChartView *grafico, const QPoint &ponto)
+{
+    QChart *chart = grafico->chart();
+    const QPointF noGrafico = chart->mapFromScene(grafico->mapToScene(ponto));
+    m_valorApontado.clear();
+    if (!chart->series().isEmpty() && chart->plotArea().contains(noGrafico)) {
+        const int dia = qRound(chart->mapToValue(noGrafico, chart->series().constFirst()).x());
+        if (dia >= 0 && dia < int(m_serie.size())) {
+            const QValueAxis *eixo = nullptr;
+            for (QAbstractAxis *a : chart->axes(Qt::Vertical))
+                eixo = qobject_cast<QValueAxis *>(a);
+            const DiaPrevisao &d = m_serie.at(dia);
+            const std::optional<Currency> valor = grafico == DBChart2 ? d.receber : grafico == DBChart4 ? d.pagar : d.valor;
+            m_valorApontado = (eixo ? eixo->titleText() : QString()) + QStringLiteral(" em ") + Data(d.data) + QStringLiteral(": ") +
+                              (valor ? valor->toBr() : QStringLiteral("sem valor"));
+        }
+    }
+    if (m_valorApontado.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(grafico->viewport()->mapToGlobal(ponto), m_valorApontado, grafico->viewport());
 }
 
 void Tfrm_Movimentacoes::showEvent(QShowEvent *evento)
@@ -589,9 +681,23 @@ void Tfrm_Movimentacoes::DBChart1Click()
 
 bool Tfrm_Movimentacoes::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::MouseMove) {
+        const QPoint ponto = static_cast<QMouseEvent *>(evento)->position().toPoint();
+        if (objeto == pnGrafico || objeto == DBChart1->viewport())
+            pnGraficoMouseMove(static_cast<QWidget *>(objeto)->mapTo(pnGrafico, ponto));
+        for (QChartView *g : {DBChart1, DBChart3, DBChart2, DBChart4})
+            if (objeto == g->viewport())
+                MostrarValorApontado(g, ponto);
+    } else if (evento->type() == QEvent::Leave && objeto == pnGrafico && m_telaAlta) {
+        pnGrafico->setFixedHeight(AlturaGrafico);
+    }
     if (evento->type() == QEvent::MouseButtonRelease) {
         if (objeto == DBChart1->viewport()) {
             DBChart1Click();
+            return true;
+        }
+        if (objeto == pnDadosGerados && !m_telaAlta) {
+            pnDadosGeradosClick();
             return true;
         }
         if (objeto == memAjuda->viewport()) {

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 
 // What the movements centre hands its screen after a forecast.
 struct DadosMovimentacoes
@@ -48,6 +49,12 @@ public:
     // The records the list shows, in its order.
     const QList<const Movimento *> &Visiveis() const { return m_visiveis; }
     const QList<DiaPrevisao> &Serie() const { return m_serie; }
+    // The layout for a screen of `tela`: narrower columns and side panel at
+    // 1440 pixels wide or less, a folding period panel at 900 high or less,
+    // and above that a chart that grows while the pointer is over it.
+    void AjustarATela(const QSize &tela);
+    // What the chart shows under the pointer (day and value), as its tip says.
+    QString ValorApontado() const { return m_valorApontado; }
 
     QLineEdit *edtIni;
     QLineEdit *edtFim;
@@ -66,6 +73,10 @@ public:
     QGroupBox *rgTipoGrafico;
     QGroupBox *rgAlterarGrafico;
     QFrame *pnGrafico;
+    QGroupBox *pnDadosGerados;
+    QWidget *pnDireita;
+    QWidget *pnTotalSaldo;
+    QLabel *lbTotalSaldo;
     QChartView *DBChart1;
     QPushButton *btnMaisGraficos;
     QFrame *pnGraficos;
@@ -90,6 +101,9 @@ private:
     void AtualizarGraficos();
     void DBChart1Click();
     void rgFiltroClick();
+    void pnDadosGeradosClick();
+    void pnGraficoMouseMove(const QPoint &ponto);
+    void MostrarValorApontado(QChartView *grafico, const QPoint &ponto);
 
     DadosMovimentacoes m_dados;
     QList<const Movimento *> m_visiveis;
@@ -100,4 +114,8 @@ private:
     QButtonGroup *m_filtro;
     QButtonGroup *m_tipoGrafico;
     QButtonGroup *m_alterarGrafico;
+    QVBoxLayout *m_saldos;
+    bool m_telaAlta = false;
+    bool m_periodoAberto = true;
+    QString m_valorApontado;
 };
