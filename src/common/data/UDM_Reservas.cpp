@@ -4,6 +4,7 @@
 // other active rows, the participants' history and the news numbering.
 #include "common/data/UDM_Reservas.h"
 
+#include "common/data/FilaReservas.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_Interessados.h"
 #include "common/data/UDMSearch.h"
@@ -230,6 +231,8 @@ void TDM::ligarReservas()
     };
     re.regras.antesDeGravar = [this](DataSet &d) { avisarOutrosAtivos(SQLConnect(), d, Reserva); };
     re.beforeDelete = [this](DataSet &d) { CodigoImovelExcluido = d.field(QStringLiteral("RE_IMOVEL")).asInteger(); };
+    // The queue moves in the transaction of the row that moves it.
+    re.regras.depoisDoRegistro = [this](const ds::Delta &delta) { AjustarFilaPrioridade(cds_reservas.dst().database(), delta); };
     // The property's status is worked out again once the change is saved.
     re.regras.depoisDeAplicar = [this](ds::UpdateKind tipo) {
         if (AtualizarStatusImovel)

@@ -1,0 +1,12 @@
+#include "prospects/JanelasReservas.h"
+
+#include "common/forms/RegistroJanelas.h"
+#include "prospects/UCad_Reservas.h"
+
+void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
+{
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Reservas"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Cad_Reservas(dono, *dm) : nullptr;
+    });
+}

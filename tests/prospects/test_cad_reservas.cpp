@@ -1,0 +1,332 @@
+// The reservation registry by clicks and keys on a real database: write-off
+// and reactivation (and its refusal), liquidation into the rental and sale
+// registries, the priority dialog, the date rule typed, rights "C", the quick
+// search and the report pop-up.
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "RelogioTeste.h"
+#include "common/data/UDM_2.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "contracts/UCad_Locacoes.h"
+#include "platform/data/DataSource.h"
+#include "prospects/JanelasReservas.h"
+#include "prospects/UCad_Reservas.h"
+#include "prospects/UImovelReservaAlterarPrioridade.h"
+#include "sales/UCad_Vendas.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace cad_reservas_teste {
+
+class CadReservasTest : public ::testing::Test
+{
+protected:
+    CadReservasTest()
+    {
+        DireitosUsuario::DefinirFonte([this](const QString &coluna) { return direitos.value(coluna, QStringLiteral("S")); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+        m.dm.AtualizarStatusImovel = [](int) {};
+        dialogos.aceitarTodos();
+        for (const char *sql : {
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'DONO')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_LOCATARIO, CL_EXCLUIDO) values (2, 'LUCAS', 'S', 'N')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA, "
+                 "IM_OFERTA_LOCACAO) values (2, 'AV. BRASIL, 200', 1, 'S', 'N', 'D', 'S', 'S')",
+                 "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, "
+                 "RE_TIPOCLIENTE, RE_CLIENTE, RE_TIPOINTERESSE, RE_VALORPROPOSTO) values (1, 2, 'LUCAS', '2025-03-01', '2025-03-10', 'A', 1, "
+                 "'C', 2, 'A', 1500)",
+                 "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, "
+                 "RE_TIPOCLIENTE, RE_TIPOINTERESSE) values (2, 2, 'MARIA', '2025-03-01', '2025-03-20', 'A', 2, 'S', 'C')",
+                 "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE, "
+                 "RE_TIPOCLIENTE, RE_TIPOINTERESSE) values (3, 2, 'JOSE', '2025-03-01', '2025-03-15', 'A', 3, 'S', 'A')",
+             })
+            m.executar(QString::fromUtf8(sql));
+    }
+    ~CadReservasTest() override
+    {
+        delete janela.data();
+        DireitosUsuario::DefinirFonte({});
+        Ambiente() = {};
+        ExecucaoAcoes::DefinirExecutor({});
+    }
+
+    TFrm_Cad_Reservas &abrir()
+    {
+        janela = new TFrm_Cad_Reservas(nullptr, m.dm);
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        pesquisar(QStringLiteral("2"));
+        return *janela;
+    }
+
+    void pesquisar(const QString &texto)
+    {
+        janela->EdtPesquisa->setText(texto);
+        QTest::mouseClick(janela->BtnExecutaPesquisa, Qt::LeftButton);
+    }
+
+    void ir(int codigo) { ASSERT_TRUE(m.dm.cds_reservas.locate(QStringLiteral("RE_CODIGO"), codigo)); }
+
+    int lugar(int codigo) const
+    {
+        return m.ler(QStringLiteral("select RE_PRIORIDADE from RESERVAS where RE_CODIGO = %1").arg(codigo)).toInt();
+    }
+
+    QHash<QString, QString> direitos;
+    DataModuloTeste m;
+    TDM_2 dm2{m.dm};
+    TDMSearch busca{m.dm};
+    RelogioTeste relogio{QDate(2025, 3, 1)};
+    GravadorDialogos dialogos;
+    QPointer<TFrm_Cad_Reservas> janela;
+};
+
+TEST_F(CadReservasTest, WriteOffAndReactivationByTheButton)
+{
+    TFrm_Cad_Reservas &j = abrir();
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Código do Imóvel igual a 2"));
+    ir(2);
+    EXPECT_EQ(j.BtnBaixar->text(), QStringLiteral("&Baixar"));
+    EXPECT_TRUE(j.BtnAlugar->isEnabled());
+    QTest::mouseClick(j.BtnBaixar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Reserva \"baixada\" com sucesso!"));
+    EXPECT_EQ(lugar(2), -2);
+    EXPECT_EQ(lugar(3), 2);
+    EXPECT_EQ(j.BtnBaixar->text(), QStringLiteral("&Reativar"));
+    EXPECT_FALSE(j.BtnAlugar->isEnabled());
+    EXPECT_EQ(j.LblPrioridade->text(), QStringLiteral("-"));
+
+    // Its end date (20th) is after place 2's (15th): it comes back third.
+    QTest::mouseClick(j.BtnBaixar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Reserva \"reativada\" com sucesso!"));
+    EXPECT_EQ(lugar(2), 3);
+    EXPECT_EQ(j.LblPrioridade->text(), QStringLiteral("03"));
+
+    QTest::mouseClick(j.BtnBaixar, Qt::LeftButton);
+    m.executar(QStringLiteral("insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_EXCLUIDA, LO_DATAFIMLOCACAO) values (1, 2, 'N', '2024-12-31')"));
+    QTest::mouseClick(j.BtnBaixar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Reserva não pode ser \"reativada\". Existe uma locação ou venda para este imóvel!"));
+    EXPECT_EQ(m.ler(QStringLiteral("select RE_STATUS from RESERVAS where RE_CODIGO = 2")).toString(), "B");
+    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse);
+
+    // The status group only tells how to change it.
+    QTest::mouseClick(j.GBStatus, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Para alterar o status você deve utilizar os botões \"Liquidar\" ou \"Baixar\" da barra superior!"));
+}
+
+TEST_F(CadReservasTest, LiquidationOpensTheRentalOrTheSaleRegistry)
+{
+    QPointer<TFrm_Cad_Pai> aberta;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
+        delete aberta.data();
+        if (acao == u"Cad_Locacoes")
+            aberta = new TFrm_Cad_Locacoes(nullptr, m.dm);
+        else if (acao == u"Cad_Vendas")
+            aberta = new TFrm_Cad_Vendas(nullptr, m.dm, dm2);
+        if (aberta)
+            aberta->show();
+    });
+    const auto fechar = qScopeGuard([&aberta] { delete aberta.data(); });
+    TFrm_Cad_Reservas &j = abrir();
+
+    // No: the liquidation stands and nothing opens.
+    // Each save warns of the other active reservations first.
+    ir(3);
+    dialogos.responder(Dialogos::Ok);
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(j.BtnAlugar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Reserva \"liquidada\" com sucesso! Deseja cadastrar a locação/venda?"));
+    EXPECT_EQ(lugar(3), -3);
+    EXPECT_FALSE(aberta);
+
+    // Renting, the client as tenant: the property is refused while another
+    // reservation of it is active, the value and tenant go in.
+    ir(1);
+    dialogos.responder(Dialogos::Ok);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.BtnAlugar, Qt::LeftButton);
+    ASSERT_TRUE(aberta);
+    ds::DataSet &lo = *aberta->DtSrc->dataSet();
+    EXPECT_EQ(lo.state(), ds::DataSetState::Insert);
+    EXPECT_TRUE(lo.field(QStringLiteral("LO_IMOVEL")).isNull());
+    EXPECT_TRUE(dialogos.textos().join(u'|').contains(QStringLiteral("Desculpe, não será possivel alugar o imóvel código \"0002\"")))
+        << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(lo.field(QStringLiteral("LO_VALOR")).asCurrency(), Currency::fromVariant(1500));
+    EXPECT_EQ(lo.field(QStringLiteral("LO_LOCATARIO")).asInteger(), 2);
+    lo.cancel();
+
+    // Buying, the last active one: the sale takes the property.
+    ir(2);
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.BtnAlugar, Qt::LeftButton);
+    ASSERT_TRUE(aberta);
+    ds::DataSet &ve = *aberta->DtSrc->dataSet();
+    EXPECT_EQ(ve.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(ve.field(QStringLiteral("VE_IMOVEL")).asInteger(), 2);
+    ve.cancel();
+}
+
+TEST_F(CadReservasTest, ThePriorityDialogRewritesTheQueue)
+{
+    TFrm_Cad_Reservas &j = abrir();
+    ir(1);
+    struct Caso
+    {
+        QList<int> linhas;  // rows of the current sequence taken, in order
+        bool aplicada;
+    };
+    for (const Caso &c : {Caso{{2, 1}, false}, Caso{{2, 2, 0}, false}, Caso{{2, 0, 1}, true}}) {
+        QTimer::singleShot(0, [&c] {
+            auto *d = qobject_cast<TFrm_ImovelReservaAlterarPrioridade *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Reserva de Imóvel - Alterar Prioridade"));
+            EXPECT_EQ(d->GridAtual->rowCount(), 3);
+            for (int l : c.linhas) {
+                d->GridAtual->setCurrentCell(l, 1);
+                QTest::mouseClick(d->BtnAdicionar, Qt::LeftButton);
+            }
+            // "<<" takes the last out and numbers the rest again; it goes back.
+            QTest::mouseClick(d->BtnRemover, Qt::LeftButton);
+            d->GridAtual->setCurrentCell(c.linhas.last(), 1);
+            QTest::mouseClick(d->BtnAdicionar, Qt::LeftButton);
+            EXPECT_EQ(d->GridNova->item(d->GridNova->rowCount() - 1, 0)->text(), QStringLiteral("%1").arg(c.linhas.size(), 2, 10, QLatin1Char('0')));
+            QTest::mouseClick(d->BtnAplicar, Qt::LeftButton);
+            if (d->isVisible())
+                QTest::mouseClick(d->BtnCancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(j.BtnPrioridade, Qt::LeftButton);
+        if (c.aplicada) {
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Lista de prioridade atualizada com sucesso!"));
+            EXPECT_EQ((QList<int>{lugar(3), lugar(1), lugar(2)}), (QList<int>{1, 2, 3}));
+        } else {
+            EXPECT_EQ(dialogos.ultimo().texto,
+                      QStringLiteral("Atenção, quantidade de prioridades da nova sequencia deve ser a mesma da sequencia atual!"));
+            EXPECT_EQ((QList<int>{lugar(1), lugar(2), lugar(3)}), (QList<int>{1, 2, 3}));
+        }
+    }
+    EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_PRIORIDADE")).asInteger(), 2) << "the list is read again";
+}
+
+TEST_F(CadReservasTest, ANewReservationTypedWithItsDates)
+{
+    TFrm_Cad_Reservas &j = abrir();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+
+    // Leaving the property box empty.
+    j.EdtNome->setFocus();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, informe um imóvel válido para continuar com o cadastro da reserva!"));
+    EXPECT_EQ(QApplication::focusWidget(), j.EdtImovel);
+    QTest::keyClicks(j.EdtImovel, QStringLiteral("2"));
+    j.EdtNome->setFocus();
+    EXPECT_EQ(j.EdtEndereco->text(), QStringLiteral("AV. BRASIL, 200"));
+    EXPECT_EQ(j.LblPrioridade->text(), QStringLiteral("04"));
+
+    struct Caso
+    {
+        QLineEdit *caixa;
+        const char *digitado;
+        const char *mensagem;  // nullptr: accepted
+        QDate inicio, fim;
+    };
+    const Caso casos[] = {
+        {j.EdtDataAte, "12/03/2025", "Desculpe, já existe uma reserva até a data 20/03/2025 para este imóvel!", {}, QDate(2025, 3, 21)},
+        {j.EdtDataAte, "32/03/2025", "Desculpe, 32/03/2025 não é uma data válida.\r\rTente novamente!", {}, QDate(2025, 3, 21)},
+        {j.EdtDataAte, "31/03/2025", nullptr, {}, QDate(2025, 3, 31)},
+        {j.EdtDataReserva, "25/03/2025", nullptr, QDate(2025, 3, 25), QDate(2025, 3, 31)},
+        // A start after the end pulls the end.
+        {j.EdtDataReserva, "02/04/2025", nullptr, QDate(2025, 4, 2), QDate(2025, 4, 2)},
+    };
+    for (const Caso &c : casos) {
+        dialogos.limpar();
+        c.caixa->setFocus();
+        c.caixa->selectAll();
+        QTest::keyClicks(c.caixa, QString::fromLatin1(c.digitado));
+        j.EdtNome->setFocus();
+        if (c.mensagem) {
+            ASSERT_FALSE(dialogos.pedidos().isEmpty()) << c.digitado;
+            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.mensagem));
+        } else {
+            EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+        }
+        if (c.inicio.isValid()) {
+            EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_DATARESERVA")).asDate(), c.inicio) << c.digitado;
+        }
+        EXPECT_EQ(m.dm.cds_reservas.field(QStringLiteral("RE_DATAATE")).asDate(), c.fim) << c.digitado;
+        if (QApplication::focusWidget() != j.EdtNome)
+            j.EdtNome->setFocus();
+    }
+    QTest::keyClicks(j.EdtNome, QStringLiteral("ANA"));
+    dialogos.aceitarTodos();
+    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(m.dm.cds_reservas.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(m.ler(QStringLiteral("select RE_PRIORIDADE from RESERVAS where RE_NOME = 'ANA'")).toInt(), 4);
+}
+
+TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
+{
+    direitos.insert(QStringLiteral("US_CADRESERVAS"), QStringLiteral("C"));
+    TFrm_Cad_Reservas &j = abrir();
+    EXPECT_FALSE(j.BtnIncluir->isVisible() && j.BtnIncluir->isEnabled());
+    EXPECT_FALSE(j.BtnImovel->isVisible());
+    EXPECT_FALSE(j.BtnBaixar->isEnabled());
+    EXPECT_FALSE(j.BtnAlugar->isEnabled());
+
+    QStringList grupos;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_GeradorRelatorios"), [&grupos](QWidget *dono) -> QWidget * {
+        auto *d = new QDialog(dono);
+        QTimer::singleShot(0, d, [d, &grupos] {
+            grupos << d->property("grupo").toString();
+            d->accept();
+        });
+        return d;
+    });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios")); });
+    j.AtualizarBotoes();
+    QTest::mouseClick(j.BtnRelatorio, Qt::LeftButton);
+    EXPECT_TRUE(j.PopRelatorio->isVisible());
+    j.PopRelatorio->close();
+    ASSERT_TRUE(j.AcaoDadosFiltrados->isEnabled());
+    j.AcaoDadosFiltrados->trigger();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'RESERVAS')"));
+    j.AcaoDadosFiltrados->trigger();
+    EXPECT_EQ(grupos, QStringList{QStringLiteral("RESERVAS")});
+
+    // The quick search by name or address, the apostrophe bound.
+    pesquisar(QStringLiteral("BRAS'IL"));
+    EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Nome ou Endereço Contém BRAS'IL"));
+    EXPECT_TRUE(m.dm.cds_reservas.isEmpty());
+    pesquisar(QStringLiteral("brasil"));
+    EXPECT_EQ(m.dm.cds_reservas.recordCount(), 3);
+}
+
+TEST_F(CadReservasTest, TheShellAndThePropertyButtonsFindTheRegistry)
+{
+    EXPECT_FALSE(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Cad_Reservas")));
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Reservas")); });
+    std::unique_ptr<QWidget> aberta(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Cad_Reservas"))(nullptr));
+    EXPECT_TRUE(qobject_cast<TFrm_Cad_Reservas *>(aberta.get()));
+}
+
+} // namespace cad_reservas_teste
