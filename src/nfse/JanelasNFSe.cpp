@@ -2,6 +2,9 @@
 
 #include "nfse/UStatusNFSe.h"
 
+#include "nfse/EnvioNFSe.h"
+#include "nfse/OperacoesNFSe.h"
+
 #include "common/forms/RegistroJanelas.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UNFSeConfiguracao.h"
@@ -18,4 +21,5 @@ void RegistrarJanelasNFSe(RegistroJanelas &registro, std::function<ModulosNFSe()
             AbrirConfiguracaoNFSe(dono, *m.dm, *m.dm2, agencia);
     };
     AvisoEstadoNFSe() = MostrarStatusNFSe;
+    InstalarOperacoesProvedorNFSe();
 }

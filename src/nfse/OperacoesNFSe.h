@@ -27,3 +27,7 @@ struct OperacoesNFSe
 };
 
 OperacoesNFSe &OperacoesRegistroNFSe();
+
+// Fills the provider's operations (sending, queries, refresh, cancellation,
+// batch deletion) into OperacoesRegistroNFSe().
+void InstalarOperacoesProvedorNFSe();

@@ -782,6 +782,31 @@ void TFrm_Cad_NFSE::BtnExecutaPesquisaClick()
     StsBr1->setText(controle().TotalRegistros());
 }
 
+bool TFrm_Cad_NFSE::FiltrarLista(const QString &condicao, const QVariantMap &parametros, const QString &rotulo)
+{
+    Cadeia &nf = m_dm.cds_NFSE;
+    const bool temWhere = m_sqlBase.contains(QLatin1String(" where "), Qt::CaseInsensitive);
+    try {
+        nf.close();
+        nf.dst().setSql(m_sqlBase + (temWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao
+                        + QStringLiteral(" order by NF.NF_CODIGO"));
+        for (auto i = parametros.cbegin(); i != parametros.cend(); ++i)
+            nf.dst().setParam(i.key(), i.value());
+        nf.open();
+    } catch (const std::exception &erro) {
+        nf.close();
+        nf.dst().setSql(m_sqlBase);
+        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        nf.open();
+        return false;
+    }
+    lblFiltro->setText(rotulo);
+    pnFiltro->setVisible(true);
+    StsBr1->setText(controle().TotalRegistros());
+    return true;
+}
+
 bool TFrm_Cad_NFSE::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Return

@@ -106,6 +106,10 @@ public:
     void AplicarRetencoes(const QString &relacao);
     // The record-change handling: items, names, state rules and colours.
     void AtualizarRegistro();
+    // Lists the notes of the base query that meet `condicao` (its values
+    // bound from `parametros`) under the filter label `rotulo`; on an error
+    // says so and lists the base query. False then.
+    bool FiltrarLista(const QString &condicao, const QVariantMap &parametros, const QString &rotulo);
 
 protected:
     void FormCreate() override;

@@ -1,6 +1,7 @@
 #include "InstalacaoTeste.h"
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
+#include "common/library/CaminhosArquivos.h"
 #include "platform/data/SqlQuery.h"
 #include "CaminhosTeste.h"
 
@@ -127,4 +128,35 @@ TEST(Utilitarios, LiberaMemoriaLeavesPendingEventsQueued)
     EXPECT_FALSE(executado);
     QCoreApplication::processEvents();
     EXPECT_TRUE(executado);
+}
+
+namespace caminhosarquivos_teste {
+
+void Gravar(const QString &arquivo)
+{
+    QDir().mkpath(QFileInfo(arquivo).path());
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+} // namespace caminhosarquivos_teste
+using namespace caminhosarquivos_teste;
+
+TEST(CaminhosArquivos, NomeArquivoPdfTrocaPrimeiroXml)
+{
+    EXPECT_EQ(NomeArquivoPdf(QStringLiteral("NOTA1.XML")), QStringLiteral("NOTA1.pdf"));
+    EXPECT_EQ(NomeArquivoPdf(QStringLiteral("a.xml.xml")), QStringLiteral("a.pdf.xml"));
+    EXPECT_EQ(NomeArquivoPdf(QStringLiteral("sem-extensao")), QStringLiteral("sem-extensao"));
+}
+
+TEST(CaminhosArquivos, AjustarCaminhoReenraizaSoQuandoExiste)
+{
+    InstalacaoTeste inst(InstalacaoTeste::Opcoes{false, false});
+    const QString windows = QStringLiteral("D:\\Velquora\\NFSE\\nota1.xml");
+    EXPECT_EQ(AjustarCaminhoArquivo(windows), windows);
+    Gravar(inst.caminho(QStringLiteral("NFSE/nota1.xml")));
+    EXPECT_EQ(AjustarCaminhoArquivo(windows), inst.pasta() + QStringLiteral("/NFSE/nota1.xml"));
+    Gravar(inst.caminho(QStringLiteral("Outra/Nota.xml")));
+    EXPECT_EQ(AjustarCaminhoArquivo(QStringLiteral("Outra\\Nota.xml")), inst.pasta() + QStringLiteral("/Outra/Nota.xml"));
 }

@@ -1,0 +1,470 @@
+#include "nfse/EnvioNFSe.h"
+
+#include "nfse/OperacoesNFSe.h"
+
+#include "common/data/Contador.h"
+#include "common/data/UDM.h"
+#include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/DanfseNFSe.h"
+#include "nfse/RespostaXml.h"
+#include "nfse/UCadNFSESituacao.h"
+#include "nfse/UCad_NFSE.h"
+#include "nfse/UCad_NFSESelecionaAgencia.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Conexao.h"
+#include "platform/data/ErroBanco.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace {
+
+const QString TextoDataHora = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+
+QVariantMap LerNota(const QSqlDatabase &db, int codigo)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from NFSE where NF_CODIGO = :C"));
+    q.setParam(QStringLiteral("C"), codigo);
+    q.open();
+    QVariantMap nota;
+    if (!q.eof())
+        for (const QString &campo : q.fieldNames())
+            nota.insert(campo.toUpper(), q.value(campo));
+    return nota;
+}
+
+// The stored counters as they are (empty counts as 0), for the move that
+// expects them unchanged.
+std::pair<qint64, qint64> LerContadores(const QSqlDatabase &db, int agencia)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select COALESCE(NC_PROXIMORPS, 0), COALESCE(NC_PROXIMOLOTE, 0) from NFSECONFIGURACAO where NC_AGENCIA = :A"));
+    q.setParam(QStringLiteral("A"), agencia);
+    q.open();
+    if (q.eof())
+        throw ErroBanco(QStringLiteral("A agência %1 não tem configuração de NFS-e").arg(agencia), 0, q.sql());
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+// A value of the municipality's reply that does not fit its column is
+// reported, never cut.
+QString Cabe(const QString &valor, int tamanho, const char *coluna)
+{
+    if (valor.size() > tamanho)
+        throw std::runtime_error(QStringLiteral("A prefeitura devolveu em %1 um valor de %2 caracteres (o limite é %3): %4")
+                                     .arg(QLatin1String(coluna))
+                                     .arg(valor.size())
+                                     .arg(tamanho)
+                                     .arg(valor.left(40))
+                                     .toStdString());
+    return valor;
+}
+
+const NotaRetornoNFSe *NotaDoRps(const QList<NotaRetornoNFSe> &notas, int rps)
+{
+    for (const NotaRetornoNFSe &n : notas)
+        if (n.rpsNumero.trimmed() == QString::number(rps))
+            return &n;
+    return nullptr;
+}
+
+void MarcarErro(const QSqlDatabase &db, const QList<int> &codigos)
+{
+    Transacao t(db);
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'ERRO' where NF_CODIGO = :C"));
+    for (int codigo : codigos) {
+        q.setParam(QStringLiteral("C"), codigo);
+        q.execSql();
+    }
+    t.commit();
+}
+
+// Writes an issued note onto its record.
+void GravarNotaEmitida(SqlQuery &q, int codigo, const NotaRetornoNFSe &nota)
+{
+    q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_SITUACAO = '4', NF_XML = :XML, "
+                            "NF_RETORNO_CODIGOVERIFICACAO = :CV, NF_RETORNO_NUMERONFSE = :N where NF_CODIGO = :C"));
+    q.setParam(QStringLiteral("XML"), Cabe(nota.arquivo, 250, "NF_XML"));
+    q.setParam(QStringLiteral("CV"), Cabe(nota.codigoVerificacao.trimmed(), 100, "NF_RETORNO_CODIGOVERIFICACAO"));
+    q.setParam(QStringLiteral("N"), Cabe(nota.numero.trimmed(), 30, "NF_RETORNO_NUMERONFSE"));
+    q.setParam(QStringLiteral("C"), codigo);
+    q.execSql();
+}
+
+void Informar(const QString &texto)
+{
+    Dialogos::MessageDlg(texto, Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void Erro(const QString &texto)
+{
+    Dialogos::MessageDlg(texto, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+}
+
+QList<int> CodigosDaLista(TFrm_Cad_NFSE &tela, bool todos)
+{
+    Cadeia &nf = tela.dm().cds_NFSE;
+    QList<int> codigos;
+    if (!nf.isActive() || nf.isEmpty())
+        return codigos;
+    if (!todos)
+        return {nf.field(QStringLiteral("NF_CODIGO")).asInteger()};
+    const int atual = nf.field(QStringLiteral("NF_CODIGO")).asInteger();
+    for (nf.first(); !nf.eof(); nf.next())
+        codigos << nf.field(QStringLiteral("NF_CODIGO")).asInteger();
+    nf.locate(QStringLiteral("NF_CODIGO"), atual);
+    return codigos;
+}
+
+void Log(TFrm_Cad_NFSE &tela, const QString &linha)
+{
+    tela.MemoLog->appendPlainText(linha);
+}
+
+} // namespace
+
+std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, ProvedorNFSe &provedor,
+                                        const QList<int> &codigos, QString *erro)
+{
+    QList<QVariantMap> notas;
+    for (int codigo : codigos)
+        notas << LerNota(db, codigo);
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        const auto [rpsGuardado, loteGuardado] = LerContadores(db, configuracao.agencia());
+        LoteNFSe lote;
+        lote.lote = int(std::max<qint64>(loteGuardado, 1));
+        lote.codigos = codigos;
+        const int primeiro = int(std::max<qint64>(rpsGuardado, 1));
+        for (qsizetype i = 0; i < notas.size(); ++i)
+            lote.rps << MontarRps(notas[i], configuracao, primeiro + int(i), provedor.peculiaridades());
+        MotivoNFSe motivo = MotivoNFSe::Nenhum;
+        lote.xml = provedor.MontarLote(lote.lote, lote.rps, erro, &motivo);
+        if (lote.xml.isEmpty())
+            return std::nullopt;
+
+        Transacao t(db);
+        const QVariant agencia(configuracao.agencia());
+        const QString tabela = QStringLiteral("NFSECONFIGURACAO"), chave = QStringLiteral("NC_AGENCIA");
+        if (!MoverContador(db, tabela, QStringLiteral("NC_PROXIMORPS"), chave, agencia,
+                           PassoContador{qint64(codigos.size()), 1, 0, rpsGuardado})
+            || !MoverContador(db, tabela, QStringLiteral("NC_PROXIMOLOTE"), chave, agencia, PassoContador{1, 1, 0, loteGuardado})) {
+            t.rollback();
+            continue;
+        }
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("update NFSE set NF_RPS = :R, NF_LOTE = :L where NF_CODIGO = :C"));
+        for (const RpsAbrasf &r : lote.rps) {
+            q.setParam(QStringLiteral("R"), r.numero);
+            q.setParam(QStringLiteral("L"), lote.lote);
+            q.setParam(QStringLiteral("C"), r.codigoNota);
+            q.execSql();
+        }
+        t.commit();
+        return lote;
+    }
+    if (erro)
+        *erro = QStringLiteral("Outra estação tomou os números de RPS desta agência durante a montagem do lote. Envie novamente.");
+    return std::nullopt;
+}
+
+EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, const LoteNFSe &lote, bool consultarAposEnvio)
+{
+    EnvioLoteNFSe envio;
+    envio.resultado = provedor.TransmitirLote(lote.lote, lote.xml);
+    const ResultadoNFSe &r = envio.resultado;
+    if (r.respondeu() && !r.aceito())
+        return envio;  // refused: the records stay as they were
+    if (!r.respondeu() || r.resposta.protocolo.trimmed().isEmpty()) {
+        MarcarErro(db, lote.codigos);
+        envio.erro = true;
+        return envio;
+    }
+    QList<NotaRetornoNFSe> notas;
+    if (consultarAposEnvio) {
+        const ResultadoNFSe consulta = provedor.ConsultarLote(r.resposta.protocolo);
+        if (consulta.respondeu() && consulta.resposta.situacao == 4)
+            notas = consulta.resposta.notas;
+    }
+    try {
+        Transacao t(db);
+        SqlQuery q(db);
+        for (const RpsAbrasf &rps : lote.rps) {
+            q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_PROTOCOLO = :P, "
+                                    "NF_RETORNO_DHRECEBIMENTO = :DH, NF_RETORNO_SITUACAO = NULL, NF_RETORNO_CODIGOVERIFICACAO = NULL, "
+                                    "NF_RETORNO_NUMERONFSE = NULL where NF_CODIGO = :C"));
+            q.setParam(QStringLiteral("P"), Cabe(r.resposta.protocolo.trimmed(), 100, "NF_RETORNO_PROTOCOLO"));
+            q.setParam(QStringLiteral("DH"), r.resposta.dataRecebimento.isValid() ? QVariant(r.resposta.dataRecebimento.toString(TextoDataHora))
+                                                                                   : QVariant());
+            q.setParam(QStringLiteral("C"), rps.codigoNota);
+            q.execSql();
+            if (const NotaRetornoNFSe *nota = NotaDoRps(notas, rps.numero); nota && !nota->numero.trimmed().isEmpty()) {
+                GravarNotaEmitida(q, rps.codigoNota, *nota);
+                envio.arquivosNotas << nota->arquivo;
+            }
+        }
+        t.commit();
+    } catch (const std::exception &e) {
+        envio.arquivosNotas.clear();
+        MarcarErro(db, lote.codigos);
+        envio.erro = true;
+        envio.resultado.motivo = MotivoNFSe::Ilegivel;
+        envio.resultado.mensagem = QString::fromUtf8(e.what());
+        return envio;
+    }
+    envio.aceito = true;
+    return envio;
+}
+
+bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<int> &codigos, QStringList &arquivosNotas,
+                          QString *erro)
+{
+    QList<int> restantes;
+    for (int codigo : std::as_const(codigos)) {
+        const QVariantMap nota = LerNota(db, codigo);
+        const QVariant rps = nota.value(QStringLiteral("NF_RPS"));
+        if (nota.value(QStringLiteral("NF_SITUACAO")).toString().trimmed() != QLatin1String("ERRO") || rps.isNull()) {
+            restantes << codigo;
+            continue;
+        }
+        const ResultadoNFSe r = provedor.ConsultarNotaPorRps(rps.toInt(), QStringLiteral("UNICA"), 1);
+        if (!r.respondeu()) {
+            if (erro)
+                *erro = QStringLiteral("Não foi possível confirmar na prefeitura se o RPS %1 já foi recebido: %2").arg(rps.toInt()).arg(r.texto());
+            return false;
+        }
+        const NotaRetornoNFSe *emitida = NotaDoRps(r.resposta.notas, rps.toInt());
+        if (!emitida || emitida->numero.trimmed().isEmpty()) {
+            restantes << codigo;
+            continue;
+        }
+        Transacao t(db);
+        SqlQuery q(db);
+        GravarNotaEmitida(q, codigo, *emitida);
+        t.commit();
+        arquivosNotas << emitida->arquivo;
+    }
+    codigos = restantes;
+    return true;
+}
+
+void MostrarComunicacaoNFSe(TFrm_Cad_NFSE &tela, const ResultadoNFSe &resultado)
+{
+    const QString resposta = QString::fromUtf8(resultado.respostaBruta);
+    tela.MemoRespostas->setPlainText(resposta.isEmpty() ? resultado.texto() : resposta);
+    MostrarRespostaXml(*tela.MemoXmlResposta, resposta);
+    tela.MemoRetornoWS->setPlainText(resposta);
+    tela.MemoDados->setPlainText(QString::fromUtf8(resultado.pedido));
+}
+
+void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
+{
+    const bool lote = modo == QLatin1String("LOTE");
+    Cadeia &nf = tela.dm().cds_NFSE;
+    if (!nf.isActive() || nf.isEmpty())
+        return;
+    const QSqlDatabase db = tela.dm().SQLConnect();
+    const QVariant agencia = nf.field(QStringLiteral("NF_AGENCIA")).value();
+    const std::optional<ConfiguracaoNFSe> configuracao =
+        CarregarConfiguracaoNFSe(db, agencia, nf.field(QStringLiteral("NF_CODIGO")).asInteger());
+    if (!configuracao)
+        return;
+    const CarregamentoProvedor carregado = CarregarProvedorNFSe(*configuracao, Relogio::Agora().toUTC());
+    if (!carregado.provedor) {
+        Erro(carregado.mensagem);
+        return;
+    }
+    ProvedorNFSe &provedor = *carregado.provedor;
+
+    const QString modoAnterior = std::exchange(tela.Modo, QStringLiteral("ENVIANDO_NOTA"));
+    tela.Enviando = true;
+    const auto volta = qScopeGuard([&tela, modoAnterior] {
+        tela.Modo = modoAnterior;
+        tela.Enviando = false;
+        tela.PnAguarde->hide();
+    });
+    tela.AtualizarRegistro();
+
+    QList<int> codigos = CodigosDaLista(tela, lote);
+    QStringList arquivosNotas;
+    QString erro;
+    if (!ConferirNotasComErro(db, provedor, codigos, arquivosNotas, &erro)) {
+        Erro(erro);
+        return;
+    }
+    const int tamanho = lote ? configuracao->quantidadeRpsLote() : 1;
+    const int lotes = int((codigos.size() + tamanho - 1) / tamanho);
+    tela.PnAguarde->show();
+    tela.PbLote->setRange(0, lotes);
+    tela.PbNotas->setRange(0, tamanho);
+    std::optional<bool> ultimo;
+    for (int i = 0; i < lotes; ++i) {
+        const QList<int> parte = codigos.mid(qsizetype(i) * tamanho, tamanho);
+        tela.PbLote->setValue(i + 1);
+        tela.PbNotas->setValue(int(parte.size()));
+        QApplication::processEvents();
+        const std::optional<LoteNFSe> numerado = NumerarLoteNFSe(db, *configuracao, provedor, parte, &erro);
+        if (!numerado) {
+            Erro(QStringLiteral("Erro ao criar/imprimir NFSe!\rMensagem: ") + erro);
+            ultimo = false;
+            break;
+        }
+        tela.LoteEnvio = numerado->lote;
+        Log(tela, QStringLiteral("antes envio"));
+        const EnvioLoteNFSe envio = EnviarLoteNFSe(db, provedor, *numerado, !lote);
+        ultimo = envio.aceito;
+        MostrarComunicacaoNFSe(tela, envio.resultado);
+        if (envio.aceito) {
+            Log(tela, QStringLiteral("passou envio"));
+            arquivosNotas << envio.arquivosNotas;
+        } else if (envio.erro) {
+            Erro(QStringLiteral("Erro ao criar/imprimir NFSe!\rMensagem: ") + envio.resultado.texto());
+        } else if (!envio.resultado.texto().isEmpty()) {
+            Informar(envio.resultado.texto());
+        }
+        if (!envio.aceito && i + 1 < lotes
+            && Dialogos::MessageDlg(QStringLiteral("Atenção!\r\rO processo de envio do lote %1 não foi encerrado da forma esperada.\r\r"
+                                                   "Deseja prosseguir com a emissão?")
+                                        .arg(numerado->lote),
+                                    Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+                   != Dialogos::Sim)
+            break;
+    }
+    if (!ultimo && !arquivosNotas.isEmpty())
+        ultimo = true;  // every note found already issued
+    GerarPdfDanfse(*configuracao, arquivosNotas);
+    tela.PnAguarde->hide();
+    if (ultimo.value_or(false)) {
+        if (!lote)
+            Informar(QStringLiteral("Lote Único de NFS-e enviado com sucesso."));
+        else if (Dialogos::MessageDlg(QStringLiteral("Lote(s) de NFS-e enviado(s) com sucesso.\r\rVocê deve efetuar a \"Atualização do "
+                                                     "Status\" para concluir o processo.\r\rDeseja efetuar neste instante?"),
+                                      Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+                 == Dialogos::Sim) {
+            tela.Modo = modoAnterior;
+            tela.Enviando = false;
+            tela.BtnExecutaPesquisa->click();
+            tela.BtnAtualizarSituacao->click();
+            return;
+        }
+    } else {
+        Informar(QStringLiteral("Houveram problemas no envio do(s) Lote(s) de NFS-e. Realize os ajustes necessários e envie novamente."));
+    }
+    tela.BtnExecutaPesquisa->click();
+}
+
+void EnviarUnicaNFSe(TFrm_Cad_NFSE &tela)
+{
+    Cadeia &nf = tela.dm().cds_NFSE;
+    if (!nf.isActive() || nf.isEmpty())
+        return;
+    if (nf.field(QStringLiteral("NF_RETORNO_SITUACAO")).asString().trimmed() == QLatin1String("2")) {
+        Informar(QStringLiteral("NFSE já foi enviada para a prefeitura, mas ainda não foi processada\r\nPor favor, tente atualizar a situação"));
+        return;
+    }
+    const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).asInteger());
+    if (cfg && cfg->layoutProprio()) {
+        Informar(QStringLiteral("Para a agência selecionada esta rotina não está disponível."));
+        return;
+    }
+    GerarEnviarLotesNFSe(tela, QStringLiteral("UNICA"));
+}
+
+void EnviarTodosNFSe(TFrm_Cad_NFSE &tela)
+{
+    const QSqlDatabase db = tela.dm().SQLConnect();
+    Log(tela, QStringLiteral("1"));
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select AC.AC_CODIGO, AC.AC_NOME, COUNT(NF.nf_codigo) AS QUANTIDADE, SUM(NF_TOTALLIQUIDONFSE) AS TOTALNFSE "
+                            "from NFSE NF left outer join AGENCIA AC on AC.AC_CODIGO=NF.NF_AGENCIA where ")
+             + QLatin1String(CondicaoPendenteNFSe) + QStringLiteral(" GROUP by AC.ac_codigo, AC.AC_NOME"));
+    q.open();
+    QStringList linhas;
+    QHash<int, QString> nomes;
+    for (; !q.eof(); q.next()) {
+        const int quantidade = q.value(2).toInt();
+        if (quantidade == 0)
+            continue;
+        const int codigo = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        nomes.insert(codigo, q.value(1).toString());
+        linhas << LinhaAgenciaNFSe(codigo, q.value(1).toString(), quantidade, Currency::fromVariant(q.value(3)));
+    }
+    q.close();
+    Log(tela, QStringLiteral("2"));
+    if (linhas.isEmpty()) {
+        Informar(QStringLiteral("Não existe nenhuma NFS-e AGUARDANDO para ser enviada."));
+        return;
+    }
+    Log(tela, QStringLiteral("3"));
+    TFrm_Cad_NFSESelecionaAgencia escolha(linhas, &tela);
+    if (escolha.exec() != QDialog::Accepted)
+        return;
+    const int agencia = escolha.AgenciaEscolhida();
+    Log(tela, QStringLiteral("4"));
+    if (Dialogos::MessageDlg(QStringLiteral("Atenção!\r\rEste procedimento irá enviar TODAS as NFS-e que estão sem lote definido ou que ainda "
+                                            "não foram enviadas.\r\rApós o envio não será permitido excluir nem alterar. Apenas será "
+                                            "possível cancelar NFS-e individualmente.\r\rTem certeza de que as informações estão corretas "
+                                            "e deseja enviar neste instante?"),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    Log(tela, QStringLiteral("5"));
+    QString rotulo = QStringLiteral("Status: AGUARDANDO");
+    if (agencia > 0 && !nomes.value(agencia).isEmpty())
+        rotulo += QStringLiteral(", Agência: ") + nomes.value(agencia);
+    if (!tela.FiltrarLista(QLatin1String(CondicaoPendenteNFSe) + (agencia > 0 ? QStringLiteral(" AND NF.NF_AGENCIA = :PAGENCIA") : QString()),
+                           agencia > 0 ? QVariantMap{{QStringLiteral("PAGENCIA"), agencia}} : QVariantMap{}, rotulo))
+        return;
+    Log(tela, QStringLiteral("6"));
+    Cadeia &nf = tela.dm().cds_NFSE;
+    nf.first();
+    const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(db, nf.field(QStringLiteral("NF_AGENCIA")).asInteger());
+    if (cfg && cfg->layoutProprio()) {
+        Informar(QStringLiteral("Para a agência selecionada esta rotina não está disponível."));
+        return;
+    }
+    GerarEnviarLotesNFSe(tela, QStringLiteral("LOTE"));
+}
+
+void AtualizarSituacaoNFSe(TFrm_Cad_NFSE &tela)
+{
+    const QSqlDatabase db = tela.dm().SQLConnect();
+    Cadeia &nf = tela.dm().cds_NFSE;
+    const QVariant agencia = nf.isActive() && !nf.isEmpty() ? nf.field(QStringLiteral("NF_AGENCIA")).value() : QVariant(0);
+    const std::optional<ConfiguracaoNFSe> cfg = CarregarConfiguracaoNFSe(db, agencia);
+    if (!cfg)
+        return;
+    if (cfg->layoutProprio()) {
+        Dialogos::MessageBox(QStringLiteral("Para a agência selecionada esta rotina não está disponível."), QStringLiteral("Atenção (Status NFS-e)"),
+                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    TFrm_Cad_NFSE_Situacao janela(db, &tela);
+    if (janela.vazio()) {
+        Dialogos::MessageBox(QStringLiteral("Todas as NFS-e ENVIADAS estão devidamente atualizadas!\r\rNão é necessário realizar este procedimento."),
+                             QStringLiteral("Atenção (Situação NFS-e)"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    janela.exec();
+    if (!janela.UltimaResposta.isEmpty()) {
+        ResultadoNFSe r;
+        r.respostaBruta = janela.UltimaResposta.toUtf8();
+        MostrarComunicacaoNFSe(tela, r);
+    }
+    tela.BtnExecutaPesquisa->click();
+}
+
+void InstalarOperacoesProvedorNFSe()
+{
+    OperacoesNFSe &op = OperacoesRegistroNFSe();
+    op.AtualizarSituacao = AtualizarSituacaoNFSe;
+    op.EnviarUnica = EnviarUnicaNFSe;
+    op.EnviarTodos = EnviarTodosNFSe;
+}

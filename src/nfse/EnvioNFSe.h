@@ -1,0 +1,62 @@
+#pragma once
+
+#include "nfse/provedor/ProvedorNFSe.h"
+
+#include <QList>
+#include <QString>
+
+class QSqlDatabase;
+class TFrm_Cad_NFSE;
+
+// The states a note can be sent from.
+inline constexpr char CondicaoPendenteNFSe[] =
+    "((NF_SITUACAO = 'AGUARDANDO') OR (NF_SITUACAO = 'NAO RECEB') OR (NF_SITUACAO = 'ERRO'))";
+
+// One batch numbered and signed: its numbers are committed before it is sent.
+struct LoteNFSe
+{
+    int lote = 0;
+    QList<int> codigos;  // NF_CODIGO in RPS order
+    QList<RpsAbrasf> rps;
+    QByteArray xml;      // signed and schema-checked
+};
+
+// Builds and signs the batch of `codigos` with the agency's next numbers and,
+// only when that succeeded, moves NC_PROXIMORPS / NC_PROXIMOLOTE and writes
+// NF_RPS / NF_LOTE in one transaction. Another workstation that took the
+// numbers meanwhile makes it build again with the new ones. Empty with
+// `erro` when the batch could not be made: then no number was taken.
+std::optional<LoteNFSe> NumerarLoteNFSe(const QSqlDatabase &db, const ConfiguracaoNFSe &configuracao, ProvedorNFSe &provedor,
+                                        const QList<int> &codigos, QString *erro);
+
+// What sending one batch gave.
+struct EnvioLoteNFSe
+{
+    bool aceito = false;   // every note recorded as sent
+    bool erro = false;     // the notes were marked "ERRO"
+    ResultadoNFSe resultado;
+    QStringList arquivosNotas;  // the issued notes' files, for the DANFSE
+};
+
+// Sends the numbered batch and records the reply in one transaction: accepted
+// → "ENVIADA" with protocol and reception time (and, when `consultarAposEnvio`,
+// the issued notes matched by RPS); a transport failure or an unreadable reply
+// → "ERRO"; a refusal by the municipality changes nothing.
+EnvioLoteNFSe EnviarLoteNFSe(const QSqlDatabase &db, ProvedorNFSe &provedor, const LoteNFSe &lote, bool consultarAposEnvio);
+
+// Notes in "ERRO" that already carry an RPS number may have reached the
+// municipality before a time-out: each is asked for by its RPS, and one the
+// municipality issued is recorded as sent (and leaves `codigos`). False with
+// `erro` when the municipality could not be asked.
+bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<int> &codigos, QStringList &arquivosNotas,
+                          QString *erro);
+
+// The registry's sending: "UNICA" the current note, "LOTE" every listed note.
+void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo);
+void EnviarUnicaNFSe(TFrm_Cad_NFSE &tela);
+void EnviarTodosNFSe(TFrm_Cad_NFSE &tela);
+// "Atualizar Situação": the status refresh window over the sent batches.
+void AtualizarSituacaoNFSe(TFrm_Cad_NFSE &tela);
+
+// Puts an exchange on the "Comunicação" pages.
+void MostrarComunicacaoNFSe(TFrm_Cad_NFSE &tela, const ResultadoNFSe &resultado);

@@ -1,0 +1,379 @@
+// Sending from the registry against the local municipality over TLS: the
+// batches and their numbers, the returns recorded per RPS, refusals, a send
+// with no answer found again by its RPS, and what stops before a number is taken.
+#include "Captura.h"
+#include "CertificadosTeste.h"
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorDialogos.h"
+#include "ServidorNfseTeste.h"
+
+#include "common/data/UDMSearch.h"
+#include "common/library/ArquivosIni.h"
+#include "nfse/DanfseNFSe.h"
+#include "nfse/EnvioNFSe.h"
+#include "nfse/OperacoesNFSe.h"
+#include "nfse/UCadNFSESituacao.h"
+#include "nfse/UCad_NFSE.h"
+#include "nfse/UCad_NFSESelecionaAgencia.h"
+#include "platform/core/Relogio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace envio_nfse {
+
+class EnvioNFSeTeste : public ::testing::Test
+{
+protected:
+    EnvioNFSeTeste()
+    {
+        QFile f(m.inst.caminho(QStringLiteral("MunicipiosNFSe.tsv")));
+        f.open(QIODevice::WriteOnly);
+        f.write("Americana/3501608/SP\tABRASF\t\t" + servidor.endereco() + "\t\n");
+        f.close();
+        QString nada;
+        LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("NFSE"), QStringLiteral("ArquivoCA"), CertificadosTeste::Da().caArquivo, nada);
+        m.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (1, 'Centro', 'CE')"));
+        configurar({});
+        InstalarOperacoesProvedorNFSe();
+        GeradorPdfDanfseInstalado() = [this](const ConfiguracaoNFSe &, const QStringList &arquivos) { danfse << arquivos; };
+    }
+    ~EnvioNFSeTeste() override
+    {
+        delete janela.data();
+        OperacoesRegistroNFSe() = {};
+        GeradorPdfDanfseInstalado() = {};
+    }
+
+    // The agency's settings row, with `extra` columns replacing the defaults.
+    void configurar(const QVariantMap &extra)
+    {
+        const CertificadosTeste &c = CertificadosTeste::Da();
+        QVariantMap v{{"NC_CIDADE", "Americana/3501608/SP"}, {"NC_CNPJ", "11222333000181"}, {"NC_INSCRMUNICIPAL", "98765"},
+                      {"NC_CERTIFICADOCAMINHO", c.cliente}, {"NC_CERTIFICADOSENHA", c.senha}, {"NC_WEBSERVICEAMBIENTE", "H"},
+                      {"NC_PASTAARQUIVOS", m.inst.caminho(QStringLiteral("xml"))}, {"NC_QUANTRPS_LOTE", 50},
+                      {"NC_PROXIMORPS", 51}, {"NC_PROXIMOLOTE", 1}};
+        for (auto i = extra.cbegin(); i != extra.cend(); ++i)
+            v.insert(i.key(), i.value());
+        m.executar(QStringLiteral("delete from NFSECONFIGURACAO"));
+        QStringList colunas, marcas;
+        for (auto i = v.cbegin(); i != v.cend(); ++i) {
+            colunas << i.key();
+            marcas << QLatin1Char(':') + i.key();
+        }
+        SqlQuery q(m.dm.SQLConnect());
+        q.setSql(QStringLiteral("insert into NFSECONFIGURACAO (NC_AGENCIA, %1) values (1, %2)").arg(colunas.join(u','), marcas.join(u',')));
+        for (auto i = v.cbegin(); i != v.cend(); ++i)
+            q.setParam(i.key(), i.value());
+        q.execSql();
+    }
+
+    void notas(int quantidade, int primeiro = 1)
+    {
+        for (int i = primeiro; i < primeiro + quantidade; ++i)
+            m.executar(QStringLiteral("insert into NFSE (NF_CODIGO, NF_AGENCIA, NF_SITUACAO, NF_DATA, NF_VALORTOTALSERVICOS, NF_BASECALCULO, "
+                                      "NF_ALIQUOTA, NF_ITEMLISTASERVICO, NF_DISCRIMINACAO, NF_TOMADORCPF, NF_TOMADORRAZAOSOCIAL, "
+                                      "NF_TOTALLIQUIDONFSE) values (%1, 1, 'AGUARDANDO', CURRENT_DATE, 100, 100, 5, '10.05', "
+                                      "'Corretagem', '12345678909', 'Tomador %1', 100)")
+                           .arg(i));
+    }
+
+    TFrm_Cad_NFSE &abrir()
+    {
+        janela = new TFrm_Cad_NFSE(nullptr, m.dm, busca);
+        janela->show();
+        QApplication::processEvents();
+        return *janela;
+    }
+
+    void clicar(QPushButton *b)
+    {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+    QString contadores() const
+    {
+        return ler(QStringLiteral("select NC_PROXIMORPS || '/' || NC_PROXIMOLOTE from NFSECONFIGURACAO where NC_AGENCIA = 1"));
+    }
+    QString nota(int codigo, const char *colunas) const
+    {
+        return ler(QStringLiteral("select %1 from NFSE where NF_CODIGO = %2").arg(QLatin1String(colunas)).arg(codigo));
+    }
+    int envios() const
+    {
+        int n = 0;
+        for (const ServidorNfseTeste::Chamada &c : servidor.chamadas())
+            n += c.operacao == "RecepcionarLoteRps";
+        return n;
+    }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    GravadorDialogos dialogos;
+    ServidorNfseTeste servidor;
+    QStringList danfse;
+    QPointer<TFrm_Cad_NFSE> janela;
+};
+
+} // namespace envio_nfse
+
+using namespace envio_nfse;
+
+TEST_F(EnvioNFSeTeste, EnviarTodosSplitsIntoSignedBatchesAndMovesTheCounters)
+{
+    struct Caso
+    {
+        int notas;
+        QList<int> lotes;
+        const char *contadores;
+    };
+    TFrm_Cad_NFSE &t = abrir();
+    for (const Caso &caso : {Caso{120, {50, 50, 20}, "171/4"}, Caso{100, {50, 50}, "151/3"}}) {
+        SCOPED_TRACE(caso.notas);
+        m.executar(QStringLiteral("delete from NFSE"));
+        configurar({});
+        notas(caso.notas);
+        t.BtnExecutaPesquisa->click();
+        for (qsizetype i = 0; i < caso.lotes.size(); ++i) {
+            ServidorNfseTeste::Cenario c;
+            c.protocolo = QStringLiteral("P%1").arg(i + 1);
+            servidor.roteiro(c);
+        }
+        const qsizetype antes = servidor.chamadas().size();
+        dialogos.limpar();
+        EsperaModal<TFrm_Cad_NFSESelecionaAgencia> escolha([](TFrm_Cad_NFSESelecionaAgencia &d) {
+            d.LBAgencias->setCurrentRow(0);
+            QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+        });
+        dialogos.responder(Dialogos::Sim);  // the agency dialog's own confirmation
+        dialogos.responder(Dialogos::Sim);  // send everything
+        dialogos.responder(Dialogos::Nao);  // refresh now?
+        clicar(t.BtnEnviarTodos);
+        ASSERT_TRUE(escolha.executou());
+        ASSERT_EQ(dialogos.pedidos().size(), 3) << dialogos.textos().join(u'|').toStdString();
+        EXPECT_TRUE(dialogos.pedidos()[0].texto.contains(QStringLiteral("001 - Centro - Quantidade de NFS-e: [ %1 ]").arg(caso.notas)));
+        EXPECT_TRUE(dialogos.pedidos()[2].texto.startsWith("Lote(s) de NFS-e enviado(s) com sucesso."));
+        EXPECT_EQ(contadores(), caso.contadores);
+        ASSERT_EQ(servidor.chamadas().size() - antes, caso.lotes.size());
+        int rps = 51;
+        for (qsizetype i = 0; i < caso.lotes.size(); ++i) {
+            const ServidorNfseTeste::Chamada &c = servidor.chamadas()[antes + i];
+            EXPECT_TRUE(c.assinaturaValida);
+            EXPECT_EQ(c.assinaturas, caso.lotes[i] + 1);  // each RPS, then the batch
+            EXPECT_TRUE(c.dados.contains(QStringLiteral("<NumeroLote>%1</NumeroLote>").arg(i + 1).toUtf8()));
+            EXPECT_TRUE(c.dados.contains(QStringLiteral("<QuantidadeRps>%1</QuantidadeRps>").arg(caso.lotes[i]).toUtf8()));
+            // The batch's numbers are its records' numbers, in the list's order.
+            EXPECT_EQ(ler(QStringLiteral("select min(NF_RPS) || '-' || max(NF_RPS) || '/' || count(*) from NFSE where NF_LOTE = %1").arg(i + 1)),
+                      QStringLiteral("%1-%2/%3").arg(rps).arg(rps + caso.lotes[i] - 1).arg(caso.lotes[i]));
+            EXPECT_EQ(ler(QStringLiteral("select distinct NF_RETORNO_PROTOCOLO from NFSE where NF_LOTE = %1").arg(i + 1)),
+                      QStringLiteral("P%1").arg(i + 1));
+            rps += caso.lotes[i];
+        }
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from NFSE where NF_SITUACAO = 'ENVIADA' and NF_RETORNO_DHRECEBIMENTO = '01/12/2026 10:00:00'")),
+                  QString::number(caso.notas));
+        EXPECT_EQ(nota(1, "NF_RPS"), "51");
+        EXPECT_TRUE(danfse.isEmpty());  // nothing issued yet: the refresh brings the notes
+    }
+}
+
+TEST_F(EnvioNFSeTeste, EnviarUnicaRecordsTheIssuedNoteAndItsDanfse)
+{
+    notas(2);
+    TFrm_Cad_NFSE &t = abrir();
+    ServidorNfseTeste::Cenario recebido;
+    recebido.protocolo = QStringLiteral("PU");
+    servidor.roteiro(recebido);
+    ServidorNfseTeste::Cenario processado;
+    processado.tipo = ServidorNfseTeste::Tipo::Situacao;
+    processado.situacao = 4;
+    processado.notas = {{51, QStringLiteral("777")}};
+    servidor.roteiro(processado);
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnEnviarUnica);
+    EXPECT_EQ(dialogos.textos(), QStringList{"Lote Único de NFS-e enviado com sucesso."});
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS || '/' || NF_LOTE || '/' || NF_RETORNO_NUMERONFSE || '/' || NF_RETORNO_CODIGOVERIFICACAO"),
+              "ENVIADA/51/1/777/CV777");
+    EXPECT_EQ(nota(2, "NF_SITUACAO"), "AGUARDANDO");
+    EXPECT_EQ(contadores(), "52/2");
+    const QString xml = nota(1, "NF_XML");
+    EXPECT_TRUE(QFile::exists(xml)) << xml.toStdString();
+    EXPECT_EQ(danfse, QStringList{xml});
+    EXPECT_TRUE(t.MemoRetornoWS->toPlainText().contains("<Situacao>4</Situacao>") || t.MemoRetornoWS->toPlainText().contains("PU"));
+    EXPECT_FALSE(t.MemoRespostas->toPlainText().isEmpty());
+}
+
+TEST_F(EnvioNFSeTeste, RefusalKeepsTheRecordAndALostAnswerIsFoundAgainByItsRps)
+{
+    notas(1);
+    TFrm_Cad_NFSE &t = abrir();
+    // Refused: nothing written to the note, the numbers are spent.
+    ServidorNfseTeste::Cenario recusa;
+    recusa.tipo = ServidorNfseTeste::Tipo::Recusado;
+    recusa.codigo = QStringLiteral("E160");
+    recusa.mensagem = QStringLiteral("CNPJ do prestador inválido");
+    servidor.roteiro(recusa);
+    dialogos.aceitarTodos();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_TRUE(dialogos.textos().join(u'|').contains("E160 - CNPJ do prestador inválido")) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.textos().last(), "Houveram problemas no envio do(s) Lote(s) de NFS-e. Realize os ajustes necessários e envie novamente.");
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS"), "AGUARDANDO/51");
+    EXPECT_EQ(contadores(), "52/2");
+
+    // The connection drops: the note becomes "ERRO".
+    servidor.http().derrubarProxima();
+    dialogos.limpar();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_TRUE(dialogos.textos().first().startsWith("Erro ao criar/imprimir NFSe!\rMensagem: ")) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS || '/' || NF_LOTE"), "ERRO/52/2");
+    EXPECT_EQ(contadores(), "53/3");
+
+    // The municipality had received it after all: asked by its RPS, it is recorded, not numbered again.
+    ServidorNfseTeste::Cenario achada;
+    achada.tipo = ServidorNfseTeste::Tipo::Situacao;
+    achada.situacao = 4;
+    achada.notas = {{52, QStringLiteral("901")}};
+    servidor.roteiro(achada);
+    const int antes = envios();
+    dialogos.limpar();
+    clicar(t.BtnEnviarUnica);
+    EXPECT_EQ(servidor.chamadas().last().operacao, "ConsultarNfsePorRps");
+    EXPECT_EQ(envios(), antes);
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || NF_RPS || '/' || NF_RETORNO_NUMERONFSE"), "ENVIADA/52/901");
+    EXPECT_EQ(contadores(), "53/3");
+    EXPECT_EQ(danfse.size(), 1);
+}
+
+TEST_F(EnvioNFSeTeste, NothingIsNumberedOrSentWhenTheBatchCannotBeMade)
+{
+    const CertificadosTeste &c = CertificadosTeste::Da();
+    QTemporaryDir esquemas;
+    QFile xsd(esquemas.filePath(QStringLiteral("nfse_v2-04.xsd")));
+    xsd.open(QIODevice::WriteOnly);
+    xsd.write("<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"http://www.abrasf.org.br/nfse.xsd\">"
+              "<xs:element name=\"EnviarLoteRpsEnvio\" type=\"xs:string\"/></xs:schema>");
+    xsd.close();
+    struct Caso
+    {
+        const char *nome;
+        QVariantMap extra;
+        const char *trecho;
+    } casos[] = {
+        {"senha errada", {{"NC_CERTIFICADOSENHA", "errada"}}, "senha"},
+        {"vencido", {{"NC_CERTIFICADOCAMINHO", c.clienteVencido}}, "fora da validade"},
+        {"sem endereço", {{"NC_WEBSERVICEAMBIENTE", "P"}}, "Não há endereço de web service da NFS-e para a cidade Americana/3501608/SP"},
+        {"esquema", {{"NC_SCHEMAS", esquemas.path()}}, "EnviarLoteRpsEnvio"},
+    };
+    notas(1);
+    TFrm_Cad_NFSE &t = abrir();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        configurar(caso.extra);
+        dialogos.limpar();
+        dialogos.aceitarTodos();
+        clicar(t.BtnEnviarUnica);
+        ASSERT_FALSE(dialogos.textos().isEmpty());
+        EXPECT_TRUE(dialogos.textos().join(u'|').contains(QString::fromUtf8(caso.trecho), Qt::CaseInsensitive))
+            << dialogos.textos().join(u'|').toStdString();
+        EXPECT_FALSE(dialogos.textos().join(u'|').contains(c.senha));
+        EXPECT_EQ(contadores(), "51/1");
+        EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RPS, 0)"), "AGUARDANDO/0");
+    }
+    EXPECT_EQ(envios(), 0);
+}
+
+TEST_F(EnvioNFSeTeste, ANoteWaitingForProcessingIsNotSentAgainAndNothingPendingIsSaid)
+{
+    notas(1);
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'NAO PROCES', NF_RETORNO_SITUACAO = '2'"));
+    TFrm_Cad_NFSE &t = abrir();
+    // "NAO PROCES" is not pending: the button stays off; the rule still holds if it is pressed.
+    EXPECT_FALSE(t.BtnEnviarUnica->isEnabled());
+    dialogos.responder(Dialogos::Ok);
+    EnviarUnicaNFSe(t);
+    EXPECT_EQ(dialogos.ultimo().texto, "NFSE já foi enviada para a prefeitura, mas ainda não foi processada\r\nPor favor, tente atualizar a situação");
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnEnviarTodos);
+    EXPECT_EQ(dialogos.ultimo().texto, "Não existe nenhuma NFS-e AGUARDANDO para ser enviada.");
+    EXPECT_EQ(envios(), 0);
+}
+
+TEST_F(EnvioNFSeTeste, StatusRefreshWritesEachSituationAndClosesWhenNothingIsLeft)
+{
+    notas(4);
+    for (int i = 1; i <= 4; ++i)
+        m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RPS = %1, NF_LOTE = %2, NF_RETORNO_PROTOCOLO = 'P%2' "
+                                  "where NF_CODIGO = %2").arg(50 + i).arg(i));
+    const auto situacao = [this](int s, QList<std::pair<int, QString>> emitidas = {}) {
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Situacao;
+        c.situacao = s;
+        c.notas = emitidas;
+        servidor.roteiro(c);
+    };
+    situacao(1);
+    situacao(2);
+    situacao(3);
+    situacao(4, {{54, QStringLiteral("804")}, {99, QStringLiteral("999")}});  // RPS 99 is no note of the batch
+    TFrm_Cad_NFSE &t = abrir();
+    bool fechou = false;
+    EsperaModal<TFrm_Cad_NFSE_Situacao> janela([&](TFrm_Cad_NFSE_Situacao &w) {
+        EXPECT_EQ(w.GridLotes->rowCount(), 4);
+        EXPECT_EQ(w.GridLotes->item(0, 0)->text(), "000001");
+        capturar(w, "nfse_situacao");
+        dialogos.responder(Dialogos::Ok);
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(w.BtnAtualizarTodas, Qt::LeftButton);
+        EXPECT_EQ(w.GridLotes->rowCount(), 3);
+        // The third batch alone, then everything confirmed: the window closes itself.
+        w.GridLotes->setCurrentCell(2, 0);
+        situacao(4, {{53, QStringLiteral("803")}});
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(w.BtnAtualizarLote, Qt::LeftButton);
+        EXPECT_EQ(w.GridLotes->rowCount(), 2);
+        situacao(4, {{51, QStringLiteral("801")}});
+        situacao(4, {{52, QStringLiteral("802")}});
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(w.BtnAtualizarTodas, Qt::LeftButton);
+        fechou = !w.isVisible();
+    });
+    clicar(t.BtnAtualizarSituacao);
+    ASSERT_TRUE(janela.executou());
+    EXPECT_TRUE(fechou);
+    const QStringList textos = dialogos.textos();
+    ASSERT_GE(textos.size(), 4);
+    EXPECT_EQ(textos[0], "Total de Lotes Processados: 4\rLotes Processados com Sucesso: 1\rRegistros Atualizados com Sucesso: 1\r"
+                         "Lotes Não Recebidos: 1\rLotes Não Processados: 1\rLotes com Erros: 1");
+    EXPECT_TRUE(textos[1].startsWith("Existem lotes processados com erros."));
+    EXPECT_TRUE(textos[2].startsWith("Total de Lotes Processados: 1\rLotes Processados com Sucesso: 1\rRegistros Atualizados com Sucesso: 1"));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(nota(i, "NF_SITUACAO || '/' || NF_RETORNO_SITUACAO || '/' || NF_RETORNO_NUMERONFSE"), QStringLiteral("ENVIADA/4/80%1").arg(i));
+    EXPECT_EQ(danfse.size(), 4);
+    EXPECT_EQ(ler("select count(*) from NFSE where NF_RETORNO_NUMERONFSE = '999'"), "0");
+
+    // Nothing left to ask.
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnAtualizarSituacao);
+    EXPECT_EQ(dialogos.ultimo().texto, "Todas as NFS-e ENVIADAS estão devidamente atualizadas!\r\rNão é necessário realizar este procedimento.");
+}
+
+TEST_F(EnvioNFSeTeste, AFailedSituationQueryChangesNothing)
+{
+    notas(1);
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RPS = 51, NF_LOTE = 1, NF_RETORNO_PROTOCOLO = 'P1'"));
+    servidor.http().derrubarProxima();
+    dialogos.aceitarTodos();
+    const ResumoSituacaoNFSe r = AtualizarSituacaoLotesNFSe(m.dm.SQLConnect(), LotesPendentesSituacao(m.dm.SQLConnect()));
+    EXPECT_FALSE(r.consultasOk);
+    EXPECT_EQ(r.lotes, 1);
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RETORNO_SITUACAO, '-')"), "ENVIADA/-");
+}
