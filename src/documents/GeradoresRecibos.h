@@ -22,6 +22,9 @@ public:
     enum class Selecao { Selecionada, Todas, Filtradas };
 
     virtual ~GeradorDocumentosRecibos() = default;
+    // Narrows the form's items to its current receipt; a run over the
+    // receipts calls it on each one.
+    std::function<void()> FiltrarItens;
     // The receipts on the Word template with this code, generated at once.
     // With Selecionada the contract field holds `locacao` and is read-only.
     virtual void GerarRecibos(const QString &codigoModelo, ds::DataSet &recibos, ds::DataSet &itens, Selecao selecao,

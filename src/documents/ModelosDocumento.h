@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TDM;
+
 // The template files of the document registry, without widgets.
 
 // The file-store kind the templates are kept under, with the template's code
@@ -14,3 +16,10 @@ inline const QString TipoModeloDocumento = QStringLiteral("MODELO");
 // file) for anything the engine cannot fill: a .doc without LibreOffice, an
 // encrypted or damaged file.
 QString PrepararArquivoModelo(const QString &escolhido, const QString &pasta);
+
+// The documents database as the file store names it ("server:path").
+QString ReferenciaDocumentos(const TDM &dm);
+// The logged user's own folder for documents fetched from the store
+// ("Documentos/" below the agency's and the user's names), created when
+// missing.
+QString PastaDocumentosUsuario(TDM &dm);

@@ -38,19 +38,6 @@ QString Ligacao(const PapelPessoa &papel, int numero, bool ultimo)
     return QStringLiteral(" e #dados") + papel.sufixo + QString::number(numero + 1) + u'#';
 }
 
-// A share in general number form: «50», «33,33», «12,5».
-QString NumeroGeral(const QVariant &valor)
-{
-    if (valor.isNull())
-        return {};
-    QString texto = Currency::fromVariant(valor).toBr().remove(u'.');
-    if (texto.endsWith(QLatin1String(",00")))
-        texto.chop(3);
-    else if (texto.endsWith(u'0'))
-        texto.chop(1);
-    return texto;
-}
-
 QString Data(const QVariant &valor)
 {
     return valor.toDate().toString(FormatoData);
@@ -179,7 +166,9 @@ void PreencherPessoaFisica(const ContextoDocumento &ctx, const PapelPessoa &pape
     ctx.Substituir(MarcadorDados(papel, numero),
                    ctx.Nome(p.nome) + MontarComSeparador(p.nacionalidade, {}) + MontarComSeparador(EstadoCivil(p.estadoCivil, p.sexo), {})
                        + MontarComSeparador(p.profissao, {}) + PecaCpf(papel, p.cpf, p.cpfMostrado, RotuloCpf(papel))
-                       + MontarComSeparador(p.rg, RotuloRg(papel)) + marcadorConjuge);
+                       + MontarComSeparador(p.rg, RotuloRg(papel))
+                       + (papel.rotuloGarantia.isEmpty() ? QString() : MontarComSeparador(p.descricaoGarantia, papel.rotuloGarantia))
+                       + marcadorConjuge);
     ctx.Substituir(marcadorConjuge,
                    TextoConjuge(ctx, papel, p, RotuloCpf(papel), RotuloRg(papel)) + Ligacao(papel, numero, ultimo));
 }
@@ -301,6 +290,18 @@ const PapelPessoa &PapelPessoa::Fiador()
                     QStringLiteral("estado"), QStringLiteral("email"), QStringLiteral("cep"),
                     QStringLiteral("orgraoemissorrg"), QStringLiteral("dataemissaorg")},
         QStringList{QStringLiteral("descricaogarantia")}, FormaDocumento::Formatado, FormaDocumento::Formatado, false};
+    return papel;
+}
+
+const PapelPessoa &PapelPessoa::FiadorDebito()
+{
+    static const PapelPessoa papel = [] {
+        PapelPessoa p = Fiador();
+        p.cpf = FormaDocumento::Digitos;
+        p.cep = FormaDocumento::Digitos;
+        p.rotuloGarantia = QStringLiteral(" deixado como garantia ");
+        return p;
+    }();
     return papel;
 }
 

@@ -48,11 +48,17 @@ struct PapelPessoa
     FormaDocumento cep = FormaDocumento::Mostrado;
     // "@titular…@" in the name case (else as stored).
     bool titularComCaixa = false;
+    // The label of the guarantee piece in a person's qualification, before
+    // the spouse text; empty: no such piece.
+    QString rotuloGarantia = {};
 
     static const PapelPessoa &Proprietario();
     static const PapelPessoa &Participante();
     static const PapelPessoa &Locatario();
     static const PapelPessoa &Fiador();
+    // The guarantor of the debt documents: CPF/CNPJ and CEP as stored, the
+    // guarantee named in the qualification.
+    static const PapelPessoa &FiadorDebito();
 };
 
 // One person of a document as its source shows it. A record list's masked

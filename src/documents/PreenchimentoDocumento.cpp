@@ -2,6 +2,7 @@
 
 #include "common/library/FuncoesTexto.h"
 #include "documents/docx/DocumentoDocx.h"
+#include "platform/core/Currency.h"
 #include "platform/data/SqlQuery.h"
 
 OpcoesDocumento LerOpcoesDocumento(const QSqlDatabase &db)
@@ -31,4 +32,16 @@ QString ContextoDocumento::Nome(const QString &nome) const
 void SubstituirEmPartes(const ContextoDocumento &ctx, const QString &texto, const QString &marcador)
 {
     ctx.Substituir(marcador, texto);
+}
+
+QString NumeroGeral(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    QString texto = Currency::fromVariant(valor).toBr().remove(u'.');
+    if (texto.endsWith(QLatin1String(",00")))
+        texto.chop(3);
+    else if (texto.endsWith(u'0'))
+        texto.chop(1);
+    return texto;
 }

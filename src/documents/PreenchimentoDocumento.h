@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 namespace docx {
 class DocumentoDocx;
@@ -40,3 +41,7 @@ struct ContextoDocumento
 // applies): every occurrence of the placeholder receives the whole text, and
 // no continuation marker ("@1@") is written or filled.
 void SubstituirEmPartes(const ContextoDocumento &ctx, const QString &texto, const QString &marcador);
+
+// A number of two decimals in general form, decimal comma, no thousands
+// separator: «50», «33,33», «1562,5»; null gives the empty text.
+QString NumeroGeral(const QVariant &valor);

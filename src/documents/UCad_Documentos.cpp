@@ -209,15 +209,12 @@ void TFrm_Cad_Documentos::FormCreate()
 
 QString TFrm_Cad_Documentos::referenciaDocumentos() const
 {
-    return m_dm.Servidor + u':' + m_dm.CaminhoDocumentos;
+    return ReferenciaDocumentos(m_dm);
 }
 
 QString TFrm_Cad_Documentos::pastaTrabalho() const
 {
-    const QString pasta = PastaTrabalhoUsuario(m_dm.cds_configuracoes.field(QStringLiteral("CF_NOMEIMOB")).asString(),
-                                               Instalacao::LoginUsuarioLogado(), QStringLiteral("Documentos/"));
-    QDir().mkpath(pasta);
-    return pasta;
+    return PastaDocumentosUsuario(m_dm);
 }
 
 int TFrm_Cad_Documentos::codigoAtual() const

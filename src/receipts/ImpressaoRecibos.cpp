@@ -366,6 +366,7 @@ void ImpressaoRecibos::documentoWord()
     const auto selecao = m_form.selecaoContratos == 0   ? GeradorDocumentosRecibos::Selecao::Selecionada
                          : m_form.selecaoContratos == 2 ? GeradorDocumentosRecibos::Selecao::Todas
                                                         : GeradorDocumentosRecibos::Selecao::Filtradas;
+    gerador->FiltrarItens = FiltrarItens;
     gerador->GerarRecibos(codigo, m_form.recibos, m_form.itens, selecao, campo("RL_LOCACAO").toInt());
 }
 
@@ -407,6 +408,8 @@ void ImpressaoRecibos::GerarDocumento()
     }
     GeradorDocumentosRecibos *gerador = nullptr;
     const std::unique_ptr<QWidget> janela = CriarGerador(ClasseDocumentos, m_form.janela, gerador);
-    if (gerador)
-        gerador->DocumentoDebito(m_form.recibos, m_form.itens, campo("RL_LOCACAO").toInt());
+    if (!gerador)
+        return;
+    gerador->FiltrarItens = FiltrarItens;
+    gerador->DocumentoDebito(m_form.recibos, m_form.itens, campo("RL_LOCACAO").toInt());
 }

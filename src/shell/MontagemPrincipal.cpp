@@ -28,6 +28,7 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
+#include "generator/GeradorLocacao.h"
 #include "contracts/JanelasVinculosLocacao.h"
 #include "documents/JanelasDocumentos.h"
 #include "entries/JanelasLancamentosGerais.h"
@@ -175,6 +176,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasDocumentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarGeradoresLocacao();
     RegistrarJanelasCobranca(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasRetorno([] { return Frm_Principal ? Frm_Principal->DM().SQLConnect() : QSqlDatabase(); });
     RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });

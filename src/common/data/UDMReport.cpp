@@ -111,6 +111,10 @@ const char *const SqlLocacoesIR =
     "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
     "order by CI.CI_NOME";
 
+// One contract per row: its property, tenant (CL_, cities CI_NOME_2 and
+// CI_NOME_3), owner (CL_..._1, cities CI_NOME and CI_NOME_1), index, the
+// property's district and city (CI_NOME_4), the owner's bank, type and
+// subtype. The document fillers read the cities by these endings.
 QString sqlLocacoesDoc()
 {
     return sql("select LO.*, IM.*, CL.*, CL2.*, ID.ID_CODIGO, ID.ID_INDICE, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
@@ -118,10 +122,10 @@ QString sqlLocacoesDoc()
                "CI5.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO, TI.TI_TIPO, ST.* from LOCACOES LO")
            + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
            + sql(" left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
-                 "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
-                 "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
-                 "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL2.CL_CIDADERES "
-                 "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL2.CL_CIDADECOM "
+                 "left outer join CIDADES CI on CI.CI_CODIGO = CL2.CL_CIDADERES "
+                 "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL2.CL_CIDADECOM "
+                 "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADERES "
+                 "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL.CL_CIDADECOM "
                  "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
                  "left outer join CIDADES CI5 on CI5.CI_CODIGO = BA.BA_CIDADE "
                  "left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO "
@@ -483,6 +487,18 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     dinheiro(cds_relLocacoesGarantia, {"CAUCAO"}, FormatoValor);
     // The contracts of the documents carry the value fields, which nothing fills.
     for (Cadeia *c : {&cds_locacoesdoc, &cds_locacoesdocTEMP}) {
+        c->declarar({
+            {"LO_CODIGO", FieldType::Integer, 0, "Código", 0, "0000"},
+            {"LO_PERIODO", FieldType::Integer, 0, "Período", 0, "000"},
+            {"CL_CPF", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CNPJ", FieldType::String, 14, "CNPJ", DefCampo::Juntado, nullptr, MascaraCnpj},
+            {"CL_CPFCONJ", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CEPRES", FieldType::String, 8, "CEP", DefCampo::Juntado, nullptr, "99999-999;0;_"},
+            {"CL_CPF_1", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CNPJ_1", FieldType::String, 14, "CNPJ", DefCampo::Juntado, nullptr, MascaraCnpj},
+            {"CL_CPFCONJ_1", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CEPRES_1", FieldType::String, 8, "CEP", DefCampo::Juntado, nullptr, "99999-999;0;_"},
+        });
         dinheiro(*c, {"LO_VALOR"}, FormatoValor);
         CampoCalculado(*c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
         CampoCalculado(*c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);

@@ -1,0 +1,171 @@
+#include "CaminhosTeste.h"
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "LeituraDocx.h"
+#include "LocacaoDocumentoTeste.h"
+#include "common/data/UDMReport.h"
+#include "documents/RegistroGeradores.h"
+#include "generator/ExecucaoGeracao.h"
+#include "generator/GeradorLocacao.h"
+#include "documents/docx/ConversaoLibreOffice.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/Field.h"
+#include "platform/filestore/ArmazemArquivos.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace teste_geradorlocacao {
+
+QStringList LerLinhas(const QString &nome)
+{
+    QFile arquivo(QStringLiteral(VELQ_SOURCE_DIR "/tests/generator/dados/") + nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(u'\n');
+    while (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+// The contracts' document list of the report module, narrowed to the marked
+// contracts as the generator window hands it over, run through the
+// generation of kind "L".
+class GeradorLocacao : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Relogio::DefinirFonte([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); });
+        LocacaoDocumentoTeste::Inserir(banco);
+        RegistrarGeradoresLocacao();
+        dados.db = banco.db();
+        dados.bancoDocumentos = banco.dm.Servidor + u':' + banco.dm.CaminhoDocumentos;
+        dados.pastaTrabalho = pasta.filePath(QStringLiteral("Documentos"));
+        dados.usuario = QStringLiteral("MARIA");
+        dados.sigla = QStringLiteral("SG");
+        dados.salvarDocumentos = QStringLiteral("N");
+        modelo(LerLinhas(QStringLiteral("modelo_locacao.txt")));
+    }
+
+    void TearDown() override { Relogio::DefinirFonte({}); }
+
+    void modelo(const QStringList &paragrafos)
+    {
+        dados.arquivoModelo = pasta.filePath(QStringLiteral("modelo.docx"));
+        QString corpo;
+        for (const QString &p : paragrafos)
+            corpo += leitura_docx::Paragrafo(p.toHtmlEscaped());
+        leitura_docx::PacoteDocx{corpo, {}, {}, {}, {}}.Gravar(dados.arquivoModelo);
+    }
+
+    // The document the editor shows, its paragraphs one a line.
+    QString gerar(const QString &filtro = QStringLiteral("LO_CODIGO = 42"))
+    {
+        TDMReport relatorios(banco.dm);
+        ds::DataSet &lista = relatorios.cds_locacoesdoc;
+        lista.open();
+        lista.setFilter(filtro);
+        lista.setFiltered(true);
+        lista.first();
+        GeradorDocumento gerador = *TipoGeracao(QStringLiteral("L"));
+        gerador.PreencherRegistro = GeradorDoTipo(QStringLiteral("L"));
+        ExecucaoGeracao execucao(gerador, dados);
+        leitura_docx::TextoDocx editado;
+        execucao.Editar = [&](const QString &documento, bool, QString &) {
+            editado = leitura_docx::LerTextoDocx(documento);
+            // With VELQ_CAPTURAS set, the document is kept there as a PDF to be looked at.
+            if (const QString capturas = qEnvironmentVariable("VELQ_CAPTURAS"); !capturas.isEmpty())
+                docx::ConverterParaPdf(documento, capturas);
+            nomeMostrado = QFileInfo(documento).fileName();
+            return false;
+        };
+        EXPECT_EQ(execucao.Executar(lista, lista), ExecucaoGeracao::Resultado::Concluida);
+        quebras = editado.quebrasPagina;
+        return editado.paragrafos.join(u'\n');
+    }
+
+    DataModuloTeste banco;
+    GravadorDialogos dialogos;
+    QTemporaryDir pasta;
+    DadosGeracao dados;
+    QString nomeMostrado;
+    int quebras = 0;
+};
+
+TEST_F(GeradorLocacao, ContractWithEveryPartyReadsAsTheExpectedText)
+{
+    const QStringList obtido = gerar().split(u'\n');
+    // VELQ_ATUALIZAR_ESPERADO=1 writes what the generator gave, to be read and
+    // checked by eye before it is committed.
+    if (qEnvironmentVariableIsSet("VELQ_ATUALIZAR_ESPERADO")) {
+        QFile saida(QStringLiteral(VELQ_SOURCE_DIR "/tests/generator/dados/contrato42.txt"));
+        ASSERT_TRUE(saida.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        saida.write((obtido.join(u'\n') + u'\n').toUtf8());
+    }
+    const QStringList esperado = LerLinhas(QStringLiteral("contrato42.txt"));
+    ASSERT_FALSE(esperado.isEmpty());
+    for (int i = 0; i < std::max(obtido.size(), esperado.size()); ++i)
+        EXPECT_EQ(obtido.value(i), esperado.value(i)) << "parágrafo " << i + 1;
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+}
+
+TEST_F(GeradorLocacao, ContractValuesFollowTheStoredColumns)
+{
+    modelo({QStringLiteral("@valorbonificacao@|@valorcombonus@|@seguroincendiovalorcobertura@|"
+                           "@seguroincendiovalorapolice@|@diabaselocacao@|@periodo@|@quantidadedemesesdocontrato@|"
+                           "@datainiciolocacao@|@codigolocacao@")});
+    struct Caso { const char *alteracao; const char *esperado; };
+    const Caso casos[] = {
+        {"LO_DESCONTOVALOR = NULL",
+         "0,00 (zero)|1.500,00 (um mil e quinhentos reais)|"},
+        {"LO_DESCONTOVALOR = 0",
+         "0,00 (zero)|1.500,00 (um mil e quinhentos reais)|"},
+        {"LO_DESCONTOVALOR = 200",
+         "200,00 (duzentos reais)|1.300,00 (um mil e trezentos reais)|"},
+        {"LO_SEGUROINCENDIOVALORCOBERTURA = NULL, LO_SEGUROINCENDIOVALORAPOLICE = 0, LO_QTDMESESCONTRATO = NULL",
+         "200,00 (duzentos reais)|1.300,00 (um mil e trezentos reais)|0,00 (zero)|0,00 (zero)|5|012||"},
+        {"LO_DATAINICIOLOCACAO = NULL, LO_DIABASE = NULL, LO_PERIODO = NULL, LO_VALOR = NULL, LO_DESCONTOVALOR = NULL",
+         "0,00 (zero)|0,00 (zero)|0,00 (zero)|0,00 (zero)||||"},
+    };
+    for (const Caso &c : casos) {
+        banco.executar(QStringLiteral("UPDATE LOCACOES SET %1 WHERE LO_CODIGO = 42").arg(QLatin1String(c.alteracao)));
+        EXPECT_TRUE(gerar().startsWith(QString::fromUtf8(c.esperado))) << c.alteracao << " → " << gerar().toStdString();
+    }
+    EXPECT_TRUE(gerar().endsWith(QStringLiteral("|0042")));
+}
+
+TEST_F(GeradorLocacao, TwoMarkedContractsFillTheirOwnCopiesAndAKeptOneIsStoredUnderItsName)
+{
+    modelo({QStringLiteral("Contrato @codigolocacao@ de @nomelocatario@: @locatariosSecundarios@ @datareajuste@ "
+                           "#assinaturafiador#"),
+            QStringLiteral("@naoexiste@ @nomefiador1@")});
+    EXPECT_EQ(gerar(QStringLiteral("LO_CODIGO = 42 OR LO_CODIGO = 43")),
+              QStringLiteral("Contrato 0042 de GAMA COMÉRCIO LTDA: Ana Lima, BRUNO REIS 05/03/2023 ")
+                  + QString(56, u'_') + QStringLiteral("\nFiador(a) 1: JOSÉ PEREIRA\n\n\n") + QString(56, u'_')
+                  + QStringLiteral("\nFiador(a) 2: LÚCIA PEREIRA\n\n\n") + QString(56, u'_')
+                  + QStringLiteral("\nFiador(a) 3: SÉRGIO D'ÁVILA\n\n\n") + QString(56, u'_')
+                  + QStringLiteral("\nFiador(a) 4: DELTA GARANTIAS LTDA\n@naoexiste@ JOSÉ PEREIRA\n\n"
+                                   "Contrato 0043 de TITO INQUILINO:   \n@naoexiste@ "));
+    EXPECT_EQ(quebras, 1);
+
+    // Kept: one row with the stored file, the same row again on a second run.
+    dados.salvarDocumentos = QStringLiteral("S");
+    for (int vez = 1; vez <= 2; ++vez) {
+        gerar();
+        EXPECT_EQ(nomeMostrado, QStringLiteral("SG - 0042 - Alfa Imóveis Ltda X Gama Comércio Ltda.docx"));
+        EXPECT_EQ(banco.ler(QStringLiteral("SELECT COUNT(*) || '|' || MIN(LD_LOCACAO) || '|' || MIN(LD_ARQUIVO) "
+                                           "FROM LOCACOESDOCS"))
+                      .toString(),
+                  QStringLiteral("1|42|") + nomeMostrado);
+    }
+    QTemporaryDir destino;
+    const int chave = banco.ler(QStringLiteral("SELECT LD_CODIGO FROM LOCACOESDOCS")).toInt();
+    const QString guardado =
+        arquivo_Salvar(dados.bancoDocumentos, 42, chave, QStringLiteral("DOCUMENTO_LOCACAO"), destino.path());
+    ASSERT_FALSE(guardado.isEmpty());
+    EXPECT_TRUE(leitura_docx::LerTextoDocx(guardado).paragrafos.first().startsWith(QStringLiteral("Contrato 0042")));
+}
+
+} // namespace teste_geradorlocacao
