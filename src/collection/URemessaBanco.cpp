@@ -3,12 +3,14 @@
 #include "boleto/UBoletoTitulo.h"
 #include "collection/BancosCobranca.h"
 #include "collection/URemessaBancoAlteraData.h"
+#include "common/data/ContaCobranca.h"
 #include "common/forms/AbrirRegistro.h"
 #include "common/forms/CentralEnvioEmail.h"
 #include "common/forms/ControlesEdicao.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UAguarde.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/Instalacao.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
@@ -97,7 +99,10 @@ TFrm_RemessaBanco::TFrm_RemessaBanco(TFrm_RecibosLocacoes &recibos, QWidget *don
     DsRemessaTemp = new ds::DataSource(&CdsRemessaTemp, this);
     DsRemessaItemTemp = new ds::DataSource(&CdsRemessaItemTemp, this);
     criarJanela();
-    connect(DsRemessaTemp, &ds::DataSource::scrolled, this, [this] { tituloMudou(); });
+    connect(DsRemessaTemp, &ds::DataSource::scrolled, this, [this] {
+        tituloMudou();
+        mostrarNumeroArquivo();
+    });
     connect(DsRemessaTemp, &ds::DataSource::dataSetChanged, this, [this] { tituloMudou(); });
     connect(DsRemessaTemp, &ds::DataSource::dataChanged, this, [this](ds::Field *) { tituloMudou(); });
 }
@@ -319,10 +324,7 @@ void TFrm_RemessaBanco::MontarTitulos()
     }
     CdsRemessaTemp.first();
     tituloMudou();
-    SqlQuery q(m_db);
-    q.setSql(QStringLiteral("select CF_COBRANCANUMARQ from CONFIGURACOES"));
-    q.open();
-    EdtNumeroArquivo->setText(q.eof() ? QString() : q.value(0).toString());
+    mostrarNumeroArquivo();
 
     const bool rotina = bool(RotinaProcessarTitulos());
     BtnGerar->setEnabled(rotina && !somenteConsulta());
@@ -411,6 +413,7 @@ void TFrm_RemessaBanco::executar(ModoGeracao modo, CentralEnvioEmail *email, con
     ExecucaoGeracao execucao{modo, CdsRemessaTemp, CdsRemessaItemTemp, this, email, assunto, mensagem, m_db, &fala};
     rotina(execucao);
     tituloMudou();
+    mostrarNumeroArquivo();
 }
 
 void TFrm_RemessaBanco::BtnBoletoClick() { executar(ModoGeracao::BoletoSelecionado); }
@@ -608,15 +611,23 @@ void TFrm_RemessaBanco::btnNossoNumeroClick()
     if (auto *dialogo = qobject_cast<QDialog *>(janela.data()))
         dialogo->exec();
     delete janela.data();
-    SqlQuery q(m_db);
-    q.setSql(QStringLiteral("select CF_COBRANCANUMARQ from CONFIGURACOES"));
-    q.open();
-    EdtNumeroArquivo->setText(q.eof() ? QString() : q.value(0).toString());
+    mostrarNumeroArquivo();
+}
+
+// The next file number of the current title's account, as stored now: each
+// account counts its own files, and a run or the settings may have moved it.
+void TFrm_RemessaBanco::mostrarNumeroArquivo()
+{
+    bool numero = false;
+    const int conta = campo("RM_CONTACOBRANCA").toInt(&numero);
+    EdtNumeroArquivo->setText(CdsRemessaTemp.isEmpty() || !numero
+                                  ? QString()
+                                  : ContaCobranca::LerConfiguracao(m_db, conta, QStringLiteral("COBRANCANUMARQ")).toString());
 }
 
 QString TFrm_RemessaBanco::ArquivoCriticas()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Cobranca/CRITICASREMESSA.TXT");
+    return Instalacao::PastaExecutavel() + QStringLiteral("/Cobranca/CRITICASREMESSA.TXT");
 }
 
 void TFrm_RemessaBanco::BtnExportarClick()

@@ -94,6 +94,7 @@ private:
     bool podeAlterarTitulos() const;
     bool somenteConsulta() const;
     bool contaDoProvedor() const;
+    void mostrarNumeroArquivo();
     void habilitarGeracao();
     void bloquearGeracao();
     void esconderComandos(bool email);

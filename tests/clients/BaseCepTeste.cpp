@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace BaseCepTeste_teste {
 
 // Made once per test program; each test works on a copy.
 void CriarModelo(const QString &caminho)
@@ -56,7 +56,8 @@ QString Modelo()
     return caminho;
 }
 
-} // namespace
+} // namespace BaseCepTeste_teste
+using namespace BaseCepTeste_teste;
 
 BaseCepTeste::BaseCepTeste()
 {

@@ -17,7 +17,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace aba_pagamento_teste {
 
 class AbaPagamentoTest : public TelaClientesTeste
 {
@@ -62,7 +62,8 @@ protected:
     void escolher(QButtonGroup *grupo, int id) { QTest::mouseClick(grupo->button(id), Qt::LeftButton, {}, QPoint(6, 6)); }
 };
 
-} // namespace
+} // namespace aba_pagamento_teste
+using namespace aba_pagamento_teste;
 
 TEST_F(AbaPagamentoTest, TheGridsFollowTheSelectedProgrammeAndTitleTheAmount)
 {

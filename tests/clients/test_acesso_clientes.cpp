@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
+namespace acesso_clientes_teste {
 
 const QString TituloEntrada = QStringLiteral("Acesso ao cadastro de clientes");
 const QString Cancelado = QStringLiteral("Procedimento cancelado.\rVocê precisa informar o motivo que está acessando o cadastro!");
@@ -48,7 +48,8 @@ protected:
     int acessos() { return m.ler(QStringLiteral("select count(*) from CLIENTES_ACESSOS")).toInt(); }
 };
 
-} // namespace
+} // namespace acesso_clientes_teste
+using namespace acesso_clientes_teste;
 
 TEST_F(AcessoClientesTest, MotivoDe45CaracteresSemBrancosGravadoComoDigitadoAntesDeMostrar)
 {

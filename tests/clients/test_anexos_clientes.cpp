@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-namespace {
+namespace anexos_clientes_teste {
 
 const QString Confirmacao = QStringLiteral("Deseja realmente excluir o anexo selecionado?");
 
@@ -78,7 +78,8 @@ protected:
     AbaAnexosCliente *aba = nullptr;
 };
 
-} // namespace
+} // namespace anexos_clientes_teste
+using namespace anexos_clientes_teste;
 
 TEST_F(AnexosClientesTest, NumeroNovoAposExcluirOMeioNaoSubstituiOutro)
 {

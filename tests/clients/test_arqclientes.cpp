@@ -27,7 +27,7 @@
 
 #include <functional>
 
-namespace {
+namespace arqclientes_teste {
 
 class ArqClientesTest : public ::testing::Test
 {
@@ -107,7 +107,8 @@ protected:
     QString direito = QStringLiteral("S");
 };
 
-} // namespace
+} // namespace arqclientes_teste
+using namespace arqclientes_teste;
 
 TEST_F(ArqClientesTest, PesquisaRapida)
 {

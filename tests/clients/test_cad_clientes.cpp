@@ -18,14 +18,15 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace cad_clientes_teste {
 
 const QString Nascimento = QStringLiteral("Não Foi possível efetuar o cadastro. \rPreenchimento do campo \" Nascimento \" é obrigatório. "
                                           "Verifique os dados e tente novamente.");
 const QString CpfArquivado = QStringLiteral("Existe outro cliente cadastrado com o mesmo CPF.\rPor favor, verifique para não cadastrar "
                                             "em duplicidade.\r\rcódigo: 20\rNome: Arquivado\rCPF: 11144477735\r\rDeseja gravar assim mesmo?");
 
-} // namespace
+} // namespace cad_clientes_teste
+using namespace cad_clientes_teste;
 
 // Each refusal keeps the record in edit with what was typed, and leaves no
 // duplicate flag behind for a post made elsewhere.

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace cliformapag_teste {
 
 class CliFormaPagTest : public ::testing::Test
 {
@@ -62,7 +62,8 @@ protected:
     TDMSearch busca{m.dm};
 };
 
-} // namespace
+} // namespace cliformapag_teste
+using namespace cliformapag_teste;
 
 TEST_F(CliFormaPagTest, PercentuaisPeloTecladoTotalEmVermelhoAteFazerCem)
 {
@@ -147,8 +148,9 @@ TEST_F(CliFormaPagTest, FecharConfereCadaProgramacaoGravada)
         const QString mensagem = QString::fromUtf8(c.mensagem);
         EXPECT_EQ(d->isVisible(), !mensagem.isEmpty()) << c.nome;
         EXPECT_EQ(dialogos.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem}) << c.nome;
-        if (QString::fromLatin1(c.tipo) == QLatin1String("V"))
+        if (QString::fromLatin1(c.tipo) == QLatin1String("V")) {
             EXPECT_EQ(d->LblTotal->styleSheet(), QStringLiteral("color: %1").arg(QColor(Qt::blue).name())) << c.nome;
+        }
     }
 }
 

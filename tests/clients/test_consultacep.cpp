@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace consultacep_teste {
 
 class ConsultaCepTest : public ::testing::Test
 {
@@ -76,7 +76,8 @@ protected:
     QList<QUrl> provas;
 };
 
-} // namespace
+} // namespace consultacep_teste
+using namespace consultacep_teste;
 
 TEST_F(ConsultaCepTest, SemInternetBuscaNaBaseLocal)
 {

@@ -19,7 +19,7 @@
 
 using consultacpf::Operacao;
 
-namespace {
+namespace consultacpf_teste {
 
 const QString Senha = QStringLiteral("s3<&cr\"ta");
 
@@ -89,7 +89,8 @@ protected:
     ServidorHttpTeste servidor;
 };
 
-} // namespace
+} // namespace consultacpf_teste
+using namespace consultacpf_teste;
 
 TEST_F(ConsultaCpfTest, PedidoSoapComAcaoNamespaceOrdemEEscape)
 {

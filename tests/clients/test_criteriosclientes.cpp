@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace criteriosclientes_teste {
 
 using C = CriteriosClientes;
 
@@ -19,7 +19,8 @@ struct Caso
     const char *descricao;
 };
 
-} // namespace
+} // namespace criteriosclientes_teste
+using namespace criteriosclientes_teste;
 
 TEST(CriteriosClientes, CondicaoEDescricaoDeCadaCriterio)
 {

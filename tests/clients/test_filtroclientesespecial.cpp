@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtroclientesespecial_teste {
 
 class FiltroClientesEspecialTest : public ::testing::Test
 {
@@ -43,7 +43,8 @@ protected:
     TFrm_FiltroClientesEspecial filtro{nullptr};
 };
 
-} // namespace
+} // namespace filtroclientesespecial_teste
+using namespace filtroclientesespecial_teste;
 
 TEST_F(FiltroClientesEspecialTest, VazioAvisaEEscCancela)
 {

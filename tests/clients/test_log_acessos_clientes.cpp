@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace log_acessos_clientes_teste {
 
 class LogAcessosTeste : public TFrm_FiltroClientesAcesso
 {
@@ -103,7 +103,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace log_acessos_clientes_teste
+using namespace log_acessos_clientes_teste;
 
 TEST_F(LogAcessosTest, LogVazioTodosMarcadosENadaAImprimir)
 {

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace relatorios_clientes_teste {
 
 using FiltroClientesTeste = FiltroEmPdf<TFrm_FiltroClientes>;
 
@@ -89,7 +89,8 @@ protected:
     TDMReport dmReport{m.dm};
 };
 
-} // namespace
+} // namespace relatorios_clientes_teste
+using namespace relatorios_clientes_teste;
 
 TEST_F(RelatoriosClientesTest, AniversariantesPorMesEDiaJuntosComIdadeNoAniversario)
 {

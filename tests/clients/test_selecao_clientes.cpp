@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace {
+namespace selecao_clientes_teste {
 
 class SelecaoClientesTest : public TelaClientesTeste
 {
@@ -49,7 +49,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace selecao_clientes_teste
+using namespace selecao_clientes_teste;
 
 TEST_F(SelecaoClientesTest, MarcaAplicaEAdicionaTodos)
 {

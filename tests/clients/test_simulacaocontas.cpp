@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace simulacaocontas_teste {
 
 // Owner 1 of property 1 (rented by rental 1 for 1.000,00, the property's own
 // fee 10 %); client 2 holds half of property 2 (rental 2, 2.000,00 at 10 %).
@@ -50,7 +50,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace simulacaocontas_teste
+using namespace simulacaocontas_teste;
 
 TEST_F(SimulacaoTest, ExemplosDeDonoParticipanteESocio)
 {

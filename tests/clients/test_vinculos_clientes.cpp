@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
+namespace vinculos_clientes_teste {
 
 // Client 70 takes part in every way: tenant of 1, owner of property 2 (rental
 // 2, with two guarantors), guarantor of 3, co-owner of property 4 (rental 4),
@@ -49,7 +49,8 @@ void Semear(DataModuloTeste &m)
         m.executar(QString::fromLatin1(sql));
 }
 
-} // namespace
+} // namespace vinculos_clientes_teste
+using namespace vinculos_clientes_teste;
 
 TEST_F(TelaClientesTeste, EveryRentalOfTheClientIsListedWithTheColourOfItsRole)
 {

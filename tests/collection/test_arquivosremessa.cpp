@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace arquivosremessa_teste {
 
 TEST(ArquivosRemessa, MonthCodes)
 {
@@ -130,4 +130,4 @@ TEST(ArquivosRemessa, OurNumberLayoutByItsCode)
     }
 }
 
-} // namespace
+} // namespace arquivosremessa_teste

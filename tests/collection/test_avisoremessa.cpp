@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace avisoremessa_teste {
 
 class AvisoRemessaTest : public ::testing::Test
 {
@@ -71,4 +71,4 @@ TEST_F(AvisoRemessaTest, UnsentAndProviderTitlesNeverWarnNorHideAnOlderFile)
     EXPECT_FALSE(AvisoRemessaSemRetorno(db, dia)) << "unregistered collection";
 }
 
-} // namespace
+} // namespace avisoremessa_teste

@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace baixamanual_teste {
 
 // The provider as the run meets it: records each cancellation and answers
 // as told.
@@ -112,7 +112,7 @@ struct Cenario
     }
     QString site() const
     {
-        return m.ler(QStringLiteral("select list(NOSSONUMERO || ' ' || DESCRICAO, '; ') from EXCLUIRDOSITE")).toString();
+        return m.ler(QStringLiteral("select list(T, '; ') from (select NOSSONUMERO || ' ' || DESCRICAO as T from EXCLUIRDOSITE order by 1)")).toString();
     }
     QString livros() const
     {
@@ -295,4 +295,4 @@ TEST_F(BaixaManualTest, CriticsInsteadOfSuccessAndRefusalsTheUserActsOn)
     EXPECT_TRUE(titulos().contains(QStringLiteral("102 LIQUIDADO")));
 }
 
-} // namespace
+} // namespace baixamanual_teste

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace baixararquivo_teste {
 
 const QByteArray Pdf = "%PDF-1.4\nconteudo\n%%EOF\n";
 
@@ -98,4 +98,4 @@ TEST(CopiarDaDireita, CutsFromTheRight)
         EXPECT_EQ(CopiarDaDireita(QString::fromLatin1(c.texto), c.inicio, c.quantidade).toStdString(), c.esperado) << c.texto;
 }
 
-} // namespace
+} // namespace baixararquivo_teste

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace boletodotitulo_teste {
 
 struct Boleto : ::testing::Test
 {
@@ -274,4 +274,4 @@ TEST_F(Boleto, UnregisteredSantanderSlipsCarryTheCirtLineOnce)
     EXPECT_EQ(propria.mid(9, 2), QStringLiteral("00"));
 }
 
-} // namespace
+} // namespace boletodotitulo_teste

@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cad_cobrancabancaria_teste {
 
 // The fixture's default marks: accounts 5 (agency 1), 6 (a collection
 // account of agency 2), 8 (agency 2) and 10 (no agency).
@@ -121,7 +121,8 @@ protected:
     QPointer<Tfrm_Cad_CobrancaBancaria> janela;
 };
 
-} // namespace
+} // namespace cad_cobrancabancaria_teste
+using namespace cad_cobrancabancaria_teste;
 
 TEST_F(CadCobrancaBancariaTest, MarkingADefaultClearsTheOthersOfItsAgencyOnlyWithAStoredSave)
 {

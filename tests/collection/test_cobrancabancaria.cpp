@@ -54,7 +54,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace cobrancabancaria_teste {
 
 struct Titulo
 {
@@ -597,9 +597,9 @@ TEST(CobrancaBancaria, OpeningsKeysAndDoubleClicks)
     EXPECT_FALSE(t.isVisible());
 }
 
-} // namespace
+} // namespace cobrancabancaria_teste
 
-namespace {
+namespace cobrancabancaria_teste {
 
 // The provider title 1234/880001 of rental 3, whose tenant's mobile is
 // 11987654321 (the registry shows it masked), and 1234/880002 of a receivable of a client without one.
@@ -653,8 +653,9 @@ TEST(CobrancaBancaria, WhatsAppSendsTheWholeMessageEncodedAndCopiesItForPasting)
         EXPECT_TRUE(url.path().endsWith(QLatin1String("/send")));
         const QUrlQuery consulta(url);
         EXPECT_EQ(consulta.hasQueryItem(QStringLiteral("phone")), c.telefone != nullptr);
-        if (c.telefone)
+        if (c.telefone) {
             EXPECT_EQ(consulta.queryItemValue(QStringLiteral("phone")).toStdString(), c.telefone);
+        }
         EXPECT_EQ(consulta.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded).toStdString(), c.texto);
         t.whatsMsg->trigger();
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.copiado);
@@ -718,9 +719,9 @@ TEST(CobrancaBancaria, ProviderLogoOpensThePanelOfTheTitlesAccountElseTheFirstPr
     LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("PIXAPAY"), QStringLiteral("Site"), QString(), nada);
 }
 
-} // namespace
+} // namespace cobrancabancaria_teste
 
-namespace {
+namespace cobrancabancaria_teste {
 
 // The fixture's titles with values; a provider discount taken back as a
 // negative return value.
@@ -789,8 +790,9 @@ TEST(RelatorioCobranca, TitlesOfThePeriodStateAndAccountWithPositiveTotals)
             EXPECT_TRUE(texto.contains(p)) << p.toStdString() << " in: " << texto.toStdString();
         for (const QString &a : c.ausentes)
             EXPECT_FALSE(texto.contains(a)) << a.toStdString() << " in: " << texto.toStdString();
-        if (c.descricao)
+        if (c.descricao) {
             EXPECT_TRUE(texto.contains(QString::fromUtf8(c.descricao))) << texto.toStdString();
+        }
     }
     // The receivable title alone in the address report keeps the bare label.
     f.EdtDataIni->setText(QStringLiteral("10/03/2025"));
@@ -809,9 +811,9 @@ TEST(RelatorioCobranca, TitlesOfThePeriodStateAndAccountWithPositiveTotals)
     EXPECT_EQ(r.dmReport.cds_Remessa.dst().sql(), base) << "the report query back to its base text";
 }
 
-} // namespace
+} // namespace cobrancabancaria_teste
 
-namespace {
+namespace cobrancabancaria_teste {
 
 // Slips of the fixture's titles: the main account and account 3 on bank
 // 341, in layouts "Carnê" and "Padrão"; 3/15 pending like 0/15.
@@ -1037,7 +1039,8 @@ TEST(BoletosCobranca, StoredTitlesTakeTheirMessagesItemsAndBankDifferences)
     EXPECT_EQ(titulo.PercentualMulta.toStdString(), "2,00") << "the stored text replaces the digits";
 }
 
-} // namespace
+} // namespace cobrancabancaria_teste
+using namespace cobrancabancaria_teste;
 
 // Pending titles: main account 0/7, 0/100 and 0/517 (0/199 and 0/5 written
 // off), account 3 the new 3/20; counters of the main account at 7 and 10.
@@ -1177,8 +1180,9 @@ TEST(RemessaCobranca, AccountLinesThenOneWholeFileOfThePendingTitlesAndCountersM
         const QList<QByteArray> l = LinhasCnab(QDir(PastaBaseRemessas()).filePath(QString::fromLatin1(a.nome)),
                                                a.largura);
         ASSERT_FALSE(l.isEmpty());
-        if (a.linhas)
+        if (a.linhas) {
             EXPECT_EQ(l.size(), a.linhas) << "header, one detail per pending title, trailer";
+        }
         EXPECT_EQ(l.constLast().mid(a.largura == 240 ? 7 : 0, 1), QByteArray("9"));
         for (const Posicao &p : a.posicoes)
             EXPECT_EQ(l.at(p.linha).mid(p.inicio - 1, p.tamanho), QByteArray(p.valor)) << p.linha << '@' << p.inicio;
@@ -1313,7 +1317,7 @@ struct Emails : Boletos
 
     // Runs an e-mail entry and gives the rows the e-mail centre showed, as
     // "e-mail|attachment file|subject|kind|rental|reference|client".
-    QStringList enviar(TFrm_CobrancaBancaria &t, QAction *entrada)
+    QStringList enviar(QAction *entrada)
     {
         QStringList linhas;
         EsperaModal<TFrm_EMail> email([&](TFrm_EMail &e) {
@@ -1345,7 +1349,7 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
     Todos(t);
     ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
     ASSERT_TRUE(t.EmailTodos->isEnabled());
-    const QStringList todos = e.enviar(t, t.EmailTodos);
+    const QStringList todos = e.enviar(t.EmailTodos);
     EXPECT_EQ(todos.join(u'\n').toStdString(), (QStringList{
                          "cobranca1@exemplo.com.br|BOLETO00001.0325_143005.PDF|Seu boleto|BOLETO|1|03/25|21",
                          "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21",
@@ -1384,7 +1388,7 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
     // Marked rentals only: rental 2's slip; the provider title is opened.
     e.anexos.clear();
     ASSERT_TRUE(IrPara(t, QStringLiteral("0/15")));
-    const QStringList marcados = e.enviar(t, t.EmailMarcados);
+    const QStringList marcados = e.enviar(t.EmailMarcados);
     ASSERT_EQ(marcados.size(), 1);
     EXPECT_EQ(marcados.at(0).toStdString(), "inquilino22@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|2|03/25|22");
     ASSERT_EQ(e.desktop.abertos.size(), 1);
@@ -1393,13 +1397,13 @@ TEST(EmailCobranca, EachTitleItsOwnPdfAndRowForItsOwnRecipient)
     // A single title whose tenant has no address.
     ASSERT_TRUE(IrPara(t, QStringLiteral("0/1000")));
     e.dialogos.responder(Dialogos::Ok);
-    EXPECT_TRUE(e.enviar(t, t.EmailSelecionado).isEmpty());
+    EXPECT_TRUE(e.enviar(t.EmailSelecionado).isEmpty());
     EXPECT_EQ(e.dialogos.ultimo().texto.toStdString(), "[BLOQUEIO]\r\n\r\nDesculpe, cliente selecionado não possui e-mail cadastrado!");
 
     // The booklet: the payer's active titles of the pending file in one PDF and row.
     ASSERT_TRUE(IrPara(t, QStringLiteral("0/100")));
     e.anexos.clear();
-    const QStringList carne = e.enviar(t, t.EmailCarne);
+    const QStringList carne = e.enviar(t.EmailCarne);
     ASSERT_EQ(carne.size(), 1);
     EXPECT_EQ(carne.at(0).toStdString(), "cobranca1@exemplo.com.br|BOLETO00001.0325_143005_n.PDF|Seu boleto|BOLETO|1|03/25|21");
     ASSERT_EQ(e.anexos.size(), 1);

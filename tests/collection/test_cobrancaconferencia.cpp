@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cobrancaconferencia_teste {
 
 class CobrancaConferenciaTest : public ::testing::Test
 {
@@ -95,4 +95,4 @@ TEST_F(CobrancaConferenciaTest, PendingRentTitlesAreListedAndSettledAll)
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from RECIBLOC")).toInt(), 3);
 }
 
-} // namespace
+} // namespace cobrancaconferencia_teste

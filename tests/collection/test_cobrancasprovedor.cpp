@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cobrancasprovedor_teste {
 
 struct Provedor : ::testing::Test
 {
@@ -216,4 +216,4 @@ TEST_F(Provedor, TheStoredPdfIsOpenedAndAFetchThatIsNoPdfEmptiesThePath)
     EXPECT_EQ(ler("select PIX_CAMINHO from REMESSA where PIX_IDPK = 901"), pdf);
 }
 
-} // namespace
+} // namespace cobrancasprovedor_teste

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace dialogoscobranca_teste {
 
 TEST(SelecionaConta, KeepsTheAccountCodeOfTheChosenLine)
 {
@@ -185,9 +185,9 @@ TEST(DialogoArquivos, DeletesTheFilesTitlesOfItsAccountWithTheirItemsAndStepsIts
     EXPECT_FALSE(d.isVisible());
 }
 
-} // namespace
+} // namespace dialogoscobranca_teste
 
-namespace {
+namespace dialogoscobranca_teste {
 
 TEST(InstrucaoBoleto, EmptyLinesFromTheAccountAndEveryListedTitleOrTheCurrentOne)
 {
@@ -239,4 +239,4 @@ TEST(InstrucaoBoleto, EmptyLinesFromTheAccountAndEveryListedTitleOrTheCurrentOne
     EXPECT_EQ(t.contar("select count(*) from REMESSA where RM_INSTRUCAO_1 = 'NADA'"), "0");
 }
 
-} // namespace
+} // namespace dialogoscobranca_teste

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace exclusaotitulos_teste {
 
 // Account 0: "100" and "150" in file CB0001 (number 5), "199" and "1000"
 // (LIQUIDADO) in CB0002 (number 6), the file counter at 7; account 7: "150".
@@ -38,7 +38,7 @@ struct CenarioExclusao
     }
     int itens() const { return m.ler(QStringLiteral("select count(*) from REMESSAITEM")).toInt(); }
     QString contador() const { return m.ler(QStringLiteral("select CF_COBRANCANUMARQ from CONFIGURACOES")).toString(); }
-    QString arquivos() const { return m.ler(QStringLiteral("select list(RN_NOMEARQ, ' ') from REMESSANOME")).toString(); }
+    QString arquivos() const { return m.ler(QStringLiteral("select list(RN_NOMEARQ, ' ') from (select RN_NOMEARQ from REMESSANOME order by 1)")).toString(); }
     void sim(int vezes = 1)
     {
         for (int i = 0; i < vezes; ++i)
@@ -170,4 +170,4 @@ TEST_F(ExclusaoTitulosTest, UndoingTheNewestFileKeepsItsTitlesUnsent)
     EXPECT_EQ(dialogos.textos().last(), QStringLiteral("Nenhuma remessa gerada para esta conta."));
 }
 
-} // namespace
+} // namespace exclusaotitulos_teste

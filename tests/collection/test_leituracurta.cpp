@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace leituracurta_teste {
 
 QString Situacao(const QSqlDatabase &db)
 {
@@ -63,4 +63,4 @@ TEST(LeituraCurta, InsideAnOpenTransactionItLeavesItToTheCaller)
     EXPECT_EQ(Situacao(m.db()), QStringLiteral("(nenhum)"));
 }
 
-} // namespace
+} // namespace leituracurta_teste

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace montagemtitulos_teste {
 
 struct Item
 {
@@ -419,4 +419,4 @@ TEST(MontagemTitulos, KindOfACriticism)
         EXPECT_EQ(TipoCritica(QString::fromUtf8(texto)).toStdString(), tipo) << texto;
 }
 
-} // namespace
+} // namespace montagemtitulos_teste

@@ -31,7 +31,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace outrascontas_teste {
 
 class OutrasContas : public ::testing::Test
 {
@@ -62,8 +62,9 @@ protected:
     {
         if (nova)
             contas().append();
-        else
+        else {
             EXPECT_TRUE(contas().locate(QStringLiteral("CC_CODIGO"), 3));
+        }
         dialogo = new TFrm_ConfiguracoesOutrosBancos(dm.dm);
         dialogo->show();
         dialogo->activateWindow();
@@ -439,4 +440,4 @@ TEST_F(OutrasContas, TheConfigurationWindowOpensTheDialogsAndRefusesToDeleteAnAc
     EXPECT_EQ(dm.ler(QStringLiteral("select count(*) from CONFIGURACOES_COBRANCA where CC_CODIGO = 3")).toInt(), 1);
 }
 
-} // namespace
+} // namespace outrascontas_teste

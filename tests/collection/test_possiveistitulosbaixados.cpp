@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace possiveistitulosbaixados_teste {
 
 // A radio button takes a click on its mark, wherever the layout stretched it.
 void Marcar(QRadioButton *opcao)
@@ -99,4 +99,4 @@ TEST_F(PossiveisTitulosBaixadosTest, WritingOffAllRecordsTheInstructionForTitles
     EXPECT_FALSE(janela.isVisible());
 }
 
-} // namespace
+} // namespace possiveistitulosbaixados_teste

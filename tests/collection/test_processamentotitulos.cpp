@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace processamentotitulos_teste {
 
 // What the screen would be told, without a screen.
 struct Fala : InterlocutorGeracao
@@ -419,4 +419,4 @@ TEST_F(Geracao, EmailRunMakesOnePdfAndOneRowPerTitle)
     EXPECT_EQ(contadores(), QStringLiteral("0/7 100/30"));
 }
 
-} // namespace
+} // namespace processamentotitulos_teste

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace quitacaotitulos_teste {
 
 class QuitacaoTitulosTest : public ::testing::Test
 {
@@ -312,8 +312,8 @@ TEST_F(QuitacaoTitulosTest, ThePostingOfASettledTitle)
         venda.codigo = 57;
         venda.documento = QStringLiteral("Venda");
         Razao::Lancar(m.db(), venda);
-        LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {Razao::Livro::Caixa, 57, std::nullopt});
-        LancarTituloQuitado(m.db(), ChaveTitulo{7, QStringLiteral("901")}, {Razao::Livro::ContaCorrente, std::nullopt, 1});
+        LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {.livro = Razao::Livro::Caixa, .recibo = 57});
+        LancarTituloQuitado(m.db(), ChaveTitulo{7, QStringLiteral("901")}, {.livro = Razao::Livro::ContaCorrente, .parcela = 1});
         t.commit();
     }
     EXPECT_EQ(linha("CAIXA", "CX_"), QStringLiteral("2025-07-12 Venda E 5.00  0 57; 2025-07-12 Loc 1-07/25 E 1000.00 Rec Aluguél INQUILINO 1 L 57"));
@@ -328,10 +328,10 @@ TEST_F(QuitacaoTitulosTest, ThePostingOfASettledTitle)
 
     // The main account names no bank account: the default one; with no default, refused.
     Transacao t(m.db());
-    LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {Razao::Livro::ContaCorrente, std::nullopt, std::nullopt});
+    LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {.livro = Razao::Livro::ContaCorrente});
     EXPECT_EQ(ler(QStringLiteral("select max(CC_COBRANCA) from CONTACORRENTE where CC_DOCUMENTO starting 'Loc'")), QStringLiteral("4"));
     m.executar(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_CONTAPADRAO = 'N'"));
-    EXPECT_THROW(LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {Razao::Livro::ContaCorrente, std::nullopt, std::nullopt}),
+    EXPECT_THROW(LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {.livro = Razao::Livro::ContaCorrente}),
                  Razao::LancamentoRecusado);
 }
 
@@ -364,4 +364,4 @@ TEST(CriticasQuitacao, TheWindowWritesItsLinesWholeAndOpensTheFile)
     EXPECT_FALSE(janela.isVisible());
 }
 
-} // namespace
+} // namespace quitacaotitulos_teste

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace relcobrancalayout_teste {
 
 // The filter keeping each report's laid-out pages instead of showing them.
 class FiltroPaginas : public TFrm_FiltroCobranca
@@ -73,4 +73,4 @@ TEST(RelatorioCobranca, LongNumbersAndLargeValuesPrintWholeOnTheirRowsLine)
     }
 }
 
-} // namespace
+} // namespace relcobrancalayout_teste

@@ -15,6 +15,7 @@
 #include "collection/URemessaBancoAlteraData.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/library/Instalacao.h"
 #include "platform/ui/DbGrid.h"
 #include "receipt_run/ReciboEmMemoria.h"
 #include "receipts/URecibosLocacoes.h"
@@ -33,7 +34,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace remessabanco_teste {
 
 const char *Nome(ModoGeracao m)
 {
@@ -251,11 +252,13 @@ TEST(RemessaBanco, WarningsLeaveGenerationOpenTheExportWritesBothLinesAndClosing
     InserirTituloGravado(t.m, 0, "7", "ATIVO", 1, "12/24", QDate(2025, 1, 10));
     t.m.executar("update CLIENTES set CL_CPF = '52998224724' where CL_CODIGO = 21");
     t.m.executar("update BAIRROS set BA_NOME = null");
-    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Cobranca")).removeRecursively();
+    QDir(Instalacao::PastaExecutavel() + QStringLiteral("/Cobranca")).removeRecursively();
     t.carregar({1, 2});
     t.abrir([&](TFrm_RemessaBanco &s) {
         t.dialogos.responder(Dialogos::Ok);
         QTest::mouseClick(s.BtnExportar, Qt::LeftButton);
+        // In the program's folder, as the return's criticisms are.
+        EXPECT_EQ(TFrm_RemessaBanco::ArquivoCriticas(), Instalacao::PastaExecutavel() + QStringLiteral("/Cobranca/CRITICASREMESSA.TXT"));
         QFile arquivo(TFrm_RemessaBanco::ArquivoCriticas());
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromLatin1(arquivo.readAll()).toStdString(),
@@ -467,7 +470,8 @@ TEST(RemessaBanco, TitleDialogKeepsWhatIsDueBeforeTheDueDate)
     });
 }
 
-} // namespace
+} // namespace remessabanco_teste
+using namespace remessabanco_teste;
 
 // The real generation routine by clicks: the titles stored, then the
 // commands that store them again closed and the slips opened.
@@ -486,7 +490,7 @@ TEST(RemessaBanco, GeneratingByClicksStoresTheTitlesAndLeavesOnlyTheSlips)
         InstalarProcessarTitulos();
         t.m.executar("update CONFIGURACOES set CF_COBRANCACODIGOBANCO = '341 - Itau', CF_COBRANCABANCONUMEROCONTA = '56789', "
                      "CF_COBRANCABANCODIGITOCONTA = '0', CF_COBRANCACARTEIRA = '109', CF_COBRANCALAYOUT = 'CNAB 400', CF_COBRANCANUMREG = 10, "
-                     "CF_CNPJ = '11222333000181', CF_RAZAOIMOB = 'IMOBILIARIA'");
+                     "CF_CNPJ = '11222333000181', CF_RAZAOIMOB = 'IMOBILIARIA', CF_COBRANCANUMARQ = 7");
         t.carregar({1, 2, 3});
         QDir(PastaBaseRemessas()).removeRecursively();
         ReceptorUrl pastas;
@@ -495,9 +499,13 @@ TEST(RemessaBanco, GeneratingByClicksStoresTheTitlesAndLeavesOnlyTheSlips)
             QPushButton *botao = tela.*(c.botao);
             ASSERT_EQ(botao->text(), QString::fromUtf8(c.nome));
             ASSERT_TRUE(botao->isEnabled());
+            // The titles' account's next file number, shown and never typed into.
+            EXPECT_TRUE(tela.EdtNumeroArquivo->isReadOnly());
+            EXPECT_EQ(tela.EdtNumeroArquivo->text(), QStringLiteral("7"));
             t.dialogos.aceitarTodos();
             QTest::mouseClick(botao, Qt::LeftButton);
             EXPECT_EQ(t.dialogos.textos().constLast(), QStringLiteral("Títulos gerados com sucesso."));
+            EXPECT_EQ(tela.EdtNumeroArquivo->text(), QString::number(7 + c.arquivos)) << "read again after the run";
             EXPECT_EQ(tela.BtnCancelar->text(), QStringLiteral("&Fechar"));
             for (QPushButton *b : {tela.BtnGerar, tela.BtnGerarTitulos, tela.BtnRetirar, tela.BtnMais})
                 EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();

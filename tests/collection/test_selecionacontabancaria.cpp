@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace selecionacontabancaria_teste {
 
 class SelecionaContaBancariaTest : public ::testing::Test
 {
@@ -55,7 +55,8 @@ protected:
     GravadorDialogos dialogos;
 };
 
-} // namespace
+} // namespace selecionacontabancaria_teste
+using namespace selecionacontabancaria_teste;
 
 TEST_F(SelecionaContaBancariaTest, MainAccountShownAsStoredWithItsLinesAndPlaceholdersNeverText)
 {

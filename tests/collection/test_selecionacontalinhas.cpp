@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace selecionacontalinhas_teste {
 
 TEST(SelecionaConta, LongAccountLinesAreShownWhole)
 {
@@ -24,4 +24,4 @@ TEST(SelecionaConta, LongAccountLinesAreShownWhole)
     EXPECT_EQ(d.LBConta->horizontalScrollBar()->maximum(), 0) << "a line is cut";
 }
 
-} // namespace
+} // namespace selecionacontalinhas_teste

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace titulos_teste {
 
 class TitulosTest : public ::testing::Test
 {
@@ -117,4 +117,4 @@ TEST(NumeroDocumento, WritesTheDottedFormAndReadsBoth)
         EXPECT_FALSE(LerNumeroDocumentoTitulo(QString::fromLatin1(nenhuma))) << nenhuma;
 }
 
-} // namespace
+} // namespace titulos_teste

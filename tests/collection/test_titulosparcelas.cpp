@@ -31,7 +31,7 @@
 #include <future>
 #include <thread>
 
-namespace {
+namespace titulosparcelas_teste {
 
 class TitulosParcelasTest : public ::testing::Test
 {
@@ -94,7 +94,8 @@ protected:
     GravadorDialogos dialogos;
 };
 
-} // namespace
+} // namespace titulosparcelas_teste
+using namespace titulosparcelas_teste;
 
 TEST_F(TitulosParcelasTest, EachInstalmentTakesTheChosenAccountsNextNumber)
 {
@@ -217,7 +218,7 @@ TEST_F(TitulosParcelasTest, AnotherWorkstationTakingTheCounterMeanwhileNeverGive
     EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }
 
-namespace {
+namespace titulosparcelas_teste {
 
 // A provider account (6) beside the bank ones, the payer's address filled,
 // and the provider answering from a script.
@@ -261,7 +262,8 @@ protected:
     QList<std::pair<Desfecho, QString>> respostas;
 };
 
-} // namespace
+} // namespace titulosparcelas_teste
+using namespace titulosparcelas_teste;
 
 // Each marked instalment's charge is asked of the chosen account with its
 // rates; a refused one leaves its instalment as it was and is named at the

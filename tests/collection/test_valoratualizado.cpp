@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace valoratualizado_teste {
 
 TEST(ValorAtualizado, FinesAndInterestCompoundExactlyAndRoundOnce)
 {
@@ -82,4 +82,4 @@ TEST(ValorAtualizado, RulesComeFromTheRentalMarkedPElseFromTheAccount)
     }
 }
 
-} // namespace
+} // namespace valoratualizado_teste
