@@ -2,11 +2,16 @@
 
 #include "common/forms/RegistroJanelas.h"
 #include "prospects/UCad_Reservas.h"
+#include "prospects/UFiltroReservas.h"
 
 void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
 {
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Reservas"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm ? new TFrm_Cad_Reservas(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroReservas"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_FiltroReservas(dono, *dm) : nullptr;
     });
 }

@@ -22,6 +22,8 @@
 #include "properties/JanelasImoveisComplementares.h"
 #include "properties/UCad_Imoveis.h"
 #include "properties/UGrupos_Imoveis.h"
+#include "prospects/JanelasReservas.h"
+#include "prospects/UCad_Reservas.h"
 #include "sales/JanelasVendas.h"
 #include "sales/UCad_Vendas.h"
 
@@ -142,6 +144,7 @@ protected:
     QStringList registradas;
     const QHash<QString, QString> classes{{QStringLiteral("Cad_Locacoes"), QStringLiteral("TFrm_Cad_Locacoes")},
                                           {QStringLiteral("Cad_Vendas"), QStringLiteral("TFrm_Cad_Vendas")},
+                                          {QStringLiteral("Cad_Reservas"), QStringLiteral("TFrm_Cad_Reservas")},
                                           {QStringLiteral("Op_ReajusteHistorico"), QStringLiteral("TFrm_ReajusteHistorico")},
                                           {QStringLiteral("Op_ImoveisPublicacao"), QStringLiteral("TFrm_IntegracaoSiteTodos")}};
 };
@@ -317,6 +320,49 @@ TEST_F(JanelasImoveis, LocarComecaUmContratoNoImovel)
         EXPECT_EQ(lo.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Rua Dois, 20"));
         EXPECT_EQ(lo.field(QStringLiteral("LO_VALOR")).asCurrency(), Currency::fromInt(900)) << "the property's values came with it";
         lo.cancel();
+    });
+}
+
+// "Reservar" begins a reservation of the property in the reservation
+// registry, at the end of its queue; "Consultar reserva" lists the
+// property's reservations there, "Efetuar outra reserva" begins another.
+TEST_F(JanelasImoveis, ReservarComecaUmaReservaNoImovel)
+{
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    registradas << QStringLiteral("TFrm_Cad_Reservas") << QStringLiteral("TFrm_FiltroReservas");
+    m.dm.AtualizarStatusImovel = [](int) {};
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSReservas")));
+        ASSERT_TRUE(t.BtnCadReserva->isEnabled());
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(t.BtnCadReserva, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente efetuar reserva deste Imóvel?"));
+        ASSERT_EQ(acoes, QStringList{QStringLiteral("Cad_Reservas")});
+        ds::ClientDataSet &re = m.dm.cds_reservas;
+        ASSERT_EQ(re.state(), DataSetState::Insert);
+        EXPECT_EQ(re.field(QStringLiteral("RE_IMOVEL")).asInteger(), 2);
+        EXPECT_EQ(re.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Rua Dois, 20"));
+        EXPECT_EQ(re.field(QStringLiteral("RE_PRIORIDADE")).asInteger(), 1);
+        re.field(QStringLiteral("RE_NOME")).setValue(QStringLiteral("ANA"));
+        re.post();
+        ASSERT_EQ(re.state(), DataSetState::Browse);
+
+        t.activateWindow();
+        auto *consultar = t.findChild<QPushButton *>(QStringLiteral("BtnReserva"));
+        QTest::mouseClick(consultar, Qt::LeftButton);
+        auto *reservas = qobject_cast<TFrm_Cad_Reservas *>(aberta("TFrm_Cad_Reservas"));
+        ASSERT_NE(reservas, nullptr);
+        EXPECT_EQ(reservas->lblFiltro->text(), QStringLiteral("Código do Imóvel igual a 2"));
+        EXPECT_EQ(re.recordCount(), 1);
+
+        t.activateWindow();
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(t.findChild<QPushButton *>(QStringLiteral("SpeedButton2")), Qt::LeftButton);
+        ASSERT_EQ(re.state(), DataSetState::Insert);
+        EXPECT_EQ(re.field(QStringLiteral("RE_PRIORIDADE")).asInteger(), 2) << "after the one saved";
+        re.cancel();
     });
 }
 

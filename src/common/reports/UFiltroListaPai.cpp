@@ -207,7 +207,7 @@ void TFrm_FiltroListaPai::EdtImovelExit()
 
 void TFrm_FiltroListaPai::BtnImovelClick()
 {
-    if (!m_lista->isActive()) {
+    if (!m_lista->isActive() || !m_consultaImovel) {
         Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao,
                              Dialogos::BotaoOk);
         return;
