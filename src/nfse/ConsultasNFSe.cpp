@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -230,4 +231,78 @@ void ExcluirLoteRegistro(TFrm_Cad_NFSE &tela)
     Dialogos::MessageDlg(lote.isNull() ? QStringLiteral("Todas as NFS-e sem lote foram excluídas com sucesso.")
                                        : QStringLiteral("Lote de NFS-e \"%1\" excluído com sucesso.").arg(lote.toInt()),
                          Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+}
+
+void CancelarSelecionadasRegistro(TFrm_Cad_NFSE &tela)
+{
+    Cadeia &nf = tela.dm().cds_NFSE;
+    if (!nf.isActive() || nf.isEmpty())
+        return;
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja realmente cancelar todas as notas deste filtro?\r[%1] notas listadas!").arg(nf.recordCount()),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        != Dialogos::Sim)
+        return;
+    tela.MotivoCancelamento = 2;
+    if (!EscolherMotivoCancelamento(&tela, QString(), true, tela.MotivoCancelamento))
+        return;
+    struct Linha
+    {
+        int codigo, agencia;
+        QString situacao, numero;
+    };
+    QList<Linha> linhas;
+    for (nf.first(); !nf.eof(); nf.next())
+        linhas.append({nf.field(QStringLiteral("NF_CODIGO")).asInteger(), nf.field(QStringLiteral("NF_AGENCIA")).asInteger(),
+                       nf.field(QStringLiteral("NF_SITUACAO")).asString().trimmed(),
+                       nf.field(QStringLiteral("NF_RETORNO_NUMERONFSE")).asString().trimmed()});
+    const QSqlDatabase db = tela.dm().SQLConnect();
+    std::map<int, std::shared_ptr<ProvedorNFSe>> provedores;
+    for (const Linha &l : std::as_const(linhas)) {
+        if (l.situacao != QLatin1String("ENVIADA"))
+            continue;
+        try {
+            if (l.numero.isEmpty()) {
+                // Sent and never issued: back to waiting only when its batch was not received or failed.
+                SqlQuery q(db);
+                q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'AGUARDANDO' where NF_CODIGO = :C and NF_RETORNO_NUMERONFSE is null "
+                                        "and NF_RETORNO_SITUACAO in ('1', '3')"));
+                q.setParam(QStringLiteral("C"), l.codigo);
+                q.execSql();
+                continue;
+            }
+            std::shared_ptr<ProvedorNFSe> &provedor = provedores[l.agencia];
+            if (!provedor) {
+                const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(db, l.agencia);
+                if (!cfg || cfg->layoutProprio())
+                    continue;
+                CarregamentoProvedor c = CarregarProvedorNFSe(*cfg, Relogio::Agora().toUTC());
+                if (!c.provedor)
+                    continue;
+                provedor = std::move(c.provedor);
+            }
+            const QString codigo = provedor->peculiaridades().cancelamentoFixoE506 ? QStringLiteral("E506")
+                                                                                   : QString::number(tela.MotivoCancelamento);
+            const ResultadoNFSe r = provedor->CancelarNota(l.numero, codigo);
+            MostrarComunicacaoNFSe(tela, r);
+            if (!(r.resposta.cancelada || (r.respondeu() && r.resposta.temCodigo(QStringLiteral("E79")))))
+                continue;
+            const QDateTime quando = r.resposta.dataCancelamento;
+            {
+                Transacao t(db);
+                SqlQuery q(db);
+                q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'CANCELADA', NF_RETORNO_CANCELAMENTO = :C, "
+                                        "NF_RETORNO_DHCANCELAMENTO = :D where NF_CODIGO = :N"));
+                q.setParam(QStringLiteral("C"), codigo);
+                q.setParam(QStringLiteral("D"), quando.isValid() ? QVariant(quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))) : QVariant());
+                q.setParam(QStringLiteral("N"), l.codigo);
+                q.execSql();
+                LimparMarcasNFSeRecibos(db, l.codigo);
+                t.commit();
+            }
+            Aviso(QStringLiteral("NFS-e %1 cancelada com sucesso!").arg(l.numero), QStringLiteral("Cancelamento NFS-e"));
+        } catch (const std::exception &) {
+            // Each note on its own: the run goes on with the next.
+        }
+    }
+    tela.BtnExecutaPesquisa->click();
 }

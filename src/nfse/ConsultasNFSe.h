@@ -9,3 +9,5 @@ void ConsultarSituacaoRegistro(TFrm_Cad_NFSE &tela);
 void ConsultarLoteRegistro(TFrm_Cad_NFSE &tela);
 void CancelarNFSeRegistro(TFrm_Cad_NFSE &tela);
 void ExcluirLoteRegistro(TFrm_Cad_NFSE &tela);
+// "Cancelar Selecionadas...": every listed note that was issued, with one reason.
+void CancelarSelecionadasRegistro(TFrm_Cad_NFSE &tela);

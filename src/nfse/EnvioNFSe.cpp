@@ -493,6 +493,7 @@ void InstalarOperacoesProvedorNFSe()
     op.ConsultarSituacao = ConsultarSituacaoRegistro;
     op.Consultar = ConsultarLoteRegistro;
     op.CancelarNFSe = CancelarNFSeRegistro;
+    op.CancelarSelecionadas = CancelarSelecionadasRegistro;
     op.ExcluirLote = ExcluirLoteRegistro;
     op.EnviarUnica = EnviarUnicaNFSe;
     op.EnviarTodos = EnviarTodosNFSe;

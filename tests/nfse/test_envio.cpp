@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace envio_nfse {
@@ -552,4 +553,38 @@ TEST_F(EnvioNFSeTeste, DeletionTakesOnlyTheAgencysUnsentNotesOfTheBatchOrWithout
     ExcluirLoteRegistro(t);
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith("Desculpe, Lote não pode ser excluído!"));
     EXPECT_EQ(ler("select count(*) from NFSE"), "3");
+}
+
+TEST_F(EnvioNFSeTeste, CancelAllCancelsTheIssuedNotesAndPutsBackAFailedUnissuedOne)
+{
+    notas(6);
+    emitida(1, 51, 1, "801");
+    emitida(2, 52, 1, "802");
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_SITUACAO = '3' where NF_CODIGO = 3"));
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_SITUACAO = '2' where NF_CODIGO = 6"));
+    TFrm_Cad_NFSE &t = abrir();
+    ServidorNfseTeste::Cenario ok;
+    ok.tipo = ServidorNfseTeste::Tipo::Cancelada;
+    servidor.roteiro(ok);
+    servidor.roteiro(ok);
+    ASSERT_TRUE(t.BtnMaisCancelar->isEnabled());
+    dialogos.responder(Dialogos::Sim);
+    dialogos.aceitarTodos();
+    EsperaModal<TFrm_CadNFSECancelamento> motivo([](TFrm_CadNFSECancelamento &d) {
+        EXPECT_TRUE(d.LblNumero->isHidden());
+        EXPECT_TRUE(d.RGMotivo->button(2)->isChecked());
+        QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+    });
+    t.MenuCancelarSelecionadas->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(motivo.executou());
+    EXPECT_EQ(dialogos.pedidos()[0].texto, "Deseja realmente cancelar todas as notas deste filtro?\r[6] notas listadas!");
+    EXPECT_EQ(dialogos.textos().mid(1), QStringList({"NFS-e 801 cancelada com sucesso!", "NFS-e 802 cancelada com sucesso!"}));
+    EXPECT_EQ(ler("select list(NF_SITUACAO || ':' || coalesce(NF_RETORNO_CANCELAMENTO, '-'), ' ') from "
+                  "(select NF_SITUACAO, NF_RETORNO_CANCELAMENTO from NFSE order by NF_CODIGO)"),
+              "CANCELADA:2 CANCELADA:2 AGUARDANDO:- AGUARDANDO:- AGUARDANDO:- ENVIADA:-");
+    int cancelamentos = 0;
+    for (const ServidorNfseTeste::Chamada &c : servidor.chamadas())
+        cancelamentos += c.operacao == "CancelarNfse" && c.assinaturaValida;
+    EXPECT_EQ(cancelamentos, 2);
 }
