@@ -87,6 +87,21 @@ std::optional<QDate> PedirData(const QString &rotulo)
     return data;
 }
 
+// The municipality's cancellation on the note, with its owner receipts made free again.
+void GravarCancelamento(const QSqlDatabase &db, int nota, const QString &codigo, const QDateTime &quando)
+{
+    Transacao t(db);
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'CANCELADA', NF_RETORNO_CANCELAMENTO = :C, NF_RETORNO_DHCANCELAMENTO = :D "
+                            "where NF_CODIGO = :N"));
+    q.setParam(QStringLiteral("C"), codigo);
+    q.setParam(QStringLiteral("D"), quando.isValid() ? QVariant(quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))) : QVariant());
+    q.setParam(QStringLiteral("N"), nota);
+    q.execSql();
+    LimparMarcasNFSeRecibos(db, nota);
+    t.commit();
+}
+
 } // namespace
 
 void ConsultarNFSeRegistro(TFrm_Cad_NFSE &tela)
@@ -148,19 +163,8 @@ void CancelarNFSeRegistro(TFrm_Cad_NFSE &tela)
     MostrarComunicacaoNFSe(tela, r);
     const bool cancelada = r.resposta.cancelada || (r.respondeu() && r.resposta.temCodigo(QStringLiteral("E79")) && !jaCancelada);
     const QDateTime quando = r.resposta.dataCancelamento;
-    if (cancelada) {
-        const QSqlDatabase db = tela.dm().SQLConnect();
-        Transacao t(db);
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'CANCELADA', NF_RETORNO_CANCELAMENTO = :C, NF_RETORNO_DHCANCELAMENTO = :D "
-                                "where NF_CODIGO = :N"));
-        q.setParam(QStringLiteral("C"), codigo);
-        q.setParam(QStringLiteral("D"), quando.isValid() ? QVariant(quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))) : QVariant());
-        q.setParam(QStringLiteral("N"), codigoNota);
-        q.execSql();
-        LimparMarcasNFSeRecibos(db, codigoNota);
-        t.commit();
-    }
+    if (cancelada)
+        GravarCancelamento(tela.dm().SQLConnect(), codigoNota, codigo, quando);
     tela.MemoDados->setPlainText(QStringLiteral("Arquivo Carregado de: %1\nRetorno do Cancelamento:\nCód. Cancelamento: %2\nData / Hora      : %3")
                                      .arg(arquivo, cancelada ? codigo : QString(),
                                           quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString()));
@@ -287,18 +291,7 @@ void CancelarSelecionadasRegistro(TFrm_Cad_NFSE &tela)
             if (!(r.resposta.cancelada || (r.respondeu() && r.resposta.temCodigo(QStringLiteral("E79")))))
                 continue;
             const QDateTime quando = r.resposta.dataCancelamento;
-            {
-                Transacao t(db);
-                SqlQuery q(db);
-                q.setSql(QStringLiteral("update NFSE set NF_SITUACAO = 'CANCELADA', NF_RETORNO_CANCELAMENTO = :C, "
-                                        "NF_RETORNO_DHCANCELAMENTO = :D where NF_CODIGO = :N"));
-                q.setParam(QStringLiteral("C"), codigo);
-                q.setParam(QStringLiteral("D"), quando.isValid() ? QVariant(quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))) : QVariant());
-                q.setParam(QStringLiteral("N"), l.codigo);
-                q.execSql();
-                LimparMarcasNFSeRecibos(db, l.codigo);
-                t.commit();
-            }
+            GravarCancelamento(db, l.codigo, codigo, quando);
             Aviso(QStringLiteral("NFS-e %1 cancelada com sucesso!").arg(l.numero), QStringLiteral("Cancelamento NFS-e"));
         } catch (const std::exception &) {
             // Each note on its own: the run goes on with the next.
