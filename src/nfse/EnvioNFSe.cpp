@@ -6,6 +6,7 @@
 #include "common/data/UDM.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/DanfseNFSe.h"
+#include "nfse/ConsultasNFSe.h"
 #include "nfse/RespostaXml.h"
 #include "nfse/UCadNFSESituacao.h"
 #include "nfse/UCad_NFSE.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -255,12 +257,31 @@ bool ConferirNotasComErro(const QSqlDatabase &db, ProvedorNFSe &provedor, QList<
     return true;
 }
 
+// The municipality's own message inside the envelope: many send it escaped as
+// the text of one element.
+static QString ConteudoResposta(const QByteArray &bruto)
+{
+    QXmlStreamReader x(bruto);
+    QString texto;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isCharacters()) {
+            texto += x.text();
+        } else {
+            if (texto.trimmed().startsWith(u'<'))
+                return texto.trimmed();
+            texto.clear();
+        }
+    }
+    return QString::fromUtf8(bruto);
+}
+
 void MostrarComunicacaoNFSe(TFrm_Cad_NFSE &tela, const ResultadoNFSe &resultado)
 {
-    const QString resposta = QString::fromUtf8(resultado.respostaBruta);
+    const QString resposta = ConteudoResposta(resultado.respostaBruta);
     tela.MemoRespostas->setPlainText(resposta.isEmpty() ? resultado.texto() : resposta);
     MostrarRespostaXml(*tela.MemoXmlResposta, resposta);
-    tela.MemoRetornoWS->setPlainText(resposta);
+    tela.MemoRetornoWS->setPlainText(QString::fromUtf8(resultado.respostaBruta));
     tela.MemoDados->setPlainText(QString::fromUtf8(resultado.pedido));
 }
 
@@ -360,6 +381,18 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     tela.BtnExecutaPesquisa->click();
 }
 
+// The own-layout municipality has its own upload; the others go through the provider.
+static void EnviarPeloProvedor(TFrm_Cad_NFSE &tela, const QString &modo)
+{
+    const std::optional<ConfiguracaoNFSe> cfg =
+        LerConfiguracaoNFSe(tela.dm().SQLConnect(), tela.dm().cds_NFSE.field(QStringLiteral("NF_AGENCIA")).asInteger());
+    if (cfg && cfg->layoutProprio()) {
+        Informar(QStringLiteral("Para a agência selecionada esta rotina não está disponível."));
+        return;
+    }
+    GerarEnviarLotesNFSe(tela, modo);
+}
+
 void EnviarUnicaNFSe(TFrm_Cad_NFSE &tela)
 {
     Cadeia &nf = tela.dm().cds_NFSE;
@@ -369,12 +402,7 @@ void EnviarUnicaNFSe(TFrm_Cad_NFSE &tela)
         Informar(QStringLiteral("NFSE já foi enviada para a prefeitura, mas ainda não foi processada\r\nPor favor, tente atualizar a situação"));
         return;
     }
-    const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).asInteger());
-    if (cfg && cfg->layoutProprio()) {
-        Informar(QStringLiteral("Para a agência selecionada esta rotina não está disponível."));
-        return;
-    }
-    GerarEnviarLotesNFSe(tela, QStringLiteral("UNICA"));
+    EnviarPeloProvedor(tela, QStringLiteral("UNICA"));
 }
 
 void EnviarTodosNFSe(TFrm_Cad_NFSE &tela)
@@ -425,12 +453,7 @@ void EnviarTodosNFSe(TFrm_Cad_NFSE &tela)
     Log(tela, QStringLiteral("6"));
     Cadeia &nf = tela.dm().cds_NFSE;
     nf.first();
-    const std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(db, nf.field(QStringLiteral("NF_AGENCIA")).asInteger());
-    if (cfg && cfg->layoutProprio()) {
-        Informar(QStringLiteral("Para a agência selecionada esta rotina não está disponível."));
-        return;
-    }
-    GerarEnviarLotesNFSe(tela, QStringLiteral("LOTE"));
+    EnviarPeloProvedor(tela, QStringLiteral("LOTE"));
 }
 
 void AtualizarSituacaoNFSe(TFrm_Cad_NFSE &tela)
@@ -465,6 +488,13 @@ void InstalarOperacoesProvedorNFSe()
 {
     OperacoesNFSe &op = OperacoesRegistroNFSe();
     op.AtualizarSituacao = AtualizarSituacaoNFSe;
+    op.ConsultarNFSe = ConsultarNFSeRegistro;
+    op.ConsultaPeriodo = ConsultaPeriodoRegistro;
+    op.ConsultarSituacao = ConsultarSituacaoRegistro;
+    op.Consultar = ConsultarLoteRegistro;
+    op.CancelarNFSe = CancelarNFSeRegistro;
+    op.CancelarSelecionadas = CancelarSelecionadasRegistro;
+    op.ExcluirLote = ExcluirLoteRegistro;
     op.EnviarUnica = EnviarUnicaNFSe;
     op.EnviarTodos = EnviarTodosNFSe;
 }

@@ -14,6 +14,7 @@ struct OperacoesNFSe
     Operacao EnviarUnica;
     Operacao EnviarTodos;
     Operacao CancelarNFSe;
+    Operacao CancelarSelecionadas;
     Operacao Danfse;
     Operacao EnviarEmail;
     Operacao ConsultarNFSe;

@@ -2,6 +2,7 @@
 
 #include "common/forms/CabecalhoJanela.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +69,8 @@ bool EscolherMotivoCancelamento(QWidget *dono, const QString &numeroNFSe, bool t
     TFrm_CadNFSECancelamento dialogo(numeroNFSe, dono);
     if (todas)
         dialogo.OcultarNumero();
+    if (QAbstractButton *atual = dialogo.RGMotivo->button(motivo))
+        atual->setChecked(true);
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     motivo = dialogo.Motivo();

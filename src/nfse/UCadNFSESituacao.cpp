@@ -158,6 +158,10 @@ TFrm_Cad_NFSE_Situacao::TFrm_Cad_NFSE_Situacao(const QSqlDatabase &db, QWidget *
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         g->verticalHeader()->hide();
     }
+    const int larguras[] = {60, 90, 60, 60, 0, 120, 60, 80};
+    for (int c = 0; c < 8; ++c)
+        if (larguras[c] > 0)
+            GridNotas->setColumnWidth(c, larguras[c]);
     GridNotas->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     h->addWidget(GridLotes);
     h->addWidget(GridNotas, 1);

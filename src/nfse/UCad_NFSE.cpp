@@ -51,6 +51,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -178,6 +179,26 @@ void TFrm_Cad_NFSE::montarColuna()
                                     {&BtnCancelarNFSe, "BtnCancelarNFSe", "Cancelar NFS-e"},
                                     {&BtnDanfse, "BtnDanfse", "DANFSE"},
                                     {&BtnEnviarEmail, "BtnEnviarEmail", "Enviar Email"}});
+    {
+        // ">" beside "Cancelar NFS-e": the list-wide cancellation.
+        QWidget *caixa = BtnCancelarNFSe->parentWidget();
+        auto *g = static_cast<QVBoxLayout *>(caixa->layout());
+        const int posicao = g->indexOf(BtnCancelarNFSe);
+        g->removeWidget(BtnCancelarNFSe);
+        auto *linha = new QHBoxLayout;
+        linha->setSpacing(2);
+        linha->addWidget(BtnCancelarNFSe, 1);
+        BtnMaisCancelar = new QToolButton(caixa);
+        BtnMaisCancelar->setObjectName(QStringLiteral("BtnMaisCancelar"));
+        BtnMaisCancelar->setText(QStringLiteral(">"));
+        BtnMaisCancelar->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(BtnMaisCancelar);
+        MenuCancelarSelecionadas = menu->addAction(QStringLiteral("Cancelar Selecionadas..."));
+        MenuCancelarSelecionadas->setObjectName(QStringLiteral("MenuItem6"));
+        BtnMaisCancelar->setMenu(menu);
+        linha->addWidget(BtnMaisCancelar);
+        g->insertLayout(posicao, linha);
+    }
     grupo(QStringLiteral("Consulta"), {{&BtnConsultarNFSe, "BtnConsultarNFSe", "Consultar NFS-e"},
                                        {&BtnConsultaPeriodo, "BtnConsultaPeriodo", "Consulta Período"}});
     grupo(QStringLiteral("Lote"), {{&BtnEnviarTodos, "BtnEnviarTodos", "Enviar Todos"},
@@ -665,6 +686,12 @@ void TFrm_Cad_NFSE::ligarBotoes()
                     AtualizarRegistro();
                 }));
 
+    connect(MenuCancelarSelecionadas, &QAction::triggered, this, Seguro([this] {
+                if (const OperacoesNFSe::Operacao &executar = OperacoesRegistroNFSe().CancelarSelecionadas) {
+                    executar(*this);
+                    AtualizarRegistro();
+                }
+            }));
     connect(DtSrc, &ds::DataSource::scrolled, this, Seguro([this] { AtualizarRegistro(); }));
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, Seguro([this] { AtualizarRegistro(); }));
     connect(DtSrc, &ds::DataSource::stateChanged, this, Seguro([this] { AtualizarRegistro(); }));
@@ -955,6 +982,7 @@ void TFrm_Cad_NFSE::atualizarOperacoes()
     habilitar(BtnDanfse, op.Danfse, numerada);
     habilitar(BtnEnviarEmail, op.EnviarEmail, numerada);
     habilitar(BtnCancelarNFSe, op.CancelarNFSe, numerada);
+    BtnMaisCancelar->setEnabled(static_cast<bool>(op.CancelarSelecionadas) && temNota);
     habilitar(BtnConsultarNFSe, op.ConsultarNFSe, temNota && situacao != QLatin1String("AGUARDANDO"));
     habilitar(BtnConsultarSituacao, op.ConsultarSituacao, comLote);
     habilitar(BtnConsultar, op.Consultar, comLote);

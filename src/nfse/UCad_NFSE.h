@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -12,6 +13,7 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QStackedWidget;
+class QToolButton;
 class QTreeWidget;
 class TDM;
 class TDMSearch;
@@ -49,6 +51,9 @@ public:
     QPushButton *BtnEnviarUnica, *BtnCancelarNFSe, *BtnDanfse, *BtnEnviarEmail, *BtnConsultarNFSe, *BtnConsultaPeriodo,
         *BtnEnviarTodos, *BtnAtualizarSituacao, *BtnConsultarSituacao, *BtnExcluirLote, *BtnConsultar, *BtnGerar;
     QPushButton *BtnTotais;
+    // ">" beside "Cancelar NFS-e" and its item "Cancelar Selecionadas...".
+    QToolButton *BtnMaisCancelar;
+    QAction *MenuCancelarSelecionadas;
     // List tab.
     QLineEdit *EdtEmissaoDe, *EdtEmissaoAte;
     QWidget *PnAguarde;

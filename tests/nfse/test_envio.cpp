@@ -13,18 +13,23 @@
 #include "nfse/DanfseNFSe.h"
 #include "nfse/EnvioNFSe.h"
 #include "nfse/OperacoesNFSe.h"
+#include "nfse/UCadNFSECancelamento.h"
 #include "nfse/UCadNFSESituacao.h"
+#include "nfse/ConsultasNFSe.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UCad_NFSESelecionaAgencia.h"
 #include "platform/core/Relogio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QButtonGroup>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace envio_nfse {
@@ -101,6 +106,17 @@ protected:
     }
 
     QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+    void irPara(TFrm_Cad_NFSE &t, int codigo)
+    {
+        ASSERT_TRUE(t.dm().cds_NFSE.locate(QStringLiteral("NF_CODIGO"), codigo));
+        QApplication::processEvents();
+    }
+    void emitida(int codigo, int rps, int lote, const char *numero)
+    {
+        m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RPS = %1, NF_LOTE = %2, NF_RETORNO_PROTOCOLO = 'P%2', "
+                                  "NF_RETORNO_SITUACAO = '4', NF_RETORNO_NUMERONFSE = '%3' where NF_CODIGO = %4")
+                       .arg(rps).arg(lote).arg(QLatin1String(numero)).arg(codigo));
+    }
     QString contadores() const
     {
         return ler(QStringLiteral("select NC_PROXIMORPS || '/' || NC_PROXIMOLOTE from NFSECONFIGURACAO where NC_AGENCIA = 1"));
@@ -376,4 +392,199 @@ TEST_F(EnvioNFSeTeste, AFailedSituationQueryChangesNothing)
     EXPECT_FALSE(r.consultasOk);
     EXPECT_EQ(r.lotes, 1);
     EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RETORNO_SITUACAO, '-')"), "ENVIADA/-");
+}
+
+TEST_F(EnvioNFSeTeste, QueriesShowTheirRepliesOnTheCommunicationPagesAndChangeNothing)
+{
+    notas(1);
+    emitida(1, 51, 1, "801");
+    m.executar(QStringLiteral("update NFSE set NF_RETORNO_SITUACAO = NULL"));
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    const auto situacao = [this](int s, QList<std::pair<int, QString>> emitidas = {}) {
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Situacao;
+        c.situacao = s;
+        c.notas = emitidas;
+        servidor.roteiro(c);
+    };
+
+    situacao(4, {{51, QStringLiteral("801")}});
+    clicar(t.BtnConsultarNFSe);
+    EXPECT_EQ(servidor.chamadas().last().operacao, "ConsultarNfsePorRps");
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<Numero>51</Numero>"));
+    EXPECT_TRUE(t.MemoRetornoWS->toPlainText().contains("801"));
+    EXPECT_TRUE(t.MemoXmlResposta->toPlainText().contains("801"));
+    EXPECT_EQ(t.PageControl1->tabText(t.PageControl1->currentIndex()), "Comunicação");
+
+    // A date that is none stops before anything is asked.
+    const qsizetype antes = servidor.chamadas().size();
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Ok, QStringLiteral("31/02/2026"));
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnConsultaPeriodo);
+    EXPECT_EQ(dialogos.textos().last(), "'31/02/2026' não é uma data válida.");
+    EXPECT_EQ(servidor.chamadas().size(), antes);
+    situacao(4);
+    dialogos.responder(Dialogos::Ok, QStringLiteral("01/11/2026"));
+    dialogos.responder(Dialogos::Ok, QStringLiteral("30/11/2026"));
+    clicar(t.BtnConsultaPeriodo);
+    EXPECT_EQ(dialogos.pedidos()[2].titulo, "Consultar NFSe por Período");
+    EXPECT_EQ(dialogos.pedidos()[2].texto, "Data Inicial (DD/MM/AAAA):");
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<DataInicial>2026-11-01</DataInicial>"));
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<NumeroNfse>801</NumeroNfse>"));
+
+    situacao(2);
+    clicar(t.BtnConsultarSituacao);
+    EXPECT_EQ(servidor.chamadas().last().operacao, "ConsultarLoteRps");
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<Protocolo>P1</Protocolo>"));
+    EXPECT_TRUE(t.MemoRespostas->toPlainText().contains("<Situacao>2</Situacao>"));
+    situacao(3);
+    t.BtnConsultar->click();  // hidden on the screen, as it always was
+    EXPECT_TRUE(t.MemoRespostas->toPlainText().contains("<Situacao>3</Situacao>"));
+    EXPECT_EQ(nota(1, "NF_SITUACAO || '/' || coalesce(NF_RETORNO_SITUACAO, '-')"), "ENVIADA/-");
+    capturarEmTelaPequena(t, "nfse_comunicacao");
+}
+
+TEST_F(EnvioNFSeTeste, CancellationRecordsSuccessOrE79AndNothingOnARefusal)
+{
+    struct Caso
+    {
+        const char *nome;
+        ServidorNfseTeste::Cenario resposta;
+        const char *esperado;
+    };
+    ServidorNfseTeste::Cenario ok;
+    ok.tipo = ServidorNfseTeste::Tipo::Cancelada;
+    const auto recusa = [](const char *codigo, const char *mensagem) {
+        ServidorNfseTeste::Cenario c;
+        c.tipo = ServidorNfseTeste::Tipo::Recusado;
+        c.codigo = QString::fromUtf8(codigo);
+        c.mensagem = QString::fromUtf8(mensagem);
+        return c;
+    };
+    const ServidorNfseTeste::Cenario e79 = recusa("E79", "NFS-e já cancelada"), e790 = recusa("E790", "Outro erro");
+    const Caso casos[] = {
+        {"cancelada", ok, "CANCELADA/2/01/12/2026 11:00:00"},
+        {"E79", e79, "CANCELADA/2/-"},
+        {"E790 não é E79", e790, "ENVIADA/-/-"},
+    };
+    notas(3);
+    for (int i = 0; i < 3; ++i)
+        emitida(i + 1, 51 + i, 1, QByteArray::number(801 + i).constData());
+    TFrm_Cad_NFSE &t = abrir();
+    dialogos.aceitarTodos();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        irPara(t, i + 1);
+        servidor.roteiro(casos[i].resposta);
+        dialogos.limpar();
+        EsperaModal<TFrm_CadNFSECancelamento> motivo([](TFrm_CadNFSECancelamento &d) {
+            QTest::mouseClick(d.RGMotivo->button(2), Qt::LeftButton);
+            QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+        });
+        clicar(t.BtnCancelarNFSe);
+        ASSERT_TRUE(motivo.executou());
+        EXPECT_TRUE(servidor.chamadas().last().assinaturaValida);
+        EXPECT_TRUE(servidor.chamadas().last().dados.contains("<CodigoCancelamento>2</CodigoCancelamento>"));
+        EXPECT_EQ(nota(i + 1, "NF_SITUACAO || '/' || coalesce(NF_RETORNO_CANCELAMENTO, '-') || '/' || coalesce(NF_RETORNO_DHCANCELAMENTO, '-')"),
+                  casos[i].esperado);
+        if (QString::fromLatin1(casos[i].esperado).startsWith("CANCELADA"))
+            EXPECT_EQ(dialogos.textos().last(), QStringLiteral("NFS-e %1 cancelada com sucesso!").arg(801 + i));
+        else
+            EXPECT_TRUE(dialogos.textos().last().contains("E790 - Outro erro"));
+        EXPECT_TRUE(t.MemoDados->toPlainText().startsWith("Arquivo Carregado de: "));
+    }
+
+    // Closing the reason dialog sends nothing.
+    const qsizetype antes = servidor.chamadas().size();
+    irPara(t, 3);
+    EsperaModal<TFrm_CadNFSECancelamento> desiste([](TFrm_CadNFSECancelamento &d) { QTest::mouseClick(d.BtnCancelar, Qt::LeftButton); });
+    clicar(t.BtnCancelarNFSe);
+    EXPECT_TRUE(desiste.executou());
+    EXPECT_EQ(servidor.chamadas().size(), antes);
+
+    // A provider whose flag fixes the code sends and records "E506" whatever reason was chosen.
+    QFile f(m.inst.caminho(QStringLiteral("MunicipiosNFSe.tsv")));
+    f.open(QIODevice::WriteOnly);
+    f.write("Americana/3501608/SP\tABRASF\tcancelamento-E506\t" + servidor.endereco() + "\t\n");
+    f.close();
+    servidor.roteiro(ok);
+    EsperaModal<TFrm_CadNFSECancelamento> fixo([](TFrm_CadNFSECancelamento &d) { QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton); });
+    clicar(t.BtnCancelarNFSe);
+    EXPECT_TRUE(servidor.chamadas().last().dados.contains("<CodigoCancelamento>E506</CodigoCancelamento>"));
+    EXPECT_EQ(nota(3, "NF_SITUACAO || '/' || NF_RETORNO_CANCELAMENTO"), "CANCELADA/E506");
+}
+
+TEST_F(EnvioNFSeTeste, DeletionTakesOnlyTheAgencysUnsentNotesOfTheBatchOrWithoutOne)
+{
+    m.executar(QStringLiteral("insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (2, 'Norte', 'NO')"));
+    notas(5);
+    m.executar(QStringLiteral("update NFSE set NF_LOTE = 5, NF_RPS = NF_CODIGO where NF_CODIGO in (1, 2)"));
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA' where NF_CODIGO in (2, 5)"));
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ERRO' where NF_CODIGO = 1"));
+    m.executar(QStringLiteral("update NFSE set NF_AGENCIA = 2 where NF_CODIGO = 4"));
+    TFrm_Cad_NFSE &t = abrir();
+
+    irPara(t, 3);
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnExcluirLote);
+    EXPECT_EQ(dialogos.pedidos()[0].titulo, "Atenção (Exclusão)");
+    EXPECT_EQ(dialogos.pedidos()[0].texto, "Atenção!\r\rEste procedimento irá excluir TODAS as NFS-e que estão sem lote definido.\r\r"
+                                           "Tem certeza de que deseja realizar este procedimento?\r\rNFS-e: 3");
+    EXPECT_EQ(dialogos.textos().last(), "Todas as NFS-e sem lote foram excluídas com sucesso.");
+    EXPECT_EQ(ler("select list(NF_CODIGO) from (select NF_CODIGO from NFSE order by NF_CODIGO)"), "1,2,4,5");
+
+    irPara(t, 1);
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    clicar(t.BtnExcluirLote);
+    EXPECT_TRUE(dialogos.pedidos()[0].texto.startsWith("Atenção! \r\rEste procedimento irá excluir TODAS as NFS-e do lote \"5\""));
+    EXPECT_EQ(dialogos.textos().last(), "Lote de NFS-e \"5\" excluído com sucesso.");
+    EXPECT_EQ(ler("select list(NF_CODIGO) from (select NF_CODIGO from NFSE order by NF_CODIGO)"), "2,4,5");
+
+    // A sent note's batch is not deleted: the button is off, and the rule stands.
+    irPara(t, 2);
+    EXPECT_FALSE(t.BtnExcluirLote->isEnabled());
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Ok);
+    ExcluirLoteRegistro(t);
+    EXPECT_TRUE(dialogos.ultimo().texto.startsWith("Desculpe, Lote não pode ser excluído!"));
+    EXPECT_EQ(ler("select count(*) from NFSE"), "3");
+}
+
+TEST_F(EnvioNFSeTeste, CancelAllCancelsTheIssuedNotesAndPutsBackAFailedUnissuedOne)
+{
+    notas(6);
+    emitida(1, 51, 1, "801");
+    emitida(2, 52, 1, "802");
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_SITUACAO = '3' where NF_CODIGO = 3"));
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_SITUACAO = '2' where NF_CODIGO = 6"));
+    TFrm_Cad_NFSE &t = abrir();
+    ServidorNfseTeste::Cenario ok;
+    ok.tipo = ServidorNfseTeste::Tipo::Cancelada;
+    servidor.roteiro(ok);
+    servidor.roteiro(ok);
+    ASSERT_TRUE(t.BtnMaisCancelar->isEnabled());
+    dialogos.responder(Dialogos::Sim);
+    dialogos.aceitarTodos();
+    EsperaModal<TFrm_CadNFSECancelamento> motivo([](TFrm_CadNFSECancelamento &d) {
+        EXPECT_TRUE(d.LblNumero->isHidden());
+        EXPECT_TRUE(d.RGMotivo->button(2)->isChecked());
+        QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+    });
+    t.MenuCancelarSelecionadas->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(motivo.executou());
+    EXPECT_EQ(dialogos.pedidos()[0].texto, "Deseja realmente cancelar todas as notas deste filtro?\r[6] notas listadas!");
+    EXPECT_EQ(dialogos.textos().mid(1), QStringList({"NFS-e 801 cancelada com sucesso!", "NFS-e 802 cancelada com sucesso!"}));
+    EXPECT_EQ(ler("select list(NF_SITUACAO || ':' || coalesce(NF_RETORNO_CANCELAMENTO, '-'), ' ') from "
+                  "(select NF_SITUACAO, NF_RETORNO_CANCELAMENTO from NFSE order by NF_CODIGO)"),
+              "CANCELADA:2 CANCELADA:2 AGUARDANDO:- AGUARDANDO:- AGUARDANDO:- ENVIADA:-");
+    int cancelamentos = 0;
+    for (const ServidorNfseTeste::Chamada &c : servidor.chamadas())
+        cancelamentos += c.operacao == "CancelarNfse" && c.assinaturaValida;
+    EXPECT_EQ(cancelamentos, 2);
 }
