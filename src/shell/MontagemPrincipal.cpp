@@ -37,6 +37,7 @@
 #include "finance/receivables/UCad_Contas.h"
 #include "properties/UCad_Imoveis.h"
 #include "prospects/JanelasInteressados.h"
+#include "quality/JanelasQualidade.h"
 #include "sales/JanelasVendas.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -192,6 +193,7 @@ void InstalarMontagemPrincipal()
         Servicos().ConfigurarNFSe);
     RegistrarJanelasVendas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasInteressados(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasQualidade(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     // The prospect the reminders asked for, taken once by the registry.
     GanchosDeInteressados().tomarCodigoPendente = [] {
         if (!Frm_Principal)
