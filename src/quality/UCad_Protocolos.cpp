@@ -385,10 +385,32 @@ void TFrm_Cad_Protocolos::BtnExecutaPesquisaClick()
         controle().filtroAtivo = false;
         controle().lblFiltro.clear();
         pnFiltro->hide();
+        aplicarColunas();
         return;
     }
     AplicarPesquisaRapida(*this, c, m_sqlBase, m_pesquisa);
     pnFiltro->show();
+    aplicarColunas();
+}
+
+void TFrm_Cad_Protocolos::aplicarColunas()
+{
+    Cadeia &c = protocolos();
+    if (!c.isActive())
+        return;
+    const std::pair<const char *, const char *> colunas[] = {
+        {"PR_CODIGO", "Protocolo"},       {"PR_SITUACAO", "Situação"},        {"PR_TIPO", "Tipo"},
+        {"PR_DATA", "Data"},              {"PR_NOMEREMETENTE", "Remetente"},  {"PR_NOMEDESTINATARIO", "Destinatário"},
+        {"PR_DESCRICAO", "Descrição"},    {"US_USUARIO", "Usuário"},          {"PR_GRUPO", "Grupo"},
+        {"PR_OBSERVACAO", "Observações"},
+    };
+    QStringList nomes;
+    for (const auto &[campo, titulo] : colunas) {
+        if (ds::Field *f = c.findField(QString::fromLatin1(campo)))
+            f->setDisplayLabel(QString::fromUtf8(titulo));
+        nomes << QString::fromLatin1(campo);
+    }
+    MostrarSoColunas(nomes);
 }
 
 // ---- new record and save ----
@@ -423,6 +445,8 @@ void TFrm_Cad_Protocolos::btnIncluirClick()
     EdtGrupoDescricao->clear();
     Destinatario.imobiliaria->setChecked(true);
     mostrarTipos();
+    atualizarEventos();
+    aplicarColunas();
     EdtDescricao->setFocus();
     AtualizarBotoes();
 }
@@ -464,6 +488,7 @@ void TFrm_Cad_Protocolos::BtnClonarClick()
     PageControl1->setTabVisible(PageControl1->indexOf(TSCadastro), true);
     PageControl1->setCurrentWidget(TSCadastro);
     mostrarTipos();
+    atualizarEventos();
     AtualizarBotoes();
 }
 

@@ -90,6 +90,8 @@ private:
     // The "Imobiliária" boxes of a record shown: ticked where the agency is the party.
     void marcarImobiliaria();
     void atualizarEventos();
+    // The list's columns and their titles, once the protocols are open.
+    void aplicarColunas();
     void consultarParte(Bloco &bloco, int tipo);
     void abrirCadastroParte(const Bloco &bloco, int tipo);
     void consultarGrupo();

@@ -122,6 +122,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarCadastro()
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("SN_CODIGO"));
     f->addRow(QStringLiteral("Código"), DBTCodigo);
     EdtData = Edit(TSCadastro, "EdtData", DtSrc, "SN_DATA");
+    EdtData->setMaximumWidth(110);
     f->addRow(QStringLiteral("Data"), EdtData);
     v->addLayout(f);
     RGTipo = Opcoes(TSCadastro, v, "RGTipo", QStringLiteral("Não Conformidade"), {QStringLiteral("&Interna"), QStringLiteral("&Externa")});
@@ -152,6 +153,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarCausa()
     MemoCausa = Memo(TSCausa, "MemoCausa", DtSrc, "SN_DESCRICAO_CAUSA");
     f->addRow(QStringLiteral("Descrição Investigação"), MemoCausa);
     EdtDataCausa = Edit(TSCausa, "EdtDataCausa", DtSrc, "SN_DATA_CAUSA");
+    EdtDataCausa->setMaximumWidth(110);
     f->addRow(QStringLiteral("Data"), EdtDataCausa);
     EdtResponsavelCausa = Edit(TSCausa, "EdtResponsavelCausa", DtSrc, "SN_RESPONSAVEL_CAUSA");
     f->addRow(QStringLiteral("Responsável"), EdtResponsavelCausa);
@@ -187,6 +189,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarAcoes()
     EdtAcaoResponsavel = Edit(TSAcoes, "EdtAcaoResponsavel", dsInconformidadeAcao, "SNA_USUARIO");
     f->addRow(QStringLiteral("Responsável"), EdtAcaoResponsavel);
     EdtAcaoData = Edit(TSAcoes, "EdtAcaoData", dsInconformidadeAcao, "SNA_DATA");
+    EdtAcaoData->setMaximumWidth(110);
     f->addRow(QStringLiteral("Data"), EdtAcaoData);
     EdtAcaoSituacao = Edit(TSAcoes, "EdtAcaoSituacao", dsInconformidadeAcao, "SNA_SITUACAO");
     f->addRow(QStringLiteral("Situação"), EdtAcaoSituacao);
@@ -220,6 +223,7 @@ void TFrm_Cad_SGQ_NaoConformidades::montarEficacia()
     MemoEficacia = Memo(TSEficacia, "MemoEficacia", DtSrc, "SN_DESCRICAO_EFICACIA");
     f->addRow(QStringLiteral("Observações"), MemoEficacia);
     EdtDataEficacia = Edit(TSEficacia, "EdtDataEficacia", DtSrc, "SN_DATA_EFICACIA");
+    EdtDataEficacia->setMaximumWidth(110);
     f->addRow(QStringLiteral("Data"), EdtDataEficacia);
     EdtResponsavelEficacia = Edit(TSEficacia, "EdtResponsavelEficacia", DtSrc, "SN_USUARIO_EFICACIA");
     f->addRow(QStringLiteral("Responsável"), EdtResponsavelEficacia);

@@ -4,21 +4,16 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/CadastroPai.h"
 #include "platform/report/FonteDados.h"
+#include "quality/ElementosRelatorio.h"
 #include "quality/RegrasProtocolos.h"
 
 namespace {
 
 constexpr qreal AlturaBloco = 330;
 
-QFont Fonte(int pixels, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
 } // namespace
+
+using relqualidade::Fonte;
 
 TFrm_RelProtocolosFicha::TFrm_RelProtocolosFicha(QObject *owner, TDM &dm, TDMReport &relatorios, bool fechamento)
     : TFrm_RelPai(owner, dm)

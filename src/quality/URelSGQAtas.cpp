@@ -2,33 +2,10 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "quality/ElementosRelatorio.h"
 #include "quality/TextoRtf.h"
 
-namespace {
-
-QFont Fonte(int pixels, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
-rel::Rotulo *Rotulo(rel::Banda *b, const QRectF &area, const QString &texto)
-{
-    auto *r = b->adicionar<rel::Rotulo>(area, texto);
-    r->setFonte(Fonte(11, true));
-    return r;
-}
-
-rel::TextoCampo *Campo(rel::Banda *b, const QRectF &area, const char *campo)
-{
-    auto *t = b->adicionar<rel::TextoCampo>(area, QString::fromLatin1(campo));
-    t->setFonte(Fonte(11));
-    return t;
-}
-
-} // namespace
+using namespace relqualidade;
 
 TFrm_RelSGQAtas::TFrm_RelSGQAtas(QObject *owner, TDM &dm)
     : TFrm_RelPaiSimples(owner, dm)
@@ -48,9 +25,7 @@ TFrm_RelSGQAtas::TFrm_RelSGQAtas(QObject *owner, TDM &dm)
     Rotulo(RLDetalhe, QRectF(440, 4, 90, 16), QStringLiteral("Hora Término:"));
     Campo(RLDetalhe, QRectF(532, 4, 60, 16), "SA_HORAFIM");
     Rotulo(RLDetalhe, QRectF(0, 24, 80, 16), QStringLiteral("Convocados:"));
-    auto *convocados = RLDetalhe->adicionar<rel::Memo>(QRectF(82, 24, 636, 16));
-    convocados->setCampo(QStringLiteral("SA_CONVOCADOS"));
-    convocados->setFonte(Fonte(11));
+    Texto(RLDetalhe, QRectF(82, 24, 636, 16), "SA_CONVOCADOS");
 
     // Long inputs and outputs run on to the next page.
     const auto rico = [this](const QString &titulo) {
@@ -75,9 +50,7 @@ TFrm_RelSGQAtas::TFrm_RelSGQAtas(QObject *owner, TDM &dm)
     Rotulo(RLPresentes, QRectF(230, 4, 40, 16), QStringLiteral("Hora:"));
     Campo(RLPresentes, QRectF(272, 4, 60, 16), "SA_PROXIMAREUNIAOHORA");
     Rotulo(RLPresentes, QRectF(0, 24, 80, 16), QStringLiteral("Presentes:"));
-    auto *presentes = RLPresentes->adicionar<rel::Memo>(QRectF(82, 24, 636, 16));
-    presentes->setCampo(QStringLiteral("SA_PRESENTES"));
-    presentes->setFonte(Fonte(11));
+    Texto(RLPresentes, QRectF(82, 24, 636, 16), "SA_PRESENTES");
 
     SetDados(DM.cds_SGQAtas);
 }

@@ -2,39 +2,9 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "quality/ElementosRelatorio.h"
 
-namespace {
-
-QFont Fonte(int pixels, bool negrito = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    return f;
-}
-
-rel::Rotulo *Rotulo(rel::Banda *b, const QRectF &area, const QString &texto, bool negrito = true)
-{
-    auto *r = b->adicionar<rel::Rotulo>(area, texto);
-    r->setFonte(Fonte(11, negrito));
-    return r;
-}
-
-rel::TextoCampo *Campo(rel::Banda *b, const QRectF &area, const char *campo)
-{
-    auto *t = b->adicionar<rel::TextoCampo>(area, QString::fromLatin1(campo));
-    t->setFonte(Fonte(11));
-    return t;
-}
-
-rel::Memo *Texto(rel::Banda *b, const QRectF &area, const char *campo)
-{
-    auto *m = b->adicionar<rel::Memo>(area);
-    m->setCampo(QString::fromLatin1(campo));
-    return m;
-}
-
-} // namespace
+using namespace relqualidade;
 
 TFrm_RelSGQNaoConformidades::TFrm_RelSGQNaoConformidades(QObject *owner, TDM &dm)
     : TFrm_RelPaiSimples(owner, dm)
@@ -92,8 +62,7 @@ TFrm_RelSGQNaoConformidades::TFrm_RelSGQNaoConformidades(QObject *owner, TDM &dm
     rel::Banda *acao = Rep1.adicionarBanda(rel::TipoBanda::SubDetalhe, 18);
     acao->setDados(m_acoes.get());
     auto *tipo = Rotulo(acao, QRectF(60, 1, 80, 16), QString(), false);
-    auto *descricao = Texto(acao, QRectF(140, 1, 305, 16), "SNA_DESCRICAO");
-    descricao->setFonte(Fonte(11));
+    Texto(acao, QRectF(140, 1, 305, 16), "SNA_DESCRICAO");
     Campo(acao, QRectF(450, 1, 105, 16), "SNA_USUARIO");
     Campo(acao, QRectF(560, 1, 75, 16), "SNA_DATA");
     Campo(acao, QRectF(640, 1, 78, 16), "SNA_SITUACAO");

@@ -1,5 +1,6 @@
 #include "quality/USGQ_Visualizador.h"
 
+#include "common/forms/VisorDocumento.h"
 #include "documents/docx/ConversaoLibreOffice.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
@@ -18,11 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -163,27 +161,11 @@ bool TFrm_SGQ_Visualizador::Abrir(const QString &arquivo)
         }
     }
     m_mostrado = mostrar;
-    if (mostrar.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        auto *documento = new QPdfDocument(this);
-        documento->load(mostrar);
-        auto *visor = new QPdfView(WebBrowser1);
-        visor->setObjectName(QStringLiteral("visorPdf"));
-        visor->setPageMode(QPdfView::PageMode::MultiPage);
-        visor->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        visor->setDocument(documento);
-        WebBrowser1->addWidget(visor);
-        WebBrowser1->setCurrentWidget(visor);
-    } else {
-        auto *imagem = new QLabel;
-        imagem->setObjectName(QStringLiteral("visorImagem"));
-        imagem->setAlignment(Qt::AlignCenter);
-        imagem->setPixmap(QPixmap(mostrar));
-        auto *rolagem = new QScrollArea(WebBrowser1);
-        rolagem->setAlignment(Qt::AlignCenter);
-        rolagem->setWidget(imagem);
-        WebBrowser1->addWidget(rolagem);
-        WebBrowser1->setCurrentWidget(rolagem);
-    }
+    QWidget *visor = CriarVisorDocumento(mostrar, mostrar.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? QStringLiteral("PDF")
+                                                                                                               : QStringLiteral("JPG"),
+                                         WebBrowser1);
+    WebBrowser1->addWidget(visor);
+    WebBrowser1->setCurrentWidget(visor);
     return true;
 }
 
