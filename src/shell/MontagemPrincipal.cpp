@@ -39,6 +39,7 @@
 #include "properties/UCad_Imoveis.h"
 #include "prospects/JanelasInteressados.h"
 #include "prospects/JanelasReservas.h"
+#include "quality/JanelasQualidade.h"
 #include "sales/JanelasVendas.h"
 #include "shell/AcoesPrincipal.h"
 #include "common/forms/RegistroJanelas.h"
@@ -196,6 +197,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasVendas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasInteressados(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReservas(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasQualidade(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     // The prospect the reminders asked for, taken once by the registry.
     GanchosDeInteressados().tomarCodigoPendente = [] {
         if (!Frm_Principal)

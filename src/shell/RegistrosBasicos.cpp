@@ -272,6 +272,14 @@ QList<DefRegistro> Montar()
     d.campos = {{"GL_DESCRICAO", nullptr, "Descrição"}};
     d.campos.first().dica = "Informe a descrição do grupo de lançamentos";
     r.append(d);
+
+    d = {"TFrm_Cad_GrupoProtoc", "GRUPOS DE PROTOCOLOS- Cadastro", "Cadastro Grupos de Protocolos", "cds_grupprot", "GP_CODIGO",
+         "GP_DESCRICAO", "US_CADGRUPOS"};
+    d.focaNome = true;
+    d.filtro = false;
+    d.campos = {{"GP_DESCRICAO", nullptr, "Descrição"}};
+    d.campos.first().dica = "Informe a descrição do grupo de lançamentos";
+    r.append(d);
     return r;
 }
 

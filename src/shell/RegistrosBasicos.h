@@ -51,6 +51,7 @@ struct DefRegistro
     bool painelBusca = false;    // busy panel during the quick search
     bool atualizaConsulta = true;  // entering the list tab reads the list again
     bool exigeCaracteristica = false;
+    bool filtro = true;          // the toolbar's filter button
     // Cities: an empty search reads the whole list again under the filter
     // panel, and a search that lost the connection ends silently.
     bool buscaPropria = false;

@@ -229,6 +229,8 @@ void TFrm_Cad_Basico::FormCreate()
     }
     SQLPesquisa = m_cadeia.dst().sql();
     aplicarTitulos();
+    if (!m_def.filtro)
+        btnFiltrar->hide();
     if (*m_def.direito && DireitosUsuario::Flag(QString::fromLatin1(m_def.direito)) == QLatin1String("C"))
         SomenteLeitura();
 }

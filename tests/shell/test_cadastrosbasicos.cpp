@@ -39,6 +39,10 @@
 #include "shell/UCad_Basico.h"
 #include "shell/UCad_Cidades.h"
 #include "shell/UCad_Usuarios.h"
+#include "quality/UCad_Protocolos.h"
+#include "quality/USGQ.h"
+#include "common/library/Instalacao.h"
+#include <QTreeWidget>
 #include "platform/ui/DbGrid.h"
 #include "common/library/Senhas.h"
 #include "common/library/ArquivosIni.h"
@@ -1307,6 +1311,90 @@ TEST_F(CadastrosBasicos, GruposDeLancamentoPorCodigoOuParteDaDescricaoSemAcentos
         EXPECT_EQ(codigos(), QStringLiteral("0007,0017"));
         EXPECT_EQ(tela.EdtNome->toolTip(), QStringLiteral("Informe a descrição do grupo de lançamentos"));
     });
+}
+
+// Groups of protocols: a number is a code, never part of one; the first
+// group of an empty table is 1; a user who may only read writes nothing,
+// by button or key.
+TEST_F(CadastrosBasicos, GruposDeProtocolosPorCodigoTextoEConsultaSoLe)
+{
+    const DefRegistro &def = *RegistroBasico(QStringLiteral("TFrm_Cad_GrupoProtoc"));
+    usar(def, [&](TFrm_Cad_Basico &tela) {
+        EXPECT_FALSE(tela.btnFiltrar->isVisible());
+        EXPECT_FALSE(tela.BtnRelatorio->isVisible());
+        QTest::keyClick(&tela, Qt::Key_F2);
+        EXPECT_EQ(tela.DtSrc->dataSet()->field(QStringLiteral("GP_CODIGO")).asInteger(), 1);
+        Digitar(tela.EdtNome, QStringLiteral("Chaves"));
+        QTest::keyClick(&tela, Qt::Key_F5);
+    });
+    for (const char *sql : {"insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (3, 'Contrato de locação')",
+                            "insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (13, 'Escritura')",
+                            "insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (30, 'CONTRATO DE VENDA')"})
+        banco.executar(QString::fromUtf8(sql));
+    usar(def, [&](TFrm_Cad_Basico &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        const auto codigos = [&d] {
+            QStringList r;
+            for (d.first(); !d.eof(); d.next())
+                r << d.field(QStringLiteral("GP_CODIGO")).displayText();
+            return r.join(u',');
+        };
+        const struct
+        {
+            const char *texto, *codigos, *filtro;
+        } casos[] = {
+            {"3", "0003", "Código igual a 3"},
+            {"contrato", "0003,0030", "Nome Contém contrato"},
+            {"locacao", "0003", "Nome Contém locacao"},
+            {"", "0001,0003,0013,0030", nullptr},
+        };
+        for (const auto &c : casos) {
+            pesquisar(tela, QString::fromUtf8(c.texto));
+            EXPECT_EQ(codigos(), QLatin1String(c.codigos)) << c.texto;
+            EXPECT_EQ(tela.pnFiltro->isVisible(), c.filtro != nullptr) << c.texto;
+            if (c.filtro) {
+                EXPECT_EQ(tela.lblFiltro->text(), QString::fromUtf8(c.filtro));
+            }
+        }
+    });
+
+    JanelaAcoesTeste::definirDireitos(QStringLiteral("S"), {{QStringLiteral("US_CADGRUPOS"), QStringLiteral("C")}});
+    const auto volta = qScopeGuard([] { DireitosUsuario::DefinirFonte({}); });
+    usar(def, [&](TFrm_Cad_Basico &tela) {
+        ds::DataSet &d = *tela.DtSrc->dataSet();
+        for (QPushButton *b : {tela.BtnIncluir, tela.BtnExcluir, tela.BtnGravar, tela.BtnCancelar})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        d.first();
+        tela.PageControl1->setCurrentWidget(tela.TSCadastro);
+        Digitar(tela.EdtNome, QStringLiteral("x"));
+        for (Qt::Key tecla : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F9})
+            QTest::keyClick(&tela, tecla);
+        EXPECT_EQ(d.state(), DataSetState::Browse);
+    });
+    EXPECT_EQ(banco.valor(QStringLiteral("select count(*) from GRUPPROT")).toInt(), 4);
+    EXPECT_EQ(banco.valor(QStringLiteral("select GP_DESCRICAO from GRUPPROT where GP_CODIGO = 1")).toString(), QStringLiteral("Chaves"));
+}
+
+// The protocol registry and the quality window open from the main window's
+// actions once their library has registered them.
+TEST_F(CadastrosBasicos, ProtocolosEQualidadeAbremPelasAcoes)
+{
+    abrir<TFrm_Cad_Protocolos>(QStringLiteral("TFrm_Cad_Protocolos"), [](TFrm_Cad_Protocolos &tela) {
+        EXPECT_EQ(tela.windowTitle(), QStringLiteral("PROTOCOLOS - Cadastro"));
+    });
+    QDir(Instalacao::PastaExecutavel()).mkpath(QStringLiteral("SGQ"));
+    QAction *sgq = p.findChild<QAction *>(QStringLiteral("SGQ"), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(sgq);
+    ASSERT_TRUE(sgq->isEnabled());
+    bool aberta = false;
+    ModalEsperado modal([&](QWidget *w) {
+        auto *tela = qobject_cast<TFrm_SGQ *>(w);
+        ASSERT_TRUE(tela);
+        aberta = true;
+        EXPECT_EQ(tela->tvwEstrutura->topLevelItem(0)->text(0), QStringLiteral("SGQ"));
+    });
+    sgq->trigger();
+    EXPECT_TRUE(aberta);
 }
 
 // F8 on the cities hands the list as it stands to the report generator:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
 #include <QString>
 #include <QWidget>
 
@@ -22,4 +23,12 @@ inline void capturarEmTelaPequena(QWidget &w, const char *nome)
         return;
     w.resize(1366, 740);
     capturar(w, nome);
+}
+
+// A report's PDF kept there too, to be looked at as pages.
+inline void guardarPdf(const QString &arquivo, const char *nome)
+{
+    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
+    if (!pasta.isEmpty())
+        QFile::copy(arquivo, pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".pdf"));
 }

@@ -116,6 +116,9 @@ CadeiasUsuarios::CadeiasUsuarios(QObject *dono)
     , cds_vistoriamoditem(dono, QStringLiteral("cds_vistoriamoditem"), QStringLiteral("VISTORIAMODITEM"),
                           QStringLiteral("select * from VISTORIAMODITEM where VT_MODELO = :PVT_MODELO order by VT_MODELO, VT_ITEM"))
 {
+    // The protocol groups: a chain of the module that no screen but their
+    // registry names.
+    new Cadeia(dono, QStringLiteral("cds_grupprot"), QStringLiteral("GRUPPROT"), QStringLiteral("SELECT * from GRUPPROT"));
 }
 
 void TDM::ligarUsuarios()
@@ -182,6 +185,15 @@ void TDM::ligarUsuarios()
     cds_protocolos.afterPost = {};
     cds_protocolos.afterDelete = {};
 
+    // The protocol groups' registry finds its chain by name on the module.
+    Cadeia &cds_grupprot = *findChild<Cadeia *>(QStringLiteral("cds_grupprot"), Qt::FindDirectChildrenOnly);
+    cds_grupprot.declarar({
+        {"GP_CODIGO", FieldType::Integer, 0, "Código", D::Chave | D::Obrigatorio, "0000"},
+        {"GP_DESCRICAO", FieldType::String, 51, "Descrição"},
+    });
+    cds_grupprot.regras.chave = ChaveNova{QStringLiteral("GP_CODIGO")};
+    LigarCadeia(cds_grupprot);
+
     cds_SGQAtas.declarar({
         {"SA_CODIGO", FieldType::Integer, 0, nullptr, D::Chave | D::Obrigatorio},
         {"SA_DATA", FieldType::Date, 0, nullptr, 0, nullptr, Data},
@@ -195,6 +207,10 @@ void TDM::ligarUsuarios()
         {"SA_SAIDAS", FieldType::Memo},
     });
     cds_SGQAtas.regras.padroes = [](DataSet &d) { definir(d, "SA_DATA", Relogio::Hoje()); };
+    // Keys of minutes and actions are read again before posting, so two
+    // workstations adding at once never draw the same one.
+    cds_SGQAtas.regras.chave = chaveSimples("SA_CODIGO", true);
+    cds_SGQAtas.regras.chave->emBranco = false;
     LigarCadeia(cds_SGQAtas);
 
     cds_SGQNaoConformidades.declarar({
@@ -242,6 +258,8 @@ void TDM::ligarUsuarios()
         definir(d, "SNA_DATA", Relogio::Hoje());
         definir(d, "SNA_USUARIO", Instalacao::LoginUsuarioLogado());
     };
+    cds_SGQNaoConformidades_Acao.regras.chave = chaveSimples("SNA_CODIGO", true);
+    cds_SGQNaoConformidades_Acao.regras.chave->emBranco = false;
     ParametroVazio(cds_SGQNaoConformidades_Acao, "PSNA_CODIGONC");
     LigarCadeia(cds_SGQNaoConformidades_Acao);
 

@@ -2,6 +2,7 @@
 
 #include "common/data/BancoPrincipal.h"
 #include "common/forms/UAviso.h"
+#include "common/forms/VisorDocumento.h"
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
 #include "platform/data/SqlQuery.h"
@@ -17,10 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPdfDocument>
-#include <QPdfView>
-#include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -165,33 +162,7 @@ void TfrmEditor::AbrirArquivo(const QString &arquivo)
 
 void TfrmEditor::mostrarNaJanela(const QString &arquivo, const QString &tipo)
 {
-    if (tipo == QStringLiteral("PDF")) {
-        auto *documento = new QPdfDocument(this);
-        documento->load(arquivo);
-        auto *visor = new QPdfView(WebBrowser1);
-        visor->setObjectName(QStringLiteral("visorPdf"));
-        visor->setPageMode(QPdfView::PageMode::MultiPage);
-        visor->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        visor->setDocument(documento);
-        WebBrowser1->addWidget(visor);
-    } else if (tipo == QStringLiteral("JPG")) {
-        auto *imagem = new QLabel;
-        imagem->setObjectName(QStringLiteral("visorImagem"));
-        imagem->setAlignment(Qt::AlignCenter);
-        imagem->setPixmap(QPixmap(arquivo));
-        auto *rolagem = new QScrollArea(WebBrowser1);
-        rolagem->setAlignment(Qt::AlignCenter);
-        rolagem->setWidget(imagem);
-        WebBrowser1->addWidget(rolagem);
-    } else {
-        QFile arquivoXml(arquivo);
-        arquivoXml.open(QIODevice::ReadOnly);
-        auto *texto = new QPlainTextEdit(WebBrowser1);
-        texto->setObjectName(QStringLiteral("visorTexto"));
-        texto->setReadOnly(true);
-        texto->setPlainText(QString::fromUtf8(arquivoXml.readAll()));
-        WebBrowser1->addWidget(texto);
-    }
+    WebBrowser1->addWidget(CriarVisorDocumento(arquivo, tipo, WebBrowser1));
 }
 
 QString TfrmEditor::arquivoAtual() const

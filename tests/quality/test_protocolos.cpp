@@ -1,0 +1,556 @@
+// The protocol registry by keys and clicks on a real database: the list by
+// period and search, the agency as a party, the save checks, closing and
+// reopening, the look-ups, the clone, and the protocol sheets in PDF.
+#include "DataModuloTeste.h"
+#include "Captura.h"
+#include "EscolhaConsulta.h"
+#include "FiltroEmPdf.h"
+#include "EsperaModal.h"
+#include "GravadorDialogos.h"
+#include "LeituraArquivos.h"
+#include "RelogioTeste.h"
+#include "common/data/UDMReport.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/Instalacao.h"
+#include "platform/data/DataSource.h"
+#include "platform/report/JanelaVisualizacao.h"
+#include "platform/ui/DbGrid.h"
+#include "quality/UCad_Protocolos.h"
+#include "quality/UFiltroProtocolos.h"
+
+#include <QComboBox>
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace protocolos_teste {
+
+using ds::DataSetState;
+
+const QString Imobiliaria = QStringLiteral("IMOB VELQ");
+
+class Protocolos : public ::testing::Test
+{
+protected:
+    Protocolos()
+    {
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+        Instalacao::DefinirFonteUsuarioLogado([](const QString &coluna) {
+            return coluna == QLatin1String("US_CODIGO") ? QStringLiteral("2") : QStringLiteral("BETO");
+        });
+        m.dm.cds_configuracoes.edit();
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_NOMEIMOB")).setValue(Imobiliaria);
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_FONE")).setValue(QStringLiteral("4130001000"));
+        m.dm.cds_configuracoes.field(QStringLiteral("CF_DIAATRASOPROTOCOLOS")).setValue(30);
+        m.dm.cds_configuracoes.post();
+        m.dm.AplicarAlteracoes(m.dm.cds_configuracoes);
+        for (const char *sql : {
+                 "insert into USUARIO (US_CODIGO, US_USUARIO) values (1, 'ANA')",
+                 "insert into USUARIO (US_CODIGO, US_USUARIO) values (2, 'BETO')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME, CL_CELULAR, CL_FONERES, CL_EMAIL) "
+                 "values (5, 'CARLOS CLIENTE', '41999990000', '4133330000', 'carlos@x.com')",
+                 "insert into FORNECEDORES (FO_CODIGO, FO_NOME, FO_FONE, FO_EMAIL) values (8, 'DIEGO FORNECEDOR', '4132221111', 'diego@x.com')",
+                 "insert into GRUPPROT (GP_CODIGO, GP_DESCRICAO) values (4, 'CHAVES DO IMOVEL')",
+                 "insert into PROTOCOLOS (PR_CODIGO, PR_TIPO, PR_SITUACAO, PR_DATA, PR_USUARIO, PR_DESCRICAO, PR_NOMEREMETENTE, "
+                 "PR_NOMEDESTINATARIO, PR_TIPOREMETENTE, PR_TIPODESTINATARIO) values (12, 'E', 'ABERTO', '2026-03-05', 1, "
+                 "'CONTRATO ASSINADO', 'CARLOS CLIENTE', 'IMOB VELQ', 'C', 'O')",
+                 "insert into PROTOCOLOS (PR_CODIGO, PR_TIPO, PR_SITUACAO, PR_DATA, PR_USUARIO, PR_DESCRICAO, PR_NOMEREMETENTE, "
+                 "PR_NOMEDESTINATARIO, PR_TIPOREMETENTE, PR_TIPODESTINATARIO) values (3, 'S', 'FECHADO', '2026-02-28', 2, "
+                 "'VISTORIA', 'IMOB VELQ', 'DIEGO FORNECEDOR', 'O', 'F')",
+                 "insert into PROTOCOLOS (PR_CODIGO, PR_TIPO, PR_SITUACAO, PR_DATA, PR_USUARIO, PR_DESCRICAO, PR_NOMEREMETENTE, "
+                 "PR_NOMEDESTINATARIO) values (40, 'E', 'ABERTO', '2025-10-01', 1, 'ANTIGO', 'X', 'IMOB VELQ')",
+             })
+            m.executar(QString::fromUtf8(sql));
+    }
+    ~Protocolos() override
+    {
+        delete janela.data();
+        Ambiente() = {};
+        Instalacao::DefinirFonteUsuarioLogado({});
+    }
+
+    TFrm_Cad_Protocolos &abrir()
+    {
+        janela = new TFrm_Cad_Protocolos(nullptr, m.dm);
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        return *janela;
+    }
+
+    ds::DataSet &dados() const { return janela->controle().dados(); }
+    QString campo(const char *nome) const { return dados().field(QString::fromLatin1(nome)).asString(); }
+
+    QString listados() const
+    {
+        ds::DataSet &d = dados();
+        QStringList codigos;
+        for (d.first(); !d.eof(); d.next())
+            codigos << d.field(QStringLiteral("PR_CODIGO")).asString();
+        return codigos.join(u',');
+    }
+
+    void pesquisar(const QString &texto)
+    {
+        janela->EdtPesquisa->setText(texto);
+        QTest::mouseClick(janela->BtnExecutaPesquisa, Qt::LeftButton);
+    }
+
+    void irPara(int codigo)
+    {
+        ASSERT_TRUE(dados().locate(QStringLiteral("PR_CODIGO"), codigo));
+    }
+
+    static void digitar(QLineEdit *caixa, const QString &texto)
+    {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, texto);
+    }
+
+    QString ler(const QString &sql) const { return m.ler(sql).toString(); }
+
+    // The sheet asked for with the answers given, saved as PDF; its text.
+    QString ficha(QPushButton *botao, QList<int> respostas)
+    {
+        GravadorDialogos dialogos;
+        for (int r : respostas)
+            dialogos.responder(r);
+        const QString arquivo = pasta.filePath(QStringLiteral("ficha%1.pdf").arg(++fichas));
+        EsperaModal<rel::JanelaVisualizacao> previa([&](rel::JanelaVisualizacao &v) {
+            EXPECT_TRUE(v.salvarComo(arquivo));
+            v.reject();
+        });
+        QTest::mouseClick(botao, Qt::LeftButton);
+        guardarPdf(arquivo, "protocolos_ficha");
+        return previa.executou() ? leitura::TextoPdf(arquivo) : QString();
+    }
+
+    DataModuloTeste m;
+    RelogioTeste relogio{QDate(2026, 3, 10)};
+    TDMSearch busca{m.dm};
+    TDMReport relatorios{m.dm};
+    QPointer<TFrm_Cad_Protocolos> janela;
+    QTemporaryDir pasta;
+    int fichas = 0;
+};
+
+} // namespace protocolos_teste
+using namespace protocolos_teste;
+
+TEST_F(Protocolos, ListaDoPeriodoPorNumeroOuSituacaoComValoresLigados)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("PROTOCOLOS - Cadastro"));
+    EXPECT_EQ(t.EdtDataIni->text(), QStringLiteral("08/02/2026"));
+    EXPECT_EQ(t.EdtDataFim->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(listados(), QStringLiteral("3,12")) << "the last 30 days, at once";
+    EXPECT_EQ(t.lblFiltro->text(), QStringLiteral("De 08/02/2026 até 10/03/2026"));
+    capturarEmTelaPequena(t, "protocolos_lista");
+
+    GravadorDialogos dialogos;
+    const struct
+    {
+        const char *texto, *codigos;
+    } casos[] = {{"12", "12"}, {"aber", "12"}, {"fech", "3"}, {"'", ""}, {"%", ""}, {"40", ""}, {"", "3,12"}};
+    for (const auto &c : casos) {
+        pesquisar(QString::fromUtf8(c.texto));
+        EXPECT_EQ(listados(), QLatin1String(c.codigos)) << c.texto;
+    }
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+
+    // A closed row is white on red; an open one keeps the grid's colours.
+    for (const auto &[codigo, fechado] : {std::pair{3, true}, std::pair{12, false}}) {
+        irPara(codigo);
+        ds::DbGrid::EstiloLinha estilo;
+        t.DBGridLista->onDrawRow(dados(), 0, estilo);
+        EXPECT_EQ(estilo.fundo == QBrush(Qt::red), fechado) << codigo;
+        EXPECT_EQ(estilo.texto == QColor(Qt::white), fechado) << codigo;
+    }
+
+    dialogos.responder(Dialogos::Ok);
+    t.EdtDataIni->setText(QStringLiteral("31/02/2026"));
+    pesquisar(QString());
+    ASSERT_EQ(dialogos.pedidos().size(), 1);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Erro ao tentar aplicar o filtro! '31/02/2026' não é uma data válida."));
+    EXPECT_EQ(listados(), QStringLiteral("3,12,40")) << "the whole table";
+}
+
+// The agency takes the side of the protocol's type, and the other side is
+// emptied when it still holds the agency's name.
+TEST_F(Protocolos, ImobiliariaComoParteSegueOTipo)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    QTest::keyClick(&t, Qt::Key_F2);
+    ASSERT_EQ(dados().state(), DataSetState::Insert);
+    struct Esperado
+    {
+        const char *passo, *remetente, *tipoRemetente, *destinatario, *foneDestinatario;
+        bool caixaRemetente, caixaDestinatario;
+    };
+    const auto conferir = [&](const Esperado &e) {
+        SCOPED_TRACE(e.passo);
+        EXPECT_EQ(campo("PR_NOMEREMETENTE"), QString::fromUtf8(e.remetente));
+        EXPECT_EQ(campo("PR_TIPOREMETENTE"), QLatin1String(e.tipoRemetente));
+        EXPECT_EQ(campo("PR_NOMEDESTINATARIO"), QString::fromUtf8(e.destinatario));
+        EXPECT_EQ(campo("PR_DESTINATARIOFONE"), QLatin1String(e.foneDestinatario));
+        EXPECT_EQ(t.Remetente.imobiliaria->isVisible() && t.Remetente.imobiliaria->isChecked(), e.caixaRemetente);
+        EXPECT_EQ(t.Destinatario.imobiliaria->isVisible() && t.Destinatario.imobiliaria->isChecked(), e.caixaDestinatario);
+        EXPECT_EQ(t.Remetente.tipos->button(0)->isEnabled(), !e.caixaRemetente);
+        EXPECT_EQ(t.Destinatario.tipos->button(0)->isEnabled(), !e.caixaDestinatario);
+    };
+    conferir({"new E", "", "C", "IMOB VELQ", "4130001000", false, true});
+    capturarEmTelaPequena(t, "protocolos_cadastro");
+    EXPECT_EQ(campo("PR_SITUACAO"), QStringLiteral("ABERTO"));
+    EXPECT_EQ(campo("PR_CODIGO"), QStringLiteral("41"));
+    EXPECT_EQ(campo("US_USUARIO"), QStringLiteral("BETO"));
+    EXPECT_TRUE(t.Remetente.abas->isTabVisible(0));
+    EXPECT_FALSE(t.Remetente.abas->isTabVisible(3));
+
+    t.RGTipo->button(1)->click();
+    conferir({"E to S", "IMOB VELQ", "O", "", "", true, false});
+
+    digitar(t.Destinatario.aba[0].nome, QStringLiteral("ZECA"));
+    t.RGTipo->button(0)->click();
+    conferir({"S to E: a recipient of its own is kept until the agency takes it", "", "O", "IMOB VELQ", "4130001000", false, true});
+
+    // The recipient's box, clicked again after its name was typed over.
+    digitar(t.Destinatario.aba[3].nome, QStringLiteral("OUTRO NOME"));
+    t.Destinatario.imobiliaria->click();
+    t.Destinatario.imobiliaria->click();
+    conferir({"recipient box", "", "O", "IMOB VELQ", "4130001000", false, true});
+
+    // The sender's box on an "S" protocol whose sender was typed over.
+    t.RGTipo->button(1)->click();
+    digitar(t.Remetente.aba[3].nome, QStringLiteral("OUTRO"));
+    t.Remetente.imobiliaria->click();
+    t.Remetente.imobiliaria->click();
+    conferir({"sender box", "IMOB VELQ", "O", "", "", true, false});
+
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
+    t.close();
+}
+
+TEST_F(Protocolos, GravarExigeDescricaoRemetenteEDestinatarioNestaOrdem)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    GravadorDialogos dialogos;
+    QTest::keyClick(&t, Qt::Key_F2);
+    const QString mensagens[] = {
+        QStringLiteral("Por Favor, antes de gravar este registro preencha a Descrição."),
+        QStringLiteral("Por Favor, antes de gravar este registro, informe o Remetente."),
+        QStringLiteral("Por Favor, antes de gravar este registro, informe o Destinatário."),
+    };
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&t, Qt::Key_F5);
+    digitar(t.EdtDescricao, QStringLiteral("LAUDO"));
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&t, Qt::Key_F5);
+    t.RGTipo->button(1)->click();  // the agency sends: the recipient is emptied
+    dialogos.responder(Dialogos::Ok);
+    QTest::keyClick(&t, Qt::Key_F5);
+    ASSERT_EQ(dialogos.pedidos().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialogos.pedidos()[i].texto, mensagens[i]);
+        EXPECT_EQ(dialogos.pedidos()[i].titulo, QStringLiteral("Gravar PROTOCOLO"));
+    }
+    EXPECT_EQ(dados().state(), DataSetState::Insert);
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from PROTOCOLOS")), QStringLiteral("3"));
+
+    // Another workstation took 41 meanwhile: this one is saved as 42.
+    m.executar(QStringLiteral("insert into PROTOCOLOS (PR_CODIGO, PR_DESCRICAO) values (41, 'OUTRA ESTACAO')"));
+    digitar(t.Destinatario.aba[0].nome, QStringLiteral("CARLOS"));
+    QTest::keyClick(&t, Qt::Key_F5);
+    ASSERT_EQ(dados().state(), DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    SqlQuery q(m.db());
+    q.setSql(QStringLiteral("select PR_TIPO, PR_SITUACAO, PR_DATA, PR_USUARIO, PR_NOMEREMETENTE, PR_NOMEDESTINATARIO, PR_IMOBILIARIA "
+                            "from PROTOCOLOS where PR_CODIGO = 42"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asString(QStringLiteral("PR_TIPO")), QStringLiteral("S"));
+    EXPECT_EQ(q.asString(QStringLiteral("PR_SITUACAO")), QStringLiteral("ABERTO"));
+    EXPECT_EQ(q.asDate(QStringLiteral("PR_DATA")), QDate(2026, 3, 10));
+    EXPECT_EQ(q.asInteger(QStringLiteral("PR_USUARIO")), 2);
+    EXPECT_EQ(q.asString(QStringLiteral("PR_NOMEREMETENTE")), Imobiliaria);
+    EXPECT_EQ(q.asString(QStringLiteral("PR_NOMEDESTINATARIO")), QStringLiteral("CARLOS"));
+    EXPECT_TRUE(q.value(QStringLiteral("PR_IMOBILIARIA")).isNull());
+    EXPECT_EQ(campo("PR_CODIGO"), QStringLiteral("42"));
+
+    // A refusal of the database keeps the record in edit.
+    m.executar(QStringLiteral("create exception RECUSA_PROTOCOLO 'recusado'"));
+    m.executar(QStringLiteral("create trigger RECUSA_PROTOCOLO for PROTOCOLOS before update as begin "
+                              "if (new.PR_DESCRICAO = 'RECUSAR') then exception RECUSA_PROTOCOLO; end"));
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    digitar(t.EdtDescricao, QStringLiteral("RECUSAR"));
+    dialogos.limpar();
+    dialogos.aceitarTodos();
+    QTest::keyClick(&t, Qt::Key_F5);
+    EXPECT_EQ(dados().state(), DataSetState::Edit);
+    EXPECT_TRUE(dialogos.textos().contains(
+        QStringLiteral("Não Foi Possível Completar o Cadastro, Verifique os dados informados e tente novamente!")))
+        << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select PR_DESCRICAO from PROTOCOLOS where PR_CODIGO = 42")), QStringLiteral("LAUDO"));
+    t.close();
+}
+
+TEST_F(Protocolos, FecharEReabrirPerguntamComDescricaoEData)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    irPara(12);
+    EXPECT_EQ(t.BtnFecharProt->text(), QStringLiteral("Fechar Prot"));
+    EXPECT_FALSE(t.BtnFechamento->isVisible());
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Nao);
+    QTest::mouseClick(t.BtnFecharProt, Qt::LeftButton);
+    EXPECT_EQ(ler(QStringLiteral("select PR_SITUACAO from PROTOCOLOS where PR_CODIGO = 12")), QStringLiteral("ABERTO"));
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(t.BtnFecharProt, Qt::LeftButton);
+    ASSERT_EQ(dialogos.pedidos().size(), 2);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Deseja realmente finalizar este protocolo?\rProtocolo de CONTRATO ASSINADO\rCom início em 05/03/2026."));
+    EXPECT_EQ(ler(QStringLiteral("select PR_SITUACAO from PROTOCOLOS where PR_CODIGO = 12")), QStringLiteral("FECHADO"));
+    EXPECT_EQ(campo("PR_CODIGO"), QStringLiteral("12"));
+    EXPECT_EQ(t.BtnFecharProt->text(), QStringLiteral("Abrir Prot"));
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    EXPECT_TRUE(t.BtnFechamento->isVisible());
+
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(t.BtnFecharProt, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Deseja abrir novamente este protocolo?\rProtocolo de CONTRATO ASSINADO\rCom início em 05/03/2026."));
+    EXPECT_EQ(ler(QStringLiteral("select PR_SITUACAO from PROTOCOLOS where PR_CODIGO = 12")), QStringLiteral("ABERTO"));
+    EXPECT_EQ(t.BtnFecharProt->text(), QStringLiteral("Fechar Prot"));
+
+    // "Ficha" waits for the edit to end.
+    digitar(t.EdtDescricao, QStringLiteral("X"));
+    EXPECT_FALSE(t.BtnFicha->isEnabled());
+    // Closing with an edit asks; No keeps the window and the edit.
+    dialogos.responder(Dialogos::Nao);
+    t.close();
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Existe um registro em edição ou inclusão. Deseja cancelar as alterações e fechar o cadastro?"));
+    EXPECT_TRUE(t.isVisible());
+    dialogos.responder(Dialogos::Sim);
+    t.close();
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_EQ(ler(QStringLiteral("select PR_DESCRICAO from PROTOCOLOS where PR_CODIGO = 12")), QStringLiteral("CONTRATO ASSINADO"));
+}
+
+TEST_F(Protocolos, ConsultasPreenchemAParteEOGrupoCopiaADescricao)
+{
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME, IN_FONE, IN_EMAIL, IN_EXCLUIDO) "
+                              "values (9, 'EVA INTERESSADA', '4135550000', 'eva@x.com', 'N')"));
+    TFrm_Cad_Protocolos &t = abrir();
+    QTest::keyClick(&t, Qt::Key_F2);
+    const struct
+    {
+        int tipo;
+        const char *nome, *codigo, *fone, *email;
+    } casos[] = {
+        {0, "CARLOS CLIENTE", "5", "41999990000", "carlos@x.com"},
+        {1, "DIEGO FORNECEDOR", "8", "4132221111", "diego@x.com"},
+        {2, "EVA INTERESSADA", "9", "4135550000", "eva@x.com"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        t.Remetente.tipos->button(c.tipo)->click();
+        EXPECT_TRUE(t.Remetente.abas->isTabVisible(c.tipo));
+        t.Remetente.aba[size_t(c.tipo)].nome->clear();
+        QString titulo;
+        EscolherNaConsulta(&titulo);
+        QTest::mouseClick(t.Remetente.aba[size_t(c.tipo)].consulta, Qt::LeftButton);
+        if (c.tipo != 2) {
+            EXPECT_EQ(titulo, QStringLiteral("Remetente - Consulta"));
+        }
+        EXPECT_EQ(campo("PR_TIPOREMETENTE"), QStringList({"C", "F", "I"})[c.tipo]);
+        EXPECT_EQ(campo("PR_REMETENTE"), QLatin1String(c.codigo));
+        EXPECT_EQ(campo("PR_NOMEREMETENTE"), QLatin1String(c.nome));
+        EXPECT_EQ(campo("PR_REMETENTEFONE"), QLatin1String(c.fone));
+        EXPECT_EQ(campo("PR_REMETENTEEMAIL"), QLatin1String(c.email));
+    }
+    t.RGTipo->button(1)->click();
+    t.Destinatario.tipos->button(0)->click();
+    QString titulo;
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(t.Destinatario.aba[0].consulta, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("Destinatário - Consulta"));
+    EXPECT_EQ(campo("PR_DESTINATARIO"), QStringLiteral("5"));
+
+    EscolherNaConsulta(&titulo);
+    QTest::mouseClick(t.BtnGrupo, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("GRUPOS DE PROTOCOLOS - Consulta"));
+    EXPECT_EQ(campo("PR_GRUPO"), QStringLiteral("4"));
+    EXPECT_EQ(campo("PR_DESCRICAO"), QStringLiteral("CHAVES DO IMOVEL"));
+    EXPECT_EQ(t.EdtGrupoDescricao->text(), QStringLiteral("CHAVES DO IMOVEL"));
+
+    // "Consultar Proprietário": the registry of the tab's kind, on that block's code.
+    QString aberta, pesquisada;
+    for (const char *classe : {"TFrm_Cad_Clientes", "TFrm_Cad_Fornecedores"})
+        RegistroJanelas::Principal().RegistrarJanela(QString::fromLatin1(classe), [&, classe](QWidget *dono) -> QWidget * {
+            auto *d = new QDialog(dono);
+            auto *pesquisa = new QLineEdit(d);
+            pesquisa->setObjectName(QStringLiteral("EdtPesquisa"));
+            QTimer::singleShot(20, d, [&, d, pesquisa, classe] {
+                aberta = QString::fromLatin1(classe);
+                pesquisada = pesquisa->text();
+                d->accept();
+            });
+            return d;
+        });
+    QTest::mouseClick(t.Destinatario.aba[0].cadastro, Qt::LeftButton);
+    EXPECT_EQ(aberta, QStringLiteral("TFrm_Cad_Clientes"));
+    EXPECT_EQ(pesquisada, QStringLiteral("5"));
+    t.Remetente.tipos->button(1)->click();
+    t.Remetente.imobiliaria->setChecked(false);
+    EXPECT_EQ(t.Remetente.aba[1].cadastro->toolTip(), QStringLiteral("Consultar Proprietário"));
+    for (const char *classe : {"TFrm_Cad_Clientes", "TFrm_Cad_Fornecedores"})
+        RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Sim);
+    t.close();
+}
+
+// A clone is a new protocol copied from the current one: the signed sheet
+// of the original keeps its number.
+TEST_F(Protocolos, ClonarCriaUmNovoProtocoloAberto)
+{
+    m.executar(QStringLiteral("update PROTOCOLOS set PR_SITUACAO = 'FECHADO' where PR_CODIGO = 12"));
+    TFrm_Cad_Protocolos &t = abrir();
+    irPara(12);
+    QTest::keyClick(&t, Qt::Key_F3);
+    ASSERT_EQ(dados().state(), DataSetState::Insert);
+    EXPECT_EQ(campo("PR_CODIGO"), QStringLiteral("41"));
+    EXPECT_EQ(campo("PR_SITUACAO"), QStringLiteral("ABERTO"));
+    EXPECT_EQ(campo("PR_DESCRICAO"), QStringLiteral("CONTRATO ASSINADO"));
+    QTest::keyClick(&t, Qt::Key_F5);
+    ASSERT_EQ(dados().state(), DataSetState::Browse);
+    EXPECT_EQ(ler(QStringLiteral("select PR_SITUACAO || PR_DATA || PR_USUARIO || PR_NOMEREMETENTE from PROTOCOLOS where PR_CODIGO = 41")),
+              QStringLiteral("ABERTO2026-03-102CARLOS CLIENTE"));
+    EXPECT_EQ(ler(QStringLiteral("select PR_SITUACAO || PR_USUARIO from PROTOCOLOS where PR_CODIGO = 12")), QStringLiteral("FECHADO1"));
+}
+
+// Each sheet takes its own protocol's declarations and user.
+TEST_F(Protocolos, FichasComDeclaracoesEUsuarioDeCadaProtocolo)
+{
+    TFrm_Cad_Protocolos &t = abrir();
+    irPara(12);
+    const QString todas = ficha(t.BtnFicha, {Dialogos::Nao, Dialogos::Sim});
+    for (const char *esperado : {"Ficha de Protocolo", "Relatório Sistema Velquora", "CONTRATO ASSINADO", "VISTORIA",
+                                 "Declaro Ter Recebido os documentos acima descritos.",
+                                 "Declaro Ter Recebido os documentos a cima descritos.",
+                                 "Declaro Ter Entregue os documentos acima descritos.", "ANA", "BETO", "DIEGO FORNECEDOR"})
+        EXPECT_TRUE(todas.contains(QString::fromUtf8(esperado))) << esperado << "\n" << todas.toStdString();
+    EXPECT_FALSE(todas.contains(QStringLiteral("ANTIGO"))) << "outside the list";
+    EXPECT_EQ(todas.count(QStringLiteral("Entregue")), 2);
+    EXPECT_FALSE(todas.contains(QStringLiteral("FINALIZADO")));
+
+    const QString uma = ficha(t.BtnFicha, {Dialogos::Sim});
+    EXPECT_TRUE(uma.contains(QStringLiteral("CONTRATO ASSINADO")));
+    EXPECT_FALSE(uma.contains(QStringLiteral("VISTORIA")));
+    EXPECT_TRUE(ficha(t.BtnFicha, {Dialogos::Nao, Dialogos::Nao}).isEmpty());
+
+    // The list's search decides which protocols "Todos" prints.
+    pesquisar(QStringLiteral("fech"));
+    const QString filtradas = ficha(t.BtnFicha, {Dialogos::Nao, Dialogos::Sim});
+    EXPECT_TRUE(filtradas.contains(QStringLiteral("VISTORIA")));
+    EXPECT_FALSE(filtradas.contains(QStringLiteral("CONTRATO ASSINADO")));
+
+    irPara(3);
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    ASSERT_TRUE(t.BtnFechamento->isVisible());
+    const QString fechamento = ficha(t.BtnFechamento, {Dialogos::Sim});
+    for (const char *esperado : {"PROTOCOLO FINALIZADO COM SUCESSO.",
+                                 "A Imobiliária Declara o Fechamento Deste Protocolo com a Devolução dos Itens Descritos no Campo "
+                                 "Descrição.",
+                                 "Usuário:"})
+        EXPECT_TRUE(fechamento.contains(QString::fromUtf8(esperado))) << esperado << "\n" << fechamento.toStdString();
+    EXPECT_FALSE(fechamento.contains(QStringLiteral("Declaro")));
+}
+
+// The protocol list report: each of its conditions met and missed once.
+TEST_F(Protocolos, RelatorioDeProtocolosPorCadaCondicao)
+{
+    m.executar(QStringLiteral("update PROTOCOLOS set PR_GRUPO = 4 where PR_CODIGO = 12"));
+    TFrm_Cad_Protocolos &t = abrir();
+    t.PageControl1->setCurrentWidget(t.TSCadastro);
+    ASSERT_TRUE(t.BtnRelatorios->isVisible());
+    QTest::mouseClick(t.BtnRelatorios, Qt::LeftButton);
+    auto *aberto = t.findChild<TFrm_FiltroProtocolos *>();
+    ASSERT_TRUE(aberto);
+    EXPECT_EQ(aberto->windowTitle(), QStringLiteral("PROTOCOLOS - Relatório"));
+    QTest::mouseClick(t.BtnRelatorios, Qt::LeftButton);
+    EXPECT_EQ(t.findChildren<TFrm_FiltroProtocolos *>().size(), 1) << "one at a time";
+    aberto->close();
+
+    FiltroEmPdf<TFrm_FiltroProtocolos> f(nullptr, m.dm, relatorios);
+    f.show();
+    capturar(f, "protocolos_filtro");
+    EXPECT_EQ(f.EdtDataIni->text(), QStringLiteral("10/03/2025"));
+    EXPECT_EQ(f.CbUsuario->itemText(1), QStringLiteral("0001 - ANA"));
+    EXPECT_EQ(f.CbGrupo->itemText(1), QStringLiteral("SEM GRUPO"));
+    const auto listados = [&] {
+        QTest::mouseClick(f.BtnImprimir, Qt::LeftButton);
+        if (f.pdfs.isEmpty())
+            return QStringLiteral("nada");
+        guardarPdf(f.pdfs.last(), "protocolos_relatorio");
+        const QString texto = leitura::TextoPdf(f.pdfs.takeLast());
+        QStringList r;
+        for (const char *c : {"0003", "0012", "0040"})
+            if (texto.contains(QLatin1String(c)))
+                r << QLatin1String(c);
+        return r.join(u',');
+    };
+    const auto reiniciar = [&] {
+        f.RGSituacao->button(0)->click();
+        f.CbGrupo->setCurrentIndex(0);
+        f.CbUsuario->setCurrentIndex(0);
+        f.EdtCodigoIni->clear();
+        f.EdtCodigoFim->clear();
+        f.EdtDataIni->setText(QStringLiteral("10/03/2025"));
+    };
+    const struct
+    {
+        const char *caso;
+        std::function<void()> escolher;
+        const char *codigos;
+    } casos[] = {
+        {"all", [] {}, "0003,0012,0040"},
+        {"open", [&] { f.RGSituacao->button(1)->click(); }, "0012,0040"},
+        {"closed", [&] { f.RGSituacao->button(2)->click(); }, "0003"},
+        {"group", [&] { f.CbGrupo->setCurrentIndex(f.CbGrupo->findText(QStringLiteral("0004 - CHAVES DO IMOVEL"))); }, "0012"},
+        {"no group", [&] { f.CbGrupo->setCurrentIndex(1); }, "0003,0040"},
+        {"user", [&] { f.CbUsuario->setCurrentIndex(f.CbUsuario->findText(QStringLiteral("0002 - BETO"))); }, "0003"},
+        {"code range", [&] {
+             f.EdtCodigoIni->setText(QStringLiteral("10"));
+             f.EdtCodigoFim->setText(QStringLiteral("20"));
+         }, "0012"},
+        {"period", [&] { f.EdtDataIni->setText(QStringLiteral("01/03/2026")); }, "0012"},
+    };
+    for (const auto &c : casos) {
+        reiniciar();
+        c.escolher();
+        EXPECT_EQ(listados(), QLatin1String(c.codigos)) << c.caso;
+    }
+    GravadorDialogos dialogos;
+    dialogos.responder(Dialogos::Ok);
+    reiniciar();
+    f.EdtDataIni->setText(QStringLiteral("99/99/2026"));
+    EXPECT_EQ(listados(), QStringLiteral("nada"));
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("'99/99/2026' não é uma data válida."));
+}
