@@ -224,7 +224,7 @@ TEST_F(CadVendasTest, ABrokerUserSeesOnlyHisSalesEvenAfterAFailedSearch)
     EXPECT_EQ(listadas(), QStringLiteral("20"));
 }
 
-TEST_F(CadVendasTest, DISABLED_TheMovementsTabListsTheSalesLedgerAndOpensItsScreens)
+TEST_F(CadVendasTest, TheMovementsTabListsTheSalesLedgerAndOpensItsScreens)
 {
     // key, direction, type, kind, broker, value
     for (const char *l : {"1, 'C', 'C', 'M', null, 1000", "2, 'D', 'C', 'M', 4, 300", "3, 'C', null, null, null, 25", "4, 'C', 'C', 'P', null, 500",

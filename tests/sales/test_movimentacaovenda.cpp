@@ -83,7 +83,7 @@ protected:
 
 using namespace movimentacao_venda_teste;
 
-TEST_F(MovimentacaoVendaTest, DISABLED_TheFilterPrintsEachModeWithItsCaptionsAndTotals)
+TEST_F(MovimentacaoVendaTest, TheFilterPrintsEachModeWithItsCaptionsAndTotals)
 {
     FiltroEmPdf<TFrm_FiltroVendaMovimentacao> f(nullptr, m.dm, 1);
     QStringList corretores;
