@@ -18,6 +18,7 @@
 #include "common/forms/Uprocessando.h"
 #include "common/library/ConexaoPerdida.h"
 #include "common/library/DireitosUsuario.h"
+#include "common/forms/PassosCadastro.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/library/ExportacaoExcel.h"
 #include "common/library/FuncoesData.h"
@@ -1835,20 +1836,7 @@ void TFrm_Cad_Locacoes::abrirCadastro(const char *acao, const char *classe, cons
 {
     const ds::ClientDataSet &d = controle().dados();
     const ds::Field *f = d.isActive() && !d.isEmpty() ? d.findField(QString::fromLatin1(campo)) : nullptr;
-    const QString valor = f ? f->asString().trimmed() : QString();
-    if (valor.isEmpty() || valor == QLatin1String("0")) {
-        Dialogos::MessageDlg(QStringLiteral("Nenhum registro para exibir com esta característica!"), Dialogos::Tipo::Informacao,
-                             Dialogos::BotaoOk);
-        return;
-    }
-    // The registry searches once it is open and shown.
-    QPointer<TFrm_Cad_Pai> cadastro;
-    ExecucaoAcoes::ExecutarAcaoPreparando(QString::fromLatin1(acao), QString::fromLatin1(classe),
-                                          [&cadastro](QWidget *janela) { cadastro = qobject_cast<TFrm_Cad_Pai *>(janela); });
-    if (!cadastro)
-        return;
-    cadastro->EdtPesquisa->setText(valor);
-    cadastro->BtnExecutaPesquisa->click();
+    AbrirCadastroPesquisando(QString::fromLatin1(acao), QString::fromLatin1(classe), f ? f->asString().trimmed() : QString());
 }
 
 void TFrm_Cad_Locacoes::Exportaremailsparamaladireta1Click()

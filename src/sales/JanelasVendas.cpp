@@ -4,6 +4,7 @@
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
 #include "sales/UCad_Corretores.h"
+#include "sales/UArq_Vendas.h"
 #include "sales/UCad_Vendas.h"
 
 void RegistrarJanelasVendas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
@@ -15,5 +16,9 @@ void RegistrarJanelasVendas(RegistroJanelas &registro, const std::function<TDM *
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Vendas"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm && DM_2 ? new TFrm_Cad_Vendas(dono, *dm, *DM_2) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Vendas"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Arq_Vendas(*dm, dono) : nullptr;
     });
 }

@@ -240,3 +240,42 @@ QString LegendaFormaPagamento(const QString &imovelProprio)
 {
     return imovelProprio.trimmed() == u"S" ? QStringLiteral("Forma de Pagamento / Parcelas da Venda") : QStringLiteral("Forma de Pagamento");
 }
+
+bool RestaurarVenda(const QSqlDatabase &db, int venda, int imovel)
+{
+    Transacao t(db);
+    SqlQuery imoveis(db);
+    imoveis.setSql(QStringLiteral("UPDATE IMOVEIS SET IM_ESTADO = 'V' WHERE IM_CODIGO = :PIMOVEL AND IM_ESTADO = 'D'"));
+    imoveis.setParam(QStringLiteral("PIMOVEL"), imovel);
+    if (imoveis.execSql() == 0)
+        return false;
+    SqlQuery vendas(db);
+    vendas.setSql(QStringLiteral("UPDATE VENDAS SET VE_EXCLUIDA = 'N' WHERE VE_CODIGO = :PVENDA"));
+    vendas.setParam(QStringLiteral("PVENDA"), venda);
+    vendas.execSql();
+    t.commit();
+    return true;
+}
+
+QString ExcluirVendaArquivada(const QSqlDatabase &db, int venda)
+{
+    // Rows whose link the schema does not hold or would drop without
+    // their book lines.
+    static const std::pair<const char *, const char *> vinculos[] = {
+        {"CONTASRECEBER", "CR_VENDA"}, {"VENDALANCAMENTOS", "VL_VENDA"}, {"VENDASDOCS", "VD_VENDA"}};
+    Transacao t(db);
+    for (const auto &[tabela, coluna] : vinculos) {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :PVENDA").arg(QLatin1String(tabela), QLatin1String(coluna)));
+        q.setParam(QStringLiteral("PVENDA"), venda);
+        q.open();
+        if (!q.eof())
+            return QString::fromLatin1(tabela);
+    }
+    SqlQuery excluir(db);
+    excluir.setSql(QStringLiteral("DELETE FROM VENDAS WHERE VE_CODIGO = :PVENDA"));
+    excluir.setParam(QStringLiteral("PVENDA"), venda);
+    excluir.execSql();
+    t.commit();
+    return {};
+}

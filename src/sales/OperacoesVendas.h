@@ -117,3 +117,18 @@ struct DadosVendaConta
 QVariantMap ContaReceberDaVenda(const DadosVendaConta &v);
 // The caption of the payment tab by the own-property flag.
 QString LegendaFormaPagamento(const QString &imovelProprio);
+
+// ---- the archive ----
+
+inline const QString MensagemRestauroImovelIndisponivel =
+    QStringLiteral("Desculpe, não será possível restaurar esta venda.\rImóvel não esta disponível!");
+// Puts an archived sale back into the registry with its property marked
+// sold, in one transaction: the property must still be free ("D"), which
+// the update itself decides. False (nothing written) when it is not; throws
+// ErroBanco when the database refuses.
+bool RestaurarVenda(const QSqlDatabase &db, int venda, int imovel);
+// Deletes an archived sale for good with its participants and parties (the
+// schema's cascades), in one transaction, unless a ledger row, a receivable
+// or a generated document still names it: then the first such table, and
+// nothing is deleted.
+QString ExcluirVendaArquivada(const QSqlDatabase &db, int venda);

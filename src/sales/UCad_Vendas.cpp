@@ -110,6 +110,7 @@ TFrm_Cad_Vendas::TFrm_Cad_Vendas(QWidget *owner, TDM &dm, TDM_2 &dm2)
     : TFrm_Cad_Pai(owner, CreateQueryAgencia(dm.cds_vendas.dst(), QStringLiteral("S"), FlagUsuario("US_AGENCIA"), FlagUsuario("US_GERENTE_AGENCIA")),
                    dm.cds_vendas, QStringLiteral("Frm_Cad_Vendas"))
     , dsVendaParticipantes(&dm.cds_vendaparticipantes, this)
+    , dsVendaLancamentos(&dm.cds_vendalancamentos, this)
     , dsCompradoresSecundarios(dm2.cds_vendascompsecundarios, this)
     , dsVendedoresSecundarios(dm2.cds_vendasVendedsecundarios, this)
     , dsParcelas(dm2.cds_VendascontasreceberParc, this)
@@ -197,6 +198,7 @@ void TFrm_Cad_Vendas::montarCabecalho()
     connect(BtnComissoes, &QPushButton::clicked, this, [this] { Protegido([this] { BtnComissoesClick(); }); });
     BtnRelatorio->show();
     BtnRelatorio->setEnabled(false);
+    montarLigacoes();
 
     // The period of the search, beside the agency bar.
     auto *barra = static_cast<QHBoxLayout *>(pnAgenciaBottom->layout());
@@ -242,6 +244,8 @@ void TFrm_Cad_Vendas::montarCadastro()
     EdtCodLocatario = Caixa(pagina, "EdtCodLocatario", DtSrc, "VE_COMPRADOR", 80);
     EdtNomeComprador = Caixa(pagina, "EdtNomeComprador", nullptr, nullptr);
     BtnCadComprador = BotaoConsulta(pagina, "BtnCadComprador");
+    Btnimovel = botaoConsultar(pagina, "Btnimovel", "Consultar Imóvel", "Cad_Imoveis", "TFrm_Cad_Imoveis", "VE_IMOVEL");
+    SpeedButton1 = botaoConsultar(pagina, "SpeedButton1", "Consultar Comprador", "Cad_Clientes", "TFrm_Cad_Clientes", "VE_COMPRADOR");
     EdtData = Caixa(pagina, "EdtData", DtSrc, "VE_DATA", 100);
     CbImovelProprio = new QCheckBox(QStringLiteral("Venda de Imóvel Próprio"), pagina);
     CbImovelProprio->setObjectName(QStringLiteral("CbImovelProprio"));
@@ -259,9 +263,9 @@ void TFrm_Cad_Vendas::montarCadastro()
     topo->addWidget(Rotulo(pagina, QStringLiteral("Código")), r, 0);
     topo->addLayout(linha({DBTCodigo, Rotulo(pagina, QStringLiteral("Data da Venda")), EdtData, CbImovelProprio}), r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Imóvel")), r, 0);
-    topo->addLayout(linha({EdtCodImovel, EdtEnderecoImovel, BtnCadImovel}, 1), r++, 1);
+    topo->addLayout(linha({EdtCodImovel, EdtEnderecoImovel, BtnCadImovel, Btnimovel}, 1), r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Comprador")), r, 0);
-    topo->addLayout(linha({EdtCodLocatario, EdtNomeComprador, BtnCadComprador}, 1), r++, 1);
+    topo->addLayout(linha({EdtCodLocatario, EdtNomeComprador, BtnCadComprador, SpeedButton1}, 1), r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Vendedor")), r, 0);
     topo->addLayout(linha({Caixa(pagina, "EdtCodVendedor", DtSrc, "CL_CODIGO_1", 80, true),
                            Caixa(pagina, "EdtNomeVendedor", DtSrc, "CL_NOME_1", 0, true)},
@@ -282,6 +286,7 @@ void TFrm_Cad_Vendas::montarCadastro()
     TSPagamento = montarPagamento();
     TabSheet2 = montarComissao();
     TSSecundarios = montarSecundarios();
+    TabSheet3 = montarMovimentacoes();
     TSObservacoes = new QWidget;
     TSObservacoes->setObjectName(QStringLiteral("TSObservacoes"));
     auto *obs = new QPlainTextEdit(TSObservacoes);
@@ -291,6 +296,7 @@ void TFrm_Cad_Vendas::montarCadastro()
     PageControl2->addTab(TSGeral, QStringLiteral("Venda"));
     PageControl2->addTab(TSPagamento, QStringLiteral("Forma de Pagamento"));
     PageControl2->addTab(TabSheet2, QStringLiteral("Comissões - Cálculo"));
+    PageControl2->addTab(TabSheet3, QStringLiteral("Movimentações Financeiras - Recebimentos e Pagamentos "));
     PageControl2->addTab(TSSecundarios, QStringLiteral("Compradores/Vendedores Secundários"));
     PageControl2->addTab(TSObservacoes, QStringLiteral("Observações"));
     corpo->addWidget(PageControl2, 1);
@@ -675,6 +681,10 @@ void TFrm_Cad_Vendas::FormCreate()
     BtnComissoes->setText(botao.legenda);
     m_modoComissoes = botao.modo;
     BtnComissoes->setEnabled(RegistroJanelas::Principal().TemJanela(JanelaComissoes));
+    BtnDocumentos->setVisible(FlagUsuario("US_DOCUMENTOS") == u"S");
+    BtnFuncoes->setVisible(!usuarioCorretor);
+    BtnDetalhamento->setVisible(!movimentacoesNegadas());
+    SbRelatorio->setVisible(!movimentacoesNegadas());
     PageControl2->setCurrentWidget(TSGeral);
     MostrarSoColunas({QStringLiteral("VE_CODIGO"), QStringLiteral("CL_CODIGO"), QStringLiteral("CL_NOME"), QStringLiteral("CL_CODIGO_1"),
                       QStringLiteral("CL_NOME_1"), QStringLiteral("VE_VALORTOTAL"), QStringLiteral("VE_DATA"), QStringLiteral("IM_CODIGO"),
@@ -822,7 +832,7 @@ void TFrm_Cad_Vendas::DtSrcDataChange()
     const Cadeia &v = vendas();
     const bool aberta = v.isActive();
     BtnCreditos->setVisible(cbAgenciaNome->isEnabled() || cbBottomGerente->isVisible());
-    BtnCreditos->setEnabled(false);
+    atualizarLigacoes();
     if (aberta && !v.field(QStringLiteral("VE_CODIGO")).isNull()) {
         const QString agencia = v.field(QStringLiteral("CO_CODAGENCIA")).asString().trimmed();
         if (EdtCodAgencia->text() != agencia) {

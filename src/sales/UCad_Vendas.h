@@ -2,6 +2,7 @@
 
 #include "common/forms/UCad_Pai.h"
 #include "platform/data/DataSource.h"
+#include "sales/ConsultaLancamentosVenda.h"
 #include "sales/RegrasComissao.h"
 
 #include <QVariant>
@@ -9,6 +10,9 @@
 #include <optional>
 
 class Cadeia;
+class QAction;
+class QButtonGroup;
+class QMenu;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -119,8 +123,35 @@ public:
     QPushButton *BtnQuitar;
     ds::DbGrid *GridParcelas;
     QPlainTextEdit *MemoFormaPagamento;
+    // Links and reports.
+    QPushButton *Btnimovel;     // "Consultar Imóvel"
+    QPushButton *SpeedButton1;  // "Consultar Comprador"
+    QPushButton *BtnFuncoes;
+    QMenu *PopupFuncoes;
+    QAction *Exportaremailsparamaladireta1;
+    QMenu *PopupCreditos;
+    // The six credits reports, in the menu's order.
+    QList<QAction *> ItensCreditos;
+    // Movements.
+    QWidget *TabSheet3;
+    QPushButton *BtnDetalhamento;
+    QPushButton *SbRelatorio;
+    QButtonGroup *rgFiltrarMovimentacoes;
+    QCheckBox *cbListarPrevisoes;
+    QCheckBox *cbListarRecebPgto;
+    ds::DbGrid *DBGrid1;
+    QLabel *LblTotalRecebido;
+    QLabel *LblTotalPago;
+    QLabel *LblSaldo;
+    QLabel *LblPrevistoReceber;
+    QLabel *LblPrevistoPagar;
+
+    // The sale's ledger rows as the movements tab filters them, then its totals.
+    void ListarMovimentacoes();
+    void CalcularTotaisMovimentacoes();
 
     ds::DataSource dsVendaParticipantes;
+    ds::DataSource dsVendaLancamentos;
     ds::DataSource dsCompradoresSecundarios;
     ds::DataSource dsVendedoresSecundarios;
     ds::DataSource dsParcelas;
@@ -151,6 +182,20 @@ private:
     void DtSrcDataChange();
     void TSCadastroShow();
     void PageControl2Changed(int indice);
+    QWidget *montarMovimentacoes();
+    FiltroLancamentos filtroMovimentacoes() const;
+    // A broker-user without the agency manager's rights moves no money here.
+    bool movimentacoesNegadas() const;
+    void BtnDetalhamentoClick();
+    void montarLigacoes();
+    QPushButton *botaoConsultar(QWidget *pai, const char *nome, const char *dica, const char *acao, const char *classe, const char *campo);
+    void atualizarLigacoes();
+    void abrirCadastroDoCampo(const char *acao, const char *classe, const char *campo);
+    void BtnDocumentosClick();
+    void BtnRelatorioClick();
+    void RelatorioCreditos(int item);
+    void Exportaremailsparamaladireta1Click();
+    void SbRelatorioClick();
 
     // Look-ups and typed codes.
     void BtnCadImovelClick();

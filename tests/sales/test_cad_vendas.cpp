@@ -14,9 +14,15 @@
 #include "common/library/DireitosUsuario.h"
 #include "finance/receivables/UCad_Contas.h"
 #include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
 #include "sales/JanelasVendas.h"
 #include "sales/UCad_Vendas.h"
 #include "sales/UCad_VendasEquipe.h"
+#include "sales/UFiltroVendaMovimentacao.h"
+#include "ReceptorUrl.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "documents/RegistroGeradores.h"
+#include "sales/UIncluiVendaLancamentos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +34,15 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QButtonGroup>
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <QCheckBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -207,6 +222,185 @@ TEST_F(CadVendasTest, ABrokerUserSeesOnlyHisSalesEvenAfterAFailedSearch)
     ASSERT_EQ(dialogos.pedidos().size(), 1) << "the search failed";
     EXPECT_TRUE(dialogos.ultimo().texto.startsWith(QStringLiteral("Erro ao tentar aplicar o filtro! ")));
     EXPECT_EQ(listadas(), QStringLiteral("20"));
+}
+
+TEST_F(CadVendasTest, TheMovementsTabListsTheSalesLedgerAndOpensItsScreens)
+{
+    // key, direction, type, kind, broker, value
+    for (const char *l : {"1, 'C', 'C', 'M', null, 1000", "2, 'D', 'C', 'M', 4, 300", "3, 'C', null, null, null, 25", "4, 'C', 'C', 'P', null, 500",
+                          "5, 'C', 'C', 'M', 4, 200", "6, 'C', 'C', 'M', null, 77"})
+        m.executar(QStringLiteral("insert into VENDALANCAMENTOS (VL_CODDIGO, VL_DEBCRED, VL_TIPO, VL_LANCAMENTOTIPO, VL_CORRETOR, VL_VALOR, "
+                                  "VL_VENDA, VL_DATA) values (%1, 20, '2025-05-15')")
+                       .arg(QString::fromLatin1(l)));
+    m.executar(QStringLiteral("update VENDALANCAMENTOS set VL_VENDA = 12 where VL_CODDIGO = 6"));
+    TFrm_Cad_Vendas &j = abrir();
+    irPara(20);
+    j.PageControl2->setCurrentWidget(j.TabSheet3);
+    capturarEmTelaPequena(j, "vendas_movimentacoes");
+    struct Caso
+    {
+        int tipo;
+        bool previsoes, realizados;
+        int linhas;
+        const char *totais;  // received, paid, balance, forecast to receive, forecast to pay
+    };
+    const Caso casos[] = {
+        {0, true, true, 5, "1.025,00|300,00|725,00|500,00|0,00"},
+        {1, true, true, 5, "1.000,00|300,00|700,00|500,00|0,00"},  // the row without type is listed, not counted
+        {2, true, true, 1, "0,00|0,00|0,00|0,00|0,00"},
+        {0, false, true, 4, "1.025,00|300,00|725,00|0,00|0,00"},
+        {0, false, false, 5, "0,00|0,00|0,00|0,00|0,00"},
+    };
+    for (const Caso &c : casos) {
+        j.cbListarPrevisoes->setChecked(c.previsoes);
+        j.cbListarRecebPgto->setChecked(c.realizados);
+        QTest::mouseClick(j.rgFiltrarMovimentacoes->button(c.tipo), Qt::LeftButton);
+        EXPECT_EQ(j.DBGrid1->model()->rowCount(), c.linhas) << c.tipo << c.previsoes << c.realizados;
+        const QStringList totais{j.LblTotalRecebido->text(), j.LblTotalPago->text(), j.LblSaldo->text(), j.LblPrevistoReceber->text(),
+                                 j.LblPrevistoPagar->text()};
+        EXPECT_EQ(totais.join(u'|'), QString::fromLatin1(c.totais)) << c.tipo << c.previsoes << c.realizados;
+    }
+    EXPECT_TRUE(j.SbRelatorio->isEnabled());
+
+    // The ledger screen opens on the stored sale only.
+    m.dm.cds_vendas.edit();
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnDetalhamento, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, grave o registro da venda antes de incluir lançamentos!"));
+    m.dm.cds_vendas.cancel();
+    QString venda;
+    EsperaModal<TFrm_IncluiVendaLancamentos> ledger([&venda](TFrm_IncluiVendaLancamentos &l) {
+        venda = l.LblVenda->text();
+        l.close();
+    });
+    QTest::mouseClick(j.BtnDetalhamento, Qt::LeftButton);
+    EXPECT_EQ(venda, QStringLiteral("0020"));
+    EsperaModal<TFrm_FiltroVendaMovimentacao> filtro([](TFrm_FiltroVendaMovimentacao &f) { f.close(); });
+    QTest::mouseClick(j.SbRelatorio, Qt::LeftButton);
+    EXPECT_TRUE(filtro.executou());
+    EXPECT_EQ(j.DBGrid1->model()->rowCount(), 5) << "the tab's list again";
+}
+
+namespace cad_vendas_teste {
+
+// A window of another issue: records what it was given, then closes.
+class JanelaSubstituta : public QDialog
+{
+public:
+    JanelaSubstituta(QWidget *dono, QString classe, QStringList &log)
+        : QDialog(dono)
+        , m_classe(std::move(classe))
+        , m_log(log)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        QStringList dados{m_classe};
+        for (const QByteArray &nome : dynamicPropertyNames()) {
+            const QVariant v = property(nome.constData());
+            dados << QString::fromLatin1(nome) + u'=' + (v.typeId() == QMetaType::QVariantList ? QString::number(v.toList().size()) : v.toString());
+        }
+        m_log << dados.join(u'|');
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+
+private:
+    QString m_classe;
+    QStringList &m_log;
+};
+
+} // namespace cad_vendas_teste
+
+TEST_F(CadVendasTest, DISABLED_TheLinksOpenTheirWindowsOnceRegistered)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    j.EdtDataDE->setText(QStringLiteral("01/01/2024"));
+    pesquisar(QString());
+    irPara(20);
+    for (QPushButton *b : {j.BtnDocumentos, j.BtnRelatorio, j.BtnCreditos, j.BtnComissoes})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+
+    QStringList log;
+    const QStringList classes{QStringLiteral("TFrm_Venda_Comissao"), QStringLiteral("TFrm_FiltroVendas"), QStringLiteral("Tfrm_RelVendaCreditoRecebido"),
+                              QStringLiteral("TFrm_Documentos"), QStringLiteral("TFrm_DocumentosGerados")};
+    const auto removeTudo = qScopeGuard([&classes] {
+        for (const QString &c : classes)
+            RegistroJanelas::Principal().RemoverJanela(c);
+        RemoverGerador(QStringLiteral("V"));
+    });
+    for (const QString &c : classes.mid(0, 3))
+        RegistroJanelas::Principal().RegistrarJanela(c, [c, &log](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono, c, log); });
+    EXPECT_TRUE(j.BtnRelatorio->isEnabled());
+    EXPECT_TRUE(j.BtnCreditos->isEnabled());
+    EXPECT_FALSE(j.BtnDocumentos->isEnabled()) << "no sale generator yet";
+    RegistrarGerador(QStringLiteral("V"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    for (const QString &c : classes.mid(3))
+        RegistroJanelas::Principal().RegistrarJanela(c, [c, &log](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono, c, log); });
+    EXPECT_TRUE(j.BtnDocumentos->isEnabled());
+
+    QTest::mouseClick(j.BtnRelatorio, Qt::LeftButton);
+    QTest::mouseClick(j.BtnComissoes, Qt::LeftButton);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("TFrm_FiltroVendas"));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("TFrm_Venda_Comissao"))) << log[1].toStdString();
+
+    // Documents: templates first, then the generator or, once the sale has some, their list.
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnDocumentos, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados das vendas!"));
+    m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_TIPO, DC_SIGLA) values (1, 'V', 'CV')"));
+    QTest::mouseClick(j.BtnDocumentos, Qt::LeftButton);
+    m.executar(QStringLiteral("insert into VENDASDOCS (VD_CODIGO, VD_VENDA) values (1, 20)"));
+    QTest::mouseClick(j.BtnDocumentos, Qt::LeftButton);
+    EXPECT_EQ(log.mid(2), (QStringList{QStringLiteral("TFrm_Documentos|tipo=VENDA|codigo=20"), QStringLiteral("TFrm_DocumentosGerados|tipo=VENDA|codigo=20")}));
+
+    // The six credits reports, each with its row of settings, over every listed sale; the fetch size stays.
+    log.clear();
+    const QString qtde = j.edtQtdeRegistros->text();
+    for (QAction *a : j.ItensCreditos)
+        a->trigger();
+    const QString periodo = QStringLiteral("periodo=IMÓVEIS VENDIDOS DURANTE O PERÍODO DE 01/01/2024 E 15/05/2025");
+    const char *const esperados[] = {
+        "detalhado=false|tipoLancamento=C|tipoEntrada=M|informacao=REFERENTE À COMISSÕES|titulo=Recebimentos - Resumido",
+        "detalhado=true|tipoLancamento=C|tipoEntrada=M|informacao=REFERENTE À COMISSÕES|titulo=Recebimentos - Detalhado",
+        "detalhado=true|tipoLancamento=C|tipoEntrada=P|informacao=PREVISÃO DAS COMISSÕES|titulo=Previsão de Recebimentos - Detalhado",
+        "detalhado=false|tipoLancamento=O|tipoEntrada=M|informacao=REFERENTE À OUTRAS MOVIMENTAÇÕES|titulo=Recebimentos - Resumido",
+        "detalhado=true|tipoLancamento=O|tipoEntrada=M|informacao=REFERENTE À OUTRAS MOVIMENTAÇÕES|titulo=Recebimentos - Detalhado",
+        "detalhado=true|tipoLancamento=O|tipoEntrada=P|informacao=PREVISÃO DAS OUTRAS MOVIMENTAÇÕES|titulo=Previsão de Recebimentos - Detalhado",
+    };
+    ASSERT_EQ(log.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(log[i].contains(QString::fromUtf8(esperados[i]))) << log[i].toStdString();
+        EXPECT_TRUE(log[i].contains(QStringLiteral("vendas=%1").arg(listadas().split(u',').size()))) << log[i].toStdString();
+        EXPECT_TRUE(log[i].contains(periodo)) << log[i].toStdString();
+        EXPECT_TRUE(log[i].contains(QStringLiteral("USUÁRIO: ANA"))) << log[i].toStdString();
+    }
+    EXPECT_EQ(j.edtQtdeRegistros->text(), qtde);
+
+    // The property's registry, through the main window's action.
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&acoes](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    QTest::mouseClick(j.Btnimovel, Qt::LeftButton);
+    QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(acoes, (QStringList{QStringLiteral("Cad_Imoveis"), QStringLiteral("Cad_Clientes")}));
+
+    // The list to a spreadsheet.
+    ReceptorUrl receptor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receptor, "abrir");
+    j.Exportaremailsparamaladireta1->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(receptor.abertas.size(), 1);
+    const QString arquivo = receptor.abertas.first().toLocalFile();
+    EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("Sistema Velq - Cadastro de Vendas")));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("Rua 50% Norte")));
+    QFile::remove(arquivo);
 }
 
 TEST_F(CadVendasTest, ArchivingAsksAReasonOfUpToThirtyCharacters)

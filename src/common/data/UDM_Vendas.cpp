@@ -4,6 +4,7 @@
 // or a bank account, written, replaced and removed with the row.
 #include "common/data/UDM_Vendas.h"
 
+#include "common/data/LinhasVenda.h"
 #include "common/data/PortaLivros.h"
 #include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
@@ -69,13 +70,6 @@ void limparImovel(DataSet &d)
         CampoDe(d, nome).clear();
 }
 
-bool ehInteiro(const QString &t)
-{
-    bool ok = false;
-    t.toInt(&ok);
-    return ok;
-}
-
 // The money line a realised ledger row stands for.
 struct LinhaVenda
 {
@@ -88,18 +82,12 @@ struct LinhaVenda
     bool lancada() const { return destino == QStringLiteral("C") || destino == QStringLiteral("B"); }
 };
 
+// The agency or bank account of the post under way (PostarComDestino).
+std::optional<int> contaDaGravacao;
+
 QString LivroDoDestino(const QString &destino)
 {
     return destino == QStringLiteral("C") ? QStringLiteral("CAIXA") : QStringLiteral("CONTACORRENTE");
-}
-
-// Removes the sale-ledger line (origin "0") of that code from its book; an
-// empty code names none.
-void ExcluirLinhaVenda(const QSqlDatabase &db, const QString &destino, const QVariant &codigo)
-{
-    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
-        return;
-    PortaLivros::Instalada().excluirDaOrigem(db, LivroDoDestino(destino), QStringLiteral("0"), codigo.toInt());
 }
 
 } // namespace
@@ -327,35 +315,59 @@ void TDM::linhaDaVenda(DataSet &d)
 int TDM::inserirLinhaVenda(DataSet &d, const QString &destino)
 {
     const QSqlDatabase db = cds_vendalancamentos.dst().database();
-    const QString venda = TextoDoCampo(d, "VL_VENDA");
-    const QString corretor = TextoDoCampo(d, "VL_CORRETOR");
-    QString historico = QStringLiteral("Venda.") + venda + QStringLiteral(" - p/ Imobiliária");
-    if (!corretor.isEmpty()) {
+    return LancarLinhaVenda(db, LinhaDoLancamentoVenda(db, CampoDe(d, "VL_VENDA").asInteger(), CampoDe(d, "VL_CORRETOR").value(),
+                                                       TextoDoCampo(d, "VL_DEBCRED"), CampoDe(d, "VL_DATA").asDate(),
+                                                       CampoDe(d, "VL_VALOR").asCurrency(), DestinoLinhaVenda{destino, contaDaGravacao}));
+}
+
+void PostarComDestino(Cadeia &vl, std::optional<int> codigo)
+{
+    contaDaGravacao = codigo;
+    const auto limpa = qScopeGuard([] { contaDaGravacao.reset(); });
+    vl.post();
+}
+
+void ExcluirLinhaVenda(const QSqlDatabase &db, const QString &destino, const QVariant &codigo)
+{
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
+        return;
+    PortaLivros::Instalada().excluirDaOrigem(db, LivroDoDestino(destino), QStringLiteral("0"), codigo.toInt());
+}
+
+PedidoLinhaVenda LinhaDoLancamentoVenda(const QSqlDatabase &db, int venda, const QVariant &corretor, const QString &debCred,
+                                        const QDate &data, Currency valor, const DestinoLinhaVenda &destino)
+{
+    const bool temCorretor = !corretor.isNull() && !corretor.toString().trimmed().isEmpty();
+    const QString textoVenda = QString::number(venda);
+    QString historico = QStringLiteral("Venda.") + textoVenda + QStringLiteral(" - p/ Imobiliária");
+    if (temCorretor) {
         SqlQuery q(db);
         q.setSql(QStringLiteral("SELECT CO_NOME FROM CORRETOR WHERE CO_CODIGO = :PCODIGO"));
-        q.setParam(QStringLiteral("PCODIGO"), CampoDe(d, "VL_CORRETOR").value());
+        q.setParam(QStringLiteral("PCODIGO"), corretor);
         q.open();
-        historico = QStringLiteral("Venda.") + venda + QStringLiteral(" - ") + q.value(0).toString();
+        historico = QStringLiteral("Venda.") + textoVenda + QStringLiteral(" - ") + q.value(0).toString();
     }
-    QVariantMap linha{{QStringLiteral("DATA"), CampoDe(d, "VL_DATA").asDate()},
-                      {QStringLiteral("DOCUMENTO"), QString(QStringLiteral("V.") + venda + QStringLiteral("/Cor.") + corretor)},
-                      {QStringLiteral("TIPO"), TextoDoCampo(d, "VL_DEBCRED") == QStringLiteral("D") ? QStringLiteral("S") : QStringLiteral("E")},
-                      {QStringLiteral("VALOR"), CampoDe(d, "VL_VALOR").asCurrency().toVariant()},
-                      {QStringLiteral("HISTORICO"), historico},
-                      {QStringLiteral("RECLOCPRO"), QStringLiteral("0")}};
-    const bool inteiro = ehInteiro(CodigoDestinoLancamento);
-    if (destino == QStringLiteral("C")) {
-        if (!inteiro)
-            CodigoDestinoLancamento.clear();
-        linha.insert(QStringLiteral("AGENCIA"), CodigoDestinoLancamento);
-    } else {
-        if (!inteiro)
-            CodigoDestinoLancamento = QStringLiteral("0");
-        linha.insert(QStringLiteral("COBRANCA"), CodigoDestinoLancamento.toInt());
-    }
-    const QString prefixo = destino == QStringLiteral("C") ? QStringLiteral("CX_") : QStringLiteral("CC_");
-    QVariantMap colunas;
-    for (auto i = linha.cbegin(); i != linha.cend(); ++i)
-        colunas.insert(prefixo + i.key(), i.value());
-    return PortaLivros::Instalada().lancar(db, LivroDoDestino(destino), colunas);
+    return PedidoLinhaVenda{destino,
+                            data,
+                            QStringLiteral("V.") + textoVenda + QStringLiteral("/Cor.") + (temCorretor ? QString::number(corretor.toInt()) : QString()),
+                            debCred == QStringLiteral("D") ? QStringLiteral("S") : QStringLiteral("E"),
+                            valor,
+                            historico};
+}
+
+int LancarLinhaVenda(const QSqlDatabase &db, const PedidoLinhaVenda &p)
+{
+    const bool caixa = p.destino.livro == QStringLiteral("C");
+    const QString prefixo = caixa ? QStringLiteral("CX_") : QStringLiteral("CC_");
+    QVariantMap colunas{{prefixo + QStringLiteral("DATA"), p.data},
+                        {prefixo + QStringLiteral("DOCUMENTO"), p.documento},
+                        {prefixo + QStringLiteral("TIPO"), p.tipo},
+                        {prefixo + QStringLiteral("VALOR"), p.valor.toVariant()},
+                        {prefixo + QStringLiteral("HISTORICO"), p.historico},
+                        {prefixo + QStringLiteral("RECLOCPRO"), QStringLiteral("0")}};
+    if (caixa)
+        colunas.insert(QStringLiteral("CX_AGENCIA"), p.destino.codigo ? QString::number(*p.destino.codigo) : QString());
+    else
+        colunas.insert(QStringLiteral("CC_COBRANCA"), p.destino.codigo.value_or(0));
+    return PortaLivros::Instalada().lancar(db, LivroDoDestino(p.destino.livro), colunas);
 }

@@ -3,10 +3,13 @@
 #include "common/data/Cadeia.h"
 #include "common/forms/UCad_Pai.h"
 #include "common/library/ConexaoPerdida.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "common/data/BancoPrincipal.h"
 #include "platform/ui/Dialogos.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QLineEdit>
@@ -82,4 +85,20 @@ QWidget *CorpoRolavel(QWidget *pagina, const char *nome)
     externo->setContentsMargins(0, 0, 0, 0);
     externo->addWidget(rolagem);
     return corpo;
+}
+
+void AbrirCadastroPesquisando(const QString &acao, const QString &classe, const QString &valor)
+{
+    if (valor.isEmpty() || valor == QLatin1String("0")) {
+        Dialogos::MessageDlg(QStringLiteral("Nenhum registro para exibir com esta característica!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    // The registry searches once it is open and shown.
+    QPointer<TFrm_Cad_Pai> cadastro;
+    ExecucaoAcoes::ExecutarAcaoPreparando(acao, classe, [&cadastro](QWidget *janela) { cadastro = qobject_cast<TFrm_Cad_Pai *>(janela); });
+    if (!cadastro)
+        return;
+    cadastro->EdtPesquisa->setText(valor);
+    cadastro->BtnExecutaPesquisa->click();
 }

@@ -22,3 +22,8 @@ void MostrarSoGravado(TFrm_Cad_Pai &tela, Cadeia &cadeia, const QString &chave);
 // A record page taller than a small screen scrolls: the page's scrolling
 // frame (never in the Tab order) and the body the record is laid out on.
 QWidget *CorpoRolavel(QWidget *pagina, const char *nome);
+
+// A registry's consult button: the main window's action `acao` opens the
+// registry `classe`, which searches for `valor`; an empty value or 0 says
+// "Nenhum registro para exibir com esta característica!" and opens nothing.
+void AbrirCadastroPesquisando(const QString &acao, const QString &classe, const QString &valor);

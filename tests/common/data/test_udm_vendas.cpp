@@ -3,6 +3,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "common/data/LinhasVenda.h"
 #include "common/data/UDMSearch.h"
 #include "platform/core/EAbort.h"
 
@@ -129,13 +130,12 @@ TEST_F(VendasTest, RealisedLedgerRowsPostTheirLineOnceAndKeepItInStep)
     venda();
     // A forecast posts nothing; realised later, it posts once.
     Cadeia &vl = lancamento("C", "1.500,00", "P");
-    dm().CodigoDestinoLancamento = QStringLiteral("3");
     vl.post();
     EXPECT_EQ(contar(QStringLiteral("select count(*) from CAIXA")), 0);
     EXPECT_TRUE(campo(vl, "VL_LANCAMENTOCODIGO").isNull());
     vl.edit();
     campo(vl, "VL_LANCAMENTOTIPO").setValue(QStringLiteral("M"));
-    vl.post();
+    PostarComDestino(vl, 3);
     vl.edit();
     campo(vl, "VL_HISTORICO").setValue(QStringLiteral("Comissão da venda"));
     vl.post();
@@ -167,11 +167,9 @@ TEST_F(VendasTest, RealisedLedgerRowsPostTheirLineOnceAndKeepItInStep)
     // delete removes exactly its line.
     m.executar(QStringLiteral("insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_CODIGO) values ('2025-05-15', 1, 40)"));
     m.executar(QStringLiteral("update CONFIGURACOES set CF_CODLANCLIVROS = 40"));
-    dm().CodigoDestinoLancamento = QStringLiteral("AG1");
     Cadeia &debito = lancamento("B", "300,00", "M", "5");
     campo(debito, "VL_DEBCRED").setValue(QStringLiteral("D"));
     debito.post();
-    EXPECT_EQ(dm().CodigoDestinoLancamento, "0");
     SqlQuery b(m.db());
     b.setSql(QStringLiteral("select CC_TIPO, CC_HISTORICO, CC_DOCUMENTO, CC_COBRANCA, CC_SEQ from CONTACORRENTE where CC_CODIGO = 41"));
     b.open();

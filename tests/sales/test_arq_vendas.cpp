@@ -1,0 +1,210 @@
+// The archived sales' window on a real database: the quick search, the sale
+// with its own participants and ledger rows, the restore in one transaction
+// with its refusals, and deletion for good refused while anything names
+// the sale.
+#include "Captura.h"
+#include "DataModuloTeste.h"
+#include "GravadorDialogos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "platform/ui/DbGrid.h"
+#include "sales/JanelasVendas.h"
+#include "sales/OperacoesVendas.h"
+#include "sales/UArq_Vendas.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace arq_vendas_teste {
+
+// 30: property 9 free again, two participants and a ledger row; 31: property
+// 10 rented since; 32: a bare sale of property 11 with a participant; 33 and
+// 1000: named by a receivable and a generated document. The active sale 40
+// has rows of its own.
+class ArqVendasTest : public ::testing::Test
+{
+protected:
+    ArqVendasTest()
+    {
+        for (const char *sql : {
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'MARIA DONA')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'JOÃO D''ÁVILA')",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (3, 'PEDRO COMPRADOR')",
+                 "insert into CORRETOR (CO_CODIGO, CO_NOME) values (4, 'Ana')",
+                 "insert into CORRETOR (CO_CODIGO, CO_NOME) values (5, 'Bruno')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO) values (9, 'Rua das Flores', 1, 'D')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO) values (10, 'Av. Brasil', 1, 'L')",
+                 "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ESTADO) values (11, 'Rua Onze', 1, 'D')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA, VE_EXCLUSAOMOTIVO) "
+                 "values (30, 9, 2, 100000, 'S', 'Desistência')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (31, 10, 3, 1, 'S')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (32, 11, 3, 1, 'S')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (33, 11, 3, 1, 'S')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (1000, 11, 3, 1, 'S')",
+                 "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA) values (40, 11, 3, 1, 'N')",
+                 "insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_VALOR) values (30, 1, 4, 600)",
+                 "insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_VALOR) values (30, 2, 5, 400)",
+                 "insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_VALOR) values (32, 1, 4, 10)",
+                 "insert into VENDAPARTICIPANTES (VP_VENDA, VP_SEQUENCIA, VP_CORRETOR, VP_VALOR) values (40, 1, 5, 10)",
+                 "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO) "
+                 "values (1, 30, 'C', 'C', 1000, 'Comissão')",
+                 "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO) "
+                 "values (2, 40, 'C', 'C', 7, 'Outra venda')",
+                 "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (1, 33)",
+                 "insert into VENDASDOCS (VD_CODIGO, VD_VENDA) values (1, 1000)",
+             })
+            m.executar(QString::fromUtf8(sql));
+        DireitosUsuario::DefinirFonte([](const QString &) { return QString(); });
+        Ambiente().CadastrosEmBranco = [this] { return m.dm.CadastrosEmBranco(); };
+        m.dm.AtualizarStatusImovel = [this](int imovel) { status << imovel; };
+    }
+    ~ArqVendasTest() override
+    {
+        delete janela.data();
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Arq_Vendas"));
+        DireitosUsuario::DefinirFonte({});
+        Ambiente() = {};
+    }
+
+    TFrm_Arq_Vendas &abrir()
+    {
+        RegistrarJanelasVendas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+        janela = qobject_cast<TFrm_Arq_Vendas *>(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Arq_Vendas"))(nullptr));
+        janela->show();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        return *janela;
+    }
+
+    QList<int> codigos()
+    {
+        QList<int> lista;
+        ds::ClientDataSet &d = m.dm.CDS_ArqVendas;
+        for (d.first(); !d.eof(); d.next())
+            lista << d.field(QStringLiteral("VE_CODIGO")).asInteger();
+        std::sort(lista.begin(), lista.end());
+        return lista;
+    }
+
+    void pesquisar(const QString &texto)
+    {
+        janela->EdtPesquisa->setText(texto);
+        QTest::keyClick(janela->EdtPesquisa, Qt::Key_Return);
+    }
+
+    QString ler(const char *sql) const { return m.ler(QString::fromUtf8(sql)).toString(); }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    GravadorDialogos dialogos;
+    QPointer<TFrm_Arq_Vendas> janela;
+    QList<int> status;
+};
+
+} // namespace arq_vendas_teste
+
+using namespace arq_vendas_teste;
+
+TEST_F(ArqVendasTest, SearchesAndTheSalesOwnRows)
+{
+    TFrm_Arq_Vendas &j = abrir();
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("VENDAS - Arquivo Morto"));
+    EXPECT_EQ(codigos(), (QList<int>{30, 31, 32, 33, 1000}));
+    struct Caso
+    {
+        const char *texto;
+        QList<int> esperados;
+    };
+    const Caso casos[] = {
+        {"30", {30}},
+        {"D'Ávila", {30}},
+        {"flores", {30}},
+        {"maria", {30, 31, 32, 33, 1000}},
+        {"1000", {1000}},
+        {"'; delete from VENDAS", {}},
+    };
+    for (const Caso &c : casos) {
+        pesquisar(QString::fromUtf8(c.texto));
+        EXPECT_EQ(codigos(), c.esperados) << c.texto;
+    }
+    EXPECT_EQ(ler("select count(*) from VENDAS"), QStringLiteral("6"));
+
+    // The sale's record shows its own participants and ledger rows.
+    pesquisar(QStringLiteral("30"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    j.PageControl2->setCurrentWidget(j.TSMovimentacoes);
+    EXPECT_EQ(j.cds_participantes->recordCount(), 2);
+    EXPECT_EQ(j.cds_lancamentos->recordCount(), 1);
+    EXPECT_EQ(j.LblTotalRecebido->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(j.LblSaldo->text(), QStringLiteral("1.000,00"));
+    capturarEmTelaPequena(j, "arquivo_vendas");
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    pesquisar(QStringLiteral("32"));
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    EXPECT_EQ(j.cds_participantes->recordCount(), 1);
+    EXPECT_EQ(j.cds_lancamentos->recordCount(), 0);
+}
+
+TEST_F(ArqVendasTest, RestoreNeedsTheFreePropertyAndIsOneTransaction)
+{
+    // Rented since: refused, nothing changed.
+    EXPECT_FALSE(RestaurarVenda(m.db(), 31, 10));
+    EXPECT_EQ(ler("select VE_EXCLUIDA || IM_ESTADO from VENDAS, IMOVEIS where VE_CODIGO = 31 and IM_CODIGO = 10"), QStringLiteral("SL"));
+    // A trigger refusing the sale leaves the property as it was.
+    m.executar(QStringLiteral("create exception E_VENDA 'venda travada'"));
+    m.executar(QStringLiteral("create trigger T_VENDA for VENDAS before update as begin if (new.VE_EXCLUIDA = 'N') then exception E_VENDA; end"));
+    EXPECT_ANY_THROW(RestaurarVenda(m.db(), 30, 9));
+    EXPECT_EQ(ler("select VE_EXCLUIDA || IM_ESTADO from VENDAS, IMOVEIS where VE_CODIGO = 30 and IM_CODIGO = 9"), QStringLiteral("SD"));
+    m.executar(QStringLiteral("drop trigger T_VENDA"));
+
+    TFrm_Arq_Vendas &j = abrir();
+    pesquisar(QStringLiteral("31"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnRestaurar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não será possível restaurar esta venda.\rImóvel não esta disponível!"));
+    pesquisar(QStringLiteral("30"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnRestaurar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Venda restaurada com sucesso."));
+    EXPECT_EQ(ler("select VE_EXCLUIDA || IM_ESTADO || VE_EXCLUSAOMOTIVO from VENDAS, IMOVEIS where VE_CODIGO = 30 and IM_CODIGO = 9"),
+              QStringLiteral("NVDesistência"));
+    EXPECT_EQ(status, QList<int>{9});
+}
+
+TEST_F(ArqVendasTest, DeletionIsRefusedWhileAnythingNamesTheSale)
+{
+    struct Caso
+    {
+        int venda;
+        const char *tabela;
+    };
+    for (const Caso &c : {Caso{30, "VENDALANCAMENTOS"}, Caso{33, "CONTASRECEBER"}, Caso{1000, "VENDASDOCS"}})
+        EXPECT_EQ(ExcluirVendaArquivada(m.db(), c.venda), QString::fromLatin1(c.tabela)) << c.venda;
+    EXPECT_EQ(ler("select count(*) from VENDAS"), QStringLiteral("6"));
+
+    TFrm_Arq_Vendas &j = abrir();
+    pesquisar(QStringLiteral("30"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto,
+              QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"VENDALANCAMENTOS\""));
+    // A bare sale goes with its participants.
+    pesquisar(QStringLiteral("32"));
+    dialogos.responder(Dialogos::Sim);
+    dialogos.aceitarTodos();
+    QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    EXPECT_EQ(ler("select count(*) from VENDAS where VE_CODIGO = 32"), QStringLiteral("0"));
+    EXPECT_EQ(ler("select count(*) from VENDAPARTICIPANTES where VP_VENDA = 32"), QStringLiteral("0"));
+    EXPECT_EQ(ler("select count(*) from VENDAPARTICIPANTES"), QStringLiteral("3"));
+}
