@@ -2,9 +2,16 @@
 
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
+#include "common/data/UDMReport.h"
 #include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
+#include "prospects/UArq_Interessados.h"
 #include "prospects/UCad_Interessados.h"
+#include "prospects/UConAtendimentos.h"
+#include "prospects/U_AtendimentosEmAtraso.h"
+#include "prospects/UConsultaClientesInteressados.h"
+#include "prospects/UFiltroInteressadosEspecial.h"
+#include "prospects/UFiltroInteressadosRelacao.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -21,6 +28,25 @@ void RegistrarJanelasInteressados(RegistroJanelas &registro, const std::function
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Interessados"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm && DM_2 ? new TFrm_Cad_Interessados(dono, *dm, *DM_2) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Interessados"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Arq_Interessados(*dm, dono) : nullptr;
+    });
+    registro.RegistrarJanela(JanelasEsperadas::FiltroEspecial,
+                             [](QWidget *dono) -> QWidget * { return new TFrm_FiltroInteressadosEspecial(dono); });
+    registro.RegistrarJanela(JanelasEsperadas::ConsultaClientes, [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_ConsultaClientesInteressados(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(JanelasEsperadas::AtendimentosAgendados,
+                             [](QWidget *dono) -> QWidget * { return new TFrm_ConAtendimentos(dono); });
+    registro.RegistrarJanela(JanelasEsperadas::Relacao, [](QWidget *dono) -> QWidget * {
+        return DMReport ? new TFrm_FiltroInteressadosRelacao(dono, *DMReport) : nullptr;
+    });
+    registro.RegistrarJanela(JanelasEsperadas::AtendimentosEmAtraso, [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_AtendimentosEmAtraso(dono, *dm) : nullptr;
     });
 }
 

@@ -11,6 +11,7 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ConsultaCorretores.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/forms/LinhaControles.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UFiltroEspecial.h"
 #include "common/library/DireitosUsuario.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "properties/RegrasImoveis.h"
+#include "prospects/GradesInteressados.h"
 #include "prospects/JanelasInteressados.h"
 #include "prospects/URelVisitasAtivas.h"
 
@@ -95,17 +97,6 @@ QLineEdit *Caixa(QWidget *pai, const char *nome, ds::DataSource *fonte, const ch
     if (largura > 0)
         e->setFixedWidth(largura);
     return e;
-}
-
-QHBoxLayout *Linha(std::initializer_list<QWidget *> controles, int estica = -1)
-{
-    auto *l = new QHBoxLayout;
-    int i = 0;
-    for (QWidget *w : controles)
-        l->addWidget(w, i++ == estica ? 1 : 0);
-    if (estica < 0)
-        l->addStretch();
-    return l;
 }
 
 // A read-only chain of the registry's own over one statement.
@@ -208,8 +199,10 @@ TFrm_Cad_Interessados::TFrm_Cad_Interessados(QWidget *owner, TDM &dm, TDM_2 &dm2
         DtSrcDataChange();
     });
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, [this] {
-        if (interessados().isActive())
+        if (interessados().isActive()) {
+            TitularColunasInteressados(interessados());
             MostrarSoColunas(ColunasLista);
+        }
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { seguro([this] { PageControl1Change(); })(); });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] { seguro([this] { PageControl2Change(); })(); });
@@ -375,18 +368,18 @@ void TFrm_Cad_Interessados::montarCadastro()
     g->addWidget(rotulo("Código"), l, 0);
     g->addWidget(DBTCodigo, l, 1);
     g->addWidget(rotulo("Data Cadastro"), l, 2);
-    g->addLayout(Linha({EdtData, rotulo("ÚLTIMO ATENDIMENTO"), EdtUltimoAtendimento}), l++, 3);
+    g->addLayout(LinhaControles({EdtData, rotulo("ÚLTIMO ATENDIMENTO"), EdtUltimoAtendimento}), l++, 3);
     g->addWidget(rotulo("Veículo de Captação"), l, 0);
-    g->addLayout(Linha({EdtVeiculo, EdtVeiculoNome, BtnVeiculo}, 1), l, 1);
+    g->addLayout(LinhaControles({EdtVeiculo, EdtVeiculoNome, BtnVeiculo}, 1), l, 1);
     g->addLayout(situacao, l++, 2, 1, 2);
     g->addWidget(rotulo("Nome"), l, 0);
     g->addWidget(EdtNome, l, 1);
     g->addWidget(rotulo("Contato"), l, 2);
     g->addWidget(EdtContato, l++, 3);
     g->addWidget(rotulo("Telefone"), l, 0);
-    g->addLayout(Linha({EdtTelefone, rotulo("Celular"), EdtCelular}), l, 1);
+    g->addLayout(LinhaControles({EdtTelefone, rotulo("Celular"), EdtCelular}), l, 1);
     g->addWidget(rotulo("CPF"), l, 2);
-    g->addLayout(Linha({EdtCPF, BtnConsultaCPF, rotulo("Identidade"), EdtRG}), l++, 3);
+    g->addLayout(LinhaControles({EdtCPF, BtnConsultaCPF, rotulo("Identidade"), EdtRG}), l++, 3);
     g->addWidget(rotulo("Endereço"), l, 0);
     g->addWidget(EdtEndereco, l, 1);
     g->addWidget(rotulo("E-mail"), l, 2);
@@ -396,7 +389,7 @@ void TFrm_Cad_Interessados::montarCadastro()
     g->addWidget(rotulo("Data Nascimento"), l, 2);
     g->addWidget(EdtNascimento, l++, 3, Qt::AlignLeft);
     g->addWidget(CBClienteCadastrado, l, 0);
-    g->addLayout(Linha({EdtCliente, EdtClienteNome, BtnCliente}, 1), l, 1);
+    g->addLayout(LinhaControles({EdtCliente, EdtClienteNome, BtnCliente}, 1), l, 1);
     g->addWidget(BtnCadastrar, l++, 3, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -472,7 +465,7 @@ QWidget *TFrm_Cad_Interessados::montarInteresse()
     PnCorretorUsuario->setObjectName(QStringLiteral("PnCorretorUsuario"));
     PnCorretorUsuario->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
     PnCorretorUsuario->hide();
-    vc->addLayout(Linha({BtnCorretores, BtnExcluiCorretor, PnCorretorUsuario}));
+    vc->addLayout(LinhaControles({BtnCorretores, BtnExcluiCorretor, PnCorretorUsuario}));
     h->addWidget(corretores, 2);
     connect(m_fonteCorretores, &ds::DataSource::dataSetChanged, this, [this] {
         if (ds::Field *f = m_dm.cds_interessadocorretores.findField(QStringLiteral("CO_NOME")))
@@ -510,15 +503,15 @@ QWidget *TFrm_Cad_Interessados::montarAtendimentos()
     MemoAtDescricao = new QPlainTextEdit(a);
     MemoAtDescricao->setObjectName(QStringLiteral("MemoAtDescricao"));
     ds::FieldBinding::ligar(MemoAtDescricao, m_fonteAtendimentos, QStringLiteral("AT_DESCRICAO"));
-    v->addLayout(Linha({new QLabel(QStringLiteral("Tipo Contato"), a), EdtTipoContato, EdtTipoContatoNome, BtnTipoContato}, 2));
-    v->addLayout(Linha({new QLabel(QStringLiteral("Data"), a), EdtAtData, new QLabel(QStringLiteral("Hora"), a), EdtAtHora}));
+    v->addLayout(LinhaControles({new QLabel(QStringLiteral("Tipo Contato"), a), EdtTipoContato, EdtTipoContatoNome, BtnTipoContato}, 2));
+    v->addLayout(LinhaControles({new QLabel(QStringLiteral("Data"), a), EdtAtData, new QLabel(QStringLiteral("Hora"), a), EdtAtHora}));
     v->addWidget(new QLabel(QStringLiteral("Descrição"), a));
     v->addWidget(MemoAtDescricao, 1);
     BtnNovoAtend = Botao(a, "BtnNovoAtend", QStringLiteral("Novo Atendimento"));
     BtnGravaAtend = Botao(a, "BtnGravaAtend", QStringLiteral("Grava Atendimento"));
     BtnCancelarAtend = Botao(a, "BtnCancelarAtend", QStringLiteral("Cancela Atendimento"));
     BtnExcluirAtend = Botao(a, "BtnExcluirAtend", QStringLiteral("Exclui Atendimento"));
-    v->addLayout(Linha({BtnNovoAtend, BtnGravaAtend, BtnCancelarAtend, BtnExcluirAtend}));
+    v->addLayout(LinhaControles({BtnNovoAtend, BtnGravaAtend, BtnCancelarAtend, BtnExcluirAtend}));
     auto *agenda = new QGroupBox(a);
     auto *ha = new QHBoxLayout(agenda);
     CBAgendar = new QCheckBox(QStringLiteral("Agendar próximo atendimento para:"), agenda);
@@ -626,7 +619,7 @@ QWidget *TFrm_Cad_Interessados::montarFones(QWidget *pai)
     LblFones = new QLabel(QStringLiteral("Lista de Fones"), PnFones);
     LblFones->setObjectName(QStringLiteral("LblFones"));
     btnFone = Botao(PnFones, "btnFone", QStringLiteral("ABRIR"));
-    v->addLayout(Linha({LblFones, btnFone}, 0));
+    v->addLayout(LinhaControles({LblFones, btnFone}, 0));
     GridFones = GradeColunas(PnFones, m_fonteFones, {QStringLiteral("IT_NOME"), QStringLiteral("IT_FONE")});
     GridFones->setObjectName(QStringLiteral("GridFones"));
     connect(m_fonteFones, &ds::DataSource::dataSetChanged, this, [this] {
@@ -649,7 +642,7 @@ QWidget *TFrm_Cad_Interessados::montarFones(QWidget *pai)
     btnAdicionar = Botao(PnFones, "btnAdicionar", QStringLiteral("Adicionar"));
     btnEditar = Botao(PnFones, "btnEditar", QStringLiteral("Editar"));
     btnExc = Botao(PnFones, "btnExc", QStringLiteral("Excluir"));
-    v->addLayout(Linha({btnAdicionar, btnEditar, btnExc}));
+    v->addLayout(LinhaControles({btnAdicionar, btnEditar, btnExc}));
     for (QWidget *w : std::initializer_list<QWidget *>{GridFones, btnAdicionar, btnEditar, btnExc})
         w->setEnabled(false);
     const auto excluir = [this] {
@@ -693,7 +686,7 @@ QWidget *TFrm_Cad_Interessados::montarSelecionados()
     BtnProposta2 = Botao(a, "BtnProposta2", QStringLiteral("&Proposta"));
     BtnVisitarImovel = Botao(a, "BtnVisitarImovel", QStringLiteral("&Visitar"));
     SpeedButton1 = Botao(a, "SpeedButton1", QStringLiteral("&Comprovante de Visita"));
-    v->addLayout(Linha({BtnSelecionaImovel, BtnExcluirImovel, BtnProposta2, BtnVisitarImovel, SpeedButton1}));
+    v->addLayout(LinhaControles({BtnSelecionaImovel, BtnExcluirImovel, BtnProposta2, BtnVisitarImovel, SpeedButton1}));
     connect(BtnSelecionaImovel, &QPushButton::clicked, this, [this] { seguro([this] { BtnSelecionaImovelClick(); })(); });
     connect(BtnExcluirImovel, &QPushButton::clicked, this, [this] { seguro([this] { BtnExcluirImovelClick(); })(); });
     connect(BtnProposta2, &QPushButton::clicked, this, [this] {
@@ -768,7 +761,7 @@ void TFrm_Cad_Interessados::montarAbasImoveis()
     connect(m_fontePropostas, &ds::DataSource::dataSetChanged, this, [this] { MostrarColunas(GridPropostas); });
     vp->addWidget(GridPropostas, 1);
     BtnProposta = Botao(TSPropostas, "BtnProposta", QStringLiteral("Propostas"));
-    vp->addLayout(Linha({BtnProposta}));
+    vp->addLayout(LinhaControles({BtnProposta}));
     connect(BtnProposta, &QPushButton::clicked, this, [this] {
         seguro([this] {
             if (!interessados().isActive()) {
@@ -806,7 +799,7 @@ void TFrm_Cad_Interessados::montarAbasImoveis()
     });
     vv->addWidget(GridVisitas, 1);
     SpeedButton3 = Botao(TbVisitas, "SpeedButton3", QStringLiteral("Retirada de Chaves - Visitas Ativas"));
-    vv->addLayout(Linha({SpeedButton3}));
+    vv->addLayout(LinhaControles({SpeedButton3}));
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { seguro([this] { SpeedButton3Click(); })(); });
     PageControl1->addTab(TbVisitas, QStringLiteral("Visitas"));
 }
@@ -1091,7 +1084,10 @@ void TFrm_Cad_Interessados::DtSrcDataChange()
                                                                                           : QString());
     if (aberto && in.state() == DataSetState::Browse && codigoAtual() != m_codigoUltimoAtendimento) {
         pnlUltimoAtendimento->setText(QStringLiteral("CONSULTAR ÚLTIMO ATENDIMENTO DO CLIENTE SELECIONADO"));
-        pnlUltimoAtendimento->setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold; padding: 3px"));
+        // Each change while the panel waits to be read flips its caption between red and white.
+        m_painelVermelho = !m_painelVermelho;
+        pnlUltimoAtendimento->setStyleSheet(QStringLiteral("background: black; color: %1; font-weight: bold; padding: 3px")
+                                                .arg(m_painelVermelho ? QStringLiteral("red") : QStringLiteral("white")));
         if (PageControl1->currentWidget() == TSCadastro)
             mostrarUltimoAtendimento();
     }

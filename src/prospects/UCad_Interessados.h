@@ -231,6 +231,7 @@ private:
     QVariant m_corretorPendente;
     QString m_nomeCorretorPendente;
     QVariant m_codigoUltimoAtendimento;
+    bool m_painelVermelho = false;
     std::function<void(const ds::Delta &)> m_depoisDoRegistroAnterior;
     bool m_outrosRamos = false;
 };

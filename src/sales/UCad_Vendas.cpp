@@ -8,6 +8,7 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ConsultaCorretores.h"
 #include "common/forms/ExibirModal.h"
+#include "common/forms/LinhaControles.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
 #include "finance/receivables/UCad_Contas.h"
@@ -250,29 +251,20 @@ void TFrm_Cad_Vendas::montarCadastro()
     CbImovelProprio = new QCheckBox(QStringLiteral("Venda de Imóvel Próprio"), pagina);
     CbImovelProprio->setObjectName(QStringLiteral("CbImovelProprio"));
 
-    const auto linha = [](std::initializer_list<QWidget *> controles, int estica = -1) {
-        auto *l = new QHBoxLayout;
-        int i = 0;
-        for (QWidget *w : controles)
-            l->addWidget(w, i++ == estica ? 1 : 0);
-        if (estica < 0)
-            l->addStretch();
-        return l;
-    };
     int r = 0;
     topo->addWidget(Rotulo(pagina, QStringLiteral("Código")), r, 0);
-    topo->addLayout(linha({DBTCodigo, Rotulo(pagina, QStringLiteral("Data da Venda")), EdtData, CbImovelProprio}), r++, 1);
+    topo->addLayout(LinhaControles({DBTCodigo, Rotulo(pagina, QStringLiteral("Data da Venda")), EdtData, CbImovelProprio}), r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Imóvel")), r, 0);
-    topo->addLayout(linha({EdtCodImovel, EdtEnderecoImovel, BtnCadImovel, Btnimovel}, 1), r++, 1);
+    topo->addLayout(LinhaControles({EdtCodImovel, EdtEnderecoImovel, BtnCadImovel, Btnimovel}, 1), r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Comprador")), r, 0);
-    topo->addLayout(linha({EdtCodLocatario, EdtNomeComprador, BtnCadComprador, SpeedButton1}, 1), r++, 1);
+    topo->addLayout(LinhaControles({EdtCodLocatario, EdtNomeComprador, BtnCadComprador, SpeedButton1}, 1), r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Vendedor")), r, 0);
-    topo->addLayout(linha({Caixa(pagina, "EdtCodVendedor", DtSrc, "CL_CODIGO_1", 80, true),
+    topo->addLayout(LinhaControles({Caixa(pagina, "EdtCodVendedor", DtSrc, "CL_CODIGO_1", 80, true),
                            Caixa(pagina, "EdtNomeVendedor", DtSrc, "CL_NOME_1", 0, true)},
                           1),
                     r++, 1);
     topo->addWidget(Rotulo(pagina, QStringLiteral("Agenciador")), r, 0);
-    topo->addLayout(linha({Caixa(pagina, "EdtCodAgenciador", DtSrc, "CO_CODIGO_1", 80, true),
+    topo->addLayout(LinhaControles({Caixa(pagina, "EdtCodAgenciador", DtSrc, "CO_CODIGO_1", 80, true),
                            Caixa(pagina, "EdtNomeAgenciador", DtSrc, "CO_NOME_1", 0, true), Rotulo(pagina, QStringLiteral("%")),
                            Caixa(pagina, "EdtComissaoAgenciador", DtSrc, "CO_COMISSAO_1", 80, true)},
                           1),
