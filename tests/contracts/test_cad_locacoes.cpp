@@ -1,6 +1,7 @@
 // The rental-contract registry driven as a user drives it, on the embedded
 // database: the quick search, the save with its auxiliary code and the
 // property's rented mark, the rights and the "BOX" layout.
+#include "generator/GeradorLocacao.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
 #include "documents/RegistroGeradores.h"
@@ -1582,8 +1583,11 @@ TEST_F(CadastroLocacoes, SecondaryTenantsDocumentsReportsAndHistoryOpenOnTheCont
         QPushButton *locatarios = t.BotoesDialogos.value(QStringLiteral("BtnIncluiLocatario"));
         for (QPushButton *b : {locatarios, t.BtnDocumentos, t.BtnRelatorio, t.BtnReajusteHistorico})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " waits for its window";
-        RegistrarGerador(QStringLiteral("L"), [](const ContextoDocumento &, const ds::DataSet &) {});
-        const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("L")); });
+        RegistrarGeradoresLocacao();
+        const auto semGerador = qScopeGuard([] {
+            RemoverGerador(QStringLiteral("L"));
+            RemoverGerador(QStringLiteral("D"));
+        });
         DialogosDeTeste abertos{"TFrm_IncluiLocatarios", "TFrm_Documentos", "TFrm_DocumentosGerados", "TFrm_GeradorRelatorios",
                                 "TFrm_ReajusteHistorico"};
 

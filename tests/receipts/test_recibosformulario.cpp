@@ -1,6 +1,11 @@
 #include "Captura.h"
 #include "DataModuloTeste.h"
 #include "documents/RegistroGeradores.h"
+#include "LeituraDocx.h"
+#include "common/data/UDMReport.h"
+#include "generator/ExecucaoGeracao.h"
+#include "generator/GeradorDebitos.h"
+#include "generator/GeradorLocacao.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "Reais.h"
@@ -37,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -1177,10 +1183,38 @@ public:
                         .arg(codigo, selecao == Selecao::Todas ? QStringLiteral("todas") : QStringLiteral("outra"))
                         .arg(locacao);
     }
-    void DocumentoDebito(ds::DataSet &, ds::DataSet &, int locacao) override
+    // Runs the debts' generator over what the form handed, as the generator
+    // window does, and keeps the document's paragraphs.
+    void DocumentoDebito(ds::DataSet &recibos, ds::DataSet &itens, int locacao) override
     {
         chamadas << QStringLiteral("Débito locação %1").arg(locacao);
+        if (!modulo)
+            return;
+        TDMReport relatorios(*modulo);
+        ds::DataSet &contratos = relatorios.cds_locacoesdoc;
+        contratos.open();
+        QTemporaryDir pasta;
+        DadosGeracao dados;
+        dados.db = modulo->SQLConnect();
+        dados.bancoDocumentos = modulo->Servidor + u':' + modulo->CaminhoDocumentos;
+        dados.pastaTrabalho = pasta.filePath(QStringLiteral("Documentos"));
+        dados.deRecibos = true;
+        dados.escolha = 2;
+        dados.arquivoModelo = pasta.filePath(QStringLiteral("debitos.docx"));
+        leitura_docx::PacoteDocx{leitura_docx::Paragrafo(QStringLiteral("@codigolocacao@: @descricoesitens@")), {}, {}, {}, {}}
+            .Gravar(dados.arquivoModelo);
+        GeradorDocumento gerador = *TipoGeracao(QStringLiteral("D"));
+        gerador.PreencherRegistro = PreenchimentoDebitos({&itens, FiltrarItens, &contratos});
+        ExecucaoGeracao execucao(gerador, dados);
+        execucao.Editar = [](const QString &documento, bool, QString &) {
+            paginas = leitura_docx::LerTextoDocx(documento).paragrafos.join(u'|');
+            return false;
+        };
+        if (RecibosProntos(recibos, contratos))
+            execucao.Executar(recibos, recibos);
     }
+    static inline TDM *modulo = nullptr;
+    static inline QString paginas;
 };
 
 TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
@@ -1203,8 +1237,11 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
     t.form.DefinirExecucao(FormularioRecibos::Execucao{});
     EXPECT_TRUE(t.form.DefinidoviaWord1->isEnabled());
     EXPECT_FALSE(t.form.BtnDocumento->isEnabled());
-    RegistrarGerador(QStringLiteral("D"), [](const ContextoDocumento &, const ds::DataSet &) {});
-    const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("D")); });
+    RegistrarGeradoresLocacao();
+    const auto semGerador = qScopeGuard([] {
+        RemoverGerador(QStringLiteral("L"));
+        RemoverGerador(QStringLiteral("D"));
+    });
     // The execution's contract choice reaches the generator ("Todas").
     FormularioRecibos::Execucao execucao;
     execucao.selecao = 2;
@@ -1217,6 +1254,15 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
     QTest::mouseClick(t.form.BtnDocumento, Qt::LeftButton);
     EXPECT_EQ(GeradorDocumentosGravado::chamadas,
               QStringList({"Word 7 todas locação 2", "Débito locação 2"}));
+
+    // The debts' document: each receipt's page lists its own items, though
+    // the form's items follow its cursor only through the hook it handed.
+    GeradorDocumentosGravado::modulo = &t.m.dm;
+    const auto semModulo = qScopeGuard([] { GeradorDocumentosGravado::modulo = nullptr; });
+    t.irPara(1);
+    QTest::mouseClick(t.form.BtnDocumento, Qt::LeftButton);
+    EXPECT_EQ(GeradorDocumentosGravado::paginas,
+              QStringLiteral("0001: Aluguel|Condominio||0002: Credito||0003: Aluguel"));
 }
 
 } // namespace
