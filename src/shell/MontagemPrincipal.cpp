@@ -30,6 +30,7 @@
 #include "contracts/JanelasLocacoes.h"
 #include "contracts/JanelasVinculosLocacao.h"
 #include "documents/JanelasDocumentos.h"
+#include "generator/UDocumentos.h"
 #include "entries/JanelasLancamentosGerais.h"
 #include "finance/books/JanelasLivros.h"
 #include "finance/centre/JanelasCentral.h"
@@ -174,6 +175,9 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasCicloLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasDocumentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasGerador(RegistroJanelas::Principal(), [] {
+        return ModulosGerador{Frm_Principal ? &Frm_Principal->DM() : nullptr, DMReport, DMSearch};
+    });
     RegistrarJanelasCobranca(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasRetorno([] { return Frm_Principal ? Frm_Principal->DM().SQLConnect() : QSqlDatabase(); });
     RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
