@@ -5,7 +5,9 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 
+#include <QDialog>
 #include <QWidget>
+#include <memory>
 
 void AbrirGeradorDoRegistro(QWidget *dono, const QSqlDatabase &db, const AberturaGerador &abertura, const QVariant &codigo)
 {
@@ -27,4 +29,14 @@ void AbrirGeradorDoRegistro(QWidget *dono, const QSqlDatabase &db, const Abertur
                                janela.setProperty("tipo", abertura.palavra);
                                janela.setProperty("codigo", codigo);
                            });
+}
+
+void AbrirAjudaDocumentos(QWidget *dono)
+{
+    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_DocumentosAjuda"));
+    if (!fabrica)
+        return;
+    std::unique_ptr<QWidget> ajuda(fabrica(dono));
+    if (auto *dialogo = qobject_cast<QDialog *>(ajuda.get()))
+        dialogo->exec();
 }

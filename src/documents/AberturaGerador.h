@@ -20,3 +20,7 @@ struct AberturaGerador
 // record's documents already generated, when it has any and their list is
 // registered, or the generator window on the record's code.
 void AbrirGeradorDoRegistro(QWidget *dono, const QSqlDatabase &db, const AberturaGerador &abertura, const QVariant &codigo);
+
+// The placeholders' help window ("TFrm_DocumentosAjuda"), modal, when it is
+// registered.
+void AbrirAjudaDocumentos(QWidget *dono);

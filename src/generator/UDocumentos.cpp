@@ -17,6 +17,7 @@
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
 #include "contracts/reajustes/ListaFiltrada.h"
+#include "documents/AberturaGerador.h"
 #include "documents/ModelosDocumento.h"
 #include "documents/RegistroGeradores.h"
 #include "documents/docx/DocumentoDocx.h"
@@ -93,12 +94,6 @@ const TFrm_Documentos::DefTipo Tipos[] = {
      "Código de locação inválido. Por favor, informe um código válido.", "Erro (Código da Locação)",
      "Código de locação inválido. Por favor, informe um código válido.", "Erro (Código da Locação)",
      "Por favor, selecione a(s) locação(ões) antes de gerar documentos.", "Atenção (Locação)", "Locações Selecionadas"},
-    {"D", "Locação", {"Selecionada", "Filtradas", "Todas"}, "cds_locacoesdocTEMP", "cds_locacoesdoc", "LO_CODIGO",
-     "LO.LO_CODIGO", int(TipoSelecao::Locacoes), &TDMSearch::cds_procura_locacao, "LOCAÇÕES - Consulta",
-     {{"LO_CODIGO", "Código"}, {"IM_ENDERECO", "Endereço"}, {"CL_NOME", "Nome Locatário"}, {"CL_NOME_1", "Nome Proprietário"}},
-     "Código de locação inválido. Por favor, informe um código válido.", "Erro (Código da Locação)",
-     "Código de locação inválido. Por favor, informe um código válido.", "Erro (Código da Locação)",
-     "Por favor, selecione a(s) locação(ões) antes de gerar documentos.", "Atenção (Locação)", "Locações Selecionadas"},
     {"V", "Venda", {"Selecionada", "Filtradas", "Todas"}, "cds_vendasdoc", "cds_vendasdoc", "VE_CODIGO", "VE.VE_CODIGO",
      SemSelecao, &TDMSearch::cds_procura_venda, "VENDAS - Consulta",
      {{"VE_CODIGO", "Código"}, {"IM_ENDERECO", "Endereço"}, {"CL_NOME", "Nome Comprador"}, {"CL_NOME_1", "Nome Proprietário"}},
@@ -133,8 +128,10 @@ const TFrm_Documentos::DefTipo Tipos[] = {
 
 const TFrm_Documentos::DefTipo *DefDoTipo(const QString &tipo)
 {
+    // Debts are chosen as rentals are.
+    const QString linha = tipo == u"D" ? QStringLiteral("L") : tipo;
     for (const auto &def : Tipos)
-        if (tipo == QLatin1String(def.tipo))
+        if (linha == QLatin1String(def.tipo))
             return &def;
     return nullptr;
 }
@@ -236,8 +233,8 @@ void TFrm_Documentos::criarJanela()
                                  QStringLiteral("DC_NOME"), QStringLiteral("TIPO")});
     GridModelo->setFieldWidth(QStringLiteral("DC_CODIGO"), 50);
     GridModelo->setFieldWidth(QStringLiteral("DC_SIGLA"), 45);
-    GridModelo->setFieldWidth(QStringLiteral("DC_DESCRICAO"), 190);
-    GridModelo->setFieldWidth(QStringLiteral("DC_NOME"), 150);
+    GridModelo->setFieldWidth(QStringLiteral("DC_DESCRICAO"), 160);
+    GridModelo->setFieldWidth(QStringLiteral("DC_NOME"), 120);
     GridModelo->setFieldWidth(QStringLiteral("TIPO"), 70);
     esquerda->addWidget(GridModelo, 1);
     esquerda->addWidget(new QLabel(QStringLiteral(" Selecionado"), this));
@@ -321,6 +318,11 @@ void TFrm_Documentos::criarJanela()
     DBGridLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridLista->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridLista->setDataSource(DtSrc);
+    // Widths that show the kinds' titles whole ("Nome Proprietário").
+    for (const char *campo : {"LO_CODIGO", "VE_CODIGO", "IM_CODIGO", "CL_CODIGO", "IR_CODIGO", "VS_CODIGO"})
+        DBGridLista->setFieldWidth(QLatin1String(campo), 60);
+    for (const char *campo : {"CL_NOME", "CL_NOME_1", "IN_NOME", "VS_NOME"})
+        DBGridLista->setFieldWidth(QLatin1String(campo), 150);
     DBGridLista->setFieldWidth(QStringLiteral("IM_ENDERECO"), 200);
     dados->addWidget(GrupoSelecao);
     dados->addLayout(codigo);
@@ -638,12 +640,7 @@ void TFrm_Documentos::ordenar(ds::DbGrid *grade, ds::Field *campo)
 
 void TFrm_Documentos::BtnAjudaClick()
 {
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_DocumentosAjuda"));
-    if (!fabrica)
-        return;
-    std::unique_ptr<QWidget> ajuda(fabrica(this));
-    if (auto *dialogo = qobject_cast<QDialog *>(ajuda.get()))
-        dialogo->exec();
+    AbrirAjudaDocumentos(this);
 }
 
 void TFrm_Documentos::BtnCancelaProcessoClick()
