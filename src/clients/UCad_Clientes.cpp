@@ -27,6 +27,8 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/DireitosUsuario.h"
+#include "documents/AberturaGerador.h"
+#include "documents/RegistroGeradores.h"
 #include "common/library/ExportacaoExcel.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/FuncoesDocumento.h"
@@ -520,6 +522,7 @@ void TFrm_Cad_Clientes::montarBotoesLaterais()
     v->addStretch();
     connect(BtnGrupos, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnGruposClick(); }); });
     connect(BtnRelacao, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnRelacaoClick(); }); });
+    connect(BtnDocumentos, &QPushButton::clicked, this, [this] { executarSeguro([this] { BtnDocumentosClick(); }); });
 
     btnFuncoes = Botao(BtnExcluir->parentWidget(), "btnFuncoes", QStringLiteral("Funções"));
     btnFuncoes->setFocusPolicy(Qt::NoFocus);
@@ -583,7 +586,13 @@ void TFrm_Cad_Clientes::FormCreate()
                                                                       relusr::ConjuntoDaLista(QStringLiteral("Clientes"), m_dm.cds_clientes)));
     });
     BtnSituacaoCliente->setEnabled(false);
-    BtnDocumentos->setEnabled(false);
+    // The generator belongs to a later library: off until it can fill client documents.
+    const auto documentos = [this] {
+        BtnDocumentos->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Documentos"))
+                                  && GeradorRegistrado(QStringLiteral("C")));
+    };
+    documentos();
+    connect(&RegistroJanelas::Principal(), &RegistroJanelas::registrado, this, documentos);
     BtnRelacao->setEnabled(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_FiltroClientes")));
     // The selection file beside the executable, and the list's mark column over it.
     m_selecao = std::make_unique<MarcacaoSelecao>(TipoSelecao::Clientes, m_dm.cds_clientes, QStringLiteral("CL_CODIGO"),
@@ -1209,6 +1218,23 @@ void TFrm_Cad_Clientes::BtnConsultaCPFClick(QLineEdit *caixa)
     TFrm_ConsultaCPF consulta(m_dm, this);
     consulta.DefinirCPF(caixa->text());
     consulta.exec();
+}
+
+void TFrm_Cad_Clientes::BtnDocumentosClick()
+{
+    if (!BtnDocumentos->isEnabled())
+        return;
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty() || d.field(QStringLiteral("CL_CODIGO")).isNull()) {
+        Dialogos::MessageDlg(QStringLiteral("Por Favor, selecione um cliente antes de gerar documentos!"), Dialogos::Tipo::Informacao,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    AbrirGeradorDoRegistro(this, m_dm.SQLConnect(),
+                           {QStringLiteral("C"), QStringLiteral("CLIENTE"),
+                            QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos clientes!"),
+                            QStringLiteral("CLIENTESDOCS"), QStringLiteral("CD_CLIENTE")},
+                           d.field(QStringLiteral("CL_CODIGO")).value());
 }
 
 void TFrm_Cad_Clientes::BtnRelacaoClick()

@@ -112,6 +112,8 @@ public:
     void BtnGruposClick();
     // "&Relação": the client report filter on this client's sheet.
     void BtnRelacaoClick();
+    // "&Documentos": the generator (or the generated list) on the client.
+    void BtnDocumentosClick();
     // The CPF buttons: the on-line look-up of the box's CPF, when it is valid.
     void BtnConsultaCPFClick(QLineEdit *caixa);
     void BtnImovelClick(bool daLocacao);

@@ -3,6 +3,7 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/MarcacaoSelecao.h"
 #include "common/data/UDM.h"
+#include "documents/AberturaGerador.h"
 #include "documents/RegistroGeradores.h"
 #include "common/data/UDMSearch.h"
 #include "common/library/EsperaTrava.h"
@@ -1199,26 +1200,11 @@ void TFrm_Cad_Locacoes::BtnDocumentosClick()
                              Dialogos::BotaoOk);
         return;
     }
-    SqlQuery modelos(m_dm.SQLConnect());
-    modelos.setSql(QStringLiteral("select count(*) from DOCUMENT where DC_TIPO = 'L'"));
-    modelos.open();
-    if (modelos.value(0).toInt() == 0) {
-        Dialogos::MessageDlg(QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados das locações!"),
-                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        return;
-    }
-    // The contract's documents already generated, when it has any and their
-    // list is registered; else the generator on the contract.
-    const QVariant locacao = d.field(QStringLiteral("LO_CODIGO")).value();
-    SqlQuery gerados(m_dm.SQLConnect());
-    gerados.setSql(QStringLiteral("select count(*) from LOCACOESDOCS where LD_LOCACAO = :PLOCACAO"));
-    gerados.setParam(QStringLiteral("PLOCACAO"), locacao);
-    gerados.open();
-    const bool lista = gerados.value(0).toInt() > 0 && RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_DocumentosGerados"));
-    ExibirJanelaRegistrada(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&locacao](QWidget &janela) {
-        janela.setProperty("tipo", QStringLiteral("LOCACAO"));
-        janela.setProperty("codigo", locacao);
-    });
+    AbrirGeradorDoRegistro(this, m_dm.SQLConnect(),
+                           {QStringLiteral("L"), QStringLiteral("LOCACAO"),
+                            QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados das locações!"),
+                            QStringLiteral("LOCACOESDOCS"), QStringLiteral("LD_LOCACAO")},
+                           d.field(QStringLiteral("LO_CODIGO")).value());
 }
 
 // The user reports of the group "LOCACOES" over the contracts as listed.

@@ -31,3 +31,23 @@ PreenchimentoRegistro GeradorDoTipo(const QString &tipo)
 {
     return Geradores().value(tipo);
 }
+
+namespace {
+
+RecibosGeracao &RecibosAtuais()
+{
+    static RecibosGeracao recibos;
+    return recibos;
+}
+
+} // namespace
+
+const RecibosGeracao &RecibosEmGeracao()
+{
+    return RecibosAtuais();
+}
+
+void DefinirRecibosEmGeracao(const RecibosGeracao &recibos)
+{
+    RecibosAtuais() = recibos;
+}

@@ -26,3 +26,14 @@ void RemoverGerador(const QString &tipo);
 bool GeradorRegistrado(const QString &tipo);
 // The kind's filler; empty when none is registered.
 PreenchimentoRegistro GeradorDoTipo(const QString &tipo);
+
+// The receipts and their items the receipts form handed the generator window,
+// for the debt documents ("D"); both null outside a run the form started.
+struct RecibosGeracao
+{
+    ds::DataSet *recibos = nullptr;
+    ds::DataSet *itens = nullptr;
+};
+const RecibosGeracao &RecibosEmGeracao();
+// Set by the generator window for the length of one run.
+void DefinirRecibosEmGeracao(const RecibosGeracao &recibos);

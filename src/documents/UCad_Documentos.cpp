@@ -9,6 +9,7 @@
 #include "common/library/DireitosUsuario.h"
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
+#include "documents/AberturaGerador.h"
 #include "documents/ModelosDocumento.h"
 #include "documents/docx/DocumentoDocx.h"
 #include "platform/data/DataSetModel.h"
@@ -448,10 +449,5 @@ void TFrm_Cad_Documentos::SpeedButton2Click()
 
 void TFrm_Cad_Documentos::SpeedButton1Click()
 {
-    const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_DocumentosAjuda"));
-    if (!fabrica)
-        return;
-    std::unique_ptr<QWidget> ajuda(fabrica(this));
-    if (auto *dialogo = qobject_cast<QDialog *>(ajuda.get()))
-        dialogo->exec();
+    AbrirAjudaDocumentos(this);
 }

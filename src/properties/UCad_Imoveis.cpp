@@ -1,6 +1,7 @@
 #include "properties/UCad_Imoveis.h"
 
 #include "common/forms/PassosCadastro.h"
+#include "documents/AberturaGerador.h"
 #include "documents/RegistroGeradores.h"
 #include "properties/MapaImovel.h"
 #include "properties/UAlteraProprietarioImovel.h"
@@ -1525,26 +1526,11 @@ void TFrm_Cad_Imoveis::BtnDocumentosClick()
                              Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
         return;
     }
-    SqlQuery q(m_dm.SQLConnect());
-    q.setSql(QStringLiteral("select count(*) from DOCUMENT WHERE DC_TIPO = 'I'"));
-    q.open();
-    if (q.value(0).toInt() == 0) {
-        Dialogos::MessageDlg(QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"),
-                             Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
-        return;
-    }
-    // The property's documents already generated, when it has any and their
-    // list is registered; else the generator on the property.
-    const QVariant codigo = d.field(QStringLiteral("IM_CODIGO")).value();
-    SqlQuery gerados(m_dm.SQLConnect());
-    gerados.setSql(QStringLiteral("select count(*) from IMOVEISDOCS WHERE ID_IMOVEL = :PIMOVEL"));
-    gerados.setParam(QStringLiteral("PIMOVEL"), codigo);
-    gerados.open();
-    const bool lista = gerados.value(0).toInt() > 0 && janelaRegistrada(QStringLiteral("TFrm_DocumentosGerados"));
-    ExibirJanelaRegistrada(this, lista ? QStringLiteral("TFrm_DocumentosGerados") : QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
-        janela.setProperty("tipo", QStringLiteral("IMOVEL"));
-        janela.setProperty("codigo", codigo);
-    });
+    AbrirGeradorDoRegistro(this, m_dm.SQLConnect(),
+                           {QStringLiteral("I"), QStringLiteral("IMOVEL"),
+                            QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos imóveis!"),
+                            QStringLiteral("IMOVEISDOCS"), QStringLiteral("ID_IMOVEL")},
+                           d.field(QStringLiteral("IM_CODIGO")).value());
 }
 
 void TFrm_Cad_Imoveis::BtnTaxaClick()

@@ -31,6 +31,7 @@
 #include "generator/GeradorLocacao.h"
 #include "contracts/JanelasVinculosLocacao.h"
 #include "documents/JanelasDocumentos.h"
+#include "generator/UDocumentos.h"
 #include "entries/JanelasLancamentosGerais.h"
 #include "finance/books/JanelasLivros.h"
 #include "finance/centre/JanelasCentral.h"
@@ -178,6 +179,9 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasDocumentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarGeradoresLocacao();
+    RegistrarJanelasGerador(RegistroJanelas::Principal(), [] {
+        return ModulosGerador{Frm_Principal ? &Frm_Principal->DM() : nullptr, DMReport, DMSearch};
+    });
     RegistrarJanelasCobranca(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasRetorno([] { return Frm_Principal ? Frm_Principal->DM().SQLConnect() : QSqlDatabase(); });
     RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });

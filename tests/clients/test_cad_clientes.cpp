@@ -7,6 +7,8 @@
 #include "TitulosGrade.h"
 
 #include "clients/ControleClientes.h"
+#include "common/forms/RegistroJanelas.h"
+#include "documents/RegistroGeradores.h"
 #include "platform/data/DataSource.h"
 
 #include <QButtonGroup>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QTimer>
 
 using ds::DataSetState;
 
@@ -277,4 +281,44 @@ TEST_F(TelaClientesTeste, PersonAndCompanyLabelsCloneAndBirthDateKeys)
     EXPECT_EQ(clientes().state(), DataSetState::Insert);
     EXPECT_EQ(valor("CL_NOME"), QStringLiteral("Davila Souza"));
     EXPECT_NE(valor("CL_CODIGO"), QStringLiteral("12"));
+}
+
+// "&Documentos" waits for the generator window and for a client documents'
+// generator; then it opens the generator on the client, once the kind has
+// a template.
+TEST_F(TelaClientesTeste, TheDocumentsButtonOpensTheGeneratorOnTheClientOnceItCanFillClients)
+{
+    abrir();
+    tela->EdtPesquisa->setText(QStringLiteral("12"));
+    QTest::keyClick(tela->EdtPesquisa, Qt::Key_Return);
+    EXPECT_FALSE(tela->BtnDocumentos->isEnabled());
+    QVariantList aberturas;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"), [&aberturas](QWidget *dono) -> QWidget * {
+        auto *janela = new QDialog(dono);
+        QTimer::singleShot(0, janela, [janela, &aberturas] {
+            aberturas << janela->property("tipo") << janela->property("codigo");
+            janela->accept();
+        });
+        return janela;
+    });
+    const auto limpar = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos"));
+        RemoverGerador(QStringLiteral("C"));
+    });
+    EXPECT_FALSE(tela->BtnDocumentos->isEnabled()) << "no client generator yet";
+    RegistrarGerador(QStringLiteral("C"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"), RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Documentos")));
+    ASSERT_TRUE(tela->BtnDocumentos->isEnabled());
+
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    QTest::mouseClick(tela->BtnDocumentos, Qt::LeftButton);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Não existe nenhum modelo de documento cadastrado para utilizar dados dos clientes!")});
+    EXPECT_TRUE(aberturas.isEmpty());
+
+    m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) values (1, 'f.docx', 'Ficha', 'C', 'FC')"));
+    QTest::mouseClick(tela->BtnDocumentos, Qt::LeftButton);
+    ASSERT_EQ(aberturas.size(), 2);
+    EXPECT_EQ(aberturas[0].toString(), "CLIENTE");
+    EXPECT_EQ(aberturas[1].toInt(), 12);
 }

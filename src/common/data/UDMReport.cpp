@@ -111,27 +111,28 @@ const char *const SqlLocacoesIR =
     "left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO "
     "order by CI.CI_NOME";
 
-// One contract per row: its property, tenant (CL_, cities CI_NOME_2 and
-// CI_NOME_3), owner (CL_..._1, cities CI_NOME and CI_NOME_1), index, the
-// property's district and city (CI_NOME_4), the owner's bank, type and
-// subtype. The document fillers read the cities by these endings.
+// The rentals of the document generator. Repeated column names take "_1",
+// "_2"... in this order, which the rental documents rely on: the tenant's
+// CL_ columns plain and the owner's "_1"; CI_NOME the owner's home city, "_1"
+// his commercial city, "_2" and "_3" the tenant's, "_4" the property's.
 QString sqlLocacoesDoc()
 {
-    return sql("select LO.*, IM.*, CL.*, CL2.*, ID.ID_CODIGO, ID.ID_INDICE, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
-               "CI2.CI_ESTADO, CI3.CI_NOME, CI3.CI_ESTADO, CI4.CI_NOME, CI4.CI_ESTADO, BA.BA_NOME, CI5.CI_NOME, "
-               "CI5.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO, TI.TI_TIPO, ST.* from LOCACOES LO")
-           + ImovelComNomes("LO.LO_IMOVEL", "LO.LO_LOCATARIO")
-           + sql(" left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
-                 "left outer join CIDADES CI on CI.CI_CODIGO = CL2.CL_CIDADERES "
-                 "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL2.CL_CIDADECOM "
-                 "left outer join CIDADES CI3 on CI3.CI_CODIGO = CL.CL_CIDADERES "
-                 "left outer join CIDADES CI4 on CI4.CI_CODIGO = CL.CL_CIDADECOM "
-                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-                 "left outer join CIDADES CI5 on CI5.CI_CODIGO = BA.BA_CIDADE "
-                 "left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO "
-                 "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
-                 "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
-                     "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'");
+    return sql("select LO.*, IM.*, CLLOC.*, CLPRO.*, ID.ID_CODIGO, ID.ID_INDICE, CIPRO.*, CIPROCOM.*, CILOC.*, CILOCCOM.*, "
+               "BAIMOV.*, CIIMOV.*, BANCO.BN_DESCRICAO, TIPO.TI_DESCRICAO, TIPO.TI_TIPO, ST.* from LOCACOES LO "
+               "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
+               "left outer join CLIENTES CLLOC on CLLOC.CL_CODIGO = LO.LO_LOCATARIO "
+               "left outer join CLIENTES CLPRO on CLPRO.CL_CODIGO = IM.IM_PROPIETARIO "
+               "left outer join INDICES ID on ID.ID_CODIGO = LO.LO_INDICE "
+               "left outer join CIDADES CIPRO on CIPRO.CI_CODIGO = CLPRO.CL_CIDADERES "
+               "left outer join CIDADES CIPROCOM on CIPROCOM.CI_CODIGO = CLPRO.CL_CIDADECOM "
+               "left outer join CIDADES CILOC on CILOC.CI_CODIGO = CLLOC.CL_CIDADERES "
+               "left outer join CIDADES CILOCCOM on CILOCCOM.CI_CODIGO = CLLOC.CL_CIDADECOM "
+               "left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
+               "left outer join CIDADES CIIMOV on CIIMOV.CI_CODIGO = BAIMOV.BA_CIDADE "
+               "left outer join BANCOS BANCO on BANCO.BN_CODIGO = CLPRO.CL_BANCO "
+               "left outer join TIPOIMOVEL TIPO on TIPO.TI_CODIGO = IM.IM_TIPOIMOVEL "
+               "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
+               "where (coalesce(LO.LO_EXCLUIDA, 'N') <> 'S')");
 }
 
 // One property with its contracts, tenants (CL, city CI2), index, owner (CL2,
@@ -488,16 +489,21 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     // The contracts of the documents carry the value fields, which nothing fills.
     for (Cadeia *c : {&cds_locacoesdoc, &cds_locacoesdocTEMP}) {
         c->declarar({
-            {"LO_CODIGO", FieldType::Integer, 0, "Código", 0, "0000"},
-            {"LO_PERIODO", FieldType::Integer, 0, "Período", 0, "000"},
-            {"CL_CPF", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CNPJ", FieldType::String, 14, "CNPJ", DefCampo::Juntado, nullptr, MascaraCnpj},
-            {"CL_CPFCONJ", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CEPRES", FieldType::String, 8, "CEP", DefCampo::Juntado, nullptr, "99999-999;0;_"},
-            {"CL_CPF_1", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CNPJ_1", FieldType::String, 14, "CNPJ", DefCampo::Juntado, nullptr, MascaraCnpj},
-            {"CL_CPFCONJ_1", FieldType::String, 11, "CPF", DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CEPRES_1", FieldType::String, 8, "CEP", DefCampo::Juntado, nullptr, "99999-999;0;_"},
+            {"LO_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"},
+            {"LO_DIABASE", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "00"},
+            {"LO_PERIODO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "000"},
+            {"CL_CPF", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CPF_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CPFCONJ", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CPFCONJ_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+            {"CL_CNPJ", FieldType::String, 14, nullptr, DefCampo::Juntado, nullptr, MascaraCnpj},
+            {"CL_CNPJ_1", FieldType::String, 14, nullptr, DefCampo::Juntado, nullptr, MascaraCnpj},
+            {"CL_CEPRES", FieldType::String, 8, nullptr, DefCampo::Juntado, nullptr, "99999-999;0;_"},
+            {"CL_CEPRES_1", FieldType::String, 8, nullptr, DefCampo::Juntado, nullptr, "99999-999;0;_"},
+            {"CL_FONERES", FieldType::String, 10, nullptr, DefCampo::Juntado, nullptr, "(99) c999-9999;0;_"},
+            {"CL_FONERES_1", FieldType::String, 10, nullptr, DefCampo::Juntado, nullptr, "(99) c999-9999;0;_"},
+            {"CL_CELULAR", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, "!(99) c 9999-9999;0;_"},
+            {"CL_CELULAR_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, "!(99) c 9999-9999;0;_"},
         });
         dinheiro(*c, {"LO_VALOR"}, FormatoValor);
         CampoCalculado(*c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
