@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_vendas_teste {
 
 class VendasTest : public ::testing::Test
 {
@@ -74,7 +74,8 @@ protected:
     QList<int> status;
 };
 
-} // namespace
+} // namespace udm_vendas_teste
+using namespace udm_vendas_teste;
 
 TEST_F(VendasTest, ThePropertyTypedBringsItsPriceAndBrokerAndMustBeForSaleAndFree)
 {
