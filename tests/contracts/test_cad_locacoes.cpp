@@ -65,7 +65,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace cad_locacoes_teste {
 
 class CadastroLocacoes : public ::testing::Test
 {
@@ -168,7 +168,8 @@ protected:
     QHash<QString, QString> direitos;
 };
 
-} // namespace
+} // namespace cad_locacoes_teste
+using namespace cad_locacoes_teste;
 
 TEST(RegrasLocacoesTest, ContractTermAndStartFromTheDayBase)
 {
@@ -363,7 +364,7 @@ TEST_F(CadastroLocacoes, OpensThroughTheActionsRegistryWithItsRightsAndLayouts)
     });
 }
 
-namespace {
+namespace cad_locacoes_teste {
 
 // A contract dialog of another subsystem as the launcher reaches it: it
 // records what the registry gave it and closes at once.
@@ -397,7 +398,8 @@ struct DialogosDeTeste
     QVariantMap dados;
 };
 
-} // namespace
+} // namespace cad_locacoes_teste
+using namespace cad_locacoes_teste;
 
 TEST_F(CadastroLocacoes, TheLauncherOpensOnlyRegisteredDialogsWithWhatTheyNeed)
 {
@@ -1262,7 +1264,8 @@ TEST_F(CadastroLocacoes, GuarantorsAreAddedWithTheirGuaranteeAndRemovedWithoutAQ
 {
     m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_FIADOR, CL_ATIVO, CL_EXCLUIDO) values (5, 'FIADOR UM', 'S', 'S', 'N')"));
     const auto garantias = [this] {
-        return ler(QStringLiteral("select list(FL_FIADOR || ':' || coalesce(FL_DESCRICAOGARANTIA, '-')) from FIADLOC where FL_LOCACAO = 12"));
+        return ler(QStringLiteral("select list(T) from (select FL_FIADOR || ':' || coalesce(FL_DESCRICAOGARANTIA, '-') as T from FIADLOC "
+                                  "where FL_LOCACAO = 12 order by FL_FIADOR)"));
     };
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Locacoes &t) {
