@@ -312,8 +312,12 @@ TEST_F(QuitacaoTitulosTest, ThePostingOfASettledTitle)
         venda.codigo = 57;
         venda.documento = QStringLiteral("Venda");
         Razao::Lancar(m.db(), venda);
-        LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {.livro = Razao::Livro::Caixa, .recibo = 57});
-        LancarTituloQuitado(m.db(), ChaveTitulo{7, QStringLiteral("901")}, {.livro = Razao::Livro::ContaCorrente, .parcela = 1});
+        LancamentoTitulo caixa, banco;
+        caixa.recibo = 57;
+        banco.livro = Razao::Livro::ContaCorrente;
+        banco.parcela = 1;
+        LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, caixa);
+        LancarTituloQuitado(m.db(), ChaveTitulo{7, QStringLiteral("901")}, banco);
         t.commit();
     }
     EXPECT_EQ(linha("CAIXA", "CX_"), QStringLiteral("2025-07-12 Venda E 5.00  0 57; 2025-07-12 Loc 1-07/25 E 1000.00 Rec Aluguél INQUILINO 1 L 57"));
@@ -328,10 +332,12 @@ TEST_F(QuitacaoTitulosTest, ThePostingOfASettledTitle)
 
     // The main account names no bank account: the default one; with no default, refused.
     Transacao t(m.db());
-    LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {.livro = Razao::Livro::ContaCorrente});
+    LancamentoTitulo banco;
+    banco.livro = Razao::Livro::ContaCorrente;
+    LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, banco);
     EXPECT_EQ(ler(QStringLiteral("select max(CC_COBRANCA) from CONTACORRENTE where CC_DOCUMENTO starting 'Loc'")), QStringLiteral("4"));
     m.executar(QStringLiteral("update CONFIGURACOES_COBRANCA set CC_CONTAPADRAO = 'N'"));
-    EXPECT_THROW(LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, {.livro = Razao::Livro::ContaCorrente}),
+    EXPECT_THROW(LancarTituloQuitado(m.db(), ChaveTitulo{0, QStringLiteral("900")}, banco),
                  Razao::LancamentoRecusado);
 }
 

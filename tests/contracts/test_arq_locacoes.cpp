@@ -24,7 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace arq_locacoes_teste {
 
 // 125: closed, tenant José, property 1 (free); 126: property 2, rented
 // again, owner recorded as Pedro; 127: property 3, free but held by the
@@ -129,7 +129,8 @@ protected:
 
 const QList<int> Arquivadas{125, 126, 127, 128, 1250};
 
-} // namespace
+} // namespace arq_locacoes_teste
+using namespace arq_locacoes_teste;
 
 TEST_F(ArqLocacoesTest, QuickSearchByCodeOrByNamesAndAddress)
 {

@@ -66,7 +66,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace cad_locacoes_teste {
 
 class CadastroLocacoes : public ::testing::Test
 {
@@ -169,7 +169,8 @@ protected:
     QHash<QString, QString> direitos;
 };
 
-} // namespace
+} // namespace cad_locacoes_teste
+using namespace cad_locacoes_teste;
 
 TEST(RegrasLocacoesTest, ContractTermAndStartFromTheDayBase)
 {
@@ -364,7 +365,7 @@ TEST_F(CadastroLocacoes, OpensThroughTheActionsRegistryWithItsRightsAndLayouts)
     });
 }
 
-namespace {
+namespace cad_locacoes_teste {
 
 // A contract dialog of another subsystem as the launcher reaches it: it
 // records what the registry gave it and closes at once.
@@ -398,7 +399,8 @@ struct DialogosDeTeste
     QVariantMap dados;
 };
 
-} // namespace
+} // namespace cad_locacoes_teste
+using namespace cad_locacoes_teste;
 
 TEST_F(CadastroLocacoes, TheLauncherOpensOnlyRegisteredDialogsWithWhatTheyNeed)
 {
@@ -1263,7 +1265,8 @@ TEST_F(CadastroLocacoes, GuarantorsAreAddedWithTheirGuaranteeAndRemovedWithoutAQ
 {
     m.executar(QStringLiteral("insert into CLIENTES (CL_CODIGO, CL_NOME, CL_FIADOR, CL_ATIVO, CL_EXCLUIDO) values (5, 'FIADOR UM', 'S', 'S', 'N')"));
     const auto garantias = [this] {
-        return ler(QStringLiteral("select list(FL_FIADOR || ':' || coalesce(FL_DESCRICAOGARANTIA, '-')) from FIADLOC where FL_LOCACAO = 12"));
+        return ler(QStringLiteral("select list(T) from (select FL_FIADOR || ':' || coalesce(FL_DESCRICAOGARANTIA, '-') as T from FIADLOC "
+                                  "where FL_LOCACAO = 12 order by FL_FIADOR)"));
     };
     GravadorDialogos dialogos;
     usar([&](TFrm_Cad_Locacoes &t) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace participanteslocacao_teste {
 
 class ParticipantesLocacaoTest : public ::testing::Test
 {
@@ -35,7 +35,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace participanteslocacao_teste
+using namespace participanteslocacao_teste;
 
 TEST_F(ParticipantesLocacaoTest, TheSharesFollowThePropertysCoOwnersInTheCallersTransaction)
 {

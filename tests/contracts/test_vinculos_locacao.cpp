@@ -28,7 +28,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace vinculos_locacao_teste {
 
 class VinculosLocacaoTest : public ::testing::Test
 {
@@ -92,7 +92,8 @@ protected:
     QHash<QString, QString> direitos;
 };
 
-} // namespace
+} // namespace vinculos_locacao_teste
+using namespace vinculos_locacao_teste;
 
 TEST_F(VinculosLocacaoTest, GroupsThroughTheRegistryButton)
 {

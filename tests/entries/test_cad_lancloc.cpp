@@ -37,7 +37,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cad_lancloc_teste {
 
 class CadLancLocTest : public RegistroLancamentosTeste<TFrm_Cad_LancLoc>
 {
@@ -68,7 +68,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace cad_lancloc_teste
+using namespace cad_lancloc_teste;
 
 TEST_F(CadLancLocTest, AMonthBeforeTheStartIsReplacedAndTheDueDateFollowsThePayDay)
 {
@@ -111,7 +112,7 @@ TEST_F(CadLancLocTest, NumberedInstalmentsStartFromTheTypedNumber)
     ASSERT_TRUE(j.EdtParcelaInicial->isVisible());
     j.EdtParcelaInicial->setValue(3);
     QTest::keyClick(&j, Qt::Key_F5);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_DESCRICAO, ';') from LANCLOC")).toString(),
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_DESCRICAO, ';') from (select LL_DESCRICAO from LANCLOC order by LL_CODIGO)")).toString(),
               QStringLiteral("Conserto - Parcela 03/04;Conserto - Parcela 04/04"));
 }
 
@@ -224,8 +225,8 @@ TEST_F(CadLancLocTest, ASupplierEntryOpensItsPayableForThisSavesEntries)
     EsperaModal<Tfrm_DadosRepasseContaPagar> pagar(aceitarContaPagar(visto, "300,00", "300,00"));
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_TRUE(visto);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_CONTAPAGAR) from LANCLOC")).toString(), QStringLiteral("1,1"));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("150.00;150.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_CONTAPAGAR) from (select LL_CONTAPAGAR from LANCLOC order by LL_CODIGO)")).toString(), QStringLiteral("1,1"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from (select CGP_VALOR from CONTASPAGARPARC order by CGP_CONTA, CGP_PARCELA)")).toString(), QStringLiteral("150.00;150.00"));
 }
 
 TEST_F(CadLancLocTest, TheReceiptOfADebitIsIssuedByTheTenantToTheAgency)

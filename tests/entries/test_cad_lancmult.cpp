@@ -37,7 +37,7 @@
 
 #include <map>
 
-namespace {
+namespace cad_lancmult_teste {
 
 class CadLancMultTest : public ::testing::Test
 {
@@ -451,7 +451,8 @@ TEST_F(CadLancMultTest, TheEntryGroupLookUpSetsGroupAndDescription)
     EXPECT_EQ(m.ler(QStringLiteral("select LM_GRUPO || LM_DESCRICAO from LANCMULT")).toString(), "4Manutenção");
 }
 
-} // namespace
+} // namespace cad_lancmult_teste
+using namespace cad_lancmult_teste;
 
 TEST_F(CadLancMultTest, LookUpsFillTheSelectionPanelsAndTheRecordFitsTheScreen)
 {

@@ -32,7 +32,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cad_lancprg_teste {
 
 class CadLancPrgTest : public RegistroLancamentosTeste<TFrm_Cad_LancPrg>
 {
@@ -67,7 +67,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace cad_lancprg_teste
+using namespace cad_lancprg_teste;
 
 TEST_F(CadLancPrgTest, TheWindowOpensThroughItsRegisteredAction)
 {
@@ -267,7 +268,7 @@ TEST_F(CadLancPrgTest, ASupplierScheduleSplitsItsPayableAfterTheFeeAndShowsItsPa
     EsperaModal<Tfrm_DadosRepasseContaPagar> pagar(aceitarContaPagar(visto, "270,00", "270,00"));
     j.BtnGravar->click();
     ASSERT_TRUE(visto);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("135.00;135.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from (select CGP_VALOR from CONTASPAGARPARC order by CGP_CONTA, CGP_PARCELA)")).toString(), QStringLiteral("135.00;135.00"));
     EXPECT_EQ(linha("LLP_CONTAPAGAR || ' ' || LLP_FORNECEDOR_TAXAADMOPCAO || ' ' || LLP_FORNECEDOR_TXADMPORCENT"), QStringLiteral("1 L 10.00"));
 
     ASSERT_EQ(m.dm.cds_LancPrg.state(), ds::DataSetState::Browse);

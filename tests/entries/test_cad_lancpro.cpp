@@ -30,7 +30,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-namespace {
+namespace cad_lancpro_teste {
 
 class CadLancProTest : public RegistroLancamentosTeste<TFrm_Cad_LancPro, LancamentosProprietarioTeste>
 {
@@ -62,7 +62,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace cad_lancpro_teste
+using namespace cad_lancpro_teste;
 
 TEST_F(CadLancProTest, TheDueDateFollowsTheOwnerPayDayAndTheRentInAdvance)
 {
@@ -205,8 +206,8 @@ TEST_F(CadLancProTest, ASupplierEntrySplitsItsPayableAfterTheFee)
     EsperaModal<Tfrm_DadosRepasseContaPagar> pagar(aceitarContaPagar(visto, "270,00"));
     QTest::keyClick(&j, Qt::Key_F5);
     EXPECT_TRUE(visto);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(LP_CONTAPAGAR) from LANCPRO")).toString(), QStringLiteral("1,1,1"));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR || ' ' || CGP_VENCIMENTO, ';') from CONTASPAGARPARC")).toString(),
+    EXPECT_EQ(m.ler(QStringLiteral("select list(LP_CONTAPAGAR) from (select LP_CONTAPAGAR from LANCPRO order by LP_CODIGO)")).toString(), QStringLiteral("1,1,1"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(T, ';') from (select CGP_VALOR || ' ' || CGP_VENCIMENTO as T from CONTASPAGARPARC order by CGP_CONTA, CGP_PARCELA)")).toString(),
               QStringLiteral("135.00 2024-05-05;135.00 2024-06-04"));
 }
 

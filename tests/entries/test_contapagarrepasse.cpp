@@ -10,7 +10,7 @@
 
 using namespace ContaPagarRepasse;
 
-namespace {
+namespace contapagarrepasse_teste {
 
 QStringList textos(const QList<Parcela> &parcelas)
 {
@@ -44,7 +44,8 @@ protected:
     Dados dados;
 };
 
-} // namespace
+} // namespace contapagarrepasse_teste
+using namespace contapagarrepasse_teste;
 
 TEST(ContaPagarParcelas, SplitHalvesToEvenDueEveryThirtyDays)
 {

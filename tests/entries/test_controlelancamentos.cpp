@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace controlelancamentos_teste {
 
 QString texto(const std::optional<Currency> &v)
 {
@@ -234,4 +234,4 @@ TEST_F(ControleLancamentosTest, TheFilterChecksItsInputAndPreviewsTheGroupedRepo
     EXPECT_FALSE(locatario.contains(QStringLiteral("Dados Proprietário")));
 }
 
-} // namespace
+} // namespace controlelancamentos_teste

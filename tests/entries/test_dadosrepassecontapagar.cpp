@@ -16,7 +16,7 @@
 
 using namespace ContaPagarRepasse;
 
-namespace {
+namespace dadosrepassecontapagar_teste {
 
 class DadosContaPagarTest : public ::testing::Test
 {
@@ -52,7 +52,8 @@ protected:
     Dados dados;
 };
 
-} // namespace
+} // namespace dadosrepassecontapagar_teste
+using namespace dadosrepassecontapagar_teste;
 
 TEST_F(DadosContaPagarTest, ConfirmWithMatchingTotalsWritesAndCloses)
 {
@@ -74,7 +75,7 @@ TEST_F(DadosContaPagarTest, ConfirmWithMatchingTotalsWritesAndCloses)
                                                       "Lançamento(s) anterior(es) vinculado(s) com a conta a pagar."));
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->ContaPagar(), 1);
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from CONTASPAGARPARC")).toString(), QStringLiteral("135.00;135.00"));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(CGP_VALOR, ';') from (select CGP_VALOR from CONTASPAGARPARC order by CGP_CONTA, CGP_PARCELA)")).toString(), QStringLiteral("135.00;135.00"));
     EXPECT_EQ(m.ler(QStringLiteral("select LL_CONTAPAGAR from LANCLOC")).toInt(), 1);
 }
 

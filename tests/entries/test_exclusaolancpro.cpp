@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace exclusaolancpro_teste {
 
 struct ExclusaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
 {
@@ -41,7 +41,8 @@ struct ExclusaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
     }
 };
 
-} // namespace
+} // namespace exclusaolancpro_teste
+using namespace exclusaolancpro_teste;
 
 TEST_F(ExclusaoDoLancamento, ASecondPostingIsRefusedWhicheverBookHoldsTheFirst)
 {

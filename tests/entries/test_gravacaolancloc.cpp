@@ -11,7 +11,7 @@
 
 using namespace GravacaoLancLoc;
 
-namespace {
+namespace gravacaolancloc_teste {
 
 class GravacaoTest : public ::testing::Test
 {
@@ -44,7 +44,8 @@ protected:
     Novo novo;
 };
 
-} // namespace
+} // namespace gravacaolancloc_teste
+using namespace gravacaolancloc_teste;
 
 TEST_F(GravacaoTest, ANumberedRunFromTheThirdFallsOnMonthEndsAndAdvancesTheMonth)
 {
@@ -79,7 +80,7 @@ TEST_F(GravacaoTest, SupplierEntriesAreMarkedForTheirPayable)
     novo.colunas.insert(QStringLiteral("LL_REPASSARPARA"), QStringLiteral("FORNECEDOR"));
     novo.colunas.insert(QStringLiteral("LL_FORNECEDOR"), 3);
     EXPECT_EQ(Gravar(m.db(), novo).contaPagar, (QList<int>{1, 2}));
-    EXPECT_EQ(m.ler(QStringLiteral("select list(LL_CONTAPAGAR || LL_REPASSARPARA) from LANCLOC")).toString(),
+    EXPECT_EQ(m.ler(QStringLiteral("select list(T) from (select LL_CONTAPAGAR || LL_REPASSARPARA as T from LANCLOC order by LL_CODIGO)")).toString(),
               QStringLiteral("-1FORNECEDOR,-1FORNECEDOR"));
 }
 

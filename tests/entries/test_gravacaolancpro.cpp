@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace gravacaolancpro_teste {
 
 struct GravacaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
 {
@@ -22,7 +22,8 @@ struct GravacaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
     }
 };
 
-} // namespace
+} // namespace gravacaolancpro_teste
+using namespace gravacaolancpro_teste;
 
 TEST_F(GravacaoDoLancamento, SplitWithInstalmentsAndPayableMarksInOneSave)
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace lancamentosmultiplos_teste {
 
 using S = SelecaoLocacoes;
 
@@ -159,4 +159,4 @@ TEST_F(LancamentosMultiplosTest, DeletingRemovesTheEntriesAndTheHeaderTogether)
     EXPECT_EQ(contar("select count(*) from LANCMULT"), 0);
 }
 
-} // namespace
+} // namespace lancamentosmultiplos_teste

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace mapalancamentos_teste {
 
 // Rental 5 of property 1: owner DONO (60 %), co-owner SOCIO (40 %), tenant
 // INQUILINO; entry groups 3 and 4.
@@ -207,4 +207,4 @@ TEST_F(MapaLancamentosTest, TheFilterPrintsTheOwnersMapWithItsFeeAndTotals)
     EXPECT_FALSE(locatarios.contains(QStringLiteral("Taxa Adm")));
 }
 
-} // namespace
+} // namespace mapalancamentos_teste

@@ -9,7 +9,7 @@
 
 using namespace ParcelasProprietario;
 
-namespace {
+namespace parcelasproprietario_teste {
 
 QVariantMap linhaSalva(const char *valor, QDate vencimento = QDate(2024, 1, 31), const char *mes = "01/24", const char *descricao = "CONSERTO")
 {
@@ -48,7 +48,8 @@ Cotas cotas(Origem origem, std::initializer_list<std::pair<int, const char *>> l
     return c;
 }
 
-} // namespace
+} // namespace parcelasproprietario_teste
+using namespace parcelasproprietario_teste;
 
 TEST(ParcelasProprietario, InstalmentsNumberDueDatesAndMonths)
 {

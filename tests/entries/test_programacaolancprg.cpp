@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace programacaolancprg_teste {
 
 struct ProgramacaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
 {
@@ -23,7 +23,8 @@ struct ProgramacaoDoLancamento : ::testing::Test, LancamentosProprietarioTeste
     }
 };
 
-} // namespace
+} // namespace programacaolancprg_teste
+using namespace programacaolancprg_teste;
 
 TEST_F(ProgramacaoDoLancamento, APropertyScheduleGoesToTheOwnersUnpassedAndStoresWhatTheRunsReplay)
 {

@@ -6,7 +6,7 @@
 
 using namespace RepasseProprietarios;
 
-namespace {
+namespace repasseproprietarios_teste {
 
 class RepasseTest : public ::testing::Test
 {
@@ -56,7 +56,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace repasseproprietarios_teste
+using namespace repasseproprietarios_teste;
 
 TEST_F(RepasseTest, SharesOfTheOwnersInTheOppositeDirectionUnderTheTenantEntrysLink)
 {

@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace taxacontrato_teste {
 
 struct TaxaDeContrato : ::testing::Test, LancamentosProprietarioTeste
 {
@@ -37,7 +37,8 @@ struct TaxaDeContrato : ::testing::Test, LancamentosProprietarioTeste
     }
 };
 
-} // namespace
+} // namespace taxacontrato_teste
+using namespace taxacontrato_teste;
 
 TEST_F(TaxaDeContrato, ProposalCascadeFromRentalPropertyOwnerAndAgency)
 {

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace transferelancamentos_teste {
 
 const QString Sucesso = QStringLiteral("Processo efetuado com sucesso!\r\n\r\n");
 
@@ -357,4 +357,4 @@ TEST_F(TransfereLancamentosTest, RegisteredForTheArchiveAndTheNewRentalsPosting)
     EXPECT_TRUE(transferencia->Resultado().isEmpty());
 }
 
-} // namespace
+} // namespace transferelancamentos_teste

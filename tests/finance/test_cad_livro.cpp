@@ -379,7 +379,7 @@ TEST_F(CadLivroTest, TheBankDeletesTodaysLineOnlyAndTheCashNone)
     dialogos.responder(Dialogos::Sim);
     j.BtnExcluir->click();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente excluir este registro?"));
-    EXPECT_EQ(ler(QStringLiteral("select list(extract(day from CC_DATA) || '/' || CC_SEQ) from CONTACORRENTE")), QStringLiteral("13/1,14/2"));
+    EXPECT_EQ(ler(QStringLiteral("select list(extract(day from CC_DATA) || '/' || CC_SEQ) from (select * from CONTACORRENTE order by CC_DATA, CC_SEQ)")), QStringLiteral("13/1,14/2"));
     delete janela.data();
 
     TFrm_Cad_Livro &caixa = abrir(Razao::Livro::Caixa);

@@ -9,7 +9,7 @@
 
 using namespace Razao;
 
-namespace {
+namespace consultaslivros_teste {
 
 class ConsultasLivrosTest : public ::testing::Test
 {
@@ -41,7 +41,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace consultaslivros_teste
+using namespace consultaslivros_teste;
 
 TEST_F(ConsultasLivrosTest, BalancesCountTheLinesBeforeAndWithinThePeriodNarrowedAlike)
 {

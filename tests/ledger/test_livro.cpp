@@ -11,7 +11,7 @@
 
 using namespace Razao;
 
-namespace {
+namespace livro_teste {
 
 class LivroTest : public ::testing::Test
 {
@@ -52,7 +52,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace livro_teste
+using namespace livro_teste;
 
 TEST_F(LivroTest, RefusesWhatItWouldNotPostAndWritesNothing)
 {

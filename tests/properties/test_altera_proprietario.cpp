@@ -38,7 +38,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace altera_proprietario_teste {
 
 void escolherNaConsulta(const QString &texto)
 {
@@ -167,7 +167,8 @@ protected:
     RelogioTeste relogio{QDate(2024, 6, 3)};
 };
 
-} // namespace
+} // namespace altera_proprietario_teste
+using namespace altera_proprietario_teste;
 
 // From the registry's owner look-up on the rented property to the undone
 // clone, by clicks.

@@ -40,7 +40,7 @@
 #include <thread>
 
 
-namespace {
+namespace arq_imoveis_teste {
 
 class ArqImoveisTest : public ::testing::Test
 {
@@ -142,7 +142,8 @@ protected:
     QTemporaryDir pasta;
 };
 
-} // namespace
+} // namespace arq_imoveis_teste
+using namespace arq_imoveis_teste;
 
 TEST_F(ArqImoveisTest, PesquisaPorAgenciaCodigoEnderecoOuProprietario)
 {

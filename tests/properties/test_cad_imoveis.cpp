@@ -53,7 +53,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace cad_imoveis_teste {
 
 class CadastroImoveis : public TelaImoveisTeste
 {
@@ -117,7 +117,8 @@ protected:
     QString sqlImoveis;
 };
 
-} // namespace
+} // namespace cad_imoveis_teste
+using namespace cad_imoveis_teste;
 
 TEST_F(CadastroImoveis, NovoApartamentoPeloTecladoGravaOImovelESuasCaracteristicasNoCodigoFinal)
 {
@@ -410,10 +411,11 @@ TEST_F(CadastroImoveis, DireitosPorAbaDesabilitamOuEscondem)
             QWidget *aba = t.findChild<QWidget *>(QString::fromLatin1(d.aba));
             auto *dono = qobject_cast<QTabWidget *>(aba->parentWidget()->parentWidget());
             const int indice = dono->indexOf(aba);
-            if (j++ % 2)
+            if (j++ % 2) {
                 EXPECT_FALSE(dono->isTabVisible(indice)) << d.aba;
-            else
+            } else {
                 EXPECT_TRUE(dono->isTabVisible(indice) && !dono->isTabEnabled(indice)) << d.aba;
+            }
         }
     });
 }
@@ -936,7 +938,7 @@ TEST_F(CadastroImoveis, RecibosEParcelasDaVendaDoImovel)
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }
 
-namespace {
+namespace cad_imoveis_teste {
 
 // Picks the look-up's row found by `texto` once the look-up is up.
 void EscolherNaConsulta(const QString &texto)
@@ -953,7 +955,8 @@ void EscolherNaConsulta(const QString &texto)
     });
 }
 
-} // namespace
+} // namespace cad_imoveis_teste
+using namespace cad_imoveis_teste;
 
 TEST_F(CadastroImoveis, CoproprietariosPeloDialogoComSuasParticipacoes)
 {
@@ -1059,8 +1062,8 @@ TEST_F(CadastroImoveis, NovidadesNumeradasDentroDoImovel)
             t.BtnGravaNovidade->click();
             EXPECT_FALSE(t.BtnGravaNovidade->isEnabled());
         }
-        EXPECT_EQ(ler(QStringLiteral("select list(IN_SEQUENCIAL || ':' || IN_DATA || ':' || IN_FUNCIONARIO, ' ') from IMOVELNOVIDADES "
-                                     "where IN_IMOVEL = 1"))
+        EXPECT_EQ(ler(QStringLiteral("select list(T, ' ') from (select IN_SEQUENCIAL || ':' || IN_DATA || ':' || IN_FUNCIONARIO as T "
+                                     "from IMOVELNOVIDADES where IN_IMOVEL = 1 order by IN_SEQUENCIAL)"))
                       .toString(),
                   QStringLiteral("1:2026-04-02:ana 2:2026-04-02:ana"));
         dialogos.responder(Dialogos::Nao);

@@ -28,7 +28,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace grupos_mapa_imoveis_teste {
 
 // Picks the row found by `texto` in the look-up that opens next.
 void escolherNaConsulta(const QString &texto)
@@ -81,7 +81,8 @@ protected:
     QString sqlGrupos;
 };
 
-} // namespace
+} // namespace grupos_mapa_imoveis_teste
+using namespace grupos_mapa_imoveis_teste;
 
 TEST_F(GruposImoveisTest, IncluiPelaConsultaOuPeloCodigoEExclui)
 {

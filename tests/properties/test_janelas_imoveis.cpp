@@ -43,7 +43,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace janelas_imoveis_teste {
 
 // A window of another part as its registration would give it: a dialog
 // with the labels the registry fills, closed at once when shown.
@@ -149,7 +149,8 @@ protected:
                                           {QStringLiteral("Op_ImoveisPublicacao"), QStringLiteral("TFrm_IntegracaoSiteTodos")}};
 };
 
-} // namespace
+} // namespace janelas_imoveis_teste
+using namespace janelas_imoveis_teste;
 
 // Every button of another part's window is there with its caption, and
 // waits disabled until that window is registered.

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace regrasimoveis_teste {
 
 class RegrasImoveis : public ::testing::Test
 {
@@ -53,7 +53,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace regrasimoveis_teste
+using namespace regrasimoveis_teste;
 
 TEST_F(RegrasImoveis, FaixaPeloEstadoDeOutraAgenciaESituacaoPropria)
 {

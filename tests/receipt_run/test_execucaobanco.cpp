@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace execucaobanco_teste {
 
 void Executar(const QSqlDatabase &db, std::initializer_list<const char *> comandos)
 {
@@ -205,4 +205,4 @@ TEST(ListaContratos, EachWayOfChoosingListsItsContracts)
     EXPECT_EQ(Codigos(Lista(db, CondicaoProprietario(loc, 10))), (QList<int>{1, 2}));
 }
 
-} // namespace
+} // namespace execucaobanco_teste

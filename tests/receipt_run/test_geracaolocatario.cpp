@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace {
+namespace geracaolocatario_teste {
 
 QDate Dia(int d, int m, int a) { return QDate(a, m, d); }
 
@@ -514,4 +514,4 @@ TEST(Ordenacao, DescriptionLineKeysSortAsNumbersPastNinetyNine)
     EXPECT_LT(OrdemDescricao(999), OrdemDescricao(1000));
 }
 
-} // namespace
+} // namespace geracaolocatario_teste

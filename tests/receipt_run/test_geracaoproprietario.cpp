@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace {
+namespace geracaoproprietario_teste {
 
 
 void Executar(const QSqlDatabase &db, const QStringList &comandos)
@@ -1052,10 +1052,11 @@ TEST(ReciboImovel, APropertysReceiptHoldsItsOwnLinesInTheForm)
         for (itens.first(); !itens.eof(); itens.next())
             if (LinhaDoRecibo(itens, cabecalhos, false))
                 linhas.append(itens.field(QStringLiteral("DRL_DESCRICAO")).asString());
-        if (cabecalhos.field(QStringLiteral("RP_IMOVEL")).isNull())
+        if (cabecalhos.field(QStringLiteral("RP_IMOVEL")).isNull()) {
             EXPECT_EQ(linhas.size(), 2) << "the rent and the contract's entry";
-        else
+        } else {
             EXPECT_EQ(linhas, QStringList{"Imovel 1"});
+        }
     }
 }
 
@@ -1083,4 +1084,4 @@ TEST(ReciboCoProprietario, AnEndedContractsCoOwnersKeepTheMainOwnersLinesUnderTh
                                                  "proprietário já encontra-se quitado!")));
 }
 
-} // namespace
+} // namespace geracaoproprietario_teste

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace taxaadministracao_teste {
 
 QVariant Taxa(const char *texto) { return QVariant::fromValue(Reais(texto)); }
 
@@ -198,4 +198,4 @@ TEST(TaxaAdministracao, APercentageKeepsFourDecimalsAsTheDecimalTextRuleDoes)
     EXPECT_EQ(Percentual(Reais("333,33"), Reais("12,5")), Reais("41,6663"));
 }
 
-} // namespace
+} // namespace taxaadministracao_teste

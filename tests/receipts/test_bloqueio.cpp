@@ -22,7 +22,7 @@
 
 #include <memory>
 
-namespace {
+namespace bloqueio_teste {
 
 void Digitar(QLineEdit *edit, const QString &texto)
 {
@@ -258,4 +258,4 @@ TEST_F(AlteraData, ComNumeroOuBloqueadoADataEhSoLeitura_QuitadoEhRecusado)
     EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Atenção (alteração)"));
 }
 
-} // namespace
+} // namespace bloqueio_teste

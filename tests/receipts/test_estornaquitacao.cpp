@@ -27,7 +27,7 @@
 
 using namespace RecibosQuitadosTeste;
 
-namespace {
+namespace estornaquitacao_teste {
 
 class EstornaQuitacaoTest : public ::testing::Test
 {
@@ -336,7 +336,8 @@ TEST_F(EstornaQuitacaoTest, DireitosConsultaENegado)
     EXPECT_NE(qobject_cast<TFrm_EstornaQuitacaoLocatario *>(janela.get()), nullptr);
 }
 
-} // namespace
+} // namespace estornaquitacao_teste
+using namespace estornaquitacao_teste;
 
 // Before any search the grids already stand under their titles, never under
 // the columns' names.

@@ -12,7 +12,7 @@
 
 using namespace RecibosQuitadosTeste;
 
-namespace {
+namespace estornoformulario_teste {
 
 struct Formulario
 {
@@ -185,4 +185,4 @@ TEST(EstornoFormulario, SoOAtualImpressaoPorModoERecusa)
     EXPECT_EQ(f.cabecalhos.field(QStringLiteral("QUITADO")).asString(), "S");
 }
 
-} // namespace
+} // namespace estornoformulario_teste

@@ -18,7 +18,7 @@
 using namespace RecibosQuitadosTeste;
 using EstornoRecibos::Origem;
 
-namespace {
+namespace estornorecibos_teste {
 
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -196,8 +196,9 @@ TEST(EstornoRecibos, LancamentoDoLivroPorOrigem)
                 for (int i = 0; i < 8; ++i)
                     v << (i == 0 ? q.value(i).toDate().toString(Qt::ISODate) : texto(q.value(i)));
                 linhas << v.join(u'|');
-                if (q.value(0).toDate() == QDate(2024, 5, 20))
+                if (q.value(0).toDate() == QDate(2024, 5, 20)) {
                     EXPECT_EQ(q.value(8).toInt(), 2);
+                }
             }
         }
         EXPECT_EQ(linhas, c.linhas);
@@ -371,4 +372,4 @@ TEST(EstornoRecibos, DuasEstacoesNuncaEstornamDuasVezes)
     EXPECT_EQ(e.contar("select count(*) from CAIXA where CX_TIPO = 'S'"), 2);
 }
 
-} // namespace
+} // namespace estornorecibos_teste

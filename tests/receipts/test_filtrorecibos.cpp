@@ -35,7 +35,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtrorecibos_teste {
 
 // Contract 1 of tenant 20: rent 1000,00, pay day 10, billed since 01/24,
 // a pending entry of 250,00 in 05/24.
@@ -613,4 +613,4 @@ TEST(FiltroRecibos, TodasListsTwentyThousandContracts)
     EXPECT_EQ(janela.LblLocacoes->text(), "Registros (20000)");
 }
 
-} // namespace
+} // namespace filtrorecibos_teste

@@ -25,7 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace itensrecibo_teste {
 
 // One receipt of contract 1 (tenant 20, property 1 of owner 10 shared with
 // client 30): rent 1000,00 of 12/24.
@@ -348,4 +348,4 @@ TEST(AlteraItens, AnAdjustmentLineCarriedToTheNextReceiptTurnsTheYear)
     EXPECT_EQ(t.item("DRL_DESCRICAO").asString(), "Desconto");
 }
 
-} // namespace
+} // namespace itensrecibo_teste

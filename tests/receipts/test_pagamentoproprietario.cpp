@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace pagamentoproprietario_teste {
 
 // Contract 1 on property 1 of owner 10 (co-owner 30 with 40 %), rent of
 // 05/24 paid by the tenant; contract 2 on property 2 ended in 2023, with an
@@ -185,4 +185,4 @@ TEST(PagarProprietario, MonthByMonthIsRefusedTheRunGroupsAndTheWindowCloses)
     EXPECT_FALSE(janela.isVisible()) << "the window closes after the run";
 }
 
-} // namespace
+} // namespace pagamentoproprietario_teste

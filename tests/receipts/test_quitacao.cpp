@@ -22,7 +22,7 @@
 
 #include <thread>
 
-namespace {
+namespace quitacao_teste {
 
 // Answers the settlement's questions from a script (Yes when none is left)
 // and presses "Cancelar" before the receipt `cancelarNo` (1-based).
@@ -328,8 +328,9 @@ TEST_P(OpcoesDaQuitacao, GravaItensELancamentoConformeAEscolha)
     EXPECT_EQ(Contar(QStringLiteral("DRELOC where DRL_TIPO = 'D'")), c.sintetico ? 0 : 1);
     EXPECT_EQ(Contar(QStringLiteral("CAIXA")), c.caixa);
     EXPECT_EQ(Contar(QStringLiteral("CONTACORRENTE")), c.contaCorrente);
-    if (c.contaCorrente)
+    if (c.contaCorrente) {
         EXPECT_EQ(m.ler(QStringLiteral("select CC_COBRANCA from CONTACORRENTE")).toInt(), 3);
+    }
     EXPECT_EQ(m.ler(QStringLiteral("select RL_RECEBIDOVIA from RECIBLOC")).toString(), QLatin1String(c.recebidoVia));
 }
 
@@ -727,4 +728,4 @@ TEST(ReciboBloqueado, AteOMesDoBloqueioInclusive)
             << c.bloqueio << " " << c.mesBloqueio << " " << c.mes;
 }
 
-} // namespace
+} // namespace quitacao_teste

@@ -47,7 +47,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace recibosformulario_teste {
 
 
 struct Item
@@ -1265,9 +1265,9 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
               QStringLiteral("0001: Aluguel|Condominio||0002: Credito||0003: Aluguel"));
 }
 
-} // namespace
+} // namespace recibosformulario_teste
 
-namespace {
+namespace recibosformulario_teste {
 
 // Opens the reversal menu with the button and clicks `entrada` in it.
 void Estornar(Formulario &t, QAction *entrada)
@@ -1280,7 +1280,8 @@ void Estornar(Formulario &t, QAction *entrada)
 
 int Contar(Formulario &t, const QString &tabela) { return t.m.ler(QStringLiteral("select count(*) from ") + tabela).toInt(); }
 
-} // namespace
+} // namespace recibosformulario_teste
+using namespace recibosformulario_teste;
 
 // A quick entry stored by the item dialog is consumed by the settlement,
 // comes back pending with the reversal and is consumed once by the next

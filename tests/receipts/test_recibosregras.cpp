@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace recibosregras_teste {
 
 TEST(RecibosLocacoesRegras, TheInstalmentTextCountsTheContractsMonths)
 {
@@ -39,7 +39,8 @@ TEST(RecibosLocacoesRegras, TheCountLabelPrintsNoDigitForNone)
     EXPECT_EQ(TextoQuantidadeRecibos(1234), "1.234 recibos");
 }
 
-} // namespace
+} // namespace recibosregras_teste
+using namespace recibosregras_teste;
 
 TEST(RecibosLocacoesRegras, OnlyAScreenWiderThan1280AndHigherThan1024TakesTheLargeLayout)
 {

@@ -20,7 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace relatorioiptu_teste {
 
 // Cities 1 PORTO ALEGRE and 2 CANOAS. Properties: 1 with only its third
 // registration (owner BRUNO, a person), 2 with none, 3 archived, 4 whose tax
@@ -168,4 +168,4 @@ TEST_F(RelatorioIPTU, PdfPorCidadeComContagens)
     EXPECT_FALSE(texto.contains(QStringLiteral("RUA TRES")));
 }
 
-} // namespace
+} // namespace relatorioiptu_teste

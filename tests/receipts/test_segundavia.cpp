@@ -30,7 +30,7 @@
 
 using namespace RecibosQuitadosTeste;
 
-namespace {
+namespace segundavia_teste {
 
 // What reached the output: per job, preview or print, one run or not, and
 // its page text.
@@ -406,4 +406,4 @@ TEST_F(SegundaViaTest, TipoDeImpressaoFormatosEGerador)
         EXPECT_TRUE(!s.visualizar && s.lote && s.linhasPorPagina == 30);
 }
 
-} // namespace
+} // namespace segundavia_teste

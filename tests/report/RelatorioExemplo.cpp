@@ -11,7 +11,7 @@
 
 using namespace rel;
 
-namespace {
+namespace RelatorioExemplo_teste {
 
 QFont arial(int pixels, bool negrito = false, bool italico = false)
 {
@@ -31,7 +31,8 @@ QImage logotipo()
     return imagem;
 }
 
-} // namespace
+} // namespace RelatorioExemplo_teste
+using namespace RelatorioExemplo_teste;
 
 QString NomeCliente(int numero)
 {

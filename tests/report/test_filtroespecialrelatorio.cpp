@@ -14,7 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtroespecialrelatorio_teste {
 
 using C = CriteriosLocacoes;
 
@@ -58,7 +58,8 @@ protected:
     Cadeia lista{nullptr, QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"), QString::fromUtf8(ContratosTeste::Frame)};
 };
 
-} // namespace
+} // namespace filtroespecialrelatorio_teste
+using namespace filtroespecialrelatorio_teste;
 
 TEST_F(FiltroEspecialRelatorioTest, FiltroEspecialEstreitaOsDadosDoRelatorio)
 {

@@ -11,7 +11,7 @@
 using namespace rel;
 using namespace leitura;
 
-namespace {
+namespace relatorio_teste {
 
 QString u8(const char *texto)
 {
@@ -33,7 +33,8 @@ QList<qsizetype> posicoes(const QStringList &linhas, const QStringList &textos)
     return p;
 }
 
-} // namespace
+} // namespace relatorio_teste
+using namespace relatorio_teste;
 
 TEST(Relatorio, ListaEmDuasPaginasComGruposTotaisENumeracao)
 {

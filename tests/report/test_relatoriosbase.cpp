@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace relatoriosbase_teste {
 
 // The logged user's agency for as long as it lives.
 class AgenciaTeste
@@ -99,7 +99,8 @@ protected:
     QTemporaryDir pasta;
 };
 
-} // namespace
+} // namespace relatoriosbase_teste
+using namespace relatoriosbase_teste;
 
 TEST_F(RelatoriosBaseTest, ListaDeCidadesTemCabecalhoColunasLinhasTotalERodape)
 {
@@ -418,11 +419,12 @@ TEST_F(RelatoriosBaseTest, ModuloDeRelatoriosJuntaAsContasAsSuasParcelas)
     EXPECT_EQ(conta.field(QStringLiteral("CC_AGENCIA")).asInteger(), 12);
 }
 
-namespace {
+namespace relatoriosbase_teste {
 
 using FiltroAgendaTeste = FiltroEmPdf<TFrm_FiltroAgendaTelefonica>;
 
-} // namespace
+} // namespace relatoriosbase_teste
+using namespace relatoriosbase_teste;
 
 TEST_F(RelatoriosBaseTest, AgendaTelefonicaEmPaisagemPorNome)
 {

@@ -23,14 +23,15 @@
 using namespace rel;
 using namespace leitura;
 
-namespace {
+namespace saidas_teste {
 
 QString u8(const char *texto)
 {
     return QString::fromUtf8(texto);
 }
 
-} // namespace
+} // namespace saidas_teste
+using namespace saidas_teste;
 
 // Outputs are written under a temporary name and renamed when whole: the
 // previous file is replaced and nothing is left beside it.

@@ -235,8 +235,10 @@ void TDM::CepDaCidade(ds::DataSet &d, const char *campoCidade, const char *campo
     q.setParam(QStringLiteral("CI_CODIGO"), d.field(QString::fromLatin1(campoCidade)).value());
     q.open();
     const QString cep = q.eof() ? QString() : q.value(0).toString().trimmed();
-    if (!cep.isEmpty())
-        d.field(QString::fromLatin1(campoCep)).setValue(cep);
+    // A postal code already typed is the user's: the city only fills an empty one.
+    ds::Field &campo = d.field(QString::fromLatin1(campoCep));
+    if (!cep.isEmpty() && campo.asString().trimmed().isEmpty())
+        campo.setValue(cep);
 }
 
 void TDM::CidadeDoBairro(ds::DataSet &d, const char *campoBairro, std::initializer_list<const char *> camposCidade,

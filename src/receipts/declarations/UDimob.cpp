@@ -460,6 +460,14 @@ void TFrm_Dimob::BtnVisualizaClick()
         for (const auto &[nome, valor] : ParametrosSelecao(f, true))
             sintetica.setParam(nome, valor);
         sintetica.open();
+        // The tenant's and the owner's columns share their names in the query.
+        const std::pair<const char *, const char *> rotulos[] = {
+            {"DRP_LOCACAO", "Locação"},     {"CL_CODIGO", "Cód. Loc."}, {"CL_NOME", "Locatário"},    {"CL_CODIGO_1", "Cód. Prop."},
+            {"CL_NOME_1", "Proprietário"}, {"IM_CODIGO", "Cód. Imóvel"}, {"IM_TIPO", "Tipo"},      {"IM_ENDERECO", "Imóvel"},
+            {"VALOR", "Valor"},             {"VALORPAGO", "Valor Pago"}, {"COMISSAO", "Comissão"}};
+        for (const auto &[nome, rotulo] : rotulos)
+            if (ds::Field *campo = sintetica.findField(QString::fromLatin1(nome)))
+                campo->setDisplayLabel(QString::fromUtf8(rotulo));
         m_fonteSintetica->setDataSet(&sintetica);
     }
     BtnOK->setEnabled(true);

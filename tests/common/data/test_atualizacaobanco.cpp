@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace atualizacaobanco_teste {
 
 class AtualizacaoBancoTeste : public ::testing::Test
 {
@@ -49,7 +49,8 @@ protected:
     RelogioTeste relogio{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 33))};
 };
 
-} // namespace
+} // namespace atualizacaobanco_teste
+using namespace atualizacaobanco_teste;
 
 TEST_F(AtualizacaoBancoTeste, EmptyFolderSendsNothing)
 {
@@ -181,7 +182,7 @@ TEST(EsquemaDoProjeto, AppliesCleanlyOnAFreshDatabase)
     EXPECT_TRUE(QDir(inst.pastaSql()).entryList(QDir::Files).isEmpty());
 }
 
-namespace {
+namespace atualizacaobanco_teste {
 
 struct Queda
 {
@@ -198,7 +199,8 @@ class AtualizacaoInterrompida : public AtualizacaoBancoTeste, public ::testing::
 {
 };
 
-} // namespace
+} // namespace atualizacaobanco_teste
+using namespace atualizacaobanco_teste;
 
 // A run cut at any point, then a normal start: every statement ran once and
 // every script is recorded, with no progress left behind.

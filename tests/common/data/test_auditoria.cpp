@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace auditoria_teste {
 
 void contexto(const QSqlDatabase &db, const QString &texto)
 {
@@ -57,7 +57,8 @@ QStringList eventos(const QSqlDatabase &db, const QString &tabela)
     return r;
 }
 
-} // namespace
+} // namespace auditoria_teste
+using namespace auditoria_teste;
 
 // Every audited table: an insert, an update and a delete leave one row each,
 // with the record's key.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace avisocorretores_teste {
 
 class AvisoCorretoresTest : public ::testing::Test
 {
@@ -130,4 +130,4 @@ TEST_F(AvisoCorretoresTest, TheOfferDecidesWhichInterestCountsAndNoMatchQueuesNo
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from CENTRALEMAIL")).toInt(), 0);
 }
 
-} // namespace
+} // namespace avisocorretores_teste

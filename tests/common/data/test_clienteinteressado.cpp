@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace clienteinteressado_teste {
 
 class ClienteInteressadoTest : public ::testing::Test
 {
@@ -66,4 +66,4 @@ TEST_F(ClienteInteressadoTest, AProspectsFilledFieldsReachTheClientsThatNameIt)
     EXPECT_EQ(m.ler(QStringLiteral("select CL_NOME from CLIENTES where CL_CODIGO = 2")).toString(), QStringLiteral("BETO"));
 }
 
-} // namespace
+} // namespace clienteinteressado_teste

@@ -11,7 +11,7 @@
 #include <future>
 #include <thread>
 
-namespace {
+namespace contacobranca_teste {
 
 class ContaCobrancaTest : public ::testing::Test
 {
@@ -264,4 +264,4 @@ TEST_F(ContaCobrancaTest, ASecondWorkstationNeverGetsTheSameNumber)
     EXPECT_EQ(m.ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 2")).toInt(), 22);
 }
 
-} // namespace
+} // namespace contacobranca_teste

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace contador_teste {
 
 class ContadorTest : public ::testing::Test
 {
@@ -135,4 +135,4 @@ TEST_F(ContadorTest, ASaveThatMetAnotherSavesAdvanceIsRefusedNotNumberedTwice)
     EXPECT_EQ(ler(QStringLiteral("select CC_COBRANCANUMREG from CONFIGURACOES_COBRANCA where CC_CODIGO = 2")), 71);
 }
 
-} // namespace
+} // namespace contador_teste

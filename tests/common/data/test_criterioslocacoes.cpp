@@ -6,7 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+namespace criterioslocacoes_teste {
 
 using C = CriteriosLocacoes;
 using Preencher = std::function<void(C &)>;
@@ -111,7 +111,8 @@ const std::vector<Caso> &CasosSozinhos()
     return casos;
 }
 
-} // namespace
+} // namespace criterioslocacoes_teste
+using namespace criterioslocacoes_teste;
 
 TEST(CriteriosLocacoes, CadaCriterioSozinho)
 {
@@ -230,7 +231,7 @@ TEST(CriteriosLocacoes, ValoresDigitadosSaoConferidos)
     }
 }
 
-namespace {
+namespace criterioslocacoes_teste {
 
 class CriteriosNoBancoTest : public ::testing::Test
 {
@@ -252,7 +253,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace criterioslocacoes_teste
+using namespace criterioslocacoes_teste;
 
 // Every condition the filter makes runs on the contract list of the real
 // schema, and the subtle ones keep the right contracts.

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace {
+namespace dmreport_teste {
 
 class DMReportTest : public ::testing::Test
 {
@@ -53,7 +53,8 @@ Currency reais(int valor)
     return Currency::fromInt(valor);
 }
 
-} // namespace
+} // namespace dmreport_teste
+using namespace dmreport_teste;
 
 TEST_F(DMReportTest, EveryChainOpensOnTheSchemaWithItsParameters)
 {

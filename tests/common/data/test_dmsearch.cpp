@@ -13,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace dmsearch_teste {
 
 class DMSearchTest : public ::testing::Test
 {
@@ -50,7 +50,8 @@ protected:
     QList<int> avisos;
 };
 
-} // namespace
+} // namespace dmsearch_teste
+using namespace dmsearch_teste;
 
 TEST_F(DMSearchTest, EveryListOpensOnTheSchemaWithItsParametersInOrder)
 {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace duasestacoes_teste {
 
 // A column's new value: as the record takes it, and as the table reads it
 // back cast to text.
@@ -181,7 +181,8 @@ protected:
     QSqlDatabase outra;
 };
 
-} // namespace
+} // namespace duasestacoes_teste
+using namespace duasestacoes_teste;
 
 TEST_F(DuasEstacoes, ASaveIsRefusedOnlyWhereTheOtherWorkstationChangedTheSameColumns)
 {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace esquemacadastros_teste {
 
 QStringList lista(const QSqlDatabase &db, const QString &sql, const QString &parametro = {})
 {
@@ -43,7 +43,8 @@ void executar(const QSqlDatabase &db, const QString &sql, const QVariantList &va
     q.execSql();
 }
 
-} // namespace
+} // namespace esquemacadastros_teste
+using namespace esquemacadastros_teste;
 
 // The registry tables of clients, prospects, properties, documents, proposals
 // and reports, each with the key its screens rely on (empty: no key of its own).
@@ -216,12 +217,13 @@ TEST(EsquemaCadastros, RowsRoundTripAndAreAudited)
         for (int i = 0; i < c.colunas.size(); ++i) {
             const QVariant esperado = c.valores.at(i);
             const QVariant lido = q.value(c.colunas.at(i));
-            if (esperado.typeId() == QMetaType::QString && c.colunas.at(i).contains(QRegularExpression(QStringLiteral("VALOR|RENDA|PERCENTUAL|AREA"))))
+            if (esperado.typeId() == QMetaType::QString && c.colunas.at(i).contains(QRegularExpression(QStringLiteral("VALOR|RENDA|PERCENTUAL|AREA")))) {
                 EXPECT_EQ(Currency::fromVariant(lido), Currency::fromVariant(esperado)) << qPrintable(c.colunas.at(i));
-            else if (esperado.typeId() == QMetaType::QString)  // text blobs come back as bytes
+            } else if (esperado.typeId() == QMetaType::QString)  // text blobs come back as bytes
                 EXPECT_EQ(lido.toString(), esperado.toString()) << qPrintable(c.colunas.at(i));
-            else
+            else {
                 EXPECT_EQ(lido, esperado) << qPrintable(c.colunas.at(i));
+            }
         }
         const QStringList ids = lista(db, QStringLiteral("select ID from LOG where TABELA = :T and EVENTO = 'I'"), c.tabela);
         EXPECT_TRUE(ids.contains(QString::number(c.id))) << qPrintable(c.tabela);

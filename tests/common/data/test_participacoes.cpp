@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace participacoes_teste {
 
 class ParticipacoesTest : public ::testing::Test
 {
@@ -79,4 +79,4 @@ TEST_F(ParticipacoesTest, AProgrammedEntryIsPassedOnOnlyForItsMonthOwnerAndCode)
             << c.tipo << ' ' << c.codigo << ' ' << c.lancPrg << ' ' << c.mesRef << ' ' << c.proprietario;
 }
 
-} // namespace
+} // namespace participacoes_teste

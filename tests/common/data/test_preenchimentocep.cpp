@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace preenchimentocep_teste {
 
 class PreenchimentoCEPTest : public ::testing::Test
 {
@@ -35,7 +35,8 @@ protected:
 
 const QString Pergunta = QStringLiteral("\"\rDeseja que o sistema cadastre automaticamente?");
 
-} // namespace
+} // namespace preenchimentocep_teste
+using namespace preenchimentocep_teste;
 
 TEST_F(PreenchimentoCEPTest, BairroAchadoOuIncluidoComOQueFalta)
 {
@@ -98,9 +99,10 @@ TEST_F(PreenchimentoCEPTest, BairroAchadoOuIncluidoComOQueFalta)
         EXPECT_EQ(contar("ESTADOS"), c.estados);
         EXPECT_EQ(contar("CIDADES"), c.cidades);
         EXPECT_EQ(contar("BAIRROS"), c.bairros);
-        if (c.inclusoes.contains(u'B'))
+        if (c.inclusoes.contains(u'B')) {
             EXPECT_EQ(m.ler(QStringLiteral("select BA_NOME || '/' || BA_CIDADE from BAIRROS where BA_CODIGO = 3")).toString(),
                       c.endereco.bairro + u'/' + QString::number(c.cidade));
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace publicacaosite_teste {
 
 class PublicacaoSiteTest : public ::testing::Test
 {
@@ -135,4 +135,4 @@ TEST_F(PublicacaoSiteTest, TwoWorkstationsStartingTogetherRecordTheMonthOnce)
     EXPECT_EQ(ofertas(), QStringLiteral("02/24 1=5 02/24 2=6 02/24 3=7"));
 }
 
-} // namespace
+} // namespace publicacaosite_teste

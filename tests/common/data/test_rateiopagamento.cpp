@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace rateiopagamento_teste {
 
 ProgramacaoRateio Programacao(const char *tipo, std::initializer_list<const char *> valores)
 {
@@ -26,7 +26,8 @@ QStringList Partes(const ResultadoRateio &r)
     return partes;
 }
 
-} // namespace
+} // namespace rateiopagamento_teste
+using namespace rateiopagamento_teste;
 
 TEST(RateioPagamento, ProgramacaoEmVigorNaData)
 {

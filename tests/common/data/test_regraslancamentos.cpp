@@ -11,14 +11,15 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace regraslancamentos_teste {
 
 QVariant texto(const char *t)
 {
     return QString::fromUtf8(t);
 }
 
-} // namespace
+} // namespace regraslancamentos_teste
+using namespace regraslancamentos_teste;
 
 TEST(RegrasLancamentos, ScheduleYieldsOneNumberedInstalmentPerMonthOfItsRun)
 {
@@ -67,7 +68,7 @@ TEST(RegrasLancamentos, PassOnLinksStartAtOneAndAreNeverHandedOutTwice)
     EXPECT_EQ(NovoCodigoRepasse(m.db()), 2);
 }
 
-namespace {
+namespace regraslancamentos_teste {
 
 class DuasEstacoesTest : public ::testing::Test
 {
@@ -115,7 +116,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace regraslancamentos_teste
+using namespace regraslancamentos_teste;
 
 TEST_F(DuasEstacoesTest, SavingAtOnceGivesDistinctKeysAndLinks)
 {

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace data_selecao_teste {
 
 // The executable's folder pointed at a folder of the test's own.
 class PastaSelecao : public ::testing::Test
@@ -71,7 +71,8 @@ QString golden()
     return QStringLiteral(VELQ_SOURCE_DIR "/tests/common/data/arquivos/SelecaoClientes.xml");
 }
 
-} // namespace
+} // namespace data_selecao_teste
+using namespace data_selecao_teste;
 
 TEST_F(PastaSelecao, ArquivoIgualAoModeloByteAByteELidoDeVoltaSemMudanca)
 {

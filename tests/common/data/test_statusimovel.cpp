@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace statusimovel_teste {
 
 struct Caso
 {
@@ -122,4 +122,4 @@ TEST_F(StatusImovelTest, RunsInTheCallersTransactionAndAFailureUndoesItsOwnWrite
     EXPECT_EQ(marcas(2), QStringLiteral("DSPN")) << "neither status nor marks of the failed one";
 }
 
-} // namespace
+} // namespace statusimovel_teste

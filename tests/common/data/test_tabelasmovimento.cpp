@@ -10,7 +10,7 @@
 // titles: their keys, their audit triggers, and rows stored through bound
 // parameters coming back as written.
 
-namespace {
+namespace tabelasmovimento_teste {
 
 QStringList chavePrimaria(const QSqlDatabase &db, const QString &tabela)
 {
@@ -55,7 +55,8 @@ QVariant dinheiro(const char *texto)
     return QVariant::fromValue(*Currency::parseSql(QString::fromLatin1(texto)));
 }
 
-} // namespace
+} // namespace tabelasmovimento_teste
+using namespace tabelasmovimento_teste;
 
 // Each table with its key and the trigger that writes its changes to the log.
 TEST(TabelasMovimento, EachTableExistsWithItsKeyAndAuditTrigger)
@@ -153,10 +154,11 @@ TEST(TabelasMovimento, RowOfEachGroupComesBackAsWrittenAndIsLogged)
         q.open();
         ASSERT_FALSE(q.isEmpty()) << c.tabela;
         for (auto it = c.valores.cbegin(); it != c.valores.cend(); ++it) {
-            if (it.value().userType() == qMetaTypeId<Currency>())
+            if (it.value().userType() == qMetaTypeId<Currency>()) {
                 EXPECT_EQ(q.asCurrency(it.key()), it.value().value<Currency>()) << c.tabela << " " << it.key().toStdString();
-            else
+            } else {
                 EXPECT_EQ(q.value(it.key()).toString(), it.value().toString()) << c.tabela << " " << it.key().toStdString();
+            }
         }
         SqlQuery log(db);
         log.setSql(QStringLiteral("select EVENTO, ID from LOG where TABELA = :TABELA"));

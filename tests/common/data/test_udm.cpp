@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace udm_teste {
 
 using Chaves = QList<std::pair<QString, QString>>;
 
@@ -74,7 +74,8 @@ QVariant decimal(int valor)
     return QVariant::fromValue(Currency::fromInt(valor));
 }
 
-} // namespace
+} // namespace udm_teste
+using namespace udm_teste;
 
 // A copied program folder: no INI, no databases, only the waiting scripts.
 TEST(DataModule, FreshEmbeddedInstallationCreatesItsDatabasesStartsAndKeepsOneSettingsRow)
@@ -135,8 +136,8 @@ TEST(DataModule, FreshEmbeddedInstallationCreatesItsDatabasesStartsAndKeepsOneSe
     QStringList esperados = antes;
     esperados.removeIf([](const QString &f) { return f.startsWith(QStringLiteral("sql/")); });
     esperados << QStringLiteral("Velquora.ini") << QStringLiteral("Banco");
-    for (const QString &banco : {"VELQUORA", "VELQUORA_FOTOS", "VELQUORA_ARQUIVOS", "VELQUORA_DOCUMENTOS", "VELQUORA_SGQ"})
-        esperados << QStringLiteral("Banco/%1.FDB").arg(banco);
+    for (const char *banco : {"VELQUORA", "VELQUORA_FOTOS", "VELQUORA_ARQUIVOS", "VELQUORA_DOCUMENTOS", "VELQUORA_SGQ"})
+        esperados << QStringLiteral("Banco/%1.FDB").arg(QLatin1String(banco));
     esperados.sort();
     EXPECT_EQ(arquivos(inst.pasta()), esperados) << "only the INI and the databases are new; the applied scripts are gone";
 
@@ -214,12 +215,13 @@ TEST(DataModule, DefaultSettingsRowReadsBack)
     ASSERT_EQ(esperado.size(), 49);
     for (const auto &[coluna, valor] : esperado) {
         const QVariant lido = q.value(coluna);
-        if (valor.typeId() == qMetaTypeId<Currency>())
+        if (valor.typeId() == qMetaTypeId<Currency>()) {
             EXPECT_EQ(q.asCurrency(coluna), valor.value<Currency>()) << coluna.toStdString();
-        else if (valor.typeId() == QMetaType::Int)
+        } else if (valor.typeId() == QMetaType::Int) {
             EXPECT_EQ(lido.typeId() == QMetaType::Int ? lido.toInt() : -1, valor.toInt()) << coluna.toStdString();
-        else
+        } else {
             EXPECT_EQ(lido.toString(), valor.toString()) << coluna.toStdString();
+        }
     }
     int nulas = 0;
     for (const QString &coluna : q.fieldNames())

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace udm_2_teste {
 
 class DM2Test : public ::testing::Test
 {
@@ -26,7 +26,8 @@ protected:
     QList<int> avisos;
 };
 
-} // namespace
+} // namespace udm_2_teste
+using namespace udm_2_teste;
 
 TEST_F(DM2Test, EveryChainOpensWithItsParameterAndPacket)
 {

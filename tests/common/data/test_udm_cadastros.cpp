@@ -7,7 +7,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace udm_cadastros_teste {
 
 class CadastrosTest : public ::testing::Test
 {
@@ -29,7 +29,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_cadastros_teste
+using namespace udm_cadastros_teste;
 
 TEST_F(CadastrosTest, CitiesTakeTheNextCodeAndTheirIbgeName)
 {
@@ -97,7 +98,7 @@ TEST_F(CadastrosTest, ACondominiumsDistrictBringsItsCityAndPostalCode)
     EXPECT_EQ(m.ler(QStringLiteral("select CD_BAIRRO from CONDOMINIOS")).toInt(), 2);
 }
 
-TEST_F(CadastrosTest, PostalCodesFollowTheTypedCity)
+TEST_F(CadastrosTest, ACityFillsAnEmptyPostalCodeAndKeepsATypedOne)
 {
     const struct
     {
@@ -113,7 +114,11 @@ TEST_F(CadastrosTest, PostalCodesFollowTheTypedCity)
         EXPECT_EQ(campo(c.cadeia, c.cep).asString(), "81000000") << "a city without postal code leaves it";
         EXPECT_EQ(campo(c.cadeia, "CI_NOME").asString(), "Campo Largo");
         campo(c.cadeia, c.cidade).setText(QStringLiteral("1"));
-        EXPECT_EQ(campo(c.cadeia, c.cep).asString(), "80000000") << c.cidade;
+        EXPECT_EQ(campo(c.cadeia, c.cep).asString(), "81000000") << "a typed postal code is kept: " << c.cidade;
+        campo(c.cadeia, c.cep).clear();
+        campo(c.cadeia, c.cidade).setText(QStringLiteral("2"));
+        campo(c.cadeia, c.cidade).setText(QStringLiteral("1"));
+        EXPECT_EQ(campo(c.cadeia, c.cep).asString(), "80000000") << "an empty one takes the city's: " << c.cidade;
         c.cadeia.cancel();
     }
 }

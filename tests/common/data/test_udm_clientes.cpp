@@ -10,7 +10,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace udm_clientes_teste {
 
 const QString Davila = QString::fromUtf8("D'Ávila Souza");
 
@@ -68,7 +68,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_clientes_teste
+using namespace udm_clientes_teste;
 
 TEST_F(ClientesTest, ANewClientStartsWithItsDefaultsKeyAndLooksUpItsCodes)
 {
@@ -107,8 +108,9 @@ TEST_F(ClientesTest, ANewClientStartsWithItsDefaultsKeyAndLooksUpItsCodes)
     for (const auto &c : consultas) {
         cl(c.campo).setText(QString::fromLatin1(c.digitado));
         EXPECT_EQ(cl(c.nome).asString(), QString::fromLatin1(c.valorNome)) << c.campo;
-        if (c.cep)
+        if (c.cep) {
             EXPECT_EQ(cl(c.cep).asString(), QString::fromLatin1(c.valorCep)) << c.campo;
+        }
     }
     EXPECT_EQ(cl("CI_NOME").asString(), "Curitiba") << "each city into its own join";
     EXPECT_EQ(cl("BN_DESCRICAO").asString(), "Caixa");

@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_cobranca_teste {
 
 ds::Field &campo(ds::DataSet &c, const char *nome)
 {
@@ -66,7 +66,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_cobranca_teste
+using namespace udm_cobranca_teste;
 
 TEST_F(TitulosCobranca, TitlesAreKeyedByAccountAndOurNumberTextAndListInNumberOrder)
 {

@@ -8,7 +8,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace udm_financeiro_teste {
 
 class FinanceiroTest : public ::testing::Test
 {
@@ -20,7 +20,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_financeiro_teste
+using namespace udm_financeiro_teste;
 
 TEST_F(FinanceiroTest, EachDayOfTheBooksStartsAtSequenceOne)
 {

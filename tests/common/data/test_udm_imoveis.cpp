@@ -15,7 +15,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace udm_imoveis_teste {
 
 const QString Davila = QString::fromUtf8("D'Ávila Souza");
 
@@ -83,7 +83,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_imoveis_teste
+using namespace udm_imoveis_teste;
 
 TEST_F(ImoveisTest, ANewPropertyStartsWithItsDefaultsAndKey)
 {

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_interessados_teste {
 
 class InteressadosTest : public ::testing::Test
 {
@@ -58,7 +58,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_interessados_teste
+using namespace udm_interessados_teste;
 
 TEST_F(InteressadosTest, ANewProspectStartsActiveBuyingWithNoKindsAndTheNextCode)
 {

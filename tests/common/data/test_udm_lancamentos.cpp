@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_lancamentos_teste {
 
 class LancamentosTest : public ::testing::Test
 {
@@ -48,7 +48,8 @@ protected:
     RelogioTeste relogio{QDate(2025, 6, 2)};
 };
 
-} // namespace
+} // namespace udm_lancamentos_teste
+using namespace udm_lancamentos_teste;
 
 TEST_F(LancamentosTest, TenantEntriesKeepAmountsPositiveAndDeriveTheirLink)
 {

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_locacoes_teste {
 
 // The entries subsystem's window as the contract rules drive it: a list,
 // a scripted choice and the moves, made with real statements.
@@ -87,7 +87,8 @@ protected:
     QList<int> status;
 };
 
-} // namespace
+} // namespace udm_locacoes_teste
+using namespace udm_locacoes_teste;
 
 TEST_F(LocacoesTest, ANewContractTakesItsDefaultsFromTheDateAndTheSettings)
 {

@@ -16,7 +16,7 @@
 using ds::DataSetState;
 using ds::FieldType;
 
-namespace {
+namespace udm_nucleo_teste {
 
 const QString Erro = QStringLiteral("\r\r");
 
@@ -84,7 +84,8 @@ protected:
     Cadeia lugares;
 };
 
-} // namespace
+} // namespace udm_nucleo_teste
+using namespace udm_nucleo_teste;
 
 TEST_F(PassosComunsTest, KeysAreTheLargestPlusOneShownWhenBegunAndReadAgainBeforePosting)
 {

@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_reservas_teste {
 
 class ReservasTest : public ::testing::Test
 {
@@ -61,7 +61,8 @@ protected:
     QList<int> status;
 };
 
-} // namespace
+} // namespace udm_reservas_teste
+using namespace udm_reservas_teste;
 
 TEST_F(ReservasTest, ATypedPropertyMustBeAvailableAndFixesTheInterest)
 {

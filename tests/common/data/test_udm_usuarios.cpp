@@ -15,7 +15,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace udm_usuarios_teste {
 
 class CadeiasUsuariosTest : public ::testing::Test
 {
@@ -31,7 +31,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace udm_usuarios_teste
+using namespace udm_usuarios_teste;
 
 TEST_F(CadeiasUsuariosTest, NewUserStartsWithTheEntryFlagsAndTakesItsKeyEvenWhenBlank)
 {

@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace udm_vendas_teste {
 
 class VendasTest : public ::testing::Test
 {
@@ -75,7 +75,8 @@ protected:
     QList<int> status;
 };
 
-} // namespace
+} // namespace udm_vendas_teste
+using namespace udm_vendas_teste;
 
 TEST_F(VendasTest, ThePropertyTypedBringsItsPriceAndBrokerAndMustBeForSaleAndFree)
 {

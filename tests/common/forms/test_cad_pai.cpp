@@ -30,7 +30,7 @@
 using ds::DataSetState;
 using ds::FieldType;
 
-namespace {
+namespace cad_pai_teste {
 
 class CadastroPaiTest : public ::testing::Test
 {
@@ -97,7 +97,8 @@ protected:
     Cadeia cidades;
 };
 
-} // namespace
+} // namespace cad_pai_teste
+using namespace cad_pai_teste;
 
 TEST_F(CadastroPaiTest, ButtonsAndTabsFollowTheDatasetState)
 {
@@ -368,7 +369,7 @@ TEST_F(CadastroPaiTest, MultiDeleteRemovesTheMarkedRowsInOneTransactionOrNone)
 
 // ---- the form, as a user works it ----
 
-namespace {
+namespace cad_pai_teste {
 
 class FormCidades : public TFrm_Cad_Pai
 {
@@ -383,7 +384,8 @@ public:
     QLineEdit *EdtNome;
 };
 
-} // namespace
+} // namespace cad_pai_teste
+using namespace cad_pai_teste;
 
 TEST_F(CadastroPaiTest, FormByKeysAndClicks)
 {

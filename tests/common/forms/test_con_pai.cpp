@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace con_pai_teste {
 
 class ConsultaPaiTest : public ::testing::Test
 {
@@ -45,7 +45,8 @@ protected:
     Cadeia procura;
 };
 
-} // namespace
+} // namespace con_pai_teste
+using namespace con_pai_teste;
 
 TEST(ConsultaPai, ResultLine)
 {
@@ -162,8 +163,9 @@ TEST_F(ConsultaPaiTest, EnterSearchesInTheLineAndChoosesInTheGrid)
             QTest::keyClick(QApplication::focusWidget(), tecla);
         EXPECT_EQ(f->isVisible(), c.aberto) << c.como;
         EXPECT_EQ(f->result(), c.resultado) << c.como;
-        if (!c.escolhida.isEmpty())
+        if (!c.escolhida.isEmpty()) {
             EXPECT_EQ(procura.field(QStringLiteral("CI_NOME")).asString(), c.escolhida) << c.como;
+        }
     }
 }
 
@@ -199,8 +201,9 @@ TEST_F(ConsultaPaiTest, BoxesOnOfferShowTheirOwnColumns)
         ASSERT_EQ(f->DBGridLista->model()->columnCount(), 12);
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(f->DBGridLista->isColumnHidden(i), c.box && i >= 2 && i <= 7) << c.titulo << c.nome << " column " << i;
-            if (c.box && (i == 1 || i >= 8))
+            if (c.box && (i == 1 || i >= 8)) {
                 EXPECT_EQ(f->DBGridLista->columnWidth(i), 100) << " column " << i;
+            }
         }
         oferta.close();
     }

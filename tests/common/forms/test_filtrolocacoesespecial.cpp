@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtrolocacoesespecial_teste {
 
 using C = CriteriosLocacoes;
 
@@ -61,7 +61,8 @@ protected:
     QString tituloConsulta;
 };
 
-} // namespace
+} // namespace filtrolocacoesespecial_teste
+using namespace filtrolocacoesespecial_teste;
 
 TEST_F(FiltroLocacoesEspecialTest, SemCriterioAvisaECancelarDevolveCancelado)
 {

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace instrucoesfiltros_teste {
 
 struct Vista
 {
@@ -40,7 +40,8 @@ Vista ClicarEVer(QPushButton *botao)
     return vista;
 }
 
-} // namespace
+} // namespace instrucoesfiltros_teste
+using namespace instrucoesfiltros_teste;
 
 TEST(InstrucoesFiltros, EachFilterOpensItsOwnInstructionsOnlyAfterAYes)
 {

@@ -30,7 +30,7 @@ TEST(Aguarde, ShowsTheCallersMessageAndProgressAndFreesItselfOnClose)
     EXPECT_EQ(Frm_Aguarde, nullptr);
 }
 
-namespace {
+namespace janelasespera_teste {
 
 ConteudoInstrucoes tresPassos()
 {
@@ -43,7 +43,8 @@ ConteudoInstrucoes tresPassos()
     return c;
 }
 
-} // namespace
+} // namespace janelasespera_teste
+using namespace janelasespera_teste;
 
 TEST(Instrucoes, TheQuestionDecidesWhetherTheCallerShowsTheWindow)
 {

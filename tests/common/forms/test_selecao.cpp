@@ -15,7 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace forms_selecao_teste {
 
 class SelecaoDialogoTest : public ::testing::Test
 {
@@ -49,7 +49,8 @@ protected:
     QTemporaryDir pasta;
 };
 
-} // namespace
+} // namespace forms_selecao_teste
+using namespace forms_selecao_teste;
 
 TEST_F(SelecaoDialogoTest, ArquivoAusenteMostraZeroRegistrosEFicaCriadoVazio)
 {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace arquivosini_teste {
 
 class ArquivosIni : public ::testing::Test
 {
@@ -24,7 +24,8 @@ protected:
     QString login;
 };
 
-} // namespace
+} // namespace arquivosini_teste
+using namespace arquivosini_teste;
 
 TEST_F(ArquivosIni, ProgramIniReadsDefaultsForMissingOrEmptyAndWritesOnlyWithExactOperation)
 {

@@ -17,7 +17,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace exportacaoexcel_teste {
 
 using ds::FieldType;
 
@@ -126,7 +126,8 @@ TabelaExportacao tabelaClientes()
     return t;
 }
 
-} // namespace
+} // namespace exportacaoexcel_teste
+using namespace exportacaoexcel_teste;
 
 TEST(ExportacaoExcel, LabelsInRowOneAndTypedRowsBelow)
 {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace funcoesdata_teste {
 
 // Easter by Oudin's algorithm, kept apart from the program's own so the two
 // check each other.
@@ -29,7 +29,8 @@ struct TextoEsperado
     QString esperado;
 };
 
-} // namespace
+} // namespace funcoesdata_teste
+using namespace funcoesdata_teste;
 
 TEST(FuncoesData, DataParaSqlWritesEnglishMonthsAndFourDigitYears)
 {

@@ -37,7 +37,7 @@ TEST(FuncoesSql, ContemPalavraSQL)
             << c.palavra.toStdString() << " in " << c.sql.toStdString() << " pair " << c.modoPar;
 }
 
-namespace {
+namespace funcoessql_teste {
 
 class FuncoesSqlBanco : public ::testing::Test
 {
@@ -64,7 +64,8 @@ protected:
     GravadorDialogos dialogos;
 };
 
-} // namespace
+} // namespace funcoessql_teste
+using namespace funcoessql_teste;
 
 TEST_F(FuncoesSqlBanco, ExecutaSQLCommitsEachStatement)
 {

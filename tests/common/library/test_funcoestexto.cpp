@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace funcoestexto_teste {
 
 QString u(const char *texto)
 {
     return QString::fromUtf8(texto);
 }
 
-} // namespace
+} // namespace funcoestexto_teste
+using namespace funcoestexto_teste;
 
 TEST(FuncoesTexto, AjustaTamanhoFillsCutsAndLeavesAtTheEdges)
 {

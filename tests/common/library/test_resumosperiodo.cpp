@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace resumosperiodo_teste {
 
 const QString Ini = QStringLiteral("01/05/2025");
 const QString Fim = QStringLiteral("31/05/2025");
@@ -21,7 +21,8 @@ protected:
     DataModuloTeste m;
 };
 
-} // namespace
+} // namespace resumosperiodo_teste
+using namespace resumosperiodo_teste;
 
 TEST_F(ResumosTest, AnEmptyPeriodGivesZeroLinesForRentsAndNoneForEntries)
 {

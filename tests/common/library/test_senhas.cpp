@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace {
+namespace senhas_teste {
 
 const qint64 chaves[] = {ChaveSenhas, 0, 255, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
 
@@ -21,7 +21,8 @@ QString todosOsBytes()
     return Windows1252::decodificar(bytes);
 }
 
-} // namespace
+} // namespace senhas_teste
+using namespace senhas_teste;
 
 TEST(Senhas, DesembaralhaSenhaGivesTheTextBackForEveryKey)
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tagsdocumentos_teste {
 
 struct SecaoEsperada
 {
@@ -141,7 +141,8 @@ const SecaoEsperada Esperadas[] = {
      "#imoveis# @imovel_codigo@ @imovel_tipo@ @imovel_endereco@ @imovel_referencia@ @imovel_datacadastro@ @imovel_quantidadechaves@ @imovel_quantidadecontroles@ @imovel_insricaoimobiliaria1@ @imovel_insricaoimobiliaria2@ @imovel_insricaoimobiliaria3@ @imovel_titulariptu@ @imovel_cpf/cnpjtitulariptu@ @imovel_quartos@ @imovel_valorparalocacao@ @imovel_valorparavenda@ @imovel_descricao@ @imovel_taxacontratolocacao@ @imovel_taxa13@ @imovel_taxacomissaovenda@ @imovel_taxacomissaolocacao@ @imovel_nomeagencia@ @imovel_cidadeagencia@ @observacaoImovel@ @dataatual@ @horaatual@ @cidadematriz@"},
 };
 
-} // namespace
+} // namespace tagsdocumentos_teste
+using namespace tagsdocumentos_teste;
 
 TEST(TagsDocumentos, TabsSectionsAndPlaceholdersInOrderRepeatsKept)
 {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tratadorerros_teste {
 
 const QString Original = QStringLiteral("\r\n\r\nMENSAGEM ORIGINAL DM: (");
 const QString LeiaComAtencao = QString::fromUtf8(
@@ -33,7 +33,8 @@ QString traduzir(const ErroBanco &e)
     return TratadorErros::Traduzir(e.mensagem(), e.codigo()).value_or(QStringLiteral("<nada>"));
 }
 
-} // namespace
+} // namespace tratadorerros_teste
+using namespace tratadorerros_teste;
 
 TEST(TratadorErros, RealDatabaseErrorsGetTheirPortugueseText)
 {
@@ -101,8 +102,9 @@ TEST(TratadorErros, NetworkClassErrorsAreSilentOnlyByTheirText)
     for (const auto &c : casos) {
         const std::optional<QString> texto = TratadorErros::Traduzir(QString::fromUtf8(c.mensagem), -902);
         EXPECT_EQ(texto.has_value(), c.mostrada) << c.mensagem;
-        if (texto)
+        if (texto) {
             EXPECT_TRUE(texto->endsWith(Original + QString::fromUtf8(c.mensagem) + u')')) << c.mensagem;
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace utilitarios_teste {
 
 QByteArray conteudo(const QString &caminho)
 {
@@ -25,7 +25,8 @@ QByteArray conteudo(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
 }
 
-} // namespace
+} // namespace utilitarios_teste
+using namespace utilitarios_teste;
 
 TEST(Utilitarios, GeraTextoAleatorioDrawsFromTheChosenPoolsOnly)
 {

@@ -8,7 +8,7 @@
 
 using AcordoRescisao::Lancamento;
 
-namespace {
+namespace acordorescisao_teste {
 
 Currency r(const char *valor) { return *Currency::parseSql(QString::fromLatin1(valor)); }
 
@@ -74,7 +74,8 @@ struct AcordoRescisaoBanco : ::testing::Test, BancoAcordo
 {
 };
 
-} // namespace
+} // namespace acordorescisao_teste
+using namespace acordorescisao_teste;
 
 TEST_F(AcordoRescisaoBanco, GravaCadaParcelaComAsColunasDoAcordo)
 {

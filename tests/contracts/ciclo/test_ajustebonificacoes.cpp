@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ajustebonificacoes_teste {
 
 // Rent 1000, fee 8 %, bonus 10 % for three months from 03/24, history row = code.
 void inserirContrato(const DataModuloTeste &m, int codigo, const char *antecipado, const char *verificada,
@@ -40,7 +40,8 @@ QString linha(const DataModuloTeste &m, int codigo)
     return r.join(u'|');
 }
 
-} // namespace
+} // namespace ajustebonificacoes_teste
+using namespace ajustebonificacoes_teste;
 
 TEST(AjusteBonificacoes, EncerraSoOsBonusVencidosEPulaOsIlegiveis)
 {

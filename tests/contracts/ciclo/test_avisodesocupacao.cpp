@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace avisodesocupacao_teste {
 
 struct AvisoDesocupacao : ::testing::Test, LocacaoCicloTeste
 {
@@ -22,7 +22,8 @@ struct AvisoDesocupacao : ::testing::Test, LocacaoCicloTeste
     QString imovel(const char *coluna) { return ler(QStringLiteral("select %1 from IMOVEIS where IM_CODIGO = 1").arg(QString::fromLatin1(coluna))).toString(); }
 };
 
-} // namespace
+} // namespace avisodesocupacao_teste
+using namespace avisodesocupacao_teste;
 
 TEST_F(AvisoDesocupacao, AbreComPadroesECancelarNaoMudaNada)
 {

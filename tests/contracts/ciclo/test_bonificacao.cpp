@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace bonificacao_teste {
 
 // Rent 900 with a fee of 10 %, opened in edit as the registry does.
 struct Bonificacao : ::testing::Test, LocacaoCicloTeste
@@ -41,7 +41,8 @@ struct Bonificacao : ::testing::Test, LocacaoCicloTeste
     }
 };
 
-} // namespace
+} // namespace bonificacao_teste
+using namespace bonificacao_teste;
 
 TEST_F(Bonificacao, PercentualEValorRecalculamATaxaSobreOAluguelComBonus)
 {

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-namespace {
+namespace calculadata_teste {
 
 struct CalculaData : ::testing::Test, LocacaoCicloTeste
 {
@@ -33,7 +33,8 @@ struct CalculaData : ::testing::Test, LocacaoCicloTeste
     }
 };
 
-} // namespace
+} // namespace calculadata_teste
+using namespace calculadata_teste;
 
 TEST_F(CalculaData, PrazoEmMesesCalculaOFimEOInicio)
 {

@@ -4,7 +4,7 @@
 
 using namespace CalculoRescisao;
 
-namespace {
+namespace calculorescisao_teste {
 
 QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
 Currency r(const char *valor) { return *Currency::parseSql(QString::fromLatin1(valor)); }
@@ -27,7 +27,8 @@ Contrato contratoComMulta(const QDate &rescisao)
     return c;
 }
 
-} // namespace
+} // namespace calculorescisao_teste
+using namespace calculorescisao_teste;
 
 TEST(CalculoRescisao, AluguelProporcionalPelosDiasDoMes)
 {

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace encerralocacao_teste {
 
 const QString Curta = QStringLiteral("Locação encerrada com sucesso!\r\rAtenção: Revise os lançamentos ao locatário e proprietário.");
 const QString Longa = QStringLiteral("Locação encerrada com sucesso!\r\rAtenção!\r\r1 - Imóvel será colocado para oferta como \"DISPONÍVEL\"."
@@ -36,7 +36,8 @@ struct EncerraLocacao : ::testing::Test, LocacaoCicloTeste
     QVariant imovel(const char *coluna) { return ler(QStringLiteral("select %1 from IMOVEIS where IM_CODIGO = 1").arg(QString::fromLatin1(coluna))); }
 };
 
-} // namespace
+} // namespace encerralocacao_teste
+using namespace encerralocacao_teste;
 
 TEST_F(EncerraLocacao, AbreComHojeECancelarDescarta)
 {

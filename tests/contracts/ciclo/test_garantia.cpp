@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace garantia_teste {
 
 struct Garantia : ::testing::Test, LocacaoCicloTeste
 {
@@ -21,7 +21,8 @@ struct Garantia : ::testing::Test, LocacaoCicloTeste
     }
 };
 
-} // namespace
+} // namespace garantia_teste
+using namespace garantia_teste;
 
 TEST_F(Garantia, AbreMarcadaEDesmarcarGravaSemPeriodo)
 {

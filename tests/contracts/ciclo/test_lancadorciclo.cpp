@@ -25,7 +25,7 @@
 
 using ds::DataSetState;
 
-namespace {
+namespace lancadorciclo_teste {
 
 const char *const Classes[] = {"TFrm_MultaRescisoria", "TFrm_Cad_LocacoesGarantia", "TFrm_Cad_Locacao_CalculaData", "TFrm_RescisaoLocacao",
                                "TFrm_AvisoDesocupacao", "TFrm_EncerraLocacao", "TFrm_Cad_LocacoesBonificacao"};
@@ -74,7 +74,8 @@ struct LancadorCiclo : ::testing::Test, LocacaoCicloTeste
     }
 };
 
-} // namespace
+} // namespace lancadorciclo_teste
+using namespace lancadorciclo_teste;
 
 TEST_F(LancadorCiclo, EncerrarRescindidoLevaAoAcordoEGravaOsLancamentosEditados)
 {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace multarescisoria_teste {
 
 struct MultaRescisoria : ::testing::Test, LocacaoCicloTeste
 {
@@ -19,7 +19,8 @@ struct MultaRescisoria : ::testing::Test, LocacaoCicloTeste
     }
 };
 
-} // namespace
+} // namespace multarescisoria_teste
+using namespace multarescisoria_teste;
 
 TEST_F(MultaRescisoria, AplicarSoDepoisDeUmaAlteracaoEGrava)
 {

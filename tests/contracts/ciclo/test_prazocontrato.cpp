@@ -4,11 +4,12 @@
 
 using namespace PrazoContrato;
 
-namespace {
+namespace prazocontrato_teste {
 
 QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
 
-} // namespace
+} // namespace prazocontrato_teste
+using namespace prazocontrato_teste;
 
 TEST(PrazoContrato, DeslocaDiasMesesEAnosNosDoisSentidos)
 {

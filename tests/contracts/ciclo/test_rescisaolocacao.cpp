@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace rescisaolocacao_teste {
 
 const QString Geradas = QStringLiteral("Parcelas Geradas com sucesso. Para editá-las:\r\r1 - Duplo clique sobre a parcela desejada.\r2 - "
                                        "Pressione a tecla enter no campo que deseja alterar.");
@@ -32,7 +32,8 @@ struct RescisaoLocacao : ::testing::Test, LocacaoCicloTeste
     }
 };
 
-} // namespace
+} // namespace rescisaolocacao_teste
+using namespace rescisaolocacao_teste;
 
 TEST_F(RescisaoLocacao, GeraEditaEAplicaOAcordo)
 {

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-namespace {
+namespace cad_indices_teste {
 
 class CadIndicesTest : public ::testing::Test
 {
@@ -218,4 +218,4 @@ TEST_F(CadIndicesTest, TheIgpmLinkOpensTheConfiguredWebAddressOnly)
     }
 }
 
-} // namespace
+} // namespace cad_indices_teste

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace calculoreajuste_teste {
 
 QDate D(const char *ddmmyyyy) { return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd/MM/yyyy")); }
 Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
@@ -21,7 +21,8 @@ ContratoAReajustar Contrato(const char *base, const ValoresIndice *valores, cons
     return {D(base), 12, V("1000.00"), valores != nullptr, QString::fromLatin1(tipo), valores};
 }
 
-} // namespace
+} // namespace calculoreajuste_teste
+using namespace calculoreajuste_teste;
 
 TEST(CalculoReajuste, DueDateAnniversaryAndMonthsWalked)
 {

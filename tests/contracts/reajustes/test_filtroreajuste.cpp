@@ -32,7 +32,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-namespace {
+namespace filtroreajuste_teste {
 
 class FiltroReajusteTest : public ::testing::Test
 {
@@ -293,4 +293,4 @@ TEST(RelReajuste, PrintsOneBandPerRowWithTheLimitDate)
     EXPECT_TRUE(saida.contains(QStringLiteral("808,00")));
 }
 
-} // namespace
+} // namespace filtroreajuste_teste

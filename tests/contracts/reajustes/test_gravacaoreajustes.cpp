@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace gravacaoreajustes_teste {
 
 Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
 QDate D(const char *ddmmyyyy) { return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd/MM/yyyy")); }
@@ -254,4 +254,4 @@ TEST_F(GravacaoReajustesTest, IndexValuesAreReadOnceWithTheirType)
     EXPECT_TRUE(indices[1].valores.contains(QStringLiteral("04/24")));
 }
 
-} // namespace
+} // namespace gravacaoreajustes_teste

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace historicomanual_teste {
 
 Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
 
@@ -180,4 +180,4 @@ TEST_F(HistoricoManualTest, ManualRefusalsKeepTheDialogOpenAndAnAcceptedAdjustme
     EXPECT_EQ(m.ler(QStringLiteral("select RJ_MOTIVO from REAJUSTE")).toString(), "ACORDO");
 }
 
-} // namespace
+} // namespace historicomanual_teste

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace mostrataxas_teste {
 
 class MostraTaxasTest : public ::testing::Test
 {
@@ -80,4 +80,4 @@ TEST_F(MostraTaxasTest, NamesTheRegistryWhoseFeesApply)
     EXPECT_EQ(mostrar("CLIENTES", 11).at(0), "CONFIGURAÇÕES");
 }
 
-} // namespace
+} // namespace mostrataxas_teste

@@ -22,7 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace reajusteautomatico_teste {
 
 class ReajusteAutomaticoTest : public ::testing::Test
 {
@@ -100,4 +100,4 @@ TEST_F(ReajusteAutomaticoTest, AContractNotYetDueGetsTheRunsMessage)
     EXPECT_EQ(aluguel(5), Currency::fromInt(1500));
 }
 
-} // namespace
+} // namespace reajusteautomatico_teste

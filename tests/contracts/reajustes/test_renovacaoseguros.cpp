@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-namespace {
+namespace renovacaoseguros_teste {
 
 class RenovacaoSegurosTest : public ::testing::Test
 {
@@ -117,4 +117,4 @@ TEST_F(RenovacaoSegurosTest, ConsultOnlyContractsRightHidesTheRenewButtons)
     EXPECT_TRUE(j.BtnRenovarIncendio->isHidden());
 }
 
-} // namespace
+} // namespace renovacaoseguros_teste

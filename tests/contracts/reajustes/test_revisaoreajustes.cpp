@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace revisaoreajustes_teste {
 
 Currency V(const char *sql) { return *Currency::parseSql(QString::fromLatin1(sql)); }
 
@@ -183,4 +183,4 @@ TEST_F(RevisaoReajustesTest, ReviewReversalButton)
     EXPECT_EQ(m.ler(QStringLiteral("select count(*) from REAJUSTE")).toInt(), 1);
 }
 
-} // namespace
+} // namespace revisaoreajustes_teste

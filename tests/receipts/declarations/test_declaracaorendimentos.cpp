@@ -6,7 +6,7 @@
 
 using namespace declaracao;
 
-namespace {
+namespace declaracaorendimentos_teste {
 
 // Description, value and fee of each item the statement lists.
 QStringList Itens(const DataModuloTeste &m, Modelo modelo, Periodo periodo, int locacao, int proprietario)
@@ -29,7 +29,8 @@ QStringList Itens(const DataModuloTeste &m, Modelo modelo, Periodo periodo, int 
     return r;
 }
 
-} // namespace
+} // namespace declaracaorendimentos_teste
+using namespace declaracaorendimentos_teste;
 
 TEST(DeclaracaoRendimentos, TaxaDoAluguelPeloMesDeReferencia)
 {

@@ -11,7 +11,7 @@
 
 using namespace dimob;
 
-namespace {
+namespace dimob_teste {
 
 QString Esperado(const QString &nome)
 {
@@ -58,7 +58,8 @@ QStringList Linhas(const QByteArray &conteudo)
     return linhas;
 }
 
-} // namespace
+} // namespace dimob_teste
+using namespace dimob_teste;
 
 TEST(DimobValores, ItemDeclaraAluguelBrutoEComissao)
 {

@@ -29,7 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace filtroir_teste {
 
 // The filter with its statements kept as laid out instead of shown.
 class FiltroIRCapturado : public TFrm_FiltroIR
@@ -140,7 +140,8 @@ struct Tela
     }
 };
 
-} // namespace
+} // namespace filtroir_teste
+using namespace filtroir_teste;
 
 TEST(FiltroIR, DeclaracaoDoProprietarioUmaPaginaPorProprietarioComSeusItens)
 {

@@ -40,7 +40,7 @@
 
 using namespace dimob;
 
-namespace {
+namespace teladimob_teste {
 
 struct Tela
 {
@@ -90,7 +90,8 @@ struct Tela
     }
 };
 
-} // namespace
+} // namespace teladimob_teste
+using namespace teladimob_teste;
 
 TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
 {
@@ -120,6 +121,11 @@ TEST(TelaDimob, AgenciaPreparaGeraPorTeclasECliques)
     EXPECT_FALSE(tela.BtnVisualiza->isEnabled());
     EXPECT_EQ(tela.PageControl1->currentIndex(), 2);
     EXPECT_EQ(tela.DBGrid1->model()->rowCount(), 2) << "one synthetic row per rental and owner";
+    QStringList colunas;
+    for (int c = 0; c < tela.DBGrid1->model()->columnCount(); ++c)
+        colunas << tela.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    for (const char *rotulo : {"Cód. Loc.", "Locatário", "Cód. Prop.", "Proprietário"})
+        EXPECT_TRUE(colunas.contains(QString::fromUtf8(rotulo))) << rotulo << ": " << colunas.join(u'|').toStdString();
     capturar(tela, "dimob_preparada");
 
     // The grid sorted by reference month before generating: the file keeps the

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace impressaodados_teste {
 
 QString u8(const char *texto)
 {
@@ -49,7 +49,8 @@ struct Dados
     }
 };
 
-} // namespace
+} // namespace impressaodados_teste
+using namespace impressaodados_teste;
 
 TEST(ImpressaoDados, LinhaDeDocumentosPeloPrimeiroDocumentoDoLocatario)
 {

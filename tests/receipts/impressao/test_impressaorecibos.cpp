@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace impressaorecibos_teste {
 
 QString u8(const char *texto)
 {
@@ -168,7 +168,8 @@ struct Impressao
 
 const QString Ordenar = QStringLiteral("Deseja ordenar pelo código (YES) ou pelo nome (NO)");
 
-} // namespace
+} // namespace impressaorecibos_teste
+using namespace impressaorecibos_teste;
 
 TEST(ImpressaoRecibos, ComandosComEscopoVisualizacaoCamposCalculadosEEscopoDepois)
 {
@@ -310,7 +311,7 @@ TEST(ImpressaoRecibos, DuasViasDoMenuDeModeloValemUmComando)
     EXPECT_EQ(t.calcula, QStringList({QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("on"), QStringLiteral("off")}));
 }
 
-namespace {
+namespace impressaorecibos_teste {
 
 // The document and report generators as the receipts hand over to them:
 // each call recorded, the personalised narrowing read on two receipts.
@@ -360,7 +361,8 @@ struct GeradoresRegistrados
     }
 };
 
-} // namespace
+} // namespace impressaorecibos_teste
+using namespace impressaorecibos_teste;
 
 TEST(ImpressaoRecibos, WordSemModeloAvisaEOImprimirSeguinteVoltaAoModeloDasConfiguracoes)
 {
@@ -443,7 +445,7 @@ TEST(ImpressaoRecibos, DocumentoPedeModeloDeDebito)
     EXPECT_EQ(GeradorGravado::chamadas, QStringList{u8("Débito locação 3")});
 }
 
-namespace {
+namespace impressaorecibos_teste {
 
 // Two months of contract 1 and two property receipts.
 const QList<DadosRecibo> RecibosEmail = {{1, 0, 20, "ZECA", "03/24", false, false},
@@ -473,7 +475,8 @@ void EnviarRecibos(Impressao &t, const std::function<void(TFrm_EMail &)> &naCent
     EXPECT_TRUE(central.executou());
 }
 
-} // namespace
+} // namespace impressaorecibos_teste
+using namespace impressaorecibos_teste;
 
 TEST(ImpressaoRecibos, EnviarRecibosUmArquivoEUmaLinhaPorReciboMesmoComModeloWord)
 {

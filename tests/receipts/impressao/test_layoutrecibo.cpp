@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace layoutrecibo_teste {
 
 QString u8(const char *texto)
 {
@@ -205,7 +205,8 @@ QString EstiloDoTrecho(const txt::TrabalhoTexto &trabalho, int pagina, int linha
     return e ? QString::number(int(*e)) : QStringLiteral("vazio");
 }
 
-} // namespace
+} // namespace layoutrecibo_teste
+using namespace layoutrecibo_teste;
 
 TEST(LayoutRecibo, ArquivoTextoIgualAoEsperadoLinhaEColuna)
 {

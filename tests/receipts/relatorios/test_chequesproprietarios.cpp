@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace chequesproprietarios_teste {
 
 // Payment settings over the fixture's contracts: 1 pays by cheque in three
 // parts to "FULANO DE TAL", 2 by cheque without a cheque name, 3 by deposit,
@@ -225,4 +225,4 @@ TEST(ChequesProprietarios, WithoutAReportGeneratorTheChequesEndOnTheirPage)
     EXPECT_FALSE(DMRelatoriosFastReport->Cds_RecibosTemp.isActive()) << "closing the page closes the documents";
 }
 
-} // namespace
+} // namespace chequesproprietarios_teste

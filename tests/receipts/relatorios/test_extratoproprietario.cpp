@@ -24,7 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace extratoproprietario_teste {
 
 using Teste = RecibosRelatorioTeste;
 
@@ -248,4 +248,4 @@ TEST(ExtratoProprietario, StatementsSentFromTheEmailCentreReachEachOwnerWithThei
     EXPECT_EQ(recebidos, QStringList({"dono@exemplo.com 10", "homonimo@exemplo.com 12", "minusculo@exemplo.com 11"}));
 }
 
-} // namespace
+} // namespace extratoproprietario_teste

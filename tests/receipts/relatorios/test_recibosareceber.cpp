@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace recibosareceber_teste {
 
 using Teste = RecibosRelatorioTeste;
 
@@ -137,4 +137,4 @@ TEST(RelatoriosRecibos, MenusOpenThePreviewsAndTheOverdueReportWantsABaseDate)
     EXPECT_EQ(receber->text(), "Relatório de Valores a Pagar");
 }
 
-} // namespace
+} // namespace recibosareceber_teste

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace relacaodeposito_teste {
 
 // Owner 10 with banks 1 ("BANCO UM") and 2 ("BANCO DOIS").
 struct Depositos
@@ -285,4 +285,4 @@ TEST(RelacaoDeposito, TenantModeHidesTheHistoryWhileTheRemittanceScreenIsOpen)
     EXPECT_FALSE(t.form.PnHist->isVisible()) << "a hidden panel stays hidden";
 }
 
-} // namespace
+} // namespace relacaodeposito_teste

@@ -27,7 +27,7 @@
 
 using namespace RecibosQuitadosTeste;
 
-namespace {
+namespace relatorioextrato_teste {
 
 // Settled owner receipts of 03/24: 10,00, 0,00 and -5,00 of owner 10
 // ("DONO") and 20,00 of the co-owner 30 ("SOCIO") listed in the owner
@@ -166,4 +166,4 @@ TEST(RelatorioExtrato, EmailNumbersRowsAfterTheCentresLastAndReplacesOldFiles)
     }
 }
 
-} // namespace
+} // namespace relatorioextrato_teste
