@@ -78,14 +78,6 @@ protected:
     GravadorDialogos dialogos;
 };
 
-// With VELQ_CAPTURAS set (a run under Xvfb), the report is kept there to be looked at.
-void guardarPdf(const QString &pdf, const char *nome)
-{
-    const QString pasta = qEnvironmentVariable("VELQ_CAPTURAS");
-    if (!pasta.isEmpty())
-        QFile::copy(pdf, pasta + u'/' + QString::fromLatin1(nome) + QStringLiteral(".pdf"));
-}
-
 void Conferir(const QString &texto, const QStringList &presentes, const QStringList &ausentes)
 {
     for (const QString &p : presentes)
