@@ -197,6 +197,9 @@ void TFrm_Cad_Vendas::montarCabecalho()
     BtnCreditos = AdicionarBotao("BtnCreditos", QStringLiteral("Créditos Das Vendas"), QStringLiteral("Créditos|Relatórios dos créditos das vendas"));
     BtnCreditos->hide();
     connect(BtnComissoes, &QPushButton::clicked, this, [this] { Protegido([this] { BtnComissoesClick(); }); });
+    // The commission control may be registered after the registry is open.
+    connect(&RegistroJanelas::Principal(), &RegistroJanelas::registrado, this,
+            [this] { BtnComissoes->setEnabled(RegistroJanelas::Principal().TemJanela(JanelaComissoes)); });
     BtnRelatorio->show();
     BtnRelatorio->setEnabled(false);
     montarLigacoes();

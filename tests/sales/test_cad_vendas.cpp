@@ -314,7 +314,7 @@ private:
 
 } // namespace cad_vendas_teste
 
-TEST_F(CadVendasTest, DISABLED_TheLinksOpenTheirWindowsOnceRegistered)
+TEST_F(CadVendasTest, TheLinksOpenTheirWindowsOnceRegistered)
 {
     TFrm_Cad_Vendas &j = abrir();
     j.EdtDataDE->setText(QStringLiteral("01/01/2024"));
@@ -380,7 +380,14 @@ TEST_F(CadVendasTest, DISABLED_TheLinksOpenTheirWindowsOnceRegistered)
     }
     EXPECT_EQ(j.edtQtdeRegistros->text(), qtde);
 
-    // The property's registry, through the main window's action.
+    // The property's and the buyer's registries, through the main window's actions.
+    const QStringList cadastros{QStringLiteral("TFrm_Cad_Imoveis"), QStringLiteral("TFrm_Cad_Clientes")};
+    for (const QString &c : cadastros)
+        RegistroJanelas::Principal().RegistrarJanela(c, [c, &log](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono, c, log); });
+    const auto semCadastros = qScopeGuard([&cadastros] {
+        for (const QString &c : cadastros)
+            RegistroJanelas::Principal().RemoverJanela(c);
+    });
     QStringList acoes;
     ExecucaoAcoes::DefinirExecutor([&acoes](const QString &acao, bool) { acoes << acao; });
     const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });

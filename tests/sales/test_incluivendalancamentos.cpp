@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -77,16 +79,29 @@ protected:
 
     static void digitar(QLineEdit *caixa, const QString &texto)
     {
+        // After a modal dialog the screen is active again before the user types.
+        caixa->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(caixa->window()));
         caixa->setFocus();
         caixa->selectAll();
         QTest::keyClicks(caixa, texto);
         QTest::keyClick(caixa, Qt::Key_Tab);
     }
 
+    // A click where the option's circle is drawn: a stretched option does not
+    // react to a click in its empty part, as for the user.
+    static void marcar(QAbstractButton *opcao)
+    {
+        QStyleOptionButton o;
+        o.initFrom(opcao);
+        const QRect circulo = opcao->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &o, opcao);
+        QTest::mouseClick(opcao, Qt::LeftButton, {}, circulo.center());
+    }
+
     // Answers the posting dialog: a choice, the list item of that code, then "AVANÇAR AGORA".
     static void escolher(Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d, int movimentar, int codigo)
     {
-        QTest::mouseClick(d.RgMovimentar->button(movimentar), Qt::LeftButton);
+        marcar(d.RgMovimentar->button(movimentar));
         QComboBox *lista = movimentar == 1 ? d.CbAgencia : d.CbConta;
         if (codigo)
             lista->setCurrentIndex(lista->findData(codigo));
@@ -151,7 +166,7 @@ TEST_F(IncluiVendaLancamentosTest, PagesFollowTheEntryAndTheScreenWillNotCloseWh
     EXPECT_EQ(ler("select count(*) from VENDALANCAMENTOS"), QStringLiteral("0"));
 }
 
-TEST_F(IncluiVendaLancamentosTest, DISABLED_ANewEntryWithTheAgencyShareThroughThePostingDialog)
+TEST_F(IncluiVendaLancamentosTest, ANewEntryWithTheAgencyShareThroughThePostingDialog)
 {
     TFrm_IncluiVendaLancamentos &j = abrir();
     QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
@@ -203,7 +218,7 @@ TEST_F(IncluiVendaLancamentosTest, DISABLED_ANewEntryWithTheAgencyShareThroughTh
 
     // A broker paid into bank account 1200.
     QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
-    QTest::mouseClick(j.RgValor->button(1), Qt::LeftButton);
+    marcar(j.RgValor->button(1));
     EXPECT_FALSE(j.CbCreditoImobiliaria->isEnabled());
     QTest::mouseClick(j.CbSemCorretor, Qt::LeftButton);
     j.GridCorretorLancamento->setCurrentCell(1, 0);
@@ -220,7 +235,7 @@ TEST_F(IncluiVendaLancamentosTest, DISABLED_ANewEntryWithTheAgencyShareThroughTh
     EXPECT_EQ(ler("select VL_CORRETOR from VENDALANCAMENTOS where VL_DEBCRED = 'D'"), QStringLiteral("1000"));
 
     // "Corretor Selecionado" narrows the list and the figures.
-    QTest::mouseClick(j.RgLancamentosDe->button(1), Qt::LeftButton);
+    marcar(j.RgLancamentosDe->button(1));
     j.GridComissionados->setCurrentCell(1, 0);
     EXPECT_EQ(j.PnComissionado->title(), QStringLiteral("Bruno Mil"));
     EXPECT_EQ(j.GridLancamentos->model()->rowCount(), 1);
@@ -229,18 +244,20 @@ TEST_F(IncluiVendaLancamentosTest, DISABLED_ANewEntryWithTheAgencyShareThroughTh
     EXPECT_EQ(j.LblTituloComRecebido->text(), QStringLiteral("Total Descontado:"));
 }
 
-TEST_F(IncluiVendaLancamentosTest, DISABLED_AForecastIsSavedWithoutLineAndPostedWhenRealised)
+TEST_F(IncluiVendaLancamentosTest, AForecastIsSavedWithoutLineAndPostedWhenRealised)
 {
     TFrm_IncluiVendaLancamentos &j = abrir();
     QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
-    QTest::mouseClick(j.RgLancamentoDe->button(1), Qt::LeftButton);
+    marcar(j.RgLancamentoDe->button(1));
     EXPECT_FALSE(j.MovimentarAoGravar());
     EXPECT_EQ(j.EdtPrevisao->text(), QStringLiteral("14/06/2025"));
     EXPECT_EQ(j.LblInformacao->text(), QStringLiteral("PREVISÃO  -  RECEBIDO DO COMPRADOR REFERENTE A COMISSÃO EM 14/06/2025"));
     digitar(j.EdtValor, QStringLiteral("800,00"));
-    EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> nenhum([](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) { d.reject(); });
-    QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
-    EXPECT_FALSE(nenhum.executou());
+    {
+        EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> nenhum([](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) { d.reject(); });
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_FALSE(nenhum.executou());
+    }
     EXPECT_EQ(ler("select count(*) from CAIXA"), QStringLiteral("0"));
     const QString chave = ler("select VL_CODDIGO from VENDALANCAMENTOS");
     EXPECT_TRUE(j.PnPrevisaoComissoes->isVisible());
@@ -248,11 +265,11 @@ TEST_F(IncluiVendaLancamentosTest, DISABLED_AForecastIsSavedWithoutLineAndPosted
 
     QTest::mouseClick(j.BtnAlterar, Qt::LeftButton);
     EXPECT_TRUE(j.GbLancamentoDe->isEnabled());
-    QTest::mouseClick(j.RgLancamentoDe->button(0), Qt::LeftButton);
+    marcar(j.RgLancamentoDe->button(0));
     EXPECT_TRUE(j.MovimentarAoGravar());
     // Closed by its window button: the choice shown is taken.
     EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> caixa([](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) {
-        QTest::mouseClick(d.RgMovimentar->button(1), Qt::LeftButton);
+        marcar(d.RgMovimentar->button(1));
         d.CbAgencia->setCurrentIndex(d.CbAgencia->findData(3));
         d.close();
     });
@@ -321,7 +338,7 @@ private:
 
 } // namespace incluir_lancamentos_teste
 
-TEST_F(IncluiVendaLancamentosTest, DISABLED_ReceiptsGoToTheGeneratorWithTheSalesDatasets)
+TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
 {
     for (const char *sql : {
              "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_PAGADOR) "

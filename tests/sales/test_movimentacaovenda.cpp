@@ -160,7 +160,7 @@ TEST_F(MovimentacaoVendaTest, TheFilterPrintsEachModeWithItsCaptionsAndTotals)
     EXPECT_EQ(f.pdfs.size(), impressos);
 }
 
-TEST_F(MovimentacaoVendaTest, DISABLED_TheLedgerScreenPrintsTheSelectedBrokersMovements)
+TEST_F(MovimentacaoVendaTest, TheLedgerScreenPrintsTheSelectedBrokersMovements)
 {
     LancamentosEmPdf j(nullptr, m.dm, 1);
     j.show();
