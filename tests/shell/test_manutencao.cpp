@@ -169,7 +169,8 @@ TEST(ManutencaoCep, CleanedAndFilledUpToSevenOrEightDigits)
 
 TEST_F(Manutencao, TabsTableBrowserAndSqlRunner)
 {
-    Iniciar(Imoveis + QStringList{QStringLiteral("INSERT INTO INTERESSADOS_AGENCIA (IA_INTERESSADOS, IA_AGENCIA) VALUES (1, 3)")});
+    Iniciar(Imoveis + QStringList{QStringLiteral("INSERT INTO INTERESSADOS (IN_CODIGO, IN_NOME) VALUES (1, 'Um')"),
+                                  QStringLiteral("INSERT INTO INTERESSADOS_AGENCIA (IA_INTERESSADOS, IA_AGENCIA) VALUES (1, 3)")});
     TFrm_ManutencaoBaseDados janela(dm);
     janela.show();
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("VOZIDORA - Manutenção"));
