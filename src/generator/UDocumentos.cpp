@@ -22,6 +22,7 @@
 #include "documents/RegistroGeradores.h"
 #include "documents/docx/DocumentoDocx.h"
 #include "generator/ExecucaoGeracao.h"
+#include "generator/GeradorDebitos.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/filestore/ArmazemArquivos.h"
@@ -801,7 +802,21 @@ void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo
     gerador.PreencherRegistro = GeradorDoTipo(tipo);
     // The generator walks its own list, chosen as the grid's.
     Cadeia *lista = m_relatorios.findChild<Cadeia *>(QLatin1String(def.lista));
-    if (lista != m_grade) {
+    // Debt documents walk the receipts the form handed; each receipt reads
+    // its own contract from the active contracts, whichever the window chose.
+    const bool debitos = tipo == u"D" && m_recibos && m_itens;
+    if (debitos) {
+        lista->close();
+        lista->dst().close();
+        lista->dst().setSql(m_textosSalvos.value(lista, lista->dst().sql()));
+        lista->setIndexFieldNames({});
+        lista->open();
+        if (!RecibosProntos(*m_recibos, *lista)) {
+            LblAguarde->setText(AvisoPadrao());
+            return;
+        }
+        gerador.PreencherRegistro = PreenchimentoDebitos({m_itens, FiltrarItens, lista});
+    } else if (lista != m_grade) {
         lista->close();
         lista->dst().close();
         lista->dst().setSql(m_grade->dst().sql());
@@ -855,7 +870,12 @@ void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo
             emExecucao(false);
             LblAguarde->setText(AvisoPadrao());
         });
-        resultado = execucao.Executar(*m_grade, *lista);
+        if (debitos) {
+            m_recibos->first();
+            resultado = execucao.Executar(*m_recibos, *m_recibos);
+        } else {
+            resultado = execucao.Executar(*m_grade, *lista);
+        }
     }
     if (tipo == u"S")
         ModoInteressado = false;

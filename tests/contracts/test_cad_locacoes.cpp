@@ -2,6 +2,12 @@
 // database: the quick search, the save with its auxiliary code and the
 // property's rented mark, the rights and the "BOX" layout.
 #include "generator/GeradorLocacao.h"
+#include "generator/UDocumentos.h"
+#include "LeituraDocx.h"
+#include "common/data/UDMReport.h"
+#include "common/forms/UEditor.h"
+#include "documents/ModelosDocumento.h"
+#include "platform/filestore/ArmazemArquivos.h"
 #include "Captura.h"
 #include "DataModuloTeste.h"
 #include "documents/RegistroGeradores.h"
@@ -38,6 +44,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1627,6 +1634,48 @@ TEST_F(CadastroLocacoes, SecondaryTenantsDocumentsReportsAndHistoryOpenOnTheCont
         EXPECT_EQ(abertos.dados.value("TFrm_GeradorRelatorios.grupo"), "LOCACOES");
         EXPECT_EQ(abertos.dados.value("TFrm_ReajusteHistorico.locacao"), 12);
     });
+}
+
+// "&Documentos" with a stored rental template: the real generator window,
+// opened on the contract, makes its document.
+TEST_F(CadastroLocacoes, DocumentsButtonGeneratesTheContractInTheGeneratorWindow)
+{
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    m.executar(QStringLiteral("update CONFIGURACOES set CF_SALVARDOCUMENTOS = 'N', CF_NOMEIMOB = 'VELQ TESTE'"));
+    m.dm.cds_configuracoes.close();
+    m.dm.cds_configuracoes.open();
+    QTemporaryDir pasta;
+    const QString modelo = pasta.filePath(QStringLiteral("contrato.docx"));
+    leitura_docx::PacoteDocx{leitura_docx::Paragrafo(QStringLiteral("Contrato @codigolocacao@ de @datainiciolocacao@")), {}, {}, {}, {}}
+        .Gravar(modelo);
+    m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                              "values (1, 'contrato.docx', 'Contrato', 'L', 'CT')"));
+    ASSERT_TRUE(arquivo_Incluir(m.dm.Servidor + u':' + m.dm.CaminhoDocumentos, 1, 1, TipoModeloDocumento, modelo));
+    RegistrarGeradoresLocacao();
+    TDMReport relatorios(m.dm);
+    TDMSearch busca(m.dm);
+    QString documento;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"), [&](QWidget *dono) {
+        auto *janela = new TFrm_Documentos(dono, m.dm, relatorios, busca);
+        janela->ExecutarEditor = [&documento](TfrmEditor &editor) {
+            documento = leitura_docx::LerTextoDocx(editor.Arquivo).paragrafos.join(u'|');
+        };
+        QTimer::singleShot(0, janela, [janela] { QTest::mouseClick(janela->BtnOK, Qt::LeftButton); });
+        return janela;
+    });
+    const auto fim = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos"));
+        RemoverGerador(QStringLiteral("L"));
+        RemoverGerador(QStringLiteral("D"));
+    });
+    usar([&](TFrm_Cad_Locacoes &t) {
+        pesquisar(t, QStringLiteral("12"));
+        ASSERT_TRUE(t.BtnDocumentos->isEnabled());
+        QTest::mouseClick(t.BtnDocumentos, Qt::LeftButton);
+    });
+    EXPECT_EQ(documento, "Contrato 0012 de 01 de Janeiro de 2025");
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from LOCACOESDOCS")).toInt(), 0) << "CF_SALVARDOCUMENTOS = 'N'";
 }
 
 // Back from another window, the receipts tab lists what was settled there.

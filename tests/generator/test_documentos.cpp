@@ -385,24 +385,48 @@ TEST_F(Gerador, DebtTemplatesAreGeneratedOnlyFromTheReceipts)
     EXPECT_TRUE(janela->PnlDados->isVisible());
     EXPECT_FALSE(janela->LblDebitos->isVisible());
 
-    // The receipts form's Word printing: unseen, on its receipts.
+    // The receipts form's Word printing: unseen, one page per receipt it
+    // handed, filled by the debts' generator (not the kind's registered
+    // filler, which cannot see the receipts), each with its own contract.
+    const QString arquivo = pasta.filePath(QStringLiteral("recibo.docx"));
+    leitura_docx::PacoteDocx{leitura_docx::Paragrafo(QStringLiteral("@codigolocacao@: @descricoesitens@")), {}, {}, {}, {}}
+        .Gravar(arquivo);
+    m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                              "values (7, 'r.docx', 'Recibo', 'D', 'RC')"));
+    ASSERT_TRUE(arquivo_Incluir(banco(), 7, 7, TipoModeloDocumento, arquivo));
     ds::MemDataSet recibos, itens;
+    recibos.addFieldDef(QStringLiteral("RL_LOCACAO"), ds::FieldType::Integer);
+    recibos.createDataSet();
+    itens.addFieldDef(QStringLiteral("DRL_DESCRICAO"), ds::FieldType::String, 30);
+    itens.createDataSet();
+    for (int locacao : {42, 2}) {
+        recibos.append();
+        recibos.field(QStringLiteral("RL_LOCACAO")).setValue(locacao);
+        recibos.post();
+    }
+    QStringList itensDoRecibo;
     const RecibosGeracao *vistos = nullptr;
-    RegistrarGerador(QStringLiteral("D"), [&](const ContextoDocumento &ctx, const ds::DataSet &linha) {
-        vistos = &RecibosEmGeracao();
-        EXPECT_EQ(RecibosEmGeracao().recibos, &recibos);
-        EXPECT_EQ(RecibosEmGeracao().itens, &itens);
-        ctx.Substituir(QStringLiteral("@codigo@"), linha.field(QStringLiteral("LO_CODIGO")).displayText());
+    RegistrarGerador(QStringLiteral("D"), [](const ContextoDocumento &, const ds::DataSet &) {
+        ADD_FAILURE() << "the registered filler cannot see the receipts";
     });
     TFrm_Documentos oculta(nullptr, m.dm, rel, busca);
     oculta.ExecutarEditor = [this](TfrmEditor &editor) {
         documento = leitura_docx::LerTextoDocx(editor.Arquivo).paragrafos.join(u'|');
     };
+    oculta.FiltrarItens = [&] {
+        vistos = &RecibosEmGeracao();
+        EXPECT_EQ(RecibosEmGeracao().recibos, &recibos);
+        itens.emptyDataSet();
+        itens.append();
+        itens.field(QStringLiteral("DRL_DESCRICAO")).setValue(
+            QStringLiteral("Aluguel %1").arg(recibos.field(QStringLiteral("RL_LOCACAO")).asInteger()));
+        itens.post();
+    };
     dialogos.limpar();
-    oculta.GerarRecibos(QStringLiteral("4"), recibos, itens, GeradorDocumentosRecibos::Selecao::Selecionada, 42);
+    oculta.GerarRecibos(QStringLiteral("7"), recibos, itens, GeradorDocumentosRecibos::Selecao::Selecionada, 42);
     EXPECT_FALSE(oculta.isVisible());
     EXPECT_NE(vistos, nullptr);
-    EXPECT_EQ(documento, "Contrato 0042 de @locatario@");
+    EXPECT_EQ(documento, "0042: Aluguel 42||0002: Aluguel 2");
     EXPECT_TRUE(oculta.EdtLocacao->isReadOnly());
     EXPECT_EQ(RecibosEmGeracao().recibos, nullptr);
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();

@@ -4,15 +4,23 @@
 #include "LeituraDocx.h"
 #include "LocacaoDocumentoTeste.h"
 #include "common/data/UDMReport.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UEditor.h"
+#include "common/library/Instalacao.h"
+#include "documents/ModelosDocumento.h"
 #include "documents/RegistroGeradores.h"
 #include "generator/ExecucaoGeracao.h"
 #include "generator/GeradorLocacao.h"
+#include "generator/UDocumentos.h"
 #include "documents/docx/ConversaoLibreOffice.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Field.h"
 #include "platform/filestore/ArmazemArquivos.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,6 +117,36 @@ TEST_F(GeradorLocacao, ContractWithEveryPartyReadsAsTheExpectedText)
     for (int i = 0; i < std::max(obtido.size(), esperado.size()); ++i)
         EXPECT_EQ(obtido.value(i), esperado.value(i)) << "parágrafo " << i + 1;
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
+}
+
+// The generator window as the rental registry's "&Documentos" opens it, on a
+// stored rental template: the same contract as the run alone.
+TEST_F(GeradorLocacao, TheGeneratorWindowFillsTheStoredRentalTemplate)
+{
+    banco.executar(QStringLiteral("UPDATE CONFIGURACOES SET CF_SALVARDOCUMENTOS = 'N', CF_NOMEIMOB = 'VELQ TESTE'"));
+    banco.dm.cds_configuracoes.close();
+    banco.dm.cds_configuracoes.open();
+    banco.executar(QStringLiteral("INSERT INTO DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                                  "VALUES (9, 'contrato.docx', 'Contrato de locação', 'L', 'SG')"));
+    ASSERT_TRUE(arquivo_Incluir(dados.bancoDocumentos, 9, 9, TipoModeloDocumento, dados.arquivoModelo));
+    Instalacao::DefinirFonteUsuarioLogado([](const QString &coluna) {
+        return coluna == u"US_USUARIO" ? QStringLiteral("MARIA") : QString();
+    });
+    const auto semUsuario = qScopeGuard([] { Instalacao::DefinirFonteUsuarioLogado({}); });
+    TDMReport relatorios(banco.dm);
+    TDMSearch busca(banco.dm);
+    TFrm_Documentos janela(nullptr, banco.dm, relatorios, busca);
+    QStringList obtido;
+    janela.ExecutarEditor = [&](TfrmEditor &editor) {
+        obtido = leitura_docx::LerTextoDocx(editor.Arquivo).paragrafos;
+    };
+    janela.setProperty("tipo", QStringLiteral("LOCACAO"));
+    janela.setProperty("codigo", 42);
+    janela.show();
+    ASSERT_EQ(janela.TipoAtual(), "L");
+    QTest::mouseClick(janela.BtnOK, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    EXPECT_EQ(obtido, LerLinhas(QStringLiteral("contrato42.txt")));
 }
 
 TEST_F(GeradorLocacao, ContractValuesFollowTheStoredColumns)

@@ -3,8 +3,11 @@
 #include "documents/RegistroGeradores.h"
 #include "LeituraDocx.h"
 #include "common/data/UDMReport.h"
-#include "generator/ExecucaoGeracao.h"
-#include "generator/GeradorDebitos.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/UEditor.h"
+#include "documents/ModelosDocumento.h"
+#include "generator/UDocumentos.h"
+#include "platform/filestore/ArmazemArquivos.h"
 #include "generator/GeradorLocacao.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -1172,55 +1175,42 @@ TEST(RecibosLocacoesImpressao, SendReceiptWritesOneFilePerReceiptAndListsIt)
     EXPECT_FALSE(t.form.CalculaCamposRecibo());
 }
 
-// A document generator that records what it was asked.
-class GeradorDocumentosGravado : public QWidget, public GeradorDocumentosRecibos
+// The real generator window over the form's data module, its editor
+// replaced by a reader of the document it was given.
+struct GeradorReal
 {
-public:
-    static inline QStringList chamadas;
-    void GerarRecibos(const QString &codigo, ds::DataSet &, ds::DataSet &, Selecao selecao, int locacao) override
+    explicit GeradorReal(TDM &dm)
+        : relatorios(dm)
+        , busca(dm)
     {
-        chamadas << QStringLiteral("Word %1 %2 locação %3")
-                        .arg(codigo, selecao == Selecao::Todas ? QStringLiteral("todas") : QStringLiteral("outra"))
-                        .arg(locacao);
+        RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"), [this, &dm](QWidget *dono) {
+            auto *janela = new TFrm_Documentos(dono, dm, relatorios, busca);
+            janela->ExecutarEditor = [this](TfrmEditor &editor) {
+                paginas << leitura_docx::LerTextoDocx(editor.Arquivo).paragrafos.join(u'|');
+            };
+            return janela;
+        });
     }
-    // Runs the debts' generator over what the form handed, as the generator
-    // window does, and keeps the document's paragraphs.
-    void DocumentoDebito(ds::DataSet &recibos, ds::DataSet &itens, int locacao) override
-    {
-        chamadas << QStringLiteral("Débito locação %1").arg(locacao);
-        if (!modulo)
-            return;
-        TDMReport relatorios(*modulo);
-        ds::DataSet &contratos = relatorios.cds_locacoesdoc;
-        contratos.open();
-        QTemporaryDir pasta;
-        DadosGeracao dados;
-        dados.db = modulo->SQLConnect();
-        dados.bancoDocumentos = modulo->Servidor + u':' + modulo->CaminhoDocumentos;
-        dados.pastaTrabalho = pasta.filePath(QStringLiteral("Documentos"));
-        dados.deRecibos = true;
-        dados.escolha = 2;
-        dados.arquivoModelo = pasta.filePath(QStringLiteral("debitos.docx"));
-        leitura_docx::PacoteDocx{leitura_docx::Paragrafo(QStringLiteral("@codigolocacao@: @descricoesitens@")), {}, {}, {}, {}}
-            .Gravar(dados.arquivoModelo);
-        GeradorDocumento gerador = *TipoGeracao(QStringLiteral("D"));
-        gerador.PreencherRegistro = PreenchimentoDebitos({&itens, FiltrarItens, &contratos});
-        ExecucaoGeracao execucao(gerador, dados);
-        execucao.Editar = [](const QString &documento, bool, QString &) {
-            paginas = leitura_docx::LerTextoDocx(documento).paragrafos.join(u'|');
-            return false;
-        };
-        if (RecibosProntos(recibos, contratos))
-            execucao.Executar(recibos, recibos);
-    }
-    static inline TDM *modulo = nullptr;
-    static inline QString paginas;
+    ~GeradorReal() { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos")); }
+
+    TDMReport relatorios;
+    TDMSearch busca;
+    QStringList paginas;
 };
 
 TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
 {
-    ImpressaoNoFormulario t("update CONFIGURACOES set CF_MODELORECIBOLOC = 'W', CF_MODELORECIBOLOCCOD = '7'");
-    t.m.executar("insert into DOCUMENT (DC_CODIGO, DC_TIPO) values (1, 'D')");
+    ImpressaoNoFormulario t("update CONFIGURACOES set CF_MODELORECIBOLOC = 'W', CF_MODELORECIBOLOCCOD = '7', "
+                            "CF_SALVARDOCUMENTOS = 'N'");
+    t.m.dm.cds_configuracoes.close();
+    t.m.dm.cds_configuracoes.open();
+    QTemporaryDir pasta;
+    const QString modelo = pasta.filePath(QStringLiteral("recibo.docx"));
+    leitura_docx::PacoteDocx{leitura_docx::Paragrafo(QStringLiteral("@codigolocacao@: @descricoesitens@")), {}, {}, {}, {}}
+        .Gravar(modelo);
+    t.m.executar("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                 "values (7, 'recibo.docx', 'Recibo', 'D', 'RC')");
+    ASSERT_TRUE(arquivo_Incluir(t.m.dm.Servidor + u':' + t.m.dm.CaminhoDocumentos, 7, 7, TipoModeloDocumento, modelo));
     EXPECT_FALSE(t.form.DefinidoviaWord1->isEnabled());
     EXPECT_FALSE(t.form.DefinidoviaGeradordeRelatrios1->isEnabled());
     EXPECT_FALSE(t.form.BtnDocumento->isEnabled());
@@ -1229,10 +1219,7 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
     EXPECT_EQ(t.dialogos.textos(), QStringList{"O gerador de documentos não está disponível nesta instalação."});
     EXPECT_TRUE(t.saidas.isEmpty());
 
-    GeradorDocumentosGravado::chamadas.clear();
-    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"),
-                                                 [](QWidget *) { return new GeradorDocumentosGravado; });
-    const auto fim = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos")); });
+    GeradorReal gerador(t.m.dm);
     // The debts' button also waits for the debts' generator.
     t.form.DefinirExecucao(FormularioRecibos::Execucao{});
     EXPECT_TRUE(t.form.DefinidoviaWord1->isEnabled());
@@ -1242,7 +1229,10 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
         RemoverGerador(QStringLiteral("L"));
         RemoverGerador(QStringLiteral("D"));
     });
-    // The execution's contract choice reaches the generator ("Todas").
+    // Receipts printed with the Word model ("Todas"): one page per receipt,
+    // each listing its own items, though the form's items follow its cursor
+    // only through the hook it handed.
+    const QString paginas = QStringLiteral("0001: Aluguel|Condominio||0002: Credito||0003: Aluguel");
     FormularioRecibos::Execucao execucao;
     execucao.selecao = 2;
     t.form.DefinirExecucao(execucao);
@@ -1250,19 +1240,25 @@ TEST(RecibosLocacoesImpressao, WordModelAndDocumentFollowTheRegisteredGenerator)
     EXPECT_TRUE(t.form.BtnDocumento->isEnabled());
     EXPECT_FALSE(t.form.DefinidoviaGeradordeRelatrios1->isEnabled());
     t.irPara(2);
+    t.dialogos.limpar();
     t.form.DefinidoviaWord1->trigger();
-    QTest::mouseClick(t.form.BtnDocumento, Qt::LeftButton);
-    EXPECT_EQ(GeradorDocumentosGravado::chamadas,
-              QStringList({"Word 7 todas locação 2", "Débito locação 2"}));
+    EXPECT_EQ(gerador.paginas, QStringList{paginas});
+    EXPECT_TRUE(t.saidas.isEmpty());
 
-    // The debts' document: each receipt's page lists its own items, though
-    // the form's items follow its cursor only through the hook it handed.
-    GeradorDocumentosGravado::modulo = &t.m.dm;
-    const auto semModulo = qScopeGuard([] { GeradorDocumentosGravado::modulo = nullptr; });
+    // "&Gerar Documento": the debt templates for the receipt's contract,
+    // read-only; "Gerar" makes the same pages.
+    gerador.paginas.clear();
+    EsperaModal<TFrm_Documentos> janela([](TFrm_Documentos &j) {
+        EXPECT_EQ(j.TipoAtual(), "D");
+        EXPECT_EQ(j.EdtLocacao->text(), "1");
+        EXPECT_TRUE(j.EdtLocacao->isReadOnly());
+        QTest::mouseClick(j.BtnOK, Qt::LeftButton);
+    });
     t.irPara(1);
     QTest::mouseClick(t.form.BtnDocumento, Qt::LeftButton);
-    EXPECT_EQ(GeradorDocumentosGravado::paginas,
-              QStringLiteral("0001: Aluguel|Condominio||0002: Credito||0003: Aluguel"));
+    EXPECT_TRUE(janela.executou());
+    EXPECT_EQ(gerador.paginas, QStringList{paginas});
+    EXPECT_TRUE(t.dialogos.textos().isEmpty()) << t.dialogos.textos().join(u'|').toStdString();
 }
 
 } // namespace recibosformulario_teste
