@@ -42,6 +42,39 @@ void emFaixas(QMdiArea *area, bool empilhadas)
     }
 }
 
+// A window saved or designed smaller than its controls need is shown whole,
+// as far as the area allows; a maximised or minimised one is left alone.
+void abrirInteira(QMdiArea *area, QMdiSubWindow *sub)
+{
+    if (sub->isMaximized() || sub->isMinimized())
+        return;
+    const QRect util = area->viewport()->rect();
+    const QSize tamanho = sub->size().expandedTo(sub->minimumSizeHint()).boundedTo(util.size());
+    if (tamanho == sub->size())
+        return;
+    QRect g(sub->pos(), tamanho);
+    g.moveRight(qMin(g.right(), util.right()));
+    g.moveBottom(qMin(g.bottom(), util.bottom()));
+    sub->setGeometry(g);
+}
+
+class CrescimentoJanela : public QObject
+{
+public:
+    CrescimentoJanela(QMdiArea *area, QMdiSubWindow *sub) : QObject(sub), m_area(area), m_sub(sub) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::LayoutRequest && m_sub->isVisible())
+            QMetaObject::invokeMethod(this, [this] { abrirInteira(m_area, m_sub); }, Qt::QueuedConnection);
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QMdiArea *m_area;
+    QMdiSubWindow *m_sub;
+};
+
 } // namespace
 
 QMdiSubWindow *Procurar(QMdiArea *area, const QString &classe)
@@ -75,6 +108,10 @@ QWidget *AbrirUnica(QMdiArea *area, const QString &classe, const std::function<Q
     QObject::connect(janela, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
     janela->show();
     sub->show();
+    abrirInteira(area, sub);
+    // A page or panel shown later (the record page's own buttons) can need
+    // more room than the window opened with: it grows to it.
+    janela->installEventFilter(new CrescimentoJanela(area, sub));
     area->setActiveSubWindow(sub);
     janela->setFocus();
     return janela;

@@ -237,6 +237,39 @@ TEST_F(TelasCiclo, CadaJanelaCabeNaTelaMaximizadaEEmCascata)
     }
 }
 
+// The money registries at the size they open with and maximised: every
+// required control of the record page (the books' "Entrada"/"Saída") is
+// shown whole, nothing is cut.
+TEST_F(TelasCiclo, AsJanelasDeDinheiroCabemNaTelaNoTamanhoEmQueAbrem)
+{
+    for (const char *acao : {"Cad_Caixa", "FContaCorrente", "FiContasReceber", "FiContasPagar"}) {
+        SCOPED_TRACE(acao);
+        TFrm_Cad_Pai *tela = abrir(acao);
+        ASSERT_TRUE(tela);
+        for (bool maximizada : {false, true}) {
+            SCOPED_TRACE(maximizada ? "maximised" : "opening size");
+            if (maximizada)
+                moldura(tela)->showMaximized();
+            tela->PageControl1->setCurrentWidget(tela->TSCadastro);
+            QApplication::processEvents(); // the page laid out,
+            QApplication::processEvents(); // then the window grown to it
+            capturar(QString::fromLatin1(acao) + (maximizada ? QStringLiteral("-maximizada") : QStringLiteral("-abertura")));
+            EXPECT_TRUE(p.MdiArea->viewport()->rect().contains(moldura(tela)->geometry()));
+            EXPECT_LE(moldura(tela)->minimumSizeHint().height(), moldura(tela)->height()) << "nothing squeezed";
+            EXPECT_LE(moldura(tela)->minimumSizeHint().width(), moldura(tela)->width()) << "nothing squeezed";
+            EXPECT_EQ(Recortados(tela), QStringList{});
+            for (QAbstractButton *b : tela->TSCadastro->findChildren<QAbstractButton *>()) {
+                if (!b->isHidden()) {
+                    EXPECT_GE(b->height(), b->minimumSizeHint().height()) << Nome(b).toStdString();
+                }
+            }
+            tela->PageControl1->setCurrentWidget(tela->TSConsulta);
+        }
+        moldura(tela)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The receipts' windows: the run window and the settlement histories.
 TEST_F(TelasCiclo, AsJanelasDeRecibosCabemNaTela)
 {

@@ -17,6 +17,16 @@ int main(int argc, char **argv)
     QTemporaryDir temporaria(QDir::tempPath() + QStringLiteral("/velq-teste-XXXXXX"));
     if (temporaria.isValid())
         qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    // Screens are checked on the smallest screen the program is used on,
+    // 1366×768: the offscreen platform's own screen is only 800×800.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && temporaria.isValid()) {
+        QFile tela(temporaria.filePath(QStringLiteral("tela.json")));
+        if (tela.open(QIODevice::WriteOnly)) {
+            tela.write(R"({"screens": [{"name": "Tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            tela.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(tela.fileName()));
+        }
+    }
     AplicacaoVelquora app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstalarDialogosProibidos();

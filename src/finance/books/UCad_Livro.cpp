@@ -149,7 +149,7 @@ QString TFrm_Cad_Livro::coluna(const char *nome) const
 
 void TFrm_Cad_Livro::montarCadastro()
 {
-    auto *f = new QFormLayout(TSCadastro);
+    auto *f = new QFormLayout(CorpoRolavel(TSCadastro, "RolagemCadastro"));
     const auto edit = [this](const char *nome, const QString &campo) {
         auto *e = Nomeado(new QLineEdit(TSCadastro), nome);
         if (!campo.isEmpty())
@@ -492,7 +492,7 @@ bool TFrm_Cad_Livro::recusarAlteracao()
 
 bool TFrm_Cad_Livro::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::KeyPress && objeto->parent() == TSCadastro) {
+    if (auto *w = qobject_cast<QWidget *>(objeto); evento->type() == QEvent::KeyPress && w && TSCadastro->isAncestorOf(w)) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         if (!tecla->text().isEmpty() && tecla->text().at(0).isPrint() && recusarAlteracao())
             return true;

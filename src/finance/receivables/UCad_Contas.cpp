@@ -132,7 +132,9 @@ int TFrm_Cad_Contas::contaAtual() const
 
 void TFrm_Cad_Contas::montarCadastro()
 {
-    auto *pagina = new QVBoxLayout(TSCadastro);
+    // The record page scrolls when the area is lower than its controls need.
+    QWidget *corpo = CorpoRolavel(TSCadastro, "RolagemCadastro");
+    auto *pagina = new QVBoxLayout(corpo);
     auto *f = new QFormLayout;
     pagina->addLayout(f);
     const auto edit = [this](const char *nome, const QString &campo, int largura = 0) {
@@ -259,7 +261,7 @@ void TFrm_Cad_Contas::montarCadastro()
         pnMotivo->hide();
         pagina->addWidget(pnMotivo);
     }
-    montarParcelas(TSCadastro);
+    montarParcelas(corpo);
 }
 
 void TFrm_Cad_Contas::montarParcelas(QWidget *pagina)
