@@ -607,7 +607,7 @@ TEST(RecibosLocacoes, TheHistoryListsTheContractsSettledReceiptsOfTheModesParty)
     EXPECT_GT(t.form.PnRecibos->width(), t.form.width() - 20) << "the receipts take the window again";
 }
 
-// The test screen is small (at most 1280×1024): the narrow widths hold,
+// The test screen is small (1366×768, not above 1280×1024): the narrow widths hold,
 // also once the lists were loaded and sorted.
 TEST(RecibosLocacoes, ASmallScreenNarrowsColumnsAndButtonsAndHidesClose)
 {
@@ -618,12 +618,18 @@ TEST(RecibosLocacoes, ASmallScreenNarrowsColumnsAndButtonsAndHidesClose)
     t.form.show();
     emit t.form.GridLocacoes->titleClicked(&t.recibo("CL_NOME"));
     QTest::mouseClick(t.form.BtnHistQuit, Qt::LeftButton);
-    const std::tuple<ds::DbGrid *, int, int> colunas[] = {{t.form.GridLocacoes, 5, 190}, {t.form.GridLocacoes, 6, 25},
-                                                         {t.form.GridLocacoes, 9, 75},  {t.form.GridItens, 0, 160},
+    const std::tuple<ds::DbGrid *, int, int> colunas[] = {{t.form.GridLocacoes, 5, 190}, {t.form.GridLocacoes, 9, 75},
+                                                         {t.form.GridItens, 0, 160},
                                                          {t.form.GridItens, 4, 75},     {t.form.GridHistorico, 4, 63},
                                                          {t.form.GridDHistorico, 0, 150}, {t.form.GridDHistorico, 1, 63}};
     for (const auto &[grade, coluna, largura] : colunas)
         EXPECT_EQ(grade->columnWidth(coluna), largura) << grade->objectName().toStdString() << " " << coluna;
+    // The address keeps at least its narrow width and takes what the grid has to spare, never more.
+    int outras = 0;
+    for (int i = 0; i < t.form.GridLocacoes->model()->columnCount(); ++i)
+        if (i != 6 && !t.form.GridLocacoes->isColumnHidden(i))
+            outras += t.form.GridLocacoes->columnWidth(i);
+    EXPECT_EQ(t.form.GridLocacoes->columnWidth(6), std::max(25, t.form.GridLocacoes->viewport()->width() - outras));
     EXPECT_EQ(t.form.BtnMarca->width(), 90);
     EXPECT_EQ(t.form.SpeedButton1->width(), 9);
     EXPECT_FALSE(t.form.BtnFechar->isVisible());
