@@ -368,6 +368,9 @@ void AcoesPrincipal::abrirJanela(const TabelaAcoes::Acao &acao)
             m_cadastroModal = false;
     });
     QPointer<QWidget> janela = fabrica(m_janela);
+    // A window whose data modules are not up yet is not made: nothing to show.
+    if (!janela)
+        return;
     const bool centralizar = acao.abertura == Abertura::Cadastro || acao.abertura == Abertura::ModalCentrado;
     ExibirModal(janela, centralizar);
     if (acao.abertura != Abertura::ModalSemLiberar)
