@@ -754,6 +754,28 @@ void TFrm_Cad_NFSE::FormShow()
     AtualizarRegistro();
 }
 
+
+// Opens the notes' list with its statement; a statement the server refuses is
+// told and the whole list comes back.
+static bool AbrirNotas(Cadeia &nf, const QString &sqlBase, const QString &sql, const QVariantMap &parametros)
+{
+    try {
+        nf.close();
+        nf.dst().setSql(sql);
+        for (auto i = parametros.cbegin(); i != parametros.cend(); ++i)
+            nf.dst().setParam(i.key(), i.value());
+        nf.open();
+        return true;
+    } catch (const std::exception &erro) {
+        nf.close();
+        nf.dst().setSql(sqlBase);
+        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        nf.open();
+        return false;
+    }
+}
+
 // Search: the issue period, the notes taken out, and a code or RPS number,
 // or a part of the taker's name; every value bound.
 void TFrm_Cad_NFSE::BtnExecutaPesquisaClick()
@@ -763,16 +785,17 @@ void TFrm_Cad_NFSE::BtnExecutaPesquisaClick()
     pnBuscandoRegistros->show();
     const auto esconde = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
     QString sql = m_sqlBase + QStringLiteral(" where 1 = 1");
-    QList<std::pair<QString, QVariant>> parametros;
+    QVariantMap parametros;
     QString rotulo;
     const QDate de = DataDaCaixa(EdtEmissaoDe);
     const QDate ate = DataDaCaixa(EdtEmissaoAte);
     if (de.isValid() && ate.isValid()) {
         sql += QStringLiteral(" and (NF.NF_DATA >= :PDE and NF.NF_DATA <= :PATE)");
-        parametros << std::pair{QStringLiteral("PDE"), QVariant(de)} << std::pair{QStringLiteral("PATE"), QVariant(ate)};
+        parametros.insert(QStringLiteral("PDE"), de);
+        parametros.insert(QStringLiteral("PATE"), ate);
         for (qsizetype i = 0; i < NotasRetiradas.size(); ++i) {
             sql += QStringLiteral(" and (NF.NF_CODIGO <> :PRET%1)").arg(i);
-            parametros << std::pair{QStringLiteral("PRET%1").arg(i), QVariant(NotasRetiradas.at(i).toInt())};
+            parametros.insert(QStringLiteral("PRET%1").arg(i), NotasRetiradas.at(i).toInt());
         }
         rotulo = QStringLiteral("De ") + de.toString(FormatoData) + QStringLiteral(" até ") + ate.toString(FormatoData);
     }
@@ -780,28 +803,16 @@ void TFrm_Cad_NFSE::BtnExecutaPesquisaClick()
     if (!texto.isEmpty()) {
         if (const std::optional<qint64> numero = NumeroInteiro(texto)) {
             sql += QStringLiteral(" and (NF.NF_CODIGO = :PNUMERO or NF.NF_RPS = :PNUMERO)");
-            parametros << std::pair{QStringLiteral("PNUMERO"), QVariant(*numero)};
+            parametros.insert(QStringLiteral("PNUMERO"), *numero);
             rotulo += QStringLiteral(" / Código ou RPS igual a ") + texto;
         } else {
             sql += QStringLiteral(" and ") + CondicaoNome(QStringLiteral("NF.NF_TOMADORRAZAOSOCIAL"), BuscaNome::Cast, QStringLiteral("PNOME"));
-            parametros << std::pair{QStringLiteral("PNOME"), QVariant(PadraoContem(texto))};
+            parametros.insert(QStringLiteral("PNOME"), PadraoContem(texto));
             rotulo += QStringLiteral(" / Cliente Contém ") + texto;
         }
     }
     sql += QStringLiteral(" order by NF.NF_CODIGO");
-    try {
-        nf.close();
-        nf.dst().setSql(sql);
-        for (const auto &[nome, valor] : parametros)
-            nf.dst().setParam(nome, valor);
-        nf.open();
-    } catch (const std::exception &erro) {
-        nf.close();
-        nf.dst().setSql(m_sqlBase);
-        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
-                             Dialogos::BotaoOk);
-        nf.open();
-    }
+    AbrirNotas(nf, m_sqlBase, sql, parametros);
     lblFiltro->setText(rotulo);
     pnFiltro->setVisible(!rotulo.isEmpty());
     EdtPesquisa->setFocus();
@@ -813,21 +824,11 @@ bool TFrm_Cad_NFSE::FiltrarLista(const QString &condicao, const QVariantMap &par
 {
     Cadeia &nf = m_dm.cds_NFSE;
     const bool temWhere = m_sqlBase.contains(QLatin1String(" where "), Qt::CaseInsensitive);
-    try {
-        nf.close();
-        nf.dst().setSql(m_sqlBase + (temWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao
-                        + QStringLiteral(" order by NF.NF_CODIGO"));
-        for (auto i = parametros.cbegin(); i != parametros.cend(); ++i)
-            nf.dst().setParam(i.key(), i.value());
-        nf.open();
-    } catch (const std::exception &erro) {
-        nf.close();
-        nf.dst().setSql(m_sqlBase);
-        Dialogos::MessageDlg(QStringLiteral("Erro ao tentar aplicar o filtro! ") + QString::fromUtf8(erro.what()), Dialogos::Tipo::Erro,
-                             Dialogos::BotaoOk);
-        nf.open();
+    if (!AbrirNotas(nf, m_sqlBase,
+                    m_sqlBase + (temWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao
+                        + QStringLiteral(" order by NF.NF_CODIGO"),
+                    parametros))
         return false;
-    }
     lblFiltro->setText(rotulo);
     pnFiltro->setVisible(true);
     StsBr1->setText(controle().TotalRegistros());
