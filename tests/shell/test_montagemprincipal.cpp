@@ -5,7 +5,11 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
+#include "common/data/UDMReport.h"
+#include "common/data/UDMSearch.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "generator/UDocumentos.h"
+#include "platform/data/DataSource.h"
 #include "shell/MontagemPrincipal.h"
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
@@ -125,6 +129,31 @@ TEST_F(MontagemPrincipal, ConfiguracoesAbreModalESeLibera)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
+}
+
+TEST_F(MontagemPrincipal, DocumentosDoMenuAbreOGeradorComOsModelosDeTodosOsTipos)
+{
+    banco.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                                  "values (5, 'Contrato.docx', 'Contrato', 'L', 'CT')"));
+    banco.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) "
+                                  "values (6, 'Ficha.docx', 'Ficha', 'C', 'FI')"));
+    TDMReport relatorios(banco.dm);
+    TDMSearch busca(banco.dm);
+    p.show();
+    ASSERT_TRUE(acao("Rel_Documentos")->isEnabled());
+    QStringList modelos;
+    {
+        ModalEsperado modal([&](QWidget *w) {
+            auto *janela = qobject_cast<TFrm_Documentos *>(w);
+            ASSERT_TRUE(janela);
+            ds::DataSet &lista = *janela->DsDocumentos->dataSet();
+            for (lista.first(); !lista.eof(); lista.next())
+                modelos << lista.field(QStringLiteral("DC_DESCRICAO")).asString();
+        });
+        acao("Rel_Documentos")->trigger();
+    }
+    modelos.sort();
+    EXPECT_EQ(modelos, (QStringList{QStringLiteral("Contrato"), QStringLiteral("Ficha")}));
 }
 
 TEST_F(MontagemPrincipal, ImagemDeFundoPeloMenuESitePelaAjuda)
