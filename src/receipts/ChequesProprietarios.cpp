@@ -1,7 +1,6 @@
 #include "receipts/ChequesProprietarios.h"
 
-#include "common/library/FuncoesData.h"
-#include "common/library/ValorExtenso.h"
+#include "documents/UPreencheDocumentos.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlQuery.h"
@@ -126,17 +125,14 @@ QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &r
 void AcrescentarCheques(ds::DataSet &documentos, const QList<Cheque> &cheques, const QString &local, bool cruzado)
 {
     for (const Cheque &c : cheques) {
-        documentos.append();
-        const auto campo = [&](const char *nome) -> ds::Field & { return documentos.field(QString::fromLatin1(nome)); };
-        campo("Valor").setAsString(c.valor.toBr());
-        campo("ValorExtenso").setAsString(ValorPorExtenso(c.valor, true));
-        campo("Local").setAsString(local);
-        campo("Data").setAsString(c.data.isValid() ? DataPorExtenso(c.data.toString(QStringLiteral("dd/MM/yyyy"))) : QString());
-        if (c.data.isValid())
-            campo("DataNormal").setValue(c.data);
-        campo("Emitente").setAsString(c.emitente);
-        campo("Referente").setAsString(c.referente);
-        campo("ChequeCruzado").setAsString(cruzado ? QStringLiteral("S") : QStringLiteral("N"));
-        documentos.post();
+        DocumentoCheque d;
+        d.valor = c.valor.toBr();
+        d.quantia = c.valor;
+        d.data = c.data;
+        d.local = local;
+        d.nominal = c.emitente;
+        d.referente = c.referente;
+        d.cruzado = cruzado;
+        AcrescentarDocumentoCheque(documentos, d);
     }
 }

@@ -204,7 +204,7 @@ TEST_F(AcessoClientesTest, RelatoriosAbreOGeradorNoGrupoDosClientes)
     tela->BtnRelatorio->click();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."));
     EXPECT_TRUE(abertas.isEmpty());
-    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'CLIENTES')"));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (101, 'CLIENTES')"));
     tela->BtnRelatorio->click();
     EXPECT_EQ(abertas, QStringList{QStringLiteral("CLIENTES")});
 }

@@ -1622,7 +1622,7 @@ TEST_F(CadastroLocacoes, SecondaryTenantsDocumentsReportsAndHistoryOpenOnTheCont
 
         QTest::mouseClick(t.BtnRelatorio, Qt::LeftButton);
         EXPECT_EQ(dialogos.ultimo().texto, "Desculpe, não existem relatórios configurados para este cadastro.");
-        m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'LOCACOES')"));
+        m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (101, 'LOCACOES')"));
         QTest::mouseClick(t.BtnRelatorio, Qt::LeftButton);
 
         ASSERT_TRUE(t.BtnReajusteHistorico->isEnabled()) << "the contract was adjusted";

@@ -5,7 +5,9 @@
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
+#include "common/data/UDMRelatoriosFastReport.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/RegistroJanelas.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
@@ -18,11 +20,11 @@
 #include "entries/UCad_LancLoc.h"
 #include "entries/ULancRepasseContasPagar.h"
 #include "finance/books/ULancaCaixaouCC.h"
-#include "platform/report/JanelaVisualizacao.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -239,24 +242,33 @@ TEST_F(CadLancLocTest, TheReceiptOfADebitIsIssuedByTheTenantToTheAgency)
     m.dm.cds_LancLoc.first();
     EXPECT_TRUE(j.BtnRecibo->isEnabled());
     EXPECT_FALSE(j.BtnLancar->isEnabled()) << "no posting dialog yet";
-    bool previa = false;
+    // The receipt goes to the templates of "DOCUMENTOS AVULSOS" as one row.
+    TDMRelatoriosFastReport relatorios{m.dm};
+    QStringList gerado;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_GeradorRelatorios"), [&](QWidget *dono) {
+        auto *gerador = new QDialog(dono);
+        QTimer::singleShot(0, gerador, [&, gerador] {
+            ds::DataSet &d = relatorios.Cds_RecibosTemp;
+            gerado << gerador->property("grupo").toString()
+                   << d.field(QStringLiteral("Pagante")).asString() + u'|' + d.field(QStringLiteral("Valor")).asString() + u'|'
+                          + d.field(QStringLiteral("Emitente")).asString();
+            gerador->reject();
+        });
+        return gerador;
+    });
+    const auto remover = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios")); });
     EsperaModal<TFrm_PreencheDocumentos> documento([&](TFrm_PreencheDocumentos &d) {
         EXPECT_EQ(d.EdtPagante->text(), QStringLiteral("IMOBILIÁRIA X"));
         EXPECT_EQ(d.EdtEmitente->text(), QStringLiteral("JOÃO D'ÁVILA"));
         EXPECT_EQ(d.EdtValor->text(), QStringLiteral("80,00"));
         EXPECT_EQ(d.EdtReferente->text(), QStringLiteral("Conserto (lançamento 7 ref. locação 5)"));
-        auto *preview = new EsperaModal<rel::JanelaVisualizacao>([&](rel::JanelaVisualizacao &p) {
-            previa = true;
-            p.reject();
-        });
         QTest::mouseClick(d.BtnGerar, Qt::LeftButton);
-        delete preview;
         d.reject();
     });
     m.dialogos.responder(Dialogos::Sim);
     j.BtnRecibo->click();
     EXPECT_EQ(m.dialogos.ultimo().texto, QStringLiteral("Registro não lançado no caixa ou conta corrente.\r\rDeseja imprimir o recibo assim mesmo?"));
-    EXPECT_TRUE(previa);
+    EXPECT_EQ(gerado, (QStringList{QStringLiteral("DOCUMENTOS AVULSOS"), QStringLiteral("IMOBILIÁRIA X|R$ 80,00|JOÃO D'ÁVILA")}));
 }
 
 TEST_F(CadLancLocTest, LookUpsFillTheRentalAndTheGroupAndLocacaoSearchesTheChosenRental)

@@ -795,7 +795,7 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
 
         // With templates, the generator and the documents open on the property;
         // once documents were generated, their list.
-        m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'IMOVEIS')"));
+        m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (101, 'IMOVEIS')"));
         m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_SIGLA, DC_TIPO) values (1, 'CT', 'I')"));
         t.PageControl1->setCurrentWidget(t.TSConsulta);
         t.activateWindow();

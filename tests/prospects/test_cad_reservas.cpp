@@ -308,7 +308,7 @@ TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
     ASSERT_TRUE(j.AcaoDadosFiltrados->isEnabled());
     j.AcaoDadosFiltrados->trigger();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."));
-    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (1, 'RESERVAS')"));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (101, 'RESERVAS')"));
     j.AcaoDadosFiltrados->trigger();
     EXPECT_EQ(grupos, QStringList{QStringLiteral("RESERVAS")});
 

@@ -377,8 +377,8 @@ TEST_F(SegundaViaTest, TipoDeImpressaoFormatosEGerador)
     EXPECT_EQ(dialogos.ultimo().texto, "Desculpe, não existem relatórios configurados para este cadastro.");
     EXPECT_EQ(dialogos.ultimo().titulo, "Gerador de Relatórios");
 
-    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (1, 'Segunda via', 'RECIBOS LOCATARIO 2ªVia')"));
-    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (2, 'Outro', 'RECIBOS PROPRIETARIO 2ªVia')"));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (101, 'Segunda via', 'RECIBOS LOCATARIO 2ªVia')"));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (102, 'Outro', 'RECIBOS PROPRIETARIO 2ªVia')"));
     usarGerador();
     QTest::mouseClick(janela->BtnImprimir, Qt::LeftButton);
     EXPECT_EQ(GeradorGravado::chamadas, QStringList({"RECIBOS LOCATARIO 2ªVia recibos 2 itens 2"}));

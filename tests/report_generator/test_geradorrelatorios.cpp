@@ -85,6 +85,8 @@ protected:
                                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'ARARAS', 'SP')",
                                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (3, 'CURITIBA', 'PR')"})
             m.executar(u8(sql));
+        // The catalogue as each case builds it, without the delivered rows.
+        m.executar(QStringLiteral("delete from RELATORIOS"));
         EscreverModelosEntregues();
     }
 

@@ -363,7 +363,7 @@ TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
     EXPECT_EQ(dialogos.ultimo().titulo, QStringLiteral("Gerador de Relatórios"));
     EXPECT_TRUE(log.isEmpty());
 
-    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (1, 'Recibo de venda', 'VENDAS')"));
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (101, 'Recibo de venda', 'VENDAS')"));
     j.ReciboComprador->trigger();
     EXPECT_EQ(log, (QStringList{QStringLiteral("RECIBOS VENDAS|VENDAS"), QStringLiteral("Vendas - Principal:Rua Nove, 9"),
                                 QStringLiteral("Vendas - Todas Parcelas do Corretor na Venda:Do comprador"),

@@ -1403,7 +1403,7 @@ TEST_F(CadastrosBasicos, CidadesAbremOGeradorComALista)
 {
     banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')"));
     banco.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
-                                  "values (1, 'CADASTROS', 'Cidades', 'cidades', 'S', 'CIDADES')"));
+                                  "values (101, 'CADASTROS', 'Cidades', 'cidades', 'S', 'CIDADES')"));
     QFile modelo(relusr::CaminhoRelatorio(QStringLiteral("cidades")));
     QDir().mkpath(relusr::PastaRelatorios());
     ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));

@@ -5,9 +5,11 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "JanelaAcoesTeste.h"
+#include "common/data/UDMRelatoriosFastReport.h"
 #include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "documents/UPreencheDocumentos.h"
 #include "generator/UDocumentos.h"
 #include "platform/data/DataSource.h"
 #include "shell/MontagemPrincipal.h"
@@ -16,6 +18,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
@@ -154,6 +158,26 @@ TEST_F(MontagemPrincipal, DocumentosDoMenuAbreOGeradorComOsModelosDeTodosOsTipos
     }
     modelos.sort();
     EXPECT_EQ(modelos, (QStringList{QStringLiteral("Contrato"), QStringLiteral("Ficha")}));
+}
+
+TEST_F(MontagemPrincipal, PreenchimentoDeDocumentosAbreNoReciboComAImobiliariaComoEmitente)
+{
+    banco.executar(QStringLiteral("update CONFIGURACOES set CF_NOMEIMOB = 'IMOBILIÁRIA SOL'"));
+    TDMRelatoriosFastReport relatorios(banco.dm);
+    p.show();
+    ASSERT_TRUE(acao("Ut_PreencheDocumentos")->isEnabled());
+    QString emitente;
+    {
+        ModalEsperado modal([&](QWidget *w) {
+            auto *janela = qobject_cast<TFrm_PreencheDocumentos *>(w);
+            ASSERT_TRUE(janela);
+            EXPECT_EQ(janela->PageControl1->currentWidget(), janela->TSRecibos);
+            emitente = janela->EdtEmitente->text();
+        });
+        acao("Ut_PreencheDocumentos")->trigger();
+    }
+    EXPECT_EQ(emitente, QStringLiteral("IMOBILIÁRIA SOL"));
+    EXPECT_FALSE(relatorios.Cds_RecibosTemp.isActive());
 }
 
 TEST_F(MontagemPrincipal, ImagemDeFundoPeloMenuESitePelaAjuda)

@@ -147,9 +147,9 @@ TEST(ConjuntosRelatorio, AberturaColocaALinhaDaTelaERestauraAConsulta)
 
     // The catalogue condition, bound.
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_GRUPO) values "
-                              "(1, 'RECIBOS', 'SEGUNDA VIA', 'SegundaVia', 'RECIBOS LOCATARIO 2ªVIA')"));
+                              "(101, 'RECIBOS', 'SEGUNDA VIA', 'SegundaVia', 'RECIBOS LOCATARIO 2ªVIA')"));
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_GRUPO) values "
-                              "(2, 'CIDADES', 'LISTA', 'Lista', 'CIDADES')"));
+                              "(102, 'CIDADES', 'LISTA', 'Lista', 'CIDADES')"));
     const struct
     {
         AberturaRelatorios::Condicao condicao;

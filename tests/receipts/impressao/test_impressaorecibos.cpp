@@ -410,7 +410,7 @@ TEST(ImpressaoRecibos, WordEGeradorDeRelatoriosSoPeloRegistroDeJanelas)
 
         // Personalised: only the receipts of the name the menu took narrow
         // the report to the run list's contract.
-        t.m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (1, 'RECIBO', 'RECIBOS LOCATARIO')"));
+        t.m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (101, 'RECIBO', 'RECIBOS LOCATARIO')"));
         t.impressao->ContratoDaLista = [] { return GeradorRelatoriosRecibos::Restricao{1, 4, 20}; };
         GeradorGravado::chamadas.clear();
         t.recibos.first();

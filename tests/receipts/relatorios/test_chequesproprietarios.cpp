@@ -130,7 +130,7 @@ struct ChequesNoFormulario : RecibosRelatorioTeste
     {
         PagamentosPorCheque(*this);
         m.executar("update CONFIGURACOES set CF_CIDADEIMOB = 'PORTO ALEGRE'");
-        m.executar("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (1, 'CHEQUE', 'DOCUMENTOS AVULSOS')");
+        m.executar("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (101, 'CHEQUE', 'DOCUMENTOS AVULSOS')");
         GeradorGravado::gravados.clear();
         RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_GeradorRelatorios"), [](QWidget *) { return new GeradorGravado; });
         carregar("PROPRIETARIO", {{1, 10, {{"Aluguel", "1000,00"}}}, {2, 10, {{"Aluguel", "200,00"}}}, {3, 10, {{"Aluguel", "80,00"}}}});
