@@ -9,9 +9,12 @@
 #include "shell/MontagemPrincipal.h"
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
+#include "prospects/UCad_Visitas.h"
+#include "prospects/UFiltroReservas.h"
 
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
@@ -125,6 +128,27 @@ TEST_F(MontagemPrincipal, ConfiguracoesAbreModalESeLibera)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
+}
+
+// The visit registry and the reservations report open from the menu.
+TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
+{
+    p.show();
+    ASSERT_TRUE(acao("Cad_Visitas")->isEnabled());
+    acao("Cad_Visitas")->trigger();
+    QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(qobject_cast<TFrm_Cad_Visitas *>(sub->widget()), nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(acao("Reserva2")->isEnabled());
+    bool filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroReservas *>(w) != nullptr; });
+        acao("Reserva2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
 }
 
 TEST_F(MontagemPrincipal, ImagemDeFundoPeloMenuESitePelaAjuda)
