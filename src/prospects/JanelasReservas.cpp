@@ -2,6 +2,7 @@
 
 #include "common/forms/RegistroJanelas.h"
 #include "prospects/UCad_Reservas.h"
+#include "prospects/UCad_Visitas.h"
 #include "prospects/UFiltroReservas.h"
 
 void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
@@ -9,6 +10,10 @@ void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM
     registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Reservas"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm ? new TFrm_Cad_Reservas(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_Visitas"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Cad_Visitas(dono, *dm) : nullptr;
     });
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroReservas"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();

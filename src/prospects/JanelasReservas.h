@@ -5,5 +5,5 @@
 class RegistroJanelas;
 class TDM;
 
-// Registers the reservation registry and the reservations report filter.
+// Registers the reservation and visit registries and their report filters.
 void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM *()> &modulo);

@@ -30,15 +30,20 @@ bool ReativacaoRecusada(const QSqlDatabase &db, int imovel)
            || LerValorSql(db, QStringLiteral("SELECT COUNT(*) FROM VENDAS WHERE VE_IMOVEL = :PIMOVEL"), imovelParam).toInt() > 0;
 }
 
+bool GravarStatusRegistro(Cadeia &registros, const QString &campoStatus, const QString &status)
+{
+    if (!EmEdicao(registros))
+        registros.edit();
+    registros.field(campoStatus).setValue(status);
+    registros.post();
+    if (EmEdicao(registros))
+        return false;
+    // A reservation's queue moved other rows too: the list is read again on this row.
+    registros.refresh();
+    return true;
+}
+
 bool GravarStatusReserva(Cadeia &reservas, const QString &status)
 {
-    if (!EmEdicao(reservas))
-        reservas.edit();
-    reservas.field(QStringLiteral("RE_STATUS")).setValue(status);
-    reservas.post();
-    if (EmEdicao(reservas))
-        return false;
-    // The queue moved other rows too: the list is read again on this row.
-    reservas.refresh();
-    return true;
+    return GravarStatusRegistro(reservas, QStringLiteral("RE_STATUS"), status);
 }

@@ -29,3 +29,5 @@ bool ReativacaoRecusada(const QSqlDatabase &db, int imovel);
 // row and moves the queue in one transaction, and the list is read again
 // (the places the queue gave). False when the save was refused (the row stays in edit).
 bool GravarStatusReserva(Cadeia &reservas, const QString &status);
+// The same for a reservation's or a visit's status column `campoStatus`.
+bool GravarStatusRegistro(Cadeia &registros, const QString &campoStatus, const QString &status);

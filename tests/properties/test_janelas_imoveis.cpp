@@ -24,6 +24,7 @@
 #include "properties/UGrupos_Imoveis.h"
 #include "prospects/JanelasReservas.h"
 #include "prospects/UCad_Reservas.h"
+#include "prospects/UCad_Visitas.h"
 #include "sales/JanelasVendas.h"
 #include "sales/UCad_Vendas.h"
 
@@ -145,6 +146,7 @@ protected:
     const QHash<QString, QString> classes{{QStringLiteral("Cad_Locacoes"), QStringLiteral("TFrm_Cad_Locacoes")},
                                           {QStringLiteral("Cad_Vendas"), QStringLiteral("TFrm_Cad_Vendas")},
                                           {QStringLiteral("Cad_Reservas"), QStringLiteral("TFrm_Cad_Reservas")},
+                                          {QStringLiteral("Cad_Visitas"), QStringLiteral("TFrm_Cad_Visitas")},
                                           {QStringLiteral("Op_ReajusteHistorico"), QStringLiteral("TFrm_ReajusteHistorico")},
                                           {QStringLiteral("Op_ImoveisPublicacao"), QStringLiteral("TFrm_IntegracaoSiteTodos")}};
 };
@@ -364,6 +366,50 @@ TEST_F(JanelasImoveis, ReservarComecaUmaReservaNoImovel)
         ASSERT_EQ(re.state(), DataSetState::Insert);
         EXPECT_EQ(re.field(QStringLiteral("RE_PRIORIDADE")).asInteger(), 2) << "after the one saved";
         re.cancel();
+    });
+}
+
+// "Visitar" begins a visit of the property in the visit registry; "Consultar
+// visita" lists the property's visits there, "Efetuar outra visita" begins
+// another.
+TEST_F(JanelasImoveis, VisitarComecaUmaVisitaNoImovel)
+{
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    registradas << QStringLiteral("TFrm_Cad_Reservas") << QStringLiteral("TFrm_Cad_Visitas") << QStringLiteral("TFrm_FiltroReservas");
+    int statusRecalculado = 0;
+    m.dm.AtualizarStatusImovel = [&statusRecalculado](int) { ++statusRecalculado; };
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        t.PageControl1->setCurrentWidget(t.PaginasRelacionadas.value(QStringLiteral("TSVisitas")));
+        ASSERT_TRUE(t.BtnCadVisita->isEnabled());
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(t.BtnCadVisita, Qt::LeftButton);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente registrar visita a este Imóvel?"));
+        ASSERT_EQ(acoes, QStringList{QStringLiteral("Cad_Visitas")});
+        ds::ClientDataSet &vs = m.dm.cds_visitas;
+        ASSERT_EQ(vs.state(), DataSetState::Insert);
+        EXPECT_EQ(vs.field(QStringLiteral("VS_IMOVEL")).asInteger(), 2);
+        EXPECT_EQ(vs.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Rua Dois, 20"));
+        EXPECT_EQ(vs.field(QStringLiteral("CL_NOME")).asString(), QStringLiteral("Dono Um"));
+        vs.field(QStringLiteral("VS_NOME")).setValue(QStringLiteral("ANA"));
+        vs.post();
+        ASSERT_EQ(vs.state(), DataSetState::Browse);
+        EXPECT_EQ(statusRecalculado, 0) << "a visit leaves the property's status";
+
+        t.activateWindow();
+        QTest::mouseClick(t.BtnVisita, Qt::LeftButton);
+        auto *visitas = qobject_cast<TFrm_Cad_Visitas *>(aberta("TFrm_Cad_Visitas"));
+        ASSERT_NE(visitas, nullptr);
+        EXPECT_EQ(visitas->lblFiltro->text(), QStringLiteral("Código do Imóvel igual a 2"));
+        EXPECT_EQ(vs.recordCount(), 1);
+
+        t.activateWindow();
+        dialogos.responder(Dialogos::Sim);
+        QTest::mouseClick(t.findChild<QPushButton *>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+        ASSERT_EQ(vs.state(), DataSetState::Insert);
+        EXPECT_EQ(vs.field(QStringLiteral("VS_IMOVEL")).asInteger(), 2);
+        vs.cancel();
     });
 }
 

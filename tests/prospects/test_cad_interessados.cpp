@@ -18,8 +18,10 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "prospects/JanelasInteressados.h"
+#include "prospects/JanelasReservas.h"
 #include "prospects/UCad_Interessados.h"
 #include "prospects/URelVisitasAtivas.h"
+#include "prospects/UCad_Visitas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -617,6 +619,46 @@ TEST_F(CadInteressadosTest, WaitingButtonsStayOffUntilTheirWindowsAreRegistered)
     EXPECT_EQ(atraso.aberturas, 1);
     EXPECT_EQ(atraso.recebido.value(QStringLiteral("gerente")).toString(), u"N");
     EXPECT_EQ(listados(), u"10");
+}
+
+// "&Visitar" starts a visit of the selected property for the prospect in
+// the visit registry, once that registry is registered.
+TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_LOCACAO) "
+                              "values (5, 'RUA CINCO', 'S', 'D', 'N', 'S')"));
+    m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (10, 5)"));
+    QPointer<TFrm_Cad_Visitas> visitas;
+    ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
+        if (acao == u"Cad_Visitas" && !visitas) {
+            visitas = new TFrm_Cad_Visitas(nullptr, m.dm);
+            visitas->show();
+        }
+    });
+    const auto fechar = qScopeGuard([&visitas] {
+        delete visitas.data();
+        ExecucaoAcoes::DefinirExecutor({});
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Reservas"));
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Visitas"));
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroReservas"));
+    });
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    ASSERT_TRUE(j.BtnVisitarImovel->isEnabled());
+    dialogos.responder(Dialogos::Sim);
+    QTest::mouseClick(j.BtnVisitarImovel, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, u"Deseja realmente registrar visita ao imóvel 5 - RUA CINCO ?");
+    ASSERT_TRUE(visitas);
+    ds::ClientDataSet &vs = m.dm.cds_visitas;
+    ASSERT_EQ(vs.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(vs.field(QStringLiteral("VS_IMOVEL")).asInteger(), 5);
+    EXPECT_EQ(vs.field(QStringLiteral("VS_INTERESSADO")).asInteger(), 10);
+    EXPECT_EQ(visitas->EdtPessoaNome->text(), u"MARIA DA SILVA");
+    QTest::mouseClick(visitas->BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(vs.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select VS_NOME from VISITAS where VS_INTERESSADO = 10")), u"MARIA DA SILVA");
 }
 
 TEST_F(CadInteressadosTest, MatchingVisitsAndTheKeySheet)

@@ -5,6 +5,7 @@
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "TelaAgendaTeste.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -65,22 +67,9 @@ protected:
         ExecucaoAcoes::DefinirExecutor({});
     }
 
-    TFrm_Cad_Reservas &abrir()
-    {
-        janela = new TFrm_Cad_Reservas(nullptr, m.dm);
-        janela->setAttribute(Qt::WA_DeleteOnClose, false);
-        janela->show();
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-        pesquisar(QStringLiteral("2"));
-        return *janela;
-    }
+    TFrm_Cad_Reservas &abrir() { return MostrarRegistroPesquisando(janela, new TFrm_Cad_Reservas(nullptr, m.dm), QStringLiteral("2")); }
 
-    void pesquisar(const QString &texto)
-    {
-        janela->EdtPesquisa->setText(texto);
-        QTest::mouseClick(janela->BtnExecutaPesquisa, Qt::LeftButton);
-    }
+    void pesquisar(const QString &texto) { PesquisarNoRegistro(*janela, texto); }
 
     void ir(int codigo) { ASSERT_TRUE(m.dm.cds_reservas.locate(QStringLiteral("RE_CODIGO"), codigo)); }
 
@@ -311,6 +300,24 @@ TEST_F(CadReservasTest, ConsultationRightsAndTheReportPopUp)
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_GRUPO) values (101, 'RESERVAS')"));
     j.AcaoDadosFiltrados->trigger();
     EXPECT_EQ(grupos, QStringList{QStringLiteral("RESERVAS")});
+
+    // "Abrir filtro de reservas..." waits for the filter and opens it.
+    j.AtualizarBotoes();
+    EXPECT_FALSE(j.AcaoFiltroReservas->isEnabled());
+    int filtros = 0;
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_FiltroReservas"), [&filtros](QWidget *dono) -> QWidget * {
+        auto *d = new QDialog(dono);
+        QTimer::singleShot(0, d, [d, &filtros] {
+            ++filtros;
+            d->accept();
+        });
+        return d;
+    });
+    const auto semFiltro = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_FiltroReservas")); });
+    j.AtualizarBotoes();
+    ASSERT_TRUE(j.AcaoFiltroReservas->isEnabled());
+    j.AcaoFiltroReservas->trigger();
+    EXPECT_EQ(filtros, 1);
 
     // The quick search by name or address, the apostrophe bound.
     pesquisar(QStringLiteral("BRAS'IL"));

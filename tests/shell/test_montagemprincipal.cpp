@@ -15,10 +15,13 @@
 #include "shell/MontagemPrincipal.h"
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
+#include "prospects/UCad_Visitas.h"
+#include "prospects/UFiltroReservas.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTabWidget>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -178,6 +181,27 @@ TEST_F(MontagemPrincipal, PreenchimentoDeDocumentosAbreNoReciboComAImobiliariaCo
     }
     EXPECT_EQ(emitente, QStringLiteral("IMOBILIÁRIA SOL"));
     EXPECT_FALSE(relatorios.Cds_RecibosTemp.isActive());
+}
+
+// The visit registry and the reservations report open from the menu.
+TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
+{
+    p.show();
+    ASSERT_TRUE(acao("Cad_Visitas")->isEnabled());
+    acao("Cad_Visitas")->trigger();
+    QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(qobject_cast<TFrm_Cad_Visitas *>(sub->widget()), nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(acao("Reserva2")->isEnabled());
+    bool filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroReservas *>(w) != nullptr; });
+        acao("Reserva2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
 }
 
 TEST_F(MontagemPrincipal, ImagemDeFundoPeloMenuESitePelaAjuda)

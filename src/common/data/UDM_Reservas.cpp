@@ -269,7 +269,12 @@ void TDM::ligarReservas()
         {"VS_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
         {"VS_IMOVEL", FieldType::Integer, 0, "Imóvel", Obrigatorio, "0000"},
         {"VS_NOME", FieldType::String, 51, "Nome", Obrigatorio},
+        {"VS_HORAATE", FieldType::Time, 0, "Horário Previsto", 0, nullptr, "90:00;1;_"},
+        {"VS_VALORPROPOSTO", FieldType::Currency, 0, "Valor Proposto", 0, FormatoValor},
+        {"VS_CLIENTE", FieldType::Integer, 0, "Cliente"},
+        {"VS_INTERESSADO", FieldType::Integer, 0, "Interessado"},
     });
+    vs.field(QStringLiteral("VS_VALORPROPOSTO")).onGetText = ValorExibido;
     CampoCalculado(vs, "STATUS", FieldType::String, 15);
     CampoCalculado(vs, "INTERESSE", FieldType::String, 15);
     vs.onCalcFields = [](DataSet &d) { PalavrasReservaVisita(d, "VS", StatusVisita); };
@@ -305,6 +310,13 @@ void TDM::ligarReservas()
             Abort();
         }
         fixarInteresse(d, Visita, lista);
+    };
+    // A typed visitor code fills the name and the rest, as a reservation's does.
+    vs.field(QStringLiteral("VS_CLIENTE")).onSetText = [this](ds::Field &f, const QString &digitado) {
+        CopiarDadosPessoa(SQLConnect(), *f.dataSet(), OrigemPessoa::Cliente, digitado, "VS_", "VS_CLIENTE");
+    };
+    vs.field(QStringLiteral("VS_INTERESSADO")).onSetText = [this](ds::Field &f, const QString &digitado) {
+        CopiarDadosPessoa(SQLConnect(), *f.dataSet(), OrigemPessoa::Interessado, digitado, "VS_", "VS_INTERESSADO");
     };
 
     // Proposals.
