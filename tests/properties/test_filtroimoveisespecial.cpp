@@ -8,7 +8,9 @@
 #include "common/forms/CadastroPai.h"
 #include "common/forms/RegistroJanelas.h"
 #include "platform/ui/DbGrid.h"
+#include "common/data/UDMReport.h"
 #include "properties/reports/JanelasRelatoriosImoveis.h"
+#include "properties/reports/UFiltroImoveis.h"
 #include "properties/reports/UFiltroImoveisEspecial.h"
 #include "properties/reports/UImoveisAltValor.h"
 
@@ -318,13 +320,15 @@ protected:
                                   "IA_MOTIVO) values (1, '2024-02-01', 'L', 1500, 1600, 'ana', 'Mercado')"));
         m.executar(QStringLiteral("insert into IMOVEISALTVALOR (IA_IMOVEL, IA_DATA, IA_LOCVENDA, IA_VALORANT, IA_VALORNOVO, IA_USUARIO, "
                                   "IA_MOTIVO) values (2, '2024-02-01', 'V', 1, 2, 'ana', 'Outro imóvel')"));
-        RegistrarJanelasRelatoriosImoveis(RegistroJanelas::Principal(), [this] { return &m.dm; });
+        RegistrarJanelasRelatoriosImoveis(RegistroJanelas::Principal(), [this] { return &m.dm; }, [this] { return &rel; });
     }
     ~RegistroImoveisFiltroTest() override
     {
-        for (const char *classe : {"TFrm_FiltroImoveisEspecial", "TFrmImoveisAltValor"})
+        for (const char *classe : {"TFrm_FiltroImoveisEspecial", "TFrmImoveisAltValor", "TFrm_FiltroImoveis"})
             RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
     }
+
+    TDMReport rel{m.dm};
 };
 
 } // namespace filtroimoveisespecial_teste
@@ -374,5 +378,17 @@ TEST_F(RegistroImoveisFiltroTest, FiltrarEHistoricoDeValoresNoCadastro)
         });
         QTest::mouseClick(t.SpeedButton1, Qt::LeftButton);
         EXPECT_EQ(vistos, QStringList{QStringLiteral("Mercado")});
+
+        // "&Relação" opens the report filter on this property's sheet.
+        ASSERT_TRUE(t.BtnRelacao->isEnabled());
+        vistos.clear();
+        QTimer::singleShot(0, [&vistos] {
+            auto *f = qobject_cast<TFrm_FiltroImoveis *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            vistos << f->RGTipo->checkedButton()->text() << f->RGOrdem.at(0)->text() << f->EdtnomeIni->text() << f->EdtnomeFim->text();
+            f->BtnFechar->click();
+        });
+        QTest::mouseClick(t.BtnRelacao, Qt::LeftButton);
+        EXPECT_EQ(vistos, (QStringList{QStringLiteral("&Ficha"), QStringLiteral("&Código"), QStringLiteral("1"), QStringLiteral("1")}));
     });
 }

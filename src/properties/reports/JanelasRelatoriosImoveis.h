@@ -4,7 +4,9 @@
 
 class RegistroJanelas;
 class TDM;
+class TDMReport;
 
-// Registers the property registry's special filter and value history; `dm`
-// gives the main data module when a window is created (none yet: no window).
-void RegistrarJanelasRelatoriosImoveis(RegistroJanelas &registro, std::function<TDM *()> dm);
+// Registers the property registry's special filter and value history and
+// the property report filter; `dm` and `relatorios` give the main and the
+// report data modules when a window is created (none yet: no window).
+void RegistrarJanelasRelatoriosImoveis(RegistroJanelas &registro, std::function<TDM *()> dm, std::function<TDMReport *()> relatorios);
