@@ -171,6 +171,7 @@ TEST_F(FichaImovelTest, UmaPaginaPorImovelComDetalhesAreasEFotoDeMenorNumero)
         EXPECT_TRUE(p1.contains(QString::fromUtf8(esperado))) << esperado << "\n" << p1.toStdString();
     EXPECT_FALSE(p1.contains(QStringLiteral("Total de registros")));
     EXPECT_FALSE(p1.contains(QStringLiteral("Frente:"))) << "apartments print no boundaries";
+    EXPECT_FALSE(p1.contains(QStringLiteral("Limites")));
     const QImage foto(QDir(PastaTrabalhoUsuario(QStringLiteral("Imob Ficha"), QStringLiteral("ana"), QStringLiteral("Rel/"))).filePath(QStringLiteral("foto_15.jpg")));
     ASSERT_FALSE(foto.isNull());
     EXPECT_GT(foto.pixelColor(5, 5).red(), 200);

@@ -148,7 +148,7 @@ TFrm_RelImoveisFicha::TFrm_RelImoveisFicha(QObject *owner, TDM &dm, ds::DataSet 
         LblArea[i] = Rotulo(b, 240, 142 + 18 * i, 110, {}, true);
         LblAreaValor[i] = Rotulo(b, 350, 142 + 18 * i, 130, {});
     }
-    Titulo(b, 0, 198, QStringLiteral("Limites"));
+    LblLimites = Titulo(b, 0, 198, QStringLiteral("Limites"));
     for (int i = 0; i < 4; ++i) {
         LblLimite[i] = Rotulo(b, 180 * i, 216, 175, {});
     }
@@ -212,6 +212,7 @@ void TFrm_RelImoveisFicha::RLDetailGrid1BeforePrint()
             LblAreaValor[i]->setTexto(f.areas.at(i).valor);
         }
     }
+    LblLimites->setVisible(f.comLimites);
     for (int i = 0; i < 4; ++i) {
         LblLimite[i]->setVisible(f.comLimites);
         if (f.comLimites)

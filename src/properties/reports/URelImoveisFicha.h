@@ -44,6 +44,7 @@ public:
     rel::Imagem *ImgFoto;
     std::array<rel::Rotulo *, 3> LblArea;
     std::array<rel::Rotulo *, 3> LblAreaValor;
+    rel::Rotulo *LblLimites;  // the boundaries' heading
     std::array<rel::Rotulo *, 4> LblLimite;
     rel::Memo *MemoDetalhes;
     rel::Memo *memoObs;
