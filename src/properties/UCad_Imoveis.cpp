@@ -1809,7 +1809,11 @@ void TFrm_Cad_Imoveis::BtnPagamentos1Click()
 
 void TFrm_Cad_Imoveis::BtnHistoricoClick()
 {
-    ExibirJanelaRegistrada(this, QStringLiteral("TFrmImoveisAltValor"), {});
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    const int imovel = d.field(QStringLiteral("IM_CODIGO")).asInteger();
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrmImoveisAltValor"), [imovel](QWidget &historico) { historico.setProperty("imovel", imovel); });
 }
 
 void TFrm_Cad_Imoveis::BtnHistoricoProprietarioClick()

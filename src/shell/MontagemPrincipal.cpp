@@ -8,6 +8,7 @@
 #include "collection/TitulosParcelas.h"
 #include "collection/USelecionaContaBancaria.h"
 #include "properties/JanelasImoveisComplementares.h"
+#include "properties/reports/JanelasRelatoriosImoveis.h"
 #include "contracts/ciclo/JanelasCicloLocacao.h"
 #include "contracts/reajustes/JanelasReajustes.h"
 #include "entries/JanelasLancamentos.h"
@@ -186,6 +187,8 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasRetorno([] { return Frm_Principal ? Frm_Principal->DM().SQLConnect() : QSqlDatabase(); });
     RegistrarJanelasVinculosLocacao(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
+    RegistrarJanelasRelatoriosImoveis(
+        RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; }, [] { return DMReport; });
     RegistrarJanelasLancamentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasRecibos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; }, [](QWidget *dono, ds::DataSet &reajustes) { return Frm_Principal && TFrm_MensagemReajuste(Frm_Principal->DM(), QStringLiteral("RECIBOS"), &reajustes, dono).exec() != QDialog::Rejected; });
     RegistrarJanelasLancamentosProprietario(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });

@@ -54,10 +54,11 @@ bool MontagemFiltro::Inteiro(const QString &texto, int digitos, QString &sql)
 
 void MontagemFiltro::juntar(const QString &sql, const QString &descricao)
 {
-    if (!m_r.filtroSQL.isEmpty()) {
+    if (!m_r.filtroSQL.isEmpty())
         m_r.filtroSQL += QStringLiteral(" AND ");
+    // A criterion without words (a condition alone) leaves no joiner behind.
+    if (!m_r.descricao.isEmpty() && !descricao.isEmpty())
         m_r.descricao += QStringLiteral(" e ");
-    }
     m_r.filtroSQL += sql;
     m_r.descricao += descricao;
 }
@@ -81,7 +82,8 @@ void MontagemFiltro::grupo(const QList<Caixa> &caixas, const QList<bool> &marcad
         m_r.filtroSQL += u'(';
     } else {
         m_r.filtroSQL += QStringLiteral(" AND (");
-        m_r.descricao += QStringLiteral(" e ");
+        if (!m_r.descricao.isEmpty())
+            m_r.descricao += QStringLiteral(" e ");
     }
     m_r.filtroSQL += sql.join(QStringLiteral(" OR ")) + QStringLiteral(" ) ");
     m_r.descricao += descricao.join(QStringLiteral(" ou "));

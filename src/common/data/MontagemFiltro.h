@@ -54,6 +54,7 @@ public:
         QString descricao;
     };
 
+    // An empty description adds a condition without words.
     void juntar(const QString &sql, const QString &descricao);
     // Applies when some of the boxes are checked and not all; a group of
     // three or more joins its boxes with OR inside parentheses (" AND ("
