@@ -243,10 +243,10 @@ TFrm_RelImoveisOS::TFrm_RelImoveisOS(QObject *owner, TDM &dm, const QString &age
     AdicionarColuna(QStringLiteral("Morador"), QStringLiteral("IO_MORADOR"), 45, 140);
     AdicionarColuna(QStringLiteral("Fornecedor"), QStringLiteral("IO_FORNECEDORNOME"), 190, 140);
     AdicionarColuna(QStringLiteral("Data"), QStringLiteral("IO_DATA"), 335, 60);
-    AdicionarColuna(QStringLiteral("Situação"), QStringLiteral("SITUACAO"), 400, 75);
-    AdicionarColuna(QStringLiteral("Forma De Pgto"), QStringLiteral("FORMAPGTO"), 480, 75);
-    AdicionarColuna(QStringLiteral("Cobrança"), QStringLiteral("COBRANCA"), 560, 75);
-    AdicionarColuna(QStringLiteral("Imóvel"), QStringLiteral("IO_IMOVEL"), 640, 40, QStringLiteral("0000"));
-    AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 685, 250);
+    AdicionarColuna(QStringLiteral("Situação"), QStringLiteral("SITUACAO"), 400, 70);
+    AdicionarColuna(QStringLiteral("Forma De Pgto"), QStringLiteral("FORMAPGTO"), 475, 105);
+    AdicionarColuna(QStringLiteral("Cobrança"), QStringLiteral("COBRANCA"), 590, 75);
+    AdicionarColuna(QStringLiteral("Imóvel"), QStringLiteral("IO_IMOVEL"), 670, 45, QStringLiteral("0000"));
+    AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 720, 215);
     AdicionarColuna(QStringLiteral("Locação"), QStringLiteral("LOCACAO"), 940, 50);
 }
