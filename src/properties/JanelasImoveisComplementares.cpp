@@ -4,6 +4,8 @@
 #include "common/library/DireitosUsuario.h"
 #include "properties/UArq_Imoveis.h"
 #include "properties/UGrupos_Imoveis.h"
+#include "properties/inspections/UCad_VistoriaModelo.h"
+#include "properties/inspections/UFiltroOS.h"
 
 void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::function<TDM *()> dm)
 {
@@ -15,5 +17,13 @@ void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::funct
     registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Imoveis"), [dm](QWidget *dono) -> QWidget * {
         TDM *modulo = dm();
         return modulo ? new TFrm_Arq_Imoveis(*modulo, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Cad_VistoriaModelo"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_Cad_VistoriaModelo(dono, *modulo) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroOS"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_FiltroOS(dono, *modulo) : nullptr;
     });
 }

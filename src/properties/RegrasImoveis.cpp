@@ -176,12 +176,19 @@ QString ChaveDetalhe(const Cadeia &detalhe)
 
 bool PossuiLocacaoAtiva(const QSqlDatabase &db, int imovel)
 {
+    return LocacaoAtiva(db, imovel).has_value();
+}
+
+std::optional<int> LocacaoAtiva(const QSqlDatabase &db, int imovel)
+{
     SqlQuery q(db);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM LOCACOES WHERE (LO_IMOVEL = :PIMOVEL) AND (LO_DATAFIMLOCACAO IS NULL) "
+    q.setSql(QStringLiteral("SELECT MAX(LO_CODIGO) FROM LOCACOES WHERE (LO_IMOVEL = :PIMOVEL) AND (LO_DATAFIMLOCACAO IS NULL) "
                             "AND (COALESCE(LO_EXCLUIDA, 'N') <> 'S')"));
     q.setParam(QStringLiteral("PIMOVEL"), imovel);
     q.open();
-    return q.value(0).toInt() > 0;
+    if (q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toInt();
 }
 
 QString ImpedimentoArquivamento(const QSqlDatabase &db, int imovel, const QString &nomeImovel)

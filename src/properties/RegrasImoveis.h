@@ -81,6 +81,8 @@ QString ChaveDetalhe(const Cadeia &detalhe);
 // A contract of the property without an end date and not archived (a
 // contract without the mark is not archived).
 bool PossuiLocacaoAtiva(const QSqlDatabase &db, int imovel);
+// The highest code among those contracts, if any.
+std::optional<int> LocacaoAtiva(const QSqlDatabase &db, int imovel);
 // The refusal message when the property has a contract that is not
 // archived, or any sale; empty when it may go to the archive. A failing
 // query reaches the caller.

@@ -7,6 +7,8 @@
 #include "properties/UAlteraProprietarioImovel.h"
 #include "properties/UImoveisAltProprietario.h"
 #include "properties/UIncluiParticipante.h"
+#include "properties/inspections/AbaVistoria.h"
+#include "properties/inspections/UCad_ImovelOrdemServico.h"
 #include "properties/photos/AbaFotosImovel.h"
 #include "properties/photos/LocaisFotos.h"
 #include "properties/photos/UFrmFotos.h"
@@ -1365,6 +1367,12 @@ void TFrm_Cad_Imoveis::montarFotosAnexosVideos()
             delete item;
         layout->addWidget(conteudo);
     };
+    if (DM_2) {
+        AbaVistorias = new AbaVistoria(m_dm, *DM_2, PaginasRelacionadas.value(QStringLiteral("TSVistoria")));
+        trocarAviso("TSVistoria", AbaVistorias);
+        AbaVistorias->DefinirSomenteLeitura(arquivosSomenteLeitura("US_CADIMOVEISVISTORIA"));
+    }
+
     QWidget *paginaFotos = PaginasRelacionadas.value(QStringLiteral("TSFotos"));
     AbaFotos = new AbaFotosImovel(m_dm, paginaFotos);
     trocarAviso("TSFotos", AbaFotos);
@@ -2860,6 +2868,33 @@ void TFrm_Cad_Imoveis::FormDeactivate()
 
 void TFrm_Cad_Imoveis::mostrarPaginaRelacionada(QWidget *pagina)
 {
+    if (pagina && AbaVistorias && pagina == AbaVistorias->parentWidget()) {
+        const ds::ClientDataSet &d = controle().dados();
+        const bool comImovel = d.isActive() && !d.isEmpty();
+        const auto campo = [&](const char *nome) {
+            const ds::Field *f = comImovel ? d.findField(QString::fromLatin1(nome)) : nullptr;
+            return f ? f->asString() : QString();
+        };
+        const auto codigoENome = [&](const char *codigo, const char *nome) {
+            return campo(codigo).isEmpty() ? QString() : campo(codigo) + QStringLiteral(" - ") + campo(nome);
+        };
+        ImovelOrdem imovel;
+        imovel.codigo = campo("IM_CODIGO").toInt();
+        imovel.endereco = campo("IM_ENDERECO");
+        imovel.proprietario = {campo("IM_PROPIETARIO").toInt(), campo("CL_NOME"), {}};
+        imovel.condominio = codigoENome("CD_CODIGO", "CD_NOME");
+        imovel.agencia = codigoENome("AC_CODIGO", "AC_NOME");
+        imovel.administradora = codigoENome("AD_CODIGO", "AD_NOME");
+        imovel.complemento = campo("IM_ENDERECOCOMPL");
+        imovel.bairro = campo("BA_NOME");
+        imovel.cidade = campo("CI_NOME");
+        imovel.status = campo("STATUS");
+        AbaVistorias->DefinirNomeImovel(NomeImovel());
+        AbaVistorias->DefinirImovel(imovel, comImovel ? d.field(QStringLiteral("IM_CODIGO")).displayText() : QString(),
+                                    d.state() == DataSetState::Insert);
+        AbaVistorias->TSVistoriaEnter();
+        return;
+    }
     if (pagina && (pagina == AbaFotos->parentWidget() || pagina == AbaAnexosImovel->parentWidget())) {
         const ds::ClientDataSet &d = controle().dados();
         const bool comImovel = d.isActive() && !d.isEmpty() && d.state() != DataSetState::Insert;

@@ -15,6 +15,7 @@ class QVBoxLayout;
 class QScrollArea;
 class MarcacaoSelecao;
 class AbaFotosImovel;
+class AbaVistoria;
 class AbaAnexos;
 class PainelVideosImovel;
 // The property registry: the list of the agency's properties, the record
@@ -148,6 +149,8 @@ public:
     QPushButton *SpeedButton3;
     // The photos, attachments and videos pages' own controls.
     AbaFotosImovel *AbaFotos;
+    // The inspections tab; none without the second data module.
+    AbaVistoria *AbaVistorias = nullptr;
     AbaAnexos *AbaAnexosImovel;
     PainelVideosImovel *PainelVideos;
 

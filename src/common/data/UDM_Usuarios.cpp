@@ -317,5 +317,7 @@ void TDM::ligarUsuarios()
         {"VT_DESCRICAO", FieldType::Memo, 0, "Situação"},
     });
     ParametroVazio(cds_vistoriamoditem, "PVT_MODELO");
+    // A number another workstation took meanwhile gives the next one.
+    cds_vistoriamoditem.regras.chave = ChaveNova{QStringLiteral("VT_ITEM"), {QStringLiteral("VT_MODELO")}, ChaveNova::Inicio::Nenhum, false};
     LigarCadeia(cds_vistoriamoditem);
 }

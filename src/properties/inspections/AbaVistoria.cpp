@@ -1,0 +1,63 @@
+#include "properties/inspections/AbaVistoria.h"
+
+#include "common/data/UDM.h"
+#include "common/data/UDM_2.h"
+#include "common/forms/ControlesEdicao.h"
+#include "properties/inspections/PaginaOrdensServico.h"
+#include "properties/inspections/PaginaVistoria.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+AbaVistoria::AbaVistoria(TDM &dm, TDM_2 &dm2, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AbaVistoria"));
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    PageControlVistoria = new QTabWidget(this);
+    PageControlVistoria->setObjectName(QStringLiteral("PageControlVistoria"));
+    TabSheet2 = new PaginaVistoria(dm, VistoriaDeEntrada(), *dm2.Cds_DataVistoria, ItensVistoria(dm, VistoriaDeEntrada()), PageControlVistoria);
+    TabSheet3 = new PaginaVistoria(dm, VistoriaDeSaida(), *dm2.cds_DataVistoriaSaida, ItensVistoria(dm, VistoriaDeSaida()), PageControlVistoria);
+    PageControlVistoria->addTab(TabSheet2, QStringLiteral("Vistoria de Entrada"));
+    PageControlVistoria->addTab(TabSheet3, QStringLiteral("Vistoria de Saída"));
+    TabSheetOS = new PaginaOrdensServico(dm, PageControlVistoria);
+    PageControlVistoria->addTab(TabSheetOS, QStringLiteral("Ordens de Serviço"));
+    v->addWidget(PageControlVistoria);
+    connect(PageControlVistoria, &QTabWidget::currentChanged, this, Seguro([this] { paginaMostrada(); }));
+}
+
+void AbaVistoria::DefinirImovel(const ImovelOrdem &imovel, const QString &codigoExibido, bool inserindo)
+{
+    for (PaginaVistoria *p : {TabSheet2, TabSheet3})
+        p->DefinirImovel(imovel.codigo, codigoExibido, imovel.endereco, inserindo);
+    TabSheetOS->DefinirImovel(imovel);
+}
+
+void AbaVistoria::DefinirNomeImovel(const QString &nome)
+{
+    for (PaginaVistoria *p : {TabSheet2, TabSheet3})
+        p->DefinirNomeImovel(nome);
+}
+
+void AbaVistoria::DefinirSomenteLeitura(bool somenteLeitura)
+{
+    for (PaginaVistoria *p : {TabSheet2, TabSheet3})
+        p->DefinirSomenteLeitura(somenteLeitura);
+    TabSheetOS->DefinirSomenteLeitura(somenteLeitura);
+}
+
+void AbaVistoria::TSVistoriaEnter()
+{
+    const QSignalBlocker bloqueio(PageControlVistoria);
+    PageControlVistoria->setCurrentWidget(TabSheet2);
+    TabSheet2->AtualizarListaVistorias();
+}
+
+void AbaVistoria::paginaMostrada()
+{
+    if (auto *p = qobject_cast<PaginaVistoria *>(PageControlVistoria->currentWidget()))
+        p->AtualizarListaVistorias();
+    else if (PageControlVistoria->currentWidget() == TabSheetOS)
+        TabSheetOS->AtualizarOrdens();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class PaginaOrdensServico;
+class PaginaVistoria;
+struct ImovelOrdem;
+class QTabWidget;
+class TDM;
+class TDM_2;
+
+// The property registry's "Vistoria" tab: the entry and the exit
+// inspections of the current property, one page each, and its service
+// orders.
+class AbaVistoria : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AbaVistoria(TDM &dm, TDM_2 &dm2, QWidget *parent = nullptr);
+
+    void DefinirImovel(const ImovelOrdem &imovel, const QString &codigoExibido, bool inserindo);
+    void DefinirNomeImovel(const QString &nome);
+    void DefinirSomenteLeitura(bool somenteLeitura);
+    // Entering the tab: the entry page, its list refreshed.
+    void TSVistoriaEnter();
+
+    QTabWidget *PageControlVistoria;
+    PaginaVistoria *TabSheet2;  // "Vistoria de Entrada"
+    PaginaVistoria *TabSheet3;  // "Vistoria de Saída"
+    PaginaOrdensServico *TabSheetOS;  // "Ordens de Serviço"
+
+private:
+    void paginaMostrada();
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/reports/UFiltroListaPai.h"
+#include "common/reports/URelPai.h"
+
+class QComboBox;
+
+// "Ordens de Serviços - Relatórios": every property's service orders listed
+// by agency, property, supplier, situation, payment, billing and period,
+// and their report.
+class TFrm_FiltroOS : public TFrm_FiltroListaPai
+{
+    Q_OBJECT
+
+public:
+    TFrm_FiltroOS(QWidget *owner, TDM &dm);
+
+    // The list's statement before any criterion: the orders, their
+    // property and the property's highest contract code ("-" for none),
+    // the contract kept being the one no higher code of the property
+    // follows: one statement, no query per row.
+    static QString SqlBase();
+
+    QComboBox *CbAgencia;
+    QLineEdit *EdtCodFuncio;
+    QLineEdit *EdtFuncio;
+    QPushButton *BtnFornecedor;
+    QComboBox *RgSituacao;
+    QComboBox *RgFormaPgto;
+    QComboBox *RgCobranca;
+    QComboBox *DbData;
+    QLineEdit *EdtDe;
+    QLineEdit *EdtAte;
+
+protected:
+    std::unique_ptr<TFrm_RelPai> CriarRelatorio() override;
+
+private:
+    void EdtDataExit();
+    void EdtCodFuncioExit();
+    void BtnFornecedorClick();
+};
+
+// "Relatório de Ordens de Serviços", landscape.
+class TFrm_RelImoveisOS : public TFrm_RelPai
+{
+    Q_OBJECT
+
+public:
+    TFrm_RelImoveisOS(QObject *owner, TDM &dm, const QString &agencia);
+
+    rel::Rotulo *LblAgencia;
+};
