@@ -1,9 +1,14 @@
 #include "nfse/JanelasNFSe.h"
 
+#include <QLineEdit>
+
 #include "nfse/UStatusNFSe.h"
 
 #include "nfse/EnvioNFSe.h"
+#include "nfse/ImpressaoNFSe.h"
 #include "nfse/OperacoesNFSe.h"
+#include "nfse/UCadNFSELote.h"
+#include "nfse/URelNFSE.h"
 
 #include "common/forms/RegistroJanelas.h"
 #include "nfse/UCad_NFSE.h"
@@ -22,4 +27,9 @@ void RegistrarJanelasNFSe(RegistroJanelas &registro, std::function<ModulosNFSe()
     };
     AvisoEstadoNFSe() = MostrarStatusNFSe;
     InstalarOperacoesProvedorNFSe();
+    InstalarOperacoesImpressaoNFSe();
+    OperacoesRegistroNFSe().Gerar = GerarNFSeRecibosRegistro;
+    OperacoesRegistroNFSe().Relatorio = [](TFrm_Cad_NFSE &tela) {
+        RelatorioNFSeRegistro(&tela, tela.dm(), tela.EdtEmissaoDe->text(), tela.EdtEmissaoAte->text());
+    };
 }

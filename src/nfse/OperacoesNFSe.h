@@ -16,7 +16,9 @@ struct OperacoesNFSe
     Operacao CancelarNFSe;
     Operacao CancelarSelecionadas;
     Operacao Danfse;
+    Operacao ImprimirTodas;
     Operacao EnviarEmail;
+    Operacao EmailTodos;
     Operacao ConsultarNFSe;
     Operacao ConsultaPeriodo;
     Operacao ConsultarSituacao;

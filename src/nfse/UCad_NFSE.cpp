@@ -179,26 +179,39 @@ void TFrm_Cad_NFSE::montarColuna()
                                     {&BtnCancelarNFSe, "BtnCancelarNFSe", "Cancelar NFS-e"},
                                     {&BtnDanfse, "BtnDanfse", "DANFSE"},
                                     {&BtnEnviarEmail, "BtnEnviarEmail", "Enviar Email"}});
-    {
-        // ">" beside "Cancelar NFS-e": the list-wide cancellation.
-        QWidget *caixa = BtnCancelarNFSe->parentWidget();
+    // A ">" tool button with its menu, beside a button of the column.
+    const auto mais = [](QPushButton *botao, const char *nome, const QString &tituloMenu) {
+        QWidget *caixa = botao->parentWidget();
         auto *g = static_cast<QVBoxLayout *>(caixa->layout());
-        const int posicao = g->indexOf(BtnCancelarNFSe);
-        g->removeWidget(BtnCancelarNFSe);
+        const int posicao = g->indexOf(botao);
+        g->removeWidget(botao);
         auto *linha = new QHBoxLayout;
         linha->setSpacing(2);
-        linha->addWidget(BtnCancelarNFSe, 1);
-        BtnMaisCancelar = new QToolButton(caixa);
-        BtnMaisCancelar->setObjectName(QStringLiteral("BtnMaisCancelar"));
-        BtnMaisCancelar->setText(QStringLiteral(">"));
-        BtnMaisCancelar->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(BtnMaisCancelar);
-        MenuCancelarSelecionadas = menu->addAction(QStringLiteral("Cancelar Selecionadas..."));
-        MenuCancelarSelecionadas->setObjectName(QStringLiteral("MenuItem6"));
-        BtnMaisCancelar->setMenu(menu);
-        linha->addWidget(BtnMaisCancelar);
+        linha->addWidget(botao, 1);
+        auto *seta = new QToolButton(caixa);
+        seta->setObjectName(QString::fromLatin1(nome));
+        seta->setText(QStringLiteral(">"));
+        seta->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(tituloMenu, seta);
+        if (!tituloMenu.isEmpty())
+            menu->addSection(tituloMenu);
+        seta->setMenu(menu);
+        linha->addWidget(seta);
         g->insertLayout(posicao, linha);
-    }
+        return seta;
+    };
+    // The list-wide cancellation.
+    BtnMaisCancelar = mais(BtnCancelarNFSe, "BtnMaisCancelar", {});
+    MenuCancelarSelecionadas = BtnMaisCancelar->menu()->addAction(QStringLiteral("Cancelar Selecionadas..."));
+    MenuCancelarSelecionadas->setObjectName(QStringLiteral("MenuItem6"));
+    BtnMaisDanfse = mais(BtnDanfse, "BtnMaisDanfse", {});
+    MenuImprimirTodas = BtnMaisDanfse->menu()->addAction(QStringLiteral("Imprimir Todas DANFSES"));
+    MenuImprimirTodas->setObjectName(QStringLiteral("MenuImprimirTodas"));
+    BtnMaisEmail = mais(BtnEnviarEmail, "BtnMaisEmail", QStringLiteral("E-MAIL NOTAS"));
+    MenuEmailSelecionado = BtnMaisEmail->menu()->addAction(QStringLiteral("Selecionado"));
+    MenuEmailSelecionado->setObjectName(QStringLiteral("MenuEmailSelecionado"));
+    MenuEmailTodos = BtnMaisEmail->menu()->addAction(QStringLiteral("Todos"));
+    MenuEmailTodos->setObjectName(QStringLiteral("MenuItem3"));
     grupo(QStringLiteral("Consulta"), {{&BtnConsultarNFSe, "BtnConsultarNFSe", "Consultar NFS-e"},
                                        {&BtnConsultaPeriodo, "BtnConsultaPeriodo", "Consulta Período"}});
     grupo(QStringLiteral("Lote"), {{&BtnEnviarTodos, "BtnEnviarTodos", "Enviar Todos"},
@@ -686,12 +699,19 @@ void TFrm_Cad_NFSE::ligarBotoes()
                     AtualizarRegistro();
                 }));
 
-    connect(MenuCancelarSelecionadas, &QAction::triggered, this, Seguro([this] {
-                if (const OperacoesNFSe::Operacao &executar = OperacoesRegistroNFSe().CancelarSelecionadas) {
-                    executar(*this);
-                    AtualizarRegistro();
-                }
-            }));
+    const std::pair<QAction *, OperacoesNFSe::Operacao OperacoesNFSe::*> itensMenu[] = {
+        {MenuCancelarSelecionadas, &OperacoesNFSe::CancelarSelecionadas},
+        {MenuImprimirTodas, &OperacoesNFSe::ImprimirTodas},
+        {MenuEmailSelecionado, &OperacoesNFSe::EnviarEmail},
+        {MenuEmailTodos, &OperacoesNFSe::EmailTodos},
+    };
+    for (const auto &[item, operacao] : itensMenu)
+        connect(item, &QAction::triggered, this, Seguro([this, op = operacao] {
+                    if (const OperacoesNFSe::Operacao &executar = OperacoesRegistroNFSe().*op) {
+                        executar(*this);
+                        AtualizarRegistro();
+                    }
+                }));
     connect(DtSrc, &ds::DataSource::scrolled, this, Seguro([this] { AtualizarRegistro(); }));
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, Seguro([this] { AtualizarRegistro(); }));
     connect(DtSrc, &ds::DataSource::stateChanged, this, Seguro([this] { AtualizarRegistro(); }));
@@ -984,6 +1004,11 @@ void TFrm_Cad_NFSE::atualizarOperacoes()
     habilitar(BtnEnviarEmail, op.EnviarEmail, numerada);
     habilitar(BtnCancelarNFSe, op.CancelarNFSe, numerada);
     BtnMaisCancelar->setEnabled(static_cast<bool>(op.CancelarSelecionadas) && temNota);
+    MenuImprimirTodas->setEnabled(static_cast<bool>(op.ImprimirTodas));
+    BtnMaisDanfse->setEnabled(static_cast<bool>(op.ImprimirTodas) && temNota);
+    MenuEmailSelecionado->setEnabled(static_cast<bool>(op.EnviarEmail) && numerada);
+    MenuEmailTodos->setEnabled(static_cast<bool>(op.EmailTodos));
+    BtnMaisEmail->setEnabled((static_cast<bool>(op.EnviarEmail) || static_cast<bool>(op.EmailTodos)) && temNota);
     habilitar(BtnConsultarNFSe, op.ConsultarNFSe, temNota && situacao != QLatin1String("AGUARDANDO"));
     habilitar(BtnConsultarSituacao, op.ConsultarSituacao, comLote);
     habilitar(BtnConsultar, op.Consultar, comLote);

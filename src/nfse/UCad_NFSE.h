@@ -54,6 +54,10 @@ public:
     // ">" beside "Cancelar NFS-e" and its item "Cancelar Selecionadas...".
     QToolButton *BtnMaisCancelar;
     QAction *MenuCancelarSelecionadas;
+    // ">" beside "DANFSE" ("Imprimir Todas DANFSES") and beside "Enviar Email"
+    // (its menu "E-MAIL NOTAS": "Selecionado", "Todos").
+    QToolButton *BtnMaisDanfse, *BtnMaisEmail;
+    QAction *MenuImprimirTodas, *MenuEmailSelecionado, *MenuEmailTodos;
     // List tab.
     QLineEdit *EdtEmissaoDe, *EdtEmissaoAte;
     QWidget *PnAguarde;

@@ -25,6 +25,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMSearch.h"
+#include "nfse/ImpressaoNFSe.h"
 #include "nfse/JanelasNFSe.h"
 #include "common/data/UDMReport.h"
 #include "common/forms/UEditor.h"
@@ -58,6 +59,7 @@
 #include "shell/USobre.h"
 #include "shell/configuracoes/ServicosConfiguracao.h"
 #include "shell/configuracoes/UConfiguracoes.h"
+#include "shell/email/EmailController.h"
 #include "shell/email/UEMail.h"
 #include "shell/email/URelEmail.h"
 #include "shell/fechamento/UFecharSistema.h"
@@ -229,6 +231,8 @@ void InstalarMontagemPrincipal()
         if (Frm_Principal)
             EnviarEmailMarcadas(dono, Frm_Principal->DM().SQLConnect(), parcelas);
     };
+    ServicoEmailProgramaNFSe() = [](const QString &para, const QString &assunto, const QString &texto, const QStringList &anexos,
+                                    QString *motivo) { return EnviarEmailServico(para, assunto, texto, anexos, motivo); };
     Ganchos().MontarAcoes = MontarAcoes;
     ConsultaCEP::Registrar(TFrmConsultaCEP::Consultar);
     TfrmEditor::AbrirAjudaTags = [](QWidget *dono) {

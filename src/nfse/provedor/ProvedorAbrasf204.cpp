@@ -213,7 +213,7 @@ private:
             if (n.numero.isEmpty())
                 continue;
             const QString arquivo = m_pasta + QStringLiteral("/%1-nfse.xml").arg(ArquivoSeguro(n.numero));
-            if (GravarArquivoNFSe(arquivo, XmlDaNota(n)))
+            if (GravarArquivoNFSe(arquivo, n.xml.isEmpty() ? XmlDaNota(n) : n.xml))
                 n.arquivo = arquivo;
         }
     }
@@ -275,7 +275,8 @@ std::optional<NotaNFSeXml> CarregarXmlNota(const QString &arquivo, QString *erro
             *erro = QStringLiteral("Arquivo XML da NFS-e não encontrado: %1").arg(arquivo);
         return std::nullopt;
     }
-    const RespostaAbrasf r = LerRespostaAbrasf(f.readAll(), arquivo);
+    const QByteArray conteudo = f.readAll();
+    const RespostaAbrasf r = LerRespostaAbrasf(conteudo, arquivo);
     if (!r.lida() || r.notas.isEmpty()) {
         if (erro)
             *erro = r.lida() ? QStringLiteral("O arquivo não contém uma NFS-e: %1").arg(arquivo) : r.ilegivel;
@@ -289,6 +290,7 @@ std::optional<NotaNFSeXml> CarregarXmlNota(const QString &arquivo, QString *erro
     n.rpsSerie = r.notas[0].rpsSerie;
     n.rpsTipo = QStringLiteral("1");
     n.dataEmissao = r.notas[0].dataEmissao;
+    n.xml = conteudo;
     return n;
 }
 

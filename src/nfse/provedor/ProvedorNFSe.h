@@ -56,6 +56,7 @@ struct NotaNFSeXml
     QString arquivo;
     QString numero, codigoVerificacao, rpsNumero, rpsSerie, rpsTipo;
     QDateTime dataEmissao;
+    QByteArray xml;  // the file as saved, for the printed form
 };
 // Reads an issued NFS-e (or a signed RPS) file; empty with `erro` set when it cannot.
 std::optional<NotaNFSeXml> CarregarXmlNota(const QString &arquivo, QString *erro = nullptr);

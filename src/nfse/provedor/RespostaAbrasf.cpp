@@ -1,6 +1,9 @@
 #include "nfse/provedor/RespostaAbrasf.h"
 
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <memory>
 
 namespace {
 
@@ -16,14 +19,19 @@ struct Leitor
         MensagemRetornoNFSe mensagem;
         NotaRetornoNFSe nota;
         QString texto;
+        // The note's element copied as it is read.
+        QByteArray copia;
+        std::unique_ptr<QXmlStreamWriter> copiador;
+        int profundidadeNota = 0;
         while (!x.atEnd()) {
             x.readNext();
+            copiar(x, copiador, copia, profundidadeNota, nota);
             if (x.isStartElement()) {
                 caminho << x.name().toString();
                 texto.clear();
                 if (x.name() == QLatin1String("MensagemRetorno"))
                     mensagem = {};
-                else if (x.name() == QLatin1String("CompNfse"))
+                else if (x.name() == QLatin1String("CompNfse") && profundidadeNota == 1)
                     nota = {};
             } else if (x.isCharacters()) {
                 texto += x.text();
@@ -48,6 +56,38 @@ struct Leitor
             return false;
         }
         return true;
+    }
+
+    static void copiar(const QXmlStreamReader &x, std::unique_ptr<QXmlStreamWriter> &w, QByteArray &copia, int &profundidade,
+                       NotaRetornoNFSe &nota)
+    {
+        if (x.isStartElement()) {
+            if (!w && x.name() == QLatin1String("CompNfse")) {
+                copia.clear();
+                w = std::make_unique<QXmlStreamWriter>(&copia);
+                w->writeStartDocument();
+                w->writeStartElement(QStringLiteral("CompNfse"));
+                w->writeDefaultNamespace(QStringLiteral("http://www.abrasf.org.br/nfse.xsd"));
+                profundidade = 1;
+                return;
+            }
+            if (w) {
+                ++profundidade;
+                w->writeStartElement(x.name().toString());
+                for (const QXmlStreamAttribute &a : x.attributes())
+                    if (a.prefix().isEmpty())
+                        w->writeAttribute(a.name().toString(), a.value().toString());
+            }
+        } else if (w && x.isCharacters() && !x.isWhitespace()) {
+            w->writeCharacters(x.text().toString());
+        } else if (w && x.isEndElement()) {
+            w->writeEndElement();
+            if (--profundidade == 0) {
+                w->writeEndDocument();
+                w.reset();
+                nota.xml = copia;
+            }
+        }
     }
 
     void aplicar(const QString &nome, const QStringList &pais, const QString &valor, MensagemRetornoNFSe &mensagem,

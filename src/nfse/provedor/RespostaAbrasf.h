@@ -18,6 +18,9 @@ struct NotaRetornoNFSe
     QString numero, codigoVerificacao, rpsNumero, rpsSerie;
     QDateTime dataEmissao;
     QString arquivo;  // where the provider saved it
+    // The CompNfse element as the municipality sent it (names without their
+    // prefixes, under the ABRASF namespace): what the note's file keeps.
+    QByteArray xml;
 };
 
 struct RespostaAbrasf

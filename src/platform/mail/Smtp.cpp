@@ -44,6 +44,18 @@ QByteArray CabecalhoCodificado(const QString &texto)
     return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
 }
 
+// A display name before the sender's address: quoted when plain ASCII,
+// encoded otherwise; line breaks never reach the header.
+QByteArray NomeExibicao(QString nome)
+{
+    nome.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    nome = nome.trimmed();
+    if (!EhAscii(nome))
+        return CabecalhoCodificado(nome);
+    nome.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return '"' + nome.toUtf8() + '"';
+}
+
 // RFC 2231 file name parameter (and the RFC 2047 form older readers use).
 QByteArray ParametroNomeArquivo(const QString &nome)
 {
@@ -175,7 +187,9 @@ Resultado Enviar(const Conta &conta, const Mensagem &mensagem)
 
     std::unique_ptr<curl_slist, Liberar> cabecalhos;
     for (const QByteArray &linha : {"Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8(),
-                                    "From: " + remetente,
+                                    "From: " + (conta.nomeRemetente.trimmed().isEmpty()
+                                                   ? remetente
+                                                   : NomeExibicao(conta.nomeRemetente) + ' ' + remetente),
                                     "To: " + destinatarios.join(QStringLiteral(", ")).toUtf8(),
                                     "Subject: " + CabecalhoCodificado(mensagem.assunto),
                                     "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@'

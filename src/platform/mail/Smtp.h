@@ -23,6 +23,7 @@ struct Conta
     QString usuario;
     QString senha;
     QString remetente;
+    QString nomeRemetente;      // shown before the address in "From:"; empty: the address alone
     QString arquivoCA;          // empty: the system's CA store
     int tempoConexaoS = 15;
     int tempoTotalS = 120;

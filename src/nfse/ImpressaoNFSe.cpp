@@ -1,0 +1,337 @@
+#include "nfse/ImpressaoNFSe.h"
+
+#include "common/data/UDM.h"
+#include "common/library/ArquivosIni.h"
+#include "common/library/CaminhosArquivos.h"
+#include "nfse/ConfiguracaoNFSe.h"
+#include "nfse/DanfseNFSe.h"
+#include "nfse/OperacoesNFSe.h"
+#include "nfse/RespostaXml.h"
+#include "nfse/UCad_NFSE.h"
+#include "nfse/UNFSeEmailTodas.h"
+#include "nfse/provedor/ProvedorNFSe.h"
+#include "platform/core/Relogio.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/mail/Smtp.h"
+#include "platform/report/Saidas.h"
+#include "platform/ui/AreaTrabalho.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QTabWidget>
+
+#include <stdexcept>
+
+namespace {
+
+QString Campo(TFrm_Cad_NFSE &tela, const char *nome)
+{
+    return tela.dm().cds_NFSE.field(QString::fromLatin1(nome)).asString().trimmed();
+}
+
+bool TemNota(TFrm_Cad_NFSE &tela)
+{
+    return tela.dm().cds_NFSE.isActive() && !tela.dm().cds_NFSE.isEmpty();
+}
+
+QProgressBar *Gauge(TFrm_Cad_NFSE &tela)
+{
+    return tela.PnProgresso->findChild<QProgressBar *>(QStringLiteral("GaugeProgresso"));
+}
+
+// The note's DANFSE pages with the print's options.
+std::optional<rel::Documento> PaginasDaNota(const QString &arquivoXml, const OpcoesDanfse &opcoes, QString *erro)
+{
+    const std::optional<NotaNFSeXml> nota = CarregarXmlNota(arquivoXml, erro);
+    if (!nota)
+        return std::nullopt;
+    const std::optional<DadosDanfse> dados = LerDadosDanfse(*nota, erro);
+    if (!dados)
+        return std::nullopt;
+    return MontarDanfse({*dados}, {opcoes});
+}
+
+OpcoesDanfse OpcoesImpressao(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &cfg)
+{
+    OpcoesDanfse o = OpcoesDanfseDaConfiguracao(cfg);
+    o.logoPrefeitura = LogoRelatorioAgencia(tela.dm().SQLConnect());
+    o.cancelada = !Campo(tela, "NF_RETORNO_CANCELAMENTO").isEmpty();
+    return o;
+}
+
+void Erro(const QString &texto, const QString &titulo)
+{
+    Dialogos::MessageBox(texto, titulo, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+}
+
+} // namespace
+
+ImpressoraDanfse &ImpressoraDanfseInstalada()
+{
+    static ImpressoraDanfse impressora = [](const rel::Documento &documento, bool comDialogo, QWidget *pai) {
+        if (comDialogo)
+            return rel::ImprimirComDialogo(documento, pai);
+        if (QPrinterInfo::defaultPrinter().isNull())
+            throw std::runtime_error("Não há impressora padrão configurada neste computador.");
+        QPrinter impressora(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        impressora.setDocName(documento.titulo);
+        rel::Imprimir(documento, impressora);
+        return true;
+    };
+    return impressora;
+}
+
+ServicoEmailNFSe &ServicoEmailProgramaNFSe()
+{
+    static ServicoEmailNFSe servico;
+    return servico;
+}
+
+EnvioEmailNFSe EnviarEmailNFSe(const ConfiguracaoNFSe &cfg, const QString &para, const QString &assunto, const QString &texto,
+                               const QStringList &anexos)
+{
+    EnvioEmailNFSe r;
+    const QString servidor = cfg.texto(QStringLiteral("NC_EMAILSMTP"));
+    if (servidor.isEmpty()) {
+        const ServicoEmailNFSe &servico = ServicoEmailProgramaNFSe();
+        if (!servico) {
+            r.motivo = QStringLiteral("Não há servidor de e-mail configurado para a agência %1.").arg(cfg.agencia());
+            return r;
+        }
+        r.enviado = servico(para, assunto, texto, anexos, &r.motivo);
+        r.avisado = !r.enviado;
+        return r;
+    }
+    Mail::Conta conta;
+    conta.servidor = servidor;
+    conta.porta = cfg.texto(QStringLiteral("NC_EMAILPORTA")).toInt();
+    if (conta.porta <= 0)
+        conta.porta = 25;
+    conta.seguranca = cfg.marcado(QStringLiteral("NC_EMAILCONEXAOSEGURATLS")) ? Mail::Seguranca::StartTls
+                      : cfg.marcado(QStringLiteral("NC_EMAILCONEXAOSEGURA"))  ? Mail::Seguranca::Ssl
+                                                                               : Mail::Seguranca::Nenhuma;
+    conta.usuario = cfg.texto(QStringLiteral("NC_EMAILUSUARIO"));
+    conta.senha = cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString();
+    conta.remetente = cfg.texto(QStringLiteral("NC_EMAILREMETENTE"));
+    conta.nomeRemetente = cfg.texto(QStringLiteral("NC_RAZAOSOCIAL"));
+    conta.arquivoCA = LerIniSistema(QStringLiteral("NFSE"), QStringLiteral("ArquivoCAEmail")).trimmed();
+    Mail::Mensagem m;
+    m.para = para;
+    m.assunto = assunto;
+    m.texto = texto;
+    m.anexos = anexos;
+    const Mail::Resultado envio = Mail::EnviarAguardando(conta, m);
+    r.enviado = envio.enviado;
+    r.motivo = envio.erro;
+    if (!conta.senha.isEmpty())
+        r.motivo.replace(conta.senha, QStringLiteral("***"));
+    return r;
+}
+
+void RegistrarEmailNFSe(const QSqlDatabase &db, int nota, const QString &email)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("update or insert into NFSEEMAIL (NE_NFSECODIGO, NE_DATAHORA, NE_EMAIL) values (:N, :D, :E) "
+                            "matching (NE_NFSECODIGO, NE_DATAHORA, NE_EMAIL)"));
+    q.setParam(QStringLiteral("N"), nota);
+    q.setParam(QStringLiteral("D"), Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    q.setParam(QStringLiteral("E"), email.left(100));
+    q.execSql();
+}
+
+QString LogoRelatorioAgencia(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select first 1 CF_LOGOREL_CAMINHO from CONFIGURACOES"));
+    q.open();
+    return q.eof() ? QString() : q.value(QStringLiteral("CF_LOGOREL_CAMINHO")).toString().trimmed();
+}
+
+MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &corpo, const QString &arquivoXml, const QString &link)
+{
+    MensagemNotaNFSe m;
+    if (cfg.layoutProprio()) {
+        m.texto = corpo + QStringLiteral("\r\n") + link;
+        return m;
+    }
+    m.texto = corpo;
+    const QString xml = AjustarCaminhoArquivo(arquivoXml);
+    const QString pdf = NomeArquivoPdf(xml);
+    if (!QFileInfo::exists(pdf) && QFileInfo::exists(xml))
+        GerarPdfDanfse(cfg, {xml});
+    if (!QFileInfo::exists(pdf)) {
+        m.erro = QStringLiteral("PDF da nota não foi encontrado");
+        return m;
+    }
+    m.anexos << pdf;
+    return m;
+}
+
+void ImprimirDanfseRegistro(TFrm_Cad_NFSE &tela)
+{
+    if (!TemNota(tela))
+        return;
+    const std::optional<ConfiguracaoNFSe> cfg = CarregarConfiguracaoNFSe(tela.dm().SQLConnect(), tela.dm().cds_NFSE.field(QStringLiteral("NF_AGENCIA")).value());
+    if (!cfg)
+        return;
+    if (cfg->layoutProprio()) {
+        AreaTrabalho::Abrir(Campo(tela, "NF_LINKNFSE"));
+        return;
+    }
+    const QString xml = AjustarCaminhoArquivo(Campo(tela, "NF_XML"));
+    if (xml.isEmpty() || !QFileInfo(xml).isFile()) {
+        Dialogos::MessageDlg(QStringLiteral("Desculpe, DANFSE não encontrada.\r\n\r\nCaminho: ") + xml, Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
+        return;
+    }
+    QString erro;
+    const std::optional<rel::Documento> paginas = PaginasDaNota(xml, OpcoesImpressao(tela, *cfg), &erro);
+    if (!paginas) {
+        Dialogos::MessageDlg(erro, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        return;
+    }
+    try {
+        ImpressoraDanfseInstalada()(*paginas, true, &tela);
+    } catch (const std::exception &e) {
+        Dialogos::MessageDlg(QString::fromUtf8(e.what()), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+    }
+    QFile f(xml);
+    if (f.open(QIODevice::ReadOnly))
+        MostrarRespostaXml(*tela.MemoXmlResposta, QString::fromUtf8(f.readAll()));
+}
+
+void ImprimirTodasDanfsesRegistro(TFrm_Cad_NFSE &tela)
+{
+    if (!TemNota(tela))
+        return;
+    if (Dialogos::MessageDlg(QStringLiteral("Atenção, todas as DANFSES filtradas serão enviadas para impressão na impressora configurada "
+                                            "como padrão em seu computador. Deseja prosseguir?"),
+                             Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+        == Dialogos::Nao)
+        return;
+    Cadeia &nf = tela.dm().cds_NFSE;
+    const std::optional<ConfiguracaoNFSe> cfg = CarregarConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).value());
+    if (!cfg)
+        return;
+    QProgressBar *gauge = Gauge(tela);
+    gauge->setRange(0, nf.recordCount());
+    gauge->setValue(0);
+    tela.PnProgresso->show();
+    const auto esconder = qScopeGuard([&tela] { tela.PnProgresso->hide(); });
+    for (nf.first(); !nf.eof(); nf.next()) {
+        const QString xml = AjustarCaminhoArquivo(Campo(tela, "NF_XML"));
+        if (!xml.isEmpty() && QFileInfo(xml).isFile()) {
+            QString erro;
+            bool impresso = false;
+            try {
+                const std::optional<rel::Documento> paginas = PaginasDaNota(xml, OpcoesImpressao(tela, *cfg), &erro);
+                impresso = paginas && ImpressoraDanfseInstalada()(*paginas, false, &tela);
+            } catch (const std::exception &e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            if (!impresso
+                && Dialogos::MessageDlg(QStringLiteral("XML da Nota Com Código \"%1\" não Foi Encontrado.\r\rDeseja prosseguir mesmo assim?")
+                                            .arg(Campo(tela, "NF_CODIGO")),
+                                        Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+                       == Dialogos::Nao)
+                return;
+        }
+        gauge->setValue(gauge->value() + 1);
+        QApplication::processEvents();
+    }
+}
+
+void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
+{
+    if (!TemNota(tela))
+        return;
+    Cadeia &nf = tela.dm().cds_NFSE;
+    const QString modo = std::exchange(tela.Modo, QStringLiteral("ENVIANDO_NOTA"));
+    const auto volta = qScopeGuard([&tela, modo] { tela.Modo = modo; });
+    tela.AtualizarRegistro();
+    const std::optional<ConfiguracaoNFSe> cfg = CarregarConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).value());
+    if (!cfg) {
+        Erro(QStringLiteral("Falha ao carregar as configurações da NFS-e."), QStringLiteral("Velq"));
+        return;
+    }
+    const int codigo = nf.field(QStringLiteral("NF_CODIGO")).asInteger();
+    const QString para = Campo(tela, "NF_TOMADOREMAIL");
+    const MensagemNotaNFSe m = PrepararEmailNota(*cfg, cfg->texto(QStringLiteral("NC_EMAILMENSAGEM")), Campo(tela, "NF_XML"),
+                                                 Campo(tela, "NF_LINKNFSE"));
+    if (!m.erro.isEmpty()) {
+        Erro(m.erro, QStringLiteral("Velq"));
+        return;
+    }
+    if (!cfg->layoutProprio())
+        tela.PageControl1->setCurrentWidget(tela.TSEmail);
+    const EnvioEmailNFSe envio = EnviarEmailNFSe(*cfg, para, cfg->texto(QStringLiteral("NC_EMAILASSUNTO")), m.texto, m.anexos);
+    if (!envio.enviado) {
+        if (!envio.avisado)
+            Erro(QStringLiteral("Erro ao enviar NFSe!\rMensagem: ") + envio.motivo, QStringLiteral("Erro"));
+        return;
+    }
+    RegistrarEmailNFSe(tela.dm().SQLConnect(), codigo, para);
+    tela.AtualizarRegistro();
+}
+
+void EmailTodosRegistro(TFrm_Cad_NFSE &tela)
+{
+    if (!tela.pnFiltro->isVisible())
+        tela.BtnExecutaPesquisa->click();
+    Cadeia &nf = tela.dm().cds_NFSE;
+    if (!nf.isActive() || nf.isEmpty())
+        return;
+    QProgressBar *gauge = Gauge(tela);
+    gauge->setRange(0, nf.recordCount());
+    gauge->setValue(0);
+    tela.PnProgresso->show();
+    const auto esconder = qScopeGuard([&tela] { tela.PnProgresso->hide(); });
+    const QString titulo = QStringLiteral("Atenção (Status NFS-e)");
+    for (nf.first(); !nf.eof(); nf.next()) {
+        const QString situacao = Campo(tela, "NF_SITUACAO");
+        const QString codigo = Campo(tela, "NF_CODIGO");
+        if (situacao == QLatin1String("AGUARDANDO")) {
+            Dialogos::MessageDlg(QStringLiteral("Atenção, Nota Com o Código  \"%1\"  Não Foi Enviada. Revise o Filtro e Tente Novamente.").arg(codigo),
+                                 Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+            return;
+        }
+        if (situacao == QLatin1String("CANCELADA")
+            && Dialogos::MessageDlg(QStringLiteral("Atenção, Nota Com o Código  \"%1\"  Foi Cancelada. Deseja Prosseguir Mesmo Assim?").arg(codigo),
+                                    Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+                   != Dialogos::Sim)
+            return;
+        gauge->setValue(gauge->value() + 1);
+    }
+    const std::optional<ConfiguracaoNFSe> geral = LerConfiguracaoNFSe(tela.dm().SQLConnect(), 0);
+    if (geral && geral->layoutProprio()) {
+        Dialogos::MessageBox(QStringLiteral("Para a agência selecionada esta rotina não está disponível."), titulo,
+                             Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+        return;
+    }
+    nf.last();
+    if (!CarregarConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).value()))
+        return;
+    try {
+        AbrirEmailTodasNFSe(tela);
+    } catch (const std::exception &e) {
+        Dialogos::MessageBox(QStringLiteral("Não Foi Possível Carregar Todas as Notas Filtradas.\r\rMensgem Nativa: ") + QString::fromUtf8(e.what()),
+                             titulo, Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
+    }
+}
+
+void InstalarOperacoesImpressaoNFSe()
+{
+    InstalarGeradorPdfDanfse();
+    OperacoesNFSe &op = OperacoesRegistroNFSe();
+    op.Danfse = ImprimirDanfseRegistro;
+    op.ImprimirTodas = ImprimirTodasDanfsesRegistro;
+    op.EnviarEmail = EnviarEmailRegistro;
+    op.EmailTodos = EmailTodosRegistro;
+}

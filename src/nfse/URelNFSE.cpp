@@ -1,0 +1,306 @@
+#include "nfse/URelNFSE.h"
+
+#include "common/data/Cadeia.h"
+#include "common/data/UDM.h"
+#include "common/data/UDMReport.h"
+#include "common/forms/CadastroPai.h"
+#include "common/library/FuncoesData.h"
+#include "platform/data/SqlQuery.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Formato = QStringLiteral("###,###,###,##0.00");
+
+QButtonGroup *Grupo(QWidget *pai, QGridLayout *g, int linha, int coluna, const QString &titulo, const QStringList &itens,
+                    const char *nome)
+{
+    auto *caixa = new QGroupBox(titulo, pai);
+    caixa->setObjectName(QString::fromLatin1(nome));
+    auto *v = new QVBoxLayout(caixa);
+    v->setSpacing(1);
+    auto *grupo = new QButtonGroup(caixa);
+    int i = 0;
+    for (const QString &item : itens) {
+        auto *r = new QRadioButton(item, caixa);
+        grupo->addButton(r, i++);
+        v->addWidget(r);
+    }
+    grupo->button(0)->setChecked(true);
+    g->addWidget(caixa, linha, coluna);
+    return grupo;
+}
+
+// "15-Dec-2026": the dates of the description line.
+QString DataLiteral(const QDate &d)
+{
+    static const char *const Meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(Meses[d.month() - 1])).arg(d.year());
+}
+
+} // namespace
+
+TFrm_RelNFSE::TFrm_RelNFSE(QObject *owner, TDM &dm, ds::DataSet &notas)
+    : TFrm_RelPai(owner, dm)
+{
+    SetPaisagem();
+    SetTitulo(QStringLiteral("Nota Fiscal De Serviços Eletrônica"));
+    SetDados(notas);
+    LblDescr->setTexto({});
+    const qreal L = Rep1.larguraUtil();
+    // Column widths in parts of the page.
+    const struct
+    {
+        const char *titulo;
+        const char *campo;
+        int largura;
+        bool valor;
+    } colunas[] = {
+        {"Código", "NF_CODIGO", 48, false},     {"Cliente", "CL_NOME", 150, false},   {"Emissão", "NF_DATA", 66, false},
+        {"Situação", "", 122, false},           {"RPS", "NF_RPS", 44, false},         {"LOTE", "NF_LOTE", 38, false},
+        {"Nº NFSE ", "NF_RETORNO_NUMERONFSE", 58, false}, {"Confins", "NF_VALORCOFINS", 60, true}, {"IR", "NF_VALORIR", 60, true},
+        {"Deduções", "NF_VALORDEDUCOES", 62, true}, {"Valor Total", "NF_VALORTOTALSERVICOS", 74, true},
+        {"Agência", "", 90, false},             {"Vlr Liquido", "NF_TOTALLIQUIDONFSE", 74, true},
+        {"Situação", "NF_SITUACAO", 70, false}, {"Relac.", "NF_TIPOSERVICO", 40, false},
+    };
+    int soma = 0;
+    for (const auto &c : colunas)
+        soma += c.largura + 2;
+    const qreal escala = L / soma;
+    qreal x = 0;
+    QHash<QString, qreal> posicao, largura;
+    int indice = 0;
+    rel::Rotulo *situacao = nullptr;
+    rel::Rotulo *agencia = nullptr;
+    for (const auto &c : colunas) {
+        const qreal w = c.largura * escala;
+        AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), x, w, c.valor ? Formato : QString());
+        if (c.valor) {
+            posicao.insert(QString::fromLatin1(c.campo), x);
+            largura.insert(QString::fromLatin1(c.campo), w);
+        }
+        if (indice == 3)
+            situacao = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(x, 3, w, 12));
+        if (indice == 11)
+            agencia = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(x, 3, w, 12));
+        x += w + 2 * escala;
+        ++indice;
+    }
+    if (QString::fromLatin1(colunas[4].campo) == QLatin1String("NF_RPS"))
+        for (const auto &e : RLDetailGrid1->elementos())
+            if (auto *t = dynamic_cast<rel::TextoCampo *>(e.get())) {
+                if (t->campo() == QLatin1String("NF_RPS"))
+                    t->setFormato(QStringLiteral("#0,00"));
+                else if (!t->formato().isEmpty())
+                    t->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+            }
+    for (const auto &e : RLDetailGrid1->elementos())
+        if (auto *t = dynamic_cast<rel::ElementoTexto *>(e.get()))
+            t->setAjustarLargura(false);
+    RLDetailGrid1->antesImprimir = [situacao, agencia, &notas](rel::Banda &, bool &) {
+        situacao->setTexto(SituacaoRetorno(notas.field(QStringLiteral("NF_RETORNO_SITUACAO")).asString()));
+        const QString nome = notas.field(QStringLiteral("AC_NOME")).asString().trimmed();
+        agencia->setTexto(nome.isEmpty() ? QStringLiteral("    - ") : nome);
+    };
+    const std::pair<const char *, Currency TFrm_RelNFSE::*> somas[] = {
+        {"NF_VALORTOTALSERVICOS", &TFrm_RelNFSE::TotalServicos}, {"NF_TOTALLIQUIDONFSE", &TFrm_RelNFSE::TotalLiquido},
+        {"NF_VALORDEDUCOES", &TFrm_RelNFSE::TotalDeducoes},      {"NF_VALORIR", &TFrm_RelNFSE::TotalIr},
+        {"NF_VALORCOFINS", &TFrm_RelNFSE::TotalCofins},
+    };
+    RLDetailGrid1->depoisImprimir = [this, &notas, somas](rel::Banda &) {
+        for (const auto &[campo, total] : somas) {
+            const Currency v = notas.field(QString::fromLatin1(campo)).asCurrency();
+            if (v > Currency())
+                this->*total += v;
+        }
+    };
+    Rep1.antesImprimir = [this, anterior = Rep1.antesImprimir](bool &imprimir) {
+        if (anterior)
+            anterior(imprimir);
+        TotalServicos = TotalLiquido = TotalDeducoes = TotalIr = TotalCofins = Currency();
+    };
+    RLBand3->setAltura(std::max<qreal>(RLBand3->altura(), 40));
+    auto *rotulo = RLBand3->adicionar<rel::Rotulo>(QRectF(0, 22, 100, 14), QStringLiteral("Totais:"));
+    QFont negrito = Rep1.fonte();
+    negrito.setBold(true);
+    rotulo->setFonte(negrito);
+    QList<std::pair<rel::Rotulo *, Currency TFrm_RelNFSE::*>> totais;
+    for (const auto &[campo, total] : somas) {
+        auto *r = RLBand3->adicionar<rel::Rotulo>(QRectF(posicao.value(QString::fromLatin1(campo)), 22, largura.value(QString::fromLatin1(campo)), 14));
+        r->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+        r->setAjustarLargura(false);
+        r->setFonte(negrito);
+        totais.append({r, total});
+    }
+    RLBand3->antesImprimir = [this, totais](rel::Banda &, bool &) {
+        for (const auto &[r, total] : totais)
+            r->setTexto(rel::FormatarNumero(Formato, (this->*total).toVariant()));
+    };
+}
+
+QString TFrm_RelNFSE::SituacaoRetorno(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c == QLatin1String("1"))
+        return QStringLiteral("Não Enviada");
+    if (c == QLatin1String("2"))
+        return QStringLiteral("Não Processada");
+    if (c == QLatin1String("3"))
+        return QStringLiteral("Processada com Erro");
+    if (c == QLatin1String("4"))
+        return QStringLiteral("Processada com Sucesso ");
+    return codigo;
+}
+
+TFrm_FiltroNFSE::TFrm_FiltroNFSE(QWidget *owner, TDM &dm, TDMReport &relatorios, const QString &de, const QString &ate)
+    : TFrm_FiltroPai(owner, QStringLiteral("QUERY"), &relatorios.Cds_NFSE.dst(), &relatorios.Cds_NFSE)
+    , m_dm(dm)
+    , m_relatorios(relatorios)
+    , m_de(de)
+    , m_ate(ate)
+{
+    setObjectName(QStringLiteral("Frm_FiltroNFSE"));
+    setWindowTitle(QStringLiteral("NFSE - Relatório"));
+    LblTitulo->setText(QStringLiteral("Relatório De NFS-e"));
+    LBOrdem = {QStringLiteral("NF_AGENCIA"), QStringLiteral("CL_NOME"), QStringLiteral("NF_TIPOSERVICO"), QStringLiteral("NF_CODIGO"),
+               QStringLiteral("NF_DATA"), QStringLiteral("NF_LOTE")};
+    ValidarDados = false;
+    findChild<QFrame *>(QStringLiteral("Panel2"))->hide();
+
+    auto *painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("PnNFSE"));
+    auto *g = new QGridLayout(painel);
+    CbAgencia = new QComboBox(painel);
+    CbAgencia->setObjectName(QStringLiteral("CbAgencia"));
+    CbAgencia->addItem(QStringLiteral("TODAS"));
+    SqlQuery q(dm.SQLConnect());
+    q.setSql(QStringLiteral("select AC_CODIGO, AC_NOME from AGENCIA order by AC_NOME"));
+    for (q.open(); !q.eof(); q.next())
+        CbAgencia->addItem(ZerosEsquerda(q.value(0).toLongLong(), 4) + QStringLiteral(" - ") + q.value(1).toString().trimmed(), q.value(0));
+    auto *linhaAgencia = new QHBoxLayout;
+    linhaAgencia->addWidget(new QLabel(QStringLiteral("Agência"), painel));
+    linhaAgencia->addWidget(CbAgencia, 1);
+    g->addLayout(linhaAgencia, 0, 0, 1, 3);
+    RGLote = Grupo(painel, g, 1, 0, QStringLiteral("Lote"),
+                   {QStringLiteral("&Todos"), QStringLiteral("&Selecionado"), QStringLiteral("&Maior e igual a"), QStringLiteral("Menor e igual a")},
+                   "GbLote");
+    EdtLote = new QLineEdit(painel);
+    EdtLote->setObjectName(QStringLiteral("EdtLote"));
+    EdtLote->setEnabled(false);
+    RGLote->buttons().first()->parentWidget()->layout()->addWidget(EdtLote);
+    connect(RGLote, &QButtonGroup::idClicked, this, [this](int id) {
+        EdtLote->setEnabled(id != 0);
+        if (id == 0)
+            EdtLote->clear();
+    });
+    RGEnvio = Grupo(painel, g, 1, 1, QStringLiteral("Situação de Envio"),
+                    {QStringLiteral("&Todos"), QStringLiteral("&Enviadas"), QStringLiteral("&Canceladas"), QStringLiteral("&Aguardando")}, "GbEnvio");
+    RGRetorno = Grupo(painel, g, 1, 2, QStringLiteral("Situação de Retorno"),
+                      {QStringLiteral("&Todas"), QStringLiteral("Não &Enviadas"), QStringLiteral("&Não Processadas"),
+                       QStringLiteral("Processadas com &Erro"), QStringLiteral("Processadas com &Sucesso")},
+                      "GbRetorno");
+    RGRelacao = Grupo(painel, g, 2, 0, QStringLiteral("Relacionadas a"),
+                      {QStringLiteral("&Todos"), QStringLiteral("&Vendas"), QStringLiteral("&Locações"), QStringLiteral("&Outros")}, "GbRelacao");
+    RGOrdemNFSe = Grupo(painel, g, 2, 1, QStringLiteral("Ordem"),
+                        {QStringLiteral("&Agência"), QStringLiteral("&Cliente"), QStringLiteral("&Relação"), QStringLiteral("Código &NFSE"),
+                         QStringLiteral("&Data"), QStringLiteral("&Lote")},
+                        "GbOrdem");
+    auto *nota = new QLabel(QStringLiteral("IMPORTANTE: As informações geradas neste relatório, manipulam as notas filtradas na tela anterior"),
+                            painel);
+    nota->setWordWrap(true);
+    nota->setStyleSheet(QStringLiteral("color: #a00000;"));
+    g->addWidget(nota, 3, 0, 1, 3);
+    auto *raiz = qobject_cast<QVBoxLayout *>(layout());
+    raiz->insertWidget(raiz->indexOf(findChild<QFrame *>(QStringLiteral("Panel1"))), painel, 1);
+    setFixedSize(560, 520);
+}
+
+void TFrm_FiltroNFSE::BtnImprimirClick()
+{
+    TFrm_FiltroPai::BtnImprimirClick();
+    if (RelatorioCancelado)
+        return;
+    const QDate de = QDate::fromString(m_de.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate ate = QDate::fromString(m_ate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!de.isValid() || !ate.isValid()) {
+        Dialogos::MessageDlg(QStringLiteral("'%1' não é uma data válida.").arg(!de.isValid() ? m_de : m_ate), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        PreVisualizar = false;
+        return;
+    }
+    QString condicao = QStringLiteral(" (NF_DATA >= :PDE and NF_DATA <= :PATE)");
+    QVariantMap valores{{QStringLiteral("PDE"), de}, {QStringLiteral("PATE"), ate}};
+    if (CbAgencia->currentIndex() > 0) {
+        condicao += QStringLiteral(" and (AC.AC_CODIGO = :PAGENCIA)");
+        valores.insert(QStringLiteral("PAGENCIA"), CbAgencia->currentData());
+    }
+    const int lote = RGLote->checkedId();
+    if (lote > 0 && !EdtLote->text().trimmed().isEmpty()) {
+        bool numero = false;
+        const int n = EdtLote->text().trimmed().toInt(&numero);
+        if (!numero) {
+            Dialogos::MessageDlg(QStringLiteral("'%1' não é um número de lote válido.").arg(EdtLote->text().trimmed()), Dialogos::Tipo::Erro,
+                                 Dialogos::BotaoOk);
+            PreVisualizar = false;
+            return;
+        }
+        static const char *const Operadores[] = {"", "=", ">=", "<="};
+        condicao += QStringLiteral(" and (NF_LOTE %1 :PLOTE)").arg(QLatin1String(Operadores[lote]));
+        valores.insert(QStringLiteral("PLOTE"), n);
+    }
+    static const char *const Envio[] = {"", "ENVIADA", "CANCELADA", "AGUARDANDO"};
+    if (RGEnvio->checkedId() > 0) {
+        condicao += QStringLiteral(" and (NF_SITUACAO = :PENVIO)");
+        valores.insert(QStringLiteral("PENVIO"), QString::fromLatin1(Envio[RGEnvio->checkedId()]));
+    }
+    if (RGRetorno->checkedId() > 0) {
+        condicao += QStringLiteral(" and (NF_RETORNO_SITUACAO = :PRETORNO)");
+        valores.insert(QStringLiteral("PRETORNO"), QString::number(RGRetorno->checkedId()));
+    }
+    static const char *const Relacao[] = {"", "V", "L", "O"};
+    if (RGRelacao->checkedId() > 0) {
+        condicao += QStringLiteral(" and (NF_TIPOSERVICO = :PRELACAO)");
+        valores.insert(QStringLiteral("PRELACAO"), QString::fromLatin1(Relacao[RGRelacao->checkedId()]));
+    }
+    static const char *const Ordens[] = {"NF_AGENCIA", "CL_NOME", "NF_TIPOSERVICO", "NF_CODIGO", "NF_DATA", "NF_LOTE"};
+    static const char *const Descricoes[] = {"Agência", "Cliente", "Relação", "Código da NFSE", "Data de Emissão", "Lote"};
+    const int ordem = std::max(0, RGOrdemNFSe->checkedId());
+    Cadeia &d = m_relatorios.Cds_NFSE;
+    d.close();
+    SqlQuery &q = d.dst();
+    q.setSql(ControleCadastro::ComCondicao(SQLOriginal, condicao) + QStringLiteral(" order by %1, NF_CODIGO").arg(QLatin1String(Ordens[ordem])));
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+        q.setParam(i.key(), i.value());
+    try {
+        d.open();
+    } catch (const std::exception &e) {
+        Dialogos::MessageDlg(QString::fromUtf8(e.what()), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        PreVisualizar = false;
+        return;
+    }
+    d.setIndexFieldNames({});
+    lblFiltro->setText(QStringLiteral("Ordenado Por %1   |   DE:   %2   ATÉ:   %3")
+                           .arg(QString::fromUtf8(Descricoes[ordem]), DataLiteral(de), DataLiteral(ate)));
+    TFrm_RelNFSE relatorio(this, m_dm, d);
+    relatorio.LblDescr->setTexto(lblFiltro->text());
+    EmitirRelatorio(relatorio);
+    PreVisualizar = false;
+}
+
+void RelatorioNFSeRegistro(QWidget *dono, TDM &dm, const QString &de, const QString &ate)
+{
+    if (!DMReport)
+        return;
+    TFrm_FiltroNFSE filtro(dono, dm, *DMReport, de, ate);
+    filtro.exec();
+}
