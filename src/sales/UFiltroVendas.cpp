@@ -76,8 +76,13 @@ TFrm_FiltroVendas::TFrm_FiltroVendas(QWidget *owner, TDM &dm, TDMReport &relator
     : TFrm_FiltroPai(owner, QStringLiteral("QUERY"), &relatorios.Cds_RelVendas.dst(), &relatorios.Cds_RelVendas)
     , m_dm(dm)
     , m_relatorios(relatorios)
-    , m_sqlBase(relatorios.Cds_RelVendas.dst().sql())
+    , m_sqlOriginal(relatorios.Cds_RelVendas.dst().sql())
+    , m_sqlBase(m_sqlOriginal)
 {
+    // The complete report groups by the property's agency.
+    const qsizetype de = m_sqlBase.indexOf(QStringLiteral(" from VENDAS VE"), 0, Qt::CaseInsensitive);
+    if (de > 0 && !m_sqlBase.left(de).contains(QStringLiteral("IM.IM_AGENCIA"), Qt::CaseInsensitive))
+        m_sqlBase.insert(de, QStringLiteral(", IM.IM_AGENCIA"));
     setObjectName(QStringLiteral("Frm_FiltroVendas"));
     setWindowTitle(QStringLiteral("VENDAS - Relatório"));
     LblTitulo->setText(QStringLiteral("Relatório de Vendas"));
@@ -184,7 +189,7 @@ TFrm_FiltroVendas::TFrm_FiltroVendas(QWidget *owner, TDM &dm, TDMReport &relator
     for (QButtonGroup *g : {RGOrdemValores, RgSituacao, RGTipo})
         connect(g, &QButtonGroup::idClicked, this, [this] { RGOrdemClick(); });
     connect(RadioGroup1, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
-    resize(960, 470);
+    setFixedSize(980, 480);
 }
 
 void TFrm_FiltroVendas::RGOrdemClick()
@@ -290,5 +295,5 @@ void TFrm_FiltroVendas::done(int resultado)
     Cadeia &d = m_relatorios.Cds_RelVendas;
     d.close();
     d.setIndexFieldNames({});
-    d.dst().setSql(m_sqlBase);
+    d.dst().setSql(m_sqlOriginal);
 }

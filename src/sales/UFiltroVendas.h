@@ -47,5 +47,6 @@ private:
 
     TDM &m_dm;
     TDMReport &m_relatorios;
+    QString m_sqlOriginal;
     QString m_sqlBase;
 };

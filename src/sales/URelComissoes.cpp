@@ -196,10 +196,10 @@ TFrm_relCorretorComprovanteComissao::TFrm_relCorretorComprovanteComissao(QObject
         Texto(dados, QRectF(x, 76, via / 2, 13),
               QStringLiteral("Banco ") + c.banco + QStringLiteral("  Agência ") + c.agenciaBanco + QStringLiteral("  Conta ") + c.conta, valor);
         Texto(dados, QRectF(x + via / 2, 62, via / 2, 13), QStringLiteral("COMISSÕES"), rotulo);
-        Texto(dados, QRectF(x + via / 2, 76, via / 4, 13), QStringLiteral("COMISSÃO VENDAS/AGENCIAMEN"), Arial(8, true));
-        Texto(dados, QRectF(x + via * 3 / 4, 76, via / 4, 13), QStringLiteral("BONUS DE EQUIPE"), Arial(8, true));
-        Texto(dados, QRectF(x + via / 2, 90, via / 4, 13), QStringLiteral("R$ ") + divisao.venda.toBr(), valor);
-        Texto(dados, QRectF(x + via * 3 / 4, 90, via / 4, 13), QStringLiteral("R$ ") + divisao.equipe.toBr(), valor);
+        Texto(dados, QRectF(x + via / 2, 76, via * 0.3, 13), QStringLiteral("COMISSÃO VENDAS/AGENCIAMEN"), Arial(8, true));
+        Texto(dados, QRectF(x + via * 0.8, 76, via * 0.2, 13), QStringLiteral("BONUS DE EQUIPE"), Arial(8, true));
+        Texto(dados, QRectF(x + via / 2, 90, via * 0.3, 13), QStringLiteral("R$ ") + divisao.venda.toBr(), valor);
+        Texto(dados, QRectF(x + via * 0.8, 90, via * 0.2, 13), QStringLiteral("R$ ") + divisao.equipe.toBr(), valor);
     });
 
     struct Coluna
@@ -209,11 +209,11 @@ TFrm_relCorretorComprovanteComissao::TFrm_relCorretorComprovanteComissao(QObject
         qreal largura;
         bool direita;
     };
-    const Coluna colunas[] = {{"VENDA", "VENDA", 0.06, false},          {"IMÓVEL", "IM_CODIGO", 0.07, false},
-                              {"ENDEREÇO", "IM_ENDERECO", 0.17, false}, {"HISTÓRICO", "HISTORICO", 0.21, false},
-                              {"FORMA PGTO", "FORMA", 0.09, false},     {"PAGAMENTO", "DATA", 0.1, false},
-                              {"TOTAL", "COMISSAO_TOTAL", 0.075, true}, {"PAGA", "COMISSAO_PAGA", 0.075, true},
-                              {"PENDENTE", "VALOR_PENDENTE", 0.075, true}, {"PAGAR", "VALORPAGO", 0.075, true}};
+    const Coluna colunas[] = {{"VENDA", "VENDA", 0.05, false},          {"IMÓVEL", "IM_CODIGO", 0.05, false},
+                              {"ENDEREÇO", "IM_ENDERECO", 0.15, false}, {"HISTÓRICO", "HISTORICO", 0.2, false},
+                              {"FORMA PGTO", "FORMA", 0.1, false},      {"PAGAMENTO", "DATA", 0.1, false},
+                              {"TOTAL", "COMISSAO_TOTAL", 0.09, true},  {"PAGA", "COMISSAO_PAGA", 0.08, true},
+                              {"PENDENTE", "VALOR_PENDENTE", 0.09, true}, {"PAGAR", "VALORPAGO", 0.09, true}};
     auto *titulos = Rep1.adicionarBanda(rel::TipoBanda::CabecalhoColunas, 14);
     titulos->setBordas(rel::Banda::Base);
     auto *itens = Rep1.adicionarBanda(rel::TipoBanda::Detalhe, 12);

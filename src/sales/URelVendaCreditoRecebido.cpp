@@ -141,9 +141,8 @@ TFrm_RelCreditosRecebidos::TFrm_RelCreditosRecebidos(QObject *owner, TDM &dm, co
         memo->setLinhas({NomeMes(m.inicio.toString(QStringLiteral("dd/MM/yyyy"))) + u'/' + QString::number(m.inicio.year()),
                          recebido + Simples(m.creditos), pago + Simples(m.debitos)});
     }
-    Texto(RLBand3, QRectF(0, 164, 300, 16), recebido + QStringLiteral(" ") + QStringLiteral("R$ ") + Simples(dados.totalCreditos), Arial(11, true));
-    Texto(RLBand3, QRectF(coluna * 2, 164, 300, 16), pago + QStringLiteral(" ") + QStringLiteral("R$ ") + Simples(dados.totalDebitos),
-          Arial(11, true));
+    Texto(RLBand3, QRectF(0, 164, 300, 16), QStringLiteral("R$ ") + Simples(dados.totalCreditos), Arial(11, true));
+    Texto(RLBand3, QRectF(coluna * 2, 164, 300, 16), QStringLiteral("R$ ") + Simples(dados.totalDebitos), Arial(11, true));
 }
 
 Tfrm_RelVendaCreditoRecebido::Tfrm_RelVendaCreditoRecebido(QWidget *dono, TDM &dm)

@@ -124,6 +124,8 @@ TFrm_Venda_Comissao::TFrm_Venda_Comissao(QWidget *dono, TDM &dm)
     DbVendas->setColumnWidth(0, 28);
     DbVendas->setColumnWidth(2, 170);
     DbVendas->setColumnWidth(3, 170);
+    for (int coluna : {5, 6, 7})
+        DbVendas->setColumnWidth(coluna, 135);
     LbPendente = total(this, "LbPendente");
     LbTotalComissao = total(this, "LbTotalComissao");
     LbComissaoPaga = total(this, "LbComissaoPaga");

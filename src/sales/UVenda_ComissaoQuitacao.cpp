@@ -69,6 +69,8 @@ TFrm_Venda_ComissaoQuitacao::TFrm_Venda_ComissaoQuitacao(QWidget *dono, TDM &dm,
                              QStringLiteral("Comissão a Pagar")});
     GridTemp->setToolTip(QStringLiteral("Botão direito do mouse para alterar  a comissão"));
     GridTemp->setColumnWidth(2, 300);
+    for (int coluna : {5, 6, 7})
+        GridTemp->setColumnWidth(coluna, 135);
     GridTemp->setContextMenuPolicy(Qt::ActionsContextMenu);
     AlterarComissao1 = new QAction(QStringLiteral("Alterar Comissão..."), GridTemp);
     AlterarComissao1->setShortcut(QKeySequence(Qt::Key_Delete));

@@ -623,6 +623,8 @@ TEST_F(ComissoesTest, TheControlScreenByClicks)
               QStringLiteral("1"));
 
     // The pending report (F8) over the listed rows.
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
     QTest::keyClick(&c, Qt::Key_F8);
     ASSERT_EQ(c.pdfs.pdfs.size(), 1);
     guardarPdf(c.pdfs.pdfs[0], "comissoes_pendentes");

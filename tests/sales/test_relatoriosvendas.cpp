@@ -222,6 +222,8 @@ TEST_F(RelatoriosVendasTest, TheFilterPrintsItsFourReports)
     QTest::mouseClick(f.BtnVisualizar, Qt::LeftButton);
     t = Texto(f.pdfs[3]);
     EXPECT_LT(t.indexOf(QStringLiteral("Dezembro de 1999")), t.indexOf(QStringLiteral("Maio de 2013"))) << t.toStdString();
+    // May 2013 in two blocks: CENTRO (sale 10) and GRANDE (sale 12).
+    EXPECT_TRUE(t.contains(QStringLiteral("Maio de 2013 Agência GRANDE"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Total de registros Geral: 4")));
     EXPECT_TRUE(t.contains(QStringLiteral("Valores Totais 30,00 300,75"))) << t.toStdString();
     for (int i = 0; i < 4; ++i)
