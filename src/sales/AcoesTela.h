@@ -3,7 +3,9 @@
 #include "common/library/DireitosUsuario.h"
 #include "platform/ui/TratamentoErro.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -39,4 +41,27 @@ inline void AoSairDigitada(QLineEdit *caixa, std::function<void()> passo)
         caixa->setProperty(Digitada, false);
         Protegido(passo);
     });
+}
+
+// A read-only grid of whole rows, one selected at a time.
+inline QTableWidget *GradeLeitura(QWidget *pai, const char *nome, const QStringList &titulos)
+{
+    auto *g = new QTableWidget(0, int(titulos.size()), pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setHorizontalHeaderLabels(titulos);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+inline QTableWidgetItem *CelulaGrade(QTableWidget *g, int linha, int coluna, const QString &texto, bool direita = false)
+{
+    auto *item = new QTableWidgetItem(texto);
+    if (direita)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->setItem(linha, coluna, item);
+    return item;
 }

@@ -18,14 +18,6 @@ QVariant dataOuNula(const QDate &d)
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 
-int proximaChave(const QSqlDatabase &db)
-{
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("SELECT COALESCE(MAX(VL_CODDIGO), 0) + 1 FROM VENDALANCAMENTOS"));
-    q.open();
-    return q.value(0).toInt();
-}
-
 QString nomeDaVenda(const QSqlDatabase &db, int venda, bool vendedor)
 {
     SqlQuery q(db);
@@ -53,6 +45,14 @@ QVariantMap colunasComuns(const LancamentoVenda &l, const DestinoLinhaVenda &des
 }
 
 } // namespace
+
+int ChaveLancamentoVenda(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("SELECT COALESCE(MAX(VL_CODDIGO), 0) + 1 FROM VENDALANCAMENTOS"));
+    q.open();
+    return q.value(0).toInt();
+}
 
 void ValidarCreditoImobiliaria(LancamentoVenda &l)
 {
@@ -97,7 +97,7 @@ LancamentoGravado GravarLancamentoVenda(const QSqlDatabase &db, LancamentoVenda 
                     entrada.insert(QStringLiteral("VL_LANCAMENTOCODIGO"),
                                    LancarLinhaVenda(db, LinhaDoLancamentoVenda(db, l.venda, entrada.value(QStringLiteral("VL_CORRETOR")),
                                                                                l.debCred, l.data, l.valor, destino)));
-                gravado.entrada = proximaChave(db);
+                gravado.entrada = ChaveLancamentoVenda(db);
                 entrada.insert(QStringLiteral("VL_CODDIGO"), *gravado.entrada);
                 escrita.Inserir(QStringLiteral("VENDALANCAMENTOS"), entrada);
             }
@@ -116,7 +116,7 @@ LancamentoGravado GravarLancamentoVenda(const QSqlDatabase &db, LancamentoVenda 
             credito.insert(QStringLiteral("VL_COMISSAO_IMOBILIARIA"), QStringLiteral("N"));
             credito.insert(QStringLiteral("VL_IMOBILIARIA_CODLANCAMENTO"),
                            gravado.entrada ? QVariant(*gravado.entrada) : QVariant(QMetaType::fromType<int>()));
-            gravado.credito = proximaChave(db);
+            gravado.credito = ChaveLancamentoVenda(db);
             credito.insert(QStringLiteral("VL_CODDIGO"), *gravado.credito);
             escrita.Inserir(QStringLiteral("VENDALANCAMENTOS"), credito);
             if (gravado.entrada)

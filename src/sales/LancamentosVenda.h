@@ -16,6 +16,9 @@ inline const QString MensagemCreditoSemValor =
     QStringLiteral("Desculpe, você deve informar o valor a ser lançado como crédito para a imobiliária!");
 inline const QString MensagemFalhaCredito = QStringLiteral("Não foi possível efetuar o lançamento de crédito para a imobiliária!");
 
+// The ledger's next key (largest + 1), read in the caller's transaction.
+int ChaveLancamentoVenda(const QSqlDatabase &db);
+
 // A new entry as typed on the ledger screen.
 struct LancamentoVenda
 {

@@ -98,6 +98,13 @@ std::optional<Percentual> ParteDoTotal(Currency parte, Currency total)
     return Percentual::deMilionesimos(dividirArredondando(__int128(parte.units()) * 100 * Percentual::Escala, total.units()));
 }
 
+std::optional<Currency> ValorProporcional(Currency total, Percentual parte, Percentual todo)
+{
+    if (todo.zero())
+        return std::nullopt;
+    return Currency::fromCents(dividirArredondando(__int128(total.units()) * parte.milionesimos(), __int128(todo.milionesimos()) * UnidadesPorCentavo));
+}
+
 Percentual PercentualDoPercentual(Percentual a, Percentual b)
 {
     return Percentual::deMilionesimos(dividirArredondando(__int128(a.milionesimos()) * b.milionesimos(), __int128(Percentual::Escala) * 100));

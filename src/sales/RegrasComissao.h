@@ -52,6 +52,9 @@ Currency ValorDaParte(Currency total, Percentual percentual);
 std::optional<Percentual> ParteDoTotal(Currency parte, Currency total);
 // a × b / 100 to six places (a member's share of the team's share).
 Percentual PercentualDoPercentual(Percentual a, Percentual b);
+// total × parte / todo, the product first, rounded once to cents; none when
+// `todo` is zero.
+std::optional<Currency> ValorProporcional(Currency total, Percentual parte, Percentual todo);
 
 // ---- the commission of a sale ----
 

@@ -4,6 +4,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
+#include "sales/AcoesTela.h"
 #include "sales/OperacoesVendas.h"
 
 #include <QGridLayout>
@@ -20,31 +21,6 @@
 #include <algorithm>
 
 using ds::DataSetState;
-
-namespace {
-
-QTableWidget *Grade(QWidget *pai, const char *nome, const QStringList &titulos)
-{
-    auto *g = new QTableWidget(0, int(titulos.size()), pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setHorizontalHeaderLabels(titulos);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
-void Celula(QTableWidget *g, int linha, int coluna, const QString &texto, bool direita = false)
-{
-    auto *item = new QTableWidgetItem(texto);
-    if (direita)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(linha, coluna, item);
-}
-
-} // namespace
 
 TFrm_cad_vendasEquipe::TFrm_cad_vendasEquipe(QWidget *dono, TDM &dm)
     : QDialog(dono)
@@ -80,7 +56,7 @@ TFrm_cad_vendasEquipe::TFrm_cad_vendasEquipe(QWidget *dono, TDM &dm)
 
     auto *listas = new QHBoxLayout;
     auto *esquerda = new QGroupBox(QStringLiteral("Corretores Cadastrados"), this);
-    GridCorretores = Grade(esquerda, "GridCorretores", {QStringLiteral("Código"), QStringLiteral("Corretor")});
+    GridCorretores = GradeLeitura(esquerda, "GridCorretores", {QStringLiteral("Código"), QStringLiteral("Corretor")});
     LblQtdeCorretores = new QLabel(esquerda);
     LblQtdeCorretores->setObjectName(QStringLiteral("LblQtdeCorretores"));
     auto *le = new QVBoxLayout(esquerda);
@@ -101,7 +77,7 @@ TFrm_cad_vendasEquipe::TFrm_cad_vendasEquipe(QWidget *dono, TDM &dm)
         meio->addWidget(b);
     meio->addStretch();
     auto *direita = new QGroupBox(QStringLiteral("Equipe de Corretores"), this);
-    GridEquipe = Grade(direita, "GridEquipe", {QStringLiteral("Código"), QStringLiteral("Corretor"), QStringLiteral("Percentual"), QStringLiteral("Comissão")});
+    GridEquipe = GradeLeitura(direita, "GridEquipe", {QStringLiteral("Código"), QStringLiteral("Corretor"), QStringLiteral("Percentual"), QStringLiteral("Comissão")});
     LblQtdeEquipe = new QLabel(direita);
     LblQtdeEquipe->setObjectName(QStringLiteral("LblQtdeEquipe"));
     auto *ld = new QVBoxLayout(direita);
@@ -196,15 +172,15 @@ void TFrm_cad_vendasEquipe::mostrar()
     LblPercentualEquipe->setText(e.percentual.paraBr() + u'%');
     GridCorretores->setRowCount(int(m_corretores.size()));
     for (int i = 0; i < m_corretores.size(); ++i) {
-        Celula(GridCorretores, i, 0, QStringLiteral("%1").arg(m_corretores.at(i).codigo, 4, 10, QLatin1Char('0')));
-        Celula(GridCorretores, i, 1, m_corretores.at(i).nome);
+        CelulaGrade(GridCorretores, i, 0, QStringLiteral("%1").arg(m_corretores.at(i).codigo, 4, 10, QLatin1Char('0')));
+        CelulaGrade(GridCorretores, i, 1, m_corretores.at(i).nome);
     }
     GridEquipe->setRowCount(int(m_membros.size()));
     for (int i = 0; i < m_membros.size(); ++i) {
-        Celula(GridEquipe, i, 0, QStringLiteral("%1").arg(m_membros.at(i).codigo, 4, 10, QLatin1Char('0')));
-        Celula(GridEquipe, i, 1, m_membros.at(i).nome);
-        Celula(GridEquipe, i, 2, i < m_cotas.size() ? m_cotas.at(i).percentual.paraBr() : QString(), true);
-        Celula(GridEquipe, i, 3, i < m_cotas.size() ? m_cotas.at(i).comissao.toBr() : QString(), true);
+        CelulaGrade(GridEquipe, i, 0, QStringLiteral("%1").arg(m_membros.at(i).codigo, 4, 10, QLatin1Char('0')));
+        CelulaGrade(GridEquipe, i, 1, m_membros.at(i).nome);
+        CelulaGrade(GridEquipe, i, 2, i < m_cotas.size() ? m_cotas.at(i).percentual.paraBr() : QString(), true);
+        CelulaGrade(GridEquipe, i, 3, i < m_cotas.size() ? m_cotas.at(i).comissao.toBr() : QString(), true);
     }
     BtnTodos->setEnabled(!m_corretores.isEmpty());
     BtnSelecionado->setEnabled(!m_corretores.isEmpty());

@@ -551,7 +551,8 @@ TEST_F(JanelasImoveis, VenderAbreOCadastroDeVendasNoImovel)
 {
     m.executar(QStringLiteral("update IMOVEIS set IM_OFERTA_VENDA = 'S', IM_VALORESPVENDA = 300000 where IM_CODIGO = 2"));
     RegistrarJanelasVendas(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Cad_Vendas") << QStringLiteral("TFrm_Cad_Corretores");
+    registradas << QStringLiteral("TFrm_Cad_Vendas") << QStringLiteral("TFrm_Cad_Corretores") << QStringLiteral("TFrm_Arq_Vendas")
+                << QStringLiteral("TFrm_Venda_Comissao") << QStringLiteral("TFrm_FiltroVendas") << QStringLiteral("Tfrm_RelVendaCreditoRecebido");
     direitos.insert(QStringLiteral("US_CADVENDAS"), QStringLiteral("S"));
     GravadorDialogos dialogos;
     dialogos.responder(Dialogos::Sim);

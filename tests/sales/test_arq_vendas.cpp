@@ -69,7 +69,9 @@ protected:
     ~ArqVendasTest() override
     {
         delete janela.data();
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Arq_Vendas"));
+        for (const char *classe : {"TFrm_Arq_Vendas", "TFrm_Cad_Vendas", "TFrm_Cad_Corretores", "TFrm_Venda_Comissao", "TFrm_FiltroVendas",
+                                   "Tfrm_RelVendaCreditoRecebido"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
         DireitosUsuario::DefinirFonte({});
         Ambiente() = {};
     }

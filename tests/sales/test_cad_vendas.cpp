@@ -8,6 +8,7 @@
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
 #include "common/data/UDM_2.h"
+#include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
@@ -19,6 +20,8 @@
 #include "sales/UCad_Vendas.h"
 #include "sales/UCad_VendasEquipe.h"
 #include "sales/UFiltroVendaMovimentacao.h"
+#include "sales/UFiltroVendas.h"
+#include "sales/UVenda_Comissao.h"
 #include "ReceptorUrl.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "documents/RegistroGeradores.h"
@@ -653,8 +656,9 @@ TEST_F(CadVendasTest, RegisteredWindowsAndScreens)
 {
     RegistrarJanelasVendas(RegistroJanelas::Principal(), [this] { return &m.dm; });
     const auto fim = qScopeGuard([] {
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Vendas"));
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Corretores"));
+        for (const char *classe : {"TFrm_Arq_Vendas", "TFrm_Cad_Vendas", "TFrm_Cad_Corretores", "TFrm_Venda_Comissao", "TFrm_FiltroVendas",
+                                   "Tfrm_RelVendaCreditoRecebido"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
     });
     EXPECT_TRUE(RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Cad_Corretores")));
     std::unique_ptr<QWidget> registro(RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Cad_Vendas"))(nullptr));
@@ -796,4 +800,42 @@ TEST_F(CadVendasTest, TheMainBrokersAgencyIsCheckedAgainstTheBar)
     EXPECT_EQ(j.EdtNomeAgencia->text(), QStringLiteral("CENTRO"));
     EXPECT_EQ(d.state(), ds::DataSetState::Edit);
     d.cancel();
+}
+
+TEST_F(CadVendasTest, TheCommissionControlAndTheReportFilterOpenFromTheRegistryOnceRegistered)
+{
+    TDMReport relatorios{m.dm};
+    DMReport = &relatorios;
+    const QStringList classes{QStringLiteral("TFrm_Cad_Corretores"), QStringLiteral("TFrm_Cad_Vendas"), QStringLiteral("TFrm_Arq_Vendas"),
+                              QStringLiteral("TFrm_Venda_Comissao"), QStringLiteral("TFrm_FiltroVendas"),
+                              QStringLiteral("Tfrm_RelVendaCreditoRecebido")};
+    const auto limpa = qScopeGuard([&classes] {
+        for (const QString &c : classes)
+            RegistroJanelas::Principal().RemoverJanela(c);
+        DMReport = nullptr;
+    });
+    TFrm_Cad_Vendas &j = abrir();
+    EXPECT_FALSE(j.BtnComissoes->isEnabled());
+    EXPECT_FALSE(j.BtnRelatorio->isEnabled());
+    RegistrarJanelasVendas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    EXPECT_TRUE(j.BtnComissoes->isEnabled());
+    EXPECT_TRUE(j.BtnRelatorio->isEnabled());
+    EXPECT_TRUE(j.BtnCreditos->isEnabled());
+
+    QString modo;
+    EsperaModal<TFrm_Venda_Comissao> controle([&modo](TFrm_Venda_Comissao &c) {
+        modo = c.property("modo").toString();
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("Recibos - Controle de Comissões"));
+        QTest::mouseClick(c.BtnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(j.BtnComissoes, Qt::LeftButton);
+    EXPECT_TRUE(controle.executou());
+    EXPECT_EQ(modo, QStringLiteral("0"));
+
+    EsperaModal<TFrm_FiltroVendas> filtro([](TFrm_FiltroVendas &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("VENDAS - Relatório"));
+        QTest::mouseClick(f.BtnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(j.BtnRelatorio, Qt::LeftButton);
+    EXPECT_TRUE(filtro.executou());
 }
