@@ -220,8 +220,9 @@ void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *
 }
 
 // A person's CPF, CNPJ, CEP and phones (the spouse's CPF too when
-// `conjuge`) through their masks: the client columns with `sufixo`.
-void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge)
+// `conjuge`, the phones only when `fones`) through their masks: the client
+// columns with `sufixo`.
+void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = true)
 {
     struct Mascara { const char *coluna; int tamanho; const char *mascara; };
     const Mascara mascaras[] = {
@@ -229,7 +230,8 @@ void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge)
         {"CL_CEPRES", 8, MascaraCep},   {"CL_FONERES", 10, MascaraFone}, {"CL_CELULAR", 11, MascaraCelular},
     };
     for (const Mascara &m : mascaras) {
-        if (!conjuge && m.coluna == std::string_view("CL_CPFCONJ"))
+        const std::string_view coluna(m.coluna);
+        if ((!conjuge && coluna == "CL_CPFCONJ") || (!fones && (coluna == "CL_FONERES" || coluna == "CL_CELULAR")))
             continue;
         const QByteArray nome = QByteArray(m.coluna) + sufixo;
         c.declarar({{nome.constData(), FieldType::String, m.tamanho, nullptr, DefCampo::Juntado, nullptr, m.mascara}});
@@ -491,10 +493,11 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
 
     dinheiro(cds_imoveisrel, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
     dinheiro(cds_imoveisrel, {"IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"}, FormatoValor);
-    // The owner's CPF, CNPJ, CEP and phones show their masks in the property
+    // The owner's CPF, CNPJ and CEP show their masks in the property
     // documents; the spouse's CPF stays as stored.
     cds_imoveisrel.declarar({{"IM_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"}});
-    mascarasPessoa(cds_imoveisrel, "", false);
+    // The property report joins the owner's phones as stored ("Fones").
+    mascarasPessoa(cds_imoveisrel, "", false, false);
     // The client documents' list: the code in five digits, the documents
     // and phones through their masks.
     cds_clientes.declarar({{"CL_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "00000"}});
