@@ -97,6 +97,13 @@ QString ValorCampo(const ContextoDocumento &ctx, const PapelPessoa &papel, const
         return FormaCep(papel.cep, p);
     if (campo == u"titular")
         return papel.titularComCaixa ? ctx.Nome(p.titular) : p.titular;
+    // The buyer's own words: the business address, the RG's date and issuer.
+    if (campo == u"enderecocom")
+        return p.enderecoComercial;
+    if (campo == u"dataemissaoRG")
+        return p.rgEmissao;
+    if (campo == u"orgemissorRG")
+        return ctx.Nome(p.orgaoEmissor);
     return {};
 }
 
@@ -305,6 +312,40 @@ const PapelPessoa &PapelPessoa::FiadorDebito()
     return papel;
 }
 
+const PapelPessoa &PapelPessoa::Cliente()
+{
+    static const PapelPessoa papel = [] {
+        PapelPessoa p{QStringLiteral("cliente"), QStringLiteral("cli"), QStringLiteral("cli"), QStringLiteral("conjcli"),
+                      QStringLiteral("Cliente"), false,
+                      QStringList{QStringLiteral("nome"), QStringLiteral("nacionalidade"), QStringLiteral("estadocivil"),
+                                  QStringLiteral("cpf"), QStringLiteral("rg"), QStringLiteral("orgraoemissorrg"),
+                                  QStringLiteral("dataemissaorg"), QStringLiteral("profissao"), QStringLiteral("endereco"),
+                                  QStringLiteral("bairro"), QStringLiteral("cidade"), QStringLiteral("estado"),
+                                  QStringLiteral("cep"), QStringLiteral("email"), QStringLiteral("nascimento"),
+                                  QStringLiteral("telefone"), QStringLiteral("celular"), QStringLiteral("banco"),
+                                  QStringLiteral("agencia"), QStringLiteral("conta")},
+                      {}, FormaDocumento::Mostrado, FormaDocumento::Mostrado, false};
+        p.rotuloAssinaturaConjuge = QStringLiteral("Proprietário(a) 2");
+        return p;
+    }();
+    return papel;
+}
+
+const PapelPessoa &PapelPessoa::Comprador()
+{
+    static const PapelPessoa papel{
+        QStringLiteral("comprador"), QStringLiteral("compr"), QStringLiteral("compr"), QStringLiteral("conjcompr"),
+        QStringLiteral("Comprador(a)"), false,
+        QStringList{QStringLiteral("nome"), QStringLiteral("nacionalidade"), QStringLiteral("estadocivil"),
+                    QStringLiteral("cpf"), QStringLiteral("rg"), QStringLiteral("profissao"),
+                    QStringLiteral("endereco"), QStringLiteral("enderecocom"), QStringLiteral("bairro"),
+                    QStringLiteral("cidade"), QStringLiteral("estado"), QStringLiteral("email"),
+                    QStringLiteral("nascimento"), QStringLiteral("cep"), QStringLiteral("dataemissaoRG"),
+                    QStringLiteral("orgemissorRG")},
+        {}, FormaDocumento::Digitos, FormaDocumento::Digitos, false};
+    return papel;
+}
+
 namespace {
 
 // How a client column reaches a document: as shown; masked in a record list
@@ -436,6 +477,21 @@ QVector<PessoaDocumento> LerParticipantes(const QSqlDatabase &db, int imovel)
     return pessoas;
 }
 
+void PreencherParticipantes(const ContextoDocumento &ctx, int imovel, const QString &bancoDono)
+{
+    QVector<PessoaDocumento> participantes = LerParticipantes(ctx.db, imovel);
+    for (PessoaDocumento &p : participantes)
+        p.banco = bancoDono;
+    PreencherPapelNumerado(ctx, PapelPessoa::Participante(), participantes);
+    LimparQualificacao(ctx, PapelPessoa::Participante());
+}
+
+void LimparQualificacao(const ContextoDocumento &ctx, const PapelPessoa &papel)
+{
+    ctx.Substituir(QStringLiteral("#conj") + papel.conjuge + u'#', {});
+    ctx.Substituir(QStringLiteral("#resp") + papel.representante + u'#', {});
+}
+
 QVector<PessoaDocumento> LerFiadores(const QSqlDatabase &db, int locacao)
 {
     SqlQuery q(db);
@@ -526,8 +582,10 @@ QString TextoAssinatura(const ContextoDocumento &ctx, const PapelPessoa &papel, 
     QString texto = LinhaAssinatura + papel.rotuloAssinatura + QStringLiteral(": ")
                     + ctx.Nome(pessoa.fisica ? pessoa.nome : pessoa.responsavel);
     if (!pessoa.conjuge.trimmed().isEmpty())
-        texto += EntreAssinaturas + LinhaAssinatura + papel.rotuloAssinatura + QStringLiteral(" 2: ")
-                 + ctx.Nome(pessoa.conjuge);
+        texto += EntreAssinaturas + LinhaAssinatura
+                 + (papel.rotuloAssinaturaConjuge.isEmpty() ? papel.rotuloAssinatura + QStringLiteral(" 2")
+                                                            : papel.rotuloAssinaturaConjuge)
+                 + QStringLiteral(": ") + ctx.Nome(pessoa.conjuge);
     return texto;
 }
 

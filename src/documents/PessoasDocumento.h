@@ -51,6 +51,9 @@ struct PapelPessoa
     // The label of the guarantee piece in a person's qualification, before
     // the spouse text; empty: no such piece.
     QString rotuloGarantia = {};
+    // The spouse's signature label of a role of one person; empty:
+    // rotuloAssinatura + " 2".
+    QString rotuloAssinaturaConjuge = {};
 
     static const PapelPessoa &Proprietario();
     static const PapelPessoa &Participante();
@@ -59,6 +62,12 @@ struct PapelPessoa
     // The guarantor of the debt documents: CPF/CNPJ and CEP as stored, the
     // guarantee named in the qualification.
     static const PapelPessoa &FiadorDebito();
+    // The client of a client document; the spouse signs as the owner's
+    // second signature ("Proprietário(a) 2: ").
+    static const PapelPessoa &Cliente();
+    // The buyer of a sale: stored digits, numbered for the secondary buyers
+    // (the buyer himself is number 1).
+    static const PapelPessoa &Comprador();
 };
 
 // One person of a document as its source shows it. A record list's masked
@@ -120,6 +129,13 @@ void PreencherQualificacao(const ContextoDocumento &ctx, const PapelPessoa &pape
 // 10 cleared.
 void PreencherPapelNumerado(const ContextoDocumento &ctx, const PapelPessoa &papel,
                             const QVector<PessoaDocumento> &pessoas);
+// A property's co-owners placed as a numbered role, each with the owner's
+// bank (`bancoDono`); markers of theirs nobody filled are cleared.
+void PreencherParticipantes(const ContextoDocumento &ctx, int imovel, const QString &bancoDono);
+// What is left of a role's qualification markers ("#conjprop#", "#resppro#")
+// once its texts are placed: a company with representatives places no spouse
+// text, a person no representative.
+void LimparQualificacao(const ContextoDocumento &ctx, const PapelPessoa &papel);
 // The signature block of a role of one person ("#assinaturaproprietario#").
 QString TextoAssinatura(const ContextoDocumento &ctx, const PapelPessoa &papel, const PessoaDocumento &pessoa);
 // The signature block of person `numero` of a numbered role, signing as

@@ -196,10 +196,7 @@ void PreencherPartesLocacao(const ContextoDocumento &ctx, const ds::DataSet &con
 {
     const int locacao = Coluna(contrato, QStringLiteral("LO_CODIGO")).toInt();
     const int imovel = Coluna(contrato, QStringLiteral("IM_CODIGO")).toInt();
-    QVector<PessoaDocumento> participantes = LerParticipantes(ctx.db, imovel);
-    for (PessoaDocumento &p : participantes)
-        p.banco = dono.banco;
-    PreencherPapelNumerado(ctx, PapelPessoa::Participante(), participantes);
+    PreencherParticipantes(ctx, imovel, dono.banco);
     PreencherValoresPessoa(ctx, PapelPessoa::Locatario(), locatario);
     PreencherQualificacao(ctx, PapelPessoa::Locatario(), locatario);
     PreencherPapelNumerado(ctx, fiador, LerFiadores(ctx.db, locacao));

@@ -31,6 +31,7 @@
 #include "common/forms/UEditor.h"
 #include "contracts/JanelasLocacoes.h"
 #include "generator/GeradorLocacao.h"
+#include "generator/GeradoresCadastro.h"
 #include "contracts/JanelasVinculosLocacao.h"
 #include "documents/JanelasDocumentos.h"
 #include "generator/UDocumentos.h"
@@ -182,6 +183,7 @@ void InstalarMontagemPrincipal()
     RegistrarJanelasReajustes(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarJanelasDocumentos(RegistroJanelas::Principal(), [] { return Frm_Principal ? &Frm_Principal->DM() : nullptr; });
     RegistrarGeradoresLocacao();
+    RegistrarGeradoresCadastro();
     RegistrarJanelasGerador(RegistroJanelas::Principal(), [] {
         return ModulosGerador{Frm_Principal ? &Frm_Principal->DM() : nullptr, DMReport, DMSearch};
     });

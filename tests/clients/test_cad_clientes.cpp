@@ -9,6 +9,7 @@
 #include "clients/ControleClientes.h"
 #include "common/forms/RegistroJanelas.h"
 #include "documents/RegistroGeradores.h"
+#include "generator/GeradoresCadastro.h"
 #include "platform/data/DataSource.h"
 
 #include <QButtonGroup>
@@ -292,21 +293,27 @@ TEST_F(TelaClientesTeste, TheDocumentsButtonOpensTheGeneratorOnTheClientOnceItCa
     tela->EdtPesquisa->setText(QStringLiteral("12"));
     QTest::keyClick(tela->EdtPesquisa, Qt::Key_Return);
     EXPECT_FALSE(tela->BtnDocumentos->isEnabled());
-    QVariantList aberturas;
-    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"), [&aberturas](QWidget *dono) -> QWidget * {
-        auto *janela = new QDialog(dono);
-        QTimer::singleShot(0, janela, [janela, &aberturas] {
-            aberturas << janela->property("tipo") << janela->property("codigo");
-            janela->accept();
+    // The generator and the generated documents' list are stand-ins that
+    // record what they are opened on.
+    QStringList aberturas;
+    for (const char *classe : {"TFrm_Documentos", "TFrm_DocumentosGerados"})
+        RegistroJanelas::Principal().RegistrarJanela(QString::fromLatin1(classe), [&aberturas, classe](QWidget *dono) -> QWidget * {
+            auto *janela = new QDialog(dono);
+            QTimer::singleShot(0, janela, [janela, &aberturas, classe] {
+                aberturas << QString::fromLatin1(classe) + u' ' + janela->property("tipo").toString() + u' '
+                                 + janela->property("codigo").toString();
+                janela->accept();
+            });
+            return janela;
         });
-        return janela;
-    });
     const auto limpar = qScopeGuard([] {
-        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Documentos"));
-        RemoverGerador(QStringLiteral("C"));
+        for (const char *classe : {"TFrm_Documentos", "TFrm_DocumentosGerados"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+        for (const char *tipo : {"C", "I", "V"})
+            RemoverGerador(QLatin1String(tipo));
     });
     EXPECT_FALSE(tela->BtnDocumentos->isEnabled()) << "no client generator yet";
-    RegistrarGerador(QStringLiteral("C"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    RegistrarGeradoresCadastro();
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Documentos"), RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_Documentos")));
     ASSERT_TRUE(tela->BtnDocumentos->isEnabled());
 
@@ -318,7 +325,9 @@ TEST_F(TelaClientesTeste, TheDocumentsButtonOpensTheGeneratorOnTheClientOnceItCa
 
     m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_DESCRICAO, DC_TIPO, DC_SIGLA) values (1, 'f.docx', 'Ficha', 'C', 'FC')"));
     QTest::mouseClick(tela->BtnDocumentos, Qt::LeftButton);
-    ASSERT_EQ(aberturas.size(), 2);
-    EXPECT_EQ(aberturas[0].toString(), "CLIENTE");
-    EXPECT_EQ(aberturas[1].toInt(), 12);
+    m.executar(QStringLiteral("insert into CLIENTESDOCS (CD_CODIGO, CD_CLIENTE, CD_ARQUIVO) values (1, 12, 'FC - 00012.docx')"));
+    QTest::mouseClick(tela->BtnDocumentos, Qt::LeftButton);
+    EXPECT_EQ(aberturas, (QStringList{QStringLiteral("TFrm_Documentos CLIENTE 12"),
+                                      QStringLiteral("TFrm_DocumentosGerados CLIENTE 12")}));
+    EXPECT_EQ(dialogos.textos().size(), 1);
 }

@@ -1,4 +1,5 @@
 #include "CaminhosTeste.h"
+#include "GeracaoDocumentoTeste.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
@@ -26,16 +27,7 @@
 
 namespace teste_geradorlocacao {
 
-QStringList LerLinhas(const QString &nome)
-{
-    QFile arquivo(QStringLiteral(VELQ_SOURCE_DIR "/tests/generator/dados/") + nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(u'\n');
-    while (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
+using geracao_documento_teste::LerLinhas;
 
 // The contracts' document list of the report module, narrowed to the marked
 // contracts as the generator window hands it over, run through the
@@ -45,59 +37,26 @@ class GeradorLocacao : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Relogio::DefinirFonte([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); });
         LocacaoDocumentoTeste::Inserir(banco);
         RegistrarGeradoresLocacao();
-        dados.db = banco.db();
-        dados.bancoDocumentos = banco.dm.Servidor + u':' + banco.dm.CaminhoDocumentos;
-        dados.pastaTrabalho = pasta.filePath(QStringLiteral("Documentos"));
-        dados.usuario = QStringLiteral("MARIA");
-        dados.sigla = QStringLiteral("SG");
-        dados.salvarDocumentos = QStringLiteral("N");
         modelo(LerLinhas(QStringLiteral("modelo_locacao.txt")));
     }
 
-    void TearDown() override { Relogio::DefinirFonte({}); }
-
-    void modelo(const QStringList &paragrafos)
-    {
-        dados.arquivoModelo = pasta.filePath(QStringLiteral("modelo.docx"));
-        QString corpo;
-        for (const QString &p : paragrafos)
-            corpo += leitura_docx::Paragrafo(p.toHtmlEscaped());
-        leitura_docx::PacoteDocx{corpo, {}, {}, {}, {}}.Gravar(dados.arquivoModelo);
-    }
+    void modelo(const QStringList &paragrafos) { geracao.modelo(paragrafos); }
 
     // The document the editor shows, its paragraphs one a line.
     QString gerar(const QString &filtro = QStringLiteral("LO_CODIGO = 42"))
     {
-        TDMReport relatorios(banco.dm);
-        ds::DataSet &lista = relatorios.cds_locacoesdoc;
-        lista.open();
-        lista.setFilter(filtro);
-        lista.setFiltered(true);
-        lista.first();
-        GeradorDocumento gerador = *TipoGeracao(QStringLiteral("L"));
-        gerador.PreencherRegistro = GeradorDoTipo(QStringLiteral("L"));
-        ExecucaoGeracao execucao(gerador, dados);
-        leitura_docx::TextoDocx editado;
-        execucao.Editar = [&](const QString &documento, bool, QString &) {
-            editado = leitura_docx::LerTextoDocx(documento);
-            // With VELQ_CAPTURAS set, the document is kept there as a PDF to be looked at.
-            if (const QString capturas = qEnvironmentVariable("VELQ_CAPTURAS"); !capturas.isEmpty())
-                docx::ConverterParaPdf(documento, capturas);
-            nomeMostrado = QFileInfo(documento).fileName();
-            return false;
-        };
-        EXPECT_EQ(execucao.Executar(lista, lista), ExecucaoGeracao::Resultado::Concluida);
-        quebras = editado.quebrasPagina;
-        return editado.paragrafos.join(u'\n');
+        const QString texto = geracao.gerar(QStringLiteral("L"), filtro).join(u'\n');
+        quebras = geracao.quebras;
+        nomeMostrado = geracao.nomeMostrado;
+        return texto;
     }
 
     DataModuloTeste banco;
     GravadorDialogos dialogos;
-    QTemporaryDir pasta;
-    DadosGeracao dados;
+    geracao_documento_teste::Geracao geracao{banco};
+    DadosGeracao &dados = geracao.dados;
     QString nomeMostrado;
     int quebras = 0;
 };

@@ -10,6 +10,7 @@
 #include "common/data/PreenchimentoCEP.h"
 #include "common/data/Selecao.h"
 #include "documents/RegistroGeradores.h"
+#include "generator/GeradoresCadastro.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/AmbienteCadastros.h"
@@ -762,8 +763,11 @@ TEST_F(CadastroImoveis, RelatoriosDocumentosETaxasAvisamAntesDeAbrir)
             });
             return j;
         });
-    RegistrarGerador(QStringLiteral("I"), [](const ContextoDocumento &, const ds::DataSet &) {});
-    const auto semGerador = qScopeGuard([] { RemoverGerador(QStringLiteral("I")); });
+    RegistrarGeradoresCadastro();
+    const auto semGerador = qScopeGuard([] {
+        for (const char *tipo : {"C", "I", "V"})
+            RemoverGerador(QLatin1String(tipo));
+    });
     const auto removerOutras = qScopeGuard([] {
         for (const char *classe : {"TFrm_GeradorRelatorios", "TFrm_Documentos", "TFrm_DocumentosGerados"})
             RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));

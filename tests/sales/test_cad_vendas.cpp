@@ -25,6 +25,7 @@
 #include "ReceptorUrl.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "documents/RegistroGeradores.h"
+#include "generator/GeradorVenda.h"
 #include "sales/UIncluiVendaLancamentos.h"
 
 #include <QApplication>
@@ -339,7 +340,7 @@ TEST_F(CadVendasTest, TheLinksOpenTheirWindowsOnceRegistered)
     EXPECT_TRUE(j.BtnRelatorio->isEnabled());
     EXPECT_TRUE(j.BtnCreditos->isEnabled());
     EXPECT_FALSE(j.BtnDocumentos->isEnabled()) << "no sale generator yet";
-    RegistrarGerador(QStringLiteral("V"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    RegistrarGeradorVenda();
     for (const QString &c : classes.mid(3))
         RegistroJanelas::Principal().RegistrarJanela(c, [c, &log](QWidget *dono) -> QWidget * { return new JanelaSubstituta(dono, c, log); });
     EXPECT_TRUE(j.BtnDocumentos->isEnabled());

@@ -12,6 +12,7 @@
 #include "platform/data/SqlQuery.h"
 
 #include <exception>
+#include <string_view>
 #include <stdexcept>
 
 using ds::DataSet;
@@ -32,6 +33,10 @@ const char *const ColunasContrato =
     "CL2.CL_FONECOM, CL2.CL_CELULAR, CL2.CL_EMAIL, CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, ID.ID_CODIGO, ID.ID_INDICE, "
     "CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO, CD.CD_CODIGO, CD.CD_NOME, AD.AD_CODIGO, AD.AD_NOME, AC.AC_CODIGO, "
     "AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, GO.GO_SIGLA, CL3.CL_CODIGO, CL3.CL_NOME";
+const char *const MascaraCep = "99999-999;0;_";
+// Ten digits as "(19) 3222-3333", eleven as "(19) 93222-3333".
+const char *const MascaraFone = "(99) c999-9999;0;_";
+const char *const MascaraCelular = "!(99) c 9999-9999;0;_";
 const char *const Situacao = "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO";
 
 // A receipt (alias %1, table %2) with its contract and the contract's joins.
@@ -161,7 +166,23 @@ QString sqlImovel(const char *colunas, const char *juncoes, const char *fim)
 
 QString sqlVendasDoc()
 {
-    return QStringLiteral("select VE.*, IM.*, CL.*, CL2.* from VENDAS VE") + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR");
+    // Buyer CL_…, owner CL_…_1; then the cities in the sale documents' order:
+    // the owner's home CI_NOME and work "_1", the buyer's "_2" and "_3", the
+    // property's district "_4".
+    return QStringLiteral("select VE.*, IM.*, CL.*, CL2.*, CIPRO.CI_NOME, CIPRO.CI_ESTADO, CIPROCOM.CI_NOME, "
+                          "CIPROCOM.CI_ESTADO, CICOMP.CI_NOME, CICOMP.CI_ESTADO, CICOMPCOM.CI_NOME, CICOMPCOM.CI_ESTADO, "
+                          "CIIM.CI_NOME, CIIM.CI_ESTADO, BA.BA_NOME, BN.BN_DESCRICAO, TI.TI_DESCRICAO, ST.ST_DESCRICAO "
+                          "from VENDAS VE")
+           + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
+           + QStringLiteral(" left outer join CIDADES CIPRO on CIPRO.CI_CODIGO = CL2.CL_CIDADERES"
+                            " left outer join CIDADES CIPROCOM on CIPROCOM.CI_CODIGO = CL2.CL_CIDADECOM"
+                            " left outer join CIDADES CICOMP on CICOMP.CI_CODIGO = CL.CL_CIDADERES"
+                            " left outer join CIDADES CICOMPCOM on CICOMPCOM.CI_CODIGO = CL.CL_CIDADECOM"
+                            " left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO"
+                            " left outer join CIDADES CIIM on CIIM.CI_CODIGO = BA.BA_CIDADE"
+                            " left outer join BANCOS BN on BN.BN_CODIGO = CL2.CL_BANCO"
+                            " left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL"
+                            " left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO");
 }
 
 const PalavraCodigo ChavesCom[] = {{"I", "Imobiliária"}, {"P", "Proprietário"}, {"V", "Vizinho"}, {"O", "Outro"}};
@@ -196,6 +217,25 @@ void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *
     }
     for (const char *nome : comTexto)
         campo(c, nome).onGetText = TDM::ValorExibido;
+}
+
+// A person's CPF, CNPJ, CEP and phones (the spouse's CPF too when
+// `conjuge`, the phones only when `fones`) through their masks: the client
+// columns with `sufixo`.
+void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = true)
+{
+    struct Mascara { const char *coluna; int tamanho; const char *mascara; };
+    const Mascara mascaras[] = {
+        {"CL_CPF", 11, MascaraCpf},     {"CL_CPFCONJ", 11, MascaraCpf},  {"CL_CNPJ", 14, MascaraCnpj},
+        {"CL_CEPRES", 8, MascaraCep},   {"CL_FONERES", 10, MascaraFone}, {"CL_CELULAR", 11, MascaraCelular},
+    };
+    for (const Mascara &m : mascaras) {
+        const std::string_view coluna(m.coluna);
+        if ((!conjuge && coluna == "CL_CPFCONJ") || (!fones && (coluna == "CL_FONERES" || coluna == "CL_CELULAR")))
+            continue;
+        const QByteArray nome = QByteArray(m.coluna) + sufixo;
+        c.declarar({{nome.constData(), FieldType::String, m.tamanho, nullptr, DefCampo::Juntado, nullptr, m.mascara}});
+    }
 }
 
 // The calculated contract values of a contract chain.
@@ -241,7 +281,8 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     , cds_imoveisrel(this, QStringLiteral("cds_imoveisrel"), QStringLiteral("IMOVEIS"),
                      sql("select IM.*, CL.*, BA.BA_NOME, CO.CO_CODIGO, CO.CO_NOME, CI.CI_NOME, CI.CI_ESTADO, BN.BN_CODIGO, "
                          "BN.BN_DESCRICAO, CD.CD_CODIGO, CD.CD_NOME, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, EM.EM_CODIGO, "
-                         "EM.EM_NOME, TI.TI_DESCRICAO from IMOVEIS IM "
+                         "EM.EM_NOME, TI.TI_DESCRICAO, CIRES.CI_NOME, CIRES.CI_ESTADO, CICOM.CI_NOME, CICOM.CI_ESTADO, "
+                         "ST.ST_DESCRICAO from IMOVEIS IM "
                          "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
                          "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
                          "left outer join CORRETOR CO on CO.CO_CODIGO = IM.IM_AGENCIADOR "
@@ -251,6 +292,11 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                          "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
                          "left outer join EMPREEND EM on EM.EM_CODIGO = IM.IM_EMPREENDIMENTO "
                          "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
+                         // The owner's own cities (CI_NOME_1 home, CI_NOME_2 business) and the
+                         // subtype, for the property documents; CI_NOME stays the district's city.
+                         "left outer join CIDADES CIRES on CIRES.CI_CODIGO = CL.CL_CIDADERES "
+                         "left outer join CIDADES CICOM on CICOM.CI_CODIGO = CL.CL_CIDADECOM "
+                         "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO "
                          "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S'"))
     , cds_imoveisIPTU(this, QStringLiteral("cds_imoveisIPTU"), QStringLiteral("IMOVEIS"),
                       sql("select IM.*, CL.CL_CODIGO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, CL.CL_TIPOPESSOA, BA.BA_NOME, "
@@ -446,6 +492,16 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     }
 
     dinheiro(cds_imoveisrel, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
+    dinheiro(cds_imoveisrel, {"IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"}, FormatoValor);
+    // The owner's CPF, CNPJ and CEP show their masks in the property
+    // documents; the spouse's CPF stays as stored.
+    cds_imoveisrel.declarar({{"IM_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"}});
+    // The property report joins the owner's phones as stored ("Fones").
+    mascarasPessoa(cds_imoveisrel, "", false, false);
+    // The client documents' list: the code in five digits, the documents
+    // and phones through their masks.
+    cds_clientes.declarar({{"CL_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "00000"}});
+    mascarasPessoa(cds_clientes, "", true);
     CampoCalculado(cds_imoveisrel, "Fones", FieldType::String, 50);
     CampoCalculado(cds_imoveisrel, "OFERTA", FieldType::String, 30);
     CampoCalculado(cds_imoveisrel, "CHAVESCOM", FieldType::String, 35);
@@ -492,19 +548,9 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
             {"LO_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"},
             {"LO_DIABASE", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "00"},
             {"LO_PERIODO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "000"},
-            {"CL_CPF", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CPF_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CPFCONJ", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CPFCONJ_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
-            {"CL_CNPJ", FieldType::String, 14, nullptr, DefCampo::Juntado, nullptr, MascaraCnpj},
-            {"CL_CNPJ_1", FieldType::String, 14, nullptr, DefCampo::Juntado, nullptr, MascaraCnpj},
-            {"CL_CEPRES", FieldType::String, 8, nullptr, DefCampo::Juntado, nullptr, "99999-999;0;_"},
-            {"CL_CEPRES_1", FieldType::String, 8, nullptr, DefCampo::Juntado, nullptr, "99999-999;0;_"},
-            {"CL_FONERES", FieldType::String, 10, nullptr, DefCampo::Juntado, nullptr, "(99) c999-9999;0;_"},
-            {"CL_FONERES_1", FieldType::String, 10, nullptr, DefCampo::Juntado, nullptr, "(99) c999-9999;0;_"},
-            {"CL_CELULAR", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, "!(99) c 9999-9999;0;_"},
-            {"CL_CELULAR_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, "!(99) c 9999-9999;0;_"},
         });
+        for (const char *sufixo : {"", "_1"})
+            mascarasPessoa(*c, sufixo, true);
         dinheiro(*c, {"LO_VALOR"}, FormatoValor);
         CampoCalculado(*c, "ValorCDesconto", FieldType::Currency, 0, FormatoValor);
         CampoCalculado(*c, "ValorAPagar", FieldType::Currency, 0, FormatoValor);
