@@ -3,6 +3,7 @@
 #include "DataModuloTeste.h"
 #include "ExecutarBenchmarks.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/ui/Dialogos.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,35 @@ inline void Executar(QSqlQuery &q, const QVariantList &valores)
     if (!q.exec())
         throw std::runtime_error(q.lastError().text().toStdString());
 }
+
+// While it lives, every dialog is answered with nothing and its text kept: a
+// run that asks or warns is no run to measure (see `SeAvisou`).
+class DialogosGuardados
+{
+public:
+    DialogosGuardados()
+        : m_anterior(Dialogos::InstalarManipulador([this](const Dialogos::Pedido &p) {
+            m_textos << p.texto;
+            return Dialogos::Resposta{};
+        }))
+    {
+    }
+    ~DialogosGuardados() { Dialogos::InstalarManipulador(m_anterior); }
+
+    // Ends the benchmark with the texts shown since the last call, if any.
+    bool SeAvisou(benchmark::State &state)
+    {
+        if (m_textos.isEmpty())
+            return false;
+        state.SkipWithError(m_textos.join(QLatin1Char('|')).toStdString().c_str());
+        m_textos.clear();
+        return true;
+    }
+
+private:
+    QStringList m_textos;
+    Dialogos::Manipulador m_anterior;
+};
 
 inline void LerSqlRepetido(benchmark::State &state, const QSqlDatabase &db, const QString &sql, int esperadas)
 {
@@ -45,9 +75,9 @@ inline void PercorrerCadeia(benchmark::State &state, Cadeia &cadeia, int esperad
     }
 }
 
-inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modulo,
-                                  const std::function<void(const QSqlDatabase &)> &preparar, const char *comparado,
-                                  double limite = 2, const char *rotulo = "chain", const char *nomeBase = "bare")
+// The same with several comparisons, each against its own base.
+inline int ExecutarRazoesComModulo(int argc, char **argv, DataModuloTeste *&modulo,
+                                   const std::function<void(const QSqlDatabase &)> &preparar, std::vector<RelatorioRazao::Razao> razoes)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -55,8 +85,15 @@ inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modul
     auto m = std::make_unique<DataModuloTeste>();
     modulo = m.get();
     preparar(m->db());
-    RelatorioRazao relatorio("BareQSqlQueryLoop", comparado, limite, rotulo, nomeBase);
+    RelatorioRazao relatorio(std::move(razoes));
     benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;
+}
+
+inline int ExecutarRazaoComModulo(int argc, char **argv, DataModuloTeste *&modulo,
+                                  const std::function<void(const QSqlDatabase &)> &preparar, const char *comparado,
+                                  double limite = 2, const char *rotulo = "chain", const char *nomeBase = "bare")
+{
+    return ExecutarRazoesComModulo(argc, argv, modulo, preparar, {{"BareQSqlQueryLoop", comparado, limite, rotulo, nomeBase}});
 }

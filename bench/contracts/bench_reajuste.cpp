@@ -2,7 +2,8 @@
 // months each (the list opened through the run's chain and the review rows
 // computed), against a bare QSqlQuery loop reading the list statement; and
 // the apply of 1 000 review rows in its one transaction (rolled back after
-// each iteration). The closing line gives the run as a multiple of the loop.
+// each iteration). The closing lines give the run as a multiple of the loop,
+// then the contract listings of bench_listagens.cpp (same database).
 #include "DataModuloTeste.h"
 #include "../ExecutarBenchmarks.h"
 #include "common/data/Cadeia.h"
@@ -92,9 +93,17 @@ BENCHMARK(AplicarMilLinhas)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
+// The module the contract listings' benchmarks share.
+DataModuloTeste *ModuloListagens()
+{
+    return modulo;
+}
+
 int main(int argc, char **argv)
 {
-    RelatorioRazao relatorio("BareLista", "ExecucaoReajuste", 3);
+    RelatorioRazao relatorio({{"BareLista", "ExecucaoReajuste", 3},
+                              {"BareLocacoes", "ListagemValores", 3, "locacoes"},
+                              {"BarePagos", "ListagemPagos", 3, "pagos"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

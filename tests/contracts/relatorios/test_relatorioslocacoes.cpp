@@ -1,6 +1,7 @@
 // The six contract listings printed through their filter on a real database
 // and read back from the PDF, the filter's screen rules and the main
 // window's item that opens it.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "FiltroEmPdf.h"
 #include "GravadorDialogos.h"
@@ -39,6 +40,24 @@ using P = PedidoLocacoes;
 QString u8(const char *texto)
 {
     return QString::fromUtf8(texto);
+}
+
+// The visible controls of `janela` that `botao` overlaps, and "fora" when it
+// does not fit the window whole.
+QStringList ControlesSobrepostos(QWidget &janela, QWidget *botao)
+{
+    QStringList achados;
+    const QRect area(botao->mapTo(&janela, QPoint(0, 0)), botao->size());
+    if (!janela.rect().contains(area))
+        achados << QStringLiteral("fora");
+    for (QWidget *w : janela.findChildren<QWidget *>()) {
+        const bool controle = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QGroupBox *>(w);
+        if (w == botao || !controle || !w->isVisible() || w->isAncestorOf(botao))
+            continue;
+        if (QRect(w->mapTo(&janela, QPoint(0, 0)), w->size()).intersects(area))
+            achados << w->objectName() + u':' + w->metaObject()->className();
+    }
+    return achados;
 }
 
 // 1 running, two guarantors, fire insurance due 01/12/2025, contract owner
@@ -458,6 +477,12 @@ TEST_F(RelatoriosLocacoesTest, ItemDoMenuETiposMostramOsControlesDeCada)
             EXPECT_EQ(f->RGFormato.at(0)->text() + QLatin1Char('|') + f->RGFormato.at(1)->text(), u8(c.formatos));
             EXPECT_TRUE(f->BtnFiltrarEspecial->isVisible());
             EXPECT_TRUE(f->BtnMarcados->isVisible());
+            // The special filter sits whole in the window, clear of every
+            // control the type shows (the six orders of the values listing
+            // make that panel the tallest).
+            QApplication::processEvents();
+            EXPECT_EQ(ControlesSobrepostos(*f, f->BtnFiltrarEspecial), QStringList());
+            capturar(*f, QStringLiteral("filtrolocacoes_tipo%1").arg(c.tipo).toLatin1().constData());
         }
         QTest::keyClick(f, Qt::Key_Escape);
     });
