@@ -44,10 +44,16 @@ BENCHMARK(PesquisaDoCadastro)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
+DataModuloTeste *ModuloImoveisBench()
+{
+    return modulo;
+}
+
 int main(int argc, char **argv)
 {
     RelatorioRazao relatorio({{"BarePesquisa", "PesquisaDoCadastro", 2}, {"BareFotos", "MarcaDAguaFotos", 1.5, "marca"},
-                               {"BareOrdens", "ListaOrdens", 2, "os", "leitura"}});
+                               {"BareOrdens", "ListaOrdens", 2, "os", "leitura"},
+                               {"LeituraSituacao", "SituacaoImoveis", 2, "situacao", "leitura"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {
