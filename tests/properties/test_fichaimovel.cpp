@@ -8,6 +8,7 @@
 #include "common/library/Instalacao.h"
 #include "common/library/Utilitarios.h"
 #include "platform/filestore/ArmazemArquivos.h"
+#include "platform/filestore/ConexoesArmazem.h"
 #include "platform/report/Saidas.h"
 #include "properties/photos/LocaisFotos.h"
 #include "properties/reports/URelImoveisFicha.h"
