@@ -46,7 +46,9 @@ BENCHMARK(PesquisaDoCadastro)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char **argv)
 {
-    RelatorioRazao relatorio({{"BarePesquisa", "PesquisaDoCadastro", 2}, {"BareFotos", "MarcaDAguaFotos", 1.5, "marca"}});
+    RelatorioRazao relatorio({{"BarePesquisa", "PesquisaDoCadastro", 2},
+                              {"BareFotos", "MarcaDAguaFotos", 1.5, "marca"},
+                              {"BareOferta", "PesquisaOferta", 3, "oferta", "leitura"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

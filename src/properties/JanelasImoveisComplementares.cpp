@@ -4,6 +4,9 @@
 #include "common/library/DireitosUsuario.h"
 #include "properties/UArq_Imoveis.h"
 #include "properties/UGrupos_Imoveis.h"
+#include "properties/publication/UIntegracaoSiteTodos.h"
+#include "properties/search/UPesqImoveis.h"
+#include "common/data/UDMSearch.h"
 
 void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::function<TDM *()> dm)
 {
@@ -15,5 +18,13 @@ void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::funct
     registro.RegistrarJanela(QStringLiteral("TFrm_Arq_Imoveis"), [dm](QWidget *dono) -> QWidget * {
         TDM *modulo = dm();
         return modulo ? new TFrm_Arq_Imoveis(*modulo, dono) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_IntegracaoSiteTodos"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_IntegracaoSiteTodos(dono, *modulo) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrmPesquisaImoveis"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo && DMSearch ? new TFrmPesquisaImoveis(dono, *modulo) : nullptr;
     });
 }
