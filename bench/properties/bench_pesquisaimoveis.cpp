@@ -53,7 +53,8 @@ int main(int argc, char **argv)
 {
     RelatorioRazao relatorio({{"BarePesquisa", "PesquisaDoCadastro", 2}, {"BareFotos", "MarcaDAguaFotos", 1.5, "marca"},
                                {"BareOrdens", "ListaOrdens", 2, "os", "leitura"},
-                               {"LeituraSituacao", "SituacaoImoveis", 2, "situacao", "leitura"}});
+                               {"LeituraSituacao", "SituacaoImoveis", 2, "situacao", "leitura"},
+                               {"BareOferta", "PesquisaOferta", 3, "oferta", "leitura"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

@@ -6,6 +6,9 @@
 #include "properties/UGrupos_Imoveis.h"
 #include "properties/inspections/UCad_VistoriaModelo.h"
 #include "properties/inspections/UFiltroOS.h"
+#include "properties/publication/UIntegracaoSiteTodos.h"
+#include "properties/search/UPesqImoveis.h"
+#include "common/data/UDMSearch.h"
 
 void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::function<TDM *()> dm)
 {
@@ -25,5 +28,13 @@ void RegistrarJanelasImoveisComplementares(RegistroJanelas &registro, std::funct
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroOS"), [dm](QWidget *dono) -> QWidget * {
         TDM *modulo = dm();
         return modulo ? new TFrm_FiltroOS(dono, *modulo) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_IntegracaoSiteTodos"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_IntegracaoSiteTodos(dono, *modulo) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrmPesquisaImoveis"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo && DMSearch ? new TFrmPesquisaImoveis(dono, *modulo) : nullptr;
     });
 }

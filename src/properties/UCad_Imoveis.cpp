@@ -10,6 +10,7 @@
 #include "properties/inspections/AbaVistoria.h"
 #include "properties/inspections/UCad_ImovelOrdemServico.h"
 #include "properties/photos/AbaFotosImovel.h"
+#include "properties/publication/PublicacaoSite.h"
 #include "properties/photos/LocaisFotos.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
@@ -50,6 +51,9 @@
 #include "platform/ui/TratamentoErro.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -178,12 +182,6 @@ const Portal Portais[] = {
     {"IM_PORTALTIQUEIMOVEIS", "CF_PORTALTIQUEIMOVEIS", "CBTiqueImoveis", "Tique Imóveis"},
     {"IM_PORTALIMOVEISDORIOGRANDE", "CF_PORTALIMOVEISDORIOGRANDE", "CBImoveisdoRioGrande", "Imóveis do Rio Grande"},
     {"IM_PORTALZAPIMOVEIS", "CF_PORTALZAPIMOVEIS", "CbZapImoveis", "Zap Imóveis"},
-};
-// Tested in this order by PossuiPortalMarcado.
-const char *const FlagsPortal[] = {
-    "IM_PORTALTODOS",     "IM_PORTALIMOVELWEB", "IM_PORTALWEBCASAS",   "IM_PORTALCRECISP",
-    "IM_PORTALOLX",       "IM_PORTALVIVAREAL",  "IM_PORTALSUPERACHEI", "IM_PORTALTOPCASAS",
-    "IM_PORTALTIQUEIMOVEIS", "IM_PORTALIMOVEISDORIOGRANDE", "IM_PORTALZAPIMOVEIS",
 };
 
 // Sees every key pressed in the application before its widget does, and
@@ -359,8 +357,10 @@ TFrm_Cad_Imoveis::TFrm_Cad_Imoveis(QWidget *owner, TDM &dm)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         QWidget *atual = PageControl1->currentWidget();
         QWidget *anterior = std::exchange(m_paginaAnterior, atual);
-        if (anterior != atual && anterior == PaginasRelacionadas.value(QStringLiteral("TSFotos")))
+        if (anterior != atual && anterior == PaginasRelacionadas.value(QStringLiteral("TSFotos"))) {
             emit AbaFotos->TSFotosExit();
+            protegido([this] { LiberarPublicacaoAposFotos(); });
+        }
         if (anterior != atual && anterior == PaginasRelacionadas.value(QStringLiteral("TSAnexos")))
             AbaAnexosImovel->TbAnexosHide();
         ModoTela = atual == TSCadastro ? QStringLiteral("EDITANDO") : QStringLiteral("CONSULTANDO");
@@ -723,13 +723,35 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     auto *conteudo = new QWidget;
     conteudo->setMinimumSize(720, 640);
     auto *v = new QVBoxLayout(conteudo);
-    auto *aviso = new QLabel(QStringLiteral("Os dados de publicação no site são exibidos somente para consulta nesta versão."), TabSheet1);
-    aviso->setObjectName(QStringLiteral("LblPublicacaoIndisponivel"));
-    v->addWidget(aviso);
     auto *f = new QFormLayout;
-    auto *publicar = caixa(TabSheet1, "CBPublicar", QStringLiteral("Publicar no Site"), "IM_SITENORMAL");
-    publicar->setEnabled(false);
-    f->addRow(publicar);
+    auto *opcoes = new QGridLayout;
+    CBPublicar = caixa(TabSheet1, "CBPublicar", QStringLiteral("Publicar no Site"), "IM_SITENORMAL");
+    opcoes->addWidget(CBPublicar, 0, 0);
+    struct Opcao {
+        const char *nome;
+        const char *titulo;
+        const char *campo;
+    };
+    static const Opcao Opcoes[] = {
+        {"CBDestaque", "Em Destaque", "IM_SITEDESTAQUE"},
+        {"CBExibirValor", "Exibir Valor", "IM_SITEVALOR"},
+        {"CBExibirMapa", "Exibir Mapa", "IM_SITEMAPA"},
+        {"CBExibirEndereco", "Exibir Endereço", "IM_SITEENDERECO"},
+        {"CBOcultarArea", "Ocultar Características", "IM_SITEOCULTARAREA"},
+        {"CBPublicacaoImpressa", "Publicação Impressa", "IM_PUBLICACAOIMPRESSA"},
+        {"CBPontosFortes", "Enviar Pontos Fortes Site", "IM_PONTOSFORTES"},
+    };
+    int posicao = 1;
+    for (const Opcao &o : Opcoes) {
+        QCheckBox *c = caixa(TabSheet1, o.nome, QString::fromUtf8(o.titulo), o.campo);
+        CaixasSite.insert(QString::fromLatin1(o.campo), c);
+        opcoes->addWidget(c, posicao / 4, posicao % 4);
+        ++posicao;
+    }
+    CaixasSite.value(QStringLiteral("IM_PONTOSFORTES"))->hide();
+    connect(CBPublicar, &QCheckBox::pressed, this, [this] { m_editandoAntesDoClique = editando(controle().dados()); });
+    connect(CBPublicar, &QCheckBox::clicked, this, [this] { protegido([this] { CBPublicarClick(); }); });
+    f->addRow(opcoes);
     auto *situacao = new QLabel(TabSheet1);
     situacao->setObjectName(QStringLiteral("DBTSituacaoSite"));
     ds::FieldBinding::ligar(situacao, DtSrc, QStringLiteral("SITE_SITUACAO"));
@@ -738,8 +760,9 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     cbSiteMenu->setObjectName(QStringLiteral("cbSiteMenu"));
     cbSiteMenuLocacao = new QComboBox(TabSheet1);
     cbSiteMenuLocacao->setObjectName(QStringLiteral("cbSiteMenuLocacao"));
-    for (QComboBox *c : {cbSiteMenu, cbSiteMenuLocacao})
-        c->setEnabled(false);
+    connect(cbSiteMenu, &QComboBox::activated, this, [this] { protegido([this] { cbSiteMenuChange(cbSiteMenu, "IM_SITE_MENU"); }); });
+    connect(cbSiteMenuLocacao, &QComboBox::activated, this,
+            [this] { protegido([this] { cbSiteMenuChange(cbSiteMenuLocacao, "IM_SITE_MENU_LOCACAO"); }); });
     auto *titulo = new QHBoxLayout;
     EdtTitulo = campo(TabSheet1, "EdtTitulo", "IM_TITULO");
     BtnCopia = BotaoImovel(TabSheet1, "BtnCopia", QStringLiteral("Bairro"), QStringLiteral("Insere a mesma descrição do campo bairro"));
@@ -752,6 +775,35 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     connect(BtnCopia2, &QPushButton::clicked, this, [this] { protegido([this] { BtnCopia2Click(); }); });
     f->addRow(QStringLiteral("Menu Venda"), cbSiteMenu);
     f->addRow(QStringLiteral("Menu Locação"), cbSiteMenuLocacao);
+    auto *descricao = new QPlainTextEdit(TabSheet1);
+    descricao->setObjectName(QStringLiteral("DBMemoSiteDescr"));
+    descricao->setMaximumHeight(70);
+    ds::FieldBinding::ligar(descricao, DtSrc, QStringLiteral("IM_SITEDESCR"));
+    f->addRow(QStringLiteral("Descrição"), descricao);
+    for (int linha = 1; linha <= 3; ++linha)
+        f->addRow(QStringLiteral("Linha %1").arg(linha),
+                  campo(TabSheet1, QStringLiteral("EdtLinha%1").arg(linha).toLatin1().constData(),
+                        QStringLiteral("IM_SITEDESTAQUELINHA%1").arg(linha).toLatin1().constData()));
+    auto *tarja = new QHBoxLayout;
+    dbTarjaDesc = campo(TabSheet1, "dbTarjaDesc", "IM_TARJA_DESCRICAO");
+    dbTarjaDesc->setPlaceholderText(QStringLiteral("Até 80 caractéres"));
+    connect(dbTarjaDesc, &QLineEdit::textChanged, this, [this] { dbTarjaDescChange(); });
+    tarja->addWidget(dbTarjaDesc, 1);
+    auto *tiposTarja = new QButtonGroup(TabSheet1);
+    for (int tipo = 1; tipo <= 2; ++tipo) {
+        auto *r = new QRadioButton(QStringLiteral("Tipo %1").arg(tipo), TabSheet1);
+        r->setObjectName(QStringLiteral("RbTarja%1").arg(tipo));
+        tiposTarja->addButton(r, tipo - 1);
+        tarja->addWidget(r);
+    }
+    ds::FieldBinding::ligar(tiposTarja, DtSrc, QStringLiteral("IM_TARJA_TIPO"), {QStringLiteral("1"), QStringLiteral("2")});
+    f->addRow(QStringLiteral("TARJA EM DESTAQUE"), tarja);
+    auto *oferta = new QHBoxLayout;
+    oferta->addWidget(campo(TabSheet1, "EdtSiteLogradouro", "IM_SITELOGRADOURO"), 1);
+    auto *numero = campo(TabSheet1, "EdtSiteNumero", "IM_SITELOGRADOURONUMERO");
+    numero->setMaximumWidth(80);
+    oferta->addWidget(numero);
+    f->addRow(QStringLiteral("Endereço de Oferta"), oferta);
     v->addLayout(f);
     auto *portais = new QGroupBox(QStringLiteral("Portais"), TabSheet1);
     auto *grade = new QGridLayout(portais);
@@ -771,9 +823,16 @@ void TFrm_Cad_Imoveis::montarPublicacao()
     auto *botoes = new QHBoxLayout;
     BtnMarcarparaalterar = BotaoImovel(TabSheet1, "BtnMarcarparaalterar", QStringLiteral("Marcar PARA ALTERAR no site"),
                                  QStringLiteral("Marcar PARA ALTERAR no site"));
+    BrnRetirarSite = BotaoImovel(TabSheet1, "BrnRetirarSite", QStringLiteral("Marcar PARA RETIRAR do site"),
+                                 QStringLiteral("Marcar PARA RETIRAR do site"));
+    connect(BrnRetirarSite, &QPushButton::clicked, this, [this] {
+        protegido([this] { BrnRetirarSiteClick(); });
+        AtualizarBotoes();
+    });
     BtnAbreSite = BotaoImovel(TabSheet1, "BtnAbreSite", QStringLiteral("Visualiza imóvel publicado no site"));
     connect(BtnAbreSite, &QPushButton::clicked, this, [this] { protegido([this] { BtnAbreSiteClick(); }); });
     botoes->addWidget(BtnMarcarparaalterar);
+    botoes->addWidget(BrnRetirarSite);
     botoes->addWidget(BtnAbreSite);
     botoes->addStretch();
     v->addLayout(botoes);
@@ -1896,6 +1955,136 @@ void TFrm_Cad_Imoveis::BtnAbreSiteClick()
     AreaTrabalho::Abrir(endereco);
 }
 
+// "Publicar no Site": a let property not offered for sale stays off the
+// site; ticking offers it on every portal, unticking may take it off them.
+void TFrm_Cad_Imoveis::CBPublicarClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    if (!PodePublicarNoSite(d.field(QStringLiteral("IM_STATUS")).asString(), d.field(QStringLiteral("IM_OFERTA_VENDA")).asString())) {
+        if (editando(d) && !m_editandoAntesDoClique)
+            d.cancel();
+        else if (editando(d))
+            d.field(QStringLiteral("IM_SITENORMAL")).setValue(N);
+        CBPublicar->setChecked(false);
+        return;
+    }
+    const bool marcado = CBPublicar->isChecked();
+    habilitarOpcoesSite(marcado);
+    if (!editando(d))
+        return;
+    try {
+        if (marcado)
+            d.field(QStringLiteral("IM_PORTALTODOS")).setValue(S);
+        else if (PossuiPortalMarcado())
+            perguntarDesmarcarPortais();
+    } catch (const std::exception &) {
+        // the box keeps its new state; the portals are the user's to set
+    }
+}
+
+void TFrm_Cad_Imoveis::habilitarOpcoesSite(bool publicado)
+{
+    for (const char *c : {"IM_SITEDESTAQUE", "IM_SITEVALOR", "IM_SITEMAPA", "IM_SITEENDERECO"})
+        CaixasSite.value(QString::fromLatin1(c))->setEnabled(publicado);
+}
+
+void TFrm_Cad_Imoveis::perguntarDesmarcarPortais()
+{
+    if (Dialogos::MessageDlg(QStringLiteral("Deseja também desmarcar a oferta deste imóvel em todos os portais?"), Dialogos::Tipo::Confirmacao,
+                             Dialogos::BotaoSim | Dialogos::BotaoNao)
+        == Dialogos::Sim)
+        DesmarcarPortais(controle().dados());
+}
+
+// "Marcar PARA RETIRAR do site": in edit the user saves the mark with the
+// record; in browse the property leaves the site in one save of both states.
+void TFrm_Cad_Imoveis::BrnRetirarSiteClick()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!controle().podeAlterar() || !d.isActive() || d.isEmpty())
+        return;
+    if (d.state() == DataSetState::Insert) {
+        Dialogos::MessageDlg(QStringLiteral("Desculpe, imóvel novo não pode ser marcado para retirar do site!"), Dialogos::Tipo::Erro,
+                             Dialogos::BotaoOk);
+        return;
+    }
+    const bool emEdicao = d.state() == DataSetState::Edit;
+    if (!emEdicao)
+        d.edit();
+    // Off the normal list too: a listed property's save would turn "E" into "A".
+    d.field(QStringLiteral("IM_SITESITUACAO")).setValue(QStringLiteral("E"));
+    d.field(QStringLiteral("IM_PORTALCRECISPSITUACAO")).setValue(QStringLiteral("E"));
+    d.field(QStringLiteral("IM_SITENORMAL")).setValue(N);
+    m_retiradaDoSite = true;
+    if (emEdicao) {
+        if (PossuiPortalMarcado())
+            perguntarDesmarcarPortais();
+        return;
+    }
+    BtnGravar->click();
+}
+
+// The site menus: the chosen item's code (its data) goes into the column.
+void TFrm_Cad_Imoveis::cbSiteMenuChange(QComboBox *menu, const char *coluna)
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!controle().podeAlterar() || !d.isActive() || (d.isEmpty() && !editando(d)))
+        return;
+    ds::Field &campo = d.field(QString::fromLatin1(coluna));
+    const QVariant codigo = menu->currentData();
+    if (campo.asString().trimmed() == codigo.toString())
+        return;
+    if (!editando(d))
+        d.edit();
+    campo.setValue(codigo.isValid() ? codigo : QVariant());
+}
+
+void TFrm_Cad_Imoveis::mostrarMenusSite()
+{
+    ds::ClientDataSet &d = controle().dados();
+    const bool vazio = !d.isActive() || (d.isEmpty() && !editando(d));
+    const std::pair<QComboBox *, const char *> menus[] = {{cbSiteMenu, "IM_SITE_MENU"}, {cbSiteMenuLocacao, "IM_SITE_MENU_LOCACAO"}};
+    for (const auto &[menu, coluna] : menus) {
+        const ds::Field &campo = d.field(QString::fromLatin1(coluna));
+        const int item = vazio || campo.isNull() ? 0 : menu->findData(campo.asInteger());
+        const QSignalBlocker bloqueio(menu);
+        menu->setCurrentIndex(std::max(item, 0));
+    }
+}
+
+// The banner holds 80 characters, however the text got into the box.
+void TFrm_Cad_Imoveis::dbTarjaDescChange()
+{
+    if (!editando(controle().dados()) || dbTarjaDesc->text().trimmed().isEmpty())
+        return;
+    if (dbTarjaDesc->text().size() > TamanhoTarja) {
+        dbTarjaDesc->setText(CortarTarja(dbTarjaDesc->text()));
+        dbTarjaDesc->setCursorPosition(TamanhoTarja);
+    }
+}
+
+// A new property saved for the site waited for its photos; leaving the
+// photos (or the registry) lets the robot publish it.
+void TFrm_Cad_Imoveis::LiberarPublicacaoAposFotos()
+{
+    ds::ClientDataSet &d = controle().dados();
+    if (!AguardandoFotosSite || !d.isActive() || d.isEmpty() || editando(d))
+        return;
+    d.edit();
+    d.field(QStringLiteral("IM_SITENORMAL")).setValue(S);
+    BtnGravar->click();
+    if (editando(d) || d.changeCount() > 0) {
+        btnCancelarClick();
+        Dialogos::MessageDlg(QStringLiteral("Não foi possível liberar a publicação deste imóvel no site. Grave o imóvel com \"Publicar no "
+                                            "Site\" marcado depois de cadastrar as fotos."),
+                             Dialogos::Tipo::Erro, Dialogos::BotaoOk);
+        return;
+    }
+    AguardandoFotosSite = false;
+}
+
 // The owner-change wizard: whatever it posted stays; the registry shows the
 // property and its lists as they now are.
 void TFrm_Cad_Imoveis::AbrirAlteracaoProprietario()
@@ -2155,6 +2344,8 @@ void TFrm_Cad_Imoveis::DtSrcDataChange()
     LblPrevisao->setText(f.rotuloPrevisao);
     PnlAvisoDesocupacao->setVisible(nome("IM_AVISODESOCUPACAO") == S);
     BtnTaxa->setVisible(CBTaxa->isChecked());
+    habilitarOpcoesSite(nome("IM_SITENORMAL") == S);
+    mostrarMenusSite();
 }
 
 void TFrm_Cad_Imoveis::DtSrcStateChange()
@@ -2282,11 +2473,7 @@ void TFrm_Cad_Imoveis::ExibirPortaisConfigurados()
 
 bool TFrm_Cad_Imoveis::PossuiPortalMarcado() const
 {
-    const ds::ClientDataSet &d = m_dm.cds_imoveis;
-    if (!d.isActive() || d.isEmpty())
-        return false;
-    return std::any_of(std::begin(FlagsPortal), std::end(FlagsPortal),
-                       [&d](const char *c) { return d.field(QString::fromLatin1(c)).asString().trimmed() == S; });
+    return ::PossuiPortalMarcado(m_dm.cds_imoveis);
 }
 
 void TFrm_Cad_Imoveis::AvisarRepublicacao()
@@ -2537,7 +2724,8 @@ void TFrm_Cad_Imoveis::btnGravarClick()
     if (!editando(d) || !controle().podeAlterar())
         return;
     const bool novo = d.state() == DataSetState::Insert;
-    if (!novo)
+    // A removal mark is saved as it is: marking for update would undo it.
+    if (!novo && !std::exchange(m_retiradaDoSite, false))
         marcarParaAlterar();
     if (configuracao("CF_OBRIGSUBTIPO") == S && d.field(QStringLiteral("IM_SUBTIPO")).isNull()) {
         Dialogos::MessageBox(QStringLiteral("Não Foi possível efetuar o cadastro. \rPreenchimento do campo \" Subtipo \" é obrigatório. "
@@ -2558,6 +2746,18 @@ void TFrm_Cad_Imoveis::btnGravarClick()
     // the property's final code (the one shown may have been taken meanwhile).
     // The transaction begins once the post's checks and questions (the
     // reason for a changed value, a duplicate sign) were answered.
+    bool aguardarFotos = false;
+    if (novo && d.field(QStringLiteral("IM_SITENORMAL")).asString().trimmed() == S
+        && Dialogos::MessageDlg(QStringLiteral("Imóvel marcado para ser publicado no site.\r\r[ATENÇÃO]\r- Imóvel poderá ser enviado ao site sem "
+                                               "as fotos pelo velq robô (Automáticamente).\r- Para garantir o envio da publicação do imóvel "
+                                               "com suas fotos, cadastre as fotos neste momento.\r- Se optado pela inclusão das fotos, imóvel "
+                                               "não será enviado ao site até as fotos serem cadastradas.\r\rDeseja incluir as fotos deste "
+                                               "imóvel neste instante?"),
+                                Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+               == Dialogos::Sim) {
+        d.field(QStringLiteral("IM_SITENORMAL")).setValue(N);
+        aguardarFotos = true;
+    }
     std::optional<Transacao> transacao;
     const auto antes = d.beforePost;
     d.beforePost = [this, &antes, &transacao](ds::DataSet &dados) {
@@ -2602,10 +2802,17 @@ void TFrm_Cad_Imoveis::btnGravarClick()
     }
     if (controle().emBranco())
         AplicarFiltroQuery(m_dm.cds_imoveis.dst(), QStringLiteral("IM_CODIGO"), codigo.toString());
+    if (aguardarFotos) {
+        if (d.isEmpty() || d.field(QStringLiteral("IM_CODIGO")).value() != codigo)
+            d.locate(QStringLiteral("IM_CODIGO"), codigo);
+        AguardandoFotosSite = true;
+        PageControl1->setCurrentWidget(PaginasRelacionadas.value(QStringLiteral("TSFotos")));
+    }
 }
 
 void TFrm_Cad_Imoveis::btnCancelarClick()
 {
+    m_retiradaDoSite = false;
     TFrm_Cad_Pai::btnCancelarClick();
     cancelarDetalhesPendentes();
 }
@@ -3039,6 +3246,7 @@ void TFrm_Cad_Imoveis::closeEvent(QCloseEvent *evento)
     // Closing over a property being edited means the user chose to give it
     // up: its type details go with it.
     const bool desistiu = editando(d);
+    protegido([this] { LiberarPublicacaoAposFotos(); });
     m_fechando = true;
     TFrm_Cad_Pai::closeEvent(evento);
     m_fechando = evento->isAccepted();

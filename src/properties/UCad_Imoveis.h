@@ -67,6 +67,15 @@ public:
     QCheckBox *CBTodos;
     QHash<QString, QCheckBox *> CaixasPortais;
     QPushButton *BtnMarcarparaalterar;
+    QPushButton *BrnRetirarSite;
+    QCheckBox *CBPublicar;
+    // The site options by column ("Em Destaque" ... "Enviar Pontos Fortes Site").
+    QHash<QString, QCheckBox *> CaixasSite;
+    QLineEdit *dbTarjaDesc;
+    // A new property saved for the site waits for its photos before the
+    // robot may publish it.
+    bool AguardandoFotosSite = false;
+    void LiberarPublicacaoAposFotos();
     QPushButton *BtnAbreSite;
     QScrollArea *sbPublicacaoSite;
     QLineEdit *EdtTitulo;
@@ -222,6 +231,13 @@ private:
     void BtnDocumentosClick();
     void BtnTaxaClick();
     void BtnAbreSiteClick();
+    void CBPublicarClick();
+    void habilitarOpcoesSite(bool publicado);
+    void perguntarDesmarcarPortais();
+    void BrnRetirarSiteClick();
+    void cbSiteMenuChange(QComboBox *menu, const char *coluna);
+    void mostrarMenusSite();
+    void dbTarjaDescChange();
     void BtnCopiaClick();
     void BtnCopia2Click();
     void acrescentarAoTitulo(const QString &texto);
@@ -273,6 +289,9 @@ private:
     // The previous characteristic page, whose detail is posted when left.
     int m_caracteristicaAnterior = -1;
     bool m_fechando = false;
+    // The record's removal mark awaits its save (which must not mark it for update).
+    bool m_retiradaDoSite = false;
+    bool m_editandoAntesDoClique = false;
     // The proposals list's own text, which the proposals page narrows to the property.
     QString m_sqlPropostas;
     QString m_sqlInteressados;

@@ -1,5 +1,7 @@
 #include "report_generator/UGeradorRelatorios.h"
 
+#include "user_reports/DesignerRelatorios.h"
+
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "platform/report/FonteDataSet.h"
@@ -8,6 +10,7 @@
 #include "report_generator/UDesignerRelatorio.h"
 #include "report_generator/UGeradorRelatorios_Alterar.h"
 #include "user_reports/ConsultasRelatorio.h"
+#include "user_reports/DesignerRelatorios.h"
 #include "user_reports/ModelosEntregues.h"
 #include "user_reports/RelatorioUsuario.h"
 
@@ -476,6 +479,11 @@ void TFrm_GeradorRelatorios::adicionarNovo()
 
 void RegistrarJanelasGeradorRelatorios(RegistroJanelas &registro)
 {
+    relusr::DesignerRelatorios() = [](QWidget *dono, const QString &caminho, const ConjuntosRelatorio &conjuntos, const QSqlDatabase &db) {
+        TFrm_DesignerRelatorio designer(caminho, conjuntos, db, dono);
+        if (designer.Carregar())
+            designer.exec();
+    };
     registro.RegistrarJanela(QStringLiteral("TFrm_GeradorRelatorios"), [](QWidget *dono) -> QWidget * {
         return DMRelatoriosFastReport ? new TFrm_GeradorRelatorios(DMRelatoriosFastReport->SQLConnect(), dono) : nullptr;
     });

@@ -16,7 +16,8 @@ namespace relusr {
 
 QStringList ModelosEntregues()
 {
-    return {QStringLiteral("Novo"), QStringLiteral("Recibo"), QStringLiteral("NotaPromissoria"), QStringLiteral("Cheque")};
+    return {QStringLiteral("Novo"), QStringLiteral("Recibo"), QStringLiteral("NotaPromissoria"), QStringLiteral("Cheque"),
+            QStringLiteral("publicacao")};
 }
 
 void EscreverModelosEntregues()

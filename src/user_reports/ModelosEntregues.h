@@ -4,7 +4,8 @@
 
 // The templates delivered with the program: the model "Novo" every new
 // report starts from, and the stand-alone documents' receipt, promissory
-// note and cheque ("DOCUMENTOS AVULSOS").
+// note and cheque ("DOCUMENTOS AVULSOS"), and the offer publication
+// ("publicacao", dataset "ImoveisPublicacao").
 namespace relusr {
 
 // Their file names, without ".vrel".

@@ -253,7 +253,8 @@ TEST_F(JanelasImoveis, GruposEMapaDoImovel)
 TEST_F(JanelasImoveis, GruposPelaJanelaRegistrada)
 {
     RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    registradas << QStringLiteral("TFrm_Grupos_Imoveis") << QStringLiteral("TFrm_Arq_Imoveis");
+    registradas << QStringLiteral("TFrm_Grupos_Imoveis") << QStringLiteral("TFrm_Arq_Imoveis") << QStringLiteral("TFrm_IntegracaoSiteTodos")
+                << QStringLiteral("TFrmPesquisaImoveis");
     usar([&](TFrm_Cad_Imoveis &t) {
         pesquisar(t, QStringLiteral("1"));
         ASSERT_TRUE(t.BtnGrupos->isEnabled());
@@ -266,6 +267,21 @@ TEST_F(JanelasImoveis, GruposPelaJanelaRegistrada)
         QTest::mouseClick(t.BtnGrupos, Qt::LeftButton);
         EXPECT_TRUE(grupos.executou());
     });
+}
+
+// "Integração" runs the bulk marking's action, which opens its registered window.
+TEST_F(JanelasImoveis, IntegracaoPelaJanelaRegistrada)
+{
+    RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    registradas << QStringLiteral("TFrm_Grupos_Imoveis") << QStringLiteral("TFrm_Arq_Imoveis") << QStringLiteral("TFrm_IntegracaoSiteTodos")
+                << QStringLiteral("TFrmPesquisaImoveis");
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("1"));
+        ASSERT_TRUE(t.SpeedButton10->isEnabled());
+        t.SpeedButton10->click();
+    });
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("Op_ImoveisPublicacao")});
+    EXPECT_NE(aberta("TFrm_IntegracaoSiteTodos"), nullptr);
 }
 
 // "Consultar locação" opens the contract registry on the property's running

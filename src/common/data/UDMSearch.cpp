@@ -643,7 +643,8 @@ void TDMSearch::criarOutras()
 
     Cds_Geral = criar(QStringLiteral("Cds_Geral"), QString(), QString());
     camposDinheiro(*Cds_Geral, ValoresImovel, FormatoImovel);
-    Cds_Geral->addField(QStringLiteral("MARCADO"), FieldType::String, 1, ds::FieldKind::Calculated);
+    // The publication's marks: kept in the row while the result stays open.
+    Cds_Geral->addField(QStringLiteral("MARCADO"), FieldType::String, 1, ds::FieldKind::Local);
     Cds_Geral->addField(QStringLiteral("ValorFinal"), FieldType::Currency, 0, ds::FieldKind::Calculated)
         .setDisplayFormat(QString::fromLatin1(FormatoImovel));
     Cds_Geral->addField(QStringLiteral("Fones"), FieldType::String, 50, ds::FieldKind::Calculated);

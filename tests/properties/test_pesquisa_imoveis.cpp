@@ -1,0 +1,516 @@
+// The offer search window driven by clicks and keys on the embedded
+// database: criteria, alternatives, options, cities and districts, the quick
+// search, the selected row's banners and actions, and a prospect's list.
+#include "DataModuloTeste.h"
+#include "EsperaModal.h"
+#include "GravadorAreaTrabalho.h"
+#include "GravadorDialogos.h"
+#include "TelaAtiva.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/RegistroJanelas.h"
+#include "common/library/DireitosUsuario.h"
+#include "common/library/ExecucaoAcoes.h"
+#include "platform/data/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "prospects/JanelasInteressados.h"
+#include "properties/JanelasImoveisComplementares.h"
+#include "properties/photos/UFrmFotos.h"
+#include "properties/photos/VideosImovel.h"
+#include "properties/search/UFiltroImoveisOferta.h"
+#include "properties/search/UPesqImoveis.h"
+#include "properties/search/UPublicacao.h"
+#include "report_generator/UDesignerRelatorio.h"
+#include "report_generator/UGeradorRelatorios.h"
+#include "user_reports/DesignerRelatorios.h"
+#include "common/reports/URelPai.h"
+#include "platform/report/Saidas.h"
+#include "LeituraArquivos.h"
+#include "properties/search/UPesqImoveisCidade.h"
+#include "properties/search/UPesquisaOpcoes.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pesquisa_imoveis_teste {
+
+class PesquisaImoveis : public ::testing::Test
+{
+protected:
+    PesquisaImoveis()
+    {
+        for (const char *sql : {
+                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'Curitiba', 'PR')",
+                 "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')",
+                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'Centro', 1)",
+                 "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (3, 'Gleba', 2)",
+                 "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'Ana')",
+                 "insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (9, 'Carla')",
+             })
+            m.executar(QString::fromUtf8(sql));
+        imovel(1, "AP", "D", 450, 1, 1, "RUA A 10");
+        imovel(2, "AP", "D", 600, 2, 1, "RUA A 100");
+        imovel(3, "CR", "D", 500, 2, 3, "Rua Gleba 3");
+        imovel(4, "AP", "L", 480, 1, 1, "Rua Aviso 4", ", IM_AVISODESOCUPACAO, IM_ESTADO, IM_ESTADOOCUPANTE",
+               ", 'S', 'O', 'João Inquilino'");
+        imovel(12, "AP", "D", 350, 0, 1, "Travessa 12");
+        DireitosUsuario::DefinirFonte([this](const QString &c) { return direitos.value(c); });
+    }
+    ~PesquisaImoveis() override { DireitosUsuario::DefinirFonte({}); }
+
+    void imovel(int codigo, const char *tipo, const char *status, int aluguel, int quartos, int bairro, const char *endereco,
+                const char *colunas = "", const char *valores = "")
+    {
+        m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_TIPO, IM_STATUS, IM_OFERTA_VENDA, IM_OFERTA_LOCACAO, IM_VALORESPLOCACAO, "
+                                  "IM_QUANTQUARTOS, IM_BAIRRO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO%1) values (%2, '%3', "
+                                  "'%4', 'N', 'S', %5, %6, %7, '%8', 1, 'S', 'N'%9)")
+                       .arg(QLatin1String(colunas))
+                       .arg(codigo)
+                       .arg(QLatin1String(tipo), QLatin1String(status))
+                       .arg(aluguel)
+                       .arg(quartos)
+                       .arg(bairro)
+                       .arg(QString::fromUtf8(endereco), QString::fromUtf8(valores)));
+    }
+
+    void usar(const std::function<void(TFrmPesquisaImoveis &)> &cenario) { UsarTelaAtiva<TFrmPesquisaImoveis>(cenario, nullptr, m.dm); }
+
+    // The codes the result grid shows, in its order.
+    static QString linhas(TFrmPesquisaImoveis &t)
+    {
+        QStringList codigos;
+        for (int linha = 0; linha < t.GridImoveis->model()->rowCount(); ++linha)
+            codigos << QString::number(t.GridImoveis->model()->index(linha, 0).data().toString().toInt());
+        return codigos.join(u' ');
+    }
+
+    static void digitar(QLineEdit *e, const QString &texto)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+
+    static void clicarMarca(ds::DbGrid *grade, int linha)
+    {
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(linha, 0)).center());
+    }
+
+    static void selecionar(TFrmPesquisaImoveis &t, int codigo)
+    {
+        ASSERT_TRUE(t.Resultado().locate(QStringLiteral("IM_CODIGO"), codigo));
+    }
+
+    DataModuloTeste m;
+    TDMSearch busca{m.dm};
+    QHash<QString, QString> direitos;
+};
+
+} // namespace pesquisa_imoveis_teste
+using namespace pesquisa_imoveis_teste;
+
+TEST_F(PesquisaImoveis, AplicarContaEVerAsAlternativas)
+{
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        // No type: said, and no search.
+        dialogos.responder(Dialogos::Ok);
+        t.BtnAplicar->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por favor, selecione o tipo de imóvel que você deseja pesquisar."));
+        EXPECT_FALSE(t.Resultado().isActive());
+
+        t.CBTipoTodos->click();
+        t.RGPara->button(1)->click();
+        digitar(t.EdtValorDe, QStringLiteral("0"));
+        digitar(t.EdtValorAte, QStringLiteral("500"));
+        t.EdtValorDe->setText(QString());
+        t.BtnAplicar->click();
+        EXPECT_EQ(t.EdtValorDe->text(), QStringLiteral("0")) << "an empty edit counts 0";
+        EXPECT_EQ(linhas(t), QStringLiteral("12 1 4 3")) << "by rent";
+        EXPECT_EQ(t.PnlRegistros->text(), QStringLiteral("4 registros encontrados"));
+        ASSERT_TRUE(t.GBPesquisaAproximada->isVisible());
+        EXPECT_FALSE(t.PnlAproximada[2]->isVisible());
+        EXPECT_EQ(t.LblAproximada[0]->text(), QStringLiteral("Valor de 350,00 a 500,00"));
+        EXPECT_EQ(t.LblAproximada[1]->text(), QStringLiteral("Valor de 500,00 a 650,00"));
+        EXPECT_EQ(t.LblQuantAproximada[1]->text(), QStringLiteral("2"));
+
+        t.BtnAplicarAproximada[1]->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("3 2"));
+        EXPECT_EQ(t.PnlAproximada[1]->palette().color(QPalette::Window), QColor(Qt::red));
+        EXPECT_EQ(t.LblQuantAproximada[1]->text(), QStringLiteral("2")) << "not recounted";
+        t.BtnAplicar->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("12 1 4 3")) << "the plain search again";
+        EXPECT_NE(t.PnlAproximada[1]->palette().color(QPalette::Window), QColor(Qt::red));
+
+        // Bedrooms "De" carried to an empty "Até".
+        digitar(t.EdtQuartosDe, QStringLiteral("2"));
+        t.EdtQuartosAte->setText(QStringLiteral("0"));
+        QTest::keyClick(t.EdtQuartosDe, Qt::Key_Tab);
+        EXPECT_EQ(t.EdtQuartosAte->text(), QStringLiteral("2"));
+        t.EdtValorAte->setText(QStringLiteral("0"));
+        t.BtnAplicar->click();
+        EXPECT_EQ(t.LblAproximada[2]->text(), QStringLiteral("Imóveis de 1 quarto"));
+        EXPECT_EQ(t.LblAproximada[3]->text(), QStringLiteral("Imóveis de 3 quartos"));
+        EXPECT_FALSE(t.PnlAproximada[0]->isVisible());
+        EXPECT_EQ(linhas(t), QStringLiteral("3 2"));
+    });
+}
+
+TEST_F(PesquisaImoveis, OpcoesCidadesEPesquisaRapida)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_DATACADASTRO = current_date where IM_CODIGO in (1, 3)"));
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.RGPara->button(1)->click();
+        t.CaixasTipo[0]->click();
+        // The default options (new or changed in 30 days) within the apartments.
+        EsperaModal<TFrm_PesquisaOpcoes> opcoes([](TFrm_PesquisaOpcoes &o) {
+            EXPECT_TRUE(o.CBNovos->isChecked());
+            o.CBSite->click();
+            o.CBDestaque->click();
+            EXPECT_FALSE(o.CBSite->isChecked());
+            o.CBDestaque->click();
+            o.BtnOK->click();
+        });
+        t.BtnOpcoes->click();
+        EXPECT_TRUE(opcoes.executou());
+        EXPECT_EQ(linhas(t), QStringLiteral("1")) << "the recent house is another type";
+        EXPECT_FALSE(t.SQLOpcoes.has_value()) << "for one search";
+        EsperaModal<TFrm_PesquisaOpcoes> cancela([](TFrm_PesquisaOpcoes &o) { QTest::keyClick(&o, Qt::Key_Escape); });
+        t.BtnOpcoes->click();
+        EXPECT_FALSE(t.SQLOpcoes.has_value());
+        t.BtnAplicar->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("12 1 4 2"));
+
+        // Londrina marked in the picker: its districts only; a mark lives in both grids.
+        EsperaModal<TFrmPesqImoveisCidade> picker([](TFrmPesqImoveisCidade &p) {
+            ASSERT_EQ(p.GridCidades->model()->rowCount(), 2);
+            clicarMarca(p.GridCidades, 1);
+            EXPECT_EQ(p.GridBairros->model()->rowCount(), 1);
+            p.BtnCancelar->click();
+        });
+        t.BtnCidadeBairro->click();
+        EXPECT_TRUE(picker.executou());
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("3"));
+        clicarMarca(t.GridBairros, 0);
+        t.BtnAplicar->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("3"));
+        // The check column's title clears the marks.
+        for (ds::DbGrid *g : {t.GridCidades, t.GridBairros})
+            QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(g->columnViewportPosition(0) + 3, 5));
+        t.BtnAplicar->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("12 1 4 3 2"));
+
+        // Quick search by code or board number, then by text with a quote.
+        digitar(t.EdtPesquisa, QStringLiteral("12"));
+        QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
+        EXPECT_EQ(linhas(t), QStringLiteral("12"));
+        digitar(t.EdtPesquisa, QStringLiteral("rua a 10'"));
+        QTest::keyClick(t.EdtPesquisa, Qt::Key_Return);
+        EXPECT_EQ(linhas(t), QString());
+        digitar(t.EdtPesquisa, QStringLiteral("rua a 10"));
+        t.BtnExecutaPesquisa->click();
+        EXPECT_EQ(linhas(t), QStringLiteral("1 2"));
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
+
+TEST_F(PesquisaImoveis, LinhaSelecionadaFaixasEAcoes)
+{
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&acoes](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_Reservas"), [](QWidget *) -> QWidget * { return nullptr; });
+    const auto semReservas = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_Reservas")); });
+    direitos.insert(QStringLiteral("US_CADIMOVEIS"), QStringLiteral("N"));
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+        selecionar(t, 4);
+        EXPECT_TRUE(t.PnlAvisoDesocupacao->isVisible());
+        EXPECT_EQ(t.PnlAvisoDesocupacao->text(), QStringLiteral("Imóvel LOCADO com Aviso de Desocupação"));
+        ASSERT_TRUE(t.PnlEstado->isVisible());
+        EXPECT_EQ(t.LblEstado->text(), QStringLiteral("Imóvel Ocupado (Extra Imobiliária)"));
+        EXPECT_EQ(t.LblOcupante->text(), QStringLiteral("Ocupante: João Inquilino"));
+        selecionar(t, 1);
+        EXPECT_FALSE(t.PnlEstado->isVisible());
+        EXPECT_FALSE(t.PnlAvisoDesocupacao->isVisible());
+
+        // No registry for a user without its right.
+        QTest::mouseDClick(t.GridImoveis->viewport(), Qt::LeftButton, {},
+                           t.GridImoveis->visualRect(t.GridImoveis->model()->index(0, 0)).center());
+        EXPECT_FALSE(t.pnBuscandoRegistros->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // "Visitar" waits for its registry; "Reservar" asks, closes the search and runs the registry.
+        EXPECT_TRUE(t.BtnCadVisita->isVisible());
+        EXPECT_FALSE(t.BtnCadVisita->isEnabled());
+        dialogos.responder(Dialogos::Nao);
+        t.BtnCadReserva->click();
+        EXPECT_TRUE(t.isVisible());
+        dialogos.responder(Dialogos::Sim);
+        t.BtnCadReserva->click();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Deseja realmente efetuar reserva deste imóvel?"));
+        EXPECT_FALSE(t.isVisible());
+    });
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("Cad_Reservas")});
+}
+
+// The prospect registry's "Selecionar Imóveis" hands the wishes over: the
+// search runs at once and the chosen properties go to the prospect's list.
+TEST_F(PesquisaImoveis, InteresseDoInteressado)
+{
+    RegistrarJanelasImoveisComplementares(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    const auto remover = qScopeGuard([] {
+        for (const char *classe : {"TFrm_Grupos_Imoveis", "TFrm_Arq_Imoveis", "TFrm_IntegracaoSiteTodos", "TFrmPesquisaImoveis"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+    });
+    GravadorDialogos dialogos;
+    bool mostrada = false;
+    EsperaModal<TFrmPesquisaImoveis> espera([&](TFrmPesquisaImoveis &t) {
+        mostrada = true;
+        EXPECT_TRUE(t.CaixasTipo[0]->isChecked());
+        EXPECT_FALSE(t.CaixasTipo[2]->isChecked());
+        EXPECT_EQ(t.EdtQuartosDe->text() + u'-' + t.EdtQuartosAte->text(), QStringLiteral("1-1"));
+        EXPECT_EQ(t.EdtValorAte->text(), QStringLiteral("500"));
+        EXPECT_EQ(linhas(t), QStringLiteral("1 4"));
+        EXPECT_TRUE(t.PnlInteressado->isVisible());
+        EXPECT_EQ(t.LblInteressado->text(), QStringLiteral("Carla (9)"));
+        selecionar(t, 4);
+        t.BtnAdicionaImovel->click();
+        dialogos.responder(Dialogos::Ok);
+        t.AdicionarListaInteresse->trigger();
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Imóvel já adicionado para este interessado!"));
+        selecionar(t, 1);
+        t.BtnAdicionaImovel->click();
+        EXPECT_EQ(t.DBGrid1->model()->rowCount(), 2);
+        EXPECT_TRUE(t.BtnExcluiImovel->isEnabled());
+        // A row of the list is found in the result.
+        const QPoint segunda = t.DBGrid1->visualRect(t.DBGrid1->model()->index(1, 0)).center();
+        QTest::mouseClick(t.DBGrid1->viewport(), Qt::LeftButton, {}, segunda);
+        QTest::mouseDClick(t.DBGrid1->viewport(), Qt::LeftButton, {}, segunda);
+        EXPECT_EQ(t.Resultado().field(QStringLiteral("IM_CODIGO")).asInteger(),
+                  m.dm.cds_interessadoimoveis.field(QStringLiteral("II_IMOVEL")).asInteger());
+        t.BtnExcluiImovel->click();
+        EXPECT_EQ(t.DBGrid1->model()->rowCount(), 1);
+        t.reject();
+    });
+    EXPECT_TRUE(AbrirJanelaComPropriedades(nullptr, QStringLiteral("TFrmPesquisaImoveis"),
+                                           {{QStringLiteral("tipos"), QStringList{QStringLiteral("AP")}},
+                                            {QStringLiteral("para"), 1},
+                                            {QStringLiteral("quartos"), QStringLiteral("1")},
+                                            {QStringLiteral("valorDe"), QVariant()},
+                                            {QStringLiteral("valorAte"), 500},
+                                            {QStringLiteral("interessado"), QStringLiteral("9")},
+                                            {QStringLiteral("nomeInteressado"), QStringLiteral("Carla")}}));
+    EXPECT_TRUE(mostrada);
+    EXPECT_EQ(m.ler(QStringLiteral("select list(II_IMOVEL) from INTERESSADOIMOVEIS where II_INTERESSADO = 9")).toString().size(), 1);
+}
+
+TEST_F(PesquisaImoveis, FaixaAbasMapaEFotosDoImovelSelecionado)
+{
+    for (const char *sql : {
+             "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS) values (70, 2, 'A')",
+             "insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_STATUS) values (71, 1, 'C')",
+             "insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_VALIDADEPROPOSTADATA, IR_VALIDADECONTRAPROPOSTADATA) "
+             "values (80, 2, current_date - 5, current_date + 5)",
+             "insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_EXCLUIDO, IR_VALIDADEPROPOSTADATA) values (81, 1, 'S', current_date + 5)",
+             "insert into IMOVEISVIDEOS (IV_CODIGO, IV_IMOVEL, IV_VIDEO) values (1, 2, 'casa.mp4')",
+         })
+        m.executar(QString::fromUtf8(sql));
+    QDir().mkpath(PastaVideos());
+    QFile video(QDir(PastaVideos()).filePath(QStringLiteral("casa.mp4")));
+    ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+    video.close();
+    GravadorDialogos dialogos;
+    GravadorAreaTrabalho desktop;
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+
+        // The strip: an active reservation and a proposal whose counter-proposal still holds.
+        selecionar(t, 2);
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_FALSE(t.btnConsultaReservaVisitaProposta->isVisible());
+        EXPECT_EQ(t.LblReserva->text(), QStringLiteral("IMÓVEL RESERVADO - Reserva Número: 70"));
+        EXPECT_EQ(t.LblVisita->text(), QStringLiteral("SEM VISITAS"));
+        EXPECT_EQ(t.LblProposta->text(), QStringLiteral("COM PROPOSTA ATIVA - Proposta Número: 80"));
+        selecionar(t, 1);
+        EXPECT_TRUE(t.btnConsultaReservaVisitaProposta->isVisible()) << "shown again for another row";
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_EQ(t.LblReserva->text(), QStringLiteral("SEM RESERVAS"));
+        EXPECT_EQ(t.LblProposta->text(), QStringLiteral("SEM PROPOSTAS"));
+
+        // Details of "RUA A 10" by its code, not "RUA A 100" that contains its address.
+        t.PageControl1->setCurrentWidget(t.TSDetalhes);
+        EXPECT_EQ(t.cds_detalhes->field(QStringLiteral("IM_CODIGO")).asInteger(), 1);
+        EXPECT_EQ(t.cds_detalhes->field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("RUA A 10"));
+
+        // No video: said, and back on "Seleção"; a video is handed to the desktop.
+        t.PageControl1->setCurrentIndex(0);
+        dialogos.responder(Dialogos::Ok);
+        t.PageControl1->setCurrentWidget(t.TabSheet7);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, imóvel sem nenhum vídeo para ser exibido."));
+        EXPECT_EQ(t.PageControl1->currentIndex(), 0);
+        selecionar(t, 2);
+        t.PageControl1->setCurrentWidget(t.TabSheet7);
+        ASSERT_EQ(t.PageControl1->currentWidget(), t.TabSheet7);
+        const QPoint video = t.GridVideo->visualRect(t.GridVideo->model()->index(0, 0)).center();
+        QTest::mouseClick(t.GridVideo->viewport(), Qt::LeftButton, {}, video);
+        QTest::mouseDClick(t.GridVideo->viewport(), Qt::LeftButton, {}, video);
+        t.PageControl1->setCurrentIndex(0);
+
+        // The map of the address.
+        t.BtnMapas->click();
+        ASSERT_FALSE(desktop.abertos.isEmpty());
+        EXPECT_TRUE(desktop.abertos.first().toString().endsWith(QStringLiteral("casa.mp4")));
+        EXPECT_TRUE(QUrl::fromPercentEncoding(desktop.abertos.last().toEncoded()).contains(QStringLiteral("RUA A 100")));
+
+        // The photo catalogue opens the one viewer.
+        EsperaModal<TFrmFotos> viewer([](TFrmFotos &d) { d.reject(); });
+        t.LblFotoLink->click();
+        EXPECT_TRUE(viewer.executou());
+        EXPECT_FALSE(t.pnBuscandoRegistros->isVisible());
+    });
+}
+
+TEST_F(PesquisaImoveis, RelatorioDeOfertasPorTipo)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_FINALIDADE = case IM_CODIGO when 2 then 'C' when 3 then 'L' when 4 then null else 'R' end"));
+    QTemporaryDir pasta;
+    QStringList pdfs;
+    QList<bool> previas;
+    const auto antes = TFrm_FiltroImoveisOferta::Emissao();
+    TFrm_FiltroImoveisOferta::Emissao() = [&](TFrm_RelPaiSimples &r, bool visualizar, QWidget *) {
+        pdfs << pasta.filePath(QStringLiteral("r%1.pdf").arg(pdfs.size()));
+        ASSERT_TRUE(rel::SalvarPdf(r.Gerar(), pdfs.last()));
+        previas << visualizar;
+    };
+    const auto volta = qScopeGuard([&] { TFrm_FiltroImoveisOferta::Emissao() = antes; });
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        EXPECT_FALSE(t.BtnRelacao->isEnabled());
+        t.CBTipoTodos->click();
+        t.RGPara->button(1)->click();
+        t.BtnAplicar->click();
+        ASSERT_TRUE(t.BtnRelacao->isEnabled());
+        EsperaModal<TFrm_FiltroImoveisOferta> relatorio([&](TFrm_FiltroImoveisOferta &f) {
+            EXPECT_TRUE(f.RGTipo->button(TFrm_FiltroImoveisOferta::Normal)->isChecked());
+            EXPECT_FALSE(f.RGTipo->button(TFrm_FiltroImoveisOferta::Ficha)->isEnabled()) << "waits for the property sheet";
+            f.RGTipo->button(TFrm_FiltroImoveisOferta::Simplificado)->click();
+            f.BtnVisualizar->click();
+            f.EdtNomeRel->setText(QStringLiteral("Ofertas de Dezembro"));
+            f.RGTipo->button(TFrm_FiltroImoveisOferta::DuasColunas8)->click();
+            f.BtnImprimir->click();
+            f.RGTipo->button(TFrm_FiltroImoveisOferta::Normal)->click();
+            f.BtnVisualizar->click();
+            dialogos.responder(Dialogos::Ok);
+            f.RGTipo->button(TFrm_FiltroImoveisOferta::Consulta)->click();
+            f.BtnImprimir->click();
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        t.BtnRelacao->click();
+        EXPECT_TRUE(relatorio.executou());
+        EXPECT_EQ(linhas(t), QStringLiteral("1 2 3 4 12")) << "by code after a two-column report";
+    });
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Este Relatório não está disponível."));
+    ASSERT_EQ(pdfs.size(), 3);
+    EXPECT_EQ(previas, (QList<bool>{true, false, true}));
+    const QString simples = leitura::TextoPdf(pdfs.at(0));
+    EXPECT_TRUE(simples.contains(QStringLiteral("Valor Locação")));
+    EXPECT_FALSE(simples.contains(QStringLiteral("Valor Venda"))) << "renting: the rents alone";
+    // Two columns: a page per purpose, the empty purpose first.
+    const QStringList titulos = {QStringLiteral("Finalidade:"), QStringLiteral("Finalidade: Comercial"), QStringLiteral("Finalidade: Lazer"),
+                                 QStringLiteral("Finalidade: Residencial")};
+    for (int pagina = 1; pagina <= 4; ++pagina) {
+        const QString texto = leitura::TextoPdf(pdfs.at(1), pagina);
+        EXPECT_TRUE(texto.contains(titulos.at(pagina - 1))) << pagina << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Imóveis para Locação")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ofertas de Dezembro")));
+    }
+    const QString residencial = leitura::TextoPdf(pdfs.at(1), 4);
+    EXPECT_TRUE(residencial.contains(QStringLiteral("RUA A 10")) && residencial.contains(QStringLiteral("Travessa 12")))
+        << "two properties on one line";
+    EXPECT_FALSE(residencial.contains(QStringLiteral("Venda:")));
+    EXPECT_TRUE(leitura::TextoPdf(pdfs.at(2)).contains(QStringLiteral("Fone (Res/Com/Cel)")));
+}
+
+TEST_F(PesquisaImoveis, PublicacaoDasMarcasPeloModelo)
+{
+    QTemporaryDir pasta;
+    QList<QString> previas;
+    const auto visualizar = TFrm_Publicacao::Visualizacao();
+    const auto escolher = TFrm_Publicacao::EscolhaArquivo();
+    TFrm_Publicacao::Visualizacao() = [&](const rel::Documento &d, QWidget *) {
+        previas << pasta.filePath(QStringLiteral("previa%1.pdf").arg(previas.size()));
+        ASSERT_TRUE(rel::SalvarPdf(d, previas.last()));
+    };
+    QString sugerido;
+    TFrm_Publicacao::EscolhaArquivo() = [&](const QString &s, QWidget *) {
+        sugerido = s;
+        return pasta.filePath(QStringLiteral("Ofertas"));
+    };
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
+    const auto volta = qScopeGuard([&] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios"));
+        TFrm_Publicacao::Visualizacao() = visualizar;
+        TFrm_Publicacao::EscolhaArquivo() = escolher;
+        relusr::DesignerRelatorios() = {};
+    });
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        EXPECT_FALSE(t.BtnPublicacao->isEnabled());
+        t.CBTipoTodos->click();
+        t.RGPara->button(1)->click();
+        t.BtnAplicar->click();
+        EsperaModal<TFrm_Publicacao> publicacao([&](TFrm_Publicacao &p) {
+            // No mark: every row, exported whole under the chosen name.
+            p.BitBtn2->click();
+            EXPECT_TRUE(sugerido.endsWith(QStringLiteral("Publicacao.pdf")));
+            const QString todas = leitura::TextoPdf(pasta.filePath(QStringLiteral("Ofertas.pdf")));
+            for (const char *endereco : {"RUA A 10", "RUA A 100", "Rua Gleba 3", "Rua Aviso 4", "Travessa 12"})
+                EXPECT_TRUE(todas.contains(QString::fromUtf8(endereco))) << endereco;
+            // Two marks: those two, houses after apartments.
+            for (int linha = 0; linha < p.DBGrid1->model()->rowCount(); ++linha) {
+                const int codigo = p.DBGrid1->model()->index(linha, 1).data().toString().toInt();
+                if (codigo == 3 || codigo == 1)
+                    QTest::mouseClick(p.DBGrid1->viewport(), Qt::LeftButton, {},
+                                      p.DBGrid1->visualRect(p.DBGrid1->model()->index(linha, 0)).center());
+            }
+            p.BtnOK->click();
+            ASSERT_EQ(previas.size(), 1);
+            const QString duas = leitura::TextoPdf(previas.first());
+            EXPECT_FALSE(duas.contains(QStringLiteral("Travessa 12")));
+            EXPECT_LT(duas.indexOf(QStringLiteral("RUA A 10")), duas.indexOf(QStringLiteral("Rua Gleba 3")));
+            EXPECT_TRUE(duas.contains(QStringLiteral("Imóveis em Oferta")));
+            // "&Alterar": the designer on the delivered template.
+            ASSERT_TRUE(p.BitBtn1->isEnabled());
+            EsperaModal<TFrm_DesignerRelatorio> designer([](TFrm_DesignerRelatorio &d) {
+                EXPECT_EQ(d.Modelo().titulo, QStringLiteral("Publicação de Imóveis em Oferta"));
+                d.BtnSair->click();
+            });
+            p.BitBtn1->click();
+            EXPECT_TRUE(designer.executou());
+            QTest::keyClick(&p, Qt::Key_Escape);
+        });
+        t.BtnPublicacao->click();
+        EXPECT_TRUE(publicacao.executou());
+        EXPECT_EQ(linhas(t), QStringLiteral("12 1 4 3 2")) << "every row again, in the search's order";
+        EXPECT_TRUE(t.Resultado().field(QStringLiteral("MARCADO")).asString().isEmpty());
+    });
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
+}
