@@ -206,7 +206,7 @@ TEST_F(RelatoriosClientesTest, ListaSimplificadaComColunasEArquivados)
     EXPECT_TRUE(linhas.contains(QStringLiteral("Código Nome Fone Residencial Fone Comercial Celular Cidade Estado")));
     const QStringList clientes = LinhasClientes(filtro->pdfs.at(0));
     ASSERT_EQ(clientes.size(), 10) << "archived clients are listed too";
-    EXPECT_TRUE(clientes.at(0).contains(QStringLiteral("ANA 4133330000 CURITIBA PR")));
+    EXPECT_TRUE(clientes.at(0).contains(QStringLiteral("ANA (41) 3333-0000 CURITIBA PR")));
     EXPECT_TRUE(clientes.at(9).contains(QStringLiteral("JOANA")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("Total de registros: 10")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("Ordenado por Código")));

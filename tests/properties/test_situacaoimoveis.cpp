@@ -106,8 +106,8 @@ TEST_F(RelSituacaoTest, LinhasAreasEResumo)
     guardarPdf(pdf, "situacao-imoveis");
     const QStringList linhas = leitura::LinhasPdf(pdf);
     const QString texto = linhas.join(u'\n');
-    for (const char *esperado : {"AP 1 Dono Um Rua Um LOCADO 60,50", "AP 2 Dono Um Rua Dois DISPONÍVEL 0,00",
-                                 "CR 3 Dono Um Rua Três RESERVADO 120,00", "RR 6 Dono Um Rua Seis VENDIDO 0,00"})
+    for (const char *esperado : {"AP 0001 Dono Um Rua Um LOCADO 60,50", "AP 0002 Dono Um Rua Dois DISPONÍVEL 0,00",
+                                 "CR 0003 Dono Um Rua Três RESERVADO 120,00", "RR 0006 Dono Um Rua Seis VENDIDO 0,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     const TotaisSituacao &t = r.Totais();
     EXPECT_EQ(t.locados, 1);

@@ -145,7 +145,8 @@ TEST(ConjuntosRelatorio, AberturaColocaALinhaDaTelaERestauraAConsulta)
     abertura.conjuntos = {{QStringLiteral("Imoveis Inexistentes"), QStringLiteral("select 1 from RDB$DATABASE"), {}, {}, nullptr}};
     EXPECT_THROW(ColocacaoConjuntos(relatorios, abertura), std::runtime_error);
 
-    // The catalogue condition, bound.
+    // The catalogue condition, bound, over this case's rows only.
+    m.executar(QStringLiteral("delete from RELATORIOS"));
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_GRUPO) values "
                               "(101, 'RECIBOS', 'SEGUNDA VIA', 'SegundaVia', 'RECIBOS LOCATARIO 2ªVIA')"));
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_GRUPO) values "

@@ -276,9 +276,12 @@ TEST_F(CadeiasUsuariosTest, NewTemplateOpensTheItemListForItsItems)
     itens.field(QStringLiteral("VT_DESCRICAO")).setValue(QStringLiteral("Piso riscado."));
     itens.post();
     itens.close();
+    // A row written last with the lowest number still lists first.
+    m.executar(QStringLiteral("insert into VISTORIAMODITEM (VT_MODELO, VT_ITEM, VT_DESCRITEM, VT_DESCRICAO) values (1, 0, 'Entrada', 'Porta nova.')"));
     itens.open();
     QStringList lidos;
     for (; !itens.eof(); itens.next())
         lidos << itens.field(QStringLiteral("VT_ITEM")).displayText() + u' ' + itens.field(QStringLiteral("VT_DESCRICAO")).asString();
-    EXPECT_EQ(lidos, QStringList({"01 Piso riscado.", "02 Piso em bom estado."})) << "ordered by item";
+    // The chain numbers new items as they are added; the edit went to the last one.
+    EXPECT_EQ(lidos, QStringList({"00 Porta nova.", "01 Piso em bom estado.", "02 Piso riscado."})) << "ordered by item";
 }
