@@ -35,10 +35,10 @@ namespace {
 const QString MascaraPessoaFisica = QString::fromLatin1(MascaraCpf);
 const QString MascaraPessoaJuridica = QString::fromLatin1(MascaraCnpj);
 
-QLineEdit *Edit(QWidget *pai, const char *nome, const QString &mascara = {})
+QLineEdit *Edit(QWidget *pai, const QString &nome, const QString &mascara = {})
 {
     auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
+    e->setObjectName(nome);
     if (!mascara.isEmpty())
         e->setInputMask(ds::FieldBinding::mascaraQt(mascara));
     return e;
@@ -47,7 +47,7 @@ QLineEdit *Edit(QWidget *pai, const char *nome, const QString &mascara = {})
 // Money edits take digits and separators only, as the currency edit did.
 QLineEdit *EditValor(QWidget *pai, const char *nome)
 {
-    QLineEdit *e = Edit(pai, nome);
+    QLineEdit *e = Edit(pai, QString::fromLatin1(nome));
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -151,6 +151,14 @@ struct BlocoEndereco
     QLineEdit *endereco, *cep, *bairro, *cidade, *estado;
 };
 
+// The issuer's address edits, named with the group's suffix.
+BlocoEndereco Endereco(QWidget *pai, const QString &sufixo)
+{
+    return {Edit(pai, QStringLiteral("EdtEndereco") + sufixo), Edit(pai, QStringLiteral("EdtCEP") + sufixo, QStringLiteral("99999-999;0;_")),
+            Edit(pai, QStringLiteral("EdtBairro") + sufixo), Edit(pai, QStringLiteral("EdtCidade") + sufixo),
+            Edit(pai, QStringLiteral("EdtEstado") + sufixo, QStringLiteral(">LL;1;_"))};
+}
+
 } // namespace
 
 void AcrescentarDocumentoCheque(ds::DataSet &documentos, const DocumentoCheque &c)
@@ -198,11 +206,12 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
     EdtCPF = Edit(emitente, "EdtCPF");
     QGroupBox *caixaEmitente = nullptr;
     RGPessoaEmitente = Pessoa(emitente, "RGPessoaEmitente", LblCPF, EdtCPF, caixaEmitente);
-    EdtEndereco = Edit(emitente, "EdtEndereco");
-    EdtCEP = Edit(emitente, "EdtCEP", QStringLiteral("99999-999;0;_"));
-    EdtBairro = Edit(emitente, "EdtBairro");
-    EdtCidade = Edit(emitente, "EdtCidade");
-    EdtEstado = Edit(emitente, "EdtEstado", QStringLiteral(">LL;1;_"));
+    const BlocoEndereco enderecoRecibo = Endereco(emitente, QString());
+    EdtEndereco = enderecoRecibo.endereco;
+    EdtCEP = enderecoRecibo.cep;
+    EdtBairro = enderecoRecibo.bairro;
+    EdtCidade = enderecoRecibo.cidade;
+    EdtEstado = enderecoRecibo.estado;
     const auto blocoPessoa = [](QFormLayout *f, QLineEdit *nome, QGroupBox *tipo, QLabel *rotulo, QLineEdit *documento,
                                 const BlocoEndereco *e) {
         f->addRow(QStringLiteral("Nome"), nome);
@@ -216,7 +225,6 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
         f->addRow(QStringLiteral("Cidade"), e->cidade);
         f->addRow(QStringLiteral("Estado"), e->estado);
     };
-    const BlocoEndereco enderecoRecibo{EdtEndereco, EdtCEP, EdtBairro, EdtCidade, EdtEstado};
     blocoPessoa(Formulario(emitente), EdtEmitente, caixaEmitente, LblCPF, EdtCPF, &enderecoRecibo);
     auto *pagante = new QGroupBox(QStringLiteral("Recebemos do Sr.(a)"), TSRecibos);
     EdtPagante->setParent(pagante);
@@ -287,12 +295,12 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
     EdtEmitentePromCPF = Edit(emitenteProm, "EdtEmitentePromCPF");
     QGroupBox *caixaEmitenteProm = nullptr;
     RGPessoaEmitenteProm = Pessoa(emitenteProm, "RGPessoaEmitenteProm", LblEmitentePromCPF, EdtEmitentePromCPF, caixaEmitenteProm);
-    EdtEnderecoProm = Edit(emitenteProm, "EdtEnderecoProm");
-    EdtCEPProm = Edit(emitenteProm, "EdtCEPProm", QStringLiteral("99999-999;0;_"));
-    EdtBairroProm = Edit(emitenteProm, "EdtBairroProm");
-    EdtCidadeProm = Edit(emitenteProm, "EdtCidadeProm");
-    EdtEstadoProm = Edit(emitenteProm, "EdtEstadoProm", QStringLiteral(">LL;1;_"));
-    const BlocoEndereco enderecoProm{EdtEnderecoProm, EdtCEPProm, EdtBairroProm, EdtCidadeProm, EdtEstadoProm};
+    const BlocoEndereco enderecoProm = Endereco(emitenteProm, QStringLiteral("Prom"));
+    EdtEnderecoProm = enderecoProm.endereco;
+    EdtCEPProm = enderecoProm.cep;
+    EdtBairroProm = enderecoProm.bairro;
+    EdtCidadeProm = enderecoProm.cidade;
+    EdtEstadoProm = enderecoProm.estado;
     blocoPessoa(Formulario(emitenteProm), EdtEmitenteProm, caixaEmitenteProm, LblEmitentePromCPF, EdtEmitentePromCPF, &enderecoProm);
 
     auto *colunas = new QHBoxLayout(TSModelo);
@@ -401,27 +409,23 @@ TFrm_PreencheDocumentos::TFrm_PreencheDocumentos(QWidget *owner)
     const QString hoje = DataTexto(Relogio::Hoje());
     EdtData->setText(hoje);
     EdtLocal->setText(m_padroes.cidade);
-    EdtEmitente->setText(m_padroes.nome);
-    RGPessoaEmitente->button(1)->setChecked(true);
-    EdtCPF->setText(m_padroes.cnpj);
-    EdtEndereco->setText(m_padroes.endereco);
-    EdtCEP->setText(m_padroes.cep);
-    EdtBairro->setText(m_padroes.bairro);
-    EdtCidade->setText(m_padroes.cidade);
-    EdtEstado->setText(m_padroes.estado);
+    const auto agencia = [this](QLineEdit *nome, QButtonGroup *pessoa, QLineEdit *documento, const BlocoEndereco &e) {
+        nome->setText(m_padroes.nome);
+        pessoa->button(1)->setChecked(true);
+        documento->setText(m_padroes.cnpj);
+        e.endereco->setText(m_padroes.endereco);
+        e.cep->setText(m_padroes.cep);
+        e.bairro->setText(m_padroes.bairro);
+        e.cidade->setText(m_padroes.cidade);
+        e.estado->setText(m_padroes.estado);
+    };
+    agencia(EdtEmitente, RGPessoaEmitente, EdtCPF, enderecoRecibo);
     // The notes' defaults, there before the first series is made.
     EdtDataEmissao->setText(hoje);
     EdtPrimeiroVencimento->setText(DataTexto(Relogio::Hoje().addMonths(1)));
     EdtLocalProm->setText(m_padroes.cidade);
     EdtQtdeParcelas->setText(QStringLiteral("1"));
-    EdtEmitenteProm->setText(m_padroes.nome);
-    RGPessoaEmitenteProm->button(1)->setChecked(true);
-    EdtEmitentePromCPF->setText(m_padroes.cnpj);
-    EdtEnderecoProm->setText(m_padroes.endereco);
-    EdtCEPProm->setText(m_padroes.cep);
-    EdtBairroProm->setText(m_padroes.bairro);
-    EdtCidadeProm->setText(m_padroes.cidade);
-    EdtEstadoProm->setText(m_padroes.estado);
+    agencia(EdtEmitenteProm, RGPessoaEmitenteProm, EdtEmitentePromCPF, enderecoProm);
     padroesCheque();
     EdtValorCheque->setText(Currency().toBr());
 
