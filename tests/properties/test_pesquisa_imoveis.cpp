@@ -6,11 +6,13 @@
 #include "GravadorAreaTrabalho.h"
 #include "GravadorDialogos.h"
 #include "TelaAtiva.h"
+#include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
 #include "prospects/JanelasInteressados.h"
 #include "properties/JanelasImoveisComplementares.h"
@@ -410,7 +412,7 @@ TEST_F(PesquisaImoveis, RelatorioDeOfertasPorTipo)
         ASSERT_TRUE(t.BtnRelacao->isEnabled());
         EsperaModal<TFrm_FiltroImoveisOferta> relatorio([&](TFrm_FiltroImoveisOferta &f) {
             EXPECT_TRUE(f.RGTipo->button(TFrm_FiltroImoveisOferta::Normal)->isChecked());
-            EXPECT_FALSE(f.RGTipo->button(TFrm_FiltroImoveisOferta::Ficha)->isEnabled()) << "waits for the property sheet";
+            EXPECT_FALSE(f.RGTipo->button(TFrm_FiltroImoveisOferta::Ficha)->isEnabled()) << "no report module";
             f.RGTipo->button(TFrm_FiltroImoveisOferta::Simplificado)->click();
             f.BtnVisualizar->click();
             f.EdtNomeRel->setText(QStringLiteral("Ofertas de Dezembro"));
@@ -447,6 +449,58 @@ TEST_F(PesquisaImoveis, RelatorioDeOfertasPorTipo)
         << "two properties on one line";
     EXPECT_FALSE(residencial.contains(QStringLiteral("Venda:")));
     EXPECT_TRUE(leitura::TextoPdf(pdfs.at(2)).contains(QStringLiteral("Fone (Res/Com/Cel)")));
+}
+
+// "&Ficha": the selected property's sheet for a client, read through the
+// report module's property query, which is given back as it was.
+TEST_F(PesquisaImoveis, FichaDoImovelSelecionado)
+{
+    m.executar(QStringLiteral("update IMOVEIS set IM_OBSERVACAO = 'Chave com o porteiro'"));
+    TDMReport relatorios{m.dm};
+    SqlQuery &consulta = relatorios.cds_imoveisrel.dst();
+    const QString texto = consulta.sql();
+    QTemporaryDir pasta;
+    QStringList pdfs;
+    QList<bool> previas;
+    const auto antes = TFrm_FiltroImoveisOferta::Emissao();
+    TFrm_FiltroImoveisOferta::Emissao() = [&](TFrm_RelPaiSimples &r, bool visualizar, QWidget *) {
+        pdfs << pasta.filePath(QStringLiteral("f%1.pdf").arg(pdfs.size()));
+        ASSERT_TRUE(rel::SalvarPdf(r.Gerar(), pdfs.last()));
+        previas << visualizar;
+    };
+    const auto volta = qScopeGuard([&] { TFrm_FiltroImoveisOferta::Emissao() = antes; });
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+        // "RUA A 10" is a prefix of the address of the property beside it.
+        for (const int codigo : {1, 2}) {
+            selecionar(t, codigo);
+            EsperaModal<TFrm_FiltroImoveisOferta> relatorio([&](TFrm_FiltroImoveisOferta &f) {
+                ASSERT_TRUE(f.RGTipo->button(TFrm_FiltroImoveisOferta::Ficha)->isEnabled());
+                f.RGTipo->button(TFrm_FiltroImoveisOferta::Ficha)->click();
+                (codigo == 1 ? f.BtnVisualizar : f.BtnImprimir)->click();
+                QTest::keyClick(&f, Qt::Key_Escape);
+            });
+            t.BtnRelacao->click();
+            EXPECT_TRUE(relatorio.executou());
+            EXPECT_EQ(t.Resultado().field(QStringLiteral("IM_CODIGO")).asInteger(), codigo) << "the selected row stays";
+            EXPECT_EQ(consulta.sql(), texto) << "the report module's query given back";
+            EXPECT_FALSE(relatorios.cds_imoveisrel.isActive());
+        }
+    });
+    ASSERT_EQ(pdfs.size(), 2);
+    EXPECT_EQ(previas, (QList<bool>{true, false}));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(leitura::PaginasPdf(pdfs.at(i)), 1) << "the selected property alone";
+        const QString ficha = leitura::TextoPdf(pdfs.at(i));
+        EXPECT_TRUE(ficha.contains(QStringLiteral("Ficha do Imóvel")));
+        EXPECT_EQ(ficha.contains(QStringLiteral("RUA A 100")), i == 1);
+        EXPECT_TRUE(ficha.contains(QStringLiteral("RUA A 10")));
+        EXPECT_FALSE(ficha.contains(QStringLiteral("Travessa 12")));
+        EXPECT_FALSE(ficha.contains(QStringLiteral("Chave com o porteiro"))) << "a client's copy: no observations";
+        EXPECT_FALSE(ficha.contains(QStringLiteral("Data Cadastro:"))) << "nor the internal data";
+    }
 }
 
 TEST_F(PesquisaImoveis, PublicacaoDasMarcasPeloModelo)

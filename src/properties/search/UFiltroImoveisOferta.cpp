@@ -2,12 +2,16 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "common/data/UDMReport.h"
+#include "common/forms/CadastroPai.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/reports/URelPai.h"
 #include "platform/report/Elementos.h"
 #include "platform/report/FonteDados.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/ui/TratamentoErro.h"
+#include "properties/reports/URelImoveisFicha.h"
 #include "properties/search/UPesqImoveis.h"
 
 #include <QButtonGroup>
@@ -98,8 +102,8 @@ TFrm_FiltroImoveisOferta::TFrm_FiltroImoveisOferta(TFrmPesquisaImoveis &pesquisa
         RGTipo->addButton(r, i);
         grade->addWidget(r, i % 3, i / 3);
     }
-    // The sheet comes with the property sheet report.
-    RGTipo->button(Ficha)->setEnabled(false);
+    // The sheet reads the report module's property query.
+    RGTipo->button(Ficha)->setEnabled(DMReport != nullptr);
     RGTipo->button(configuracao("CF_OUTROSRAMOS") == QLatin1String("S") ? Consulta : Normal)->setChecked(true);
     v->addWidget(tipos);
     auto *botoes = new QHBoxLayout;
@@ -160,6 +164,9 @@ void TFrm_FiltroImoveisOferta::BtnImprimirClick()
     case DuasColunas8:
     case DuasColunas6:
         duasColunas(RGTipo->checkedId() == DuasColunas6);
+        break;
+    case Ficha:
+        ficha();
         break;
     case Consulta:
         consulta();
@@ -337,6 +344,42 @@ void TFrm_FiltroImoveisOferta::duasColunas(bool seisPorPagina)
             m->setFonte(fonte(9));
         }
     }
+    EmitirRelatorio(relatorio, Visualizar);
+}
+
+// The selected property's sheet for a client, from the report module's
+// property query narrowed to its code; the query is given back afterwards.
+void TFrm_FiltroImoveisOferta::ficha()
+{
+    if (!DMReport)
+        return;
+    Cadeia &imoveis = DMReport->cds_imoveisrel;
+    SqlQuery &q = imoveis.dst();
+    const QString salvo = q.sql();
+    QList<std::pair<QString, QVariant>> parametros;
+    for (const QString &nome : q.paramNames())
+        parametros.append({nome, q.param(nome)});
+    const auto restaurar = qScopeGuard([&] {
+        imoveis.close();
+        q.close();
+        q.setSql(salvo);
+        for (const auto &[nome, valor] : parametros)
+            q.setParam(nome, valor);
+    });
+    imoveis.close();
+    q.close();
+    q.setSql(ControleCadastro::ComCondicao(salvo, QStringLiteral("IM.IM_CODIGO = :PFICHA_IMOVEL")));
+    for (const auto &[nome, valor] : parametros)
+        q.setParam(nome, valor);
+    q.setParam(QStringLiteral("PFICHA_IMOVEL"), m_pesquisa.Resultado().field(QStringLiteral("IM_CODIGO")).asInteger());
+    imoveis.open();
+    OpcoesFicha opcoes;
+    opcoes.ocultarOutros = true;
+    if (configuracao("CF_OUTROSRAMOS") == QLatin1String("S"))
+        opcoes.nomeEntidade = configuracao("CF_OUTROSRAMOS_NOME");
+    TFrm_RelImoveisFicha relatorio(this, DMReport->DM, imoveis, opcoes);
+    relatorio.SetTitulo(opcoes.titulo);
+    relatorio.SetDados(imoveis);
     EmitirRelatorio(relatorio, Visualizar);
 }
 

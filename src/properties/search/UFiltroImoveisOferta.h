@@ -39,6 +39,7 @@ private:
     void listagemNormal();
     void listagemSimplificada();
     void duasColunas(bool seisPorPagina);
+    void ficha();
     void consulta();
     void EmitirRelatorio(TFrm_RelPaiSimples &relatorio, bool visualizar);
     QString configuracao(const char *coluna) const;
