@@ -388,7 +388,7 @@ void TFrm_Cad_NFSE_Lote::tituloClicado(int coluna)
         case ColTipo: return l.tipo;
         case ColMes: return l.mesItem;
         case ColDescricao: return l.descricao;
-        case ColComissao: return l.comissao.value_or(Currency()).toDouble();
+        case ColComissao: return QVariant::fromValue<qint64>(l.comissao.value_or(Currency()).units());
         case ColBairro: return l.bairro;
         case ColCidade: return l.cidadeNome;
         case ColUF: return l.uf;
