@@ -17,6 +17,7 @@
 #include "shell/configuracoes/UConfiguracoes.h"
 #include "prospects/UCad_Visitas.h"
 #include "prospects/UFiltroReservas.h"
+#include "sales/UFiltroVendas.h"
 
 #include <QImage>
 #include <QLabel>
@@ -233,4 +234,17 @@ TEST_F(MontagemPrincipal, DireitosVemDoRegistroDoUsuarioLogado)
     ExecucaoAcoes::ExecutarAcao(QStringLiteral("Cad_Bancos"));
     EXPECT_EQ(gravador.textos(), QStringList{QStringLiteral("Desculpe, você não possui acesso a esta tela.")});
     EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MontagemPrincipal, RelatorioDeVendasPeloMenuAbreOFiltro)
+{
+    TDMReport relatorios(banco.dm);
+    p.show();
+    ASSERT_TRUE(acao("Vendas2")->isEnabled());
+    bool filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroVendas *>(w) != nullptr; });
+        acao("Vendas2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
 }
