@@ -4,6 +4,8 @@
 #include "prospects/UCad_Reservas.h"
 #include "prospects/UCad_Visitas.h"
 #include "prospects/UFiltroReservas.h"
+#include "prospects/UProposta.h"
+#include "prospects/UPropostaConsulta.h"
 
 void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM *()> &modulo)
 {
@@ -18,5 +20,13 @@ void RegistrarJanelasReservas(RegistroJanelas &registro, const std::function<TDM
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroReservas"), [modulo](QWidget *dono) -> QWidget * {
         TDM *dm = modulo();
         return dm ? new TFrm_FiltroReservas(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Proposta"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_Proposta(dono, *dm) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_PropostaConsulta"), [modulo](QWidget *dono) -> QWidget * {
+        TDM *dm = modulo();
+        return dm ? new TFrm_PropostaConsulta(dono, *dm) : nullptr;
     });
 }

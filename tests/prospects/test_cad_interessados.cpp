@@ -4,6 +4,7 @@
 // client link, and the buttons that wait for later windows.
 #include "DataModuloTeste.h"
 #include "EscolhaConsulta.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ReceptorUrl.h"
 #include "RelogioTeste.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/DbGrid.h"
 #include "prospects/JanelasInteressados.h"
 #include "prospects/JanelasReservas.h"
+#include "prospects/UProposta.h"
 #include "prospects/UCad_Interessados.h"
 #include "prospects/URelVisitasAtivas.h"
 #include "prospects/UCad_Visitas.h"
@@ -659,6 +661,43 @@ TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
     QTest::mouseClick(visitas->BtnGravar, Qt::LeftButton);
     EXPECT_EQ(vs.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(ler(QStringLiteral("select VS_NOME from VISITAS where VS_INTERESSADO = 10")), u"MARIA DA SILVA");
+}
+
+// "&Proposta" opens the proposal window for the selected property: a new
+// proposal takes the prospect, its broker and the property; "Propostas" on
+// the tab opens it again.
+TEST_F(CadInteressadosTest, PropostaOpensTheProposalWindowForTheSelectedProperty)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_LOCACAO) "
+                              "values (5, 'RUA CINCO', 'S', 'D', 'N', 'S')"));
+    m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (10, 5)"));
+    const auto fechar = qScopeGuard([] {
+        for (const char *c : {"TFrm_Cad_Reservas", "TFrm_Cad_Visitas", "TFrm_FiltroReservas", "TFrm_Proposta", "TFrm_PropostaConsulta"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
+    });
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    ASSERT_TRUE(j.BtnProposta2->isEnabled());
+    bool travado = false;
+    EsperaModal<TFrm_Proposta> nova([&](TFrm_Proposta &p) {
+        travado = p.EdtInteressado->isReadOnly() && !p.BtnInteressado->isEnabled();
+        QTest::mouseClick(p.NavNova, Qt::LeftButton);
+        QTest::mouseClick(p.NavGravar, Qt::LeftButton);
+        p.close();
+    });
+    QTest::mouseClick(j.BtnProposta2, Qt::LeftButton);
+    ASSERT_TRUE(nova.executou());
+    EXPECT_TRUE(travado);
+    EXPECT_EQ(ler(QStringLiteral("select IR_INTERESSADO || '/' || IR_IMOVEL || '/' || IR_CORRETOR from IMOVELPROPOSTAS")), u"10/5/3")
+        << dialogos.textos().join(u'|').toStdString();
+    ASSERT_EQ(j.GridPropostas->dataSource()->dataSet()->recordCount(), 1);
+
+    j.PageControl1->setCurrentWidget(j.TSPropostas);
+    EsperaModal<TFrm_Proposta> outra([](TFrm_Proposta &p) { p.close(); });
+    QTest::mouseClick(j.BtnProposta, Qt::LeftButton);
+    EXPECT_TRUE(outra.executou());
 }
 
 TEST_F(CadInteressadosTest, MatchingVisitsAndTheKeySheet)

@@ -16,6 +16,7 @@
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
 #include "prospects/UCad_Visitas.h"
+#include "prospects/UPropostaConsulta.h"
 #include "prospects/UFiltroReservas.h"
 #include "sales/UFiltroVendas.h"
 
@@ -193,6 +194,14 @@ TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
     QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
     ASSERT_NE(sub, nullptr);
     EXPECT_NE(qobject_cast<TFrm_Cad_Visitas *>(sub->widget()), nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(acao("Cad_Propostas")->isEnabled());
+    acao("Cad_Propostas")->trigger();
+    sub = p.MdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(qobject_cast<TFrm_PropostaConsulta *>(sub->widget()), nullptr);
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
