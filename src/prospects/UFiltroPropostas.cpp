@@ -40,8 +40,8 @@ TFrm_RelPropostas::TFrm_RelPropostas(QObject *owner, TDM &dm)
     AdicionarColuna(QStringLiteral("Data Proposta"), QStringLiteral("IR_DATAPROPOSTA"), 376, 88);
     AdicionarColuna(QStringLiteral("Valor"), QStringLiteral("IR_VALORPROPOSTA"), 466, 70);
     AdicionarColuna(QStringLiteral("Data Contraproposta"), QStringLiteral("IR_DATACONTRAPROPOSTA"), 540, 125);
-    AdicionarColuna(QStringLiteral("Valor"), QStringLiteral("IR_VALORCONTRAPROPOSTA"), 667, 70);
-    AdicionarColuna(QStringLiteral("Validade Proposta"), QStringLiteral("IR_VALIDADEPROPOSTADATA"), 741, 112);
-    AdicionarColuna(QStringLiteral("Validade Contraproposta"), QStringLiteral("IR_VALIDADECONTRAPROPOSTADATA"), 855, 145);
-    AdicionarColuna(QStringLiteral("Excl"), QStringLiteral("IR_EXCLUIDO"), 1003, 30);
+    AdicionarColuna(QStringLiteral("Valor"), QStringLiteral("IR_VALORCONTRAPROPOSTA"), 682, 62);
+    AdicionarColuna(QStringLiteral("Validade Proposta"), QStringLiteral("IR_VALIDADEPROPOSTADATA"), 748, 108);
+    AdicionarColuna(QStringLiteral("Validade Contraproposta"), QStringLiteral("IR_VALIDADECONTRAPROPOSTADATA"), 858, 150);
+    AdicionarColuna(QStringLiteral("Excl"), QStringLiteral("IR_EXCLUIDO"), 1010, 26);
 }

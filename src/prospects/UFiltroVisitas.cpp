@@ -185,8 +185,8 @@ TFrm_RelVisitaImoveis::TFrm_RelVisitaImoveis(QObject *owner, TDM &dm)
     : TFrm_RelPai(owner, dm)
 {
     SetTitulo(QStringLiteral("Relatório de Visitas de Imóveis"));
-    AdicionarColuna(QStringLiteral("Interesse"), QStringLiteral("VS_TIPOINTERESSE"), 0, 45);
-    AdicionarColuna(QStringLiteral("Cliente "), QStringLiteral("CLIENTE"), 50, 140);
+    AdicionarColuna(QStringLiteral("Interesse"), QStringLiteral("VS_TIPOINTERESSE"), 0, 52);
+    AdicionarColuna(QStringLiteral("Cliente "), QStringLiteral("CLIENTE"), 56, 134);
     AdicionarColuna(QStringLiteral("Status"), QStringLiteral("STATUS"), 195, 60);
     AdicionarColuna(QStringLiteral("Imóv"), QStringLiteral("IM_CODIGO"), 260, 35, QStringLiteral("0000"));
     AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 300, 160);
