@@ -17,7 +17,9 @@
 #include "shell/configuracoes/UConfiguracoes.h"
 #include "prospects/UCad_Visitas.h"
 #include "prospects/UPropostaConsulta.h"
+#include "prospects/UFiltroPropostas.h"
 #include "prospects/UFiltroReservas.h"
+#include "prospects/UFiltroVisitas.h"
 #include "sales/UFiltroVendas.h"
 
 #include <QImage>
@@ -188,6 +190,7 @@ TEST_F(MontagemPrincipal, PreenchimentoDeDocumentosAbreNoReciboComAImobiliariaCo
 // The visit registry and the reservations report open from the menu.
 TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
 {
+    TDMReport relatorios(banco.dm);
     p.show();
     ASSERT_TRUE(acao("Cad_Visitas")->isEnabled());
     acao("Cad_Visitas")->trigger();
@@ -210,6 +213,20 @@ TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
     {
         ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroReservas *>(w) != nullptr; });
         acao("Reserva2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
+    ASSERT_TRUE(acao("Visita2")->isEnabled());
+    filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroVisitas *>(w) != nullptr; });
+        acao("Visita2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
+    ASSERT_TRUE(acao("Proposta2")->isEnabled());
+    filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroPropostas *>(w) != nullptr; });
+        acao("Proposta2")->trigger();
     }
     EXPECT_TRUE(filtro);
 }
