@@ -14,7 +14,10 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
+#include "common/forms/UCad_Pai.h"
 #include "prospects/JanelasInteressados.h"
+#include "prospects/JanelasReservas.h"
+#include "prospects/UCad_Visitas.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
@@ -500,6 +504,88 @@ TEST_F(PesquisaImoveis, FichaDoImovelSelecionado)
         EXPECT_FALSE(ficha.contains(QStringLiteral("Travessa 12")));
         EXPECT_FALSE(ficha.contains(QStringLiteral("Chave com o porteiro"))) << "a client's copy: no observations";
         EXPECT_FALSE(ficha.contains(QStringLiteral("Data Cadastro:"))) << "nor the internal data";
+    }
+}
+
+// The visit registry registered: "Consultar visita" opens the property's
+// active visit; "Visitar" and "Reservar" begin a record of the selected
+// property in their real registries, shown; the proposal window is still missing.
+TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
+{
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    const auto semRegistro = qScopeGuard([] {
+        for (const char *c : {"TFrm_Cad_Reservas", "TFrm_Cad_Visitas", "TFrm_FiltroReservas"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
+    });
+    m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_STATUS, VS_NOME) values (5, 12, 'A', 'BETO')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+        selecionar(t, 1);
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_EQ(t.LblVisita->text(), QStringLiteral("SEM VISITAS"));
+        EXPECT_FALSE(t.BtnVisita->isVisible());
+        selecionar(t, 12);
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_EQ(t.LblVisita->text(), QStringLiteral("IMÓVEL EM VISITA - Visita Número: 5"));
+        ASSERT_TRUE(t.BtnVisita->isVisible());
+        ASSERT_TRUE(t.BtnVisita->isEnabled());
+        EXPECT_FALSE(t.BtnProposta->isEnabled());
+        EsperaModal<TFrm_Cad_Visitas> consulta([&](TFrm_Cad_Visitas &v) {
+            EXPECT_EQ(v.DtSrc->dataSet()->field(QStringLiteral("VS_IMOVEL")).asInteger(), 12);
+            v.close();
+        });
+        t.BtnVisita->click();
+        EXPECT_TRUE(consulta.executou());
+    });
+
+    struct Caso
+    {
+        const char *acao, *classe, *pergunta, *campo;
+        QPushButton *TFrmPesquisaImoveis::*botao;
+    };
+    for (const Caso &c : {Caso{"Cad_Visitas", "TFrm_Cad_Visitas", "Deseja realmente registrar visita a este imóvel?", "VS_IMOVEL",
+                               &TFrmPesquisaImoveis::BtnCadVisita},
+                          Caso{"Cad_Reservas", "TFrm_Cad_Reservas", "Deseja realmente efetuar reserva deste imóvel?", "RE_IMOVEL",
+                               &TFrmPesquisaImoveis::BtnCadReserva}}) {
+        SCOPED_TRACE(c.acao);
+        QStringList acoes;
+        QPointer<QWidget> registro;
+        // As the main window does: the registry made by its factory, then shown.
+        ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
+            acoes << acao;
+            registro = RegistroJanelas::Principal().FabricaDe(QString::fromLatin1(c.classe))(nullptr);
+            registro->show();
+        });
+        const auto semExecutor = qScopeGuard([&] {
+            ExecucaoAcoes::DefinirExecutor({});
+            delete registro.data();
+        });
+        usar([&](TFrmPesquisaImoveis &t) {
+            t.CBTipoTodos->click();
+            t.BtnAplicar->click();
+            selecionar(t, 12);
+            QPushButton *botao = t.*c.botao;
+            ASSERT_TRUE(botao->isEnabled());
+            dialogos.responder(Dialogos::Nao);
+            botao->click();
+            EXPECT_TRUE(t.isVisible());
+            EXPECT_TRUE(acoes.isEmpty());
+            dialogos.responder(Dialogos::Sim);
+            botao->click();
+            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.pergunta));
+            EXPECT_FALSE(t.isVisible());
+        });
+        EXPECT_EQ(acoes, QStringList{QString::fromLatin1(c.acao)});
+        auto *cadastro = qobject_cast<TFrm_Cad_Pai *>(registro.data());
+        ASSERT_NE(cadastro, nullptr);
+        EXPECT_TRUE(cadastro->isVisible());
+        ds::DataSet &novo = *cadastro->DtSrc->dataSet();
+        ASSERT_EQ(novo.state(), ds::DataSetState::Insert);
+        EXPECT_EQ(novo.field(QString::fromLatin1(c.campo)).asInteger(), 12);
+        EXPECT_EQ(novo.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Travessa 12"));
+        novo.cancel();
     }
 }
 

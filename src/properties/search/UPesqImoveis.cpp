@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -834,18 +835,19 @@ void TFrmPesquisaImoveis::iniciarRegistro(const QString &acao, const QString &cl
     const QVariant codigo = r.field(QStringLiteral("IM_CODIGO")).value();
     const QVariant endereco = r.field(QStringLiteral("IM_ENDERECO")).value();
     reject();
-    ExecucaoAcoes::ExecutarAcaoPreparando(acao, classe, [&](QWidget *janela) {
-        auto *registro = qobject_cast<TFrm_Cad_Pai *>(janela);
-        if (!registro)
-            return;
-        registro->BtnIncluir->click();
-        ds::DataSet *novo = registro->DtSrc->dataSet();
-        if (!novo || novo->state() != ds::DataSetState::Insert)
-            return;
-        novo->field(campoImovel).setValue(codigo);
-        if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
-            e->setValue(endereco);
-    });
+    // The new record begins once the registry is open and shown: its opening
+    // reads its list afresh and would drop a record begun before.
+    QPointer<TFrm_Cad_Pai> registro;
+    ExecucaoAcoes::ExecutarAcaoPreparando(acao, classe, [&registro](QWidget *janela) { registro = qobject_cast<TFrm_Cad_Pai *>(janela); });
+    if (!registro)
+        return;
+    registro->BtnIncluir->click();
+    ds::DataSet *novo = registro->DtSrc->dataSet();
+    if (!novo || novo->state() != ds::DataSetState::Insert)
+        return;
+    novo->field(campoImovel).setValue(codigo);
+    if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
+        e->setValue(endereco);
 }
 
 void TFrmPesquisaImoveis::BtnCadReservaClick()
