@@ -8,6 +8,7 @@
 #include "TelaAtiva.h"
 #include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
@@ -586,6 +587,67 @@ TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
         EXPECT_EQ(novo.field(QString::fromLatin1(c.campo)).asInteger(), 12);
         EXPECT_EQ(novo.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Travessa 12"));
         novo.cancel();
+    }
+}
+
+// The agency's other line of business: searched at once by its rental range
+// alone, the criteria and the strip hidden, its own word over the code and,
+// for boxes, their place and measures in the columns.
+TEST_F(PesquisaImoveis, OutroRamoDeNegocio)
+{
+    const AmbienteCadastros antes = Ambiente();
+    const auto volta = qScopeGuard([antes] { Ambiente() = antes; });
+    struct Caso {
+        const char *nome, *plural;
+        QStringList titulos;
+        int colunaEndereco;
+    };
+    const Caso casos[] = {
+        {"box", "Boxes", {"box", "Andar", "Corredor", "Área m²", "Área m³", "Profundidade", "Altura", "Largura", "Valor Locação"}, 2},
+        {"Vaga", "Vagas", {"Vaga", "AG", "Tipo", "Subtipo", "Dorm", "Cond.", "Localização", "Valor Locação", "Condomínio", "Cadastro"}, 6},
+    };
+    const auto visiveis = [](TFrmPesquisaImoveis &t) {
+        QStringList titulos;
+        for (int i = 0; i < t.GridImoveis->model()->columnCount(); ++i)
+            if (!t.GridImoveis->isColumnHidden(i))
+                titulos << t.GridImoveis->model()->headerData(i, Qt::Horizontal).toString();
+        return titulos;
+    };
+    const auto ordenadas = [](TFrmPesquisaImoveis &t) {
+        QStringList codigos = linhas(t).split(u' ');
+        std::sort(codigos.begin(), codigos.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        return codigos.join(u' ');
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QHash<QString, QString> configuracoes{{QStringLiteral("CF_OUTROSRAMOS"), QStringLiteral("S")},
+                                                     {QStringLiteral("CF_OUTROSRAMOS_NOME"), QString::fromUtf8(c.nome)}};
+        Ambiente().Configuracao = [configuracoes](const QString &coluna) { return configuracoes.value(coluna); };
+        Ambiente().NomeImoveis = [c] { return QString::fromUtf8(c.plural); };
+        usar([&](TFrmPesquisaImoveis &t) {
+            EXPECT_EQ(t.windowTitle(), QStringLiteral("Velq - Pesquisa ") + QString::fromUtf8(c.plural) + QStringLiteral(" em Oferta"));
+            EXPECT_TRUE(t.PnlCriterios->isHidden());
+            EXPECT_TRUE(t.pnConsultarReservaVisitaProposta->isHidden());
+            EXPECT_FALSE(t.PageControl1->isTabVisible(1));
+            EXPECT_TRUE(t.PnlRamoDiferenciado->isVisible());
+            EXPECT_EQ(ordenadas(t), QStringLiteral("1 2 3 4 12")) << "searched at once";
+            EXPECT_EQ(visiveis(t), c.titulos);
+            selecionar(t, 2);
+            const QModelIndex atual = t.GridImoveis->currentIndex();
+            EXPECT_EQ(t.GridImoveis->model()->index(atual.row(), c.colunaEndereco).data().toString(), QStringLiteral("RUA A 100"));
+
+            EXPECT_FALSE(t.BtnAplicar2->isEnabled());
+            digitar(t.EdtValorDe2, QStringLiteral("450"));
+            QTest::keyClick(t.EdtValorDe2, Qt::Key_Tab);
+            EXPECT_EQ(t.EdtValorAte2->text(), QStringLiteral("450"));
+            digitar(t.EdtValorAte2, QStringLiteral("500"));
+            ASSERT_TRUE(t.BtnAplicar2->isEnabled());
+            t.BtnAplicar2->click();
+            EXPECT_EQ(ordenadas(t), QStringLiteral("1 3 4")) << "the rental value alone";
+            EXPECT_EQ(visiveis(t), c.titulos) << "after the result opened again";
+            t.EdtValorAte2->clear();
+            EXPECT_FALSE(t.BtnAplicar2->isEnabled());
+        });
     }
 }
 
