@@ -1,6 +1,7 @@
 // The offer search window driven by clicks and keys on the embedded
 // database: criteria, alternatives, options, cities and districts, the quick
 // search, the selected row's banners and actions, and a prospect's list.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
@@ -645,6 +646,7 @@ TEST_F(PesquisaImoveis, OutroRamoDeNegocio)
             t.BtnAplicar2->click();
             EXPECT_EQ(ordenadas(t), QStringLiteral("1 3 4")) << "the rental value alone";
             EXPECT_EQ(visiveis(t), c.titulos) << "after the result opened again";
+            capturarEmTelaPequena(t, (QByteArray("pesquisa_ramo_") + c.nome).constData());
             t.EdtValorAte2->clear();
             EXPECT_FALSE(t.BtnAplicar2->isEnabled());
         });

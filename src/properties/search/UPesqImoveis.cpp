@@ -35,7 +35,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,8 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     auto *campos = new QHBoxLayout(PnlCriterios);
     campos->setContentsMargins(0, 0, 0, 0);
     criterios->addWidget(PnlCriterios, 1);
+    // Keeps the buttons at their width when the criteria are hidden.
+    criterios->addStretch(0);
     auto *paraCaixa = new QGroupBox(QStringLiteral("Para"), selecao);
     auto *paraLinhas = new QVBoxLayout(paraCaixa);
     RGPara = new QButtonGroup(paraCaixa);
@@ -627,9 +631,13 @@ void TFrmPesquisaImoveis::colunasOutrosRamos()
             {4, "Área m³", "IM_REFERENCIA_2", 50},  {5, "Profundidade", "IM_INSCRIMOB2", 75}, {6, "Altura", "IM_INSCRIMOB3", 50},
             {7, "Largura", "IM_INSCRIMOB1", 65},    {8, "Valor Locação", "IM_VALORESPLOCACAO", 90},
         };
+        QFont negrito = GridImoveis->horizontalHeader()->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
         for (const ColunaBox &b : Boxes) {
             colunas[b.coluna] = {QString::fromLatin1(b.campo), QString::fromUtf8(b.titulo)};
-            GridImoveis->setFieldWidth(colunas[b.coluna].campo, b.largura);
+            // Never narrower than its title.
+            GridImoveis->setFieldWidth(colunas[b.coluna].campo, std::max(b.largura, medida.horizontalAdvance(colunas[b.coluna].titulo) + 16));
         }
         m_colunasOcultas.insert(18);
     } else {
