@@ -605,9 +605,13 @@ Currency TDMReport::CalcularValorAPagar()
 Currency TDMReport::CalcularValorAPagar(const DataSet &contrato)
 {
     const ds::Field &comDesconto = contrato.field(QStringLiteral("ValorCDesconto"));
-    if (texto(contrato, "LO_TAXASIMOVEL") == QLatin1String("S"))
-        PercentualTaxaAdm = TaxaAdministracaoLocacao(DM, texto(contrato, "LO_CODIGO"), true);
-    else
+    if (texto(contrato, "LO_TAXASIMOVEL") == QLatin1String("S")) {
+        const qint64 codigo = contrato.field(QStringLiteral("LO_CODIGO")).value().toLongLong();
+        if (m_valoresLidos && m_valoresLidos->contains(codigo))
+            PercentualTaxaAdm = m_valoresLidos->value(codigo).percentual;
+        else
+            PercentualTaxaAdm = TaxaAdministracaoLocacao(DM, texto(contrato, "LO_CODIGO"), true);
+    } else
         PercentualTaxaAdm = contrato.field(QStringLiteral("LO_TAXAADM")).asCurrency();
     if (comDesconto.isNull())
         return {};
@@ -626,6 +630,8 @@ Currency TDMReport::CalcularTaxaContrato()
 Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
 {
     const QVariant codigo = contrato.field(QStringLiteral("LO_CODIGO")).value();
+    if (m_valoresLidos && m_valoresLidos->contains(codigo.toLongLong()))
+        return m_valoresLidos->value(codigo.toLongLong()).taxaContrato;
     const auto soma = [&](const char *texto) {
         SqlQuery q(SQLConnect());
         q.setSql(sql(texto));
@@ -646,6 +652,57 @@ Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
         }
     }
     return total;
+}
+
+// The rules of CalcularValorAPagar and CalcularTaxaContrato over values
+// read for every listed contract at once: the contract-fee sums by
+// correlated reads on their contract's index, the fee levels joined.
+void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros)
+{
+    const qsizetype de = sqlContratos.indexOf(QStringLiteral(" from LOCACOES LO"));
+    if (de < 0)
+        throw std::invalid_argument("LerValoresContratos: texto sem \"from LOCACOES LO\"");
+    // The listing's own order means nothing to the codes (and a distinct
+    // list cannot be ordered by what it does not select).
+    qsizetype fim = sqlContratos.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    if (fim < de || sqlContratos.indexOf(QLatin1Char(')'), fim) >= 0)
+        fim = sqlContratos.size();
+    SqlQuery q(SQLConnect());
+    q.setSql(QStringLiteral("select L.CODIGO, IM.IM_TAXASPROPRIETARIO, IM.IM_COMISSAOLOCACAO, CLD.CL_TAXASCONFIGURACOES, "
+                            "CLD.CL_COMISSAOLOCACAO, IM.IM_CODIGO as IMOVEL, "
+                            "(select sum(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = L.CODIGO and LP.LP_TAXACONTR = 'S') as TAXA_LANCAMENTOS, "
+                            "(select sum(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = L.CODIGO and DRP.DRP_TAXACONTR = 'S') as TAXA_RECIBOS "
+                            "from (select distinct LO.LO_CODIGO as CODIGO")
+             + sqlContratos.mid(de, fim - de)
+             + QStringLiteral(") L join LOCACOES LOC on LOC.LO_CODIGO = L.CODIGO "
+                              "left outer join IMOVEIS IM on IM.IM_CODIGO = LOC.LO_IMOVEL "
+                              "left outer join CLIENTES CLD on CLD.CL_CODIGO = IM.IM_PROPIETARIO"));
+    for (const auto &[nome, valor] : parametros)
+        q.setParam(nome, valor);
+    QHash<qint64, ValoresLidos> lidos;
+    q.open();
+    for (; !q.eof(); q.next()) {
+        ValoresLidos v;
+        // A contract whose property is gone has no fee of its own.
+        if (!q.value(QStringLiteral("IMOVEL")).isNull())
+            v.percentual = TaxaAdministracaoDosValores(DM, q.asString(QStringLiteral("IM_TAXASPROPRIETARIO")),
+                                                       q.asCurrency(QStringLiteral("IM_COMISSAOLOCACAO")),
+                                                       q.asString(QStringLiteral("CL_TAXASCONFIGURACOES")),
+                                                       q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO")));
+        for (const char *parte : {"TAXA_LANCAMENTOS", "TAXA_RECIBOS"}) {
+            const Currency valor = q.asCurrency(QString::fromLatin1(parte));
+            if (valor > Currency())
+                v.taxaContrato += valor;
+        }
+        lidos.insert(q.value(0).toLongLong(), v);
+    }
+    q.close();
+    m_valoresLidos = std::move(lidos);
+}
+
+void TDMReport::EsquecerValoresContratos()
+{
+    m_valoresLidos.reset();
 }
 
 void TDMReport::valoresContrato(DataSet &d, bool comPercentual)
