@@ -275,8 +275,13 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                        "left outer join BANCOS BC on BC.BN_CODIGO = CL.CL_CHEQUEBANCO "
                        "order by CL.CL_NOME"))
     , cds_Imoveis(this, QStringLiteral("cds_Imoveis"), QStringLiteral("IMOVEIS"), sqlImovel("", "", ""))
+    // The inspection document's: the type, and the owner's (CI_NOME_4) and
+    // tenant's (CI_NOME_5) business cities after the four of cds_Imoveis.
     , cds_imoveisVistoria(this, QStringLiteral("cds_imoveisVistoria"), QStringLiteral("IMOVEIS"),
-                          sqlImovel(", TI.TI_DESCRICAO", "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL ",
+                          sqlImovel(", TI.TI_DESCRICAO, CIPC.CI_NOME, CIPC.CI_ESTADO, CILC.CI_NOME, CILC.CI_ESTADO",
+                                    "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
+                                    "left outer join CIDADES CIPC on CIPC.CI_CODIGO = CL2.CL_CIDADECOM "
+                                    "left outer join CIDADES CILC on CILC.CI_CODIGO = CL.CL_CIDADECOM ",
                                     " order by LO.LO_CODIGO desc"))
     , cds_imoveisrel(this, QStringLiteral("cds_imoveisrel"), QStringLiteral("IMOVEIS"),
                      sql("select IM.*, CL.*, BA.BA_NOME, CO.CO_CODIGO, CO.CO_NOME, CI.CI_NOME, CI.CI_ESTADO, BN.BN_CODIGO, "
@@ -490,6 +495,11 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
         CampoCalculado(*c, "LOC_VALORCOMBONUS", FieldType::Currency, 0, FormatoValor);
         ParametroVazio(*c, "PIM_CODIGO");
     }
+    // The inspection document shows the tenant's and the owner's documents
+    // and CEP through their masks, the contract in four digits.
+    mascarasPessoa(cds_imoveisVistoria, "", true, false);
+    mascarasPessoa(cds_imoveisVistoria, "_1", true, false);
+    cds_imoveisVistoria.declarar({{"LO_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"}});
 
     dinheiro(cds_imoveisrel, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
     dinheiro(cds_imoveisrel, {"IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"}, FormatoValor);
