@@ -209,14 +209,15 @@ TFrm_RelNFSELOTE::TFrm_RelNFSELOTE(QObject *owner, TDM &dm, const QList<LinhaRec
         m_linhas.post();
     }
     m_linhas.first();
+    SetPaisagem();
     SetTitulo(QStringLiteral("Relatório de Recibos para Geração de NFS-e"));
     LblDescr->setTexto(descricao);
     SetDados(m_linhas);
     const QList<PosicaoColuna> posicoes = MontarColunas(
         *this, {
-                   {"Proprietário", "CL_NOME", 150, false}, {"Mês/Ref", "DRP_MESREF", 40, false},     {"Locação", "DRP_LOCACAO", 44, false},
-                   {"Descrição", "DRP_DESCRICAO", 140, false}, {"Recibo", "DRP_RECIBO", 40, false},  {"Data Pgto", "RP_DATAPGTO", 56, false},
-                   {"Valor Pago", "DRP_VALORPAGO", 62, true}, {"Comissão", "COMISSAO", 58, true},     {"Valor", "DRP_VALOR", 62, true},
+                   {"Proprietário", "CL_NOME", 170, false}, {"Mês/Ref", "DRP_MESREF", 50, false},     {"Locação", "DRP_LOCACAO", 50, false},
+                   {"Descrição", "DRP_DESCRICAO", 170, false}, {"Recibo", "DRP_RECIBO", 48, false},  {"Data Pgto", "RP_DATAPGTO", 62, false},
+                   {"Valor Pago", "DRP_VALORPAGO", 66, true}, {"Comissão", "COMISSAO", 62, true},     {"Valor", "DRP_VALOR", 66, true},
                });
     SomarNoResumo(*this, m_linhas, {{"DRP_VALORPAGO", &TotalValorPago}, {"COMISSAO", &TotalComissao}, {"DRP_VALOR", &TotalValor}}, posicoes,
                   [](const Currency &v) { return v != Currency(); });
