@@ -2,6 +2,7 @@
 // answers it gives, and "Enviar Única" uploading the note as a form to the
 // local server's own-layout route and recording what came back.
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ServidorNfseTeste.h"
 
@@ -10,6 +11,7 @@
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/EnvioNFSe.h"
 #include "nfse/OperacoesNFSe.h"
+#include "nfse/UCadNFSECancelamento.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/provedor/LayoutProprioIPM.h"
 #include "platform/data/SqlQuery.h"
@@ -231,16 +233,31 @@ TEST_F(LayoutProprioTeste, EnviarUnicaPeloLayoutProprio)
     EXPECT_TRUE(servidor.enviosProprios().last().partes.value("f1").contains("<nf>\r\n<numero>123</numero>\r\n<situacao>C</situacao>\r\n"));
     EXPECT_EQ(nota(1).section(u'|', 0, 0), QStringLiteral("CANCELADA"));
 
+    // "Cancelar Selecionadas...": the sent own-layout notes through the same cancellation.
+    m.executar(QStringLiteral("update NFSE set NF_SITUACAO = 'ENVIADA', NF_RETORNO_NUMERONFSE = '321' where NF_CODIGO = 5"));
+    t->BtnExecutaPesquisa->click();
+    QApplication::processEvents();
+    servidor.roteiroProprio(ServidorNfseTeste::RespostaProprio::Cancelada, QStringLiteral("321"));
+    EsperaModal<TFrm_CadNFSECancelamento> motivo([](TFrm_CadNFSECancelamento &d) { QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton); });
+    dialogos.limpar();
+    dialogos.responder(Dialogos::Sim);
+    t->activateWindow();
+    t->MenuCancelarSelecionadas->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(motivo.executou());
+    EXPECT_TRUE(servidor.enviosProprios().last().partes.value("f1").contains("<numero>321</numero>"));
+    EXPECT_EQ(nota(5).section(u'|', 0, 0), QStringLiteral("CANCELADA"));
+
     // The password travels over https or to this machine only; it is never shown.
     QString nada;
     LerGravarIniSistema(QStringLiteral("GRAVA"), QStringLiteral("NFSE"), QStringLiteral("EnderecoIPM"), QStringLiteral("http://nfse.exemplo.invalid"),
                         nada);
     const int envios = int(servidor.enviosProprios().size());
-    enviar(5);
+    enviar(3);
     EXPECT_EQ(servidor.enviosProprios().size(), envios);
     ASSERT_FALSE(dialogos.textos().isEmpty());
     EXPECT_TRUE(dialogos.textos().first().contains(QStringLiteral("precisa ser https"))) << dialogos.textos().first().toStdString();
     for (const QString &texto : dialogos.textos())
         EXPECT_FALSE(texto.contains(QStringLiteral("segredo-ipm")));
-    EXPECT_EQ(nota(5).section(u'|', 0, 0), QStringLiteral("AGUARDANDO"));
+    EXPECT_EQ(nota(3).section(u'|', 0, 0), QStringLiteral("AGUARDANDO"));
 }
