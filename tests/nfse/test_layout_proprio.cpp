@@ -12,11 +12,13 @@
 #include "nfse/EnvioNFSe.h"
 #include "nfse/OperacoesNFSe.h"
 #include "nfse/UCadNFSECancelamento.h"
+#include "nfse/UCad_NFSESelecionaAgencia.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/provedor/LayoutProprioIPM.h"
 #include "platform/data/SqlQuery.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -260,4 +262,34 @@ TEST_F(LayoutProprioTeste, EnviarUnicaPeloLayoutProprio)
     for (const QString &texto : dialogos.textos())
         EXPECT_FALSE(texto.contains(QStringLiteral("segredo-ipm")));
     EXPECT_EQ(nota(3).section(u'|', 0, 0), QStringLiteral("AGUARDANDO"));
+}
+
+// "Enviar Todos": every waiting note of the agency, one file and upload each,
+// numbered by the run in the files' names.
+TEST_F(LayoutProprioTeste, EnviarTodosPeloLayoutProprio)
+{
+    auto *t = new TFrm_Cad_NFSE(nullptr, m.dm, busca);
+    const auto fechar = qScopeGuard([t] { delete t; });
+    t->show();
+    QApplication::processEvents();
+    for (int i = 1; i <= 5; ++i)
+        servidor.roteiroProprio(ServidorNfseTeste::RespostaProprio::Emitida, QString::number(200 + i));
+    EsperaModal<TFrm_Cad_NFSESelecionaAgencia> escolha([](TFrm_Cad_NFSESelecionaAgencia &d) {
+        d.LBAgencias->setCurrentRow(0);
+        QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+    });
+    dialogos.responder(Dialogos::Sim);  // the agency dialog's own confirmation
+    dialogos.responder(Dialogos::Sim);  // send everything
+    dialogos.responder(Dialogos::Nao);  // refresh now?
+    QTest::mouseClick(t->BtnEnviarTodos, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(escolha.executou());
+    ASSERT_FALSE(dialogos.textos().isEmpty());
+    EXPECT_TRUE(dialogos.textos().last().startsWith(QStringLiteral("Lote(s) de NFS-e enviado(s) com sucesso."))) << dialogos.textos().join(u'|').toStdString();
+    QStringList nomes;
+    for (const ServidorNfseTeste::EnvioProprio &e : servidor.enviosProprios())
+        nomes << QString::fromUtf8(e.nomeArquivo.left(14));
+    EXPECT_EQ(nomes, (QStringList{"velquoraIPM_1_", "velquoraIPM_2_", "velquoraIPM_3_", "velquoraIPM_4_", "velquoraIPM_5_"}));
+    EXPECT_EQ(m.ler(QStringLiteral("select list(NF_SITUACAO || ':' || NF_RETORNO_NUMERONFSE, ' ') from (select * from NFSE order by NF_CODIGO)")).toString(),
+              QStringLiteral("ENVIADA:201 ENVIADA:202 ENVIADA:203 ENVIADA:204 ENVIADA:205"));
 }
