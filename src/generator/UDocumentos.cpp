@@ -414,11 +414,15 @@ void TFrm_Documentos::DefinirTipo(const QString &palavra)
     const QString tipo = TipoDaPalavra(palavra.trimmed().toUpper());
     if (tipo.isEmpty())
         return;
-    // The prospect registry's visit receipt: the code box holds the prospect.
+    // The prospect registry's visit receipt: the code box holds the prospect,
+    // whose selected properties make the document; no visit is chosen.
     if (palavra.trimmed().toUpper() == u"INTERESSADO") {
         ModoInteressado = true;
+        LblLocVenda->setText(QStringLiteral("Interessado"));
         EdtLocacao->setReadOnly(true);
-        BtnLocacao->setEnabled(false);
+        for (QWidget *w : {static_cast<QWidget *>(BtnLocacao), static_cast<QWidget *>(btnFiltrar),
+                           static_cast<QWidget *>(BtnMarcados), static_cast<QWidget *>(GrupoSelecao)})
+            w->setEnabled(false);
     }
     abrirModelos(QStringLiteral("select * from DOCUMENT WHERE DC_TIPO = :TIPO order by DC_SIGLA"),
                  {{QStringLiteral("TIPO"), tipo}});

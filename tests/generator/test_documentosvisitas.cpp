@@ -1,3 +1,4 @@
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraDocx.h"
@@ -121,6 +122,9 @@ TEST_F(GeradorVisitasPropostas, TheProspectModeRunsForTheProspectOfTheRegistry)
     auto sem = abrir(QStringLiteral("INTERESSADO"), 13);
     EXPECT_TRUE(sem->ModoInteressado);
     EXPECT_TRUE(sem->EdtLocacao->isReadOnly());
+    EXPECT_EQ(sem->LblLocVenda->text(), u"Interessado");
+    EXPECT_FALSE(sem->btnFiltrar->isEnabled());
+    EXPECT_FALSE(sem->BtnMarcados->isEnabled());
     EXPECT_EQ(sem->TipoAtual(), u"S");
     QTest::mouseClick(sem->BtnOK, Qt::LeftButton);
     ASSERT_FALSE(dialogos.pedidos().isEmpty());
@@ -132,6 +136,7 @@ TEST_F(GeradorVisitasPropostas, TheProspectModeRunsForTheProspectOfTheRegistry)
     m.executar(QStringLiteral("update CONFIGURACOES set CF_SALVARDOCUMENTOS = 'S'"));
     m.dm.cds_configuracoes.refresh();
     auto com = abrir(QStringLiteral("INTERESSADO"), 12);
+    capturarEmTelaPequena(*com, "gerador_interessado");
     dialogos.limpar();
     QTest::mouseClick(com->BtnOK, Qt::LeftButton);
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
@@ -194,6 +199,7 @@ TEST_F(GeradorVisitasPropostas, MarkedSalesAndProposalsAreListedFromTheirFiles)
         EXPECT_EQ(lista->field(QLatin1String(c.campo)).asInteger(), 42);
         EXPECT_EQ(janela->lblFiltro->text(), QString::fromUtf8(c.descricao));
         EXPECT_EQ(janela->RGSelecao->checkedId(), 1);
+        capturarEmTelaPequena(*janela, c.palavra);
         janela->close();
     }
 }
