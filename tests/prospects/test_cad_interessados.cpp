@@ -14,6 +14,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "documents/RegistroGeradores.h"
 #include "clients/UCad_Clientes.h"
 #include "clients/ufConsultaCPF.h"
 #include "platform/data/DataSource.h"
@@ -621,6 +622,36 @@ TEST_F(CadInteressadosTest, WaitingButtonsStayOffUntilTheirWindowsAreRegistered)
     EXPECT_EQ(atraso.aberturas, 1);
     EXPECT_EQ(atraso.recebido.value(QStringLiteral("gerente")).toString(), u"N");
     EXPECT_EQ(listados(), u"10");
+}
+
+// "&Comprovante de Visita" waits for the document generator's window and its
+// visit kind, then opens the generator in prospect mode on the prospect.
+TEST_F(CadInteressadosTest, ComprovanteDeVisitaOpensTheGeneratorInProspectMode)
+{
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    EXPECT_FALSE(j.SpeedButton1->isEnabled());
+
+    Substituta gerador{QStringLiteral("TFrm_Documentos"), {}, {}};
+    gerador.registrar();
+    RegistrarGerador(QStringLiteral("S"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    const auto remover = qScopeGuard([] { RemoverGerador(QStringLiteral("S")); });
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    ASSERT_TRUE(j.SpeedButton1->isEnabled());
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, u"Não existe nenhum modelo de documento cadastrado para utilizar dados das Visitas!\r\r"
+                                       u"Para cadastrar documentos modelos para geração de informações, vá até o menu - "
+                                       u"Cadastro/Secundários/Modelos de Documentos -.");
+    EXPECT_EQ(gerador.aberturas, 0);
+
+    m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_TIPO, DC_SIGLA) values (1, 'v.docx', 'S', 'CV')"));
+    QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(gerador.aberturas, 1);
+    EXPECT_EQ(gerador.recebido.value(QStringLiteral("tipo")).toString(), u"INTERESSADO");
+    EXPECT_EQ(gerador.recebido.value(QStringLiteral("codigo")).toInt(), 10);
 }
 
 // "&Visitar" starts a visit of the selected property for the prospect in

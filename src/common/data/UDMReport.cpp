@@ -220,9 +220,9 @@ void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *
 }
 
 // A person's CPF, CNPJ, CEP and phones (the spouse's CPF too when
-// `conjuge`, the phones only when `fones`) through their masks: the client
-// columns with `sufixo`.
-void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = true)
+// `conjuge`, the phones only when `fones`, the CEP only when `cep`) through
+// their masks: the client columns with `sufixo`.
+void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = true, bool cep = true)
 {
     struct Mascara { const char *coluna; int tamanho; const char *mascara; };
     const Mascara mascaras[] = {
@@ -231,7 +231,8 @@ void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = tr
     };
     for (const Mascara &m : mascaras) {
         const std::string_view coluna(m.coluna);
-        if ((!conjuge && coluna == "CL_CPFCONJ") || (!fones && (coluna == "CL_FONERES" || coluna == "CL_CELULAR")))
+        if ((!conjuge && coluna == "CL_CPFCONJ") || (!fones && (coluna == "CL_FONERES" || coluna == "CL_CELULAR"))
+            || (!cep && coluna == "CL_CEPRES"))
             continue;
         const QByteArray nome = QByteArray(m.coluna) + sufixo;
         c.declarar({{nome.constData(), FieldType::String, m.tamanho, nullptr, DefCampo::Juntado, nullptr, m.mascara}});
@@ -413,22 +414,25 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                                 sql("select IC.*, CO.CO_CODIGO, CO.CO_NOME from INTERESSADOCORRETORES IC "
                                     "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR "
                                     "where IC.IC_INTERESSADO = :PIC_INTERESSADO"))
+    // The proposal documents: the owner's plain CL_ columns, his home city
+    // CI_NOME, business city "_1", the district's city "_2"; the subtype at
+    // the end.
     , cds_ImovelPropostas(
           this, QStringLiteral("cds_ImovelPropostas"), QStringLiteral("IMOVELPROPOSTAS"),
-          sql("select IR.*, IM.*, IT.IN_CODIGO, IT.IN_NOME, IT.IN_FONE, IT.IN_CELULAR, CO.CO_CODIGO, CO.CO_NOME, CO.CO_CRECI, "
-              "CL.CL_CODIGO, CL.CL_NOME, CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
-              "CI2.CI_ESTADO, BA.BA_NOME, CI3.CI_NOME, CI3.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO "
+          sql("select IR.*, IM.*, IT.*, CO.CO_CODIGO, CO.CO_NOME, CO.CO_CRECI, CLPRO.*, CIPRO.*, CIPROCOM.*, BAIMOV.*, "
+              "CIIMOV.*, BANCO.BN_DESCRICAO, TIPO.TI_DESCRICAO, ST.ST_DESCRICAO "
               "from IMOVELPROPOSTAS IR "
               "left outer join IMOVEIS IM on IM.IM_CODIGO = IR.IR_IMOVEL "
               "left outer join INTERESSADOS IT on IT.IN_CODIGO = IR.IR_INTERESSADO "
               "left outer join CORRETOR CO on CO.CO_CODIGO = IR.IR_CORRETOR "
-              "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
-              "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
-              "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
-              "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-              "left outer join CIDADES CI3 on CI3.CI_CODIGO = BA.BA_CIDADE "
-              "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
-              "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL"))
+              "left outer join CLIENTES CLPRO on CLPRO.CL_CODIGO = IM.IM_PROPIETARIO "
+              "left outer join CIDADES CIPRO on CIPRO.CI_CODIGO = CLPRO.CL_CIDADERES "
+              "left outer join CIDADES CIPROCOM on CIPROCOM.CI_CODIGO = CLPRO.CL_CIDADECOM "
+              "left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
+              "left outer join CIDADES CIIMOV on CIIMOV.CI_CODIGO = BAIMOV.BA_CIDADE "
+              "left outer join BANCOS BANCO on BANCO.BN_CODIGO = CLPRO.CL_BANCO "
+              "left outer join TIPOIMOVEL TIPO on TIPO.TI_CODIGO = IM.IM_TIPOIMOVEL "
+              "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO"))
     , Cds_RelVendas(
           this, QStringLiteral("Cds_RelVendas"), QStringLiteral("VENDAS"),
           sql("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_REFERENCIA, IM.IM_VALORESPVENDA, "
@@ -457,10 +461,15 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     , cds_vendalancamentos(this, QStringLiteral("cds_vendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
                            sql("select VL.*, CO.CO_NOME from VENDALANCAMENTOS VL "
                                "left outer join CORRETOR CO on CO.CO_CODIGO = VL.VL_CORRETOR"))
+    // The visit documents: the visitor's client CL_, the owner's name and
+    // documents "_1" (the tax holder when the property names none).
     , cds_docvisitas(this, QStringLiteral("cds_docvisitas"), QStringLiteral("VISITAS"),
-                     sql("select VS.*, IM.*, CL.CL_NOME from VISITAS VS "
+                     sql("select VS.*, IM.*, IT.*, CL.*, AC.*, PR.CL_NOME, PR.CL_CPF, PR.CL_CNPJ from VISITAS VS "
                          "left outer join IMOVEIS IM on IM.IM_CODIGO = VS.VS_IMOVEL "
-                         "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO"))
+                         "left outer join CLIENTES CL on CL.CL_CODIGO = VS.VS_CLIENTE "
+                         "left outer join INTERESSADOS IT on IT.IN_CODIGO = VS.VS_INTERESSADO "
+                         "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
+                         "left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO"))
 {
     setObjectName(QStringLiteral("DMReport"));
     DMReport = this;
@@ -583,6 +592,22 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
 
     dinheiro(cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoValor);
     dinheiro(cds_ImovelPropostas, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
+    dinheiro(cds_ImovelPropostas, {"IM_VALORAPROXCONDOMINIO"}, FormatoValor);
+    // The owner's CEP stays as stored in the proposal documents.
+    cds_ImovelPropostas.declarar({
+        {"IR_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "00000"},
+        {"IM_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"},
+        {"IN_CPF", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+        {"IN_FONE", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraFone},
+        {"IN_CELULAR", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCelular},
+    });
+    mascarasPessoa(cds_ImovelPropostas, "", true, true, false);
+    cds_docvisitas.declarar({
+        {"VS_CPF", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+        {"CL_CPF_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+        {"CL_CNPJ_1", FieldType::String, 14, nullptr, DefCampo::Juntado, nullptr, MascaraCnpj},
+    });
+    dinheiro(cds_docvisitas, {"VS_VALORPROPOSTO", "IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, nullptr);
     dinheiro(Cds_RelVendas, {"VE_VALORTOTAL", "VE_COMISSAO"}, FormatoValor, {"VE_VALORTOTAL", "VE_COMISSAO"});
     dinheiro(Cds_RelVendas, {"IM_VALORESPVENDA"}, FormatoImovel);
     CampoCalculado(Cds_RelVendas, "VE_MESREFEXTENSO", FieldType::String, 30);
