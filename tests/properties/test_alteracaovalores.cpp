@@ -189,7 +189,7 @@ TEST_F(AlteracaoValores, CodigosDatasEConsultas)
     EXPECT_EQ(titulo, QStringLiteral("PROPRIETÁRIOS - Consulta"));
     EXPECT_EQ(janela->EdtCodProprietario->text(), QStringLiteral("1"));
     EXPECT_EQ(janela->EdtProprietario->text(), QStringLiteral("DONO UM"));
-    EXPECT_EQ(dialogos.textos().size(), 2);
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Código de imóvel inválido.")});
 
     QTest::keyClick(janela.get(), Qt::Key_Escape);
     EXPECT_FALSE(janela->isVisible());
