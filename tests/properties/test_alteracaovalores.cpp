@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -210,11 +211,13 @@ TEST_F(AlteracaoValores, RelatorioPaisagemComRotulos)
     ASSERT_EQ(tamanho.size(), 2);
     EXPECT_GT(tamanho.at(0).toDouble(), tamanho.at(1).toDouble()) << "landscape";
     const QString texto = leitura::TextoPdf(janela->pdfs.at(0));
-    for (const char *t : {"Relatório de Imóveis - Alterações de Valores", "Ordenado por Código do Imóvel", "123  -  NORTE",
+    for (const char *t : {"Relatório de Imóveis - Alterações de Valores", "Ordenado por Código do Imóvel",
                           "Filtro: Valor anterior menor que valor atualizado", "Período do Relatório: De 10/01/2024 Até 10/04/2024",
                           "Motivo da Alteração", "Valor Atualizado", "00011", "RUA ONZE", "DONO UM", "PRIMEIRO VALOR", "0,00",
                           "250.000,00", "carla"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << texto.toStdString();
+    // The agency label is the chosen item ("123  -  NORTE"); the PDF's text may close up its spaces.
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("123 +- +NORTE"))));
     EXPECT_FALSE(texto.contains(QStringLiteral("BAIXOU ALUGUEL")));
     const QString todas = leitura::TextoPdf(janela->pdfs.at(1));
     EXPECT_FALSE(todas.contains(QStringLiteral("TODAS")));

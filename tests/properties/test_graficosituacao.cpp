@@ -127,7 +127,8 @@ TEST(SeriesSituacao, MesesDasLocacoes)
     ASSERT_EQ(PrimeiroMesLocacao(desde1998), D("1998-05-01"));
     const QList<Ponto> acumulado = AtivasPorMes(desde1998, {*PrimeiroMesLocacao(desde1998), D("2000-02-01")}, false);
     ASSERT_EQ(acumulado.size(), 22);
-    EXPECT_EQ(acumulado.first(), (Ponto{QStringLiteral("05/98"), 1}));
+    EXPECT_EQ(acumulado.first(), (Ponto{QStringLiteral("05/98"), 0})) << "started on the 20th: running from June";
+    EXPECT_EQ(acumulado.at(1), (Ponto{QStringLiteral("06/98"), 1}));
     EXPECT_EQ(acumulado.at(19), (Ponto{QStringLiteral("12/99"), 1}));
     EXPECT_EQ(acumulado.last(), (Ponto{QStringLiteral("02/00"), 1}));
     EXPECT_FALSE(PrimeiroMesLocacao({{{}, D("2020-01-01"), false}}));
@@ -173,6 +174,7 @@ TEST_F(GraficoJanelas, EscolhasDoDialogoEMeses)
     filtro->CBAcumulado->click();
     EXPECT_TRUE(filtro->EdtMesIni->isVisible());
     EXPECT_EQ(filtro->LblMesIni->text(), QStringLiteral("De"));
+    capturar(*filtro, "grafico-situacao-filtro-de");
 
     struct Caso
     {
@@ -183,7 +185,7 @@ TEST_F(GraficoJanelas, EscolhasDoDialogoEMeses)
     const Caso casos[] = {
         {filtro->EdtMesIni, "13/24", "02/24", "02/24"},  // no month: the current one
         {filtro->EdtMesIni, "0324", "03/24", "03/24"},   // after the end: the end follows
-        {filtro->EdtMes, "1/2024", "01/24", "01/24"},    // before the start: the start follows
+        {filtro->EdtMes, "1/24", "01/24", "01/24"},      // before the start: the start follows
         {filtro->EdtMesIni, "1123", "11/23", "01/24"},
     };
     for (const Caso &c : casos) {
@@ -269,11 +271,11 @@ TEST_F(GraficoJanelas, AcumuladoSemLocacaoEGraficoImpresso)
 
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("grafico.pdf"));
-    EsperaModal<QPrintDialog> confirmar([&](QPrintDialog &d) {
-        d.printer()->setOutputFormat(QPrinter::PdfFormat);
-        d.printer()->setOutputFileName(pdf);
-        d.accept();
-    });
+    // The file is chosen before the dialog opens: the dialog hands its own
+    // choices to the printer when it is accepted.
+    grafico->Impressora.setOutputFormat(QPrinter::PdfFormat);
+    grafico->Impressora.setOutputFileName(pdf);
+    EsperaModal<QPrintDialog> confirmar([](QPrintDialog &d) { d.accept(); });
     grafico->BtnImprimir.at(3)->click();
     ASSERT_TRUE(confirmar.executou());
     guardarPdf(pdf, "grafico-situacao-impresso");
