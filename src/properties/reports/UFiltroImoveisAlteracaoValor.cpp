@@ -264,12 +264,12 @@ TFrm_RelImoveisAlteracaoValor::TFrm_RelImoveisAlteracaoValor(QObject *owner, TDM
     LblFiltro->setVisible(!filtro.isEmpty());
     LblPeriodo = RLBand1->adicionar<rel::Rotulo>(QRectF(0, base, 400, 14), periodo);
     AdicionarColuna(QStringLiteral("Imóvel"), QStringLiteral("IA_IMOVEL"), 0, 40, QStringLiteral("00000"));
-    AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 45, 200);
-    AdicionarColuna(QStringLiteral("Proprietário"), QStringLiteral("CL_NOME"), 250, 150);
-    AdicionarColuna(QStringLiteral("Alteração em"), QStringLiteral("IA_DATA"), 405, 62);
-    AdicionarColuna(QStringLiteral("Valor de"), QStringLiteral("IA_LOCVENDA"), 472, 40);
-    AdicionarColuna(QStringLiteral("Valor Anterior"), QStringLiteral("IA_VALORANT"), 517, 80, QStringLiteral("###,###,###,##0.00"));
-    AdicionarColuna(QStringLiteral("Valor Atualizado"), QStringLiteral("IA_VALORNOVO"), 602, 85, QStringLiteral("###,###,###,##0.00"));
-    AdicionarColuna(QStringLiteral("Usuário"), QStringLiteral("IA_USUARIO"), 692, 70);
-    AdicionarColuna(QStringLiteral("Motivo da Alteração"), QStringLiteral("IA_MOTIVO"), 767, 223);
+    AdicionarColuna(QStringLiteral("Endereço"), QStringLiteral("IM_ENDERECO"), 45, 180);
+    AdicionarColuna(QStringLiteral("Proprietário"), QStringLiteral("CL_NOME"), 230, 140);
+    AdicionarColuna(QStringLiteral("Alteração em"), QStringLiteral("IA_DATA"), 375, 85);
+    AdicionarColuna(QStringLiteral("Valor de"), QStringLiteral("IA_LOCVENDA"), 465, 50);
+    AdicionarColuna(QStringLiteral("Valor Anterior"), QStringLiteral("IA_VALORANT"), 520, 85, QStringLiteral("###,###,###,##0.00"));
+    AdicionarColuna(QStringLiteral("Valor Atualizado"), QStringLiteral("IA_VALORNOVO"), 610, 105, QStringLiteral("###,###,###,##0.00"));
+    AdicionarColuna(QStringLiteral("Usuário"), QStringLiteral("IA_USUARIO"), 720, 65);
+    AdicionarColuna(QStringLiteral("Motivo da Alteração"), QStringLiteral("IA_MOTIVO"), 790, 200);
 }

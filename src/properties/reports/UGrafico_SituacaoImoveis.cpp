@@ -319,6 +319,13 @@ TFrm_Grafico_SituacaoImoveis_Filtro::TFrm_Grafico_SituacaoImoveis_Filtro(QWidget
     rodape->addWidget(BtnFechar);
     v->addStretch();
     v->addLayout(rodape);
+    // Wide enough for the month row with both months, which only shows
+    // after the dialog has taken its size.
+    EdtMesIni->setVisible(true);
+    h->invalidate();
+    const QMargins margens = v->contentsMargins();
+    setMinimumWidth(qMax(minimumSizeHint().width(), GbPeriodo->sizeHint().width() + margens.left() + margens.right()));
+    EdtMesIni->hide();
 
     connect(RgTipo1, &QButtonGroup::idClicked, this, [this] { RgTipo1Click(); });
     connect(CBAcumulado, &QCheckBox::toggled, this, [this] { CBAcumuladoClick(); });
