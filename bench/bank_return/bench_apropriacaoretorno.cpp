@@ -2,7 +2,7 @@
 // abatement, some confirmations and unknown numbers; every question answered
 // "Sim"), each settled title in its own transaction with its items, receipt,
 // bank-account posting and site row, against a bare bound read of the same
-// titles with their items (target at most 20×). The provider's case: 2 000
+// titles with their items (target at most 8×). The provider's case: 2 000
 // settled Pix charges of a provider account served by the local test
 // provider (over TLS, paged as the provider pages them), read and applied as
 // the return screen's "&Apropriar" does, against a bare read of the same
@@ -285,7 +285,7 @@ public:
         ConsoleReporter::Finalize();
         const double leitura = m_tempos["Leitura"];
         if (leitura > 0 && m_tempos["Apropriacao"] > 0)
-            std::cout << "apropriacao/leitura ratio: " << m_tempos["Apropriacao"] / leitura << "x (target <= 20x)\n";
+            std::cout << "apropriacao/leitura ratio: " << m_tempos["Apropriacao"] / leitura << "x (target <= 8x)\n";
         const double leituraProvedor = m_tempos["LeituraTitulosProvedor"];
         if (leituraProvedor > 0 && m_tempos["ApropriacaoProvedor"] > 0)
             std::cout << "apropriacaoprovedor/leituratitulosprovedor ratio: " << m_tempos["ApropriacaoProvedor"] / leituraProvedor

@@ -1,7 +1,8 @@
-// Settling 2 000 liquidated rent titles of three items (rent and two pending
-// entries) by hand, each in its own transaction with its receipt, cash-book
-// posting, bank write-off instruction and site row, against a bare read of
-// the same titles with their items (target at most 15×). Each iteration
+// Settling 2 000 open rent titles of three items (rent and two pending
+// entries) paid at the counter, each in its own transaction with its
+// receipt, cash-book posting, bank write-off instruction and site row,
+// against a bare read of the same titles with their items (target at most
+// 6×). Each iteration
 // starts from the same titles and pending entries.
 #include "../ModuloBenchmark.h"
 #include "collection/BaixaManual.h"
@@ -26,7 +27,7 @@ void Restaurar(const QSqlDatabase &db)
     QSqlQuery q(banco);
     for (const char *sql : {"delete from RECIBLOC", "delete from CAIXA", "delete from LANCLOC", "delete from EXCLUIRDOSITE",
                             "delete from REMESSAOCORRENCIA",
-                            "update REMESSA set RM_SITUACAO = 'LIQUIDADO', RM_RECIBOBAIXAMANUAL = null, RM_ENVIADOSITE = 'S'"})
+                            "update REMESSA set RM_SITUACAO = 'ATIVO', RM_RECIBOBAIXAMANUAL = null, RM_ENVIADOSITE = 'S'"})
         q.exec(QString::fromLatin1(sql));
     banco.commit();
     banco.transaction();
@@ -55,7 +56,7 @@ void Preparar(const QSqlDatabase &db)
     locacao.prepare("insert into LOCACOES (LO_CODIGO, LO_LOCATARIO, LO_EXCLUIDA) values (?, 2, 'N')");
     titulo.prepare("insert into REMESSA (RM_CONTA, RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_SITUACAO, RM_ORIGEM, RM_LOCACAO, RM_MESREF, "
                    "RM_SACADONOME, RM_DATAPGTO, RM_VALORPAGO, RM_DOCUMENTOVALOR, RM_REMESSANOME) "
-                   "values (0, ?, ?, 'LIQUIDADO', 'LOCACAO', ?, '07/25', 'INQUILINO', '2025-07-12', 1040, 1040, 'CB0001')");
+                   "values (0, ?, ?, 'ATIVO', 'LOCACAO', ?, '07/25', 'INQUILINO', '2025-07-12', 1040, 1040, 'CB0001')");
     item.prepare("insert into REMESSAITEM (RI_CONTA, RI_NOSSONUMERO, RI_ITEM, RI_LOCACAO, RI_TIPO, RI_DESCRICAO, RI_VALOR, RI_VALORPAGO, "
                  "RI_MESREF, RI_VENCIMENTO, RI_CODLANC) values (0, ?, ?, ?, ?, ?, ?, ?, '07/25', '2025-07-10', ?)");
     for (int t = 1; t <= Titulos; ++t) {
@@ -141,7 +142,7 @@ public:
         ConsoleReporter::Finalize();
         const double leitura = Mediana(m_tempos["Leitura"]);
         if (leitura > 0)
-            std::cout << "quitacao/leitura ratio: " << Mediana(m_tempos["Quitacao"]) / leitura << "x (target <= 15x)\n";
+            std::cout << "quitacao/leitura ratio: " << Mediana(m_tempos["Quitacao"]) / leitura << "x (target <= 6x)\n";
     }
 
 private:

@@ -97,8 +97,6 @@ void criarDados(const QSqlDatabase &db)
         Executar(imovel, {lo, QStringLiteral("RUA DAS FLORES, %1").arg(i), dono, i % 4 == 0 ? QStringLiteral("S") : QStringLiteral("N")});
         Executar(contrato, {lo, lo, inquilino, dono, QStringLiteral("%1.37").arg(800 + i % 900), i % 3 == 0 ? 50 : 0,
                             i % 2 == 0 ? QStringLiteral("S") : QStringLiteral("N"), 1 + i % 28, 1 + (i + 5) % 28});
-        for (int f = 1; f <= 2; ++f)
-            Executar(fiador, {lo, Base + 2 * (1 + (i + f * 7) % Contratos)});
         Executar(taxa, {lo, lo});
         for (int r = 0; r < RecibosPorContrato; ++r) {
             ++codigoRecibo;
@@ -114,6 +112,10 @@ void criarDados(const QSqlDatabase &db)
             }
         }
     }
+    // Guarantors point at owners created further on: written once every client exists.
+    for (int i = 1; i <= Contratos; ++i)
+        for (int f = 1; f <= 2; ++f)
+            Executar(fiador, {Base + i, Base + 2 * (1 + (i + f * 7) % Contratos)});
     banco.commit();
 }
 

@@ -4,6 +4,7 @@
 // generation run, against the same template filled with values computed
 // beforehand by a plain loop over the engine's replacements, written into the
 // same .docx: "documents/bare ratio", target at most 3×.
+#include "../ExecutarBenchmarks.h"
 #include "CaminhosTeste.h"
 #include "DataModuloTeste.h"
 #include "LeituraDocx.h"
@@ -142,7 +143,8 @@ int main(int argc, char **argv)
     auto m = std::make_unique<DataModuloTeste>();
     bench_geradorlocacao::modulo = m.get();
     bench_geradorlocacao::Preparar(*m);
-    benchmark::RunSpecifiedBenchmarks();
+    RelatorioRazao relatorio({{"BM_DuzentosImoveisSimples", "BM_DuzentosImoveis", 3, "propertydocs"}});
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
     benchmark::Shutdown();
     return 0;
 }

@@ -122,7 +122,7 @@ BENCHMARK(LotesAssinados)->Unit(benchmark::kMillisecond)->MinTime(3);
 int main(int argc, char **argv)
 {
     using namespace benchlotesnfse;
-    RelatorioRazao relatorio("BareAssinatura", "LotesAssinados", 1.5, "nfse");
+    RelatorioRazao relatorio({{"BareAssinatura", "LotesAssinados", 1.5, "nfse"}, {"BareNotasRecibos", "NotasDosRecibos", 2.0, "nfse-recibos"}});
     return ExecutarBenchmarksComAplicacao(
         argc, argv,
         [] {

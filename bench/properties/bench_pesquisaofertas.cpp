@@ -46,8 +46,7 @@ void PesquisaOferta(benchmark::State &state)
     Cadeia resultado(nullptr, QStringLiteral("Cds_Geral"), QString(), QString());
     resultado.dst().setDatabase(BancoPrincipal());
     for (auto _ : state) {
-        for (int alternativa = 1; alternativa <= 4; ++alternativa)
-            benchmark::DoNotOptimize(ContarOfertas(BancoPrincipal(), ContagemAlternativa(c, alternativa)));
+        benchmark::DoNotOptimize(ContarAlternativas(BancoPrincipal(), c));
         const ConsultaOfertas consulta = MontarPesquisaOfertas(c);
         ds::DataSource fonte(&resultado);
         ds::DataSetModel modelo(&fonte);

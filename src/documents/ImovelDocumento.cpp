@@ -109,6 +109,20 @@ std::optional<Currency> Valor(const ds::Field &f)
 
 } // namespace
 
+TitularIptu TitularIptuDaLinha(const ds::DataSet &lista, const QString &p)
+{
+    const auto texto = [&](const QString &coluna) { return lista.field(coluna).displayText(); };
+    const auto armazenado = [&](const QString &coluna) { return lista.field(coluna).asString(); };
+    if (armazenado(QStringLiteral("IM_IPTU_TITULAR")) == u"O")
+        return {texto(QStringLiteral("IM_IPTU_NOMETITULAR")), armazenado(QStringLiteral("IM_IPTU_CPFCNPJ"))};
+    TitularIptu titular{texto(QStringLiteral("CL_NOME") + p), {}};
+    if (!armazenado(QStringLiteral("CL_CNPJ") + p).trimmed().isEmpty())
+        titular.documento = texto(QStringLiteral("CL_CNPJ") + p);
+    else if (!armazenado(QStringLiteral("CL_CPF") + p).trimmed().isEmpty())
+        titular.documento = texto(QStringLiteral("CL_CPF") + p);
+    return titular;
+}
+
 void PreencherImovel(const ContextoDocumento &ctx, const ds::DataSet &lista, const ColunasImovel &colunas)
 {
     const auto texto = [&](const QString &coluna) { return lista.field(coluna).displayText(); };
@@ -133,19 +147,9 @@ void PreencherImovel(const ContextoDocumento &ctx, const ds::DataSet &lista, con
     colocar(QStringLiteral("@observacaoImovel@"), QStringLiteral("IM_OBSERVACAO"));
     colocar(QStringLiteral("@valorcondominio@"), QStringLiteral("IM_VALORAPROXCONDOMINIO"));
 
-    const QString &p = colunas.sufixoProprietario;
-    if (armazenado(QStringLiteral("IM_IPTU_TITULAR")) != u"O") {
-        ctx.Substituir(QStringLiteral("@titulariptu@"), texto(QStringLiteral("CL_NOME") + p));
-        QString documento;
-        if (!armazenado(QStringLiteral("CL_CNPJ") + p).trimmed().isEmpty())
-            documento = texto(QStringLiteral("CL_CNPJ") + p);
-        else if (!armazenado(QStringLiteral("CL_CPF") + p).trimmed().isEmpty())
-            documento = texto(QStringLiteral("CL_CPF") + p);
-        ctx.Substituir(QStringLiteral("@cpf/cnpjtitulariptu@"), documento);
-    } else {
-        colocar(QStringLiteral("@titulariptu@"), QStringLiteral("IM_IPTU_NOMETITULAR"));
-        ctx.Substituir(QStringLiteral("@cpf/cnpjtitulariptu@"), armazenado(QStringLiteral("IM_IPTU_CPFCNPJ")));
-    }
+    const TitularIptu titular = TitularIptuDaLinha(lista, colunas.sufixoProprietario);
+    ctx.Substituir(QStringLiteral("@titulariptu@"), titular.nome);
+    ctx.Substituir(QStringLiteral("@cpf/cnpjtitulariptu@"), titular.documento);
 
     colocar(QStringLiteral("@quartosimovel@"), QStringLiteral("IM_QUANTQUARTOS"));
     ctx.Substituir(QStringLiteral("@valorparalocacao@"),
@@ -155,16 +159,16 @@ void PreencherImovel(const ContextoDocumento &ctx, const ds::DataSet &lista, con
     ctx.Substituir(QStringLiteral("@valorparavenda@"), TextoDinheiro(Valor(lista.field(QStringLiteral("IM_VALORESPVENDA")))));
 }
 
-void PreencherTaxas(const ContextoDocumento &ctx, int imovel)
+void PreencherTaxas(const ContextoDocumento &ctx, int imovel, const QString &prefixo)
 {
     static const std::pair<const char *, const char *> taxas[] = {
-        {"CONTRATO", "@taxacontratolocacao@"},
-        {"13", "@taxa13@"},
-        {"VENDA", "@taxacomissaovenda@"},
-        {"LOCACAO", "@taxacomissaolocacao@"},
+        {"CONTRATO", "taxacontratolocacao@"},
+        {"13", "taxa13@"},
+        {"VENDA", "taxacomissaovenda@"},
+        {"LOCACAO", "taxacomissaolocacao@"},
     };
     for (const auto &[tipo, marcador] : taxas)
-        ctx.Substituir(QLatin1String(marcador), TextoTaxaComissao(ctx.db, QLatin1String(tipo), imovel));
+        ctx.Substituir(u'@' + prefixo + QLatin1String(marcador), TextoTaxaComissao(ctx.db, QLatin1String(tipo), imovel));
 }
 
 void PreencherFechamento(const ContextoDocumento &ctx)

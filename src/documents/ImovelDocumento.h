@@ -31,13 +31,23 @@ struct ColunasImovel
     QString sufixoProprietario = QStringLiteral("_1");
 };
 
+// Who holds the property's tax: the property's own holder (IM_IPTU_TITULAR
+// "O": IM_IPTU_NOMETITULAR, IM_IPTU_CPFCNPJ), else its owner (the list's
+// CL_NOME, CL_CNPJ or else CL_CPF with `sufixoProprietario`, as shown).
+struct TitularIptu
+{
+    QString nome, documento;
+};
+TitularIptu TitularIptuDaLinha(const ds::DataSet &lista, const QString &sufixoProprietario);
+
 // The property's placeholders ("@codigoimovel@" … "@valorparavenda@") from
 // the record list's current row, in their fixed order. The IPTU holder is the
 // owner unless IM_IPTU_TITULAR is "O"; the owner's CNPJ is shown when one is
 // stored, else the CPF.
 void PreencherImovel(const ContextoDocumento &ctx, const ds::DataSet &lista, const ColunasImovel &colunas = {});
 // "@taxacontratolocacao@", "@taxa13@", "@taxacomissaovenda@",
-// "@taxacomissaolocacao@" of the property.
-void PreencherTaxas(const ContextoDocumento &ctx, int imovel);
+// "@taxacomissaolocacao@" of the property; with `prefixo` "imovel_" the
+// visit documents' "@imovel_taxa13@" and its siblings.
+void PreencherTaxas(const ContextoDocumento &ctx, int imovel, const QString &prefixo = {});
 // "@dataatual@" in words, "@horaatual@", "@cidade@" (the agency's city).
 void PreencherFechamento(const ContextoDocumento &ctx);

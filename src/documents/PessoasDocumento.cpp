@@ -16,6 +16,11 @@ QString EstadoCivil(const QString &codigo, const QString &sexo)
     return codigo.trimmed().isEmpty() ? QString() : DescricaoEstadoCivil(codigo, sexo);
 }
 
+QString EstadoCivil(const PapelPessoa &papel, const PessoaDocumento &p)
+{
+    return papel.estadoCivilGuardado ? p.estadoCivil : EstadoCivil(p.estadoCivil, p.sexo);
+}
+
 QString Numerado(const QString &base, int numero)
 {
     return numero > 1 ? base + QString::number(numero) : base;
@@ -90,7 +95,7 @@ QString ValorCampo(const ContextoDocumento &ctx, const PapelPessoa &papel, const
     if (campo == u"nome")
         return ctx.Nome(p.nome);
     if (campo == u"estadocivil")
-        return EstadoCivil(p.estadoCivil, p.sexo);
+        return EstadoCivil(papel, p);
     if (campo == u"cpf")
         return FormaCpfCnpj(papel.cpf, p);
     if (campo == u"cep")
@@ -148,7 +153,7 @@ QString TextoConjuge(const ContextoDocumento &ctx, const PapelPessoa &papel, con
                      const QString &rotuloCpf, const QString &rotuloRg)
 {
     const bool casado = !p.conjuge.trimmed().isEmpty();
-    return MontarComSeparador(ctx.Nome(p.conjuge), QStringLiteral("e")) + MontarComSeparador(p.nacionalidadeConjuge, {})
+    return MontarComSeparador(ctx.Nome(p.conjuge), papel.rotuloConjuge) + MontarComSeparador(p.nacionalidadeConjuge, {})
            + MontarComSeparador(p.profissaoConjuge, {}) + PecaCpf(papel, p.cpfConjuge, p.cpfConjugeMostrado, rotuloCpf)
            + MontarComSeparador(p.rgConjuge, rotuloRg)
            + ctx.Endereco(MontarComSeparador(p.endereco, casado ? QStringLiteral("ambos residentes e domiciliados na")
@@ -171,7 +176,7 @@ void PreencherPessoaFisica(const ContextoDocumento &ctx, const PapelPessoa &pape
 {
     const QString marcadorConjuge = QStringLiteral("#conj") + papel.conjuge + u'#';
     ctx.Substituir(MarcadorDados(papel, numero),
-                   ctx.Nome(p.nome) + MontarComSeparador(p.nacionalidade, {}) + MontarComSeparador(EstadoCivil(p.estadoCivil, p.sexo), {})
+                   ctx.Nome(p.nome) + MontarComSeparador(p.nacionalidade, {}) + MontarComSeparador(EstadoCivil(papel, p), {})
                        + MontarComSeparador(p.profissao, {}) + PecaCpf(papel, p.cpf, p.cpfMostrado, RotuloCpf(papel))
                        + MontarComSeparador(p.rg, RotuloRg(papel))
                        + (papel.rotuloGarantia.isEmpty() ? QString() : MontarComSeparador(p.descricaoGarantia, papel.rotuloGarantia))
@@ -224,7 +229,7 @@ void PreencherEmpresa(const ContextoDocumento &ctx, const PapelPessoa &papel, co
     }
     const QString marcadorConjuge = u'#' + papel.conjugeResponsavel + u'#';
     ctx.Substituir(marcadorResp, MontarComSeparador(ctx.Nome(p.responsavel), QStringLiteral("representada por"))
-                                     + MontarComSeparador(p.nacionalidade, {}) + MontarComSeparador(EstadoCivil(p.estadoCivil, p.sexo), {})
+                                     + MontarComSeparador(p.nacionalidade, {}) + MontarComSeparador(EstadoCivil(papel, p), {})
                                      + MontarComSeparador(p.profissao, {})
                                      + PecaCpf(papel, p.cpf, p.cpfMostrado, QStringLiteral("CPF"))
                                      + MontarComSeparador(p.rg, QStringLiteral("RG")) + marcadorConjuge);
@@ -343,6 +348,54 @@ const PapelPessoa &PapelPessoa::Comprador()
                     QStringLiteral("nascimento"), QStringLiteral("cep"), QStringLiteral("dataemissaoRG"),
                     QStringLiteral("orgemissorRG")},
         {}, FormaDocumento::Digitos, FormaDocumento::Digitos, false};
+    return papel;
+}
+
+const PapelPessoa &PapelPessoa::ProprietarioVistoria()
+{
+    static const PapelPessoa papel = [] {
+        PapelPessoa p = Proprietario();
+        p.campos = {QStringLiteral("nome"),     QStringLiteral("nacionalidade"), QStringLiteral("estadocivil"),
+                    QStringLiteral("cpf"),      QStringLiteral("rg"),            QStringLiteral("profissao"),
+                    QStringLiteral("endereco"), QStringLiteral("bairro"),        QStringLiteral("cidade"),
+                    QStringLiteral("estado"),   QStringLiteral("email"),         QStringLiteral("nascimento"),
+                    QStringLiteral("cep")};
+        p.rotuloAssinaturaConjuge = QStringLiteral("Conjuge Proprietário(a)");
+        p.rotuloConjuge = QStringLiteral("e seu conjuge");
+        p.estadoCivilGuardado = true;
+        return p;
+    }();
+    return papel;
+}
+
+const PapelPessoa &PapelPessoa::LocatarioVistoria()
+{
+    static const PapelPessoa papel = [] {
+        PapelPessoa p = Locatario();
+        p.campos = ProprietarioVistoria().campos;
+        p.rotuloAssinaturaConjuge = QStringLiteral("Conjuge Locatário(a)");
+        p.rotuloConjuge = QStringLiteral("e seu conjuge");
+        p.estadoCivilGuardado = true;
+        return p;
+    }();
+    return papel;
+}
+
+// Seventeen values a guarantor, all cleared for the free numbers; the CPF,
+// CNPJ and CEP as stored.
+const PapelPessoa &PapelPessoa::FiadorVistoria()
+{
+    static const PapelPessoa papel = [] {
+        PapelPessoa p = Fiador();
+        p.campos = {QStringLiteral("nome"),      QStringLiteral("nacionalidade"), QStringLiteral("estadocivil"),
+                    QStringLiteral("cpf"),       QStringLiteral("rg"),            QStringLiteral("profissao"),
+                    QStringLiteral("endereco"),  QStringLiteral("bairro"),        QStringLiteral("cidade"),
+                    QStringLiteral("estado"),    QStringLiteral("email"),         QStringLiteral("cep")};
+        p.camposFinais = {};
+        p.cpf = FormaDocumento::Digitos;
+        p.cep = FormaDocumento::Digitos;
+        return p;
+    }();
     return papel;
 }
 

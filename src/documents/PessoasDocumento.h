@@ -54,6 +54,10 @@ struct PapelPessoa
     // The spouse's signature label of a role of one person; empty:
     // rotuloAssinatura + " 2".
     QString rotuloAssinaturaConjuge = {};
+    // The label before the spouse's name in a person's qualification.
+    QString rotuloConjuge = QStringLiteral("e");
+    // The marital status as its stored letter ("C"), not in words.
+    bool estadoCivilGuardado = false;
 
     static const PapelPessoa &Proprietario();
     static const PapelPessoa &Participante();
@@ -68,6 +72,12 @@ struct PapelPessoa
     // The buyer of a sale: stored digits, numbered for the secondary buyers
     // (the buyer himself is number 1).
     static const PapelPessoa &Comprador();
+    // The inspection document's owner, tenant and guarantors: fewer single
+    // values, the owner's and tenant's marital status as its letter, their
+    // spouse introduced as "e seu conjuge" and signing as "Conjuge …".
+    static const PapelPessoa &ProprietarioVistoria();
+    static const PapelPessoa &LocatarioVistoria();
+    static const PapelPessoa &FiadorVistoria();
 };
 
 // One person of a document as its source shows it. A record list's masked

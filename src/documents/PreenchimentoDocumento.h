@@ -28,6 +28,8 @@ struct ContextoDocumento
     docx::DocumentoDocx &documento;
     QSqlDatabase db;
     OpcoesDocumento opcoes;
+    // The logged user's login ("Atendente: " of the visit documents).
+    QString usuario = {};
 
     // Every occurrence of the placeholder in the current copy.
     void Substituir(const QString &marcador, const QString &valor) const;

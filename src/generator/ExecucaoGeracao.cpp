@@ -146,6 +146,10 @@ QString ExecucaoGeracao::nomeTemporario() const
 bool ExecucaoGeracao::guardar(int registro, const QString &nome, int &chave)
 {
     const GeradorDocumento &g = m_gerador;
+    if (g.semLinha) {
+        chave = 0;
+        return arquivo_Incluir(m_dados.bancoDocumentos, registro, chave, QStringLiteral("DOCUMENTO_") + g.palavra, m_copia);
+    }
     for (int tentativa = 1;; ++tentativa) {
         Transacao transacao(m_dados.db);
         SqlQuery q(m_dados.db);
@@ -213,7 +217,7 @@ ExecucaoGeracao::Resultado ExecucaoGeracao::Executar(const ds::DataSet &grade, d
     docx::DocumentoDocx documento;
     documento.Abrir(m_dados.arquivoModelo);
     documento.GuardarModelo();
-    const ContextoDocumento ctx{documento, m_dados.db, LerOpcoesDocumento(m_dados.db)};
+    const ContextoDocumento ctx{documento, m_dados.db, LerOpcoesDocumento(m_dados.db), m_dados.usuario};
     const int total = lista.recordCount();
     lista.first();
     for (int atual = 1; atual <= total && !lista.eof(); ++atual) {

@@ -28,6 +28,9 @@ struct GeradorDocumento
     // The generated-document table; empty for a kind whose documents are
     // never kept.
     QString tabela, colunaChave, colunaRegistro, colunaArquivo, colunaData, colunaUsuario;
+    // Kept without a generated-document row, under the record's code and key
+    // 0 (each run takes the place of the last).
+    bool semLinha = false;
     PreenchimentoRegistro PreencherRegistro;
 };
 

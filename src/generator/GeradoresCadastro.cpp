@@ -3,7 +3,9 @@
 #include "documents/ImovelDocumento.h"
 #include "documents/PessoasDocumento.h"
 #include "documents/RegistroGeradores.h"
+#include "generator/GeradorProposta.h"
 #include "generator/GeradorVenda.h"
+#include "generator/GeradorVisita.h"
 #include "platform/core/Currency.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -118,4 +120,6 @@ void RegistrarGeradoresCadastro()
     RegistrarGerador(QStringLiteral("C"), PreencherCliente);
     RegistrarGerador(QStringLiteral("I"), PreencherImovelDocumento);
     RegistrarGeradorVenda();
+    RegistrarGeradorProposta();
+    RegistrarGeradorVisita();
 }

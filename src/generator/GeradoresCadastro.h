@@ -21,5 +21,5 @@ void PreencherTaxasCliente(const ContextoDocumento &ctx, const ds::DataSet &clie
 QString FinalidadeImovel(const QString &codigo);
 
 // Registers the generators of the registries' documents: clients,
-// properties, sales ("C", "I", "V").
+// properties, sales, proposals and visits ("C", "I", "V", "P", "S").
 void RegistrarGeradoresCadastro();

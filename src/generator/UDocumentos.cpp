@@ -23,6 +23,7 @@
 #include "documents/docx/DocumentoDocx.h"
 #include "generator/ExecucaoGeracao.h"
 #include "generator/GeradorDebitos.h"
+#include "generator/GeradorVisita.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/filestore/ArmazemArquivos.h"
@@ -77,6 +78,7 @@ const QString ParametroCodigo = QStringLiteral("PCODIGO_DOCUMENTO");
 // The kind words the registries open the window with.
 const std::pair<const char *, const char *> PalavrasTipo[] = {
     {"CLIENTE", "C"}, {"LOCACAO", "L"}, {"VENDA", "V"}, {"IMOVEL", "I"}, {"PROPOSTA", "P"}, {"VISITA", "S"},
+    {"INTERESSADO", "S"},
 };
 
 QString Texto(const char *c)
@@ -96,7 +98,7 @@ const TFrm_Documentos::DefTipo Tipos[] = {
      "Código de locação inválido. Por favor, informe um código válido.", "Erro (Código da Locação)",
      "Por favor, selecione a(s) locação(ões) antes de gerar documentos.", "Atenção (Locação)", "Locações Selecionadas"},
     {"V", "Venda", {"Selecionada", "Filtradas", "Todas"}, "cds_vendasdoc", "cds_vendasdoc", "VE_CODIGO", "VE.VE_CODIGO",
-     SemSelecao, &TDMSearch::cds_procura_venda, "VENDAS - Consulta",
+     int(TipoSelecao::Vendas), &TDMSearch::cds_procura_venda, "VENDAS - Consulta",
      {{"VE_CODIGO", "Código"}, {"IM_ENDERECO", "Endereço"}, {"CL_NOME", "Nome Comprador"}, {"CL_NOME_1", "Nome Proprietário"}},
      "Código da venda inválido. Por favor, informe um código válido.", "Erro (Código da Venda)",
      "Código da venda inválido. Por favor, informe um código válido.", "Erro (Código da Venda)",
@@ -114,7 +116,7 @@ const TFrm_Documentos::DefTipo Tipos[] = {
      "Código do cliente inválido. Por favor, informe outro código.", "Erro (Código Cliente)",
      "Por favor, selecione o(s) cliente(s) antes de gerar documentos.", "Atenção (Clientes)", "Clientes Selecionados"},
     {"P", "Proposta", {"Selecionado", "Filtrados", "Todos"}, "cds_ImovelPropostas", "cds_ImovelPropostas", "IR_CODIGO",
-     "IR.IR_CODIGO", SemSelecao, nullptr, "",
+     "IR.IR_CODIGO", int(TipoSelecao::Propostas), nullptr, "",
      {{"IR_CODIGO", "Código"}, {"IN_NOME", "Nome Interessado"}, {nullptr, nullptr}, {nullptr, nullptr}},
      "Código da proposta inválido. Por favor, informe um código válido.", "Erro (Código da Propposta)",
      "Código da propota inválido. Por favor, informe um código válido.", "Erro (Código da Proposta)",
@@ -412,6 +414,16 @@ void TFrm_Documentos::DefinirTipo(const QString &palavra)
     const QString tipo = TipoDaPalavra(palavra.trimmed().toUpper());
     if (tipo.isEmpty())
         return;
+    // The prospect registry's visit receipt: the code box holds the prospect,
+    // whose selected properties make the document; no visit is chosen.
+    if (palavra.trimmed().toUpper() == u"INTERESSADO") {
+        ModoInteressado = true;
+        LblLocVenda->setText(QStringLiteral("Interessado"));
+        EdtLocacao->setReadOnly(true);
+        for (QWidget *w : {static_cast<QWidget *>(BtnLocacao), static_cast<QWidget *>(btnFiltrar),
+                           static_cast<QWidget *>(BtnMarcados), static_cast<QWidget *>(GrupoSelecao)})
+            w->setEnabled(false);
+    }
     abrirModelos(QStringLiteral("select * from DOCUMENT WHERE DC_TIPO = :TIPO order by DC_SIGLA"),
                  {{QStringLiteral("TIPO"), tipo}});
 }
@@ -701,7 +713,13 @@ void TFrm_Documentos::BtnOKClick()
         return;
     }
     const bool interessado = tipo == u"S" && ModoInteressado;
-    if (!interessado) {
+    if (interessado) {
+        const std::optional<int> codigo = codigoDigitado();
+        if (!codigo || ImoveisSelecionados(m_db, *codigo) == 0) {
+            Dialogos::MessageBox(SemImoveisSelecionados, QStringLiteral("Atenção (Visitas)"), Dialogos::MB_OK | Dialogos::MB_ICONWARNING);
+            return;
+        }
+    } else {
         const int escolha = RGSelecao->checkedId();
         const std::optional<int> codigo = codigoDigitado();
         try {
@@ -798,10 +816,22 @@ void TFrm_Documentos::emExecucao(bool ligada)
 void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo)
 {
     const DefTipo &def = *DefDoTipo(tipo);
-    GeradorDocumento gerador = *TipoGeracao(tipo);
-    gerador.PreencherRegistro = GeradorDoTipo(tipo);
-    // The generator walks its own list, chosen as the grid's.
+    const bool interessado = tipo == u"S" && ModoInteressado;
+    GeradorDocumento gerador = interessado ? GeradorInteressado() : *TipoGeracao(tipo);
+    if (!interessado)
+        gerador.PreencherRegistro = GeradorDoTipo(tipo);
+    // The generator walks its own list, chosen as the grid's; the prospect
+    // mode walks the prospect's one row.
+    std::unique_ptr<Cadeia> doInteressado;
     Cadeia *lista = m_relatorios.findChild<Cadeia *>(QLatin1String(def.lista));
+    if (interessado) {
+        doInteressado = std::make_unique<Cadeia>(nullptr, QStringLiteral("cds_interessadodocumento"), QStringLiteral("INTERESSADOS"),
+                                                 QStringLiteral("select * from INTERESSADOS where IN_CODIGO = :PIN_CODIGO"));
+        doInteressado->dst().setDatabase(m_db);
+        doInteressado->dst().setParam(QStringLiteral("PIN_CODIGO"), codigoDigitado().value_or(0));
+        doInteressado->open();
+        lista = doInteressado.get();
+    }
     // Debt documents walk the receipts the form handed; each receipt reads
     // its own contract from the active contracts, whichever the window chose.
     const bool debitos = tipo == u"D" && m_recibos && m_itens;
@@ -816,7 +846,7 @@ void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo
             return;
         }
         gerador.PreencherRegistro = PreenchimentoDebitos({m_itens, FiltrarItens, lista});
-    } else if (lista != m_grade) {
+    } else if (!interessado && lista != m_grade) {
         lista->close();
         lista->dst().close();
         lista->dst().setSql(m_grade->dst().sql());
@@ -836,7 +866,7 @@ void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo
                                                dados.usuario, QStringLiteral("Documentos/"));
     dados.salvarDocumentos = m_dm.cds_configuracoes.field(QStringLiteral("CF_SALVARDOCUMENTOS")).asString();
     dados.deRecibos = m_deRecibos;
-    dados.escolha = RGSelecao->checkedId();
+    dados.escolha = interessado ? 0 : RGSelecao->checkedId();
     dados.sigla = m_modelos->field(QStringLiteral("DC_SIGLA")).asString();
     dados.arquivoModelo = arquivoModelo;
 
@@ -873,6 +903,8 @@ void TFrm_Documentos::executar(const QString &tipo, const QString &arquivoModelo
         if (debitos) {
             m_recibos->first();
             resultado = execucao.Executar(*m_recibos, *m_recibos);
+        } else if (interessado) {
+            resultado = execucao.Executar(*lista, *lista);
         } else {
             resultado = execucao.Executar(*m_grade, *lista);
         }

@@ -104,8 +104,26 @@ void GravarCancelamento(const QSqlDatabase &db, int nota, const QString &codigo,
 
 } // namespace
 
+// The own-layout municipality's settings of the current note's agency; empty
+// for any other municipality.
+static std::optional<ConfiguracaoNFSe> LayoutProprio(TFrm_Cad_NFSE &tela)
+{
+    Cadeia &nf = tela.dm().cds_NFSE;
+    if (!nf.isActive() || nf.isEmpty())
+        return std::nullopt;
+    std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).asInteger());
+    return cfg && cfg->layoutProprio() ? cfg : std::nullopt;
+}
+
 void ConsultarNFSeRegistro(TFrm_Cad_NFSE &tela)
 {
+    if (const std::optional<ConfiguracaoNFSe> proprio = LayoutProprio(tela)) {
+        if (Campo(tela, "NF_RETORNO_CODIGOVERIFICACAO").isEmpty())
+            Aviso(QStringLiteral("A consulta ao provedor IPM somente poderá ser realizada após o envio da NFS-e."), QStringLiteral("Atenção (Status NFS-e)"));
+        else
+            ExecutarNFSeIPM(tela, *proprio, OperacaoIPM::Consultar, QStringLiteral("UNICA"));
+        return;
+    }
     std::optional<Contexto> c = Carregar(tela);
     if (!c)
         return;
@@ -147,6 +165,10 @@ void ConsultarLoteRegistro(TFrm_Cad_NFSE &tela)
 
 void CancelarNFSeRegistro(TFrm_Cad_NFSE &tela)
 {
+    if (const std::optional<ConfiguracaoNFSe> proprio = LayoutProprio(tela)) {
+        ExecutarNFSeIPM(tela, *proprio, OperacaoIPM::Cancelar, QStringLiteral("UNICA"));
+        return;
+    }
     std::optional<Contexto> c = Carregar(tela);
     if (!c)
         return;
@@ -265,6 +287,12 @@ void CancelarSelecionadasRegistro(TFrm_Cad_NFSE &tela)
         if (l.situacao != QLatin1String("ENVIADA"))
             continue;
         try {
+            if (const std::optional<ConfiguracaoNFSe> proprio = LerConfiguracaoNFSe(db, l.agencia); proprio && proprio->layoutProprio()) {
+                // Its own cancellation run reports on its own.
+                if (nf.isActive() && nf.locate(QStringLiteral("NF_CODIGO"), l.codigo))
+                    ExecutarNFSeIPM(tela, *proprio, OperacaoIPM::Cancelar, QStringLiteral("UNICA"));
+                continue;
+            }
             if (l.numero.isEmpty()) {
                 // Sent and never issued: back to waiting only when its batch was not received or failed.
                 SqlQuery q(db);

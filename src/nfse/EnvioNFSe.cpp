@@ -6,11 +6,13 @@
 #include "common/data/UDM.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/DanfseNFSe.h"
+#include "nfse/MarcasRecibos.h"
 #include "nfse/ConsultasNFSe.h"
 #include "nfse/RespostaXml.h"
 #include "nfse/UCadNFSESituacao.h"
 #include "nfse/UCad_NFSE.h"
 #include "nfse/UCad_NFSESelecionaAgencia.h"
+#include "nfse/provedor/LayoutProprioIPM.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/Conexao.h"
 #include "platform/data/ErroBanco.h"
@@ -125,6 +127,38 @@ QList<int> CodigosDaLista(TFrm_Cad_NFSE &tela, bool todos)
     nf.locate(QStringLiteral("NF_CODIGO"), atual);
     return codigos;
 }
+
+// The screen in "ENVIANDO_NOTA" with its actions held while this lives;
+// then its mode back and the waiting panel hidden.
+class EnviandoNFSe
+{
+public:
+    explicit EnviandoNFSe(TFrm_Cad_NFSE &tela)
+        : m_tela(tela)
+        , m_modo(std::exchange(tela.Modo, QStringLiteral("ENVIANDO_NOTA")))
+    {
+        tela.Enviando = true;
+    }
+    ~EnviandoNFSe() { terminar(); }
+    EnviandoNFSe(const EnviandoNFSe &) = delete;
+    EnviandoNFSe &operator=(const EnviandoNFSe &) = delete;
+
+    // Before the closing messages and the buttons they click.
+    void terminar()
+    {
+        if (!m_ativo)
+            return;
+        m_ativo = false;
+        m_tela.Modo = m_modo;
+        m_tela.Enviando = false;
+        m_tela.PnAguarde->hide();
+    }
+
+private:
+    TFrm_Cad_NFSE &m_tela;
+    QString m_modo;
+    bool m_ativo = true;
+};
 
 void Log(TFrm_Cad_NFSE &tela, const QString &linha)
 {
@@ -304,13 +338,7 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     }
     ProvedorNFSe &provedor = *carregado.provedor;
 
-    const QString modoAnterior = std::exchange(tela.Modo, QStringLiteral("ENVIANDO_NOTA"));
-    tela.Enviando = true;
-    const auto volta = qScopeGuard([&tela, modoAnterior] {
-        tela.Modo = modoAnterior;
-        tela.Enviando = false;
-        tela.PnAguarde->hide();
-    });
+    EnviandoNFSe enviando(tela);
     tela.AtualizarRegistro();
 
     QList<int> codigos = CodigosDaLista(tela, lote);
@@ -369,8 +397,7 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
                                                      "Status\" para concluir o processo.\r\rDeseja efetuar neste instante?"),
                                       Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
                  == Dialogos::Sim) {
-            tela.Modo = modoAnterior;
-            tela.Enviando = false;
+            enviando.terminar();
             tela.BtnExecutaPesquisa->click();
             tela.BtnAtualizarSituacao->click();
             return;
@@ -381,13 +408,147 @@ void GerarEnviarLotesNFSe(TFrm_Cad_NFSE &tela, const QString &modo)
     tela.BtnExecutaPesquisa->click();
 }
 
+void RegistrarRespostaIPM(const QSqlDatabase &db, int codigo, const RespostaIPM &r, bool cancelamento)
+{
+    bool numerico = false;
+    const int rps = r.numero.trimmed().toInt(&numerico);
+    const bool cancelada = cancelamento || r.situacao == QLatin1String("Cancelada");
+    Transacao t(db);
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("update NFSE set %1NF_SITUACAO = :SITUACAO, NF_XML = :XML, "
+                            "NF_RETORNO_CODIGOVERIFICACAO = :CODIGO, NF_RETORNO_SITUACAO = :RETORNO, NF_RETORNO_DHRECEBIMENTO = :DH, "
+                            "NF_RETORNO_NUMERONFSE = :NUMERO, NF_LINKNFSE = :LINK where NF_CODIGO = :NF")
+                 .arg(numerico ? QStringLiteral("NF_RPS = :RPS, ") : QString()));
+    if (numerico)
+        q.setParam(QStringLiteral("RPS"), rps);
+    q.setParam(QStringLiteral("SITUACAO"), cancelada ? QStringLiteral("CANCELADA") : QStringLiteral("ENVIADA"));
+    q.setParam(QStringLiteral("XML"), Cabe(r.arquivo, 250, "NF_XML"));
+    q.setParam(QStringLiteral("CODIGO"), Cabe(r.codigoVerificacao, 100, "NF_RETORNO_CODIGOVERIFICACAO"));
+    q.setParam(QStringLiteral("RETORNO"), Cabe(r.situacao, 30, "NF_RETORNO_SITUACAO"));
+    q.setParam(QStringLiteral("DH"), Cabe(r.dataHora, 30, "NF_RETORNO_DHRECEBIMENTO"));
+    q.setParam(QStringLiteral("NUMERO"), Cabe(r.numero, 30, "NF_RETORNO_NUMERONFSE"));
+    q.setParam(QStringLiteral("LINK"), Cabe(r.link, 250, "NF_LINKNFSE"));
+    q.setParam(QStringLiteral("NF"), codigo);
+    q.execSql();
+    if (cancelamento)
+        LimparMarcasNFSeRecibos(db, codigo);
+    t.commit();
+}
+
+namespace {
+
+QList<QVariantMap> LerItensNota(const QSqlDatabase &db, int codigo)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select * from NFSE_ITEM where NFI_NFSECODIGO = :C order by NFI_ITEM"));
+    q.setParam(QStringLiteral("C"), codigo);
+    QList<QVariantMap> itens;
+    for (q.open(); !q.eof(); q.next()) {
+        QVariantMap item;
+        for (const QString &campo : q.fieldNames())
+            item.insert(campo.toUpper(), q.value(campo));
+        itens << item;
+    }
+    return itens;
+}
+
+const QString ProblemasEnvio =
+    QStringLiteral("Houveram problemas no envio do(s) Lote(s) de NFS-e. Realize os ajustes necessários e envie novamente.");
+
+} // namespace
+
+void ExecutarNFSeIPM(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &cfg, OperacaoIPM operacao, const QString &modo)
+{
+    const bool lote = modo == QLatin1String("LOTE");
+    const bool consulta = operacao == OperacaoIPM::Consultar;
+    const QSqlDatabase db = tela.dm().SQLConnect();
+    const QList<int> codigos = CodigosDaLista(tela, lote);
+    if (codigos.isEmpty())
+        return;
+    const QString problemas =
+        consulta ? QStringLiteral("Houveram problemas no envio da consulta de NFS-e. Realize os ajustes necessários e envie novamente.") : ProblemasEnvio;
+    EnviandoNFSe enviando(tela);
+    tela.PnAguarde->show();
+    tela.PbLote->setRange(0, int(codigos.size()));
+    bool enviou = false;
+    for (int i = 0; i < codigos.size(); ++i) {
+        const int codigo = codigos.at(i);
+        tela.PbLote->setValue(i + 1);
+        Log(tela, QStringLiteral("%1 NFS-e... %2 de %3")
+                      .arg(consulta ? QStringLiteral("Consultando") : operacao == OperacaoIPM::Cancelar ? QStringLiteral("Cancelando")
+                                                                                                        : QStringLiteral("Gerando"))
+                      .arg(i + 1)
+                      .arg(codigos.size()));
+        QApplication::processEvents();
+        const QVariantMap nota = LerNota(db, codigo);
+        const QByteArray conteudo = consulta ? XmlConsultaIPM(nota)
+                                             : XmlNotaIPM(nota, LerItensNota(db, codigo), cfg, operacao == OperacaoIPM::Cancelar);
+        const QString meio = consulta ? QStringLiteral("CONSULTA_") : operacao == OperacaoIPM::Cancelar ? QString() : QStringLiteral("%1_").arg(i + 1);
+        QString erro;
+        const QString arquivo = GravarArquivoIPM(cfg, NomeArquivoIPM(meio, Relogio::Agora()), conteudo, &erro);
+        if (arquivo.isEmpty()) {
+            Erro(erro);
+            break;
+        }
+        const EnvioIPM envio = EnviarArquivoIPM(cfg, arquivo);
+        ResultadoNFSe exibido;
+        exibido.pedido = conteudo;
+        exibido.respostaBruta = envio.http.corpo;
+        exibido.mensagem = envio.erro;
+        MostrarComunicacaoNFSe(tela, exibido);
+        if (!envio.erro.isEmpty()) {
+            // The request failed: what went before stands.
+            Erro(QStringLiteral("Erro ao enviar NFSe!\rMensagem: ") + envio.erro);
+            break;
+        }
+        if (!envio.resposta.legivel) {
+            // The municipality may have done it: nothing is recorded or sent again before the note is looked up.
+            Erro(QStringLiteral("A resposta da prefeitura para a NFS-e %1 não pôde ser lida; a operação pode ter sido realizada. "
+                                "Consulte a nota na prefeitura antes de enviá-la novamente.")
+                     .arg(codigo));
+            break;
+        }
+        if (!envio.resposta.aceita) {
+            Dialogos::MessageBox(QStringLiteral("Erro ao enviar lote!\rConsulte o retorno do servidor da prefeitura."), QStringLiteral("Erro"),
+                                 Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+            tela.PageControl1->setCurrentWidget(tela.MemoXmlResposta->parentWidget()->parentWidget());
+            if (auto *abas = qobject_cast<QTabWidget *>(tela.MemoXmlResposta->parentWidget()->parentWidget()))
+                abas->setCurrentWidget(tela.MemoXmlResposta);
+            enviando.terminar();
+            Informar(problemas);
+            return;
+        }
+        try {
+            RegistrarRespostaIPM(db, codigo, envio.resposta, operacao == OperacaoIPM::Cancelar);
+        } catch (const std::exception &e) {
+            Erro(QStringLiteral("A prefeitura atendeu a NFS-e %1, mas a resposta não pôde ser gravada: %2").arg(codigo).arg(QString::fromUtf8(e.what())));
+            break;
+        }
+        enviou = true;
+    }
+    enviando.terminar();
+    if (consulta)
+        Informar(enviou ? QStringLiteral("Consulta enviada com sucesso.")
+                        : QStringLiteral("Houveram problemas na consulta de NFS-e. Realize os ajustes necessários e envie novamente."));
+    else if (!enviou)
+        Informar(ProblemasEnvio);
+    else if (!lote)
+        Informar(QStringLiteral("Lote Único de NFS-e enviado com sucesso."));
+    else if (Dialogos::MessageDlg(QStringLiteral("Lote(s) de NFS-e enviado(s) com sucesso.\r\rVocê deve efetuar a \"Atualização do Status\" para "
+                                                 "concluir o processo.\r\rDeseja efetuar neste instante?"),
+                                  Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
+             == Dialogos::Sim)
+        tela.BtnAtualizarSituacao->click();
+    tela.BtnExecutaPesquisa->click();
+}
+
 // The own-layout municipality has its own upload; the others go through the provider.
 static void EnviarPeloProvedor(TFrm_Cad_NFSE &tela, const QString &modo)
 {
     const std::optional<ConfiguracaoNFSe> cfg =
         LerConfiguracaoNFSe(tela.dm().SQLConnect(), tela.dm().cds_NFSE.field(QStringLiteral("NF_AGENCIA")).asInteger());
     if (cfg && cfg->layoutProprio()) {
-        Informar(QStringLiteral("Para a agência selecionada esta rotina não está disponível."));
+        ExecutarNFSeIPM(tela, *cfg, OperacaoIPM::Emitir, modo);
         return;
     }
     GerarEnviarLotesNFSe(tela, modo);

@@ -58,5 +58,18 @@ void EnviarTodosNFSe(TFrm_Cad_NFSE &tela);
 // "Atualizar Situação": the status refresh window over the sent batches.
 void AtualizarSituacaoNFSe(TFrm_Cad_NFSE &tela);
 
+struct RespostaIPM;
+// The own-layout municipality's accepted answer recorded on the note in one
+// transaction, every value bound: NF_RPS only when the number is numeric,
+// "CANCELADA" for exactly "Cancelada" or a cancellation (which also frees
+// the note's owner receipts). A value longer than its column is reported
+// (std::runtime_error), never cut.
+void RegistrarRespostaIPM(const QSqlDatabase &db, int codigo, const RespostaIPM &resposta, bool cancelamento = false);
+// The own-layout runs: "UNICA" the current note, "LOTE" every listed note,
+// each written to its file, uploaded and its answer recorded. A refusal ends
+// the run; an answer that cannot be read ends it with nothing recorded.
+enum class OperacaoIPM { Emitir, Cancelar, Consultar };
+void ExecutarNFSeIPM(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &configuracao, OperacaoIPM operacao, const QString &modo);
+
 // Puts an exchange on the "Comunicação" pages.
 void MostrarComunicacaoNFSe(TFrm_Cad_NFSE &tela, const ResultadoNFSe &resultado);

@@ -42,10 +42,28 @@ bool TemNota(TFrm_Cad_NFSE &tela)
     return tela.dm().cds_NFSE.isActive() && !tela.dm().cds_NFSE.isEmpty();
 }
 
-QProgressBar *Gauge(TFrm_Cad_NFSE &tela)
+// The registry's gauge over `total` notes, shown while this lives.
+class ProgressoRegistro
 {
-    return tela.PnProgresso->findChild<QProgressBar *>(QStringLiteral("GaugeProgresso"));
-}
+public:
+    ProgressoRegistro(TFrm_Cad_NFSE &tela, int total)
+        : m_tela(tela)
+        , m_gauge(tela.PnProgresso->findChild<QProgressBar *>(QStringLiteral("GaugeProgresso")))
+    {
+        m_gauge->setRange(0, total);
+        m_gauge->setValue(0);
+        m_tela.PnProgresso->show();
+    }
+    ~ProgressoRegistro() { m_tela.PnProgresso->hide(); }
+    ProgressoRegistro(const ProgressoRegistro &) = delete;
+    ProgressoRegistro &operator=(const ProgressoRegistro &) = delete;
+
+    void avancar() { m_gauge->setValue(m_gauge->value() + 1); }
+
+private:
+    TFrm_Cad_NFSE &m_tela;
+    QProgressBar *m_gauge;
+};
 
 // The note's DANFSE pages with the print's options.
 std::optional<rel::Documento> PaginasDaNota(const QString &arquivoXml, const OpcoesDanfse &opcoes, QString *erro)
@@ -220,11 +238,7 @@ void ImprimirTodasDanfsesRegistro(TFrm_Cad_NFSE &tela)
     const std::optional<ConfiguracaoNFSe> cfg = CarregarConfiguracaoNFSe(tela.dm().SQLConnect(), nf.field(QStringLiteral("NF_AGENCIA")).value());
     if (!cfg)
         return;
-    QProgressBar *gauge = Gauge(tela);
-    gauge->setRange(0, nf.recordCount());
-    gauge->setValue(0);
-    tela.PnProgresso->show();
-    const auto esconder = qScopeGuard([&tela] { tela.PnProgresso->hide(); });
+    ProgressoRegistro progresso(tela, nf.recordCount());
     for (nf.first(); !nf.eof(); nf.next()) {
         const QString xml = AjustarCaminhoArquivo(Campo(tela, "NF_XML"));
         if (!xml.isEmpty() && QFileInfo(xml).isFile()) {
@@ -243,7 +257,7 @@ void ImprimirTodasDanfsesRegistro(TFrm_Cad_NFSE &tela)
                        == Dialogos::Nao)
                 return;
         }
-        gauge->setValue(gauge->value() + 1);
+        progresso.avancar();
         QApplication::processEvents();
     }
 }
@@ -288,11 +302,7 @@ void EmailTodosRegistro(TFrm_Cad_NFSE &tela)
     Cadeia &nf = tela.dm().cds_NFSE;
     if (!nf.isActive() || nf.isEmpty())
         return;
-    QProgressBar *gauge = Gauge(tela);
-    gauge->setRange(0, nf.recordCount());
-    gauge->setValue(0);
-    tela.PnProgresso->show();
-    const auto esconder = qScopeGuard([&tela] { tela.PnProgresso->hide(); });
+    ProgressoRegistro progresso(tela, nf.recordCount());
     const QString titulo = QStringLiteral("Atenção (Status NFS-e)");
     for (nf.first(); !nf.eof(); nf.next()) {
         const QString situacao = Campo(tela, "NF_SITUACAO");
@@ -307,7 +317,7 @@ void EmailTodosRegistro(TFrm_Cad_NFSE &tela)
                                     Dialogos::Tipo::Confirmacao, Dialogos::BotaoSim | Dialogos::BotaoNao)
                    != Dialogos::Sim)
             return;
-        gauge->setValue(gauge->value() + 1);
+        progresso.avancar();
     }
     const std::optional<ConfiguracaoNFSe> geral = LerConfiguracaoNFSe(tela.dm().SQLConnect(), 0);
     if (geral && geral->layoutProprio()) {

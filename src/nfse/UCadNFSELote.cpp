@@ -1,9 +1,15 @@
 #include "nfse/UCadNFSELote.h"
 
+#include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "common/data/UDMSearch.h"
+#include "common/forms/ConsultaCodigo.h"
+#include "common/forms/UCon_Pai.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesData.h"
 #include "nfse/UCad_NFSE.h"
+#include "nfse/URelNFSE.h"
+#include "platform/data/Field.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -26,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +52,17 @@ void Informar(const QString &texto, const QString &titulo)
 }
 
 const QString Ini = QStringLiteral("CONFIGURACAO.INI");
+
+// The look-up on `lista` with `pesquisa` searched at once; true when a row
+// was chosen (the list stays on it; the caller closes the list).
+bool Escolher(QWidget *dono, Cadeia &lista, const QString &titulo, const QString &pesquisa = QString())
+{
+    std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(dono, lista));
+    consulta->setWindowTitle(titulo);
+    consulta->EdtPesquisa->setText(pesquisa);
+    consulta->BtnExecutaPesquisaClick();
+    return consulta->exec() == QDialog::Accepted && lista.isActive() && !lista.isEmpty();
+}
 
 } // namespace
 
@@ -127,21 +145,39 @@ void TFrm_Cad_NFSE_Lote::montar()
     g->addWidget(EdtMes, 0, 1);
     g->addWidget(LblAte, 0, 2);
     g->addWidget(EdtAte, 0, 3);
+    const auto consulta = [this](const char *nome) {
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setFixedWidth(30);
+        b->setAutoDefault(false);
+        return b;
+    };
+    // The name boxes take a name to search for in the look-ups.
     EdtAgencia = caixa("EdtAgencia", 60);
     EdtAgenciaNome = caixa("EdtAgenciaNome");
-    EdtAgenciaNome->setReadOnly(true);
     EdtGrupo = caixa("EdtGrupo", 60);
     EdtGrupoNome = caixa("EdtGrupoNome");
-    EdtGrupoNome->setReadOnly(true);
     EdtLocacao = caixa("EdtLocacao", 60);
-    g->addWidget(new QLabel(QStringLiteral("Agência"), this), 1, 0);
-    g->addWidget(EdtAgencia, 1, 1);
-    g->addWidget(EdtAgenciaNome, 1, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Grupo"), this), 2, 0);
-    g->addWidget(EdtGrupo, 2, 1);
-    g->addWidget(EdtGrupoNome, 2, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Locação"), this), 3, 0);
-    g->addWidget(EdtLocacao, 3, 1);
+    BtnAgencia = consulta("BtnAgencia");
+    BtnGrupo = consulta("BtnGrupo");
+    BtnLocacao = consulta("BtnLocacao");
+    LblAgencia = new QLabel(QStringLiteral("Agência"), this);
+    LblGrupo = new QLabel(QStringLiteral("Grupo"), this);
+    LblLocacao = new QLabel(QStringLiteral("Locação"), this);
+    const auto linhaCodigo = [g](int linha, QLabel *rotulo, QLineEdit *codigo, QPushButton *botao, QLineEdit *nome) {
+        g->addWidget(rotulo, linha, 0);
+        auto *h = new QHBoxLayout;
+        h->addWidget(codigo);
+        h->addWidget(botao);
+        if (nome)
+            h->addWidget(nome, 1);
+        else
+            h->addStretch(1);
+        g->addLayout(h, linha, 1, 1, 3);
+    };
+    linhaCodigo(1, LblAgencia, EdtAgencia, BtnAgencia, EdtAgenciaNome);
+    linhaCodigo(2, LblGrupo, EdtGrupo, BtnGrupo, EdtGrupoNome);
+    linhaCodigo(3, LblLocacao, EdtLocacao, BtnLocacao, nullptr);
     filtros->addLayout(g, 1);
 
     auto *gNota = new QGridLayout;
@@ -190,9 +226,25 @@ void TFrm_Cad_NFSE_Lote::montar()
     GradeCidades->verticalHeader()->hide();
     GradeCidades->horizontalHeader()->setStretchLastSection(true);
     vc->addWidget(GradeCidades, 1);
+    auto *codigos = new QHBoxLayout;
+    BtnCidadeIbge = new QPushButton(QStringLiteral("IBGE..."), PnCidades);
+    BtnCidadeIbge->setObjectName(QStringLiteral("BtnCidadeIbge"));
+    BtnCidadeIbge->setToolTip(QStringLiteral("Informe o código do município no IBGE"));
+    BtnCidadeReceita = new QPushButton(QStringLiteral("Receita..."), PnCidades);
+    BtnCidadeReceita->setObjectName(QStringLiteral("BtnCidadeReceita"));
+    BtnCidadeReceita->setToolTip(QStringLiteral("Informe o código do município na Receita Federal do Brasil"));
+    codigos->addWidget(new QLabel(QStringLiteral("Informe o código do município no IBGE"), PnCidades));
+    codigos->addWidget(BtnCidadeIbge);
+    codigos->addSpacing(20);
+    codigos->addWidget(new QLabel(QStringLiteral("Informe o código do município na Receita Federal do Brasil"), PnCidades));
+    codigos->addWidget(BtnCidadeReceita);
+    codigos->addStretch(1);
     BtnFecharCidades = new QPushButton(QStringLiteral("&Fechar e Ver Recibos Pendentes"), PnCidades);
     BtnFecharCidades->setObjectName(QStringLiteral("BtnFecharCidades"));
-    vc->addWidget(BtnFecharCidades, 0, Qt::AlignRight);
+    codigos->addWidget(BtnFecharCidades);
+    for (QPushButton *b : {BtnCidadeIbge, BtnCidadeReceita, BtnFecharCidades})
+        b->setAutoDefault(false);
+    vc->addLayout(codigos);
     PnCidades->hide();
     v->addWidget(PnCidades, 1);
 
@@ -213,11 +265,15 @@ void TFrm_Cad_NFSE_Lote::montar()
     BtnParar->hide();
     BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnRelatorio = new QPushButton(QStringLiteral("&Visualizar"), this);
+    BtnRelatorio->setObjectName(QStringLiteral("BtnRelatorio"));
+    BtnRelatorio->setToolTip(QStringLiteral("Imprime relatório"));
+    BtnRelatorio->setEnabled(false);
     baixo->addWidget(LblRegistros);
     baixo->addWidget(PbGeracao, 1);
     baixo->addWidget(LblPosicao);
     baixo->addStretch();
-    for (QPushButton *b : {BtnGerarTodos, BtnGerarMarcados, BtnParar, BtnFechar}) {
+    for (QPushButton *b : {BtnRelatorio, BtnGerarTodos, BtnGerarMarcados, BtnParar, BtnFechar}) {
         b->setAutoDefault(false);
         baixo->addWidget(b);
     }
@@ -243,6 +299,17 @@ void TFrm_Cad_NFSE_Lote::montar()
         if (!t.isEmpty())
             EdtLocacao->setText(t.rightJustified(4, u'0'));
     });
+    connect(EdtLocacao, &QLineEdit::returnPressed, this, [this] {
+        if (!EdtLocacao->text().trimmed().isEmpty())
+            focusNextChild();
+    });
+    LigarTeclasConsulta({EdtLocacao}, {}, [this] { BtnLocacaoClick(); });
+    connect(BtnAgencia, &QPushButton::clicked, this, [this] { BtnAgenciaClick(); });
+    connect(BtnGrupo, &QPushButton::clicked, this, [this] { BtnGrupoClick(); });
+    connect(BtnLocacao, &QPushButton::clicked, this, [this] { BtnLocacaoClick(); });
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
+    connect(BtnCidadeIbge, &QPushButton::clicked, this, [this] { BtnCidadeClick(true); });
+    connect(BtnCidadeReceita, &QPushButton::clicked, this, [this] { BtnCidadeClick(false); });
     connect(BtnVisualizar, &QPushButton::clicked, this, [this] { BtnVisualizarClick(); });
     connect(BtnGerarTodos, &QPushButton::clicked, this, [this] { BtnGerarTodosClick(); });
     connect(BtnGerarMarcados, &QPushButton::clicked, this, [this] { BtnGerarMarcadosClick(); });
@@ -281,12 +348,13 @@ void TFrm_Cad_NFSE_Lote::completarCodigo(QLineEdit *codigo, QLineEdit *nome, con
 void TFrm_Cad_NFSE_Lote::modoLocacaoMudou()
 {
     const bool individual = RbIndividual->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(EdtLocacao)})
-        w->setEnabled(individual);
-    for (QWidget *w : {static_cast<QWidget *>(EdtAgencia), static_cast<QWidget *>(EdtGrupo)})
-        w->setEnabled(!individual);
+    for (QWidget *w : std::initializer_list<QWidget *>{LblLocacao, EdtLocacao, BtnLocacao})
+        w->setVisible(individual);
+    for (QWidget *w : std::initializer_list<QWidget *>{LblAgencia, EdtAgencia, BtnAgencia, EdtAgenciaNome, LblGrupo, EdtGrupo, BtnGrupo, EdtGrupoNome})
+        w->setVisible(!individual);
     m_linhas.clear();
     m_selecionada = false;
+    BtnRelatorio->setEnabled(false);
     mostrarLinhas();
 }
 
@@ -333,6 +401,7 @@ void TFrm_Cad_NFSE_Lote::BtnVisualizarClick()
     }
     m_selecionada = true;
     mostrarLinhas();
+    BtnRelatorio->setEnabled(!m_linhas.isEmpty());
     if (m_linhas.isEmpty())
         Informar(QStringLiteral("Nenhum recibo encontrado com estas características."), QStringLiteral("Atenção (Visualizar)"));
 }
@@ -539,6 +608,72 @@ void TFrm_Cad_NFSE_Lote::cidadeEditada(int linha, int coluna)
     } catch (const std::exception &e) {
         Dialogos::MessageDlg(QString::fromUtf8(e.what()), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
     }
+}
+
+void TFrm_Cad_NFSE_Lote::BtnAgenciaClick()
+{
+    if (DMSearch)
+        escolherCodigo(*DMSearch->cds_procura_agencias, QStringLiteral("AGÊNCIAS - Consulta"), EdtAgencia, EdtAgenciaNome, "AC_CODIGO", "AC_NOME");
+}
+
+void TFrm_Cad_NFSE_Lote::BtnGrupoClick()
+{
+    if (DMSearch)
+        escolherCodigo(*DMSearch->cds_procura_grupLoc, QStringLiteral("GRUPOS DE LOCAÇÕES - Consulta"), EdtGrupo, EdtGrupoNome, "GO_CODIGO",
+                       "GO_DESCRICAO");
+}
+
+void TFrm_Cad_NFSE_Lote::escolherCodigo(Cadeia &lista, const QString &titulo, QLineEdit *codigo, QLineEdit *nome, const char *colCodigo,
+                                        const char *colNome)
+{
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    if (!Escolher(this, lista, titulo, nome->text().trimmed()))
+        return;
+    codigo->setText(lista.field(QString::fromLatin1(colCodigo)).asString().trimmed().rightJustified(4, u'0'));
+    nome->setText(lista.field(QString::fromLatin1(colNome)).asString().trimmed());
+}
+
+void TFrm_Cad_NFSE_Lote::BtnLocacaoClick()
+{
+    if (!DMSearch)
+        return;
+    Cadeia &lista = *DMSearch->cds_procura_locacao;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    if (!Escolher(this, lista, QStringLiteral("LOCAÇÕES - Consulta")))
+        return;
+    EdtLocacao->setText(QString::number(lista.field(QStringLiteral("LO_CODIGO")).asInteger()).rightJustified(4, u'0'));
+    EdtMes->setFocus();
+}
+
+void TFrm_Cad_NFSE_Lote::BtnRelatorioClick()
+{
+    if (m_linhas.isEmpty())
+        return;
+    const QString descricao = RbMesRef->isChecked()
+                                  ? QStringLiteral("Referente ao mês ") + EdtMes->text().trimmed()
+                                  : QStringLiteral("Referente ao intervalo de %1 a %2").arg(EdtMes->text().trimmed(), EdtAte->text().trimmed());
+    TFrm_RelNFSELOTE relatorio(this, m_registro.dm(), m_linhas, descricao);
+    relatorio.Visualizar(this);
+}
+
+void TFrm_Cad_NFSE_Lote::BtnCidadeClick(bool ibge)
+{
+    const int linha = GradeCidades->currentRow();
+    if (!PnCidades->isVisible() || linha < 0 || linha >= GradeCidades->rowCount()) {
+        Dialogos::MessageDlg(QStringLiteral("Abra um registro antes de alterar os dados!"), Dialogos::Tipo::Informacao, Dialogos::BotaoOk);
+        return;
+    }
+    if (!DMSearch)
+        return;
+    Cadeia &lista = ibge ? *DMSearch->cds_cidadeIBGE : *DMSearch->cds_cidadeRECEITA;
+    const auto fechar = qScopeGuard([&lista] { lista.close(); });
+    if (!Escolher(this, lista, ibge ? QStringLiteral("CIDADES IBGE - Consulta") : QStringLiteral("CIDADES RECEITA FEDERAL - Consulta"),
+                                 GradeCidades->item(linha, 1)->text().trimmed()))
+        return;
+    const int coluna = ibge ? 5 : 4;
+    const QString codigo = lista.field(ibge ? QStringLiteral("MUNICIPIO") : QStringLiteral("CODIGO")).asString().trimmed();
+    // The grid's own edit writes the code to CIDADES.
+    GradeCidades->item(linha, coluna)->setText(codigo);
 }
 
 void GerarNFSeRecibosRegistro(TFrm_Cad_NFSE &registro)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class Cadeia;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -25,16 +26,18 @@ public:
     ~TFrm_Cad_NFSE_Lote() override;
 
     QRadioButton *RbIndividual, *RbMultiplas, *RbMesRef, *RbDataPgto, *RbEspeciais, *RbNaoEspeciais, *RbTodas;
-    QLabel *LblMes, *LblAte, *LblRegistros, *LblPosicao;
+    QLabel *LblMes, *LblAte, *LblRegistros, *LblPosicao, *LblAgencia, *LblGrupo, *LblLocacao;
     QLineEdit *EdtMes, *EdtAte, *EdtAgencia, *EdtAgenciaNome, *EdtGrupo, *EdtGrupoNome, *EdtLocacao, *EdtObs, *EdtCompetencia;
     QCheckBox *CkAgrupar;
     QPushButton *BtnVisualizar, *BtnGerarTodos, *BtnGerarMarcados, *BtnParar, *BtnFechar;
+    // The code boxes' look-ups and the selection report.
+    QPushButton *BtnAgencia, *BtnGrupo, *BtnLocacao, *BtnRelatorio;
     QTableWidget *Grade;
     QProgressBar *PbGeracao;
     // The cities without the code the NFS-e needs.
     QWidget *PnCidades;
     QTableWidget *GradeCidades;
-    QPushButton *BtnFecharCidades;
+    QPushButton *BtnFecharCidades, *BtnCidadeIbge, *BtnCidadeReceita;
 
     const QList<LinhaReciboNFSe> &linhas() const { return m_linhas; }
 
@@ -42,6 +45,12 @@ public:
     void BtnGerarTodosClick();
     void BtnGerarMarcadosClick();
     void BtnPararClick() { m_parar = true; }
+    void BtnAgenciaClick();
+    void BtnGrupoClick();
+    void BtnLocacaoClick();
+    void BtnRelatorioClick();
+    // The official code of the city panel's current city, picked from its list.
+    void BtnCidadeClick(bool ibge);
 
 private:
     void montar();
@@ -52,6 +61,8 @@ private:
     void tituloClicado(int coluna);
     void atualizarBotoes();
     void completarCodigo(QLineEdit *codigo, QLineEdit *nome, const QString &sql);
+    // The look-up searched by the name typed; the chosen code (padded) and name.
+    void escolherCodigo(Cadeia &lista, const QString &titulo, QLineEdit *codigo, QLineEdit *nome, const char *colCodigo, const char *colNome);
     void gerar(bool marcados);
     void mostrarCidades(const QList<int> &cidades);
     void cidadeEditada(int linha, int coluna);

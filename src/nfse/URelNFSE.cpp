@@ -41,6 +41,90 @@ QButtonGroup *Grupo(QWidget *pai, QGridLayout *g, int linha, int coluna, const Q
     return grupo;
 }
 
+struct ColunaSomada
+{
+    const char *campo;
+    Currency *total;
+};
+
+struct ColunaRelatorio
+{
+    const char *titulo;
+    const char *campo;  // empty: the report prints that column itself
+    int largura;        // in parts of the page's width
+    bool valor;
+};
+
+struct PosicaoColuna
+{
+    QString campo;
+    qreal x, w;
+};
+
+// The columns across the page's width, amounts right-aligned in the
+// report's number format; no text widens past its column.
+QList<PosicaoColuna> MontarColunas(TFrm_RelPai &r, std::initializer_list<ColunaRelatorio> colunas)
+{
+    int soma = 0;
+    for (const ColunaRelatorio &c : colunas)
+        soma += c.largura + 2;
+    const qreal escala = r.Rep1.larguraUtil() / soma;
+    qreal x = 0;
+    QList<PosicaoColuna> posicoes;
+    for (const ColunaRelatorio &c : colunas) {
+        const qreal w = c.largura * escala;
+        r.AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), x, w, c.valor ? Formato : QString());
+        posicoes.append({QString::fromLatin1(c.campo), x, w});
+        x += w + 2 * escala;
+    }
+    for (const auto &e : r.RLDetailGrid1->elementos())
+        if (auto *t = dynamic_cast<rel::ElementoTexto *>(e.get())) {
+            t->setAjustarLargura(false);
+            if (auto *campo = dynamic_cast<rel::TextoCampo *>(t); campo && !campo->formato().isEmpty())
+                campo->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+        }
+    return posicoes;
+}
+
+// The detail's amounts of `colunas` summed (those `conta` accepts), started
+// again for each generation and printed after "Totais:" in the summary band
+// under their columns.
+void SomarNoResumo(TFrm_RelPai &r, ds::DataSet &dados, const QList<ColunaSomada> &colunas, const QList<PosicaoColuna> &posicoes,
+                   const std::function<bool(const Currency &)> &conta)
+{
+    r.RLDetailGrid1->depoisImprimir = [&dados, colunas, conta](rel::Banda &) {
+        for (const ColunaSomada &c : colunas) {
+            const Currency v = dados.field(QString::fromLatin1(c.campo)).asCurrency();
+            if (conta(v))
+                *c.total += v;
+        }
+    };
+    r.Rep1.antesImprimir = [colunas, anterior = r.Rep1.antesImprimir](bool &imprimir) {
+        if (anterior)
+            anterior(imprimir);
+        for (const ColunaSomada &c : colunas)
+            *c.total = Currency();
+    };
+    r.RLBand3->setAltura(std::max<qreal>(r.RLBand3->altura(), 40));
+    auto *rotulo = r.RLBand3->adicionar<rel::Rotulo>(QRectF(0, 22, 100, 14), QStringLiteral("Totais:"));
+    QFont negrito = r.Rep1.fonte();
+    negrito.setBold(true);
+    rotulo->setFonte(negrito);
+    QList<std::pair<rel::Rotulo *, Currency *>> totais;
+    for (const ColunaSomada &c : colunas) {
+        const auto p = std::find_if(posicoes.cbegin(), posicoes.cend(), [&c](const PosicaoColuna &p) { return p.campo == QLatin1String(c.campo); });
+        auto *t = r.RLBand3->adicionar<rel::Rotulo>(QRectF(p->x, 22, p->w, 14));
+        t->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
+        t->setAjustarLargura(false);
+        t->setFonte(negrito);
+        totais.append({t, c.total});
+    }
+    r.RLBand3->antesImprimir = [totais](rel::Banda &, bool &) {
+        for (const auto &[t, total] : totais)
+            t->setTexto(rel::FormatarNumero(Formato, total->toVariant()));
+    };
+}
+
 // "15-Dec-2026": the dates of the description line.
 QString DataLiteral(const QDate &d)
 {
@@ -57,95 +141,31 @@ TFrm_RelNFSE::TFrm_RelNFSE(QObject *owner, TDM &dm, ds::DataSet &notas)
     SetTitulo(QStringLiteral("Nota Fiscal De Serviços Eletrônica"));
     SetDados(notas);
     LblDescr->setTexto({});
-    const qreal L = Rep1.larguraUtil();
-    // Column widths in parts of the page.
-    const struct
-    {
-        const char *titulo;
-        const char *campo;
-        int largura;
-        bool valor;
-    } colunas[] = {
-        {"Código", "NF_CODIGO", 48, false},     {"Cliente", "CL_NOME", 150, false},   {"Emissão", "NF_DATA", 66, false},
-        {"Situação", "", 122, false},           {"RPS", "NF_RPS", 44, false},         {"LOTE", "NF_LOTE", 38, false},
-        {"Nº NFSE ", "NF_RETORNO_NUMERONFSE", 58, false}, {"Confins", "NF_VALORCOFINS", 60, true}, {"IR", "NF_VALORIR", 60, true},
-        {"Deduções", "NF_VALORDEDUCOES", 62, true}, {"Valor Total", "NF_VALORTOTALSERVICOS", 74, true},
-        {"Agência", "", 90, false},             {"Vlr Liquido", "NF_TOTALLIQUIDONFSE", 74, true},
-        {"Situação", "NF_SITUACAO", 70, false}, {"Relac.", "NF_TIPOSERVICO", 40, false},
-    };
-    int soma = 0;
-    for (const auto &c : colunas)
-        soma += c.largura + 2;
-    const qreal escala = L / soma;
-    qreal x = 0;
-    QHash<QString, qreal> posicao, largura;
-    int indice = 0;
-    rel::Rotulo *situacao = nullptr;
-    rel::Rotulo *agencia = nullptr;
-    for (const auto &c : colunas) {
-        const qreal w = c.largura * escala;
-        AdicionarColuna(QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), x, w, c.valor ? Formato : QString());
-        if (c.valor) {
-            posicao.insert(QString::fromLatin1(c.campo), x);
-            largura.insert(QString::fromLatin1(c.campo), w);
-        }
-        if (indice == 3)
-            situacao = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(x, 3, w, 12));
-        if (indice == 11)
-            agencia = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(x, 3, w, 12));
-        x += w + 2 * escala;
-        ++indice;
-    }
-    if (QString::fromLatin1(colunas[4].campo) == QLatin1String("NF_RPS"))
-        for (const auto &e : RLDetailGrid1->elementos())
-            if (auto *t = dynamic_cast<rel::TextoCampo *>(e.get())) {
-                if (t->campo() == QLatin1String("NF_RPS"))
-                    t->setFormato(QStringLiteral("#0,00"));
-                else if (!t->formato().isEmpty())
-                    t->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
-            }
+    const QList<PosicaoColuna> posicoes = MontarColunas(
+        *this, {
+                   {"Código", "NF_CODIGO", 48, false},     {"Cliente", "CL_NOME", 150, false},   {"Emissão", "NF_DATA", 66, false},
+                   {"Situação", "", 122, false},           {"RPS", "NF_RPS", 44, false},         {"LOTE", "NF_LOTE", 38, false},
+                   {"Nº NFSE ", "NF_RETORNO_NUMERONFSE", 58, false}, {"Confins", "NF_VALORCOFINS", 60, true}, {"IR", "NF_VALORIR", 60, true},
+                   {"Deduções", "NF_VALORDEDUCOES", 62, true}, {"Valor Total", "NF_VALORTOTALSERVICOS", 74, true},
+                   {"Agência", "", 90, false},             {"Vlr Liquido", "NF_TOTALLIQUIDONFSE", 74, true},
+                   {"Situação", "NF_SITUACAO", 70, false}, {"Relac.", "NF_TIPOSERVICO", 40, false},
+               });
+    auto *situacao = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(posicoes.at(3).x, 3, posicoes.at(3).w, 12));
+    auto *agencia = RLDetailGrid1->adicionar<rel::Rotulo>(QRectF(posicoes.at(11).x, 3, posicoes.at(11).w, 12));
+    situacao->setAjustarLargura(false);
+    agencia->setAjustarLargura(false);
     for (const auto &e : RLDetailGrid1->elementos())
-        if (auto *t = dynamic_cast<rel::ElementoTexto *>(e.get()))
-            t->setAjustarLargura(false);
+        if (auto *t = dynamic_cast<rel::TextoCampo *>(e.get()); t && t->campo() == QLatin1String("NF_RPS"))
+            t->setFormato(QStringLiteral("#0,00"));
     RLDetailGrid1->antesImprimir = [situacao, agencia, &notas](rel::Banda &, bool &) {
         situacao->setTexto(SituacaoRetorno(notas.field(QStringLiteral("NF_RETORNO_SITUACAO")).asString()));
         const QString nome = notas.field(QStringLiteral("AC_NOME")).asString().trimmed();
         agencia->setTexto(nome.isEmpty() ? QStringLiteral("    - ") : nome);
     };
-    const std::pair<const char *, Currency TFrm_RelNFSE::*> somas[] = {
-        {"NF_VALORTOTALSERVICOS", &TFrm_RelNFSE::TotalServicos}, {"NF_TOTALLIQUIDONFSE", &TFrm_RelNFSE::TotalLiquido},
-        {"NF_VALORDEDUCOES", &TFrm_RelNFSE::TotalDeducoes},      {"NF_VALORIR", &TFrm_RelNFSE::TotalIr},
-        {"NF_VALORCOFINS", &TFrm_RelNFSE::TotalCofins},
-    };
-    RLDetailGrid1->depoisImprimir = [this, &notas, somas](rel::Banda &) {
-        for (const auto &[campo, total] : somas) {
-            const Currency v = notas.field(QString::fromLatin1(campo)).asCurrency();
-            if (v > Currency())
-                this->*total += v;
-        }
-    };
-    Rep1.antesImprimir = [this, anterior = Rep1.antesImprimir](bool &imprimir) {
-        if (anterior)
-            anterior(imprimir);
-        TotalServicos = TotalLiquido = TotalDeducoes = TotalIr = TotalCofins = Currency();
-    };
-    RLBand3->setAltura(std::max<qreal>(RLBand3->altura(), 40));
-    auto *rotulo = RLBand3->adicionar<rel::Rotulo>(QRectF(0, 22, 100, 14), QStringLiteral("Totais:"));
-    QFont negrito = Rep1.fonte();
-    negrito.setBold(true);
-    rotulo->setFonte(negrito);
-    QList<std::pair<rel::Rotulo *, Currency TFrm_RelNFSE::*>> totais;
-    for (const auto &[campo, total] : somas) {
-        auto *r = RLBand3->adicionar<rel::Rotulo>(QRectF(posicao.value(QString::fromLatin1(campo)), 22, largura.value(QString::fromLatin1(campo)), 14));
-        r->setAlinhamento(Qt::AlignRight | Qt::AlignTop);
-        r->setAjustarLargura(false);
-        r->setFonte(negrito);
-        totais.append({r, total});
-    }
-    RLBand3->antesImprimir = [this, totais](rel::Banda &, bool &) {
-        for (const auto &[r, total] : totais)
-            r->setTexto(rel::FormatarNumero(Formato, (this->*total).toVariant()));
-    };
+    SomarNoResumo(*this, notas,
+                  {{"NF_VALORTOTALSERVICOS", &TotalServicos}, {"NF_TOTALLIQUIDONFSE", &TotalLiquido}, {"NF_VALORDEDUCOES", &TotalDeducoes},
+                   {"NF_VALORIR", &TotalIr}, {"NF_VALORCOFINS", &TotalCofins}},
+                  posicoes, [](const Currency &v) { return v > Currency(); });
 }
 
 QString TFrm_RelNFSE::SituacaoRetorno(const QString &codigo)
@@ -160,6 +180,47 @@ QString TFrm_RelNFSE::SituacaoRetorno(const QString &codigo)
     if (c == QLatin1String("4"))
         return QStringLiteral("Processada com Sucesso ");
     return codigo;
+}
+
+TFrm_RelNFSELOTE::TFrm_RelNFSELOTE(QObject *owner, TDM &dm, const QList<LinhaReciboNFSe> &linhas, const QString &descricao)
+    : TFrm_RelPai(owner, dm)
+{
+    using ds::FieldType;
+    m_linhas.addFieldDef(QStringLiteral("CL_NOME"), FieldType::String, 60);
+    m_linhas.addFieldDef(QStringLiteral("DRP_MESREF"), FieldType::String, 5);
+    m_linhas.addFieldDef(QStringLiteral("DRP_LOCACAO"), FieldType::Integer);
+    m_linhas.addFieldDef(QStringLiteral("DRP_DESCRICAO"), FieldType::String, 51);
+    m_linhas.addFieldDef(QStringLiteral("DRP_RECIBO"), FieldType::Integer);
+    m_linhas.addFieldDef(QStringLiteral("RP_DATAPGTO"), FieldType::String, 10);
+    for (const char *valor : {"DRP_VALORPAGO", "COMISSAO", "DRP_VALOR"})
+        m_linhas.addFieldDef(QString::fromLatin1(valor), FieldType::Currency);
+    m_linhas.createDataSet();
+    for (const LinhaReciboNFSe &l : linhas) {
+        m_linhas.append();
+        m_linhas.field(QStringLiteral("CL_NOME")).setAsString(l.nome);
+        m_linhas.field(QStringLiteral("DRP_MESREF")).setAsString(l.mesItem);
+        m_linhas.field(QStringLiteral("DRP_LOCACAO")).setAsInteger(l.locacao);
+        m_linhas.field(QStringLiteral("DRP_DESCRICAO")).setAsString(l.descricao);
+        m_linhas.field(QStringLiteral("DRP_RECIBO")).setAsInteger(l.recibo);
+        m_linhas.field(QStringLiteral("RP_DATAPGTO")).setAsString(l.dataPagamento.toString(QStringLiteral("dd/MM/yyyy")));
+        m_linhas.field(QStringLiteral("DRP_VALORPAGO")).setAsCurrency(l.valorPago);
+        m_linhas.field(QStringLiteral("COMISSAO")).setAsCurrency(l.comissao.value_or(Currency()));
+        m_linhas.field(QStringLiteral("DRP_VALOR")).setAsCurrency(l.valor);
+        m_linhas.post();
+    }
+    m_linhas.first();
+    SetPaisagem();
+    SetTitulo(QStringLiteral("Relatório de Recibos para Geração de NFS-e"));
+    LblDescr->setTexto(descricao);
+    SetDados(m_linhas);
+    const QList<PosicaoColuna> posicoes = MontarColunas(
+        *this, {
+                   {"Proprietário", "CL_NOME", 170, false}, {"Mês/Ref", "DRP_MESREF", 50, false},     {"Locação", "DRP_LOCACAO", 50, false},
+                   {"Descrição", "DRP_DESCRICAO", 170, false}, {"Recibo", "DRP_RECIBO", 48, false},  {"Data Pgto", "RP_DATAPGTO", 62, false},
+                   {"Valor Pago", "DRP_VALORPAGO", 66, true}, {"Comissão", "COMISSAO", 62, true},     {"Valor", "DRP_VALOR", 66, true},
+               });
+    SomarNoResumo(*this, m_linhas, {{"DRP_VALORPAGO", &TotalValorPago}, {"COMISSAO", &TotalComissao}, {"DRP_VALOR", &TotalValor}}, posicoes,
+                  [](const Currency &v) { return v != Currency(); });
 }
 
 TFrm_FiltroNFSE::TFrm_FiltroNFSE(QWidget *owner, TDM &dm, TDMReport &relatorios, const QString &de, const QString &ate)

@@ -2,7 +2,9 @@
 
 #include "common/reports/URelPai.h"
 #include "common/reports/UFiltro_Pai.h"
+#include "nfse/LoteRecibosNFSe.h"
 #include "platform/core/Currency.h"
+#include "platform/data/MemDataSet.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -22,6 +24,22 @@ public:
 
     // "1" "Não Enviada" … "4" "Processada com Sucesso "; others as stored.
     static QString SituacaoRetorno(const QString &codigo);
+};
+
+// "Relatório de Recibos para Geração de NFS-e": the selection window's rows
+// in their current order, with the totals of paid value, fee and value.
+class TFrm_RelNFSELOTE : public TFrm_RelPai
+{
+    Q_OBJECT
+
+public:
+    // `descricao`: "Referente ao mês …" or "Referente ao intervalo de … a …".
+    TFrm_RelNFSELOTE(QObject *owner, TDM &dm, const QList<LinhaReciboNFSe> &linhas, const QString &descricao);
+
+    Currency TotalValorPago, TotalComissao, TotalValor;
+
+private:
+    ds::MemDataSet m_linhas;
 };
 
 // "NFSE - Relatório": the registry's period narrowed by agency, batch,

@@ -5,6 +5,7 @@
 #include "common/data/UDMReport.h"
 #include "common/forms/ExibirModal.h"
 #include "common/forms/RegistroJanelas.h"
+#include "documents/RegistroGeradores.h"
 #include "prospects/UArq_Interessados.h"
 #include "prospects/UCad_Interessados.h"
 #include "prospects/UConAtendimentos.h"
@@ -16,6 +17,19 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVariant>
+
+bool GeradorDocumentosRegistrado(const QString &kind)
+{
+    return RegistroJanelas::Principal().TemJanela(QStringLiteral("TFrm_Documentos")) && GeradorRegistrado(kind);
+}
+
+void AbrirGeradorDocumentos(QWidget *dono, const QString &, const QString &tipo, const QVariant &codigo)
+{
+    ExibirJanelaRegistrada(dono, QStringLiteral("TFrm_Documentos"), [&](QWidget &janela) {
+        janela.setProperty("tipo", tipo);
+        janela.setProperty("codigo", codigo);
+    });
+}
 
 GanchosInteressados &GanchosDeInteressados()
 {

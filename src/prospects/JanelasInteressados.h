@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantHash>
 #include <functional>
 
@@ -22,6 +23,12 @@ inline const QString Visitas = QStringLiteral("TFrm_Cad_Visitas");
 inline const QString PesquisaImoveis = QStringLiteral("TFrmPesquisaImoveis");
 } // namespace JanelasEsperadas
 
+// The document generator as the registry reaches it by default: its window
+// ("TFrm_Documentos") and the kind's generator registered; opened with the
+// mode `tipo` and the prospect's code.
+bool GeradorDocumentosRegistrado(const QString &kind);
+void AbrirGeradorDocumentos(QWidget *dono, const QString &kind, const QString &tipo, const QVariant &codigo);
+
 // What the shell and the document generator fill for the registry.
 struct GanchosInteressados
 {
@@ -30,8 +37,9 @@ struct GanchosInteressados
     std::function<QString()> tomarCodigoPendente;
     // Whether the document generator has the kind registered ("S": visits),
     // and its run for the prospect `codigo` in mode `tipo` ("INTERESSADO").
-    std::function<bool(const QString &kind)> geradorRegistrado;
-    std::function<void(QWidget *dono, const QString &kind, const QString &tipo, const QVariant &codigo)> abrirGerador;
+    std::function<bool(const QString &kind)> geradorRegistrado = GeradorDocumentosRegistrado;
+    std::function<void(QWidget *dono, const QString &kind, const QString &tipo, const QVariant &codigo)> abrirGerador =
+        AbrirGeradorDocumentos;
 };
 GanchosInteressados &GanchosDeInteressados();
 

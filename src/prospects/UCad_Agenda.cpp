@@ -13,6 +13,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -65,6 +67,11 @@ TFrm_Cad_Agenda::TFrm_Cad_Agenda(QWidget *owner, TDM &dm, Cadeia &cadeia, const 
     BtnBaixar = AdicionarBotao("BtnBaixar", tipo.baixar, tipo.dicaBaixar);
     BtnAlugar = AdicionarBotao("BtnAlugar", tipo.liquidar, tipo.dicaLiquidar);
     montarCadastro();
+
+    // The list leads with code, status, address, name, interest and value; the other columns follow.
+    if (ds::DataSource *lista = DBGridLista->dataSource())
+        connect(lista, &ds::DataSource::dataSetChanged, this, [this] { ordenarColunasLista(); });
+    ordenarColunasLista();
 
     connect(BtnAlugar, &QPushButton::clicked, this, Seguro([this] { BtnAlugarClick(); }));
     connect(BtnBaixar, &QPushButton::clicked, this, Seguro([this] { BtnBaixarClick(); }));
@@ -512,4 +519,23 @@ void TFrm_Cad_Agenda::BtnCadastrarClick()
     for (int i = 0; i < valores.size(); ++i)
         novo.field(QString::fromLatin1(CamposCliente[i])).setValue(valores.at(i));
     novo.field(comprar ? QStringLiteral("CL_COMPRADOR") : QStringLiteral("CL_LOCATARIO")).setValue(QStringLiteral("S"));
+}
+
+void TFrm_Cad_Agenda::ordenarColunasLista()
+{
+    const QString p = m_tipo.prefixo + u'_';
+    const QStringList primeiras{p + QStringLiteral("CODIGO"), QStringLiteral("STATUS"),     QStringLiteral("IM_ENDERECO"),
+                                p + QStringLiteral("NOME"),   QStringLiteral("INTERESSE"), p + QStringLiteral("VALORPROPOSTO")};
+    QHeaderView *cabecalho = DBGridLista->horizontalHeader();
+    // The mark column, while the list has one, stays first.
+    int lugar = 0;
+    for (int i = 0; DBGridLista->fieldAt(i); ++i)
+        if (DBGridLista->fieldAt(i)->name() == u"MARCADO" && !DBGridLista->isColumnHidden(i))
+            lugar = cabecalho->visualIndex(i) + 1;
+    for (const QString &coluna : primeiras)
+        for (int i = 0; DBGridLista->fieldAt(i); ++i)
+            if (DBGridLista->fieldAt(i)->name() == coluna) {
+                cabecalho->moveSection(cabecalho->visualIndex(i), lugar++);
+                break;
+            }
 }

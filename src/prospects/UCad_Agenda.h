@@ -126,6 +126,7 @@ protected:
 private:
     void montarCadastro();
     void conferirImovelDigitado();
+    void ordenarColunasLista();
 
     TDM &m_dm;
     Cadeia &m_cadeia;

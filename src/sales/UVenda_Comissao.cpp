@@ -2,6 +2,7 @@
 
 #include "common/data/UDM.h"
 #include "common/forms/ExibirModal.h"
+#include "common/forms/UCad_Pai.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -174,6 +176,7 @@ TFrm_Venda_Comissao::TFrm_Venda_Comissao(QWidget *dono, TDM &dm)
     v->addLayout(grades, 1);
     v->addLayout(botoes);
 
+    pnBuscandoRegistros = CriarPainelBusca(this, pnBuscandoRegistrosInterior);
     const auto recarregar = [this] {
         if (m_iniciado)
             Protegido([this] { CarregarCorretores(); });
@@ -214,9 +217,23 @@ const VendaComissao *TFrm_Venda_Comissao::VendaAtual() const
     return i >= 0 && size_t(i) < m_vendas.size() ? &m_vendas[size_t(i)] : nullptr;
 }
 
+void TFrm_Venda_Comissao::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    CentralizarPainel(pnBuscandoRegistros);
+}
+
+void TFrm_Venda_Comissao::mostrarPainelBusca()
+{
+    CentralizarPainel(pnBuscandoRegistros);
+    pnBuscandoRegistros->show();
+    pnBuscandoRegistros->repaint();
+}
+
 void TFrm_Venda_Comissao::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
+    CentralizarPainel(pnBuscandoRegistros);
     if (m_iniciado)
         return;
     aplicarModo();
@@ -258,6 +275,8 @@ void TFrm_Venda_Comissao::aplicarModo()
 
 void TFrm_Venda_Comissao::CarregarCorretores()
 {
+    mostrarPainelBusca();
+    const auto fim = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
     const bool periodo = CbData->currentIndex() == 1;
     EdtDe->setEnabled(periodo);
     EdtAte->setEnabled(periodo);
@@ -359,6 +378,13 @@ void TFrm_Venda_Comissao::GerarComissoes(bool todas)
     else if (const VendaComissao *v = VendaAtual())
         consideradas.push_back(*v);
     const int linhaCorretor = DbCorretores->currentRow();
+    const QString busca = pnBuscandoRegistrosInterior->text();
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("GERANDO COMISSÃO..."));
+    mostrarPainelBusca();
+    const auto fim = qScopeGuard([this, busca] {
+        pnBuscandoRegistrosInterior->setText(busca);
+        pnBuscandoRegistros->hide();
+    });
     GeracaoComissoes g = ::GerarComissoes(*corretor, consideradas, todas, CbComissao->isChecked(), CbSaldo->isChecked(), Relogio::Hoje());
     if (!g.gerou()) {
         Dialogos::MessageBox(MensagemNenhumaComissao + QStringLiteral("\r\r") + g.motivo, Dialogos::TituloAplicacao(),

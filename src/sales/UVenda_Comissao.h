@@ -56,9 +56,13 @@ public:
     QPushButton *BtnPendentes;
     QPushButton *btnCorretorComissoes;
     QPushButton *BtnFechar;
+    // "AGUARDE, BUSCANDO DADOS..." over the grids while the lists load.
+    QWidget *pnBuscandoRegistros;
+    QLabel *pnBuscandoRegistrosInterior;
 
 protected:
     void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     // The payment screen over the generated rows, shown modally; tests drive
     // it in place.
@@ -68,6 +72,7 @@ protected:
 
 private:
     void aplicarModo();
+    void mostrarPainelBusca();
     void carregarVendas();
     void mostrarVendas();
     void btnCorretorComissoesClick();

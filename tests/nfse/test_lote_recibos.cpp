@@ -7,8 +7,13 @@
 
 #include "Captura.h"
 #include "EsperaModal.h"
+#include "LeituraArquivos.h"
 
 #include "common/data/UDMSearch.h"
+#include "common/forms/UCon_Pai.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/report/JanelaVisualizacao.h"
 #include "nfse/LoteRecibosNFSe.h"
 #include "nfse/OperacoesNFSe.h"
 #include "nfse/UCadNFSELote.h"
@@ -19,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,8 +105,25 @@ public:
                                   "(select * from DREPRO order by DRP_RECIBO, DRP_ITEM)"));
     }
 
+    // The look-up's row whose `campo` is `valor` chosen; its title and
+    // search text kept.
+    std::unique_ptr<EsperaModal<TFrm_Con_Pai>> escolher(const char *campo, const QString &valor)
+    {
+        return std::make_unique<EsperaModal<TFrm_Con_Pai>>([this, campo, valor](TFrm_Con_Pai &c) {
+            consulta = c.windowTitle() + u'|' + c.EdtPesquisa->text();
+            ds::DataSet &d = *c.DtSrc->dataSet();
+            if (!d.locate(QString::fromLatin1(campo), valor)) {
+                ADD_FAILURE() << campo << " " << valor.toStdString() << " not listed";
+                c.reject();
+                return;
+            }
+            QTest::mouseClick(c.BtnSelecionar, Qt::LeftButton);
+        });
+    }
+
     GravadorDialogos dialogos;
     DataModuloTeste m;
+    QString consulta;
 };
 
 } // namespace lote_recibos_nfse
@@ -264,6 +287,9 @@ TEST_F(LoteRecibosTeste, JanelaDeSelecao)
     mes(1, QStringLiteral("03/24"));
     mes(2, QStringLiteral("03/24"), {}, true, 7);
     m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 2 where CL_CODIGO = 10"));
+    for (const char *sql : {"insert into CIDADE_IBGE (CIDADE, UF, MUNICIPIO) values ('SEM CODIGO', 'SP', '3509999')",
+                            "insert into CIDADE_RECEITA_TOM (CODIGO, CIDADE, ESTADO) values ('7047', 'SEM CODIGO', 'SP')"})
+        m.executar(QString::fromLatin1(sql));
     TDMSearch busca{m.dm};
     OperacoesRegistroNFSe().Gerar = GerarNFSeRecibosRegistro;
     const auto limpar = qScopeGuard([] { OperacoesRegistroNFSe() = {}; });
@@ -312,6 +338,19 @@ TEST_F(LoteRecibosTeste, JanelaDeSelecao)
         capturar(w, "nfse_lote_cidades");
         w.GradeCidades->item(0, 5)->setText(QStringLiteral("3501608"));
         EXPECT_EQ(ler(QStringLiteral("select CI_CODIBGE from CIDADES where CI_CODIGO = 2")), QStringLiteral("3501608"));
+        // Or picked from the official lists, searched by the city's name.
+        w.GradeCidades->setCurrentCell(0, 1);
+        for (const auto &[botao, campo, valor, titulo, coluna] :
+             {std::tuple{w.BtnCidadeReceita, "CODIGO", "7047", "CIDADES RECEITA FEDERAL - Consulta", "CI_CODDIMOB"},
+              std::tuple{w.BtnCidadeIbge, "MUNICIPIO", "3509999", "CIDADES IBGE - Consulta", "CI_CODIBGE"}}) {
+            const auto escolha = escolher(campo, QString::fromLatin1(valor));
+            QTest::mouseClick(botao, Qt::LeftButton);
+            EXPECT_EQ(consulta, QString::fromUtf8(titulo) + QStringLiteral("|SEM CODIGO"));
+            EXPECT_EQ(ler(QStringLiteral("select %1 from CIDADES where CI_CODIGO = 2").arg(QLatin1String(coluna))), QString::fromLatin1(valor));
+        }
+        EXPECT_EQ(w.GradeCidades->item(0, 4)->text(), QStringLiteral("7047"));
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         QTest::mouseClick(w.BtnFecharCidades, Qt::LeftButton);
         EXPECT_FALSE(w.PnCidades->isVisible());
         // Now every row: two notes, the window closes.
@@ -319,6 +358,10 @@ TEST_F(LoteRecibosTeste, JanelaDeSelecao)
         capturar(w, "nfse_lote_selecao");
         dialogos.responder(Dialogos::Sim);
         QTest::keyClick(&w, Qt::Key_F5);
+        if (w.isVisible()) {
+            ADD_FAILURE() << "still open after: " << dialogos.ultimo().texto.toStdString();
+            w.reject();
+        }
     });
     ASSERT_TRUE(registro->BtnGerar->isEnabled());
     QTest::mouseClick(registro->BtnGerar, Qt::LeftButton);
@@ -329,4 +372,88 @@ TEST_F(LoteRecibosTeste, JanelaDeSelecao)
     EXPECT_EQ(ler(QStringLiteral("select count(*) from NFSE")), QStringLiteral("2"));
     EXPECT_EQ(registro->dm().cds_NFSE.recordCount(), 2);
     EXPECT_EQ(registro->Modo, QStringLiteral("TSCONSULTA"));
+}
+
+// The code boxes' look-ups narrow the selection, which prints as a report.
+TEST_F(LoteRecibosTeste, ConsultasERelatorioDaSelecao)
+{
+    mes(1, QStringLiteral("03/24"));
+    mes(2, QStringLiteral("03/24"), {}, true, 7);
+    for (const char *sql : {"insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (2, 'Bairro Novo', 'BN')",
+                            "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (3, 'COMERCIAIS')",
+                            "insert into LOCACOESGRUPOS (LG_LOCACAO, LG_GRUPO) values (7, 3)"})
+        m.executar(QString::fromLatin1(sql));
+    TDMSearch busca{m.dm};
+    TFrm_Cad_NFSE registro(nullptr, m.dm, busca);
+    TFrm_Cad_NFSE_Lote w(registro);
+    const auto ativar = [&w] {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    };
+    w.show();
+    ativar();
+    EXPECT_FALSE(w.BtnRelatorio->isEnabled());
+    EXPECT_FALSE(w.BtnCidadeIbge->isVisible());
+
+    // Agency by the typed name, group by the typed name: each code padded.
+    w.EdtAgenciaNome->setText(QStringLiteral("cen"));
+    {
+        const auto escolha = escolher("AC_CODIGO", QStringLiteral("1"));
+        QTest::mouseClick(w.BtnAgencia, Qt::LeftButton);
+    }
+    EXPECT_EQ(consulta, QStringLiteral("AGÊNCIAS - Consulta|cen"));
+    EXPECT_EQ(w.EdtAgencia->text() + u'|' + w.EdtAgenciaNome->text(), QStringLiteral("0001|Centro"));
+    w.EdtGrupoNome->setText(QStringLiteral("COM"));
+    {
+        const auto escolha = escolher("GO_CODIGO", QStringLiteral("3"));
+        QTest::mouseClick(w.BtnGrupo, Qt::LeftButton);
+    }
+    EXPECT_EQ(consulta, QStringLiteral("GRUPOS DE LOCAÇÕES - Consulta|COM"));
+    EXPECT_EQ(w.EdtGrupo->text() + u'|' + w.EdtGrupoNome->text(), QStringLiteral("0003|COMERCIAIS"));
+    w.EdtMes->setText(QStringLiteral("03/24"));
+    ativar();
+    QTest::keyClick(&w, Qt::Key_F2);
+    ASSERT_EQ(w.linhas().size(), 1);
+    EXPECT_EQ(w.linhas().at(0).locacao, 7) << "only the group's rental";
+    EXPECT_TRUE(w.BtnRelatorio->isEnabled());
+
+    // One rental: F3 in its box, the code then the month.
+    w.RbIndividual->click();
+    EXPECT_TRUE(w.EdtLocacao->isVisible());
+    EXPECT_FALSE(w.EdtAgencia->isVisible());
+    EXPECT_FALSE(w.BtnRelatorio->isEnabled()) << "the selection is closed";
+    w.EdtLocacao->setFocus();
+    {
+        const auto escolha = escolher("LO_CODIGO", QStringLiteral("1"));
+        QTest::keyClick(w.EdtLocacao, Qt::Key_F3);
+        EXPECT_TRUE(escolha->executou());
+    }
+    EXPECT_EQ(consulta, QStringLiteral("LOCAÇÕES - Consulta|"));
+    EXPECT_EQ(w.EdtLocacao->text(), QStringLiteral("0001"));
+    ativar();
+    EXPECT_EQ(w.focusWidget(), w.EdtMes);
+    QTest::keyClick(&w, Qt::Key_F2);
+    ASSERT_EQ(w.linhas().size(), 1);
+    EXPECT_EQ(w.linhas().at(0).locacao, 1);
+
+    // Both rentals in the report, with the totals.
+    w.RbMultiplas->click();
+    w.EdtAgencia->clear();
+    w.EdtGrupo->clear();
+    QTest::keyClick(&w, Qt::Key_F2);
+    ASSERT_EQ(w.linhas().size(), 2);
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("selecao.pdf"));
+    EsperaModal<rel::JanelaVisualizacao> previa([&](rel::JanelaVisualizacao &v) {
+        EXPECT_TRUE(v.salvarComo(pdf));
+        v.reject();
+    });
+    QTest::mouseClick(w.BtnRelatorio, Qt::LeftButton);
+    ASSERT_TRUE(previa.executou());
+    guardarPdf(pdf, "nfse_lote_relatorio");
+    const QString texto = leitura::TextoPdf(pdf).simplified();
+    for (const char *trecho : {"Relatório de Recibos para Geração de NFS-e", "Referente ao mês 03/24", "Proprietário", "Data Pgto",
+                               "DONO 03/24 1 Aluguel 03/24 1 10/03/2024 900,00 100,00 1.000,00",
+                               "DONO 03/24 7 Aluguel 03/24 2 10/04/2024 900,00 100,00 1.000,00", "Totais: 1.800,00 200,00 2.000,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
 }

@@ -25,6 +25,7 @@
 #include "prospects/JanelasReservas.h"
 #include "prospects/UCad_Reservas.h"
 #include "prospects/UCad_Visitas.h"
+#include "prospects/UProposta.h"
 #include "sales/JanelasVendas.h"
 #include "sales/UCad_Vendas.h"
 
@@ -426,6 +427,46 @@ TEST_F(JanelasImoveis, VisitarComecaUmaVisitaNoImovel)
         ASSERT_EQ(vs.state(), DataSetState::Insert);
         EXPECT_EQ(vs.field(QStringLiteral("VS_IMOVEL")).asInteger(), 2);
         vs.cancel();
+    });
+}
+
+// "Propostas" opens the proposal window for the property: a new proposal
+// takes it; a double click on the proposals tab opens the one clicked.
+TEST_F(JanelasImoveis, PropostaAbreAJanelaDePropostasDoImovel)
+{
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    registradas << QStringLiteral("TFrm_Cad_Reservas") << QStringLiteral("TFrm_Cad_Visitas") << QStringLiteral("TFrm_FiltroReservas")
+                << QStringLiteral("TFrm_Proposta") << QStringLiteral("TFrm_PropostaConsulta");
+    m.executar(QStringLiteral("insert into INTERESSADOS (IN_CODIGO, IN_NOME) values (5, 'PEDRO')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrm_Cad_Imoveis &t) {
+        pesquisar(t, QStringLiteral("2"));
+        QWidget *pagina = t.PaginasRelacionadas.value(QStringLiteral("TsPropostas"));
+        t.PageControl1->setCurrentWidget(pagina);
+        ASSERT_TRUE(t.BtnProposta->isEnabled());
+        EsperaModal<TFrm_Proposta> nova([&](TFrm_Proposta &p) {
+            QTest::mouseClick(p.NavNova, Qt::LeftButton);
+            EXPECT_EQ(m.dm.cds_ImovelPropostas.field(QStringLiteral("IR_IMOVEL")).asInteger(), 2);
+            EXPECT_EQ(p.EdtImovelEndereco->text(), QStringLiteral("Rua Dois, 20"));
+            p.EdtInteressado->setFocus();
+            QTest::keyClicks(p.EdtInteressado, QStringLiteral("5"));
+            QTest::keyClick(p.EdtInteressado, Qt::Key_Tab);
+            QTest::mouseClick(p.NavGravar, Qt::LeftButton);
+            p.close();
+        });
+        QTest::mouseClick(t.BtnProposta, Qt::LeftButton);
+        ASSERT_TRUE(nova.executou());
+        EXPECT_EQ(m.ler(QStringLiteral("select IR_IMOVEL from IMOVELPROPOSTAS where IR_INTERESSADO = 5")).toInt(), 2);
+        auto *grade = pagina->findChild<ds::DbGrid *>(QStringLiteral("GradeTsPropostas"));
+        ASSERT_EQ(grade->dataSource()->dataSet()->recordCount(), 1) << "the tab's list is read again";
+
+        int aberta = 0;
+        EsperaModal<TFrm_Proposta> clicada([&](TFrm_Proposta &p) {
+            aberta = p.DtSrc->dataSet()->field(QStringLiteral("IR_CODIGO")).asInteger();
+            p.close();
+        });
+        emit grade->cellDoubleClicked(&grade->dataSource()->dataSet()->field(QStringLiteral("IR_CODIGO")));
+        EXPECT_EQ(aberta, 1);
     });
 }
 

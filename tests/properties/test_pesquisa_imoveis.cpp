@@ -1,6 +1,7 @@
 // The offer search window driven by clicks and keys on the embedded
 // database: criteria, alternatives, options, cities and districts, the quick
 // search, the selected row's banners and actions, and a prospect's list.
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorAreaTrabalho.h"
@@ -8,13 +9,17 @@
 #include "TelaAtiva.h"
 #include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
+#include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/DbGrid.h"
+#include "common/forms/UCad_Pai.h"
 #include "prospects/JanelasInteressados.h"
+#include "prospects/JanelasReservas.h"
+#include "prospects/UCad_Visitas.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
@@ -38,6 +43,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
@@ -500,6 +506,150 @@ TEST_F(PesquisaImoveis, FichaDoImovelSelecionado)
         EXPECT_FALSE(ficha.contains(QStringLiteral("Travessa 12")));
         EXPECT_FALSE(ficha.contains(QStringLiteral("Chave com o porteiro"))) << "a client's copy: no observations";
         EXPECT_FALSE(ficha.contains(QStringLiteral("Data Cadastro:"))) << "nor the internal data";
+    }
+}
+
+// The visit registry registered: "Consultar visita" opens the property's
+// active visit; "Visitar" and "Reservar" begin a record of the selected
+// property in their real registries, shown; the proposal window is still missing.
+TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
+{
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    const auto semRegistro = qScopeGuard([] {
+        for (const char *c : {"TFrm_Cad_Reservas", "TFrm_Cad_Visitas", "TFrm_FiltroReservas"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
+    });
+    m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_STATUS, VS_NOME) values (5, 12, 'A', 'BETO')"));
+    GravadorDialogos dialogos;
+    usar([&](TFrmPesquisaImoveis &t) {
+        t.CBTipoTodos->click();
+        t.BtnAplicar->click();
+        selecionar(t, 1);
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_EQ(t.LblVisita->text(), QStringLiteral("SEM VISITAS"));
+        EXPECT_FALSE(t.BtnVisita->isVisible());
+        selecionar(t, 12);
+        t.btnConsultaReservaVisitaProposta->click();
+        EXPECT_EQ(t.LblVisita->text(), QStringLiteral("IMÓVEL EM VISITA - Visita Número: 5"));
+        ASSERT_TRUE(t.BtnVisita->isVisible());
+        ASSERT_TRUE(t.BtnVisita->isEnabled());
+        EXPECT_FALSE(t.BtnProposta->isEnabled());
+        EsperaModal<TFrm_Cad_Visitas> consulta([&](TFrm_Cad_Visitas &v) {
+            EXPECT_EQ(v.DtSrc->dataSet()->field(QStringLiteral("VS_IMOVEL")).asInteger(), 12);
+            v.close();
+        });
+        t.BtnVisita->click();
+        EXPECT_TRUE(consulta.executou());
+    });
+
+    struct Caso
+    {
+        const char *acao, *classe, *pergunta, *campo;
+        QPushButton *TFrmPesquisaImoveis::*botao;
+    };
+    for (const Caso &c : {Caso{"Cad_Visitas", "TFrm_Cad_Visitas", "Deseja realmente registrar visita a este imóvel?", "VS_IMOVEL",
+                               &TFrmPesquisaImoveis::BtnCadVisita},
+                          Caso{"Cad_Reservas", "TFrm_Cad_Reservas", "Deseja realmente efetuar reserva deste imóvel?", "RE_IMOVEL",
+                               &TFrmPesquisaImoveis::BtnCadReserva}}) {
+        SCOPED_TRACE(c.acao);
+        QStringList acoes;
+        QPointer<QWidget> registro;
+        // As the main window does: the registry made by its factory, then shown.
+        ExecucaoAcoes::DefinirExecutor([&](const QString &acao, bool) {
+            acoes << acao;
+            registro = RegistroJanelas::Principal().FabricaDe(QString::fromLatin1(c.classe))(nullptr);
+            registro->show();
+        });
+        const auto semExecutor = qScopeGuard([&] {
+            ExecucaoAcoes::DefinirExecutor({});
+            delete registro.data();
+        });
+        usar([&](TFrmPesquisaImoveis &t) {
+            t.CBTipoTodos->click();
+            t.BtnAplicar->click();
+            selecionar(t, 12);
+            QPushButton *botao = t.*c.botao;
+            ASSERT_TRUE(botao->isEnabled());
+            dialogos.responder(Dialogos::Nao);
+            botao->click();
+            EXPECT_TRUE(t.isVisible());
+            EXPECT_TRUE(acoes.isEmpty());
+            dialogos.responder(Dialogos::Sim);
+            botao->click();
+            EXPECT_EQ(dialogos.ultimo().texto, QString::fromUtf8(c.pergunta));
+            EXPECT_FALSE(t.isVisible());
+        });
+        EXPECT_EQ(acoes, QStringList{QString::fromLatin1(c.acao)});
+        auto *cadastro = qobject_cast<TFrm_Cad_Pai *>(registro.data());
+        ASSERT_NE(cadastro, nullptr);
+        EXPECT_TRUE(cadastro->isVisible());
+        ds::DataSet &novo = *cadastro->DtSrc->dataSet();
+        ASSERT_EQ(novo.state(), ds::DataSetState::Insert);
+        EXPECT_EQ(novo.field(QString::fromLatin1(c.campo)).asInteger(), 12);
+        EXPECT_EQ(novo.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Travessa 12"));
+        novo.cancel();
+    }
+}
+
+// The agency's other line of business: searched at once by its rental range
+// alone, the criteria and the strip hidden, its own word over the code and,
+// for boxes, their place and measures in the columns.
+TEST_F(PesquisaImoveis, OutroRamoDeNegocio)
+{
+    const AmbienteCadastros antes = Ambiente();
+    const auto volta = qScopeGuard([antes] { Ambiente() = antes; });
+    struct Caso {
+        const char *nome, *plural;
+        QStringList titulos;
+        int colunaEndereco;
+    };
+    const Caso casos[] = {
+        {"box", "Boxes", {"box", "Andar", "Corredor", "Área m²", "Área m³", "Profundidade", "Altura", "Largura", "Valor Locação"}, 2},
+        {"Vaga", "Vagas", {"Vaga", "AG", "Tipo", "Subtipo", "Dorm", "Cond.", "Localização", "Valor Locação", "Condomínio", "Cadastro"}, 6},
+    };
+    const auto visiveis = [](TFrmPesquisaImoveis &t) {
+        QStringList titulos;
+        for (int i = 0; i < t.GridImoveis->model()->columnCount(); ++i)
+            if (!t.GridImoveis->isColumnHidden(i))
+                titulos << t.GridImoveis->model()->headerData(i, Qt::Horizontal).toString();
+        return titulos;
+    };
+    const auto ordenadas = [](TFrmPesquisaImoveis &t) {
+        QStringList codigos = linhas(t).split(u' ');
+        std::sort(codigos.begin(), codigos.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        return codigos.join(u' ');
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QHash<QString, QString> configuracoes{{QStringLiteral("CF_OUTROSRAMOS"), QStringLiteral("S")},
+                                                     {QStringLiteral("CF_OUTROSRAMOS_NOME"), QString::fromUtf8(c.nome)}};
+        Ambiente().Configuracao = [configuracoes](const QString &coluna) { return configuracoes.value(coluna); };
+        Ambiente().NomeImoveis = [c] { return QString::fromUtf8(c.plural); };
+        usar([&](TFrmPesquisaImoveis &t) {
+            EXPECT_EQ(t.windowTitle(), QStringLiteral("Velq - Pesquisa ") + QString::fromUtf8(c.plural) + QStringLiteral(" em Oferta"));
+            EXPECT_TRUE(t.PnlCriterios->isHidden());
+            EXPECT_TRUE(t.pnConsultarReservaVisitaProposta->isHidden());
+            EXPECT_FALSE(t.PageControl1->isTabVisible(1));
+            EXPECT_TRUE(t.PnlRamoDiferenciado->isVisible());
+            EXPECT_EQ(ordenadas(t), QStringLiteral("1 2 3 4 12")) << "searched at once";
+            EXPECT_EQ(visiveis(t), c.titulos);
+            selecionar(t, 2);
+            const QModelIndex atual = t.GridImoveis->currentIndex();
+            EXPECT_EQ(t.GridImoveis->model()->index(atual.row(), c.colunaEndereco).data().toString(), QStringLiteral("RUA A 100"));
+
+            EXPECT_FALSE(t.BtnAplicar2->isEnabled());
+            digitar(t.EdtValorDe2, QStringLiteral("450"));
+            QTest::keyClick(t.EdtValorDe2, Qt::Key_Tab);
+            EXPECT_EQ(t.EdtValorAte2->text(), QStringLiteral("450"));
+            digitar(t.EdtValorAte2, QStringLiteral("500"));
+            ASSERT_TRUE(t.BtnAplicar2->isEnabled());
+            t.BtnAplicar2->click();
+            EXPECT_EQ(ordenadas(t), QStringLiteral("1 3 4")) << "the rental value alone";
+            EXPECT_EQ(visiveis(t), c.titulos) << "after the result opened again";
+            capturarEmTelaPequena(t, (QByteArray("pesquisa_ramo_") + c.nome).constData());
+            t.EdtValorAte2->clear();
+            EXPECT_FALSE(t.BtnAplicar2->isEnabled());
+        });
     }
 }
 

@@ -117,7 +117,8 @@ TEST_F(PesquisaOfertas, FinalidadesEFaixasDeValor)
     }
 }
 
-// Each alternative's count is the number of rows its "Ver" lists.
+// Each alternative's count, the four counted in one statement, is the number
+// of rows its "Ver" lists; the range an alternative does not relax stays.
 TEST_F(PesquisaOfertas, AlternativasEContagens)
 {
     struct Caso {
@@ -131,8 +132,11 @@ TEST_F(PesquisaOfertas, AlternativasEContagens)
         {400, 1000, 0, 0, {"Valor de 280,00 a 400,00", "Valor de 1000,00 a 1300,00", "", ""}, {"12", "6", "", ""}},
         {0, 0, 1, 1, {"", "", "Imóveis de 0 quartos", "Imóveis de 2 quartos"}, {"", "", "6 12", "2 5"}},
         {0, 0, 2, 2, {"", "", "Imóveis de 1 quarto", "Imóveis de 3 quartos"}, {"", "", "1", "3"}},
+        {0, 500, 1, 2, {"Valor de 350,00 a 500,00", "Valor de 500,00 a 650,00", "Imóveis de 0 quartos", "Imóveis de 3 quartos"},
+         {"1 5", "2 5", "12", ""}},
     };
     for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.de << '-' << c.ate << ' ' << c.quartosDe << '-' << c.quartosAte);
         CriteriosPesquisa criterios = todos(FinalidadePesquisa::Alugar);
         criterios.valorDe = c.de;
         criterios.valorAte = c.ate;
@@ -140,15 +144,24 @@ TEST_F(PesquisaOfertas, AlternativasEContagens)
         criterios.quartosAte = c.quartosAte;
         const Aproximacoes a = CalcularPesquisaAproximada(criterios);
         EXPECT_TRUE(a.visivel);
+        const std::array<int, 4> contagens = ContarAlternativas(m.db(), criterios);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(a.legendas[i], QString::fromUtf8(c.legendas[i])) << c.de << ' ' << c.quartosDe << ' ' << i;
-            if (a.legendas[i].isEmpty())
+            EXPECT_EQ(a.legendas[i], QString::fromUtf8(c.legendas[i])) << i;
+            if (a.legendas[i].isEmpty()) {
+                EXPECT_EQ(contagens[i], 0) << i;
                 continue;
+            }
             const QString linhas = codigos(MontarPesquisaOfertas(criterios, i + 1));
-            EXPECT_EQ(linhas, QLatin1String(c.linhas[i])) << c.de << ' ' << c.quartosDe << ' ' << i;
-            EXPECT_EQ(ContarOfertas(m.db(), ContagemAlternativa(criterios, i + 1)), linhas.isEmpty() ? 0 : int(linhas.split(u' ').size()));
+            EXPECT_EQ(linhas, QLatin1String(c.linhas[i])) << i;
+            EXPECT_EQ(contagens[i], linhas.isEmpty() ? 0 : int(linhas.split(u' ').size())) << i;
         }
+        // The options belong to the one search they were chosen for.
+        criterios.comOpcoes = true;
+        criterios.opcoes = {false, false, true, false, {}};
+        EXPECT_EQ(ContarAlternativas(m.db(), criterios), contagens);
     }
+    EXPECT_TRUE(ContagemAlternativas(todos()).sql.isEmpty());
+    EXPECT_EQ(ContarAlternativas(m.db(), todos()), (std::array<int, 4>{}));
     EXPECT_FALSE(CalcularPesquisaAproximada(todos()).visivel);
     // Whole-number tenths, halves to the even neighbour: a double gives 31 for 45 × 0.7.
     EXPECT_EQ(MultiplicarDecimos(45, 7), 32);

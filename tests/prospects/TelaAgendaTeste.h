@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/forms/UCad_Pai.h"
+#include "platform/data/Field.h"
+#include "platform/ui/DbGrid.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -28,3 +31,17 @@ Janela &MostrarRegistroPesquisando(QPointer<Janela> &janela, Janela *nova, const
     PesquisarNoRegistro(*janela, texto);
     return *janela;
 }
+
+// The names of the list's first `quantas` columns as they are shown.
+inline QStringList PrimeirasColunas(const TFrm_Cad_Pai &janela, int quantas)
+{
+    QStringList nomes;
+    const QHeaderView *cabecalho = janela.DBGridLista->horizontalHeader();
+    for (int v = 0; v < cabecalho->count() && nomes.size() < quantas; ++v) {
+        const int coluna = cabecalho->logicalIndex(v);
+        if (!janela.DBGridLista->isColumnHidden(coluna) && janela.DBGridLista->fieldAt(coluna))
+            nomes << janela.DBGridLista->fieldAt(coluna)->name();
+    }
+    return nomes;
+}
+

@@ -4,6 +4,7 @@
 // client link, and the buttons that wait for later windows.
 #include "DataModuloTeste.h"
 #include "EscolhaConsulta.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "ReceptorUrl.h"
 #include "RelogioTeste.h"
@@ -13,12 +14,14 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/library/ExecucaoAcoes.h"
+#include "documents/RegistroGeradores.h"
 #include "clients/UCad_Clientes.h"
 #include "clients/ufConsultaCPF.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "prospects/JanelasInteressados.h"
 #include "prospects/JanelasReservas.h"
+#include "prospects/UProposta.h"
 #include "prospects/UCad_Interessados.h"
 #include "prospects/URelVisitasAtivas.h"
 #include "prospects/UCad_Visitas.h"
@@ -621,6 +624,36 @@ TEST_F(CadInteressadosTest, WaitingButtonsStayOffUntilTheirWindowsAreRegistered)
     EXPECT_EQ(listados(), u"10");
 }
 
+// "&Comprovante de Visita" waits for the document generator's window and its
+// visit kind, then opens the generator in prospect mode on the prospect.
+TEST_F(CadInteressadosTest, ComprovanteDeVisitaOpensTheGeneratorInProspectMode)
+{
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    EXPECT_FALSE(j.SpeedButton1->isEnabled());
+
+    Substituta gerador{QStringLiteral("TFrm_Documentos"), {}, {}};
+    gerador.registrar();
+    RegistrarGerador(QStringLiteral("S"), [](const ContextoDocumento &, const ds::DataSet &) {});
+    const auto remover = qScopeGuard([] { RemoverGerador(QStringLiteral("S")); });
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    ASSERT_TRUE(j.SpeedButton1->isEnabled());
+    dialogos.responder(Dialogos::Ok);
+    QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(dialogos.ultimo().texto, u"Não existe nenhum modelo de documento cadastrado para utilizar dados das Visitas!\r\r"
+                                       u"Para cadastrar documentos modelos para geração de informações, vá até o menu - "
+                                       u"Cadastro/Secundários/Modelos de Documentos -.");
+    EXPECT_EQ(gerador.aberturas, 0);
+
+    m.executar(QStringLiteral("insert into DOCUMENT (DC_CODIGO, DC_NOME, DC_TIPO, DC_SIGLA) values (1, 'v.docx', 'S', 'CV')"));
+    QTest::mouseClick(j.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(gerador.aberturas, 1);
+    EXPECT_EQ(gerador.recebido.value(QStringLiteral("tipo")).toString(), u"INTERESSADO");
+    EXPECT_EQ(gerador.recebido.value(QStringLiteral("codigo")).toInt(), 10);
+}
+
 // "&Visitar" starts a visit of the selected property for the prospect in
 // the visit registry, once that registry is registered.
 TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
@@ -659,6 +692,43 @@ TEST_F(CadInteressadosTest, VisitarStartsAVisitOfTheSelectedProperty)
     QTest::mouseClick(visitas->BtnGravar, Qt::LeftButton);
     EXPECT_EQ(vs.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
     EXPECT_EQ(ler(QStringLiteral("select VS_NOME from VISITAS where VS_INTERESSADO = 10")), u"MARIA DA SILVA");
+}
+
+// "&Proposta" opens the proposal window for the selected property: a new
+// proposal takes the prospect, its broker and the property; "Propostas" on
+// the tab opens it again.
+TEST_F(CadInteressadosTest, PropostaOpensTheProposalWindowForTheSelectedProperty)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_ATIVO, IM_STATUS, IM_EXCLUIDO, IM_OFERTA_LOCACAO) "
+                              "values (5, 'RUA CINCO', 'S', 'D', 'N', 'S')"));
+    m.executar(QStringLiteral("insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (10, 5)"));
+    const auto fechar = qScopeGuard([] {
+        for (const char *c : {"TFrm_Cad_Reservas", "TFrm_Cad_Visitas", "TFrm_FiltroReservas", "TFrm_Proposta", "TFrm_PropostaConsulta"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
+    });
+    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    TFrm_Cad_Interessados &j = abrir();
+    pesquisar(QStringLiteral("10"));
+    j.PageControl2->setCurrentWidget(j.TSImoveisSelecionados);
+    ASSERT_TRUE(j.BtnProposta2->isEnabled());
+    bool travado = false;
+    EsperaModal<TFrm_Proposta> nova([&](TFrm_Proposta &p) {
+        travado = p.EdtInteressado->isReadOnly() && !p.BtnInteressado->isEnabled();
+        QTest::mouseClick(p.NavNova, Qt::LeftButton);
+        QTest::mouseClick(p.NavGravar, Qt::LeftButton);
+        p.close();
+    });
+    QTest::mouseClick(j.BtnProposta2, Qt::LeftButton);
+    ASSERT_TRUE(nova.executou());
+    EXPECT_TRUE(travado);
+    EXPECT_EQ(ler(QStringLiteral("select IR_INTERESSADO || '/' || IR_IMOVEL || '/' || IR_CORRETOR from IMOVELPROPOSTAS")), u"10/5/3")
+        << dialogos.textos().join(u'|').toStdString();
+    ASSERT_EQ(j.GridPropostas->dataSource()->dataSet()->recordCount(), 1);
+
+    j.PageControl1->setCurrentWidget(j.TSPropostas);
+    EsperaModal<TFrm_Proposta> outra([](TFrm_Proposta &p) { p.close(); });
+    QTest::mouseClick(j.BtnProposta, Qt::LeftButton);
+    EXPECT_TRUE(outra.executou());
 }
 
 TEST_F(CadInteressadosTest, MatchingVisitsAndTheKeySheet)

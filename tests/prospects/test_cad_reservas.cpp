@@ -91,6 +91,7 @@ TEST_F(CadReservasTest, WriteOffAndReactivationByTheButton)
 {
     TFrm_Cad_Reservas &j = abrir();
     EXPECT_EQ(j.lblFiltro->text(), QStringLiteral("Código do Imóvel igual a 2"));
+    EXPECT_EQ(PrimeirasColunas(j, 6), (QStringList{"RE_CODIGO", "STATUS", "IM_ENDERECO", "RE_NOME", "INTERESSE", "RE_VALORPROPOSTO"}));
     ir(2);
     EXPECT_EQ(j.BtnBaixar->text(), QStringLiteral("&Baixar"));
     EXPECT_TRUE(j.BtnAlugar->isEnabled());

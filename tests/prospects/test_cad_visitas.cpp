@@ -133,6 +133,7 @@ TEST_F(CadVisitasTest, ConclusionAndReactivationLeaveThePropertyAlone)
     TFrm_Cad_Visitas &j = abrir();
     EXPECT_EQ(j.windowTitle(), QStringLiteral("VISITAS - Cadastro"));
     EXPECT_EQ(m.dm.cds_visitas.recordCount(), 2);
+    EXPECT_EQ(PrimeirasColunas(j, 6), (QStringList{"VS_CODIGO", "STATUS", "IM_ENDERECO", "VS_NOME", "INTERESSE", "VS_VALORPROPOSTO"}));
     EXPECT_FALSE(j.BtnRelatorio->isVisible());
     ir(2);
     EXPECT_EQ(j.BtnBaixar->text(), QStringLiteral("&Concluir"));

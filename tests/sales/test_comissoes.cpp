@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,29 @@ protected:
 
 private:
     TDM &m_dmTeste;
+};
+
+// The busy panel's first line each time the panel is shown.
+class VistasPainel : public QObject
+{
+public:
+    VistasPainel(QWidget *painel, QLabel *interior)
+        : m_interior(interior)
+    {
+        painel->installEventFilter(this);
+    }
+    QStringList textos;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            textos << m_interior->text();
+        return false;
+    }
+
+private:
+    QLabel *m_interior;
 };
 
 class ComissoesTest : public ::testing::Test
@@ -559,9 +583,14 @@ TEST_F(ComissoesTest, TheControlScreenByClicks)
     ControleTeste c(nullptr, m.dm);
     c.setProperty("modo", 0);
     c.setProperty("agencia", QString());
+    VistasPainel painel(c.pnBuscandoRegistros, c.pnBuscandoRegistrosInterior);
     c.show();
     c.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    // The first load ran under the busy panel, gone once the lists are there.
+    EXPECT_EQ(painel.textos, QStringList{QStringLiteral("AGUARDE, BUSCANDO DADOS...")});
+    EXPECT_FALSE(c.pnBuscandoRegistros->isVisible());
+    EXPECT_NEAR(c.pnBuscandoRegistros->geometry().center().x(), c.width() / 2 - 6, 1);
     // Agencies by their codes, 1000 too.
     EXPECT_EQ(c.CbAgencia->count(), 4);
     EXPECT_EQ(c.CbAgencia->itemData(3).toInt(), 1000);
@@ -617,8 +646,13 @@ TEST_F(ComissoesTest, TheControlScreenByClicks)
         capturar(q, "quitacao_comissoes");
         QTest::keyClick(&q, Qt::Key_Escape);
     };
+    painel.textos.clear();
     QTest::mouseClick(c.BtnSelecionado, Qt::LeftButton);
     EXPECT_EQ(c.DbVendas->rowCount(), 2);  // sale 1 paid: sales 2 and 3 left
+    // Generation and the reload after it under "GERANDO COMISSÃO...", the panel's own line back after.
+    EXPECT_EQ(painel.textos, QStringList{QStringLiteral("GERANDO COMISSÃO...")});
+    EXPECT_FALSE(c.pnBuscandoRegistros->isVisible());
+    EXPECT_EQ(c.pnBuscandoRegistrosInterior->text(), QStringLiteral("AGUARDE, BUSCANDO DADOS..."));
     EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDALANCAMENTOS where VL_VENDA = 1 and VL_DEBCRED = 'D' and VL_VALOR = 1000")),
               QStringLiteral("1"));
 

@@ -16,9 +16,13 @@
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
 #include "prospects/UCad_Visitas.h"
+#include "prospects/UPropostaConsulta.h"
+#include "prospects/UFiltroPropostas.h"
 #include "prospects/UFiltroReservas.h"
 #include "properties/reports/UFiltroImoveisAlteracaoValor.h"
 #include "properties/reports/UGrafico_SituacaoImoveis.h"
+#include "prospects/UFiltroVisitas.h"
+#include "sales/UFiltroVendas.h"
 
 #include <QImage>
 #include <QLabel>
@@ -189,6 +193,7 @@ TEST_F(MontagemPrincipal, PreenchimentoDeDocumentosAbreNoReciboComAImobiliariaCo
 // The visit registry and the reservations report open from the menu.
 TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
 {
+    TDMReport relatorios(banco.dm);
     p.show();
     ASSERT_TRUE(acao("Cad_Visitas")->isEnabled());
     acao("Cad_Visitas")->trigger();
@@ -198,11 +203,33 @@ TEST_F(MontagemPrincipal, VisitasEFiltroDeReservasPeloMenu)
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+    ASSERT_TRUE(acao("Cad_Propostas")->isEnabled());
+    acao("Cad_Propostas")->trigger();
+    sub = p.MdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_NE(qobject_cast<TFrm_PropostaConsulta *>(sub->widget()), nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
     ASSERT_TRUE(acao("Reserva2")->isEnabled());
     bool filtro = false;
     {
         ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroReservas *>(w) != nullptr; });
         acao("Reserva2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
+    ASSERT_TRUE(acao("Visita2")->isEnabled());
+    filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroVisitas *>(w) != nullptr; });
+        acao("Visita2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
+    ASSERT_TRUE(acao("Proposta2")->isEnabled());
+    filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroPropostas *>(w) != nullptr; });
+        acao("Proposta2")->trigger();
     }
     EXPECT_TRUE(filtro);
 }
@@ -264,4 +291,15 @@ TEST_F(MontagemPrincipal, HistoricoDeValoresEGraficoDeSituacaoPeloMenu)
     acao("Gra_ImoveisPercentual")->trigger();
     EXPECT_TRUE(sub->isVisible());
     EXPECT_EQ(p.MdiArea->activeSubWindow(), sub);
+TEST_F(MontagemPrincipal, RelatorioDeVendasPeloMenuAbreOFiltro)
+{
+    TDMReport relatorios(banco.dm);
+    p.show();
+    ASSERT_TRUE(acao("Vendas2")->isEnabled());
+    bool filtro = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { filtro = qobject_cast<TFrm_FiltroVendas *>(w) != nullptr; });
+        acao("Vendas2")->trigger();
+    }
+    EXPECT_TRUE(filtro);
 }

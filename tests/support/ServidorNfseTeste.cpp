@@ -47,6 +47,66 @@ ServidorNfseTeste::ServidorNfseTeste()
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     m_http = std::make_unique<ServidorHttpTeste>(config);
     m_http->atender = [this](const ServidorHttpTeste::Requisicao &r) { return atender(r); };
+    m_proprio = std::make_unique<ServidorHttpTeste>(false);
+    m_proprio->atender = [this](const ServidorHttpTeste::Requisicao &r) { return atenderProprio(r); };
+}
+
+QByteArray ServidorNfseTeste::enderecoProprio() const
+{
+    return m_proprio->endereco().toUtf8();
+}
+
+ServidorHttpTeste::Resposta ServidorNfseTeste::atenderProprio(const ServidorHttpTeste::Requisicao &r)
+{
+    EnvioProprio e;
+    e.caminho = r.caminho;
+    e.accept = r.cabecalho("Accept");
+    e.agente = r.cabecalho("User-Agent");
+    e.tipoConteudo = r.cabecalho("Content-Type");
+    const qsizetype b = e.tipoConteudo.indexOf("boundary=");
+    const QByteArray fronteira = "--" + (b < 0 ? QByteArray() : e.tipoConteudo.mid(b + 9));
+    // Each part: its headers, a blank line, the content, CR LF before the next boundary.
+    const QByteArray &bloco = r.corpo;
+    qsizetype de = bloco.indexOf(fronteira);
+    while (de >= 0) {
+        const qsizetype inicio = de + fronteira.size();
+        if (bloco.mid(inicio, 2) == "--")
+            break;
+        const qsizetype ate = bloco.indexOf("\r\n" + fronteira, inicio);
+        if (ate < 0)
+            break;
+        const QByteArray parte = bloco.mid(inicio + 2, ate - inicio - 2);
+        const qsizetype fimCab = parte.indexOf("\r\n\r\n");
+        const QByteArray cab = parte.left(fimCab);
+        const auto entre = [&cab](const QByteArray &marca) {
+            const qsizetype i = cab.indexOf(marca);
+            return i < 0 ? QByteArray() : cab.mid(i + marca.size(), cab.indexOf('"', i + marca.size()) - i - marca.size());
+        };
+        const QByteArray nome = entre(" name=\"");
+        e.partes.insert(nome, parte.mid(fimCab + 4));
+        if (nome == "f1") {
+            e.nomeArquivo = entre("filename=\"");
+            const qsizetype t = cab.indexOf("Content-Type: ");
+            e.tipoArquivo = t < 0 ? QByteArray() : cab.mid(t + 14).trimmed();
+        }
+        de = ate + 2;
+    }
+    m_enviosProprios.append(e);
+    const auto [tipo, numero] = m_roteiroProprio.isEmpty() ? std::pair{RespostaProprio::Emitida, QStringLiteral("123")}
+                                                            : m_roteiroProprio.takeFirst();
+    if (tipo == RespostaProprio::NaoXml)
+        return {"<html><body>Erro interno <b>no servidor</body>", 200, "text/html"};
+    if (tipo == RespostaProprio::Recusada)
+        return {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno><mensagem><codigo>00064 - Tomador inválido</codigo></mensagem>"
+                "</retorno>",
+                200, "text/xml"};
+    return {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem>"
+            "<numero_nfse>" + numero.toLatin1() + "</numero_nfse><serie_nfse>1</serie_nfse><data_nfse>10/05/2024</data_nfse>"
+            "<hora_nfse>14:30:00</hora_nfse><arquivo_gerador_nfse>nfse_" + numero.toLatin1() + ".xml</arquivo_gerador_nfse>"
+            "<cod_verificador_autenticidade>AB12CD</cod_verificador_autenticidade>"
+            "<link_nfse>https://nfse.exemplo/nota?id=" + numero.toLatin1() + "&amp;cidade=8233</link_nfse>"
+            "<situacao_descricao_nfse>" + (tipo == RespostaProprio::Cancelada ? "Cancelada" : "Emitida") + "</situacao_descricao_nfse></retorno>",
+            200, "text/xml"};
 }
 
 ServidorNfseTeste::~ServidorNfseTeste() = default;

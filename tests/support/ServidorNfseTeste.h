@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -48,10 +49,28 @@ public:
     };
     const QList<Chamada> &chamadas() const { return m_chamadas; }
 
+    // The own-layout municipality's upload, on plain http at 127.0.0.1 (its
+    // provider takes no client certificate): the form's parts by name, the
+    // file's name and content type, and an answer from its own script.
+    QByteArray enderecoProprio() const;  // "http://127.0.0.1:<porta>"
+    enum class RespostaProprio { Emitida, Cancelada, Recusada, NaoXml };
+    void roteiroProprio(RespostaProprio r, const QString &numero = QStringLiteral("123")) { m_roteiroProprio.append({r, numero}); }
+    struct EnvioProprio
+    {
+        QByteArray caminho, accept, agente, tipoConteudo;
+        QMap<QByteArray, QByteArray> partes;  // "login", "senha", "cidade", "f1"
+        QByteArray nomeArquivo, tipoArquivo;
+    };
+    const QList<EnvioProprio> &enviosProprios() const { return m_enviosProprios; }
+
 private:
     ServidorHttpTeste::Resposta atender(const ServidorHttpTeste::Requisicao &r);
+    ServidorHttpTeste::Resposta atenderProprio(const ServidorHttpTeste::Requisicao &r);
 
     std::unique_ptr<ServidorHttpTeste> m_http;
+    std::unique_ptr<ServidorHttpTeste> m_proprio;
+    QList<std::pair<RespostaProprio, QString>> m_roteiroProprio;
+    QList<EnvioProprio> m_enviosProprios;
     QList<Cenario> m_roteiro;
     QList<Chamada> m_chamadas;
 };

@@ -14,6 +14,10 @@ const DefSelecao Definicoes[] = {
      QStringLiteral("Desculpe, mas não existem imóveis selecionados para aplicar.\rVocê deve efetuar a marcação no cadastro de Imóveis.")},
     {QStringLiteral("LOCACOES"), QStringLiteral("SelecaoLocacoes.xml"), QStringLiteral("Locações"),
      QStringLiteral("Desculpe, mas não existem locações selecionadas para aplicar.\rVocê deve efetuar a marcação no cadastro de Locações.")},
+    {QStringLiteral("VENDAS"), QStringLiteral("SelecaoVendas.xml"), QStringLiteral("Vendas"),
+     QStringLiteral("Desculpe, mas não existem vendas selecionadas para aplicar.\rVocê deve efetuar a marcação no cadastro de Vendas.")},
+    {QStringLiteral("PROPOSTAS"), QStringLiteral("SelecaoPropostas.xml"), QStringLiteral("Propostas"),
+     QStringLiteral("Desculpe, mas não existem propostas selecionadas para aplicar.\rVocê deve efetuar a marcação no cadastro de Propostas.")},
 };
 
 const QString Codigo = QStringLiteral("CODIGO");
@@ -32,6 +36,10 @@ TipoSelecao TipoDaTabela(const QString &tabela)
         return TipoSelecao::Clientes;
     if (tabela == Definicao(TipoSelecao::Imoveis).tabela)
         return TipoSelecao::Imoveis;
+    if (tabela == Definicao(TipoSelecao::Vendas).tabela)
+        return TipoSelecao::Vendas;
+    if (tabela == Definicao(TipoSelecao::Propostas).tabela)
+        return TipoSelecao::Propostas;
     return TipoSelecao::Locacoes;
 }
 

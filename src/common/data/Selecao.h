@@ -8,12 +8,13 @@
 #include <QString>
 
 // The selection files: the records a user marks in the client, property and
-// rental registries, kept beside the executable (one set per installation)
+// rental registries (sales and proposals are only read: no registry of theirs
+// marks records yet), kept beside the executable (one set per installation)
 // as client-dataset XML packets with CODIGO (i4, required) and DESCRICAO
 // (string 51), rows in the order they were added, codes unique. Registries
 // write them; report filters, the receipt run and the document generator
 // read them.
-enum class TipoSelecao { Clientes, Imoveis, Locacoes };
+enum class TipoSelecao { Clientes, Imoveis, Locacoes, Vendas, Propostas };
 
 // What a kind of selection is called in its file, its dialog and its messages.
 struct DefSelecao
@@ -24,7 +25,8 @@ struct DefSelecao
     QString aviso;          // what a reader says when nothing is selected
 };
 const DefSelecao &Definicao(TipoSelecao tipo);
-// "CLIENTES", "IMOVEIS"; any other text is the rentals' selection.
+// "CLIENTES", "IMOVEIS", "VENDAS", "PROPOSTAS"; any other text is the
+// rentals' selection.
 TipoSelecao TipoDaTabela(const QString &tabela);
 // The file of the kind in the executable's folder.
 QString ArquivoSelecao(TipoSelecao tipo);

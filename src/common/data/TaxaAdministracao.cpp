@@ -20,10 +20,21 @@ Currency TaxaAdministracaoLocacao(TDM &dm, const QString &Locacao, bool Calcular
         q.open();
         if (q.eof())
             return {};
-        if (q.asString(QStringLiteral("IM_TAXASPROPRIETARIO")) != QLatin1String("S"))
-            return q.asCurrency(QStringLiteral("IM_COMISSAOLOCACAO"));
-        if (q.asString(QStringLiteral("CL_TAXASCONFIGURACOES")) != QLatin1String("S"))
-            return q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO"));
+        return TaxaAdministracaoDosValores(dm, q.asString(QStringLiteral("IM_TAXASPROPRIETARIO")), q.asCurrency(QStringLiteral("IM_COMISSAOLOCACAO")),
+                                           q.asString(QStringLiteral("CL_TAXASCONFIGURACOES")), q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO")));
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+Currency TaxaAdministracaoDosValores(TDM &dm, const QString &taxasProprietario, const Currency &comissaoImovel,
+                                     const QString &taxasConfiguracoes, const Currency &comissaoDono)
+{
+    if (taxasProprietario != QLatin1String("S"))
+        return comissaoImovel;
+    if (taxasConfiguracoes != QLatin1String("S"))
+        return comissaoDono;
+    try {
         return dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).asCurrency();
     } catch (const std::exception &) {
         return {};

@@ -12,3 +12,8 @@ class TDM;
 // owner's, or the agency's setting CF_TAXAADM when the owner takes the
 // settings' fees. Any failure reading them gives 0.
 Currency TaxaAdministracaoLocacao(TDM &dm, const QString &Locacao, bool Calcular);
+// The same rule over the values read: the property's IM_TAXASPROPRIETARIO
+// and IM_COMISSAOLOCACAO, its owner's CL_TAXASCONFIGURACOES and
+// CL_COMISSAOLOCACAO.
+Currency TaxaAdministracaoDosValores(TDM &dm, const QString &taxasProprietario, const Currency &comissaoImovel,
+                                     const QString &taxasConfiguracoes, const Currency &comissaoDono);

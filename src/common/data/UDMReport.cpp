@@ -220,9 +220,9 @@ void dinheiro(Cadeia &c, std::initializer_list<const char *> nomes, const char *
 }
 
 // A person's CPF, CNPJ, CEP and phones (the spouse's CPF too when
-// `conjuge`, the phones only when `fones`) through their masks: the client
-// columns with `sufixo`.
-void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = true)
+// `conjuge`, the phones only when `fones`, the CEP only when `cep`) through
+// their masks: the client columns with `sufixo`.
+void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = true, bool cep = true)
 {
     struct Mascara { const char *coluna; int tamanho; const char *mascara; };
     const Mascara mascaras[] = {
@@ -231,7 +231,8 @@ void mascarasPessoa(Cadeia &c, const char *sufixo, bool conjuge, bool fones = tr
     };
     for (const Mascara &m : mascaras) {
         const std::string_view coluna(m.coluna);
-        if ((!conjuge && coluna == "CL_CPFCONJ") || (!fones && (coluna == "CL_FONERES" || coluna == "CL_CELULAR")))
+        if ((!conjuge && coluna == "CL_CPFCONJ") || (!fones && (coluna == "CL_FONERES" || coluna == "CL_CELULAR"))
+            || (!cep && coluna == "CL_CEPRES"))
             continue;
         const QByteArray nome = QByteArray(m.coluna) + sufixo;
         c.declarar({{nome.constData(), FieldType::String, m.tamanho, nullptr, DefCampo::Juntado, nullptr, m.mascara}});
@@ -275,8 +276,13 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                        "left outer join BANCOS BC on BC.BN_CODIGO = CL.CL_CHEQUEBANCO "
                        "order by CL.CL_NOME"))
     , cds_Imoveis(this, QStringLiteral("cds_Imoveis"), QStringLiteral("IMOVEIS"), sqlImovel("", "", ""))
+    // The inspection document's: the type, and the owner's (CI_NOME_4) and
+    // tenant's (CI_NOME_5) business cities after the four of cds_Imoveis.
     , cds_imoveisVistoria(this, QStringLiteral("cds_imoveisVistoria"), QStringLiteral("IMOVEIS"),
-                          sqlImovel(", TI.TI_DESCRICAO", "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL ",
+                          sqlImovel(", TI.TI_DESCRICAO, CIPC.CI_NOME, CIPC.CI_ESTADO, CILC.CI_NOME, CILC.CI_ESTADO",
+                                    "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL "
+                                    "left outer join CIDADES CIPC on CIPC.CI_CODIGO = CL2.CL_CIDADECOM "
+                                    "left outer join CIDADES CILC on CILC.CI_CODIGO = CL.CL_CIDADECOM ",
                                     " order by LO.LO_CODIGO desc"))
     , cds_imoveisrel(this, QStringLiteral("cds_imoveisrel"), QStringLiteral("IMOVEIS"),
                      sql("select IM.*, CL.*, BA.BA_NOME, CO.CO_CODIGO, CO.CO_NOME, CI.CI_NOME, CI.CI_ESTADO, BN.BN_CODIGO, "
@@ -408,22 +414,25 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
                                 sql("select IC.*, CO.CO_CODIGO, CO.CO_NOME from INTERESSADOCORRETORES IC "
                                     "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR "
                                     "where IC.IC_INTERESSADO = :PIC_INTERESSADO"))
+    // The proposal documents: the owner's plain CL_ columns, his home city
+    // CI_NOME, business city "_1", the district's city "_2"; the subtype at
+    // the end.
     , cds_ImovelPropostas(
           this, QStringLiteral("cds_ImovelPropostas"), QStringLiteral("IMOVELPROPOSTAS"),
-          sql("select IR.*, IM.*, IT.IN_CODIGO, IT.IN_NOME, IT.IN_FONE, IT.IN_CELULAR, CO.CO_CODIGO, CO.CO_NOME, CO.CO_CRECI, "
-              "CL.CL_CODIGO, CL.CL_NOME, CL.CL_FONERES, CL.CL_FONECOM, CL.CL_CELULAR, CI.CI_NOME, CI.CI_ESTADO, CI2.CI_NOME, "
-              "CI2.CI_ESTADO, BA.BA_NOME, CI3.CI_NOME, CI3.CI_ESTADO, BN.BN_CODIGO, BN.BN_DESCRICAO, TI.TI_DESCRICAO "
+          sql("select IR.*, IM.*, IT.*, CO.CO_CODIGO, CO.CO_NOME, CO.CO_CRECI, CLPRO.*, CIPRO.*, CIPROCOM.*, BAIMOV.*, "
+              "CIIMOV.*, BANCO.BN_DESCRICAO, TIPO.TI_DESCRICAO, ST.ST_DESCRICAO "
               "from IMOVELPROPOSTAS IR "
               "left outer join IMOVEIS IM on IM.IM_CODIGO = IR.IR_IMOVEL "
               "left outer join INTERESSADOS IT on IT.IN_CODIGO = IR.IR_INTERESSADO "
               "left outer join CORRETOR CO on CO.CO_CODIGO = IR.IR_CORRETOR "
-              "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
-              "left outer join CIDADES CI on CI.CI_CODIGO = CL.CL_CIDADERES "
-              "left outer join CIDADES CI2 on CI2.CI_CODIGO = CL.CL_CIDADECOM "
-              "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-              "left outer join CIDADES CI3 on CI3.CI_CODIGO = BA.BA_CIDADE "
-              "left outer join BANCOS BN on BN.BN_CODIGO = CL.CL_BANCO "
-              "left outer join TIPOIMOVEL TI on TI.TI_CODIGO = IM.IM_TIPOIMOVEL"))
+              "left outer join CLIENTES CLPRO on CLPRO.CL_CODIGO = IM.IM_PROPIETARIO "
+              "left outer join CIDADES CIPRO on CIPRO.CI_CODIGO = CLPRO.CL_CIDADERES "
+              "left outer join CIDADES CIPROCOM on CIPROCOM.CI_CODIGO = CLPRO.CL_CIDADECOM "
+              "left outer join BAIRROS BAIMOV on BAIMOV.BA_CODIGO = IM.IM_BAIRRO "
+              "left outer join CIDADES CIIMOV on CIIMOV.CI_CODIGO = BAIMOV.BA_CIDADE "
+              "left outer join BANCOS BANCO on BANCO.BN_CODIGO = CLPRO.CL_BANCO "
+              "left outer join TIPOIMOVEL TIPO on TIPO.TI_CODIGO = IM.IM_TIPOIMOVEL "
+              "left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO"))
     , Cds_RelVendas(
           this, QStringLiteral("Cds_RelVendas"), QStringLiteral("VENDAS"),
           sql("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_REFERENCIA, IM.IM_VALORESPVENDA, "
@@ -452,10 +461,15 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
     , cds_vendalancamentos(this, QStringLiteral("cds_vendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
                            sql("select VL.*, CO.CO_NOME from VENDALANCAMENTOS VL "
                                "left outer join CORRETOR CO on CO.CO_CODIGO = VL.VL_CORRETOR"))
+    // The visit documents: the visitor's client CL_, the owner's name and
+    // documents "_1" (the tax holder when the property names none).
     , cds_docvisitas(this, QStringLiteral("cds_docvisitas"), QStringLiteral("VISITAS"),
-                     sql("select VS.*, IM.*, CL.CL_NOME from VISITAS VS "
+                     sql("select VS.*, IM.*, IT.*, CL.*, AC.*, PR.CL_NOME, PR.CL_CPF, PR.CL_CNPJ from VISITAS VS "
                          "left outer join IMOVEIS IM on IM.IM_CODIGO = VS.VS_IMOVEL "
-                         "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO"))
+                         "left outer join CLIENTES CL on CL.CL_CODIGO = VS.VS_CLIENTE "
+                         "left outer join INTERESSADOS IT on IT.IN_CODIGO = VS.VS_INTERESSADO "
+                         "left outer join AGENCIA AC on AC.AC_CODIGO = IM.IM_AGENCIA "
+                         "left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO"))
 {
     setObjectName(QStringLiteral("DMReport"));
     DMReport = this;
@@ -490,6 +504,11 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
         CampoCalculado(*c, "LOC_VALORCOMBONUS", FieldType::Currency, 0, FormatoValor);
         ParametroVazio(*c, "PIM_CODIGO");
     }
+    // The inspection document shows the tenant's and the owner's documents
+    // and CEP through their masks, the contract in four digits.
+    mascarasPessoa(cds_imoveisVistoria, "", true, false);
+    mascarasPessoa(cds_imoveisVistoria, "_1", true, false);
+    cds_imoveisVistoria.declarar({{"LO_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"}});
 
     dinheiro(cds_imoveisrel, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
     dinheiro(cds_imoveisrel, {"IM_VALORAPROXCONDOMINIO", "IM_VALORAPROXIPTU"}, FormatoValor);
@@ -573,6 +592,22 @@ TDMReport::TDMReport(TDM &dm, const std::function<void(const QString &)> &inform
 
     dinheiro(cds_ImovelPropostas, {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"}, FormatoValor);
     dinheiro(cds_ImovelPropostas, {"IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, FormatoImovel);
+    dinheiro(cds_ImovelPropostas, {"IM_VALORAPROXCONDOMINIO"}, FormatoValor);
+    // The owner's CEP stays as stored in the proposal documents.
+    cds_ImovelPropostas.declarar({
+        {"IR_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "00000"},
+        {"IM_CODIGO", FieldType::Integer, 0, nullptr, DefCampo::Juntado, "0000"},
+        {"IN_CPF", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+        {"IN_FONE", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraFone},
+        {"IN_CELULAR", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCelular},
+    });
+    mascarasPessoa(cds_ImovelPropostas, "", true, true, false);
+    cds_docvisitas.declarar({
+        {"VS_CPF", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+        {"CL_CPF_1", FieldType::String, 11, nullptr, DefCampo::Juntado, nullptr, MascaraCpf},
+        {"CL_CNPJ_1", FieldType::String, 14, nullptr, DefCampo::Juntado, nullptr, MascaraCnpj},
+    });
+    dinheiro(cds_docvisitas, {"VS_VALORPROPOSTO", "IM_VALORESPLOCACAO", "IM_VALORESPVENDA"}, nullptr);
     dinheiro(Cds_RelVendas, {"VE_VALORTOTAL", "VE_COMISSAO"}, FormatoValor, {"VE_VALORTOTAL", "VE_COMISSAO"});
     dinheiro(Cds_RelVendas, {"IM_VALORESPVENDA"}, FormatoImovel);
     CampoCalculado(Cds_RelVendas, "VE_MESREFEXTENSO", FieldType::String, 30);
@@ -605,9 +640,13 @@ Currency TDMReport::CalcularValorAPagar()
 Currency TDMReport::CalcularValorAPagar(const DataSet &contrato)
 {
     const ds::Field &comDesconto = contrato.field(QStringLiteral("ValorCDesconto"));
-    if (texto(contrato, "LO_TAXASIMOVEL") == QLatin1String("S"))
-        PercentualTaxaAdm = TaxaAdministracaoLocacao(DM, texto(contrato, "LO_CODIGO"), true);
-    else
+    if (texto(contrato, "LO_TAXASIMOVEL") == QLatin1String("S")) {
+        const qint64 codigo = contrato.field(QStringLiteral("LO_CODIGO")).value().toLongLong();
+        if (m_valoresLidos && m_valoresLidos->contains(codigo))
+            PercentualTaxaAdm = m_valoresLidos->value(codigo).percentual;
+        else
+            PercentualTaxaAdm = TaxaAdministracaoLocacao(DM, texto(contrato, "LO_CODIGO"), true);
+    } else
         PercentualTaxaAdm = contrato.field(QStringLiteral("LO_TAXAADM")).asCurrency();
     if (comDesconto.isNull())
         return {};
@@ -626,6 +665,8 @@ Currency TDMReport::CalcularTaxaContrato()
 Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
 {
     const QVariant codigo = contrato.field(QStringLiteral("LO_CODIGO")).value();
+    if (m_valoresLidos && m_valoresLidos->contains(codigo.toLongLong()))
+        return m_valoresLidos->value(codigo.toLongLong()).taxaContrato;
     const auto soma = [&](const char *texto) {
         SqlQuery q(SQLConnect());
         q.setSql(sql(texto));
@@ -646,6 +687,57 @@ Currency TDMReport::CalcularTaxaContrato(const DataSet &contrato)
         }
     }
     return total;
+}
+
+// The rules of CalcularValorAPagar and CalcularTaxaContrato over values
+// read for every listed contract at once: the contract-fee sums by
+// correlated reads on their contract's index, the fee levels joined.
+void TDMReport::LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros)
+{
+    const qsizetype de = sqlContratos.indexOf(QStringLiteral(" from LOCACOES LO"));
+    if (de < 0)
+        throw std::invalid_argument("LerValoresContratos: texto sem \"from LOCACOES LO\"");
+    // The listing's own order means nothing to the codes (and a distinct
+    // list cannot be ordered by what it does not select).
+    qsizetype fim = sqlContratos.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    if (fim < de || sqlContratos.indexOf(QLatin1Char(')'), fim) >= 0)
+        fim = sqlContratos.size();
+    SqlQuery q(SQLConnect());
+    q.setSql(QStringLiteral("select L.CODIGO, IM.IM_TAXASPROPRIETARIO, IM.IM_COMISSAOLOCACAO, CLD.CL_TAXASCONFIGURACOES, "
+                            "CLD.CL_COMISSAOLOCACAO, IM.IM_CODIGO as IMOVEL, "
+                            "(select sum(LP.LP_VALOR) from LANCPRO LP where LP.LP_LOCACAO = L.CODIGO and LP.LP_TAXACONTR = 'S') as TAXA_LANCAMENTOS, "
+                            "(select sum(DRP.DRP_VALOR) from DREPRO DRP where DRP.DRP_LOCACAO = L.CODIGO and DRP.DRP_TAXACONTR = 'S') as TAXA_RECIBOS "
+                            "from (select distinct LO.LO_CODIGO as CODIGO")
+             + sqlContratos.mid(de, fim - de)
+             + QStringLiteral(") L join LOCACOES LOC on LOC.LO_CODIGO = L.CODIGO "
+                              "left outer join IMOVEIS IM on IM.IM_CODIGO = LOC.LO_IMOVEL "
+                              "left outer join CLIENTES CLD on CLD.CL_CODIGO = IM.IM_PROPIETARIO"));
+    for (const auto &[nome, valor] : parametros)
+        q.setParam(nome, valor);
+    QHash<qint64, ValoresLidos> lidos;
+    q.open();
+    for (; !q.eof(); q.next()) {
+        ValoresLidos v;
+        // A contract whose property is gone has no fee of its own.
+        if (!q.value(QStringLiteral("IMOVEL")).isNull())
+            v.percentual = TaxaAdministracaoDosValores(DM, q.asString(QStringLiteral("IM_TAXASPROPRIETARIO")),
+                                                       q.asCurrency(QStringLiteral("IM_COMISSAOLOCACAO")),
+                                                       q.asString(QStringLiteral("CL_TAXASCONFIGURACOES")),
+                                                       q.asCurrency(QStringLiteral("CL_COMISSAOLOCACAO")));
+        for (const char *parte : {"TAXA_LANCAMENTOS", "TAXA_RECIBOS"}) {
+            const Currency valor = q.asCurrency(QString::fromLatin1(parte));
+            if (valor > Currency())
+                v.taxaContrato += valor;
+        }
+        lidos.insert(q.value(0).toLongLong(), v);
+    }
+    q.close();
+    m_valoresLidos = std::move(lidos);
+}
+
+void TDMReport::EsquecerValoresContratos()
+{
+    m_valoresLidos.reset();
 }
 
 void TDMReport::valoresContrato(DataSet &d, bool comPercentual)

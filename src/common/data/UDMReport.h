@@ -4,7 +4,9 @@
 #include "common/data/ModuloDados.h"
 #include "platform/core/Currency.h"
 
+#include <QHash>
 #include <functional>
+#include <optional>
 
 // The report data module (the datasets of the fixed reports), read-only
 // chains on the main data module's connection. Created once at start-up,
@@ -95,6 +97,13 @@ public:
     // owner-receipt items flagged as contract fee.
     Currency CalcularTaxaContrato();
     Currency CalcularTaxaContrato(const ds::DataSet &contrato);
+    // For a listing of many contracts: the fee levels and contract fees of
+    // every contract of `sqlContratos` (a contract listing's text from
+    // " from LOCACOES LO" on, its values in `parametros`) read in one
+    // statement, which the two routines above then take instead of a read
+    // per contract, until EsquecerValoresContratos.
+    void LerValoresContratos(const QString &sqlContratos, const QList<std::pair<QString, QVariant>> &parametros);
+    void EsquecerValoresContratos();
 
     // Calculated fields. Contract rows are left alone while their dataset's
     // tag is not 0.
@@ -113,6 +122,14 @@ private:
 
     // The fee percentage found by the last CalcularValorAPagar.
     Currency PercentualTaxaAdm;
+
+    // What LerValoresContratos read, by contract code.
+    struct ValoresLidos
+    {
+        Currency percentual;    // when the contract takes the property's fees
+        Currency taxaContrato;
+    };
+    std::optional<QHash<qint64, ValoresLidos>> m_valoresLidos;
 };
 
 // The program's report module while it exists.

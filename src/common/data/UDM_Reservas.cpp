@@ -323,10 +323,20 @@ void TDM::ligarReservas()
     Cadeia &ir = cds_ImovelPropostas;
     ir.declarar({
         {"IR_CODIGO", FieldType::Integer, 0, "Código", Chave, "0000"},
-        {"IR_IMOVEL", FieldType::Integer, 0, "Imóvel"},
-        {"IR_INTERESSADO", FieldType::Integer, 0, "Interessado"},
+        {"IR_IMOVEL", FieldType::Integer, 0, "Imóvel", Obrigatorio},
+        {"IR_INTERESSADO", FieldType::Integer, 0, "Interessado", Obrigatorio},
         {"IR_CORRETOR", FieldType::Integer, 0, "Corretor"},
+        {"IR_DATAPROPOSTA", FieldType::Date, 0, "Data", 0, nullptr, "!99/99/0000;1;_"},
+        {"IR_VALIDADEPROPOSTADATA", FieldType::Date, 0, "Até Dia", 0, nullptr, "!99/99/0000;1;_"},
+        {"IR_DATACONTRAPROPOSTA", FieldType::Date, 0, "Data", 0, nullptr, "!99/99/0000;1;_"},
+        {"IR_VALIDADECONTRAPROPOSTADATA", FieldType::Date, 0, "Até Dia", 0, nullptr, "!99/99/0000;1;_"},
+        {"IR_HORAPROPOSTA", FieldType::Time, 0, "Hora", 0, nullptr, "90:00;1;_"},
+        {"IR_HORACONTRAPROPOSTA", FieldType::Time, 0, "Hora", 0, nullptr, "90:00;1;_"},
+        {"IR_VALORPROPOSTA", FieldType::Currency, 0, "Valor", 0, FormatoValor},
+        {"IR_VALORCONTRAPROPOSTA", FieldType::Currency, 0, "Valor", 0, FormatoValor},
     });
+    for (const char *valor : {"IR_VALORPROPOSTA", "IR_VALORCONTRAPROPOSTA"})
+        ir.field(QString::fromLatin1(valor)).onGetText = ValorExibido;
     ir.regras.chave = ChaveNova{QStringLiteral("IR_CODIGO"), {}, ChaveNova::Inicio::AoIniciar, false};
     ir.regras.padroes = [](DataSet &d) {
         const QDateTime agora = Relogio::Agora();

@@ -299,17 +299,7 @@ void TFrm_Cad_Pai::montarTela()
     rodape->addWidget(StsBr0);
     rodape->addWidget(StsBr1, 1);
 
-    pnBuscandoRegistros = new QWidget(this);
-    pnBuscandoRegistros->setObjectName(QStringLiteral("pnBuscandoRegistros"));
-    pnBuscandoRegistros->setAttribute(Qt::WA_StyledBackground);
-    pnBuscandoRegistros->setStyleSheet(QStringLiteral("#pnBuscandoRegistros { background: red; color: white; }"));
-    auto *busca = new QVBoxLayout(pnBuscandoRegistros);
-    pnBuscandoRegistrosInterior = new QLabel(QStringLiteral("AGUARDE, BUSCANDO DADOS..."), pnBuscandoRegistros);
-    pnBuscandoRegistrosInterior->setFont(negrito);
-    busca->addWidget(pnBuscandoRegistrosInterior);
-    busca->addWidget(new QLabel(QStringLiteral("CONSULTANDO BANCO DE DADOS"), pnBuscandoRegistros));
-    pnBuscandoRegistros->adjustSize();
-    pnBuscandoRegistros->hide();
+    pnBuscandoRegistros = CriarPainelBusca(this, pnBuscandoRegistrosInterior);
 
     auto *geral = new QVBoxLayout(this);
     geral->addWidget(Panel2);
@@ -748,6 +738,24 @@ void TFrm_Cad_Pai::SomenteLeitura()
 void TFrm_Cad_Pai::CentralizarPainelBusca()
 {
     CentralizarPainel(pnBuscandoRegistros);
+}
+
+QWidget *CriarPainelBusca(QWidget *janela, QLabel *&interior)
+{
+    auto *painel = new QWidget(janela);
+    painel->setObjectName(QStringLiteral("pnBuscandoRegistros"));
+    painel->setAttribute(Qt::WA_StyledBackground);
+    painel->setStyleSheet(QStringLiteral("#pnBuscandoRegistros { background: red; color: white; }"));
+    auto *busca = new QVBoxLayout(painel);
+    interior = new QLabel(QStringLiteral("AGUARDE, BUSCANDO DADOS..."), painel);
+    QFont negrito = interior->font();
+    negrito.setBold(true);
+    interior->setFont(negrito);
+    busca->addWidget(interior);
+    busca->addWidget(new QLabel(QStringLiteral("CONSULTANDO BANCO DE DADOS"), painel));
+    painel->adjustSize();
+    painel->hide();
+    return painel;
 }
 
 void CentralizarPainel(QWidget *painel)

@@ -27,6 +27,10 @@ void PreencherAgencias(QComboBox *combo, bool semAgencia = true);
 QString CodigoAgencia(const QString &item);
 // Places a busy panel 6 pixels left of and 2 pixels above its window's centre.
 void CentralizarPainel(QWidget *painel);
+// The red busy panel of the registries over `janela`, hidden: "AGUARDE,
+// BUSCANDO DADOS..." (its first line, given in `interior`) over "CONSULTANDO
+// BANCO DE DADOS".
+QWidget *CriarPainelBusca(QWidget *janela, QLabel *&interior);
 
 // The base registry form: a "Consulta" tab with the list and a "Cadastro"
 // tab that each registry lays out, the function-key toolbar, the filter bar,

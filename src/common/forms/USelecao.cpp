@@ -41,6 +41,10 @@ Textos TextosDoModo(TipoSelecao tipo)
         }
         return {QStringLiteral("Velquora - ") + plural + QStringLiteral(" Selecionados"), plural + QStringLiteral(" Selecionados"), singular};
     }
+    case TipoSelecao::Vendas:
+        return {QStringLiteral("Velquora - Vendas Selecionadas"), QStringLiteral("Vendas Selecionadas"), QStringLiteral("Venda")};
+    case TipoSelecao::Propostas:
+        return {QStringLiteral("Velquora - Propostas Selecionadas"), QStringLiteral("Propostas Selecionadas"), QStringLiteral("Proposta")};
     case TipoSelecao::Locacoes:
         break;
     }

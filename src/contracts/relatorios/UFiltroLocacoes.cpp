@@ -69,6 +69,10 @@ TFrm_FiltroLocacoes::TFrm_FiltroLocacoes(QWidget *owner, TDMReport &dmReport)
     LblTitulo->setText(QStringLiteral("Relatório de Locações"));
     UsarFiltroEspecial();
     ManterFiltro = true;
+    // Each listing opens its own rows (the applied filter and its own
+    // conditions) and says when there are none: the base's read of every
+    // contract before it would only be thrown away.
+    ValidarDados = false;
 
     // The base's order box takes the six orders of the values listing.
     const QStringList ordens = {QStringLiteral("&Código da Locação"), QStringLiteral("Có&digo Locatário"),
@@ -294,16 +298,22 @@ void TFrm_FiltroLocacoes::imprimirLista(const PedidoLocacoes &pedido)
     linhas.close();
     q.close();
     const CondicaoLocacoes condicao = MontarCondicaoLocacoes(pedido);
-    QString sql = condicao.sql.isEmpty() ? salvo : ControleCadastro::ComCondicao(salvo, condicao.sql);
-    if (pedido.seguroARenovar())
-        sql = ControleCadastro::OrdenadoPor(sql, QStringLiteral("LO.LO_SEGUROINCENDIOVENCIMENTO DESC"));
-    q.setSql(sql);
+    const QString contratos = condicao.sql.isEmpty() ? salvo : ControleCadastro::ComCondicao(salvo, condicao.sql);
+    q.setSql(pedido.seguroARenovar() ? ControleCadastro::OrdenadoPor(contratos, QStringLiteral("LO.LO_SEGUROINCENDIOVENCIMENTO DESC"))
+                                     : contratos);
     for (const auto &[nome, valor] : condicao.parametros)
         q.setParam(nome, valor);
     linhas.setIndexFieldNames(CampoOrdem(pedido));
     linhas.open();
     if (semLinhas(linhas))
         return;
+    // Each row's calculated values come from one read for the whole listing
+    // (a failed one leaves them to the read per contract).
+    const auto esquecer = qScopeGuard([this] { m_dmReport.EsquecerValoresContratos(); });
+    try {
+        m_dmReport.LerValoresContratos(contratos, condicao.parametros);
+    } catch (const std::exception &) {
+    }
 
     const QSqlDatabase db = q.database();
     TDM &dm = m_dmReport.DM;

@@ -252,12 +252,15 @@ QString ResultadoNFSe::texto() const
     return resposta.textoMensagens();
 }
 
+QString PastaRaizArquivosNFSe(const ConfiguracaoNFSe &cfg)
+{
+    const QString pasta = cfg.texto(QStringLiteral("NC_PASTAARQUIVOS"));
+    return QDir::cleanPath(pasta.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/NFSE") : pasta);
+}
+
 QString PastaArquivosNFSe(const ConfiguracaoNFSe &cfg, const QDate &mes)
 {
-    QString pasta = cfg.texto(QStringLiteral("NC_PASTAARQUIVOS"));
-    if (pasta.isEmpty())
-        pasta = QCoreApplication::applicationDirPath() + QStringLiteral("/NFSE");
-    return QDir::cleanPath(pasta + u'/' + mes.toString(QStringLiteral("yyyyMM")));
+    return PastaRaizArquivosNFSe(cfg) + u'/' + mes.toString(QStringLiteral("yyyyMM"));
 }
 
 bool GravarArquivoNFSe(const QString &arquivo, const QByteArray &conteudo)

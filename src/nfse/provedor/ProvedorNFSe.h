@@ -82,8 +82,9 @@ public:
     virtual ResultadoNFSe CancelarNota(const QString &numeroNfse, const QString &codigoCancelamento) = 0;
 };
 
-// Where a provider's files go: NC_PASTAARQUIVOS (empty: "NFSE" beside the
-// executable), a folder per month.
+// The agency's NFS-e folder: NC_PASTAARQUIVOS (empty: "NFSE" beside the executable).
+QString PastaRaizArquivosNFSe(const ConfiguracaoNFSe &configuracao);
+// Where a provider's files go: the agency's NFS-e folder, a folder per month.
 QString PastaArquivosNFSe(const ConfiguracaoNFSe &configuracao, const QDate &mes);
 // Writes the file whole (temporary name, then renamed); false when it could not.
 bool GravarArquivoNFSe(const QString &arquivo, const QByteArray &conteudo);

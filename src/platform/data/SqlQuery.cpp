@@ -182,6 +182,14 @@ bool DescreverResultado(isc_stmt_handle comando, const QSqlDatabase &db, QString
     return true;
 }
 
+// A result's description as DescreverResultado gives it.
+struct DescricaoResultado
+{
+    QStringList nomes;
+    QVector<bool> ehChar;
+    QVector<SqlQuery::Coluna> colunas;
+};
+
 } // namespace
 
 SqlQuery::SqlQuery(const QSqlDatabase &db)
@@ -290,7 +298,14 @@ bool SqlQuery::executarPreparado(bool select, std::chrono::steady_clock::time_po
     m_comando = std::move(comando);
     if (!select)
         return true;
-    if (!DescreverResultado(m_comando->handle(), m_db, m_nomes, m_ehChar, m_colunas)) {
+    // Described once per prepared statement: the description is the same on every run.
+    if (const auto descricao = std::static_pointer_cast<const DescricaoResultado>(m_comando->descricao())) {
+        m_nomes = descricao->nomes;
+        m_ehChar = descricao->ehChar;
+        m_colunas = descricao->colunas;
+    } else if (DescreverResultado(m_comando->handle(), m_db, m_nomes, m_ehChar, m_colunas)) {
+        m_comando->guardarDescricao(std::make_shared<const DescricaoResultado>(DescricaoResultado{m_nomes, m_ehChar, m_colunas}));
+    } else {
         soltar();
         throw ErroBanco(QStringLiteral("Resultado sem descrição"), 0, m_sql);
     }

@@ -75,6 +75,7 @@ struct ComandoPreparado::Dados
     bool cursorAberto = false;
     quint64 geracao = 0;
     quint64 uso = 0;
+    std::shared_ptr<const void> descricao;
 };
 
 namespace {
@@ -510,6 +511,16 @@ bool ComandoPreparado::select() const
 isc_stmt_handle ComandoPreparado::handle() const
 {
     return m_dados->comando;
+}
+
+std::shared_ptr<const void> ComandoPreparado::descricao() const
+{
+    return m_dados->descricao;
+}
+
+void ComandoPreparado::guardarDescricao(std::shared_ptr<const void> descricao)
+{
+    m_dados->descricao = std::move(descricao);
 }
 
 bool ComandoPreparado::executar(quintptr transacao, const QVector<QVariant> &valores, QSqlError &erro)

@@ -65,6 +65,11 @@ public:
     bool select() const;
     // The engine's handle, for describing the result.
     isc_stmt_handle handle() const;
+    // What a caller made of the result's description, kept with the
+    // statement: a statement run again is not described again. Dropped with
+    // the statement (a schema change discards every one).
+    std::shared_ptr<const void> descricao() const;
+    void guardarDescricao(std::shared_ptr<const void> descricao);
 
     // Drops every statement kept for the attachment of `db` (before DDL:
     // a prepared statement keeps its tables in use).

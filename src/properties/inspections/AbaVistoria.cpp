@@ -1,8 +1,10 @@
 #include "properties/inspections/AbaVistoria.h"
 
 #include "common/data/UDM.h"
+#include "common/data/UDMReport.h"
 #include "common/data/UDM_2.h"
 #include "common/forms/ControlesEdicao.h"
+#include "properties/inspections/DocumentoVistoria.h"
 #include "properties/inspections/PaginaOrdensServico.h"
 #include "properties/inspections/PaginaVistoria.h"
 
@@ -24,8 +26,17 @@ AbaVistoria::AbaVistoria(TDM &dm, TDM_2 &dm2, QWidget *parent)
     TabSheetOS = new PaginaOrdensServico(dm, PageControlVistoria);
     PageControlVistoria->addTab(TabSheetOS, QStringLiteral("Ordens de Serviço"));
     v->addWidget(PageControlVistoria);
+    if (DMReport) {
+        m_documentos = std::make_unique<DocumentoVistoria>(dm, DMReport->cds_imoveisVistoria);
+        for (PaginaVistoria *p : {TabSheet2, TabSheet3})
+            p->DefinirGeradorDocumento([this, p](const TipoVistoria &) {
+                m_documentos->Gerar(window(), p->DadosDocumento(), TabSheet2->BtnModelos);
+            });
+    }
     connect(PageControlVistoria, &QTabWidget::currentChanged, this, Seguro([this] { paginaMostrada(); }));
 }
+
+AbaVistoria::~AbaVistoria() = default;
 
 void AbaVistoria::DefinirImovel(const ImovelOrdem &imovel, const QString &codigoExibido, bool inserindo)
 {

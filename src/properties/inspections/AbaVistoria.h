@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
+
+class DocumentoVistoria;
 
 class PaginaOrdensServico;
 class PaginaVistoria;
@@ -18,6 +21,7 @@ class AbaVistoria : public QWidget
 
 public:
     AbaVistoria(TDM &dm, TDM_2 &dm2, QWidget *parent = nullptr);
+    ~AbaVistoria() override;
 
     void DefinirImovel(const ImovelOrdem &imovel, const QString &codigoExibido, bool inserindo);
     void DefinirNomeImovel(const QString &nome);
@@ -29,7 +33,12 @@ public:
     PaginaVistoria *TabSheet2;  // "Vistoria de Entrada"
     PaginaVistoria *TabSheet3;  // "Vistoria de Saída"
     PaginaOrdensServico *TabSheetOS;  // "Ordens de Serviço"
+    // The inspection documents of both pages; null while the report data
+    // module that holds their data is not there.
+    DocumentoVistoria *Documentos() const { return m_documentos.get(); }
 
 private:
     void paginaMostrada();
+
+    std::unique_ptr<DocumentoVistoria> m_documentos;
 };

@@ -333,6 +333,24 @@ void PaginaVistoria::ModelosClick()
     }
 }
 
+void PaginaVistoria::DefinirGeradorDocumento(std::function<void(const TipoVistoria &)> gerar)
+{
+    GerarDocumento = std::move(gerar);
+    DsVistoriaStateChange();
+}
+
+DadosDocumentoVistoria PaginaVistoria::DadosDocumento()
+{
+    DadosDocumentoVistoria dados{&m_tipo, m_imovel, m_codigoExibido, m_endereco, VistoriaSelecionada().value_or(vistorias::Vistoria{}), {}};
+    if (!m_itens.isActive())
+        return dados;
+    for (int i = 0; i < m_itens.recordCount(); ++i) {
+        const ds::DataSet::LeituraLinha linha(m_itens, i);
+        dados.itens.append({m_itens.field(m_tipo.coluna("DESCRITEM")).asString(), m_itens.field(m_tipo.coluna("DESCRICAO")).asString()});
+    }
+    return dados;
+}
+
 void PaginaVistoria::DocumentoClick()
 {
     if (GerarDocumento && VistoriaSelecionada())

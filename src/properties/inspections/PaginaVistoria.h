@@ -1,5 +1,6 @@
 #pragma once
 
+#include "properties/inspections/DocumentoVistoria.h"
 #include "properties/inspections/Vistorias.h"
 
 #include <QWidget>
@@ -34,8 +35,13 @@ public:
     // would are hidden.
     void DefinirSomenteLeitura(bool somenteLeitura);
     bool somenteLeitura() const { return m_somenteLeitura; }
-    // The inspection document, once a generator is there for it.
+    // The inspection document, once a generator is there for it; setting it
+    // enables "&Documento".
+    void DefinirGeradorDocumento(std::function<void(const TipoVistoria &)> gerar);
     std::function<void(const TipoVistoria &)> GerarDocumento;
+    // What the document takes of this page: the property, the selected
+    // inspection and its items in the order the list shows them.
+    DadosDocumentoVistoria DadosDocumento();
 
     // Reloads the list for the current property (or refreshes it); set
     // ForcarAtualizacaoVistorias to reload even while the property is being

@@ -43,17 +43,18 @@ QString TFrm_FiltroOS::SqlBase()
     return QStringLiteral(
         "SELECT IO.IO_CODIGO, IO.IO_IMOVEL, IO.IO_SITUACAO, IO.IO_FORNECEDORNOME, IO.IO_MORADOR, IO.IO_FORMAPGTO, IO.IO_COBRANCA, "
         "IO.IO_VALOR, IO.IO_HORA, IO.IO_DATA, IM.IM_ENDERECO, IM.IM_AGENCIA, "
-        "coalesce(cast(LO.LO_CODIGO as varchar(10)), '-') as LOCACAO, "
+        // The property's highest contract by one index look-up per order; the
+        // look-up carries no WHERE of its own, so the list's conditions go to
+        // the outer statement.
+        "coalesce(cast((SELECT MAX(LX.LO_CODIGO) FROM RDB$DATABASE LEFT OUTER JOIN LOCACOES LX ON LX.LO_IMOVEL = IO.IO_IMOVEL) "
+        "as varchar(10)), '-') as LOCACAO, "
         "case IO.IO_SITUACAO when 'A' then 'Aguardando' when 'E' then 'Em Andamento' when 'C' then 'Cancelada' when 'F' then 'Finalizada' "
         "else '' end as SITUACAO, "
         "case IO.IO_FORMAPGTO when 'A' then 'À Vista' when 'D' then 'Depósito' when 'B' then 'Boleto' when 'L' then 'Lanç. Conta' "
         "else '' end as FORMAPGTO, "
         "case IO.IO_COBRANCA when 'L' then 'Locatário' when 'P' then 'Proprietário' when 'C' then 'Condomínio' when 'I' then 'Imobiliária' "
         "else '' end as COBRANCA "
-        "FROM IMOVEISORDEMSERVICO IO LEFT OUTER JOIN IMOVEIS IM ON IM.IM_CODIGO = IO.IO_IMOVEL "
-        "LEFT OUTER JOIN LOCACOES LO ON LO.LO_IMOVEL = IO.IO_IMOVEL "
-        "LEFT OUTER JOIN LOCACOES LM ON LM.LO_IMOVEL = IO.IO_IMOVEL AND LM.LO_CODIGO > LO.LO_CODIGO "
-        "WHERE (LM.LO_CODIGO IS NULL)");
+        "FROM IMOVEISORDEMSERVICO IO LEFT OUTER JOIN IMOVEIS IM ON IM.IM_CODIGO = IO.IO_IMOVEL");
 }
 
 TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)

@@ -16,7 +16,8 @@ const TipoVistoria &VistoriaDeEntrada()
 {
     static const TipoVistoria tipo{
         QStringLiteral("E"), QStringLiteral("VISTORIA"), QStringLiteral("VI"),
-        QStringLiteral("Não foi possível gerar o item pois não existe nenhuma vistoria criada para este imóvel.")};
+        QStringLiteral("Não foi possível gerar o item pois não existe nenhuma vistoria criada para este imóvel."), 1,
+        QStringLiteral("VISTORIA_ENTRADA"), 35};
     return tipo;
 }
 
@@ -24,7 +25,8 @@ const TipoVistoria &VistoriaDeSaida()
 {
     static const TipoVistoria tipo{
         QStringLiteral("S"), QStringLiteral("VISTORIASAIDA"), QStringLiteral("VS"),
-        QStringLiteral("Não foi possível gerar o item pois não existe nenhuma vistoria de saida criada para este imóvel.")};
+        QStringLiteral("Não foi possível gerar o item pois não existe nenhuma vistoria de saida criada para este imóvel."), 2,
+        QStringLiteral("VISTORIA_SAIDA"), -1};
     return tipo;
 }
 

@@ -18,6 +18,12 @@ struct TipoVistoria
     QString prefixo;  // "VI" or "VS"
     // Adding an item while the property has no inspection of the kind.
     QString semVistoria;
+    // Its Word document: the template's code and number in the file store
+    // ("MODELO_VISTORIA"), the stored documents' kind, and how much of the
+    // tenant's name its file name keeps (-1: all).
+    int modelo;
+    QString armazem;
+    int tamanhoLocatario;
 
     QString coluna(const char *nome) const { return prefixo + u'_' + QLatin1String(nome); }
 };

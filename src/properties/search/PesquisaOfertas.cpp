@@ -13,7 +13,8 @@ const QString SelectOfertas = QStringLiteral(
     "CL.CL_FONECOM, CL.CL_CELULAR, BA.BA_NOME, IM.IM_CHAVENUMERO, IM.IM_AVISODESOCUPACAO, IM.IM_ACEITAPERMUTA, "
     "IM.IM_ACEITAPERMUTATIPO, IM.IM_ACEITAFINANCIAMENTO, IM.IM_INSCRIMOB1, IM.IM_INSCRIMOB2, IM.IM_INSCRIMOB3, IM.IM_REFERENCIA, "
     "IM.IM_REFERENCIA_2, CI.CI_NOME, CI.CI_ESTADO, AC.AC_SIGLA, AC.AC_NOME, CD.CD_NOME, ST.ST_CODIGO, ST.ST_DESCRICAORESUMIDA, "
-    "IM.IM_ENDERECOCOMPL, IM.IM_PLACAALUGA_NUMERO, IM.IM_PLACAVENDE_NUMERO, IM.IM_ATIVO, IM.IM_BAIRRO "
+    "IM.IM_ENDERECOCOMPL, IM.IM_PLACAALUGA_NUMERO, IM.IM_PLACAVENDE_NUMERO, IM.IM_ATIVO, IM.IM_BAIRRO ");
+const QString DeOfertas = QStringLiteral(
     "from IMOVEIS IM"
     " left outer join clientes CL on CL.CL_CODIGO=IM.IM_PROPIETARIO"
     " left outer join locacoes lo on lo.lo_imovel = im.im_codigo"
@@ -56,25 +57,27 @@ void umDosCodigos(ConsultaOfertas &c, const QString &coluna, const QString &pref
     c.condicao(QStringLiteral("(") + partes.join(QStringLiteral(" or ")) + QStringLiteral(")"), valores);
 }
 
-void faixaValor(ConsultaOfertas &c, FinalidadePesquisa para, qint64 de, qint64 ate)
+// A range on a column of the table aliased `t`; its values named with `sufixo`
+// (the alternatives counted together each have their own).
+void faixa(ConsultaOfertas &c, const QString &t, const char *coluna, const char *parametro, const QString &sufixo, qint64 de, qint64 ate)
+{
+    const QString col = t + QLatin1String(coluna), de_ = QLatin1String(parametro) + QStringLiteral("_DE") + sufixo,
+                  ate_ = QLatin1String(parametro) + QStringLiteral("_ATE") + sufixo;
+    c.condicao(QStringLiteral("%1 >= :%2 and %1 <= :%3").arg(col, de_, ate_), {{de_, de}, {ate_, ate}});
+}
+
+void faixaValor(ConsultaOfertas &c, FinalidadePesquisa para, qint64 de, qint64 ate, const QString &t, const QString &sufixo)
 {
     if (para != FinalidadePesquisa::Comprar)
-        c.condicao(QStringLiteral("IM.IM_VALORESPLOCACAO >= :PLOCACAO_DE and IM.IM_VALORESPLOCACAO <= :PLOCACAO_ATE"),
-                   {{QStringLiteral("PLOCACAO_DE"), de}, {QStringLiteral("PLOCACAO_ATE"), ate}});
+        faixa(c, t, "IM_VALORESPLOCACAO", "PLOCACAO", sufixo, de, ate);
     if (para != FinalidadePesquisa::Alugar)
-        c.condicao(QStringLiteral("IM.IM_VALORESPVENDA >= :PVENDA_DE and IM.IM_VALORESPVENDA <= :PVENDA_ATE"),
-                   {{QStringLiteral("PVENDA_DE"), de}, {QStringLiteral("PVENDA_ATE"), ate}});
+        faixa(c, t, "IM_VALORESPVENDA", "PVENDA", sufixo, de, ate);
 }
 
-void faixaQuartos(ConsultaOfertas &c, int de, int ate)
+void quartosIguais(ConsultaOfertas &c, int quartos, const QString &t, const QString &sufixo)
 {
-    c.condicao(QStringLiteral("IM.IM_QUANTQUARTOS >= :PQUARTOS_DE and IM.IM_QUANTQUARTOS <= :PQUARTOS_ATE"),
-               {{QStringLiteral("PQUARTOS_DE"), de}, {QStringLiteral("PQUARTOS_ATE"), ate}});
-}
-
-void quartosIguais(ConsultaOfertas &c, int quartos)
-{
-    c.condicao(QStringLiteral("IM.IM_QUANTQUARTOS = :PQUARTOS"), {{QStringLiteral("PQUARTOS"), quartos}});
+    const QString nome = QStringLiteral("PQUARTOS") + sufixo;
+    c.condicao(t + QStringLiteral("IM_QUANTQUARTOS = :") + nome, {{nome, quartos}});
 }
 
 bool valorDigitado(const CriteriosPesquisa &c)
@@ -164,9 +167,12 @@ Aproximacoes CalcularPesquisaAproximada(const CriteriosPesquisa &c)
     return a;
 }
 
-ConsultaOfertas MontarBaseOfertas(const CriteriosPesquisa &c)
+namespace {
+
+// Purpose, types, flags and places after the given select list.
+ConsultaOfertas baseOfertas(const QString &selecao, const CriteriosPesquisa &c)
 {
-    ConsultaOfertas r{SelectOfertas + condicaoFinalidade(c.para), {}};
+    ConsultaOfertas r{selecao + DeOfertas + condicaoFinalidade(c.para), {}};
     for (const QString &tipo : TiposPesquisa())
         if (!c.tipos.contains(tipo))
             r.condicao(QStringLiteral("IM.im_tipo <> '") + tipo + QStringLiteral("'"));
@@ -181,38 +187,74 @@ ConsultaOfertas MontarBaseOfertas(const CriteriosPesquisa &c)
     return r;
 }
 
+// The value and bedroom ranges, alternative `alternativa` (0 none) in place
+// of the typed range it relaxes.
+void faixas(ConsultaOfertas &r, const CriteriosPesquisa &c, const Aproximacoes &a, int alternativa, const QString &t,
+            const QString &sufixo)
+{
+    if (alternativa == 3)
+        quartosIguais(r, a.quartosMenos, t, sufixo);
+    else if (alternativa == 4)
+        quartosIguais(r, a.quartosMais, t, sufixo);
+    else if (quartosDigitados(c))
+        faixa(r, t, "IM_QUANTQUARTOS", "PQUARTOS", sufixo, c.quartosDe, c.quartosAte);
+    if (alternativa == 1)
+        faixaValor(r, c.para, a.valorMinimo, a.valorBase, t, sufixo);
+    else if (alternativa == 2)
+        faixaValor(r, c.para, a.valorTopo, a.valorMaximo, t, sufixo);
+    else if (valorDigitado(c))
+        faixaValor(r, c.para, c.valorDe, c.valorAte, t, sufixo);
+}
+
+bool alternativaOferecida(const Aproximacoes &a, int alternativa)
+{
+    return alternativa <= 2 ? a.valores : a.quartos;
+}
+
+} // namespace
+
+ConsultaOfertas MontarBaseOfertas(const CriteriosPesquisa &c)
+{
+    return baseOfertas(SelectOfertas, c);
+}
+
 ConsultaOfertas MontarPesquisaOfertas(const CriteriosPesquisa &c, int alternativa)
 {
     ConsultaOfertas r = MontarBaseOfertas(c);
-    const Aproximacoes a = CalcularPesquisaAproximada(c);
-    if (alternativa == 3)
-        quartosIguais(r, a.quartosMenos);
-    else if (alternativa == 4)
-        quartosIguais(r, a.quartosMais);
-    else if (quartosDigitados(c))
-        faixaQuartos(r, c.quartosDe, c.quartosAte);
-    if (alternativa == 1)
-        faixaValor(r, c.para, a.valorMinimo, a.valorBase);
-    else if (alternativa == 2)
-        faixaValor(r, c.para, a.valorTopo, a.valorMaximo);
-    else if (valorDigitado(c))
-        faixaValor(r, c.para, c.valorDe, c.valorAte);
+    faixas(r, c, CalcularPesquisaAproximada(c), alternativa, QStringLiteral("IM."), QString());
     if (c.comOpcoes)
         opcoes(r, c.opcoes);
     return r;
 }
 
-ConsultaOfertas ContagemDe(const ConsultaOfertas &consulta)
+ConsultaOfertas ContagemAlternativas(const CriteriosPesquisa &c)
 {
-    return {QStringLiteral("select count(*) from (") + consulta.sql + QStringLiteral(")"), consulta.valores};
-}
-
-ConsultaOfertas ContagemAlternativa(const CriteriosPesquisa &c, int alternativa)
-{
-    // The options belong to the one search they were chosen for.
-    CriteriosPesquisa semOpcoes = c;
-    semOpcoes.comOpcoes = false;
-    return ContagemDe(MontarPesquisaOfertas(semOpcoes, alternativa));
+    // The options belong to the one search they were chosen for. The rows
+    // are those of the search (one per property, as its "distinct" gives),
+    // read once: the property's code and the columns the ranges look at,
+    // kept when some alternative takes them, each alternative counted over them.
+    const Aproximacoes a = CalcularPesquisaAproximada(c);
+    ConsultaOfertas r = baseOfertas(
+        QStringLiteral("select distinct IM.IM_CODIGO, IM.IM_VALORESPLOCACAO, IM.IM_VALORESPVENDA, IM.IM_QUANTQUARTOS "), c);
+    QStringList algumas, contagens;
+    for (int alternativa = 1; alternativa <= 4; ++alternativa) {
+        if (!alternativaOferecida(a, alternativa)) {
+            contagens << QStringLiteral("0");
+            continue;
+        }
+        const QString sufixo = QString::number(alternativa);
+        ConsultaOfertas dentro{QStringLiteral("(1 = 1"), {}}, fora{QStringLiteral("(1 = 1"), {}};
+        faixas(dentro, c, a, alternativa, QStringLiteral("IM."), sufixo);
+        faixas(fora, c, a, alternativa, QStringLiteral("T."), sufixo);
+        algumas << dentro.sql + u')';
+        contagens << QStringLiteral("count(case when ") + fora.sql + QStringLiteral(") then 1 end)");
+        r.valores.append(dentro.valores);
+    }
+    if (algumas.isEmpty())
+        return {};
+    r.condicao(QStringLiteral("(") + algumas.join(QStringLiteral(" or ")) + u')');
+    r.sql = QStringLiteral("select ") + contagens.join(QStringLiteral(", ")) + QStringLiteral(" from (") + r.sql + QStringLiteral(") T");
+    return r;
 }
 
 ConsultaOfertas ComPesquisaRapida(ConsultaOfertas consulta, const QString &texto)
@@ -239,7 +281,7 @@ ConsultaOfertas ComPesquisaRapida(ConsultaOfertas consulta, const QString &texto
 
 ConsultaOfertas MontarPesquisaOutrosRamos(qint64 valorDe, qint64 valorAte)
 {
-    ConsultaOfertas r{SelectOfertas
+    ConsultaOfertas r{SelectOfertas + DeOfertas
                           + QStringLiteral(" where (IM.IM_ATIVO = 'S') and (IM.IM_EXCLUIDO <> 'S') and (((IM.IM_STATUS <> 'L') and "
                                            "(IM.IM_STATUS <> 'V') and (IM.IM_STATUS <> 'I')) OR (IM.IM_AVISODESOCUPACAO = 'S'))"),
                       {}};
@@ -257,12 +299,19 @@ qint64 NumeroDigitado(const QString &texto)
     return digitos.isEmpty() ? 0 : digitos.left(18).toLongLong();
 }
 
-int ContarOfertas(const QSqlDatabase &db, const ConsultaOfertas &consulta)
+std::array<int, 4> ContarAlternativas(const QSqlDatabase &db, const CriteriosPesquisa &c)
 {
+    std::array<int, 4> contagens{};
+    const ConsultaOfertas consulta = ContagemAlternativas(c);
+    if (consulta.sql.isEmpty())
+        return contagens;
     SqlQuery q(db);
     q.setSql(consulta.sql);
     for (const auto &[nome, valor] : consulta.valores)
         q.setParam(nome, valor);
     q.open();
-    return q.eof() ? 0 : q.value(0).toInt();
+    if (!q.eof())
+        for (int i = 0; i < 4; ++i)
+            contagens[i] = q.value(i).toInt();
+    return contagens;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <utility>
 
 class QSqlDatabase;
@@ -83,9 +84,9 @@ ConsultaOfertas MontarBaseOfertas(const CriteriosPesquisa &c);
 // of the typed range it relaxes, 0 none.
 ConsultaOfertas MontarPesquisaOfertas(const CriteriosPesquisa &c, int alternativa = 0);
 
-// Counts the rows an alternative would show.
-ConsultaOfertas ContagemAlternativa(const CriteriosPesquisa &c, int alternativa);
-ConsultaOfertas ContagemDe(const ConsultaOfertas &consulta);
+// Counts the rows each alternative would show, the four in one statement
+// (an alternative not offered counts 0; no statement when none is).
+ConsultaOfertas ContagemAlternativas(const CriteriosPesquisa &c);
 
 // The quick search narrowing a statement: a whole number is a code or a
 // board number, other text part of the address or the owner's name.
@@ -97,5 +98,5 @@ ConsultaOfertas MontarPesquisaOutrosRamos(qint64 valorDe, qint64 valorAte);
 // Reads a range edit: digits only, empty as 0.
 qint64 NumeroDigitado(const QString &texto);
 
-// Runs a count statement.
-int ContarOfertas(const QSqlDatabase &db, const ConsultaOfertas &consulta);
+// Runs the alternatives' count: the rows alternatives 1 to 4 would show.
+std::array<int, 4> ContarAlternativas(const QSqlDatabase &db, const CriteriosPesquisa &c);

@@ -35,12 +35,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -154,8 +157,15 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     PageControl1->addTab(selecao, QStringLiteral("Seleção"));
     auto *v = new QVBoxLayout(selecao);
 
-    // The criteria.
+    // The criteria, and the buttons beside them.
     auto *criterios = new QHBoxLayout;
+    PnlCriterios = new QWidget(selecao);
+    PnlCriterios->setObjectName(QStringLiteral("PnlCriterios"));
+    auto *campos = new QHBoxLayout(PnlCriterios);
+    campos->setContentsMargins(0, 0, 0, 0);
+    criterios->addWidget(PnlCriterios, 1);
+    // Keeps the buttons at their width when the criteria are hidden.
+    criterios->addStretch(0);
     auto *paraCaixa = new QGroupBox(QStringLiteral("Para"), selecao);
     auto *paraLinhas = new QVBoxLayout(paraCaixa);
     RGPara = new QButtonGroup(paraCaixa);
@@ -165,7 +175,7 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
         paraLinhas->addWidget(r);
     }
     RGPara->button(2)->setChecked(true);
-    criterios->addWidget(paraCaixa);
+    campos->addWidget(paraCaixa);
     auto *tipos = new QGroupBox(selecao);
     auto *gradeTipos = new QGridLayout(tipos);
     CBTipoTodos = new QCheckBox(QStringLiteral("Tipo Imóvel"), tipos);
@@ -176,7 +186,7 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
         CaixasTipo[i]->setObjectName(QStringLiteral("CB_") + TiposPesquisa().at(i));
         gradeTipos->addWidget(CaixasTipo[i], 1 + i / 3, i % 3);
     }
-    criterios->addWidget(tipos);
+    campos->addWidget(tipos);
     auto *faixas = new QGroupBox(selecao);
     auto *gradeFaixas = new QGridLayout(faixas);
     EdtValorDe = edicaoNumero(faixas, "EdtValorDe", 7);
@@ -201,7 +211,7 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     gradeFaixas->addWidget(CBPermuta, 2, 0, 1, 2);
     gradeFaixas->addWidget(CBFinanciamento, 2, 2, 1, 3);
     gradeFaixas->addWidget(CBPublicacaoimpressa, 3, 0, 1, 3);
-    criterios->addWidget(faixas);
+    campos->addWidget(faixas);
 
     // Cities and districts: the window's own lists, marks in memory.
     const QString ofertaveis = QStringLiteral(" from IMOVEIS IM left outer join BAIRROS BA on BA.BA_CODIGO=IM.IM_BAIRRO "
@@ -229,7 +239,7 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     GridBairros->modelo()->definirColunas({{QStringLiteral("MARCADO"), QStringLiteral("a")},
                                            {QStringLiteral("BA_NOME"), QStringLiteral("Bairro")},
                                            {QStringLiteral("CI_NOME"), QStringLiteral("Cidade")}});
-    criterios->addLayout(lugares, 1);
+    campos->addLayout(lugares, 1);
     auto *botoes = new QVBoxLayout;
     BtnAplicar = botao(selecao, "BtnAplicar", QStringLiteral("&Aplicar"), QStringLiteral("Aplicar Seleção"));
     BtnOpcoes = botao(selecao, "BtnOpcoes", QStringLiteral("Opções"), QStringLiteral("Aplica outras opções de filtragem"));
@@ -379,10 +389,15 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     BtnVisita = botao(selecao, "BtnVisita", QStringLiteral("Consultar visita"));
     BtnProposta = botao(selecao, "BtnProposta", QStringLiteral("Consultar Proposta"));
     auto *faixa = new QHBoxLayout;
-    faixa->addWidget(btnConsultaReservaVisitaProposta);
+    pnConsultarReservaVisitaProposta = new QWidget(selecao);
+    pnConsultarReservaVisitaProposta->setObjectName(QStringLiteral("pnConsultarReservaVisitaProposta"));
+    auto *consultas = new QHBoxLayout(pnConsultarReservaVisitaProposta);
+    consultas->setContentsMargins(0, 0, 0, 0);
+    faixa->addWidget(pnConsultarReservaVisitaProposta);
+    consultas->addWidget(btnConsultaReservaVisitaProposta);
     for (const auto &[rotulo, consulta] : {std::pair{LblReserva, BtnReserva}, {LblVisita, BtnVisita}, {LblProposta, BtnProposta}}) {
-        faixa->addWidget(rotulo);
-        faixa->addWidget(consulta);
+        consultas->addWidget(rotulo);
+        consultas->addWidget(consulta);
         rotulo->hide();
         consulta->hide();
     }
@@ -579,16 +594,65 @@ bool TFrmPesquisaImoveis::outrosRamos() const
 // The other line of business searches at once and by its rental value alone.
 void TFrmPesquisaImoveis::montarOutrosRamos()
 {
-    setWindowTitle(QStringLiteral("Velq - Pesquisa ") + (configuracao("CF_OUTROSRAMOS_NOMEPLURAL").isEmpty()
-                                                               ? QStringLiteral("Imóveis")
-                                                               : configuracao("CF_OUTROSRAMOS_NOMEPLURAL"))
-                   + QStringLiteral(" em Oferta"));
+    const QString plural = Ambiente().NomeImoveis ? Ambiente().NomeImoveis() : QString();
+    setWindowTitle(QStringLiteral("Velq - Pesquisa ") + (plural.isEmpty() ? QStringLiteral("Imóveis") : plural) + QStringLiteral(" em Oferta"));
     for (int i = 1; i < PageControl1->count(); ++i)
         PageControl1->setTabVisible(i, false);
+    PnlCriterios->hide();
+    PnlInteressado->hide();
+    pnConsultarReservaVisitaProposta->hide();
     BtnAplicar2->setEnabled(false);
+    CBTipoTodos->setChecked(false);
     CBTipoTodos->click();
+    colunasOutrosRamos();
     PnlRamoDiferenciado->show();
     BtnAplicarClick();
+}
+
+// The grid of the other line of business: its own word over the code and,
+// for boxes, their place and measures where a house's data would be.
+void TFrmPesquisaImoveis::colunasOutrosRamos()
+{
+    const QString nome = configuracao("CF_OUTROSRAMOS_NOME");
+    const bool box = nome.toUpper() == QLatin1String("BOX");
+    QList<ds::DataSetModel::Coluna> colunas;
+    for (const auto &[campo, titulo] : ColunasResultado)
+        colunas.append({QString::fromLatin1(campo), QString::fromUtf8(titulo)});
+    colunas[0].titulo = nome;
+    m_colunasOcultas = {9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24};
+    if (box) {
+        struct ColunaBox {
+            int coluna;
+            const char *titulo, *campo;
+            int largura;
+        };
+        static const ColunaBox Boxes[] = {
+            {1, "Andar", "IM_ENDERECOCOMPL", 50},   {2, "Corredor", "IM_ENDERECO", 55},   {3, "Área m²", "IM_REFERENCIA", 50},
+            {4, "Área m³", "IM_REFERENCIA_2", 50},  {5, "Profundidade", "IM_INSCRIMOB2", 75}, {6, "Altura", "IM_INSCRIMOB3", 50},
+            {7, "Largura", "IM_INSCRIMOB1", 65},    {8, "Valor Locação", "IM_VALORESPLOCACAO", 90},
+        };
+        QFont negrito = GridImoveis->horizontalHeader()->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        for (const ColunaBox &b : Boxes) {
+            colunas[b.coluna] = {QString::fromLatin1(b.campo), QString::fromUtf8(b.titulo)};
+            // Never narrower than its title.
+            GridImoveis->setFieldWidth(colunas[b.coluna].campo, std::max(b.largura, medida.horizontalAdvance(colunas[b.coluna].titulo) + 16));
+        }
+        m_colunasOcultas.insert(18);
+    } else {
+        colunas[6].titulo = QStringLiteral("Localização");
+    }
+    GridImoveis->modelo()->definirColunas(colunas);
+    // The columns come back with every opening of the result.
+    connect(GridImoveis->modelo(), &QAbstractItemModel::modelReset, this, &TFrmPesquisaImoveis::ocultarColunas, Qt::UniqueConnection);
+    ocultarColunas();
+}
+
+void TFrmPesquisaImoveis::ocultarColunas()
+{
+    for (int i = 0; i < GridImoveis->model()->columnCount(); ++i)
+        GridImoveis->setColumnHidden(i, m_colunasOcultas.contains(i));
 }
 
 CriteriosPesquisa TFrmPesquisaImoveis::Criterios() const
@@ -652,13 +716,14 @@ void TFrmPesquisaImoveis::contarAlternativas(const CriteriosPesquisa &c)
     GBPesquisaAproximada->setVisible(a.visivel);
     if (!a.visivel)
         return;
+    const std::array<int, 4> contagens = ContarAlternativas(m_dm.SQLConnect(), c);
     for (int i = 0; i < 4; ++i) {
         const bool visivel = i < 2 ? a.valores : a.quartos;
         PnlAproximada[i]->setVisible(visivel);
         if (!visivel)
             continue;
         LblAproximada[i]->setText(a.legendas[i]);
-        LblQuantAproximada[i]->setText(QString::number(ContarOfertas(m_dm.SQLConnect(), ContagemAlternativa(c, i + 1))));
+        LblQuantAproximada[i]->setText(QString::number(contagens[i]));
     }
 }
 
@@ -834,18 +899,19 @@ void TFrmPesquisaImoveis::iniciarRegistro(const QString &acao, const QString &cl
     const QVariant codigo = r.field(QStringLiteral("IM_CODIGO")).value();
     const QVariant endereco = r.field(QStringLiteral("IM_ENDERECO")).value();
     reject();
-    ExecucaoAcoes::ExecutarAcaoPreparando(acao, classe, [&](QWidget *janela) {
-        auto *registro = qobject_cast<TFrm_Cad_Pai *>(janela);
-        if (!registro)
-            return;
-        registro->BtnIncluir->click();
-        ds::DataSet *novo = registro->DtSrc->dataSet();
-        if (!novo || novo->state() != ds::DataSetState::Insert)
-            return;
-        novo->field(campoImovel).setValue(codigo);
-        if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
-            e->setValue(endereco);
-    });
+    // The new record begins once the registry is open and shown: its opening
+    // reads its list afresh and would drop a record begun before.
+    QPointer<TFrm_Cad_Pai> registro;
+    ExecucaoAcoes::ExecutarAcaoPreparando(acao, classe, [&registro](QWidget *janela) { registro = qobject_cast<TFrm_Cad_Pai *>(janela); });
+    if (!registro)
+        return;
+    registro->BtnIncluir->click();
+    ds::DataSet *novo = registro->DtSrc->dataSet();
+    if (!novo || novo->state() != ds::DataSetState::Insert)
+        return;
+    novo->field(campoImovel).setValue(codigo);
+    if (ds::Field *e = novo->findField(QStringLiteral("IM_ENDERECO")))
+        e->setValue(endereco);
 }
 
 void TFrmPesquisaImoveis::BtnCadReservaClick()

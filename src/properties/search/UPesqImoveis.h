@@ -4,6 +4,7 @@
 #include "properties/search/PesquisaOfertas.h"
 
 #include <QDialog>
+#include <QSet>
 #include <array>
 #include <optional>
 
@@ -102,6 +103,9 @@ public:
     QWidget *TSDetalhes;
     Cadeia *cds_detalhes;
     PaginasTipoImovel *PaginasTipo;
+    // The criteria (the other line of business hides them).
+    QWidget *PnlCriterios;
+    QWidget *pnConsultarReservaVisitaProposta;
     // The other line of business.
     QWidget *PnlRamoDiferenciado;
     QLineEdit *EdtValorDe2;
@@ -161,6 +165,8 @@ private:
     void atualizarBotoesResultado();
     void iniciarRegistro(const QString &acao, const QString &classe, const QString &pergunta, const QString &campoImovel);
     void montarOutrosRamos();
+    void colunasOutrosRamos();
+    void ocultarColunas();
     void montarAbas();
     QString configuracao(const char *coluna) const;
     bool outrosRamos() const;
@@ -169,4 +175,5 @@ private:
     ds::DataSource *DtSrcImoveis;
     int m_alternativaAplicada = 0;
     bool m_preparado = false;
+    QSet<int> m_colunasOcultas;
 };

@@ -203,6 +203,14 @@ TEST_F(ReservasTest, ProposalsStartValidForFiveDaysAndKeepTheirCode)
     EXPECT_EQ(campo(ir, "IR_VALIDADEPROPOSTADATA").asDate(), QDate(2024, 8, 4));
     campo(ir, "IR_IMOVEL").setText(QStringLiteral("2"));
     EXPECT_EQ(campo(ir, "IM_ENDERECO").asString(), "Av. Brasil, 200");
+    {
+        // The prospect is required as the property is.
+        GravadorDialogos dialogos;
+        dialogos.responder(Dialogos::Ok);
+        EXPECT_THROW(ir.post(), EAbort);
+        EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Por Favor, informe o campo \"Interessado\" antes de gravar!"));
+    }
+    campo(ir, "IR_INTERESSADO").setValue(7);
     ir.post();
     m.executar(QStringLiteral("insert into IMOVELPROPOSTAS (IR_CODIGO) values (2)"));
     ir.edit();

@@ -7,6 +7,7 @@
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
+#include "common/data/Cadeia.h"
 #include "common/data/Selecao.h"
 #include "common/data/UDMReport.h"
 #include "common/forms/RegistroJanelas.h"
@@ -201,6 +202,61 @@ TEST_F(RelatoriosLocacoesTest, ValoresPorSituacaoEFaixaComTotaisDosPositivos)
     QTest::mouseClick(filtro->BtnImprimir, Qt::LeftButton);
     EXPECT_EQ(Linhas(*filtro).filter(QStringLiteral("INQUILINO A")).constFirst(),
               u8("1 10 DONO UM 20 INQUILINO A 01/01/2024 31/12/2026 1.000,00 5 10,00 90,00 10 900,00 810,00"));
+}
+
+// The values of each row read for the whole listing at once are those the
+// read per contract gives: each fee level (the property's commission, its
+// owner's, the settings'), a fixed fee, contract fees in owner entries and
+// receipt items with a negative part counting nothing.
+TEST_F(RelatoriosLocacoesTest, ValoresLidosDeUmaVezSaoOsDeCadaContrato)
+{
+    for (const char *sql : {
+             "update IMOVEIS set IM_TAXASPROPRIETARIO = 'N', IM_COMISSAOLOCACAO = 7.5 where IM_CODIGO = 1",
+             "update IMOVEIS set IM_TAXASPROPRIETARIO = 'S' where IM_CODIGO in (2, 3)",
+             "update CLIENTES set CL_TAXASCONFIGURACOES = 'N', CL_COMISSAOLOCACAO = 9 where CL_CODIGO = 11",
+             "update CLIENTES set CL_TAXASCONFIGURACOES = 'S' where CL_CODIGO = 10",
+             "update LOCACOES set LO_TAXASIMOVEL = 'S' where LO_CODIGO in (1, 2, 3)",
+             "update LOCACOES set LO_TAXAADMVALOR = 30 where LO_CODIGO = 4",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_VALOR, LP_TAXACONTR) values (1, 1, 150, 'S')",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_VALOR, LP_TAXACONTR) values (2, 1, 50, 'S')",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_VALOR, LP_TAXACONTR) values (3, 1, 999, 'N')",
+             "insert into LANCPRO (LP_CODIGO, LP_LOCACAO, LP_VALOR, LP_TAXACONTR) values (4, 2, -20, 'S')",
+             "insert into RECIBPRO (RP_CODIGO, RP_LOCACAO) values (1, 1)",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_VALOR, DRP_TAXACONTR) values (1, 1, 1, 80, 'S')",
+             "insert into DREPRO (DRP_RECIBO, DRP_ITEM, DRP_LOCACAO, DRP_VALOR, DRP_TAXACONTR) values (1, 2, 2, 60, 'S')",
+         })
+        m.executar(u8(sql));
+    m.dm.cds_configuracoes.edit();
+    m.dm.cds_configuracoes.field(QStringLiteral("CF_TAXAADM")).setValue(11);
+    m.dm.cds_configuracoes.post();
+    m.dm.AplicarAlteracoes(m.dm.cds_configuracoes);
+
+    auto filtro = abrir();
+    Cadeia &lista = dmReport.cds_locacoes;
+    const QString frame = lista.dst().sql();
+    const auto valores = [&] {
+        QStringList linhas;
+        lista.setIndexFieldNames(QStringLiteral("LO_CODIGO"));
+        lista.open();
+        for (lista.first(); !lista.eof(); lista.next()) {
+            QStringList l;
+            for (const char *campo : {"LO_CODIGO", "PercentualTaxa", "ValorTaxa", "ValorAPagar", "ValorTaxaContr"})
+                l << lista.field(QString::fromLatin1(campo)).displayText();
+            linhas << l.join(u' ');
+        }
+        lista.close();
+        return linhas;
+    };
+    const QStringList porContrato = valores();
+    EXPECT_EQ(porContrato, (QStringList{u8("1 7,50 67,50 832,50 280,00"), u8("2 9,00 72,00 728,00 60,00"),
+                                        u8("3 11,00 0,00 0,00 0,00"), u8("4 8,00 30,00 470,00 0,00")}));
+    dmReport.LerValoresContratos(frame, {});
+    EXPECT_EQ(valores(), porContrato);
+    // Read once: what changes afterwards is not read again until forgotten.
+    m.executar(QStringLiteral("delete from LANCPRO"));
+    EXPECT_EQ(valores(), porContrato);
+    dmReport.EsquecerValoresContratos();
+    EXPECT_EQ(valores().first(), u8("1 7,50 67,50 832,50 80,00"));
 }
 
 TEST_F(RelatoriosLocacoesTest, NumeracaoPorDiaDePagamentoSoNessaOrdem)
