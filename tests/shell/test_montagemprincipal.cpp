@@ -291,6 +291,8 @@ TEST_F(MontagemPrincipal, HistoricoDeValoresEGraficoDeSituacaoPeloMenu)
     acao("Gra_ImoveisPercentual")->trigger();
     EXPECT_TRUE(sub->isVisible());
     EXPECT_EQ(p.MdiArea->activeSubWindow(), sub);
+}
+
 TEST_F(MontagemPrincipal, RelatorioDeVendasPeloMenuAbreOFiltro)
 {
     TDMReport relatorios(banco.dm);
