@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 extern DataModuloTeste *ModuloImoveisBench();
@@ -43,16 +44,31 @@ void PrepararAreas(DataModuloTeste &m)
     banco.commit();
 }
 
+// The rows the report's dataset opens on the prepared data: both sides are
+// checked against it.
+int LinhasDoRelatorio(TDMReport &rel)
+{
+    rel.cds_imoveisrel.open();
+    const int n = rel.cds_imoveisrel.recordCount();
+    rel.cds_imoveisrel.close();
+    return n;
+}
+
 void LeituraSituacao(benchmark::State &state)
 {
     DataModuloTeste &m = *ModuloImoveisBench();
     PrepararAreas(m);
     TDMReport rel(m.dm);
+    const int esperado = LinhasDoRelatorio(rel);
     const QString sql = rel.cds_imoveisrel.dst().sql();
     for (auto _ : state) {
         QSqlQuery linhas(m.db());
         linhas.setForwardOnly(true);
-        linhas.exec(sql);
+        if (!linhas.exec(sql)) {
+            const std::string erro = linhas.lastError().text().toStdString();
+            state.SkipWithError(erro.c_str());
+            break;
+        }
         int n = 0;
         while (linhas.next()) {
             benchmark::DoNotOptimize(linhas.value(QStringLiteral("IM_STATUS")));
@@ -67,8 +83,10 @@ void LeituraSituacao(benchmark::State &state)
                                   "left outer join DADGALPA DG on DG.DG_IMOVEL = IM.IM_CODIGO"));
         while (areas.next())
             benchmark::DoNotOptimize(areas.value(1));
-        if (n != Imoveis)
+        if (n != esperado || n == 0) {
             state.SkipWithError("wrong row count");
+            break;
+        }
     }
 }
 
@@ -77,14 +95,17 @@ void SituacaoImoveis(benchmark::State &state)
     DataModuloTeste &m = *ModuloImoveisBench();
     PrepararAreas(m);
     TDMReport rel(m.dm);
+    const int esperado = LinhasDoRelatorio(rel);
     for (auto _ : state) {
         rel.cds_imoveisrel.open();
         TFrm_RelImoveisSituacao r(nullptr, m.dm, rel.cds_imoveisrel);
         r.Preparar();
         const TotaisSituacao &t = r.Totais();
-        if (t.locados + t.disponiveis + t.vendidos + t.naoOferta != Imoveis)
-            state.SkipWithError("wrong totals");
         rel.cds_imoveisrel.close();
+        if (t.locados + t.disponiveis + t.vendidos + t.naoOferta != esperado || esperado == 0) {
+            state.SkipWithError("wrong totals");
+            break;
+        }
     }
 }
 

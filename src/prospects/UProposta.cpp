@@ -318,8 +318,13 @@ void TFrm_Proposta::AtualizarTela()
     for (QWidget *w : std::initializer_list<QWidget *>{LblInteressado, EdtInteressado, EdtInteressadoNome, BtnInteressado, LblObservacao,
                                                        MemoObservacao, PnlDescricaoProposta, PnlDescricaoContraproposta, BtnDocumentos})
         w->setVisible(!oculto);
-    NavExcluir->setVisible(!oculto);
-    NavEditar->setVisible(!oculto);
+    // A consultation only ("somenteConsulta"): the navigator moves, nothing more.
+    const bool consulta = property("somenteConsulta").toBool();
+    NavNova->setVisible(!consulta);
+    NavExcluir->setVisible(!oculto && !consulta);
+    NavEditar->setVisible(!oculto && !consulta);
+    NavGravar->setVisible(!consulta);
+    NavCancelar->setVisible(!consulta);
     const bool primeiro = vazio || d.recNo() <= 1;
     const bool ultimo = vazio || d.recNo() >= d.recordCount();
     NavPrimeiro->setEnabled(!edicao && !primeiro);
@@ -369,6 +374,15 @@ void TFrm_Proposta::prepararAoMostrar()
     if (property("travarCorretor").toBool() || (usuarioCorretor() && origem == u"INTERESSADO")) {
         EdtCorretor->setReadOnly(true);
         EdtCorretorNome->setReadOnly(true);
+        BtnCorretor->setEnabled(false);
+    }
+    if (property("travarImovel").toBool()) {
+        EdtImovel->setReadOnly(true);
+        EdtImovelEndereco->setReadOnly(true);
+        BtnImovel->setEnabled(false);
+    }
+    if (property("somenteConsulta").toBool()) {
+        BtnInteressado->setEnabled(false);
         BtnCorretor->setEnabled(false);
     }
     mostrarNomes();

@@ -22,7 +22,9 @@ class DataSource;
 // for a new proposal of a prospect), "proposta" (the proposal to show), and
 // may give "imovel" or "interessado" (the code a new proposal takes;
 // otherwise the main data module's current property or prospect) and
-// "travarCorretor" (the broker boxes read-only).
+// "travarCorretor" (the broker boxes read-only), "travarImovel" (the property
+// boxes read-only, its look-up off) and "somenteConsulta" (browsing only: no
+// new, delete, edit, save or cancel, no prospect or broker look-up).
 class TFrm_Proposta : public QWidget
 {
     Q_OBJECT

@@ -247,10 +247,15 @@ TEST_F(FiltroImoveisDialogoTest, AbasVazioETipoComSubtipo)
     filtro.PageControl1->setCurrentIndex(2);
     capturar(filtro, "filtro-imoveis-publicacao");
     filtro.PageControl1->setCurrentIndex(1);
+    // The look-up's search keeps the type: the apartments' subtype, first
+    // by name, is not offered beside "Casa Residencial".
     QString titulo;
     EscolherNaConsulta(&titulo);
     QTest::keyClick(filtro.EdtCodigo[CI::Subtipo], Qt::Key_F3);
     EXPECT_EQ(titulo, QStringLiteral("SUBTIPO DE IMÓVEIS - Consulta"));
+    EXPECT_EQ(filtro.EdtCodigo[CI::Subtipo]->text(), QStringLiteral("4"));
+    EXPECT_EQ(filtro.EdtNome[CI::Subtipo]->text(), QStringLiteral("SOBRADO"));
+    filtro.EdtNome[CI::Subtipo]->clear();
     filtro.EdtCodigo[CI::Subtipo]->setText(QStringLiteral("4"));
     filtro.CodigoExit(CI::Subtipo);
     EXPECT_EQ(filtro.EdtNome[CI::Subtipo]->text(), QStringLiteral("SOBRADO"));

@@ -20,6 +20,7 @@
 #include "prospects/JanelasInteressados.h"
 #include "prospects/JanelasReservas.h"
 #include "prospects/UCad_Visitas.h"
+#include "prospects/UProposta.h"
 #include "properties/JanelasImoveisComplementares.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
@@ -118,6 +119,17 @@ protected:
     static void selecionar(TFrmPesquisaImoveis &t, int codigo)
     {
         ASSERT_TRUE(t.Resultado().locate(QStringLiteral("IM_CODIGO"), codigo));
+    }
+
+    // The real reservation, visit and proposal windows, for as long as the guard lives.
+    auto registrarReservas()
+    {
+        RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+        return qScopeGuard([] {
+            for (const char *c : {"TFrm_Cad_Reservas", "TFrm_Cad_Visitas", "TFrm_FiltroReservas", "TFrm_Proposta", "TFrm_PropostaConsulta",
+                                  "TFrm_FiltroVisitas", "TFrm_FiltroPropostas"})
+                RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
+        });
     }
 
     DataModuloTeste m;
@@ -511,14 +523,10 @@ TEST_F(PesquisaImoveis, FichaDoImovelSelecionado)
 
 // The visit registry registered: "Consultar visita" opens the property's
 // active visit; "Visitar" and "Reservar" begin a record of the selected
-// property in their real registries, shown; the proposal window is still missing.
+// property in their real registries, shown.
 TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
 {
-    RegistrarJanelasReservas(RegistroJanelas::Principal(), [this] { return &m.dm; });
-    const auto semRegistro = qScopeGuard([] {
-        for (const char *c : {"TFrm_Cad_Reservas", "TFrm_Cad_Visitas", "TFrm_FiltroReservas"})
-            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(c));
-    });
+    const auto semRegistro = registrarReservas();
     m.executar(QStringLiteral("insert into VISITAS (VS_CODIGO, VS_IMOVEL, VS_STATUS, VS_NOME) values (5, 12, 'A', 'BETO')"));
     GravadorDialogos dialogos;
     usar([&](TFrmPesquisaImoveis &t) {
@@ -533,7 +541,7 @@ TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
         EXPECT_EQ(t.LblVisita->text(), QStringLiteral("IMÓVEL EM VISITA - Visita Número: 5"));
         ASSERT_TRUE(t.BtnVisita->isVisible());
         ASSERT_TRUE(t.BtnVisita->isEnabled());
-        EXPECT_FALSE(t.BtnProposta->isEnabled());
+        EXPECT_FALSE(t.BtnProposta->isVisible()) << "no proposal";
         EsperaModal<TFrm_Cad_Visitas> consulta([&](TFrm_Cad_Visitas &v) {
             EXPECT_EQ(v.DtSrc->dataSet()->field(QStringLiteral("VS_IMOVEL")).asInteger(), 12);
             v.close();
@@ -589,6 +597,81 @@ TEST_F(PesquisaImoveis, VisitarEConsultarVisitaPeloRegistro)
         EXPECT_EQ(novo.field(QStringLiteral("IM_ENDERECO")).asString(), QStringLiteral("Travessa 12"));
         novo.cancel();
     }
+}
+
+// "Consultar Proposta": the real proposal window on the selected property's
+// proposals only (not another property's, not a deleted one), its property
+// fixed; new and changed proposals only for an active property on offer and
+// free, else browsing alone; a broker user keeps his broker. The shared list
+// gets its own text back.
+TEST_F(PesquisaImoveis, ConsultarPropostaDoImovel)
+{
+    const auto semRegistro = registrarReservas();
+    for (const char *sql : {"insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_INTERESSADO, IR_VALIDADEPROPOSTADATA) values (1, 12, 9, '2099-12-31')",
+                            "insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_INTERESSADO, IR_VALIDADEPROPOSTADATA, IR_EXCLUIDO) "
+                            "values (2, 12, 9, '2099-12-31', 'S')",
+                            "insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_INTERESSADO, IR_VALIDADEPROPOSTADATA) values (3, 1, 9, '2099-12-31')",
+                            "insert into IMOVELPROPOSTAS (IR_CODIGO, IR_IMOVEL, IR_INTERESSADO, IR_VALIDADEPROPOSTADATA) values (4, 4, 9, '2099-12-31')"})
+        m.executar(QString::fromLatin1(sql));
+    const QString texto = m.dm.cds_ImovelPropostas.dst().sql();
+    struct Caso
+    {
+        int imovel;
+        bool corretor, alteravel;
+    };
+    // 12 is free ("D"), 4 is let ("L").
+    for (const Caso &c : {Caso{12, false, true}, Caso{4, false, false}, Caso{12, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.imovel) + (c.corretor ? " broker user" : ""));
+        direitos[QStringLiteral("US_USUARIOECORRETOR")] = c.corretor ? QStringLiteral("S") : QStringLiteral("N");
+        usar([&](TFrmPesquisaImoveis &t) {
+            t.CBTipoTodos->click();
+            t.BtnAplicar->click();
+            selecionar(t, c.imovel);
+            t.btnConsultaReservaVisitaProposta->click();
+            ASSERT_TRUE(t.BtnProposta->isVisible());
+            ASSERT_TRUE(t.BtnProposta->isEnabled());
+            EsperaModal<TFrm_Proposta> janela([&](TFrm_Proposta &p) {
+                const ds::DataSet &d = *p.DtSrc->dataSet();
+                EXPECT_EQ(d.recordCount(), m.ler(QStringLiteral("select count(*) from IMOVELPROPOSTAS where IR_IMOVEL = %1 and IR_EXCLUIDO is null")
+                                                   .arg(c.imovel)).toInt());
+                EXPECT_LT(d.recordCount(), 3) << "another property's and the deleted proposal left out";
+                EXPECT_EQ(d.field(QStringLiteral("IR_IMOVEL")).asInteger(), c.imovel);
+                EXPECT_TRUE(p.EdtImovel->isReadOnly());
+                EXPECT_TRUE(p.EdtImovelEndereco->isReadOnly());
+                EXPECT_FALSE(p.BtnImovel->isEnabled());
+                if (c.corretor) {
+                    EXPECT_TRUE(p.EdtCorretor->isReadOnly());
+                }
+                EXPECT_EQ(p.BtnCorretor->isEnabled(), c.alteravel && !c.corretor);
+                EXPECT_EQ(p.BtnInteressado->isEnabled(), c.alteravel);
+                for (QPushButton *b : {p.NavPrimeiro, p.NavAnterior, p.NavProximo, p.NavUltimo})
+                    EXPECT_TRUE(b->isVisible());
+                for (QPushButton *b : {p.NavNova, p.NavGravar, p.NavCancelar})
+                    EXPECT_EQ(b->isVisible(), c.alteravel) << b->toolTip().toStdString();
+                if (c.alteravel && !c.corretor) {
+                    EXPECT_TRUE(p.NavEditar->isVisible());
+                    EXPECT_TRUE(p.NavExcluir->isVisible());
+                    QTest::mouseClick(p.NavNova, Qt::LeftButton);
+                    EXPECT_EQ(d.field(QStringLiteral("IR_IMOVEL")).asInteger(), 12);
+                    p.EdtInteressado->setFocus();
+                    QTest::keyClicks(p.EdtInteressado, QStringLiteral("9"));
+                    QTest::keyClick(p.EdtInteressado, Qt::Key_Tab);
+                    QTest::mouseClick(p.NavGravar, Qt::LeftButton);
+                    EXPECT_EQ(d.state(), ds::DataSetState::Browse);
+                } else if (!c.alteravel) {
+                    EXPECT_FALSE(p.NavEditar->isVisible());
+                    EXPECT_FALSE(p.NavExcluir->isVisible());
+                }
+                p.close();
+            });
+            t.BtnProposta->click();
+            ASSERT_TRUE(janela.executou());
+        });
+        EXPECT_FALSE(m.dm.cds_ImovelPropostas.isActive());
+        EXPECT_EQ(m.dm.cds_ImovelPropostas.dst().sql(), texto) << "the shared list's own text";
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select count(*) from IMOVELPROPOSTAS where IR_IMOVEL = 12 and IR_EXCLUIDO is null")).toInt(), 2)
+        << "the new proposal saved on the property";
 }
 
 // The agency's other line of business: searched at once by its rental range

@@ -19,6 +19,8 @@
 #include "prospects/UPropostaConsulta.h"
 #include "prospects/UFiltroPropostas.h"
 #include "prospects/UFiltroReservas.h"
+#include "properties/reports/UFiltroImoveisAlteracaoValor.h"
+#include "properties/reports/UGrafico_SituacaoImoveis.h"
 #include "prospects/UFiltroVisitas.h"
 #include "sales/UFiltroVendas.h"
 
@@ -28,6 +30,7 @@
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -260,6 +263,34 @@ TEST_F(MontagemPrincipal, DireitosVemDoRegistroDoUsuarioLogado)
     ExecucaoAcoes::ExecutarAcao(QStringLiteral("Cad_Bancos"));
     EXPECT_EQ(gravador.textos(), QStringList{QStringLiteral("Desculpe, você não possui acesso a esta tela.")});
     EXPECT_TRUE(p.MdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MontagemPrincipal, HistoricoDeValoresEGraficoDeSituacaoPeloMenu)
+{
+    p.show();
+    ASSERT_TRUE(acao("HistricodeAlteraodosValores1")->isEnabled());
+    bool historico = false;
+    {
+        ModalEsperado modal([&](QWidget *w) { historico = qobject_cast<TFrm_FiltroImoveisAlteracaoValor *>(w) != nullptr; });
+        acao("HistricodeAlteraodosValores1")->trigger();
+    }
+    EXPECT_TRUE(historico);
+
+    // One chart dialog: "Fechar" hides it and the action shows the same one.
+    ASSERT_TRUE(acao("Gra_ImoveisPercentual")->isEnabled());
+    acao("Gra_ImoveisPercentual")->trigger();
+    QMdiSubWindow *sub = p.MdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto *filtro = qobject_cast<TFrm_Grafico_SituacaoImoveis_Filtro *>(sub->widget());
+    ASSERT_NE(filtro, nullptr);
+    filtro->BtnGerar->click();
+    ASSERT_NE(filtro->Grafico(), nullptr);
+    EXPECT_EQ(p.MdiArea->activeSubWindow()->widget(), filtro->Grafico()) << "the chart in the main window's area";
+    filtro->BtnFechar->click();
+    EXPECT_FALSE(sub->isVisible());
+    acao("Gra_ImoveisPercentual")->trigger();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(p.MdiArea->activeSubWindow(), sub);
 }
 
 TEST_F(MontagemPrincipal, RelatorioDeVendasPeloMenuAbreOFiltro)

@@ -275,6 +275,8 @@ void TFrm_Con_Pai::BtnExecutaPesquisaClick()
     // An empty text is passed as it is, never as null: a CONTAINING or LIKE on
     // null finds nothing, while the empty text lists everything.
     for (int i = 0; i < params.size() && i < 4; ++i) {
+        if (ParametrosFixos.contains(params.at(i), Qt::CaseInsensitive))
+            continue;
         QVariant valor = texto;
         if (i == 3 && d.objectName() == QLatin1String("cds_procura_locacao") && texto.toUpper() != texto.toLower())
             valor = QStringLiteral("x");

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +39,9 @@ public:
     QString CodigoAgencia;
     QString SQLOriginal;
     bool SQLAlterado = false;
+    // Parameters the search leaves as the caller bound them (the type a
+    // subtype list is narrowed to); the others take the typed text.
+    QStringList ParametrosFixos;
     SqlQuery *FonteQuery = nullptr;
 
     ds::DataSource *DtSrc;

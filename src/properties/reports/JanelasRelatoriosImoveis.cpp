@@ -5,7 +5,9 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/RegistroJanelas.h"
 #include "properties/reports/UFiltroImoveis.h"
+#include "properties/reports/UFiltroImoveisAlteracaoValor.h"
 #include "properties/reports/UFiltroImoveisEspecial.h"
+#include "properties/reports/UGrafico_SituacaoImoveis.h"
 #include "properties/reports/UImoveisAltValor.h"
 
 void RegistrarJanelasRelatoriosImoveis(RegistroJanelas &registro, std::function<TDM *()> dm, std::function<TDMReport *()> relatorios)
@@ -20,5 +22,13 @@ void RegistrarJanelasRelatoriosImoveis(RegistroJanelas &registro, std::function<
     registro.RegistrarJanela(QStringLiteral("TFrm_FiltroImoveis"), [relatorios](QWidget *dono) -> QWidget * {
         TDMReport *modulo = relatorios();
         return modulo ? new TFrm_FiltroImoveis(dono, *modulo) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_FiltroImoveisAlteracaoValor"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_FiltroImoveisAlteracaoValor(dono, *modulo) : nullptr;
+    });
+    registro.RegistrarJanela(QStringLiteral("TFrm_Grafico_SituacaoImoveis_Filtro"), [dm](QWidget *dono) -> QWidget * {
+        TDM *modulo = dm();
+        return modulo ? new TFrm_Grafico_SituacaoImoveis_Filtro(dono, modulo->SQLConnect()) : nullptr;
     });
 }

@@ -1,8 +1,9 @@
 #include "properties/reports/SituacaoImoveis.h"
 
-#include "common/data/Selecao.h"
 #include "platform/data/FormatoDelphi.h"
 #include "platform/data/SqlQuery.h"
+
+#include <QSet>
 
 void TotaisSituacao::Somar(const LinhaSituacao &l)
 {
@@ -54,27 +55,36 @@ QString PalavraSituacao(const QString &status)
 QHash<int, Currency> LerAreasImoveis(const QSqlDatabase &db, const QList<int> &codigos)
 {
     QHash<int, Currency> areas;
-    // The codes come from the property rows themselves; a statement takes a
-    // batch of them (Firebird limits the statement's length).
-    for (qsizetype i = 0; i < codigos.size(); i += LoteCondicao) {
+    if (codigos.isEmpty())
+        return areas;
+    const QSet<int> pedidos(codigos.cbegin(), codigos.cend());
+    // One statement per characteristics table, the types bound: the area of
+    // each property of those types, kept for the codes asked for.
+    struct Fonte
+    {
+        const char *tabela, *imovel, *area, *tipo1, *tipo2;
+    };
+    static const Fonte fontes[] = {
+        {"DADAPTOS", "DA_IMOVEL", "DA_AREATOTAL", "AP", "AP"},
+        {"DADCASAS", "DC_IMOVEL", "DC_AREACONSTR", "CR", "CC"},
+        {"DADLOJAS", "DL_IMOVEL", "DL_AREAPRIVATIVA", "LJ", "LJ"},
+        {"DADSALAS", "DS_IMOVEL", "DS_AREAPRIVATIVA", "SL", "SL"},
+        {"DADGALPA", "DG_IMOVEL", "DG_AREAGALPAO", "GL", "GL"},
+        {"DADTERRE", "DT_IMOVEL", "DT_AREA", "TR", "TR"},
+    };
+    for (const Fonte &f : fontes) {
         SqlQuery q(db);
-        q.setSql(QStringLiteral(
-                     "select IM.IM_CODIGO, case IM.IM_TIPO when 'AP' then DA.DA_AREATOTAL when 'CR' then DC.DC_AREACONSTR "
-                     "when 'CC' then DC.DC_AREACONSTR when 'LJ' then DL.DL_AREAPRIVATIVA when 'SL' then DS.DS_AREAPRIVATIVA "
-                     "when 'GL' then DG.DG_AREAGALPAO when 'TR' then DT.DT_AREA end as AREA from IMOVEIS IM "
-                     "left outer join DADAPTOS DA on DA.DA_IMOVEL = IM.IM_CODIGO and IM.IM_TIPO = 'AP' "
-                     "left outer join DADCASAS DC on DC.DC_IMOVEL = IM.IM_CODIGO and IM.IM_TIPO in ('CR', 'CC') "
-                     "left outer join DADLOJAS DL on DL.DL_IMOVEL = IM.IM_CODIGO and IM.IM_TIPO = 'LJ' "
-                     "left outer join DADSALAS DS on DS.DS_IMOVEL = IM.IM_CODIGO and IM.IM_TIPO = 'SL' "
-                     "left outer join DADGALPA DG on DG.DG_IMOVEL = IM.IM_CODIGO and IM.IM_TIPO = 'GL' "
-                     "left outer join DADTERRE DT on DT.DT_IMOVEL = IM.IM_CODIGO and IM.IM_TIPO = 'TR' "
-                     "where %1")
-                     .arg(CondicaoSelecao(QStringLiteral("IM.IM_CODIGO"), codigos.mid(i, LoteCondicao))));
+        q.setSql(QStringLiteral("select D.%2 as CODIGO, D.%3 as AREA from %1 D join IMOVEIS IM on IM.IM_CODIGO = D.%2 "
+                                "where IM.IM_TIPO = :TIPO1 or IM.IM_TIPO = :TIPO2")
+                     .arg(QLatin1String(f.tabela), QLatin1String(f.imovel), QLatin1String(f.area)));
+        q.setParam(QStringLiteral("TIPO1"), QLatin1String(f.tipo1));
+        q.setParam(QStringLiteral("TIPO2"), QLatin1String(f.tipo2));
         q.open();
         for (; !q.eof(); q.next()) {
+            const int codigo = q.asInteger(QStringLiteral("CODIGO"));
             const Currency area = q.asCurrency(QStringLiteral("AREA"));
-            if (area > Currency())
-                areas.insert(q.asInteger(QStringLiteral("IM_CODIGO")), area);
+            if (area > Currency() && pedidos.contains(codigo))
+                areas.insert(codigo, area);
         }
     }
     return areas;

@@ -43,7 +43,7 @@ QString PalavraSituacao(const QString &status);
 
 // The usable area of each property of `codigos` by its type (apartment's
 // total, house's built, store's and room's private, warehouse's shed,
-// land's area; none for the other types), read by statements joining the
-// six characteristics tables, one per batch of 1 500 codes; a property
-// without area is left out.
+// land's area; none for the other types), read by one statement for each
+// characteristics table with its types bound; a property without area is
+// left out.
 QHash<int, Currency> LerAreasImoveis(const QSqlDatabase &db, const QList<int> &codigos);

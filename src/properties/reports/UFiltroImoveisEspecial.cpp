@@ -238,6 +238,8 @@ void TFrm_FiltroImoveisEspecial::AbrirConsulta(C::Relacionado r)
         if (r == C::Subtipo)
             dados.setParam(QStringLiteral("PST_TIPO"), letraTipo());
         std::unique_ptr<TFrm_Con_Pai> consulta(TFrm_Con_Pai::CreateLista(this, dados));
+        if (r == C::Subtipo)
+            consulta->ParametrosFixos = {QStringLiteral("PST_TIPO")};
         consulta->setWindowTitle(def.tituloConsulta);
         const QString nome = EdtNome[r]->text();
         if (!nome.trimmed().isEmpty()) {

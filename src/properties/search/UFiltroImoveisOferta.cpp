@@ -12,6 +12,7 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/TratamentoErro.h"
 #include "properties/reports/URelImoveisFicha.h"
+#include "properties/search/ConsultaRestrita.h"
 #include "properties/search/UPesqImoveis.h"
 
 #include <QButtonGroup>
@@ -354,25 +355,8 @@ void TFrm_FiltroImoveisOferta::ficha()
     if (!DMReport)
         return;
     Cadeia &imoveis = DMReport->cds_imoveisrel;
-    SqlQuery &q = imoveis.dst();
-    const QString salvo = q.sql();
-    QList<std::pair<QString, QVariant>> parametros;
-    for (const QString &nome : q.paramNames())
-        parametros.append({nome, q.param(nome)});
-    const auto restaurar = qScopeGuard([&] {
-        imoveis.close();
-        q.close();
-        q.setSql(salvo);
-        for (const auto &[nome, valor] : parametros)
-            q.setParam(nome, valor);
-    });
-    imoveis.close();
-    q.close();
-    q.setSql(ControleCadastro::ComCondicao(salvo, QStringLiteral("IM.IM_CODIGO = :PFICHA_IMOVEL")));
-    for (const auto &[nome, valor] : parametros)
-        q.setParam(nome, valor);
-    q.setParam(QStringLiteral("PFICHA_IMOVEL"), m_pesquisa.Resultado().field(QStringLiteral("IM_CODIGO")).asInteger());
-    imoveis.open();
+    const ConsultaRestrita doImovel(imoveis, QStringLiteral("IM.IM_CODIGO = :PFICHA_IMOVEL"),
+                                    {{QStringLiteral("PFICHA_IMOVEL"), m_pesquisa.Resultado().field(QStringLiteral("IM_CODIGO")).asInteger()}});
     OpcoesFicha opcoes;
     opcoes.ocultarOutros = true;
     if (configuracao("CF_OUTROSRAMOS") == QLatin1String("S"))

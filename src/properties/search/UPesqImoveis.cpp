@@ -6,6 +6,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AbrirRegistro.h"
 #include "common/forms/AmbienteCadastros.h"
+#include "common/forms/ExibirModal.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UCad_Pai.h"
@@ -24,6 +25,7 @@
 #include "properties/PaginasTipoImovel.h"
 #include "properties/photos/UFrmFotos.h"
 #include "properties/photos/VideosImovel.h"
+#include "properties/search/ConsultaRestrita.h"
 #include "properties/search/UFiltroImoveisOferta.h"
 #include "properties/search/UPesqImoveisCidade.h"
 #include "properties/search/UPesquisaOpcoes.h"
@@ -490,6 +492,7 @@ TFrmPesquisaImoveis::TFrmPesquisaImoveis(QWidget *owner, TDM &dm)
     connect(BtnVisita, &QPushButton::clicked, this, [this] {
         protegido([this] { AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_Visitas"), Resultado().field(QStringLiteral("IM_CODIGO")).asString()); });
     });
+    connect(BtnProposta, &QPushButton::clicked, this, [this] { protegido([this] { BtnPropostaClick(); }); });
     connect(BtnMapas, &QPushButton::clicked, this, [this] { protegido([this] { BtnMapasClick(); }); });
     connect(BtnPublicacao, &QPushButton::clicked, this, [this] {
         protegido([this] {
@@ -924,6 +927,29 @@ void TFrmPesquisaImoveis::BtnCadVisitaClick()
 {
     iniciarRegistro(QStringLiteral("Cad_Visitas"), QStringLiteral("TFrm_Cad_Visitas"),
                     QStringLiteral("Deseja realmente registrar visita a este imóvel?"), QStringLiteral("VS_IMOVEL"));
+}
+
+// The selected property's proposals in the proposal window: the property
+// fixed, and new or changed proposals only while it is active, on offer and free.
+void TFrmPesquisaImoveis::BtnPropostaClick()
+{
+    Cadeia &r = Resultado();
+    if (!r.isActive() || r.isEmpty())
+        return;
+    const auto valor = [&r](const char *campo) { return r.field(QString::fromLatin1(campo)).asString().trimmed(); };
+    const QVariant codigo = r.field(QStringLiteral("IM_CODIGO")).value();
+    const bool alteravel = valor("IM_ATIVO") == S && (valor("IM_OFERTA_LOCACAO") == S || valor("IM_OFERTA_VENDA") == S)
+                           && valor("IM_STATUS") == QLatin1String("D");
+    const ConsultaRestrita doImovel(m_dm.cds_ImovelPropostas,
+                                    QStringLiteral("((IR.IR_EXCLUIDO is null) or (IR.IR_EXCLUIDO <> 'S')) and IR.IR_IMOVEL = :PPROPOSTA_IMOVEL"),
+                                    {{QStringLiteral("PPROPOSTA_IMOVEL"), codigo}});
+    ExibirJanelaRegistrada(this, QStringLiteral("TFrm_Proposta"), [&](QWidget &proposta) {
+        proposta.setProperty("Origem", QStringLiteral("IMOVEL"));
+        proposta.setProperty("imovel", codigo);
+        proposta.setProperty("travarCorretor", direito("US_USUARIOECORRETOR") == S);
+        proposta.setProperty("travarImovel", true);
+        proposta.setProperty("somenteConsulta", !alteravel);
+    });
 }
 
 void TFrmPesquisaImoveis::GridImoveisDblClick()

@@ -137,6 +137,7 @@ public:
     void DBGrid1DblClick();
     void BtnCadReservaClick();
     void BtnCadVisitaClick();
+    void BtnPropostaClick();
     void GridImoveisDblClick();
     void BtnOpcoesClick();
     void BtnCidadeBairroClick();
