@@ -3,7 +3,9 @@
 #include "common/data/ComandosSql.h"
 #include "common/library/FuncoesSql.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/SqlQuery.h"
+#include "platform/ui/DbGrid.h"
 
 namespace {
 
@@ -239,6 +241,22 @@ QVariantMap ContaReceberDaVenda(const DadosVendaConta &v)
 QString LegendaFormaPagamento(const QString &imovelProprio)
 {
     return imovelProprio.trimmed() == u"S" ? QStringLiteral("Forma de Pagamento / Parcelas da Venda") : QStringLiteral("Forma de Pagamento");
+}
+
+ds::DbGrid *GradeParcelasVenda(QWidget *pai, ds::DataSource *fonte)
+{
+    auto *grade = new ds::DbGrid(pai);
+    grade->setObjectName(QStringLiteral("GridParcelas"));
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setDataSource(fonte);
+    grade->modelo()->definirColunas({{QStringLiteral("CP_PARCELA"), QStringLiteral("Parcela")},
+                                     {QStringLiteral("CP_VENCIMENTO"), QStringLiteral("Vencimento")},
+                                     {QStringLiteral("CP_VALOR"), QStringLiteral("Valor")},
+                                     {QStringLiteral("CP_DATAQUITACAO"), QStringLiteral("Quitação")},
+                                     {QStringLiteral("CP_VALORQUITADO"), QStringLiteral("Valor Quitado")},
+                                     {QStringLiteral("CP_BOLETOGERADO"), QStringLiteral("Boleto")},
+                                     {QStringLiteral("CP_CONTAINTERROMPIDA"), QStringLiteral("Interrompida")}});
+    return grade;
 }
 
 bool RestaurarVenda(const QSqlDatabase &db, int venda, int imovel)

@@ -9,6 +9,12 @@
 #include <optional>
 #include <stdexcept>
 
+class QWidget;
+namespace ds {
+class DataSource;
+class DbGrid;
+}
+
 // The sale registry's writes and reads that need no window. Every routine
 // that writes more than one row does it in one transaction (a savepoint
 // when the caller holds one) or not at all, and throws when refused.
@@ -117,6 +123,9 @@ struct DadosVendaConta
 QVariantMap ContaReceberDaVenda(const DadosVendaConta &v);
 // The caption of the payment tab by the own-property flag.
 QString LegendaFormaPagamento(const QString &imovelProprio);
+// The read-only instalment grid of a sale of the agency's own property, in
+// the registry and in the archive.
+ds::DbGrid *GradeParcelasVenda(QWidget *pai, ds::DataSource *fonte);
 
 // ---- the archive ----
 

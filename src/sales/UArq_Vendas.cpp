@@ -2,13 +2,18 @@
 
 #include "clients/ControlesCliente.h"
 #include "common/data/UDM.h"
+#include "common/forms/AbrirRegistro.h"
 #include "common/forms/ControlesEdicao.h"
+#include "finance/receivables/UContasSituacao.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "sales/ConsultaLancamentosVenda.h"
+#include "properties/RegrasImoveis.h"
+#include "sales/AcoesTela.h"
 #include "sales/OperacoesVendas.h"
 
 #include <QGroupBox>
@@ -16,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -106,10 +112,23 @@ void TFrm_Arq_Vendas::montarCadastro()
                                 CampoVenda{"EdtComissaoImob", "VE_COMISSAOIMOB", "Comissão Imobiliária"},
                                 CampoVenda{"EdtComissaoCorr", "VE_COMISSAOCORR", "Comissão Corretores"}})
         venda.par(QString::fromUtf8(c.rotulo), EditLigado(TSVenda, c.nome, DtSrc, c.campo));
+    auto *pagamento = new QVBoxLayout(TSPagamento);
+    auto *botoesParcelas = new QHBoxLayout;
+    LblParcelas = new QLabel(QStringLiteral("Parcelas "), TSPagamento);
+    BtnAbrir = new QPushButton(QStringLiteral("&Abrir Parcelas"), TSPagamento);
+    BtnAbrir->setObjectName(QStringLiteral("BtnAbrir"));
+    BtnQuitar = new QPushButton(QStringLiteral("&Quitar Parcelas"), TSPagamento);
+    BtnQuitar->setObjectName(QStringLiteral("BtnQuitar"));
+    LblRepasse = new QLabel(QStringLiteral("Repasse do comprador "), TSPagamento);
+    for (QWidget *w : std::initializer_list<QWidget *>{LblParcelas, BtnAbrir, BtnQuitar, LblRepasse})
+        botoesParcelas->addWidget(w);
+    botoesParcelas->addStretch();
+    pagamento->addLayout(botoesParcelas);
     auto *forma = new QPlainTextEdit(TSPagamento);
     forma->setObjectName(QStringLiteral("MemoFormaPagamento"));
     ds::FieldBinding::ligar(forma, DtSrc, QStringLiteral("VE_FORMAPGTO"));
-    (new QVBoxLayout(TSPagamento))->addWidget(forma);
+    connect(BtnAbrir, &QPushButton::clicked, this, [this] { Protegido([this] { BtnAbrirClick(); }); });
+    connect(BtnQuitar, &QPushButton::clicked, this, [this] { Protegido([this] { BtnQuitarClick(); }); });
     auto *obs = new QPlainTextEdit(TSObservacoes);
     obs->setObjectName(QStringLiteral("MemoObservacoes"));
     ds::FieldBinding::ligar(obs, DtSrc, QStringLiteral("VE_OBS"));
@@ -121,10 +140,16 @@ void TFrm_Arq_Vendas::montarCadastro()
                                                   "on CO.CO_CODIGO = VP.VP_CORRETOR where VP.VP_VENDA = :PVENDA order by VP.VP_SEQUENCIA"));
     cds_lancamentos = new Cadeia(this, QStringLiteral("cds_arqvendalancamentos"), QStringLiteral("VENDALANCAMENTOS"),
                                  SqlLancamentosVenda + QStringLiteral(" where VL.VL_VENDA = :PVENDA order by VL.VL_DATA"));
-    for (Cadeia *c : {cds_participantes, cds_lancamentos}) {
+    // The instalments read here, not in the second data module's list the
+    // sale registry shows: both windows may be open at once.
+    cds_parcelas = new Cadeia(this, QStringLiteral("cds_arqvendaparcelas"), QStringLiteral("CONTASRECEBERPARC"), QString());
+    for (Cadeia *c : {cds_participantes, cds_lancamentos, cds_parcelas}) {
         c->dst().setDatabase(db);
         c->setReadOnly(true);
     }
+    GridParcelas = GradeParcelasVenda(TSPagamento, new ds::DataSource(cds_parcelas, TSPagamento));
+    pagamento->addWidget(GridParcelas, 1);
+    pagamento->addWidget(forma, 1);
     GridParticipantes = GradeColunas(TSComissoes, new ds::DataSource(cds_participantes, TSComissoes),
                                      {QStringLiteral("VP_CORRETOR"), QStringLiteral("CO_NOME"), QStringLiteral("VP_PERCENTUAL"),
                                       QStringLiteral("VP_VALOR")});
@@ -166,15 +191,18 @@ void TFrm_Arq_Vendas::FormCreate()
     mostrarVenda();
 }
 
-// The record's own participants and ledger rows, read again for each sale shown.
+// The record's own participants, ledger rows and instalments, read again
+// for each sale shown.
 void TFrm_Arq_Vendas::mostrarVenda()
 {
+    mostrarPagamento();
     if (PageControl1->currentWidget() != TSCadastro)
         return;
     const QVariant venda = chaveAtual();
     if (m_linhasDe == venda && cds_lancamentos->isActive())
         return;
     m_linhasDe = venda;
+    carregarParcelas();
     for (Cadeia *c : {cds_participantes, cds_lancamentos}) {
         c->close();
         if (venda.isNull())
@@ -223,4 +251,61 @@ bool TFrm_Arq_Vendas::ExcluirDefinitivamente()
         return true;
     Dialogos::ShowMessage(QStringLiteral("Operação não permitida, registro vinculado em outra tabela.\r\rTabela \"") + tabela + QStringLiteral("\""));
     return false;
+}
+
+void TFrm_Arq_Vendas::mostrarPagamento()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    const QString proprio = d.isActive() && !d.isEmpty() ? d.field(QStringLiteral("VE_IMOVELPROPRIO")).asString() : QString();
+    const bool parcelas = proprio.trimmed() == u"S";
+    for (QWidget *w : std::initializer_list<QWidget *>{LblParcelas, GridParcelas, BtnAbrir, BtnQuitar, LblRepasse})
+        w->setVisible(parcelas);
+    PageControl2->setTabText(PageControl2->indexOf(TSPagamento), LegendaFormaPagamento(proprio));
+}
+
+// A sale whose receivable is gone loses the link to it (stored at once).
+void TFrm_Arq_Vendas::carregarParcelas()
+{
+    bool comParcelas = false;
+    try {
+        comParcelas = !chaveAtual().isNull()
+                      && LerParcelasVenda(m_dm.CDS_ArqVendas, *cds_parcelas, [this](Cadeia &c) { m_dm.AplicarAlteracoes(c); });
+    } catch (...) {
+        cds_parcelas->close();
+    }
+    BtnAbrir->setEnabled(comParcelas);
+    BtnQuitar->setEnabled(comParcelas);
+}
+
+void TFrm_Arq_Vendas::BtnAbrirClick()
+{
+    if (chaveAtual().isNull())
+        return;
+    SqlQuery q(m_dm.SQLConnect());
+    q.setSql(QStringLiteral("select first 1 CR_CONTA from CONTASRECEBER where CR_VENDA = :PVENDA order by CR_CONTA"));
+    q.setParam(QStringLiteral("PVENDA"), chaveAtual());
+    q.open();
+    const QString conta = q.eof() ? QString() : q.value(0).toString();
+    q.close();
+    AbrirRegistroModal(this, QStringLiteral("TFrm_Cad_ContasReceber"), conta);
+    carregarParcelas();
+}
+
+void TFrm_Arq_Vendas::BtnQuitarClick()
+{
+    const ds::ClientDataSet &d = controle().dados();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    AbrirSituacaoConta(LadoConta::Receber, d.field(QStringLiteral("VE_COMPRADOR")).asString());
+    carregarParcelas();
+}
+
+// A search that finds exactly one sale opens it.
+void TFrm_Arq_Vendas::BtnExecutaPesquisaClick()
+{
+    TFrm_Arq_Pai::BtnExecutaPesquisaClick();
+    if (EdtPesquisa->text().trimmed().isEmpty())
+        return;
+    const ds::ClientDataSet &d = controle().dados();
+    PageControl1->setCurrentWidget(d.isActive() && d.recordCount() == 1 ? TSCadastro : TSConsulta);
 }

@@ -4,6 +4,7 @@
 #include "common/forms/UArq_Pai.h"
 
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class TDM;
 namespace ds {
@@ -34,9 +35,16 @@ public:
     QLabel *LblTotalRecebido;
     QLabel *LblTotalPago;
     QLabel *LblSaldo;
+    // "Forma de Pagamento" of a sale of the agency's own property.
+    QLabel *LblParcelas;
+    QLabel *LblRepasse;
+    QPushButton *BtnAbrir;
+    QPushButton *BtnQuitar;
+    ds::DbGrid *GridParcelas;
     // The archived sale's own rows, children made after their grids.
     Cadeia *cds_participantes;
     Cadeia *cds_lancamentos;
+    Cadeia *cds_parcelas;
 
 protected:
     void FormCreate() override;
@@ -44,10 +52,15 @@ protected:
     bool Restaurar() override;
     QString MensagemRestaurado() const override;
     bool ExcluirDefinitivamente() override;
+    void BtnExecutaPesquisaClick() override;
 
 private:
     void montarCadastro();
     void mostrarVenda();
+    void mostrarPagamento();
+    void carregarParcelas();
+    void BtnAbrirClick();
+    void BtnQuitarClick();
 
     TDM &m_dm;
     QVariant m_linhasDe;

@@ -391,17 +391,7 @@ QWidget *TFrm_Cad_Vendas::montarPagamento()
         botoes->addWidget(w);
     botoes->addStretch();
     v->addLayout(botoes);
-    GridParcelas = new ds::DbGrid(pagina);
-    GridParcelas->setObjectName(QStringLiteral("GridParcelas"));
-    GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridParcelas->setDataSource(&dsParcelas);
-    GridParcelas->modelo()->definirColunas({{QStringLiteral("CP_PARCELA"), QStringLiteral("Parcela")},
-                                           {QStringLiteral("CP_VENCIMENTO"), QStringLiteral("Vencimento")},
-                                           {QStringLiteral("CP_VALOR"), QStringLiteral("Valor")},
-                                           {QStringLiteral("CP_DATAQUITACAO"), QStringLiteral("Quitação")},
-                                           {QStringLiteral("CP_VALORQUITADO"), QStringLiteral("Valor Quitado")},
-                                           {QStringLiteral("CP_BOLETOGERADO"), QStringLiteral("Boleto")},
-                                           {QStringLiteral("CP_CONTAINTERROMPIDA"), QStringLiteral("Interrompida")}});
+    GridParcelas = GradeParcelasVenda(pagina, &dsParcelas);
     v->addWidget(GridParcelas, 1);
     MemoFormaPagamento = new QPlainTextEdit(pagina);
     MemoFormaPagamento->setObjectName(QStringLiteral("MemoFormaPagamento"));

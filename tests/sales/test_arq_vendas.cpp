@@ -4,11 +4,14 @@
 // the sale.
 #include "Captura.h"
 #include "DataModuloTeste.h"
+#include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/library/ExecucaoAcoes.h"
 #include "common/library/DireitosUsuario.h"
+#include "finance/receivables/UCad_Contas.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/JanelasVendas.h"
 #include "sales/OperacoesVendas.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -136,6 +140,8 @@ TEST_F(ArqVendasTest, SearchesAndTheSalesOwnRows)
     for (const Caso &c : casos) {
         pesquisar(QString::fromUtf8(c.texto));
         EXPECT_EQ(codigos(), c.esperados) << c.texto;
+        // Exactly one sale found opens it.
+        EXPECT_EQ(j.PageControl1->currentWidget(), c.esperados.size() == 1 ? j.TSCadastro : j.TSConsulta) << c.texto;
     }
     EXPECT_EQ(ler("select count(*) from VENDAS"), QStringLiteral("6"));
 
@@ -153,6 +159,73 @@ TEST_F(ArqVendasTest, SearchesAndTheSalesOwnRows)
     j.PageControl1->setCurrentWidget(j.TSCadastro);
     EXPECT_EQ(j.cds_participantes->recordCount(), 1);
     EXPECT_EQ(j.cds_lancamentos->recordCount(), 0);
+}
+
+// 34: an own-property sale with a receivable of two instalments; 35: one whose
+// receivable is gone (the link is emptied on opening); 30: a plain sale.
+TEST_F(ArqVendasTest, TheInstalmentsOfAnOwnPropertySale)
+{
+    for (const char *sql : {
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA, VE_IMOVELPROPRIO) "
+             "values (34, 11, 3, 1, 'S', 'S')",
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) "
+             "values (35, 11, 2, 1, 'S', 'S', 99)",
+             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (5, 34)",
+             "update VENDAS set VE_CODCONTARECEBER = 5 where VE_CODIGO = 34",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (5, 1, '2026-01-10', 500)",
+             "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (5, 2, '2026-02-10', 500)",
+         })
+        m.executar(QString::fromUtf8(sql));
+    TFrm_Arq_Vendas &j = abrir();
+    const auto legenda = [&j] { return j.PageControl2->tabText(j.PageControl2->indexOf(j.TSPagamento)); };
+
+    pesquisar(QStringLiteral("30"));
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    j.PageControl2->setCurrentWidget(j.TSPagamento);
+    EXPECT_EQ(legenda(), QStringLiteral("Forma de Pagamento"));
+    EXPECT_FALSE(j.BtnAbrir->isVisible());
+    EXPECT_FALSE(j.GridParcelas->isVisible());
+
+    pesquisar(QStringLiteral("34"));
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    EXPECT_EQ(legenda(), QStringLiteral("Forma de Pagamento / Parcelas da Venda"));
+    EXPECT_TRUE(j.GridParcelas->isVisible());
+    EXPECT_EQ(j.cds_parcelas->recordCount(), 2);
+    EXPECT_TRUE(j.BtnAbrir->isEnabled());
+    EXPECT_TRUE(j.BtnQuitar->isEnabled());
+    capturarEmTelaPequena(j, "arquivo_vendas_parcelas");
+
+    // "&Abrir Parcelas": the receivables registry, modal, on the sale's account; the list read again after.
+    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_ContasReceber"),
+                                                 [this](QWidget *dono) -> QWidget * { return new TFrm_Cad_ContasReceber(dono, m.dm); });
+    const auto semContas = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_ContasReceber")); });
+    QString contaAberta;
+    EsperaModal<TFrm_Cad_ContasReceber> contas([&](TFrm_Cad_ContasReceber &c) {
+        contaAberta = c.controle().dados().field(QStringLiteral("CR_CONTA")).asString();
+        m.executar(QStringLiteral("delete from CONTASRECEBERPARC where CP_PARCELA = 2"));
+        c.close();
+    });
+    QTest::mouseClick(j.BtnAbrir, Qt::LeftButton);
+    ASSERT_TRUE(contas.executou());
+    EXPECT_EQ(contaAberta, QStringLiteral("5"));
+    EXPECT_EQ(j.cds_parcelas->recordCount(), 1);
+
+    // "&Quitar Parcelas": the main window's receivables situation, for the buyer.
+    QStringList acoes;
+    ExecucaoAcoes::DefinirExecutor([&acoes](const QString &acao, bool) { acoes << acao; });
+    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
+    QTest::mouseClick(j.BtnQuitar, Qt::LeftButton);
+    EXPECT_EQ(acoes, QStringList{QStringLiteral("FiSituacaoReceber")});
+
+    // A receivable that is gone: the link is emptied and stored, both buttons off.
+    j.PageControl1->setCurrentWidget(j.TSConsulta);
+    pesquisar(QStringLiteral("35"));
+    ASSERT_EQ(j.PageControl1->currentWidget(), j.TSCadastro);
+    EXPECT_EQ(j.cds_parcelas->recordCount(), 0);
+    EXPECT_FALSE(j.BtnAbrir->isEnabled());
+    EXPECT_FALSE(j.BtnQuitar->isEnabled());
+    EXPECT_EQ(ler("select coalesce(VE_CODCONTARECEBER, 0) from VENDAS where VE_CODIGO = 35"), QStringLiteral("0"));
+    EXPECT_EQ(ler("select VE_CODCONTARECEBER from VENDAS where VE_CODIGO = 34"), QStringLiteral("5"));
 }
 
 TEST_F(ArqVendasTest, RestoreNeedsTheFreePropertyAndIsOneTransaction)
