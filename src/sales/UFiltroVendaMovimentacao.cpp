@@ -2,12 +2,11 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
-#include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
-#include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 #include "sales/ConsultaLancamentosVenda.h"
+#include "sales/ElementosFiltro.h"
 #include "sales/URelVendasMovimentacao.h"
 
 #include <QButtonGroup>
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,27 +39,8 @@ const Ordem Ordens[] = {
 QButtonGroup *Escolhas(QWidget *dono, QGridLayout *grade, int linha, int coluna, const QString &titulo, const QStringList &itens)
 {
     auto *caixa = new QGroupBox(titulo, dono);
-    auto *grupo = new QButtonGroup(caixa);
-    auto *l = new QVBoxLayout(caixa);
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *r = new QRadioButton(itens[i], caixa);
-        grupo->addButton(r, i);
-        l->addWidget(r);
-    }
-    grupo->button(0)->setChecked(true);
     grade->addWidget(caixa, linha, coluna);
-    return grupo;
-}
-
-// " 0004 - Ana": the code with four digits at least.
-QString ItemCorretor(int codigo, const QString &nome)
-{
-    return u' ' + QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") + nome;
-}
-
-QDate DataDigitada(const QLineEdit *e)
-{
-    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+    return GrupoOpcoes(caixa, itens);
 }
 
 } // namespace
@@ -105,37 +84,19 @@ TFrm_FiltroVendaMovimentacao::TFrm_FiltroVendaMovimentacao(QWidget *owner, TDM &
     q.open();
     for (; !q.eof(); q.next())
         if (CbCorretor->findData(q.value(0).toInt()) < 0)
-            CbCorretor->addItem(ItemCorretor(q.value(0).toInt(), q.value(1).toString()), q.value(0).toInt());
+            CbCorretor->addItem(ItemCodigoNome(q.value(0).toInt(), q.value(1).toString()), q.value(0).toInt());
     (new QVBoxLayout(corretor))->addWidget(CbCorretor);
-    auto *intervalo = new QGroupBox(QStringLiteral("Intervalo de Data"), this);
-    CbIntervalo = new QCheckBox(QStringLiteral("Intervalo de Data"), intervalo);
+    const IntervaloDatas intervalo = CriarIntervaloDatas(this);
+    CbIntervalo = intervalo.marca;
     CbIntervalo->setObjectName(QStringLiteral("CbIntervalo"));
-    EdtInicial = new QLineEdit(intervalo);
-    EdtFinal = new QLineEdit(intervalo);
-    const QString mascara = ds::FieldBinding::mascaraQt(QStringLiteral("!99/99/9900;1;_"));
-    const QDate hoje = Relogio::Hoje();
-    for (auto [e, data] : {std::pair{EdtInicial, hoje.addDays(-365)}, std::pair{EdtFinal, hoje}}) {
-        e->setInputMask(mascara);
-        e->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
-        e->setEnabled(false);
-        e->setFixedWidth(100);
-    }
-    auto *li = new QGridLayout(intervalo);
-    li->addWidget(CbIntervalo, 0, 0, 1, 2);
-    li->addWidget(new QLabel(QStringLiteral("Inicial"), intervalo), 1, 0);
-    li->addWidget(EdtInicial, 1, 1);
-    li->addWidget(new QLabel(QStringLiteral("Final"), intervalo), 2, 0);
-    li->addWidget(EdtFinal, 2, 1);
+    EdtInicial = intervalo.inicial;
+    EdtFinal = intervalo.final;
     auto *direita = new QVBoxLayout;
     direita->addWidget(corretor);
-    direita->addWidget(intervalo);
+    direita->addWidget(intervalo.caixa);
     direita->addStretch();
     grade->addLayout(direita, 1, 2);
     corpo->insertLayout(0, grade, 1);
-    connect(CbIntervalo, &QCheckBox::toggled, this, [this](bool marcado) {
-        EdtInicial->setEnabled(marcado);
-        EdtFinal->setEnabled(marcado);
-    });
     setFixedSize(720, 420);
 }
 

@@ -3,14 +3,14 @@
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMReport.h"
-#include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
-#include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
 #include "sales/AcoesTela.h"
+#include "sales/ElementosFiltro.h"
 #include "sales/URelVendas.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,24 +20,9 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QButtonGroup *Opcoes(QGroupBox *caixa, const QStringList &itens, int marcado)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *l = new QVBoxLayout(caixa);
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *r = new QRadioButton(itens[i], caixa);
-        grupo->addButton(r, i);
-        l->addWidget(r);
-    }
-    if (marcado >= 0)
-        grupo->button(marcado)->setChecked(true);
-    return grupo;
-}
 
 void Preencher(QComboBox *lista, const QSqlDatabase &db, const QString &sql, const QVariantMap &parametros, const QStringList &primeiros)
 {
@@ -49,8 +34,7 @@ void Preencher(QComboBox *lista, const QSqlDatabase &db, const QString &sql, con
         q.setParam(p.key(), p.value());
     q.open();
     for (; !q.eof(); q.next())
-        lista->addItem(u' ' + QStringLiteral("%1").arg(q.value(0).toInt(), 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") + q.value(1).toString(),
-                       q.value(0).toInt());
+        lista->addItem(ItemCodigoNome(q.value(0).toInt(), q.value(1).toString()), q.value(0).toInt());
 }
 
 EscolhaCodigo Escolha(const QComboBox *lista)
@@ -100,13 +84,13 @@ TFrm_FiltroVendas::TFrm_FiltroVendas(QWidget *owner, TDM &dm, TDMReport &relator
     auto *grade = new QGridLayout;
 
     auto *ordem = new QGroupBox(QStringLiteral(" Ordem "), this);
-    RGOrdemValores = Opcoes(ordem, ItensOrdemVendas(0), 0);
+    RGOrdemValores = GrupoOpcoes(ordem, ItensOrdemVendas(0), 0);
     auto *situacao = new QGroupBox(QStringLiteral("Situação"), this);
-    RgSituacao = Opcoes(situacao, {QStringLiteral("&Todas"), QStringLiteral("&Ativas"), QStringLiteral("&Excluidas")}, 0);
+    RgSituacao = GrupoOpcoes(situacao, {QStringLiteral("&Todas"), QStringLiteral("&Ativas"), QStringLiteral("&Excluidas")}, 0);
     auto *tipo = new QGroupBox(QStringLiteral("Tipo"), this);
-    RGTipo = Opcoes(tipo, {QStringLiteral("Com &Valores"), QStringLiteral("Formas de &Pagamentos"), QStringLiteral("&Vendedor/Agenciador")}, 0);
+    RGTipo = GrupoOpcoes(tipo, {QStringLiteral("Com &Valores"), QStringLiteral("Formas de &Pagamentos"), QStringLiteral("&Vendedor/Agenciador")}, 0);
     GbForma = new QGroupBox(QStringLiteral("Forma"), this);
-    RadioGroup1 = Opcoes(GbForma, {QStringLiteral("&Completa"), QStringLiteral("&Simplificada")}, 1);
+    RadioGroup1 = GrupoOpcoes(GbForma, {QStringLiteral("&Completa"), QStringLiteral("&Simplificada")}, 1);
     GbForma->hide();
     GbOpcoes = new QGroupBox(QStringLiteral("Opções"), this);
     CbPularPag = new QCheckBox(QStringLiteral("Puliar Página Por mês de Referência"), GbOpcoes);
@@ -145,27 +129,13 @@ TFrm_FiltroVendas::TFrm_FiltroVendas(QWidget *owner, TDM &dm, TDMReport &relator
               {QStringLiteral("TODAS"), QStringLiteral("SEM AGÊNCIA")});
     (new QVBoxLayout(agencia))->addWidget(CbAgencia);
 
-    auto *intervalo = new QGroupBox(QStringLiteral("Intervalo de Data"), this);
-    CBIntervaloData = new QCheckBox(QStringLiteral("Intervalo de Data"), intervalo);
+    const IntervaloDatas intervalo = CriarIntervaloDatas(this);
+    CBIntervaloData = intervalo.marca;
     CBIntervaloData->setObjectName(QStringLiteral("CBIntervaloData"));
-    EdtDataIni = new QLineEdit(intervalo);
+    EdtDataIni = intervalo.inicial;
     EdtDataIni->setObjectName(QStringLiteral("EdtDataIni"));
-    EdtDataFim = new QLineEdit(intervalo);
+    EdtDataFim = intervalo.final;
     EdtDataFim->setObjectName(QStringLiteral("EdtDataFim"));
-    const QString mascara = ds::FieldBinding::mascaraQt(QStringLiteral("!99/99/9900;1;_"));
-    const QDate hoje = Relogio::Hoje();
-    for (auto [e, data] : {std::pair{EdtDataIni, hoje.addDays(-365)}, std::pair{EdtDataFim, hoje}}) {
-        e->setInputMask(mascara);
-        e->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
-        e->setEnabled(false);
-        e->setFixedWidth(100);
-    }
-    auto *li = new QGridLayout(intervalo);
-    li->addWidget(CBIntervaloData, 0, 0, 1, 2);
-    li->addWidget(new QLabel(QStringLiteral("Inicial"), intervalo), 1, 0);
-    li->addWidget(EdtDataIni, 1, 1);
-    li->addWidget(new QLabel(QStringLiteral("Final"), intervalo), 2, 0);
-    li->addWidget(EdtDataFim, 2, 1);
 
     grade->addWidget(ordem, 0, 0, 2, 1);
     grade->addWidget(situacao, 0, 1);
@@ -178,14 +148,10 @@ TFrm_FiltroVendas::TFrm_FiltroVendas(QWidget *owner, TDM &dm, TDMReport &relator
     auto *direita = new QVBoxLayout;
     direita->addWidget(corretor);
     direita->addWidget(agencia);
-    direita->addWidget(intervalo);
+    direita->addWidget(intervalo.caixa);
     grade->addLayout(direita, 0, 3, 2, 1);
     corpo->insertLayout(0, grade, 1);
 
-    connect(CBIntervaloData, &QCheckBox::toggled, this, [this](bool marcado) {
-        EdtDataIni->setEnabled(marcado);
-        EdtDataFim->setEnabled(marcado);
-    });
     for (QButtonGroup *g : {RGOrdemValores, RgSituacao, RGTipo})
         connect(g, &QButtonGroup::idClicked, this, [this] { RGOrdemClick(); });
     connect(RadioGroup1, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
@@ -236,13 +202,13 @@ bool TFrm_FiltroVendas::LerFiltro(FiltroRelVendas &f)
     if (!f.periodo)
         return true;
     for (QLineEdit *e : {EdtDataIni, EdtDataFim}) {
-        if (!QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+        if (!DataDigitada(e).isValid()) {
             Dialogos::MessageDlg(QStringLiteral("\"%1\" não é uma data válida").arg(e->text()), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
             return false;
         }
     }
-    f.de = QDate::fromString(EdtDataIni->text(), QStringLiteral("dd/MM/yyyy"));
-    f.ate = QDate::fromString(EdtDataFim->text(), QStringLiteral("dd/MM/yyyy"));
+    f.de = DataDigitada(EdtDataIni);
+    f.ate = DataDigitada(EdtDataFim);
     return true;
 }
 
