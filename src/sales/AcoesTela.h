@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/forms/UCad_Pai.h"
 #include "common/library/DireitosUsuario.h"
 #include "platform/ui/TratamentoErro.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QString>
@@ -65,3 +67,37 @@ inline QTableWidgetItem *CelulaGrade(QTableWidget *g, int linha, int coluna, con
     g->setItem(linha, coluna, item);
     return item;
 }
+
+// A busy panel (CriarPainelBusca) shown for as long as this lives, with
+// `texto` when one is given; then it gets its text back and hides, unless an
+// outer step had it showing.
+class PainelEspera
+{
+public:
+    PainelEspera(QWidget *painel, QLabel *interior, const QString &texto = {})
+        : m_painel(painel)
+        , m_interior(interior)
+        , m_anterior(interior->text())
+        , m_jaVisivel(!painel->isHidden())
+    {
+        if (!texto.isEmpty())
+            m_interior->setText(texto);
+        CentralizarPainel(m_painel);
+        m_painel->show();
+        m_painel->repaint();
+    }
+    ~PainelEspera()
+    {
+        m_interior->setText(m_anterior);
+        if (!m_jaVisivel)
+            m_painel->hide();
+    }
+    PainelEspera(const PainelEspera &) = delete;
+    PainelEspera &operator=(const PainelEspera &) = delete;
+
+private:
+    QWidget *m_painel;
+    QLabel *m_interior;
+    QString m_anterior;
+    bool m_jaVisivel;
+};

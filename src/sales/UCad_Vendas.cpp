@@ -36,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
@@ -703,8 +702,7 @@ void TFrm_Cad_Vendas::FormShow()
 
 void TFrm_Cad_Vendas::BtnExecutaPesquisaClick()
 {
-    const auto busca = qScopeGuard([this] { pnBuscandoRegistros->hide(); });
-    pnBuscandoRegistros->show();
+    const PainelEspera busca(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("AGUARDE, CARREGANDO REGISTROS..."));
     m_periodoPesquisado = periodo();
     const PedidoPesquisaVendas pedido{EdtPesquisa->text(), cbAgenciaNome->currentIndex(), cbAgenciaNome->currentData(), EdtDataDE->text(),
                                 EdtDataATE->text()};
@@ -988,6 +986,7 @@ void TFrm_Cad_Vendas::BtnComissoesClick()
     const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(JanelaComissoes);
     if (!fabrica)
         return;
+    const PainelEspera carregando(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("CARREGANDO CONTROLE DE COMISSÕES..."));
     QPointer<QWidget> janela = fabrica(this);
     if (!janela)
         return;

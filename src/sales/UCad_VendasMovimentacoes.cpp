@@ -132,15 +132,17 @@ QWidget *TFrm_Cad_Vendas::montarMovimentacoes()
         SbRelatorio->setEnabled(vendaAtual() > 0 && m_dm.cds_vendalancamentos.isActive() && !m_dm.cds_vendalancamentos.isEmpty());
     });
     connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl2->currentWidget() == TabSheet3)
-            Protegido([this] { ListarMovimentacoes(); });
+        if (PageControl2->currentWidget() != TabSheet3)
+            return;
+        const PainelEspera buscando(pnBuscandoRegistros, pnBuscandoRegistrosInterior);
+        Protegido([this] { ListarMovimentacoes(); });
     });
     return pagina;
 }
 
 bool TFrm_Cad_Vendas::movimentacoesNegadas() const
 {
-    return FlagUsuario("US_USUARIOECORRETOR") == u"S" && !cbBottomGerente->isVisibleTo(this);
+    return FlagUsuario("US_USUARIOECORRETOR") == u"S" && FlagUsuario("US_GERENTE_AGENCIA") != u"S";
 }
 
 FiltroLancamentos TFrm_Cad_Vendas::filtroMovimentacoes() const

@@ -4,6 +4,7 @@
 #include "common/data/LinhasVenda.h"
 #include "common/data/UDM.h"
 #include "common/forms/FuncoesDataSet.h"
+#include "common/forms/UCad_Pai.h"
 #include "platform/core/EAbort.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/SqlQuery.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/TratamentoErro.h"
+#include "sales/AcoesTela.h"
 #include "sales/LancamentosVenda.h"
 #include "sales/OperacoesVendas.h"
 #include "sales/RecibosVenda.h"
@@ -167,6 +169,7 @@ TFrm_IncluiVendaLancamentos::TFrm_IncluiVendaLancamentos(QWidget *dono, TDM &dm,
     layout->addLayout(cabecalho);
     layout->addLayout(botoes);
     layout->addWidget(PageControl, 1);
+    pnBuscandoRegistros = CriarPainelBusca(this, pnBuscandoRegistrosInterior);
     resize(1100, 700);
 
     connect(BtnIncluir, &QPushButton::clicked, this, &TFrm_IncluiVendaLancamentos::BtnIncluirClick);
@@ -308,6 +311,7 @@ void TFrm_IncluiVendaLancamentos::montarConsulta()
     connect(CbListarPrevisoes, &QCheckBox::clicked, this, relistar);
     connect(CbListarRecebidos, &QCheckBox::clicked, this, relistar);
     connect(RgLancamentosDe, &QButtonGroup::idClicked, this, [this](int id) {
+        const PainelEspera filtrando(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("AGUARDE, FILTRANDO LANÇAMENTOS..."));
         GridComissionados->setEnabled(id == 1);
         if (id == 1 && GridComissionados->currentRow() < 0 && GridComissionados->rowCount() > 0)
             GridComissionados->setCurrentCell(0, 0);
@@ -842,6 +846,18 @@ void TFrm_IncluiVendaLancamentos::closeEvent(QCloseEvent *evento)
     QDialog::closeEvent(evento);
 }
 
+void TFrm_IncluiVendaLancamentos::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    CentralizarPainel(pnBuscandoRegistros);
+}
+
+void TFrm_IncluiVendaLancamentos::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    CentralizarPainel(pnBuscandoRegistros);
+}
+
 void TFrm_IncluiVendaLancamentos::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Escape && PageControl->currentWidget() == TSCadastro) {
@@ -856,6 +872,7 @@ void TFrm_IncluiVendaLancamentos::reject()
     if (recusarFechar())
         return;
     // The registry's list of the sale's entries again.
+    const PainelEspera capturando(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("CAPTURANDO INFORMAÇÕES..."));
     m_lancamentos.close();
     m_lancamentos.setIndexFieldNames({});
     m_lancamentos.dst().setSql(SqlLancamentosVenda + QStringLiteral(" where VL.VL_VENDA = :PVL_VENDA order by VL.VL_DATA "));
@@ -884,6 +901,7 @@ void TFrm_IncluiVendaLancamentos::ReciboCorretorClick()
     }
     // The broker's participant and entries, back on the same entry; what
     // fails on the way is told, the screen left as it was.
+    const PainelEspera abrindo(pnBuscandoRegistros, pnBuscandoRegistrosInterior, QStringLiteral("ABRINDO RECIBO..."));
     try {
         const QVariant lancamento = m_lancamentos.field(QStringLiteral("VL_CODDIGO")).value();
         const QVariant corretor = m_lancamentos.field(QStringLiteral("VL_CORRETOR")).value();

@@ -103,11 +103,16 @@ public:
     QLineEdit *EdtMovimentar;
     QLineEdit *EdtDescricaoLancamento;
     QLabel *LblInformacao;
+    // The wait panel over the form (CriarPainelBusca).
+    QWidget *pnBuscandoRegistros;
+    QLabel *pnBuscandoRegistrosInterior;
 
 protected:
     // The broker's movement report on screen.
     virtual void EmitirRelatorio(TFrm_RelPaiSimples &relatorio);
     void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void reject() override;
 
