@@ -6,11 +6,13 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "Reais.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/ExecucaoAcoes.h"
 #include "common/library/DireitosUsuario.h"
+#include "finance/receivables/JanelasContas.h"
 #include "finance/receivables/UCad_Contas.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/JanelasVendas.h"
@@ -170,12 +172,29 @@ TEST_F(ArqVendasTest, TheInstalmentsOfAnOwnPropertySale)
              "values (34, 11, 3, 1, 'S', 'S')",
              "insert into VENDAS (VE_CODIGO, VE_IMOVEL, VE_COMPRADOR, VE_VALORTOTAL, VE_EXCLUIDA, VE_IMOVELPROPRIO, VE_CODCONTARECEBER) "
              "values (35, 11, 2, 1, 'S', 'S', 99)",
-             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA) values (5, 34)",
+             // The instalments add up to the account: the registry closes without a difference.
+             "insert into CONTASRECEBER (CR_CONTA, CR_VENDA, CR_CLIENTE, CR_VALORTOTAL) values (5, 34, 3, 1000)",
              "update VENDAS set VE_CODCONTARECEBER = 5 where VE_CODIGO = 34",
              "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (5, 1, '2026-01-10', 500)",
              "insert into CONTASRECEBERPARC (CP_CONTA, CP_PARCELA, CP_VENCIMENTO, CP_VALOR) values (5, 2, '2026-02-10', 500)",
          })
         m.executar(QString::fromUtf8(sql));
+    // The receivables registry and the client settlement screen are the real ones.
+    RegistrarJanelasContas(RegistroJanelas::Principal(), [this] { return &m.dm; });
+    QStringList acoes;
+    QPointer<QWidget> situacao;
+    ExecucaoAcoes::DefinirExecutor([&acoes, &situacao](const QString &acao, bool) {
+        acoes << acao;
+        if (acao == u"FiSituacaoReceber")
+            situacao = RegistroJanelas::Principal().FabricaDe(QStringLiteral("TFrm_ContasSituacaoCliente"))(nullptr);
+    });
+    const auto limpar = qScopeGuard([&situacao] {
+        ExecucaoAcoes::DefinirExecutor({});
+        delete situacao.data();
+        for (const char *classe : {"TFrm_Cad_ContasReceber", "TFrm_Cad_ContasPagar", "TFrm_ContasSituacaoCliente", "TFrm_ContasSituacaoFornecedor",
+                                   "TFrm_FiltroContasReceber", "TFrm_FiltroContasPagar"})
+            RegistroJanelas::Principal().RemoverJanela(QString::fromLatin1(classe));
+    });
     TFrm_Arq_Vendas &j = abrir();
     const auto legenda = [&j] { return j.PageControl2->tabText(j.PageControl2->indexOf(j.TSPagamento)); };
 
@@ -195,27 +214,29 @@ TEST_F(ArqVendasTest, TheInstalmentsOfAnOwnPropertySale)
     EXPECT_TRUE(j.BtnQuitar->isEnabled());
     capturarEmTelaPequena(j, "arquivo_vendas_parcelas");
 
-    // "&Abrir Parcelas": the receivables registry, modal, on the sale's account; the list read again after.
-    RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_Cad_ContasReceber"),
-                                                 [this](QWidget *dono) -> QWidget * { return new TFrm_Cad_ContasReceber(dono, m.dm); });
-    const auto semContas = qScopeGuard([] { RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_Cad_ContasReceber")); });
+    // "&Abrir Parcelas": the receivables registry, modal, on the sale's
+    // account; an instalment settled meanwhile shows once it is closed.
     QString contaAberta;
     EsperaModal<TFrm_Cad_ContasReceber> contas([&](TFrm_Cad_ContasReceber &c) {
         contaAberta = c.controle().dados().field(QStringLiteral("CR_CONTA")).asString();
-        m.executar(QStringLiteral("delete from CONTASRECEBERPARC where CP_PARCELA = 2"));
+        m.executar(QStringLiteral("update CONTASRECEBERPARC set CP_DATAQUITACAO = '2026-02-09', CP_VALORQUITADO = 500 where CP_PARCELA = 2"));
         c.close();
+        if (c.isVisible()) {
+            ADD_FAILURE() << "the receivables registry refused to close";
+            c.hide();
+        }
     });
     QTest::mouseClick(j.BtnAbrir, Qt::LeftButton);
     ASSERT_TRUE(contas.executou());
     EXPECT_EQ(contaAberta, QStringLiteral("5"));
-    EXPECT_EQ(j.cds_parcelas->recordCount(), 1);
+    ASSERT_TRUE(j.cds_parcelas->locate(QStringLiteral("CP_PARCELA"), 2));
+    EXPECT_EQ(j.cds_parcelas->field(QStringLiteral("CP_VALORQUITADO")).asCurrency(), Reais("500,00"));
 
     // "&Quitar Parcelas": the main window's receivables situation, for the buyer.
-    QStringList acoes;
-    ExecucaoAcoes::DefinirExecutor([&acoes](const QString &acao, bool) { acoes << acao; });
-    const auto semExecutor = qScopeGuard([] { ExecucaoAcoes::DefinirExecutor({}); });
     QTest::mouseClick(j.BtnQuitar, Qt::LeftButton);
     EXPECT_EQ(acoes, QStringList{QStringLiteral("FiSituacaoReceber")});
+    ASSERT_TRUE(situacao);
+    EXPECT_EQ(situacao->findChild<QLineEdit *>(QStringLiteral("EdtCodCliente"))->text().toInt(), 3);
 
     // A receivable that is gone: the link is emptied and stored, both buttons off.
     j.PageControl1->setCurrentWidget(j.TSConsulta);
