@@ -7,6 +7,7 @@
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
 #include "RelogioTeste.h"
+#include "VistasPainel.h"
 #include "common/data/UDM_2.h"
 #include "common/data/UDMReport.h"
 #include "common/data/UDMSearch.h"
@@ -228,6 +229,39 @@ TEST_F(CadVendasTest, ABrokerUserSeesOnlyHisSalesEvenAfterAFailedSearch)
     EXPECT_EQ(listadas(), QStringLiteral("20"));
 }
 
+// "Re&ceber/Pagar" and "&Movimentação" are for everyone but a broker-user
+// without the agency manager's rights; for him they are hidden and refused.
+TEST_F(CadVendasTest, TheLedgerDoorsAreClosedToABrokerUserWhoIsNoManager)
+{
+    m.executar(QStringLiteral("insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DEBCRED, VL_VALOR) values (1, 20, 'C', 10)"));
+    struct Caso
+    {
+        const char *corretor, *gerente;
+        bool portas;
+    };
+    for (const Caso &c : {Caso{"N", "N", true}, Caso{"S", "N", false}, Caso{"S", "S", true}}) {
+        direitos.insert(QStringLiteral("US_USUARIOECORRETOR"), QString::fromLatin1(c.corretor));
+        direitos.insert(QStringLiteral("US_GERENTE_AGENCIA"), QString::fromLatin1(c.gerente));
+        direitos.insert(QStringLiteral("US_CORRETOR"), QStringLiteral("4"));
+        delete janela.data();
+        TFrm_Cad_Vendas &j = abrir();
+        j.EdtDataDE->setText(QStringLiteral("01/01/2020"));
+        irPara(20);
+        j.PageControl2->setCurrentWidget(j.TabSheet3);
+        EXPECT_EQ(j.BtnDetalhamento->isVisible(), c.portas) << c.corretor << c.gerente;
+        EXPECT_EQ(j.SbRelatorio->isVisible(), c.portas) << c.corretor << c.gerente;
+        if (c.portas)
+            continue;
+        EsperaModal<TFrm_IncluiVendaLancamentos> ledger([](TFrm_IncluiVendaLancamentos &l) { l.close(); });
+        EsperaModal<TFrm_FiltroVendaMovimentacao> filtro([](TFrm_FiltroVendaMovimentacao &f) { f.close(); });
+        ASSERT_TRUE(j.SbRelatorio->isEnabled());
+        j.BtnDetalhamento->click();
+        j.SbRelatorio->click();
+        EXPECT_FALSE(ledger.executou());
+        EXPECT_FALSE(filtro.executou());
+    }
+}
+
 TEST_F(CadVendasTest, TheMovementsTabListsTheSalesLedgerAndOpensItsScreens)
 {
     // key, direction, type, kind, broker, value
@@ -238,8 +272,13 @@ TEST_F(CadVendasTest, TheMovementsTabListsTheSalesLedgerAndOpensItsScreens)
                        .arg(QString::fromLatin1(l)));
     m.executar(QStringLiteral("update VENDALANCAMENTOS set VL_VENDA = 12 where VL_CODDIGO = 6"));
     TFrm_Cad_Vendas &j = abrir();
+    VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
     irPara(20);
+    EXPECT_EQ(painel.textos.value(0), QStringLiteral("AGUARDE, CARREGANDO REGISTROS...")) << "the search";
+    painel.textos.clear();
     j.PageControl2->setCurrentWidget(j.TabSheet3);
+    EXPECT_EQ(painel.textos.size(), 1) << "the tab lists under the busy panel";
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
     capturarEmTelaPequena(j, "vendas_movimentacoes");
     struct Caso
     {
@@ -346,7 +385,13 @@ TEST_F(CadVendasTest, TheLinksOpenTheirWindowsOnceRegistered)
     EXPECT_TRUE(j.BtnDocumentos->isEnabled());
 
     QTest::mouseClick(j.BtnRelatorio, Qt::LeftButton);
+    // The commission control loads under the busy panel, which then gets its own text back.
+    const QString textoPainel = j.pnBuscandoRegistrosInterior->text();
+    VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
     QTest::mouseClick(j.BtnComissoes, Qt::LeftButton);
+    EXPECT_EQ(painel.textos, QStringList{QStringLiteral("CARREGANDO CONTROLE DE COMISSÕES...")});
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
+    EXPECT_EQ(j.pnBuscandoRegistrosInterior->text(), textoPainel);
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0], QStringLiteral("TFrm_FiltroVendas"));
     EXPECT_TRUE(log[1].startsWith(QStringLiteral("TFrm_Venda_Comissao"))) << log[1].toStdString();

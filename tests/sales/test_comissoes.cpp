@@ -7,6 +7,7 @@
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
 #include "RelogioTeste.h"
+#include "VistasPainel.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/DireitosUsuario.h"
 #include "common/reports/URelPai.h"
@@ -127,29 +128,6 @@ protected:
 
 private:
     TDM &m_dmTeste;
-};
-
-// The busy panel's first line each time the panel is shown.
-class VistasPainel : public QObject
-{
-public:
-    VistasPainel(QWidget *painel, QLabel *interior)
-        : m_interior(interior)
-    {
-        painel->installEventFilter(this);
-    }
-    QStringList textos;
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Show)
-            textos << m_interior->text();
-        return false;
-    }
-
-private:
-    QLabel *m_interior;
 };
 
 class ComissoesTest : public ::testing::Test

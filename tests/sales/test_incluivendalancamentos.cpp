@@ -6,18 +6,28 @@
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
+#include "LeituraArquivos.h"
 #include "RelogioTeste.h"
+#include "VistasPainel.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/UIncluiVendaLancamentos.h"
 #include "sales/UIncluiVendaLancamentos_MovimentoFinanceiro.h"
+#include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/report/FonteDados.h"
+#include "platform/report/Saidas.h"
+#include "report_generator/UGeradorRelatorios.h"
+#include "user_reports/ArquivosRelatorio.h"
+#include "user_reports/DesignerRelatorios.h"
 #include "user_reports/AberturaRelatorios.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QCheckBox>
@@ -110,6 +120,20 @@ protected:
 
     QString ler(const char *sql) const { return m.ler(QString::fromUtf8(sql)).toString(); }
 
+    // The buyer's commission, the seller's, and a payment to the broker of code 1000.
+    void lancamentosDosRecibos()
+    {
+        for (const char *sql : {
+                 "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_PAGADOR) "
+                 "values (1, 1, '2025-05-10', 'C', 'C', 1000, 'Do comprador', 'C')",
+                 "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_PAGADOR) "
+                 "values (2, 1, '2025-05-11', 'C', 'C', 200, 'Do vendedor', 'V')",
+                 "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_CORRETOR) "
+                 "values (3, 1, '2025-05-12', 'D', 'C', 450, 'Ao Bruno', 1000)",
+             })
+            m.executar(QString::fromUtf8(sql));
+    }
+
     DataModuloTeste m;
     RelogioTeste relogio{QDate(2025, 5, 15)};
     GravadorDialogos dialogos;
@@ -128,6 +152,13 @@ TEST_F(IncluiVendaLancamentosTest, PagesFollowTheEntryAndTheScreenWillNotCloseWh
     EXPECT_EQ(j.LblComprador->text(), QStringLiteral("Comprador"));
     EXPECT_FALSE(j.BtnGravar->isEnabled());
     EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Excluir"));
+    // The wait panel, centred on the form, covers the broker choice and the closing.
+    VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
+    EXPECT_NEAR(j.pnBuscandoRegistros->geometry().center().x(), j.width() / 2 - 6, 1);
+    marcar(j.RgLancamentosDe->button(1));
+    ASSERT_EQ(j.RgLancamentosDe->checkedId(), 1);
+    marcar(j.RgLancamentosDe->button(0));
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
 
     dialogos.responder(Dialogos::Ok);
     j.PageControl->setCurrentWidget(j.TSCadastro);
@@ -163,6 +194,8 @@ TEST_F(IncluiVendaLancamentosTest, PagesFollowTheEntryAndTheScreenWillNotCloseWh
     EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Excluir"));
     QTest::keyClick(&j, Qt::Key_Escape);
     EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(painel.textos, (QStringList{QStringLiteral("AGUARDE, FILTRANDO LANÇAMENTOS..."), QStringLiteral("AGUARDE, FILTRANDO LANÇAMENTOS..."),
+                                          QStringLiteral("CAPTURANDO INFORMAÇÕES...")}));
     EXPECT_EQ(ler("select count(*) from VENDALANCAMENTOS"), QStringLiteral("0"));
 }
 
@@ -340,15 +373,7 @@ private:
 
 TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
 {
-    for (const char *sql : {
-             "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_PAGADOR) "
-             "values (1, 1, '2025-05-10', 'C', 'C', 1000, 'Do comprador', 'C')",
-             "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_PAGADOR) "
-             "values (2, 1, '2025-05-11', 'C', 'C', 200, 'Do vendedor', 'V')",
-             "insert into VENDALANCAMENTOS (VL_CODDIGO, VL_VENDA, VL_DATA, VL_DEBCRED, VL_TIPO, VL_VALOR, VL_HISTORICO, VL_CORRETOR) "
-             "values (3, 1, '2025-05-12', 'D', 'C', 450, 'Ao Bruno', 1000)",
-         })
-        m.executar(QString::fromUtf8(sql));
+    lancamentosDosRecibos();
     QStringList log;
     RegistroJanelas::Principal().RegistrarJanela(QStringLiteral("TFrm_GeradorRelatorios"),
                                                  [this, &log](QWidget *dono) -> QWidget * { return new GeradorSubstituto(dono, m.db(), log); });
@@ -378,11 +403,69 @@ TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, está movimentação não pertence a nenhum corretor!"));
     log.clear();
     ASSERT_TRUE(m.dm.cds_vendalancamentos.locate(QStringLiteral("VL_CODDIGO"), 3));
+    VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
     j.ReciboCorretor->trigger();
+    EXPECT_EQ(painel.textos, QStringList{QStringLiteral("ABRINDO RECIBO...")});
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
     EXPECT_EQ(j.RgLancamentosDe->checkedId(), 1);
     EXPECT_EQ(j.PnComissionado->title(), QStringLiteral("Bruno Mil"));
     EXPECT_EQ(m.dm.cds_vendalancamentos.field(QStringLiteral("VL_CODDIGO")).asInteger(), 3);
     EXPECT_EQ(log.mid(2, 3), (QStringList{QStringLiteral("Vendas - Todas Parcelas do Corretor na Venda:Ao Bruno"),
                                           QStringLiteral("Temporario - Campos:450,00"),
                                           QStringLiteral("Vendas - Corretor Dados das Parcelas:Bruno Mil")}));
+}
+
+// The real generator prints a small receipt template of the agency over the
+// datasets the buyer's receipt places.
+TEST_F(IncluiVendaLancamentosTest, AReceiptTemplatePrintsTheSalesDatasets)
+{
+    lancamentosDosRecibos();
+    m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
+                              "values (101, 'RECIBOS', 'Recibo de venda', 'recibovendateste', 'S', 'VENDAS')"));
+    const QString caminho = relusr::CaminhoRelatorio(QStringLiteral("recibovendateste"));
+    QDir().mkpath(relusr::PastaRelatorios());
+    QFile modelo(caminho);
+    ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));
+    modelo.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio titulo="Recibo de venda">
+  <conjunto nome="Vendas - Principal"/>
+  <conjunto nome="Vendas - Todas Parcelas do Corretor na Venda"/>
+  <conjunto nome="Temporario - Campos"/>
+  <conjunto nome="Vendas - Comprador Dados das Parcelas"/>
+  <conjunto nome="Vendas - Parcela Selecionada Comissão"/>
+  <banda tipo="titulo" altura="24">
+    <texto x="0" y="0" largura="180" altura="5">Imóvel: ["Vendas - Principal".IM_ENDERECO]</texto>
+    <texto x="0" y="6" largura="180" altura="5">Parcelas: ["Vendas - Todas Parcelas do Corretor na Venda".VL_HISTORICO]</texto>
+    <texto x="0" y="12" largura="180" altura="5">Selecionada: ["Vendas - Parcela Selecionada Comissão".VL_HISTORICO]</texto>
+    <texto x="0" y="18" largura="180" altura="5">Comissão: ["Temporario - Campos".ValorTotalComissao]</texto>
+  </banda>
+  <banda tipo="dados" altura="6" conjunto="Vendas - Comprador Dados das Parcelas">
+    <campo x="0" y="0" largura="100" altura="5" expressao="&quot;Vendas - Comprador Dados das Parcelas&quot;.CO_NOME"/>
+  </banda>
+</relatorio>
+)");
+    modelo.close();
+    TDMRelatoriosFastReport modulo(m.dm);
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
+    const auto limpar = qScopeGuard([&caminho] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios"));
+        relusr::DesignerRelatorios() = {};
+        QFile::remove(caminho);
+    });
+    TFrm_IncluiVendaLancamentos &j = abrir();
+    ASSERT_TRUE(m.dm.cds_vendalancamentos.locate(QStringLiteral("VL_CODDIGO"), 1));
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
+    EsperaModal<TFrm_GeradorRelatorios> gerador([&pdf](TFrm_GeradorRelatorios &g) {
+        g.Visualizador = [&pdf](const rel::Documento &d) { EXPECT_TRUE(rel::SalvarPdf(d, pdf)); };
+        QTest::mouseClick(g.PreviewB, Qt::LeftButton);
+        QTest::keyClick(&g, Qt::Key_Escape);
+    });
+    j.ReciboComprador->trigger();
+    ASSERT_TRUE(gerador.executou());
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.ultimo().texto.toStdString();
+    EXPECT_EQ(leitura::LinhasPdf(pdf), (QStringList{QStringLiteral("Imóvel: Rua Nove, 9"), QStringLiteral("Parcelas: Do comprador"),
+                                                   QStringLiteral("Selecionada: Do comprador"), QStringLiteral("Comissão: -750,00"),
+                                                   QStringLiteral("Ana"), QStringLiteral("Bruno Mil")}));
 }
