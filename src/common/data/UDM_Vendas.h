@@ -14,11 +14,6 @@ struct CadeiasVendas
     Cadeia cds_vendalancamentos;
     Cadeia cds_vendaparticipantes;
 
-    // Set by the ledger screen before a ledger row is posted: the first three
-    // characters of the chosen cash-book agency or collection account, empty
-    // for none.
-    QString CodigoDestinoLancamento;
-
     // The ledger row's money line, written before the row and committed with it.
     std::unique_ptr<Transacao> TransacaoLinhaVenda;
 };
