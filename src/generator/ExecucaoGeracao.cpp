@@ -230,7 +230,13 @@ ExecucaoGeracao::Resultado ExecucaoGeracao::Executar(const ds::DataSet &grade, d
             Progresso(atual, total);
         if (atual > 1)
             documento.NovaCopia();
-        m_gerador.PreencherRegistro(ctx, lista);
+        {
+            // Inside a transaction the filler's statements stay prepared
+            // from one record to the next.
+            Transacao leitura(m_dados.db);
+            m_gerador.PreencherRegistro(ctx, lista);
+            leitura.commit();
+        }
         lista.next();
     }
 

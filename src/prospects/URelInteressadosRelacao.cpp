@@ -3,7 +3,7 @@
 #include "common/data/Cadeia.h"
 #include "common/data/UDMReport.h"
 #include "platform/report/Elementos.h"
-#include "platform/report/FonteDataSet.h"
+#include "platform/data/SqlQuery.h"
 #include "platform/report/Relatorio.h"
 
 namespace {
@@ -21,21 +21,11 @@ void Rotulo(rel::Banda *banda, qreal x, qreal y, qreal largura, const QString &t
     banda->adicionar<rel::Rotulo>(QRectF(x, y, largura, 14), texto)->setFonte(Fonte(11, true));
 }
 
-void Campo(rel::Banda *banda, qreal x, qreal y, qreal largura, const char *campo, const QString &formato = {})
+void Campo(rel::Banda *banda, qreal x, qreal y, qreal largura, const QString &campo, const QString &formato = {})
 {
-    auto *t = banda->adicionar<rel::TextoCampo>(QRectF(x, y, largura, 14), QString::fromLatin1(campo), formato);
+    auto *t = banda->adicionar<rel::TextoCampo>(QRectF(x, y, largura, 14), campo, formato);
     t->setFonte(Fonte(11));
     t->setAjustarLargura(false);
-}
-
-// Reopens a list of the prospect when its parameter names another.
-void Seguir(Cadeia &lista, const char *parametro, const QVariant &codigo)
-{
-    if (lista.isActive() && lista.param(QString::fromLatin1(parametro)) == codigo)
-        return;
-    lista.close();
-    lista.setParam(QString::fromLatin1(parametro), codigo);
-    lista.open();
 }
 
 } // namespace
@@ -92,43 +82,104 @@ qreal TFrm_RelInteressadosRelacao::BlocoInteressado(bool agendamento)
     return y + 20;
 }
 
+namespace {
+
+// A sub-list: the fields it prints (its key first), the statement that reads
+// it and the order of each prospect's rows.
+struct Sublista
+{
+    const char *titulo;
+    QList<rel::Campo> campos;
+    std::vector<qreal> larguras;  // of the printed fields, after the key
+    const char *de;               // joined to the listed prospects as LI
+    const char *ordem;
+};
+
+rel::Campo Inteiro(const char *nome)
+{
+    return {QString::fromLatin1(nome), {}, ds::FieldType::Integer};
+}
+
+rel::Campo Texto(const char *nome)
+{
+    return {QString::fromLatin1(nome), {}, ds::FieldType::String};
+}
+
+const Sublista &Sublistas(int i)
+{
+    static const Sublista sublistas[] = {
+        {"Corretores",
+         {Inteiro("IC_INTERESSADO"), Inteiro("CO_CODIGO"), Texto("CO_NOME")},
+         {60, 400},
+         "join INTERESSADOCORRETORES IC on IC.IC_INTERESSADO = LI.IN_CODIGO "
+         "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR",
+         "IC.IC_INTERESSADO, IC.IC_CORRETOR"},
+        {"Atendimentos Realizados",
+         {Inteiro("AT_INTERESSADO"), {QStringLiteral("AT_DATA"), {}, ds::FieldType::Date},
+          {QStringLiteral("AT_HORA"), {}, ds::FieldType::Time}, Texto("AT_DESCRICAO")},
+         {80, 60, 560},
+         "join ATENDIMENTOS ATD on ATD.AT_INTERESSADO = LI.IN_CODIGO",
+         "ATD.AT_INTERESSADO, ATD.AT_CODIGO"},
+        {"Imóveis Selecionados",
+         {Inteiro("II_INTERESSADO"), Inteiro("II_IMOVEL"), Texto("IM_ENDERECO"), Texto("BA_NOME"), Texto("CL_NOME")},
+         {60, 300, 150, 190},
+         "join INTERESSADOIMOVEIS II on II.II_INTERESSADO = LI.IN_CODIGO "
+         "left outer join IMOVEIS IM on IM.IM_CODIGO = II.II_IMOVEL "
+         "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
+         "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO",
+         "II.II_INTERESSADO, II.II_IMOVEL"},
+    };
+    return sublistas[i];
+}
+
+constexpr int QuantasSublistas = 3;
+
+// The sub-list's rows of every prospect the report lists, in one statement
+// over the list's own text and parameters.
+void LerSublista(LinhasPorChave &linhas, const Sublista &s, Cadeia &lista)
+{
+    QStringList colunas;
+    for (const rel::Campo &c : s.campos)
+        colunas << c.nome;
+    SqlQuery q(lista.dst().database());
+    q.setSql(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from (") + lista.commandText()
+             + QStringLiteral(") LI ") + QString::fromLatin1(s.de) + QStringLiteral(" order by ") + QString::fromLatin1(s.ordem));
+    for (const QString &nome : lista.paramNames())
+        q.setParam(nome, lista.param(nome));
+    linhas.Ler(q);
+}
+
+} // namespace
+
 TFrm_RelInteressadosRelacao2::TFrm_RelInteressadosRelacao2(QObject *owner, TDMReport &dmReport)
     : TFrm_RelInteressadosRelacao(owner, dmReport, true)
 {
-    struct Sublista
-    {
-        const char *titulo;
-        Cadeia *lista;
-        std::vector<std::pair<const char *, qreal>> colunas;  // field and width
-    };
-    const Sublista sublistas[] = {
-        {"Corretores", &dmReport.cds_interessadocorretores, {{"CO_CODIGO", 60}, {"CO_NOME", 400}}},
-        {"Atendimentos Realizados", &dmReport.cds_atendimentos, {{"AT_DATA", 80}, {"AT_HORA", 60}, {"AT_DESCRICAO", 560}}},
-        {"Imóveis Selecionados", &dmReport.cds_interessadoimoveis, {{"II_IMOVEL", 60}, {"IM_ENDERECO", 300}, {"BA_NOME", 150}, {"CL_NOME", 190}}},
-    };
-    for (const Sublista &s : sublistas) {
+    for (int i = 0; i < QuantasSublistas; ++i) {
+        const Sublista &s = Sublistas(i);
         auto titulo = std::make_unique<rel::FonteMemoria>(QList<rel::Campo>{{QStringLiteral("T"), {}, ds::FieldType::String}});
         titulo->adicionar({QString::fromUtf8(s.titulo)});
         rel::Banda *cabecalho = Rep1.adicionarBanda(rel::TipoBanda::SubDetalhe, 18);
         cabecalho->setDados(titulo.get());
         Rotulo(cabecalho, 20, 3, 300, QString::fromUtf8(s.titulo));
-        m_fontes.push_back(std::move(titulo));
-        auto linhas = std::make_unique<rel::FonteDataSet>(*s.lista);
+        m_titulos.push_back(std::move(titulo));
+        auto linhas = std::make_unique<LinhasPorChave>(s.campos);
         rel::Banda *banda = Rep1.adicionarBanda(rel::TipoBanda::SubDetalhe, 15);
-        banda->setDados(linhas.get());
+        banda->setDados(&linhas->dados());
         qreal x = 20;
-        for (const auto &[campo, largura] : s.colunas) {
-            Campo(banda, x, 0, largura - 4, campo);
-            x += largura;
+        for (size_t c = 0; c < s.larguras.size(); ++c) {
+            Campo(banda, x, 0, s.larguras[c] - 4, s.campos.at(qsizetype(c) + 1).nome);
+            x += s.larguras[c];
         }
-        m_fontes.push_back(std::move(linhas));
+        m_sublistas.push_back(std::move(linhas));
     }
     RLDetail->antesImprimir = [this](rel::Banda &, bool &) { DsDataChange(); };
     Rep1.antesImprimir = [this, anterior = Rep1.antesImprimir](bool &imprimir) {
         if (anterior)
             anterior(imprimir);
-        for (Cadeia *c : {&m_dmReport.cds_interessadocorretores, &m_dmReport.cds_atendimentos, &m_dmReport.cds_interessadoimoveis})
-            c->close();
+        if (!imprimir)
+            return;
+        for (int i = 0; i < QuantasSublistas; ++i)
+            LerSublista(*m_sublistas[size_t(i)], Sublistas(i), m_dmReport.cds_interessados);
     };
 }
 
@@ -137,9 +188,8 @@ TFrm_RelInteressadosRelacao2::~TFrm_RelInteressadosRelacao2() = default;
 void TFrm_RelInteressadosRelacao2::DsDataChange()
 {
     const QVariant codigo = m_dmReport.cds_interessados.field(QStringLiteral("IN_CODIGO")).value();
-    Seguir(m_dmReport.cds_interessadocorretores, "PIC_INTERESSADO", codigo);
-    Seguir(m_dmReport.cds_atendimentos, "PAT_INTERESSADO", codigo);
-    Seguir(m_dmReport.cds_interessadoimoveis, "PII_INTERESSADO", codigo);
+    for (const auto &linhas : m_sublistas)
+        linhas->Carregar(codigo);
 }
 
 TFrm_RelInteressadosRelacao3::TFrm_RelInteressadosRelacao3(QObject *owner, TDMReport &dmReport)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/reports/LinhasPorChave.h"
 #include "common/reports/URelPai.h"
 #include "platform/report/FonteDados.h"
 
@@ -39,11 +40,14 @@ public:
     TFrm_RelInteressadosRelacao2(QObject *owner, TDMReport &dmReport);
     ~TFrm_RelInteressadosRelacao2() override;
 
-    // The sub-lists follow the prospect being printed.
+    // The sub-lists show the rows of the prospect being printed.
     void DsDataChange();
 
 private:
-    std::vector<std::unique_ptr<rel::FonteDados>> m_fontes;
+    std::vector<std::unique_ptr<rel::FonteMemoria>> m_titulos;
+    // Brokers, attendances and selected properties of every listed
+    // prospect, read once when the report starts.
+    std::vector<std::unique_ptr<LinhasPorChave>> m_sublistas;
 };
 
 class TFrm_RelInteressadosRelacao3 : public TFrm_RelPai

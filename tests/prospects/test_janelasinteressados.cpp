@@ -417,8 +417,12 @@ TEST_F(JanelasInteressadosTest, ABrokerSeesOnlyHisOwnOverdueProspects)
 
 TEST_F(JanelasInteressadosTest, TheListReportPrintsItsThreeLayouts)
 {
-    m.executar(QStringLiteral("insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA, AT_DESCRICAO) values (10, 2, '2025-05-11', "
-                              "'VISITOU O APARTAMENTO')"));
+    for (const char *sql : {"insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA, AT_DESCRICAO) values (10, 2, '2025-05-11', "
+                            "'VISITOU O APARTAMENTO')",
+                            "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'DONO')",
+                            "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO) values (5, 'RUA DAS FLORES, 10', 1)",
+                            "insert into INTERESSADOIMOVEIS (II_INTERESSADO, II_IMOVEL) values (10, 5)"})
+        m.executar(QString::fromUtf8(sql));
     FiltroEmPdf<TFrm_FiltroInteressadosRelacao> f(nullptr, relatorios);
     f.setProperty("modo", QStringLiteral("NORMAL"));
     f.show();
@@ -446,6 +450,17 @@ TEST_F(JanelasInteressadosTest, TheListReportPrintsItsThreeLayouts)
         EXPECT_TRUE(analitico.contains(QString::fromUtf8(t))) << t << "\n" << analitico.toStdString();
     EXPECT_FALSE(analitico.contains(QStringLiteral("ARQUIVADO")));
     EXPECT_LT(analitico.indexOf(QStringLiteral("PEDRO")), analitico.indexOf(QStringLiteral("MARIA"))) << "newest first";
+    // Each block lists its own prospect's brokers, attendances and properties.
+    const qsizetype maria = analitico.indexOf(QStringLiteral("MARIA"));
+    const QString dePedro = analitico.left(maria);
+    const QString deMaria = analitico.mid(maria);
+    EXPECT_TRUE(dePedro.contains(QStringLiteral("Dora")));
+    for (const char *t : {"Bruno", "Carla", "VISITOU", "RUA DAS FLORES"})
+        EXPECT_FALSE(dePedro.contains(QString::fromUtf8(t))) << t;
+    for (const char *t : {"Bruno", "Carla", "VISITOU", "RUA DAS FLORES", "DONO"})
+        EXPECT_TRUE(deMaria.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(deMaria.contains(QStringLiteral("Dora")));
+    EXPECT_LT(deMaria.indexOf(QStringLiteral("Bruno")), deMaria.indexOf(QStringLiteral("Carla")));
     const QString sintetico = TextoPdf(f.pdfs.at(1));
     EXPECT_TRUE(sintetico.contains(QStringLiteral("Observações:")));
     EXPECT_FALSE(sintetico.contains(QStringLiteral("Atendimentos Realizados")));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/relatorios/LinhasPorChave.h"
+#include "common/reports/LinhasPorChave.h"
 
 #include <QSqlDatabase>
 

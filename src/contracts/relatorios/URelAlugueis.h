@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/reports/URelPai.h"
-#include "contracts/relatorios/LinhasPorChave.h"
+#include "common/reports/LinhasPorChave.h"
 #include "contracts/relatorios/URelLocacoes.h"
 #include "platform/core/Currency.h"
 

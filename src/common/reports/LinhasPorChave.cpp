@@ -1,4 +1,4 @@
-#include "contracts/relatorios/LinhasPorChave.h"
+#include "common/reports/LinhasPorChave.h"
 
 #include "platform/data/SqlQuery.h"
 
