@@ -531,8 +531,17 @@ public:
     // False when the run must stop.
     bool Processar(int indice, const TituloRetorno &rt)
     {
-        if (m_p.provedor)
-            return ProcessarProvedor(indice, rt);
+        // The title is read in the transaction that changes it; a question
+        // ends that transaction first, and the change begins a new one.
+        m_transacao.emplace(m_db, EsperaTrava());
+        const bool seguir = m_p.provedor ? ProcessarProvedor(indice, rt) : ProcessarArquivo(indice, rt);
+        m_transacao.reset();
+        return seguir;
+    }
+
+private:
+    bool ProcessarArquivo(int indice, const TituloRetorno &rt)
+    {
         const QStringList numeros = NumerosConsulta(rt.nossoNumero, rt.banco, m_p.layoutArquivo, m_prefixo);
         std::optional<Titulo> t;
         QString n = numeros.value(0, rt.nossoNumero.trimmed());
@@ -552,7 +561,6 @@ public:
         return Tentar(indice, *t, n, rt);
     }
 
-private:
     // A provider record: its title by the account and the charge's identifier.
     bool ProcessarProvedor(int indice, const TituloRetorno &rt)
     {
@@ -607,6 +615,7 @@ private:
             try {
                 return Aplicar(*t, n, rt);
             } catch (const TituloMudou &) {
+                m_transacao.reset();
                 // Judged again from its new state.
                 if (tentativa < Tentativas && (t = LerTitulo(m_db, m_p.conta, t->nossoNumero)))
                     continue;
@@ -615,6 +624,7 @@ private:
                 Parar(indice, n, QStringLiteral("o título foi alterado em outra estação de trabalho."));
                 return false;
             } catch (const ErroBanco &e) {
+                m_transacao.reset();
                 // The tenant credit's key is the largest plus one: another
                 // workstation may have taken it meanwhile, and the title is
                 // applied again as after a conflict. Any other duplicate (a
@@ -631,6 +641,7 @@ private:
                                                     : e.mensagem());
                 return false;
             } catch (const RecusaRetorno &e) {
+                m_transacao.reset();
                 Parar(indice, n, e.mensagem);
                 return false;
             }
@@ -662,8 +673,10 @@ private:
         return {Rotulo(46, QStringLiteral("Conta a Receber"), QString::number(t.contaReceber)), Rotulo(46, QStringLiteral("Descrição"), t.primeiraDescricao)};
     }
 
+    // Asks outside the title's transaction, which it ends.
     bool ValorConfirmado(const Titulo &t, const QString &n, const Currency &retorno)
     {
+        m_transacao.reset();
         r.criticas << QStringLiteral("Valor do título não confere com o emitido. Nosso Numero: ") + n << LinhasTitulo(t)
                    << Rotulo(57, QStringLiteral("Valor Emitido"), Valor(t.documentoValor))
                    << Rotulo(57, QStringLiteral("Valor Retorno do Banco"), Valor(retorno)) << Tracos;
@@ -760,9 +773,12 @@ private:
             return true;
         }
 
-        Transacao transacao(m_db, EsperaTrava());
+        if (!m_transacao)
+            m_transacao.emplace(m_db, EsperaTrava());
+        Transacao &transacao = *m_transacao;
         QVariantMap colunas;
         QString valorDiferente;
+        QStringList criticas;
         if (liquidacao && m_p.provedor) {
             // The charge's shortfall against the title, never positive.
             const Currency desconto = v.recebido < t.documentoValor ? v.recebido - t.documentoValor : Currency();
@@ -793,9 +809,7 @@ private:
             o.provedor = true;
             o.contas = &m_contas;
             o.vencimento = rt.vencimento;
-            const ResultadoQuitacaoRetorno quitacao = QuitarTituloRetorno(m_db, t.chave, v, o);
-            transacao.commit();
-            r.criticas << quitacao.criticas;
+            criticas = QuitarTituloRetorno(m_db, t.chave, v, o).criticas;
         } else if (liquidacao) {
             Currency pago = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
             if (m_taxa && v.despesaCobranca > Currency() && t.origem == u"LOCACAO")
@@ -821,9 +835,7 @@ private:
             o.lancarTaxaBancaria = m_taxa;
             o.observacaoParcela = m_p.observacaoParcela;
             o.contas = &m_contas;
-            const ResultadoQuitacaoRetorno q = QuitarTituloRetorno(m_db, t.chave, v, o);
-            transacao.commit();
-            r.criticas << q.criticas;
+            criticas = QuitarTituloRetorno(m_db, t.chave, v, o).criticas;
         } else {
             colunas = {{QStringLiteral("RM_SITUACAO"), QString::fromLatin1(estado->situacao)}};
             if (rt.ocorrencia == toRetornoRegistroConfirmado)
@@ -834,14 +846,18 @@ private:
             if (rt.ocorrencia != toRetornoRegistroConfirmado)
                 IncluirExclusaoSite(m_db, t.nossoNumero, QString(),
                                     QStringLiteral("BOLETO %1 - FRM_APROPRIARETORNO").arg(QString::fromLatin1(estado->situacao)));
-            transacao.commit();
         }
+        // Read as changed, before the commit: the transaction sees its own change.
+        TituloApropriado apropriado = RegistroApropriado(m_db, t.chave, v, valorDiferente);
+        transacao.commit();
+        m_transacao.reset();
+        r.criticas << criticas;
         ++r.atualizados;
         if (!r.listaNova) {
             r.listaNova = true;
             apropriados.clear();
         }
-        apropriados.append(RegistroApropriado(m_db, t.chave, v, valorDiferente));
+        apropriados.append(std::move(apropriado));
         return true;
     }
 
@@ -856,6 +872,8 @@ private:
     bool m_taxa = false;
     QString m_prefixo;
     ContasQuitacao m_contas;
+    // The current title's transaction while it is open.
+    std::optional<Transacao> m_transacao;
 };
 
 } // namespace

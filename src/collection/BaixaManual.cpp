@@ -1,7 +1,6 @@
 #include "collection/BaixaManual.h"
 
 #include "collection/CancelamentoProvedor.h"
-#include "collection/LeituraCurta.h"
 #include "collection/QuitacaoTitulos.h"
 #include "common/data/ChaveNossoNumero.h"
 #include "common/data/ExclusaoSite.h"
@@ -34,39 +33,18 @@ struct Titulo
     Currency documentoValor;
 };
 
-std::optional<Titulo> LerTitulo(const QSqlDatabase &db, const ChaveTitulo &chave)
+Titulo DoLido(const ChaveTitulo &chave, const TituloLido &lido)
 {
-    QString k;
-    try {
-        k = ChaveNossoNumero(chave.nossoNumero);
-    } catch (const std::invalid_argument &) {
-        return std::nullopt;
-    }
-    // Ended before any question is asked.
-    LeituraCurta leitura(db);
-    std::optional<Titulo> t;
-    {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_REMESSANOME, RM_ORIGEM, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR "
-                                "from REMESSA where RM_CONTA = :PCONTA and %1 = :PCHAVE")
-                     .arg(ChaveNossoNumeroSql(QStringLiteral("RM_NOSSONUMERO"))));
-        q.setParam(QStringLiteral("PCONTA"), chave.conta);
-        q.setParam(QStringLiteral("PCHAVE"), k);
-        q.open();
-        if (!q.eof()) {
-            t.emplace();
-            t->chave = chave;
-            t->nossoNumero = q.asString(QStringLiteral("RM_NOSSONUMERO"));
-            t->situacaoLida = q.value(QStringLiteral("RM_SITUACAO"));
-            t->situacao = t->situacaoLida.toString().trimmed();
-            t->remessaNome = q.asString(QStringLiteral("RM_REMESSANOME")).trimmed();
-            t->origem = q.asString(QStringLiteral("RM_ORIGEM")).trimmed();
-            t->locacao = q.asInteger(QStringLiteral("RM_LOCACAO"));
-            t->contaReceber = q.asInteger(QStringLiteral("RM_CONTARECEBER"));
-            t->documentoValor = q.asCurrency(QStringLiteral("RM_DOCUMENTOVALOR"));
-        }
-    }
-    leitura.Fim();
+    Titulo t;
+    t.chave = chave;
+    t.nossoNumero = lido.valor(QStringLiteral("RM_NOSSONUMERO")).toString();
+    t.situacaoLida = lido.valor(QStringLiteral("RM_SITUACAO"));
+    t.situacao = t.situacaoLida.toString().trimmed();
+    t.remessaNome = lido.texto(QStringLiteral("RM_REMESSANOME"));
+    t.origem = lido.texto(QStringLiteral("RM_ORIGEM"));
+    t.locacao = lido.valor(QStringLiteral("RM_LOCACAO")).toInt();
+    t.contaReceber = lido.valor(QStringLiteral("RM_CONTARECEBER")).toInt();
+    t.documentoValor = Currency::fromVariant(lido.valor(QStringLiteral("RM_DOCUMENTOVALOR")));
     return t;
 }
 
@@ -89,18 +67,24 @@ public:
     // False when the run must stop.
     bool Processar(const ChaveTitulo &chave)
     {
-        const std::optional<Titulo> lido = LerTitulo(m_db, chave);
-        if (!lido) {
+        // Read in the title's own transaction: a title that needs neither a
+        // question nor the provider is changed in it at once; otherwise the
+        // transaction ends before either and a new one is begun after them.
+        std::optional<Transacao> transacao(std::in_place, m_db, EsperaTrava());
+        std::optional<TituloLido> linha = TituloLido::Ler(m_db, chave);
+        if (!linha) {
+            transacao.reset();
             Dizer({QStringLiteral("Título \"%1\" da conta %2 não encontrado.").arg(chave.nossoNumero).arg(chave.conta)});
             return true;
         }
-        Titulo t = *lido;
+        const Titulo t = DoLido(chave, *linha);
         if (m_p.filtrados && (t.situacao == u"LIQUIDADO" || t.situacao == u"BAIXADOMAN"))
             return true;
         if (m_p.acao != AcaoBaixa::Excluir
             && DecidirMovimentoTitulo(t.situacao, QString(),
                                       m_p.acao == AcaoBaixa::Liquidar ? MovimentoTitulo::QuitacaoManual : MovimentoTitulo::BaixaManual)
                    != DecisaoTitulo::Permitido) {
+            transacao.reset();
             Dizer({t.situacao == u"BAIXADOMAN"
                        ? QStringLiteral("O título \"%1\" já está baixado manualmente.").arg(t.nossoNumero.trimmed())
                        : QStringLiteral("O título \"%1\" está na situação %2: não pode ser baixado nem liquidado novamente.")
@@ -112,26 +96,38 @@ public:
         QString origem = t.origem;
         if (m_p.acao == AcaoBaixa::Liquidar && origem.isEmpty() && !m_p.filtrados) {
             origem = QStringLiteral("CONTA REC");
-            if (t.locacao > 0
-                && Dialogos::MessageBox(QStringLiteral("Atenção, o título selecionádo não possui origem.\r\n\r\nEste título refere-se a cobrança "
-                                                       "mensal do aluguél da locação %1?")
-                                            .arg(t.locacao),
-                                        TituloJanela, Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION) == Dialogos::Sim)
-                origem = QStringLiteral("LOCACAO");
+            if (t.locacao > 0) {
+                transacao.reset();
+                linha.reset();
+                if (Dialogos::MessageBox(QStringLiteral("Atenção, o título selecionádo não possui origem.\r\n\r\nEste título refere-se a cobrança "
+                                                        "mensal do aluguél da locação %1?")
+                                             .arg(t.locacao),
+                                         TituloJanela, Dialogos::MB_YESNO | Dialogos::MB_ICONQUESTION)
+                    == Dialogos::Sim)
+                    origem = QStringLiteral("LOCACAO");
+            }
         }
 
-        const CancelamentoTitulo cancelamento = CancelarTituloNoProvedor(m_db, t.chave, t.remessaNome);
-        if (cancelamento.recusado) {
-            Dialogos::MessageBox(cancelamento.mensagem, TituloJanela, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
-            return false;
+        CancelamentoTitulo cancelamento;
+        if (t.remessaNome == RemessaProvedor) {
+            transacao.reset();
+            linha.reset();
+            cancelamento = CancelarTituloNoProvedor(m_db, t.chave, t.remessaNome);
+            if (cancelamento.recusado) {
+                Dialogos::MessageBox(cancelamento.mensagem, TituloJanela, Dialogos::MB_OK | Dialogos::MB_ICONERROR);
+                return false;
+            }
         }
         for (int tentativa = 1;; ++tentativa) {
             std::optional<Recusa> recusa;
             try {
-                Transacao transacao(m_db, EsperaTrava());
-                recusa = Aplicar(t, origem, data, valor);
+                if (!transacao)
+                    transacao.emplace(m_db, EsperaTrava());
+                recusa = Aplicar(t, origem, data, valor, linha ? &*linha : nullptr);
+                linha.reset();
                 if (!recusa) {
-                    transacao.commit();
+                    transacao->commit();
+                    transacao.reset();
                     ++r.feitos;
                     r.criticas << m_criticas;
                     Avisar(t);
@@ -141,6 +137,8 @@ public:
                 recusa = Recusa{QStringLiteral("Título \"%1\": %2").arg(t.nossoNumero.trimmed(), e.mensagem()), QStringLiteral("Erro (Gravar)"),
                                 true};
             } catch (const ErroBanco &e) {
+                transacao.reset();
+                linha.reset();
                 if (e.conflito() && tentativa < Tentativas)
                     continue;
                 RegistrarRecusaBanco(QStringLiteral("Baixa manual do título"), e);
@@ -151,6 +149,7 @@ public:
                                                          .arg(t.nossoNumero.trimmed(), e.mensagem()),
                                 QStringLiteral("Erro (Gravar)"), !e.esperaEsgotada()};
             }
+            transacao.reset();
             if (cancelamento.chamado)
                 recusa->mensagem += QStringLiteral("\r\n\r\nA cobrança já foi cancelada no Pixapay; o título não foi alterado.");
             Dizer(*recusa);
@@ -188,7 +187,8 @@ private:
         return {QStringLiteral("O título \"%1\" foi alterado em outra estação de trabalho. Consulte-o novamente.").arg(t.nossoNumero.trimmed())};
     }
 
-    std::optional<Recusa> Aplicar(const Titulo &t, const QString &origem, const QDate &data, const Currency &valor)
+    // `linha`: the title's row read in this transaction, when it was.
+    std::optional<Recusa> Aplicar(const Titulo &t, const QString &origem, const QDate &data, const Currency &valor, const TituloLido *linha)
     {
         m_criticas.clear();
         m_recibo = 0;
@@ -221,15 +221,15 @@ private:
             return std::nullopt;
         }
         case AcaoBaixa::Liquidar:
-            return Liquidar(t, data, valor);
+            return Liquidar(t, data, valor, linha);
         }
         return std::nullopt;
     }
 
-    std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor)
+    std::optional<Recusa> Liquidar(const Titulo &t, const QDate &data, const Currency &valor, const TituloLido *linha)
     {
-        // Read once here; the routines below take the row with this change applied.
-        std::optional<TituloLido> lido = TituloLido::Ler(m_db, t.chave);
+        // Read once in this transaction; the routines below take the row with this change applied.
+        std::optional<TituloLido> lido = linha ? std::optional<TituloLido>(*linha) : TituloLido::Ler(m_db, t.chave);
         QVariantMap colunas{{QStringLiteral("RM_SITUACAO"), QStringLiteral("BAIXADOMAN")},
                             {QStringLiteral("RM_ENVIADOSITE"), QStringLiteral("N")},
                             {QStringLiteral("RM_RECIBOBAIXAMANUAL"), QStringLiteral("S")},

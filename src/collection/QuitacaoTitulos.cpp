@@ -346,18 +346,22 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
 {
     if (!NossoNumeroValido(titulo.nossoNumero))
         return std::nullopt;
-    // The first item's description comes along, for the instalment a receivable title collects.
+    // The first item's description comes along, for the instalment a receivable title collects,
+    // and so does the receipt the title is recorded with, for the settlement's check.
     const QString primeiraDescricao =
         QStringLiteral("(select first 1 RI_DESCRICAO from REMESSAITEM where LPAD(RI_CONTA, 10, '0') || %1 = :PCHAVEITENS order by RI_ITEM) "
-                       "as PRIMEIRA_DESCRICAO")
-            .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO")));
+                       "as PRIMEIRA_DESCRICAO, (select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %2 = :PCHAVERECIBO) "
+                       "as RECIBO_DO_TITULO")
+            .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO")), ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
     SqlQuery q(db);
     q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
                             "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
                             "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1 from REMESSA where %2")
                  .arg(primeiraDescricao, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCHAVEITENS"), ValorChaveTitulo(titulo));
-    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(titulo));
+    const QString chave = ValorChaveTitulo(titulo);
+    q.setParam(QStringLiteral("PCHAVEITENS"), chave);
+    q.setParam(QStringLiteral("PCHAVERECIBO"), chave);
+    q.setParam(QStringLiteral("PCHAVETITULO"), chave);
     q.open();
     if (q.eof())
         return std::nullopt;
@@ -365,6 +369,8 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
     for (int i = 0; i < q.fieldNames().size(); ++i)
         t.m_colunas.insert(q.fieldNames().at(i), q.value(i));
     t.m_primeiraDescricao = t.m_colunas.take(QStringLiteral("PRIMEIRA_DESCRICAO")).toString().trimmed();
+    if (const QVariant recibo = t.m_colunas.take(QStringLiteral("RECIBO_DO_TITULO")); !recibo.isNull())
+        t.m_recibo = recibo.toInt();
     return t;
 }
 
@@ -424,7 +430,8 @@ ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const Chave
     Transacao transacao(db);
     try {
         q.locatario = TravarLocacaoRecibo(db, doc->locacao);
-        if (const auto recibo = ReciboDoTitulo(db, t))
+        // A title read by the caller in this transaction came with its receipt.
+        if (const auto recibo = lidos.titulo ? lidos.titulo->recibo() : ReciboDoTitulo(db, t))
             return JaQuitado(t, *recibo);
         const QList<ItemTitulo> itens = ItensDoTitulo(db, t);
         if (!q.Verificar(itens))

@@ -67,12 +67,16 @@ public:
     EstadoTitulo estado() const;
     // The description of the title's first item (by RI_ITEM); empty without items.
     QString primeiraDescricao() const { return m_primeiraDescricao; }
+    // The receipt the title is recorded with (RECIBLOCTITULOS) as the read
+    // saw it; none when it had none.
+    std::optional<int> recibo() const { return m_recibo; }
     // The values the caller has just written to the title's row.
     void Alterar(const QVariantMap &colunas);
 
 private:
     QVariantMap m_colunas;
     QString m_primeiraDescricao;
+    std::optional<int> m_recibo;
 };
 
 // The settings of the collection accounts as a run of settlements reads
