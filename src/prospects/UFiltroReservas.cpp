@@ -12,20 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
-QComboBox *Escolha(QWidget *pai, const char *nome, const QStringList &itens)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->addItems(itens);
-    return c;
-}
-
-} // namespace
-
 TFrm_FiltroReservas::TFrm_FiltroReservas(QWidget *owner, TDM &dm)
     : TFrm_FiltroListaPai(owner, dm, QStringLiteral("Reservas - Relatórios"), QStringLiteral("Relatório de Reservas de Imóveis"),
                           QStringLiteral("select RE.*, IM.IM_CODIGO, IM.IM_ENDERECO, US.US_USUARIO, "
@@ -58,7 +44,7 @@ TFrm_FiltroReservas::TFrm_FiltroReservas(QWidget *owner, TDM &dm)
                          {QStringLiteral("Maior e igual"), QStringLiteral("Menor e igual"), QStringLiteral("Maior"), QStringLiteral("Menor")});
     EdtData = EditData(this);
     EdtData->setObjectName(QStringLiteral("EdtData"));
-    EdtData->setText(Relogio::Hoje().toString(FormatoData));
+    EdtData->setText(Relogio::Hoje().toString(FormatoDataFiltro));
 
     const auto rotulo = [this](const QString &t) { return new QLabel(t, this); };
     Criterios->addWidget(rotulo(QStringLiteral("Usuário")), 0, 0);
@@ -92,7 +78,7 @@ TFrm_FiltroReservas::TFrm_FiltroReservas(QWidget *owner, TDM &dm)
     CriterioEscolha(CBTipoInteresse, QStringLiteral("RE_TIPOINTERESSE"), {QStringLiteral("C"), QStringLiteral("A")});
     AdicionarCriterio(CBData, [this] {
         static const char *const Operadores[] = {">=", "<=", ">", "<"};
-        const QDate data = QDate::fromString(EdtData->text(), FormatoData);
+        const QDate data = QDate::fromString(EdtData->text(), FormatoDataFiltro);
         if (CBData->currentIndex() < 1 || !data.isValid())
             return CondicaoLista::Nenhuma();
         const QString coluna = CBData->currentIndex() == 1 ? QStringLiteral("RE_DATARESERVA") : QStringLiteral("RE_DATAATE");
@@ -116,7 +102,7 @@ TFrm_FiltroReservas::TFrm_FiltroReservas(QWidget *owner, TDM &dm)
 
 void TFrm_FiltroReservas::EdtDataExit()
 {
-    if (!QDate::fromString(EdtData->text(), FormatoData).isValid()) {
+    if (!QDate::fromString(EdtData->text(), FormatoDataFiltro).isValid()) {
         Dialogos::MessageDlg(QStringLiteral("Por Favor, informe uma data Válida"), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         EdtData->setFocus();
         return;

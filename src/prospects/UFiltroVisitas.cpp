@@ -16,17 +16,6 @@
 
 namespace {
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
-QComboBox *Escolha(QWidget *pai, const char *nome, std::initializer_list<const char *> itens)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    for (const char *i : itens)
-        c->addItem(QString::fromUtf8(i));
-    return c;
-}
-
 // A date box holding only its separators is empty.
 bool DataVazia(const QLineEdit *caixa)
 {
@@ -66,20 +55,24 @@ TFrm_FiltroVisitas::TFrm_FiltroVisitas(QWidget *owner, TDM &dm)
     setObjectName(QStringLiteral("Frm_FiltroVisitas"));
     // The window's own title; the report's is the longer one.
     LblTitulo->setText(QStringLiteral("Relatório de Visitas"));
-    CBGarantia = Escolha(this, "CBGarantia", {"Todas", "Nenhuma", "Depósito", "Caução", "Seguro Fiança", "Fiador", "Avalista"});
+    CBGarantia = Escolha(this, "CBGarantia",
+                         {QStringLiteral("Todas"), QStringLiteral("Nenhuma"), QStringLiteral("Depósito"), QStringLiteral("Caução"),
+                          QStringLiteral("Seguro Fiança"), QStringLiteral("Fiador"), QStringLiteral("Avalista")});
     CBUsuario = Escolha(this, "CBUsuario", {});
-    CBTipoCliente = Escolha(this, "CBTipoCliente", {"Todos", "Clientes", "Interessados", "Sem Cadastro"});
-    CBStatus = Escolha(this, "CBStatus", {"Todos", "Em Visitas", "Concluída", "Liquidação", "Reserva"});
-    CBTipoInteresse = Escolha(this, "CBTipoInteresse", {"Todos", "Comprar", "Alugar"});
+    CBTipoCliente = Escolha(this, "CBTipoCliente", {QStringLiteral("Todos"), QStringLiteral("Clientes"),
+                                                     QStringLiteral("Interessados"), QStringLiteral("Sem Cadastro")});
+    CBStatus = Escolha(this, "CBStatus", {QStringLiteral("Todos"), QStringLiteral("Em Visitas"), QStringLiteral("Concluída"),
+                                           QStringLiteral("Liquidação"), QStringLiteral("Reserva")});
+    CBTipoInteresse = Escolha(this, "CBTipoInteresse", {QStringLiteral("Todos"), QStringLiteral("Comprar"), QStringLiteral("Alugar")});
     CKChaves = new QCheckBox(QStringLiteral("Com Chaves Retiradas"), this);
     CKChaves->setObjectName(QStringLiteral("CKChaves"));
-    CBData = Escolha(this, "CBData", {"Todas", "Visita", "Prevista Entrega"});
+    CBData = Escolha(this, "CBData", {QStringLiteral("Todas"), QStringLiteral("Visita"), QStringLiteral("Prevista Entrega")});
     EdtDe = EditData(this);
     EdtDe->setObjectName(QStringLiteral("EdtDe"));
     EdtAte = EditData(this);
     EdtAte->setObjectName(QStringLiteral("EdtAte"));
-    EdtDe->setText(Relogio::Hoje().addDays(-30).toString(FormatoData));
-    EdtAte->setText(Relogio::Hoje().toString(FormatoData));
+    EdtDe->setText(Relogio::Hoje().addDays(-30).toString(FormatoDataFiltro));
+    EdtAte->setText(Relogio::Hoje().toString(FormatoDataFiltro));
 
     const auto rotulo = [this](const QString &t) { return new QLabel(t, this); };
     Criterios->addWidget(rotulo(QStringLiteral("Garantia")), 0, 0);
@@ -120,8 +113,8 @@ TFrm_FiltroVisitas::TFrm_FiltroVisitas(QWidget *owner, TDM &dm)
     CriterioEscolha(CBTipoInteresse, QStringLiteral("VS_TIPOINTERESSE"), {QStringLiteral("C"), QStringLiteral("A")});
     CriterioMarcado(CKChaves, QStringLiteral("VS_CHAVESRETIRADAS"), QStringLiteral("S"));
     AdicionarCriterio(CBData, [this] {
-        const QDate de = QDate::fromString(EdtDe->text(), FormatoData);
-        const QDate ate = QDate::fromString(EdtAte->text(), FormatoData);
+        const QDate de = QDate::fromString(EdtDe->text(), FormatoDataFiltro);
+        const QDate ate = QDate::fromString(EdtAte->text(), FormatoDataFiltro);
         if (CBData->currentIndex() < 1 || !de.isValid() || !ate.isValid())
             return CondicaoLista::Nenhuma();
         const QString coluna = CBData->currentIndex() == 1 ? QStringLiteral("VS_DATAVISITA") : QStringLiteral("VS_DATAATE");
@@ -159,7 +152,7 @@ bool TFrm_FiltroVisitas::PeriodoCompleto()
 void TFrm_FiltroVisitas::DataExit()
 {
     for (QLineEdit *data : {EdtDe, EdtAte}) {
-        if (DataVazia(data) || QDate::fromString(data->text(), FormatoData).isValid())
+        if (DataVazia(data) || QDate::fromString(data->text(), FormatoDataFiltro).isValid())
             continue;
         Dialogos::MessageDlg(QStringLiteral("Por Favor, informe uma data Válida"), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         EdtDe->setFocus();

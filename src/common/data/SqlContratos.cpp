@@ -68,3 +68,34 @@ QString JuncoesImovel()
                           " left outer join EMPREEND EM on EM.EM_CODIGO = IM.IM_EMPREENDIMENTO"
                           " left outer join SUBTIPO ST on ST.ST_CODIGO = IM.IM_SUBTIPO");
 }
+
+QString SqlListaImoveis(const QString &maisColunas)
+{
+    // One row per property: its sales and groups come from subselects,
+    // never from joins that repeat it.
+    return QStringLiteral("select IM.IM_CODIGO AS COD, IM.*, CL.CL_CODIGO, CL.CL_NOME, BA.BA_CODIGO, BA.BA_NOME, "
+                          "BA.BA_CIDADE, CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO, CO.CO_CODIGO, CO.CO_NOME, "
+                          "(select max(VE.VE_CODIGO) from VENDAS VE where VE.VE_IMOVEL = IM.IM_CODIGO) as VE_CODIGO, "
+                          "AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, CD.CD_CODIGO, CD.CD_NOME, CD.CD_ADMINISTRADORA, "
+                          "AD.AD_CODIGO, AD.AD_NOME, EM.EM_CODIGO, EM.EM_NOME, ST.ST_CODIGO, ST.ST_DESCRICAORESUMIDA, "
+                          "(select min(IG.IG_GRUPO) from IMOVEISGRUPOS IG where IG.IG_IMOVEL = IM.IM_CODIGO) as IG_GRUPO")
+        + maisColunas + QStringLiteral(" from IMOVEIS IM") + JuncoesImovel();
+}
+
+QString SqlListaContratos()
+{
+    return QStringLiteral("select distinct LO.LO_CODIGO as COD, "
+                          "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO, LO.*, "
+                          "IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_PROPIETARIO, IM.IM_CONDOMINIO, "
+                          "IP.IP_IMOVEL, CL.CL_CODIGO, CL.CL_NOME, ID.ID_CODIGO, ID.ID_INDICE, CL2.CL_CODIGO, CL2.CL_NOME, "
+                          "CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, CI.CI_CODIGO, CI.CI_NOME, CD.CD_CODIGO, CD.CD_NOME, "
+                          "AD.AD_CODIGO, AD.AD_NOME, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, "
+                          "GO.GO_SIGLA, CL3.CL_CODIGO, CL3.CL_NOME, BN.BN_CODIGO, BN.BN_DESCRICAO, BC.BN_CODIGO, "
+                          "BC.BN_DESCRICAO from LOCACOES LO")
+        + JuncoesContrato()
+        + QStringLiteral(" left outer join IMOVELPARTICIPANTES IP on IP.IP_IMOVEL = LO.LO_IMOVEL"
+                         " left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO"
+                         " left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO"
+                         " left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO"
+                         " left outer join BANCOS BC on BC.BN_CODIGO = LO.LO_CHEQUEBANCO");
+}

@@ -34,3 +34,15 @@ QString SqlRecibproEstorno();
 // capturing broker (CO), agency (AC), condominium (CD) and its administrator
 // (AD), development (EM) and sub-type (ST).
 QString JuncoesImovel();
+
+// The property registry's list, without a WHERE: one row per property with
+// the columns of JuncoesImovel and the code of its last sale (VE_CODIGO),
+// then `maisColunas` (", …"). Report templates read the same columns under
+// "Imovel", whether the registry placed its list or not.
+QString SqlListaImoveis(const QString &maisColunas = {});
+
+// The rental registry's list, without a WHERE: a contract with the columns
+// of JuncoesContrato, its property's participants, its groups, guarantors and
+// banks (DISTINCT: those repeat a contract). Report templates read the same
+// columns under "Locacoes".
+QString SqlListaContratos();

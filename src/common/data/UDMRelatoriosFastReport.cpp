@@ -1,5 +1,6 @@
 #include "common/data/UDMRelatoriosFastReport.h"
 
+#include "common/data/SqlContratos.h"
 #include "common/library/Instalacao.h"
 #include "platform/data/SqlQuery.h"
 
@@ -127,18 +128,13 @@ TDMRelatoriosFastReport::TDMRelatoriosFastReport(TDM &dm, QObject *parent)
                                   "where coalesce(CL.CL_EXCLUIDO, 'N') <> 'S' order by CL.CL_NOME"))
     , cds_usuarios(this, QStringLiteral("cds_usuarios"), QStringLiteral("USUARIO"), QString())
     , cds_imoveis(this, QStringLiteral("cds_imoveis"), QStringLiteral("IMOVEIS"),
-                  QStringLiteral("select IM.*, PR.CL_NOME as PROPRIETARIO, BA.BA_NOME, AG.CO_NOME as AGENCIADOR "
-                                 "from IMOVEIS IM left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO "
-                                 "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO "
-                                 "left outer join CORRETOR AG on AG.CO_CODIGO = IM.IM_AGENCIADOR "
-                                 "where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S' order by IM.IM_CODIGO"))
+                  // With the code of its running contract.
+                  SqlListaImoveis(QStringLiteral(", (select max(LO.LO_CODIGO) from LOCACOES LO where LO.LO_IMOVEL = IM.IM_CODIGO "
+                                                 "and coalesce(LO.LO_EXCLUIDA, 'N') <> 'S' and LO.LO_DATAFIMLOCACAO is null) "
+                                                 "as LO_CODIGO"))
+                      + QStringLiteral(" where coalesce(IM.IM_EXCLUIDO, 'N') <> 'S' order by IM.IM_CODIGO"))
     , cds_locacoes(this, QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"),
-                   QStringLiteral("select LO.*, IM.IM_ENDERECO, LT.CL_NOME as LOCATARIO, PR.CL_NOME as PROPRIETARIO, "
-                                  "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO "
-                                  "from LOCACOES LO left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL "
-                                  "left outer join CLIENTES LT on LT.CL_CODIGO = LO.LO_LOCATARIO "
-                                  "left outer join CLIENTES PR on PR.CL_CODIGO = IM.IM_PROPIETARIO "
-                                  "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S' order by LO.LO_CODIGO"))
+                   SqlListaContratos() + QStringLiteral(" where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S' order by LO.LO_CODIGO"))
     , cds_reservas(this, QStringLiteral("cds_reservas"), QStringLiteral("RESERVAS"),
                    QStringLiteral("select RE.*, IM.IM_ENDERECO, PR.CL_NOME as PROPRIETARIO from RESERVAS RE "
                                   "left outer join IMOVEIS IM on IM.IM_CODIGO = RE.RE_IMOVEL "

@@ -18,16 +18,7 @@ using ds::FieldType;
 
 CadeiasImoveis::CadeiasImoveis(QObject *dono)
     : cds_imoveis(dono, QStringLiteral("cds_imoveis"), QStringLiteral("IMOVEIS"),
-                  // One row per property: a property's sales and groups come
-                  // from subselects, never from joins that repeat it.
-                  QStringLiteral("select IM.IM_CODIGO AS COD, IM.*, CL.CL_CODIGO, CL.CL_NOME, BA.BA_CODIGO, BA.BA_NOME, "
-                                 "BA.BA_CIDADE, CI.CI_CODIGO, CI.CI_NOME, CI.CI_ESTADO, CO.CO_CODIGO, CO.CO_NOME, "
-                                 "(select max(VE.VE_CODIGO) from VENDAS VE where VE.VE_IMOVEL = IM.IM_CODIGO) as VE_CODIGO, "
-                                 "AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, CD.CD_CODIGO, CD.CD_NOME, CD.CD_ADMINISTRADORA, "
-                                 "AD.AD_CODIGO, AD.AD_NOME, EM.EM_CODIGO, EM.EM_NOME, ST.ST_CODIGO, ST.ST_DESCRICAORESUMIDA, "
-                                 "(select min(IG.IG_GRUPO) from IMOVEISGRUPOS IG where IG.IG_IMOVEL = IM.IM_CODIGO) as IG_GRUPO "
-                                 "from IMOVEIS IM")
-                      + JuncoesImovel() + QStringLiteral(" where (IM.IM_EXCLUIDO <> 'S')"))
+                  SqlListaImoveis() + QStringLiteral(" where (IM.IM_EXCLUIDO <> 'S')"))
     , cds_imoveisordemdeservico(dono, QStringLiteral("cds_imoveisordemdeservico"), QStringLiteral("IMOVEISORDEMSERVICO"),
                                 QStringLiteral("select IO.* from IMOVEISORDEMSERVICO IO where IO.IO_IMOVEL = :PIO_IMOVEL "
                                                "order by IO.IO_DATA desc"))

@@ -27,22 +27,7 @@ using ds::FieldType;
 
 CadeiasLocacoes::CadeiasLocacoes(QObject *dono)
     : cds_locacoes(dono, QStringLiteral("cds_locacoes"), QStringLiteral("LOCACOES"),
-                   // Participants, groups and guarantors repeat a contract: DISTINCT.
-                   QStringLiteral("select distinct LO.LO_CODIGO as COD, "
-                                  "case when LO.LO_DATAFIMLOCACAO is null then 'NORMAL' else 'ENCERRADA' end as SITUACAO, LO.*, "
-                                  "IM.IM_CODIGO, IM.IM_ENDERECO, IM.IM_ENDERECOCOMPL, IM.IM_PROPIETARIO, IM.IM_CONDOMINIO, "
-                                  "IP.IP_IMOVEL, CL.CL_CODIGO, CL.CL_NOME, ID.ID_CODIGO, ID.ID_INDICE, CL2.CL_CODIGO, CL2.CL_NOME, "
-                                  "CL2.CL_TAXACONTRATO, CL2.CL_TAXAADM, CI.CI_CODIGO, CI.CI_NOME, CD.CD_CODIGO, CD.CD_NOME, "
-                                  "AD.AD_CODIGO, AD.AD_NOME, AC.AC_CODIGO, AC.AC_NOME, AC.AC_SIGLA, GO.GO_CODIGO, GO.GO_DESCRICAO, "
-                                  "GO.GO_SIGLA, CL3.CL_CODIGO, CL3.CL_NOME, BN.BN_CODIGO, BN.BN_DESCRICAO, BC.BN_CODIGO, "
-                                  "BC.BN_DESCRICAO from LOCACOES LO")
-                       + JuncoesContrato()
-                       + QStringLiteral(" left outer join IMOVELPARTICIPANTES IP on IP.IP_IMOVEL = LO.LO_IMOVEL"
-                                        " left outer join LOCACOESGRUPOS LG on LG.LG_LOCACAO = LO.LO_CODIGO"
-                                        " left outer join FIADLOC FL on FL.FL_LOCACAO = LO.LO_CODIGO"
-                                        " left outer join BANCOS BN on BN.BN_CODIGO = LO.LO_BANCO"
-                                        " left outer join BANCOS BC on BC.BN_CODIGO = LO.LO_CHEQUEBANCO"
-                                        " where LO.LO_EXCLUIDA <> 'S'"))
+                   SqlListaContratos() + QStringLiteral(" where LO.LO_EXCLUIDA <> 'S'"))
     , cds_locacoesgrupos(dono, QStringLiteral("cds_locacoesgrupos"), QStringLiteral("LOCACOESGRUPOS"),
                          QStringLiteral("select LG.*, LO.LO_CODIGO, LO.LO_IMOVEL, GO.GO_CODIGO, GO.GO_DESCRICAO from LOCACOESGRUPOS LG "
                                         "left outer join LOCACOES LO on LO.LO_CODIGO = LG.LG_LOCACAO "

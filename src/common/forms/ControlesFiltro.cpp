@@ -30,6 +30,14 @@ QLineEdit *EditData(QWidget *pai, const QString &mascara)
     return e;
 }
 
+QComboBox *Escolha(QWidget *pai, const char *nome, const QStringList &itens)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->addItems(itens);
+    return c;
+}
+
 QPushButton *Botao(QWidget *pai, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);

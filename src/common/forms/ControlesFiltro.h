@@ -27,3 +27,7 @@ QLabel *Titulo(QWidget *pai, const QString &texto);
 QButtonGroup *GrupoOpcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino);
 // A "Todos"/"Todas" box, ticked, that disables its choice while ticked.
 QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai);
+// A named choice box holding `itens`.
+QComboBox *Escolha(QWidget *pai, const char *nome, const QStringList &itens);
+// The date the filters show in and read from their date boxes.
+inline const QString FormatoDataFiltro = QStringLiteral("dd/MM/yyyy");

@@ -19,16 +19,6 @@
 
 namespace {
 
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
-QComboBox *Escolha(QWidget *pai, const char *nome, const QStringList &itens)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->addItems(itens);
-    return c;
-}
-
 std::optional<qint64> Inteiro(const QString &texto)
 {
     bool ok = false;
@@ -104,8 +94,8 @@ TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
     EdtDe->setObjectName(QStringLiteral("EdtDe"));
     EdtAte = EditData(this);
     EdtAte->setObjectName(QStringLiteral("EdtAte"));
-    EdtAte->setText(Relogio::Hoje().toString(FormatoData));
-    EdtDe->setText(Relogio::Hoje().addDays(-30).toString(FormatoData));
+    EdtAte->setText(Relogio::Hoje().toString(FormatoDataFiltro));
+    EdtDe->setText(Relogio::Hoje().addDays(-30).toString(FormatoDataFiltro));
 
     const auto rotulo = [this](const QString &t) { return new QLabel(t, this); };
     Criterios->addWidget(rotulo(QStringLiteral("Agência")), 0, 0);
@@ -157,8 +147,8 @@ TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
     AdicionarCriterio(DbData, [this] {
         if (DbData->currentIndex() != 1)
             return CondicaoLista::Nenhuma();
-        const QDate de = QDate::fromString(EdtDe->text(), FormatoData);
-        const QDate ate = QDate::fromString(EdtAte->text(), FormatoData);
+        const QDate de = QDate::fromString(EdtDe->text(), FormatoDataFiltro);
+        const QDate ate = QDate::fromString(EdtAte->text(), FormatoDataFiltro);
         if (!de.isValid() || !ate.isValid())
             return CondicaoLista::Invalida();
         return CondicaoLista::Com(QStringLiteral(" ((IO_DATA >= :PDE) AND (IO_DATA <= :PATE))"),
@@ -186,7 +176,7 @@ TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
 
 void TFrm_FiltroOS::EdtDataExit()
 {
-    if (!QDate::fromString(EdtDe->text(), FormatoData).isValid() || !QDate::fromString(EdtAte->text(), FormatoData).isValid()) {
+    if (!QDate::fromString(EdtDe->text(), FormatoDataFiltro).isValid() || !QDate::fromString(EdtAte->text(), FormatoDataFiltro).isValid()) {
         Dialogos::MessageDlg(QStringLiteral("Por Favor, informe uma data Válida"), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         EdtDe->setFocus();
         return;
