@@ -9,6 +9,7 @@
 #include "common/library/EsperaTrava.h"
 #include "clients/U_Cad_EnderecoCorrespondencia.h"
 #include "common/data/TaxaAdministracao.h"
+#include "common/data/TransferenciaLocacao.h"
 #include "common/forms/ConsultaCodigo.h"
 #include "common/forms/ExibirModal.h"
 #include "user_reports/AberturaRelatorios.h"
@@ -764,6 +765,12 @@ void TFrm_Cad_Locacoes::gravar()
         campo("LO_DATAINICIOLOCACAO").setText(InicioPelaBase(campo("LO_DIABASE").asInteger(), campo("LO_INICIOCOBRANCA").asString()));
     if (campo("LO_PROPRIETARIO").isNull() && !campo("PROPRIETARIOCODIGO").isNull())
         campo("LO_PROPRIETARIO").setValue(campo("PROPRIETARIOCODIGO").value());
+
+    // A new contract's pending entries: their transfer is chosen before the
+    // transaction below and moves with the contract's insert.
+    std::optional<TransferenciaEscolhidaAntes> transferencia;
+    if (d.state() == DataSetState::Insert)
+        transferencia.emplace(m_dm, d);
 
     // The auxiliary code's number, the contract and the property's rented
     // mark commit together; a refused save gives the number back.

@@ -83,9 +83,10 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
             QStringLiteral("Tipo de lançamento inválido: \"%1\". Use \"E\" (entrada) ou \"S\" (saída).").arg(l.tipo));
     if (l.valor.isZero())
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento não pode ser zero."));
-    // Money in is never below zero: that would be money out under the wrong name.
-    if (l.tipo == QStringLiteral("E") && l.valor < Currency())
-        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de entrada não pode ser negativo: %1.").arg(l.valor.toBr()));
+    // A line below zero would be money moving the other way under the wrong name.
+    if (l.valor < Currency())
+        throw LancamentoRecusado(QStringLiteral("O valor de um lançamento de %1 não pode ser negativo: %2.")
+                                     .arg(l.tipo == QStringLiteral("E") ? QStringLiteral("entrada") : QStringLiteral("saída"), l.valor.toBr()));
     if (l.valor.units() % 100 != 0)
         throw LancamentoRecusado(QStringLiteral("O valor do lançamento deve ser em centavos: %1.").arg(l.valor.toSql(4)));
     if (!OrigemConhecida(l.origem))
@@ -105,15 +106,14 @@ int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
     return conta;
 }
 
-void VerificarAlteracao(const QDate &dataGravada)
+namespace {
+
+// A stored line changed (`feito`: "alterado", "excluído") by hand: only on
+// its own date, and never one an operation keeps.
+void VerificarMudanca(const QDate &dataGravada, const QString &origem, const QString &feito)
 {
     if (dataGravada != Relogio::Hoje())
         throw LancamentoRecusado(QStringLiteral("Desculpe, permitido apenas alteração em lançamentos da data atual!"));
-}
-
-void VerificarExclusao(const QDate &dataGravada, const QString &origem)
-{
-    VerificarAlteracao(dataGravada);
     static const QList<std::pair<QString, QString>> operacoes{
         {QStringLiteral("L"), QStringLiteral("da quitação de um recibo de locatário")},
         {QStringLiteral("P"), QStringLiteral("do pagamento de um recibo de proprietário")},
@@ -123,9 +123,40 @@ void VerificarExclusao(const QDate &dataGravada, const QString &origem)
     };
     for (const auto &[tipo, operacao] : operacoes)
         if (origem.trimmed() == tipo)
-            throw LancamentoRecusado(QStringLiteral("Este lançamento é %1 e não pode ser excluído aqui: "
+            throw LancamentoRecusado(QStringLiteral("Este lançamento é %1 e não pode ser %2 aqui: "
                                                     "estorne ou exclua a operação que o gerou.")
-                                         .arg(operacao));
+                                         .arg(operacao, feito));
+}
+
+// The columns a line's own values fill, as `l` and its checked bank account
+// give them: what a change by hand may set.
+QVariantMap ValoresDaLinha(const Tabela &t, const Lancamento &l, int conta)
+{
+    QVariantMap linha{{t.coluna("DOCUMENTO"), l.documento.left(LarguraDocumento)},
+                      {t.coluna("TIPO"), l.tipo},
+                      {t.coluna("VALOR"), l.valor.toVariant()},
+                      {t.coluna("HISTORICO"), l.historico.left(LarguraHistorico)}};
+    if (l.livro == Livro::Caixa) {
+        const QString agencia = l.agencia.trimmed();
+        linha.insert(QStringLiteral("CX_CENTRODECUSTOS"),
+                     l.centroDeCustos != 0 ? QVariant(l.centroDeCustos) : QVariant(QMetaType::fromType<int>()));
+        linha.insert(QStringLiteral("CX_AGENCIA"), agencia.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(agencia.toInt()));
+    } else {
+        linha.insert(QStringLiteral("CC_COBRANCA"), conta);
+    }
+    return linha;
+}
+
+} // namespace
+
+void VerificarAlteracao(const QDate &dataGravada, const QString &origem)
+{
+    VerificarMudanca(dataGravada, origem, QStringLiteral("alterado"));
+}
+
+void VerificarExclusao(const QDate &dataGravada, const QString &origem)
+{
+    VerificarMudanca(dataGravada, origem, QStringLiteral("excluído"));
 }
 
 int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
@@ -135,21 +166,10 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
     const Tabela &t = TabelaDe(l.livro);
     const int codigo = l.codigoProprio ? int(AvancarContador(db, QStringLiteral("CONFIGURACOES"), QStringLiteral("CF_CODLANCLIVROS")))
                                        : l.codigo.value_or(0);
-    QVariantMap linha{{t.coluna("DATA"), l.data},
-                      {t.coluna("DOCUMENTO"), l.documento.left(LarguraDocumento)},
-                      {t.coluna("TIPO"), l.tipo},
-                      {t.coluna("VALOR"), l.valor.toVariant()},
-                      {t.coluna("HISTORICO"), l.historico.left(LarguraHistorico)},
-                      {t.coluna("RECLOCPRO"), l.origem},
-                      {t.coluna("CODIGO"), l.codigoProprio || l.codigo ? QVariant(codigo) : QVariant(QMetaType::fromType<int>())}};
-    if (l.livro == Livro::Caixa) {
-        const QString agencia = l.agencia.trimmed();
-        linha.insert(QStringLiteral("CX_CENTRODECUSTOS"),
-                     l.centroDeCustos != 0 ? QVariant(l.centroDeCustos) : QVariant(QMetaType::fromType<int>()));
-        linha.insert(QStringLiteral("CX_AGENCIA"), agencia.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(agencia.toInt()));
-    } else {
-        linha.insert(QStringLiteral("CC_COBRANCA"), conta);
-    }
+    QVariantMap linha = ValoresDaLinha(t, l, conta);
+    linha.insert(t.coluna("DATA"), l.data);
+    linha.insert(t.coluna("RECLOCPRO"), l.origem);
+    linha.insert(t.coluna("CODIGO"), l.codigoProprio || l.codigo ? QVariant(codigo) : QVariant(QMetaType::fromType<int>()));
     EscritaLinha escrita(db);
     int sequencia = SequenciaDoDia(db, l.livro, l.data);
     for (int tentativa = 1;; ++tentativa, ++sequencia) {
@@ -165,6 +185,26 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
                 throw;
         }
     }
+}
+
+void Alterar(const QSqlDatabase &db, Lancamento l, int sequencia)
+{
+    ExigirTransacao(db);
+    const Tabela &t = TabelaDe(l.livro);
+    const QVariantMap chave{{t.coluna("DATA"), l.data}, {t.coluna("SEQ"), sequencia}};
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select %1 from %2 where %3 = :PDATA and %4 = :PSEQ with lock")
+                 .arg(t.coluna("RECLOCPRO"), t.nome, t.coluna("DATA"), t.coluna("SEQ")));
+    q.setParam(QStringLiteral("PDATA"), l.data);
+    q.setParam(QStringLiteral("PSEQ"), sequencia);
+    q.open();
+    if (q.eof())
+        throw LancamentoRecusado(QStringLiteral("Este lançamento não existe mais: outro usuário o excluiu."));
+    l.origem = q.value(0).toString().trimmed();
+    q.close();
+    VerificarAlteracao(l.data, l.origem);
+    const int conta = VerificarLancamento(db, l);
+    AtualizarLinha(db, t.nome, ValoresDaLinha(t, l, conta), chave);
 }
 
 Lancamento LinhaDoPedido(const PedidoLancamento &pedido)
@@ -187,10 +227,10 @@ Lancamento LinhaDoPedido(const PedidoLancamento &pedido)
     return l;
 }
 
-Lancamento SaidaSeNegativa(Lancamento l)
+Lancamento SentidoPeloSinal(Lancamento l)
 {
-    if (l.tipo == QStringLiteral("E") && l.valor < Currency()) {
-        l.tipo = QStringLiteral("S");
+    if (l.valor < Currency()) {
+        l.tipo = l.tipo == QStringLiteral("E") ? QStringLiteral("S") : QStringLiteral("E");
         l.valor = -l.valor;
     }
     return l;
@@ -225,7 +265,7 @@ int Estornar(const QSqlDatabase &db, const Estorno &e)
         if (!e.semCodigo)
             l.codigo = e.codigo;
         q.close();
-        Lancar(db, SaidaSeNegativa(l));
+        Lancar(db, SentidoPeloSinal(l));
         ++escritas;
     }
     return escritas;

@@ -48,9 +48,10 @@ public:
 };
 
 // A line whose amount may have come out below zero (a receipt whose
-// deductions passed what was received): a negative money-in line becomes
-// money out of the opposite amount. The ledger refuses a negative "E".
-Lancamento SaidaSeNegativa(Lancamento l);
+// deductions passed what was received) goes the other way with the opposite
+// amount: negative money in is money out, negative money out is money in.
+// The ledger refuses a line below zero.
+Lancamento SentidoPeloSinal(Lancamento l);
 
 // The posting dialog's request as a line: the direction by the first letter
 // of its type; a cash line carries the cost centre (none: empty) and the
@@ -66,15 +67,15 @@ int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data);
 // LancamentoRecusado.
 int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l);
 
-// A stored line is changed only on its own date (`dataGravada`, as stored):
-// any other day's line is refused with the user's message. New lines may
-// carry any date.
-void VerificarAlteracao(const QDate &dataGravada);
+// A stored line changed by hand: only on its own date (`dataGravada`, as
+// stored; any other day's line is refused with the user's message), and
+// never a line an operation keeps as its own (a receipt's settlement
+// "L"/"P", a receivable's or payable's "R"/"S", a sale's "0", by its stored
+// `origem`): that one changes with its operation (reversal, cancellation), or
+// the operation and its line no longer agree. New lines may carry any date.
+void VerificarAlteracao(const QDate &dataGravada, const QString &origem = QString());
 
-// A stored line removed by hand: only on its own date, and never a line an
-// operation keeps as its own (a receipt's settlement "L"/"P", a receivable's
-// or payable's "R"/"S", a sale's "0"): that one goes with its operation
-// (reversal, cancellation), or the operation is left without its line.
+// The same rule for a stored line removed by hand.
 void VerificarExclusao(const QDate &dataGravada, const QString &origem);
 
 // Posts one line with the day's next sequence; a sequence another
@@ -83,6 +84,14 @@ void VerificarExclusao(const QDate &dataGravada, const QString &origem);
 // the sequence it took. Throws
 // LancamentoRecusado, or ErroBanco when the engine refuses the line.
 int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequencia = nullptr);
+
+// Changes by hand the stored line of `l.livro` dated `l.data` with day
+// sequence `sequencia`: its document, history, direction, value and, by
+// book, cost centre and agency or bank account take `l`'s; its date, origin
+// and code stay as stored. The stored line (read and held in the caller's
+// transaction) must pass VerificarAlteracao, the new values
+// VerificarLancamento. Throws LancamentoRecusado, or ErroBanco.
+void Alterar(const QSqlDatabase &db, Lancamento l, int sequencia);
 
 // The counter-line of an origin's posting: in each book that holds a line
 // of that origin (sequence above 0), one line dated today, of type `tipo`

@@ -383,7 +383,7 @@ private:
         if (l.valor.isZero())
             return;
         try {
-            Razao::Lancar(m_db, Razao::SaidaSeNegativa(l));
+            Razao::Lancar(m_db, Razao::SentidoPeloSinal(l));
         } catch (const Razao::LancamentoRecusado &e) {
             throw ReciboRecusado(DoQue(m_r) + QStringLiteral(": ") + e.mensagem());
         }

@@ -26,6 +26,7 @@
 #include "common/data/Selecao.h"
 #include "common/data/UDMSearch.h"
 #include "common/data/UDM_2.h"
+#include "common/data/UDM_Locacoes.h"
 #include "common/forms/USelecao.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/forms/RegistroJanelas.h"
@@ -39,6 +40,7 @@
 #include "contracts/UCad_Locacoes.h"
 #include "platform/data/Conexao.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Dialogos.h"
 #include "platform/data/DataSource.h"
 #include "receipts/USegundaViaRecibo.h"
 
@@ -323,6 +325,63 @@ TEST_F(CadastroLocacoes, ANewContractAsksForTheFeeAndWarnsOfOpenAccounts)
                                                            "Verifique para efetuar a cobrança ou faça os lançamentos correspondentes."));
         EXPECT_FALSE(t.NovaLocacao);
     });
+}
+
+// The entries subsystem's transfer window as the save meets it: it lists
+// one pending entry of the property, asks through the program's dialogs (as
+// the real window does) and gives the scripted choice; the move takes entry 7.
+class TransferenciaRoteirizada : public TransferenciaLancamentos
+{
+public:
+    explicit TransferenciaRoteirizada(QString resultado)
+        : m_resultado(std::move(resultado))
+    {
+    }
+    int Pendentes() const override { return 1; }
+    void Mostrar() override
+    {
+        Dialogos::MessageDlg(QStringLiteral("Transferir os lançamentos pendentes do imóvel?"), Dialogos::Tipo::Confirmacao,
+                             Dialogos::BotaoSim | Dialogos::BotaoNao);
+    }
+    QString Resultado() const override { return m_resultado; }
+    void EfetivarTransferencia(const QSqlDatabase &db, int locacao) override
+    {
+        SqlQuery q(db);
+        q.setSql(QStringLiteral("update LANCPRO set LP_IMOVEL = null, LP_LANCIMOVEL = 'N', LP_LOCACAO = :PLOC where LP_CODIGO = 7"));
+        q.setParam(QStringLiteral("PLOC"), locacao);
+        q.execSql();
+    }
+
+private:
+    QString m_resultado;
+};
+
+// The window is shown before the save's transaction begins (the recorder
+// fails a dialog shown inside one); a cancel leaves the contract unsaved and
+// the entry on the property, a transfer moves it with the contract's insert.
+TEST_F(CadastroLocacoes, ThePendingEntriesTransferIsChosenBeforeTheSaveAndMovesWithTheContract)
+{
+    m.executar(QStringLiteral("insert into LANCPRO (LP_CODIGO, LP_IMOVEL, LP_LANCIMOVEL) values (7, 1, 'S')"));
+    const auto remove = qScopeGuard([this] { m.dm.CriarTransferenciaLancamentos = {}; });
+    for (const bool efetuado : {false, true}) {
+        SCOPED_TRACE(efetuado);
+        GravadorDialogos dialogos;
+        dialogos.aceitarTodos();
+        m.dm.CriarTransferenciaLancamentos = [efetuado](int, int imovel, bool) {
+            EXPECT_EQ(imovel, 1);
+            return std::make_unique<TransferenciaRoteirizada>(efetuado ? QStringLiteral("EFETUADO") : QStringLiteral("NÃO_EFETUADO"));
+        };
+        usar([&](TFrm_Cad_Locacoes &t) {
+            novoContrato(t, "1");
+            EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Transferir os lançamentos pendentes do imóvel?")));
+            EXPECT_EQ(t.controle().dados().state(), efetuado ? DataSetState::Browse : DataSetState::Insert);
+            if (!efetuado)
+                t.controle().dados().cancel();
+        });
+        EXPECT_EQ(ler(QStringLiteral("select count(*) from LOCACOES where LO_IMOVEL = 1")), efetuado ? "1" : "0");
+        EXPECT_EQ(ler(QStringLiteral("select coalesce(LP_LOCACAO, 0) || '/' || coalesce(LP_IMOVEL, 0) from LANCPRO")),
+                  efetuado ? ler(QStringLiteral("select LO_CODIGO || '/0' from LOCACOES where LO_IMOVEL = 1")) : QStringLiteral("0/1"));
+    }
 }
 
 TEST_F(CadastroLocacoes, OpensThroughTheActionsRegistryWithItsRightsAndLayouts)

@@ -405,6 +405,52 @@ TEST_F(CadLivroTest, ALineASettlementKeepsIsNotDeletedByHand)
     EXPECT_EQ(ler(QStringLiteral("select count(*) from CONTACORRENTE where CC_SEQ = 3")), QStringLiteral("1"));
 }
 
+// Nor is it corrected by hand: typing says so once, and the book chain
+// refuses its edit. A free line's correction is stored by the ledger, which
+// reads the stored line again: one an operation took over after the edit
+// began is refused with nothing changed.
+TEST_F(CadLivroTest, ALineASettlementKeepsIsNotChangedByHandAndAFreeOneChangesThroughTheLedger)
+{
+    m.executar(QStringLiteral("insert into CONTACORRENTE (CC_DATA, CC_SEQ, CC_TIPO, CC_VALOR, CC_HISTORICO, CC_COBRANCA, CC_RECLOCPRO, "
+                              "CC_CODIGO) values ('2025-03-14', 3, 'E', 250, 'QUITACAO', 9, 'R', 57)"));
+    TFrm_Cad_Livro &j = abrir(Razao::Livro::ContaCorrente);
+    irPara(14, 3);
+    j.PageControl1->setCurrentWidget(j.TSCadastro);
+    dialogos.responder(Dialogos::Ok);
+    j.EdtHistorico->setFocus();
+    QTest::keyClicks(j.EdtHistorico, QStringLiteral("ABC"));
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Este lançamento é da quitação de uma conta a receber e não pode ser alterado aqui: "
+                                                            "estorne ou exclua a operação que o gerou.")});
+    EXPECT_EQ(j.controle().dados().state(), ds::DataSetState::Browse);
+    EXPECT_THROW(j.controle().dados().edit(), Razao::LancamentoRecusado);
+    EXPECT_EQ(ler(QStringLiteral("select CC_HISTORICO from CONTACORRENTE where CC_SEQ = 3")), QStringLiteral("QUITACAO"));
+    delete janela.data();
+
+    dialogos.limpar();
+    TFrm_Cad_Livro &caixa = abrir(Razao::Livro::Caixa);
+    irPara(14, 1);
+    caixa.PageControl1->setCurrentWidget(caixa.TSCadastro);
+    digitar(caixa.EdtValor, QStringLiteral("35,50"));
+    digitar(caixa.EdtHistorico, QStringLiteral("PINTURA FACHADA"));
+    caixa.BtnGravar->click();
+    EXPECT_EQ(caixa.controle().dados().state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler(QStringLiteral("select CX_TIPO || ' ' || CX_VALOR || ' ' || CX_HISTORICO || ' ' || CX_CENTRODECUSTOS || ' ' || CX_AGENCIA "
+                                 "|| ' ' || coalesce(CX_RECLOCPRO, '-') from CAIXA where CX_DATA = '2025-03-14' and CX_SEQ = 1")),
+              QStringLiteral("S 35.50 PINTURA FACHADA 3 1 -"));
+
+    irPara(14, 2);
+    digitar(caixa.EdtHistorico, QStringLiteral("VIDRO NOVO"));
+    ASSERT_EQ(caixa.controle().dados().state(), ds::DataSetState::Edit);
+    m.executar(QStringLiteral("update CAIXA set CX_RECLOCPRO = 'S', CX_CODIGO = 8 where CX_DATA = '2025-03-14' and CX_SEQ = 2"));
+    dialogos.responder(Dialogos::Ok);
+    caixa.BtnGravar->click();
+    EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Este lançamento é do pagamento de uma conta a pagar e não pode ser alterado aqui: "
+                                                      "estorne ou exclua a operação que o gerou."));
+    EXPECT_EQ(caixa.controle().dados().state(), ds::DataSetState::Edit);
+    EXPECT_EQ(ler(QStringLiteral("select CX_HISTORICO from CAIXA where CX_DATA = '2025-03-14' and CX_SEQ = 2")), QStringLiteral("VIDRO"));
+    caixa.controle().dados().cancel();
+}
+
 TEST_F(CadLivroTest, TheReceiptOfAnExitHasTheAgencyPayingAndOfAnEntryNoPayer)
 {
     m.executar(QStringLiteral("update CONFIGURACOES set CF_NOMEIMOB = 'IMOBILIÁRIA VELQ', CF_CNPJ = '12345678000199'"));

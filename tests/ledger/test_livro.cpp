@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace Razao;
 
@@ -70,6 +71,12 @@ TEST_F(LivroTest, RefusesWhatItWouldNotPostAndWritesNothing)
         {"zero", [](Lancamento &l) { l.valor = Currency(); }, "O valor do lançamento não pode ser zero."},
         {"money in below zero", [](Lancamento &l) { l.valor = -l.valor; },
          "O valor de um lançamento de entrada não pode ser negativo: -1.234,56."},
+        {"money out below zero",
+         [](Lancamento &l) {
+             l.tipo = QStringLiteral("S");
+             l.valor = -l.valor;
+         },
+         "O valor de um lançamento de saída não pode ser negativo: -1.234,56."},
         {"fraction of a cent", [](Lancamento &l) { l.valor = *Currency::parseSql("10.005"); },
          "O valor do lançamento deve ser em centavos: 10.0050."},
         {"unknown origin", [](Lancamento &l) { l.origem = QStringLiteral("X"); }, "Origem de lançamento desconhecida: \"X\"."},
@@ -258,15 +265,19 @@ TEST_F(LivroTest, AReversalGoesToEachBookWhereTheOriginIsPostedDatedToday)
         << "a counter-line that carries the kind alone";
 
     // The counter-line of a posting below zero (a receipt whose deductions
-    // passed what it received) moves the money out.
-    Transacao negativa(m.db());
-    e.tipo = QStringLiteral("E");
-    e.valor = -*Currency::parseSql("40.00");
-    EXPECT_EQ(Estornar(m.db(), e), 1);
-    negativa.commit();
-    EXPECT_EQ(m.ler(QStringLiteral("select list(CX_TIPO || ' ' || CX_VALOR) from CAIXA where CX_RECLOCPRO = 'B' and CX_DATA = '2025-06-02' "
-                                   "and CX_VALOR = 40")).toString(),
-              "S 40.00");
+    // passed what it received) moves the money the other way, in either
+    // direction.
+    for (const auto &[tipo, valor, esperado] : {std::tuple{"E", "40.00", "S 40.00"}, std::tuple{"S", "41.00", "E 41.00"}}) {
+        Transacao negativa(m.db());
+        e.tipo = QString::fromLatin1(tipo);
+        e.valor = -*Currency::parseSql(QString::fromLatin1(valor));
+        EXPECT_EQ(Estornar(m.db(), e), 1);
+        negativa.commit();
+        EXPECT_EQ(m.ler(QStringLiteral("select list(CX_TIPO || ' ' || CX_VALOR) from CAIXA where CX_RECLOCPRO = 'B' and CX_DATA = '2025-06-02' "
+                                       "and CX_VALOR = %1").arg(QLatin1String(valor)))
+                      .toString(),
+                  QString::fromLatin1(esperado));
+    }
 }
 
 TEST_F(LivroTest, DeletionByOriginLeavesAnotherOriginsLineOfTheSameNumber)
@@ -307,4 +318,66 @@ TEST_F(LivroTest, TheBookChainsFollowTheLedgersRules)
     l.data = conta.field(QStringLiteral("CC_DATA")).asDate();
     EXPECT_EQ(lancar(l), 7);
     EXPECT_EQ(m.ler(QStringLiteral("select max(CC_SEQ) from CONTACORRENTE")).toInt(), 2) << "one day sequence";
+}
+
+// A correction by hand changes the line's own values inside the caller's
+// transaction and keeps its key and origin; the line as stored (its date,
+// its origin, whether it is still there) decides whether it may change.
+TEST_F(LivroTest, ACorrectionKeepsTheLinesKeyAndOriginAndFollowsTheStoredLine)
+{
+    RelogioTeste relogio(QDate(2025, 3, 10));
+    Lancamento livre = linha(Livro::ContaCorrente);
+    livre.origem = QStringLiteral("A");
+    livre.codigo = 12;
+    livre.conta = 1;
+    lancar(livre);
+    lancar(linha());
+    Lancamento correcao = livre;
+    correcao.tipo = QStringLiteral("S");
+    correcao.valor = *Currency::parseSql("99.90");
+    correcao.historico = QStringLiteral("CORRIGIDO");
+    correcao.conta = 2;
+    correcao.origem = QStringLiteral("R");
+    correcao.codigo = 99;
+    EXPECT_THROW(Alterar(m.db(), correcao, 1), LancamentoRecusado) << "outside a transaction";
+    {
+        Transacao t(m.db());
+        Alterar(m.db(), correcao, 1);
+        t.commit();
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select CC_DATA || ' ' || CC_SEQ || ' ' || CC_TIPO || ' ' || CC_VALOR || ' ' || CC_HISTORICO || ' ' "
+                                   "|| CC_COBRANCA || ' ' || CC_RECLOCPRO || ' ' || CC_CODIGO from CONTACORRENTE"))
+                  .toString(),
+              QStringLiteral("2025-03-10 1 S 99.90 CORRIGIDO 2 A 12"));
+
+    Lancamento negativa = correcao;
+    negativa.valor = -Currency::fromInt(1);
+    const struct
+    {
+        const char *caso;
+        Lancamento l;
+        int sequencia;
+        QDate hoje;
+        const char *mensagem;
+    } casos[] = {
+        {"an operation's line", linha(), 1, QDate(2025, 3, 10),
+         "Este lançamento é da quitação de um recibo de locatário e não pode ser alterado aqui: estorne ou exclua a operação que o gerou."},
+        {"another day's line", correcao, 1, QDate(2025, 3, 11), "Desculpe, permitido apenas alteração em lançamentos da data atual!"},
+        {"a line gone", correcao, 5, QDate(2025, 3, 10), "Este lançamento não existe mais: outro usuário o excluiu."},
+        {"a value the ledger refuses", negativa, 1, QDate(2025, 3, 10), "O valor de um lançamento de saída não pode ser negativo: -1,00."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        relogio.definir(QDateTime(c.hoje, QTime(10, 30)));
+        Transacao t(m.db());
+        try {
+            Alterar(m.db(), c.l, c.sequencia);
+            ADD_FAILURE() << "changed";
+        } catch (const LancamentoRecusado &e) {
+            EXPECT_EQ(e.mensagem(), QString::fromUtf8(c.mensagem));
+        }
+        t.commit();
+    }
+    EXPECT_EQ(m.ler(QStringLiteral("select cast(CX_VALOR as varchar(20)) from CAIXA")).toString(), QStringLiteral("1234.56"));
+    EXPECT_EQ(m.ler(QStringLiteral("select cast(CC_VALOR as varchar(20)) from CONTACORRENTE")).toString(), QStringLiteral("99.90"));
 }

@@ -663,12 +663,14 @@ TEST_F(Quitacao, RecibosDeProprietariosDaLocacaoECoproprietarioEDoImovel)
     EXPECT_EQ(m.ler(QStringLiteral("select list(CC_CODIGO || ':' || CC_DOCUMENTO || ':' || CC_TIPO || ':' || CC_HISTORICO || ':' "
                                    "|| CC_RECLOCPRO || ':' || CC_COBRANCA, ' ') from (select * from CONTACORRENTE order by CC_CODIGO)"))
                   .toString(),
-              QStringLiteral("1:Imóvel 1-05/24:S:Lanç Imóvel DONO UM:P:1 2:Loc 7-05/24:S:Pg Aluguel DONO UM:P:1 "
+              QStringLiteral("1:Imóvel 1-05/24:E:Lanç Imóvel DONO UM:P:1 2:Loc 7-05/24:S:Pg Aluguel DONO UM:P:1 "
                              "3:Loc 7-05/24:S:Pg Aluguel DONO DOIS:P:1"));
     EXPECT_EQ(Contar(QStringLiteral("LANCPRO")), 0);
 }
 
-TEST_F(Quitacao, ReciboDeImovelNoCaixa)
+// The property's receipt nets -40,00 (its entries passed what it pays): the
+// owner pays the agency, money in.
+TEST_F(Quitacao, ReciboDeImovelDeLiquidoNegativoLancaEntradaNoCaixa)
 {
     RecibosProprietarios();
     ASSERT_TRUE(cabecalhos.locate(QStringLiteral("RP_IMOVEL"), 1));
@@ -676,8 +678,8 @@ TEST_F(Quitacao, ReciboDeImovelNoCaixa)
 
     EXPECT_EQ(Quitar().quitados, 1);
 
-    EXPECT_EQ(m.ler(QStringLiteral("select CX_DOCUMENTO || ':' || CX_HISTORICO || ':' || CX_VALOR from CAIXA")).toString(),
-              QStringLiteral("Imóvel - 1-05/2:Imóvel - DONO UM:-40.00"));  // the document is cut to its 15 characters
+    EXPECT_EQ(m.ler(QStringLiteral("select CX_DOCUMENTO || ':' || CX_HISTORICO || ':' || CX_TIPO || ':' || CX_VALOR from CAIXA")).toString(),
+              QStringLiteral("Imóvel - 1-05/2:Imóvel - DONO UM:E:40.00"));  // the document is cut to its 15 characters
 }
 
 TEST_F(Quitacao, LancamentoJaConsumidoRecusaOReciboEContinua)

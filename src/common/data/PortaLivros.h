@@ -26,10 +26,10 @@ struct PortaLivros
     // fills the bank account a bank line leaves empty (the default one).
     std::function<void(const QSqlDatabase &, const QString &tabela, QVariantMap &linha)> verificar;
     // Refuses, with the user's message, a change to a stored line of date
-    // `dataGravada`.
-    std::function<void(const QDate &dataGravada)> verificarAlteracao;
-    // The same for its removal by hand, also refused for a line of origin
-    // kind `origem` that an operation keeps as its own.
+    // `dataGravada`, or of origin kind `origem` that an operation keeps as
+    // its own.
+    std::function<void(const QDate &dataGravada, const QString &origem)> verificarAlteracao;
+    // The same for its removal by hand.
     std::function<void(const QDate &dataGravada, const QString &origem)> verificarExclusao;
     // Posts the line in the caller's open transaction and gives its origin
     // code; a line without CX_CODIGO/CC_CODIGO takes a number of its own.

@@ -90,16 +90,20 @@ ds::DataSet::Evento novaLinhaDoLivro(TDM &dm, Cadeia &livro, const QString &pref
 // The book lines the screens edit follow the ledger's rules: its day
 // sequence, and its checks of date, direction, value, origin and account
 // before a line is stored (an empty bank account becomes the default one);
-// a stored line changes, or goes, only on its own date.
+// a stored line changes, or goes, only on its own date and when no
+// operation keeps it.
 void regrasDoLivro(Cadeia &livro, const QString &prefixo)
 {
-    livro.beforeEdit = [prefixo](ds::DataSet &d) {
-        if (d.tag() == 0)
-            PortaLivros::Instalada().verificarAlteracao(d.field(prefixo + QStringLiteral("DATA")).asDate());
+    const auto origem = [prefixo](const ds::DataSet &d) {
+        const ds::Field *f = d.findField(prefixo + QStringLiteral("RECLOCPRO"));
+        return f ? f->asString() : QString();
     };
-    livro.beforeDelete = [prefixo](ds::DataSet &d) {
-        const ds::Field *origem = d.findField(prefixo + QStringLiteral("RECLOCPRO"));
-        PortaLivros::Instalada().verificarExclusao(d.field(prefixo + QStringLiteral("DATA")).asDate(), origem ? origem->asString() : QString());
+    livro.beforeEdit = [prefixo, origem](ds::DataSet &d) {
+        if (d.tag() == 0)
+            PortaLivros::Instalada().verificarAlteracao(d.field(prefixo + QStringLiteral("DATA")).asDate(), origem(d));
+    };
+    livro.beforeDelete = [prefixo, origem](ds::DataSet &d) {
+        PortaLivros::Instalada().verificarExclusao(d.field(prefixo + QStringLiteral("DATA")).asDate(), origem(d));
     };
     livro.regras.chave = ChaveNova{prefixo + QStringLiteral("SEQ"), {prefixo + QStringLiteral("DATA")}, ChaveNova::Inicio::Nenhum};
     livro.regras.chave->aoGravar = [prefixo](Cadeia &c) {

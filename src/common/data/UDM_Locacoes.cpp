@@ -7,6 +7,7 @@
 #include "common/data/UDM_Locacoes.h"
 
 #include "common/data/SqlContratos.h"
+#include "common/data/TransferenciaLocacao.h"
 #include "common/data/UDM.h"
 #include "common/data/UDM_Reservas.h"
 #include "common/data/UDMSearch.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -47,6 +49,31 @@ CadeiasLocacoes::CadeiasLocacoes(QObject *dono)
 }
 
 namespace {
+
+// The data modules whose contract screen asked for the transfer before its
+// save (TransferenciaEscolhidaAntes).
+QSet<const TDM *> &EscolhidasAntes()
+{
+    static QSet<const TDM *> modulos;
+    return modulos;
+}
+
+// The transfer window for the new contract `d`: shown when it lists
+// something; its choice kept for the insert, or the post abandoned.
+void EscolherTransferencia(TDM &dm, DataSet &d)
+{
+    dm.TransferenciaPendente.reset();
+    if (!dm.CriarTransferenciaLancamentos)
+        return;
+    auto janela = dm.CriarTransferenciaLancamentos(CampoDe(d, "LO_CODIGO").asInteger(), CampoDe(d, "LO_IMOVEL").asInteger(), true);
+    if (janela->Pendentes() > 0)
+        janela->Mostrar();
+    const QString resultado = janela->Resultado();
+    if (resultado == QStringLiteral("NÃO_EFETUADO"))
+        Abort();
+    if (resultado == QStringLiteral("EFETUADO"))
+        dm.TransferenciaPendente = std::move(janela);
+}
 
 constexpr auto Chave = DefCampo::Chave;
 constexpr auto Obrigatorio = DefCampo::Obrigatorio;
@@ -329,17 +356,20 @@ void TDM::antesDeGravarLocacao(DataSet &d)
     if (TextoDoCampo(d, "LO_INICIOCOBRANCA") != DataParaReferencia(CampoDe(d, "LO_DATAINICIOLOCACAO").asDate()))
         RegistroTransacoes::QuandoLivre(
             [] { Dialogos::ShowMessage(QStringLiteral("ATENÇÃO! Mês de início da cobrança diferente da data de início da Locação.")); });
-    TransferenciaPendente.reset();
-    if (!CriarTransferenciaLancamentos)
-        return;
-    auto janela = CriarTransferenciaLancamentos(CampoDe(d, "LO_CODIGO").asInteger(), CampoDe(d, "LO_IMOVEL").asInteger(), true);
-    if (janela->Pendentes() > 0)
-        janela->Mostrar();
-    const QString resultado = janela->Resultado();
-    if (resultado == QStringLiteral("NÃO_EFETUADO"))
-        Abort();
-    if (resultado == QStringLiteral("EFETUADO"))
-        TransferenciaPendente = std::move(janela);
+    if (!EscolhidasAntes().contains(this))
+        EscolherTransferencia(*this, d);
+}
+
+TransferenciaEscolhidaAntes::TransferenciaEscolhidaAntes(TDM &dm, DataSet &contrato)
+    : m_dm(dm)
+{
+    EscolherTransferencia(dm, contrato);
+    EscolhidasAntes().insert(&dm);
+}
+
+TransferenciaEscolhidaAntes::~TransferenciaEscolhidaAntes()
+{
+    EscolhidasAntes().remove(&m_dm);
 }
 
 void TDM::ImovelDigitadoLocacao(DataSet &d, const QString &digitado)

@@ -4,6 +4,8 @@
 #include "ledger/Livro.h"
 #include "platform/data/Conexao.h"
 
+#include <functional>
+
 namespace {
 
 QString RecusaDoDialogo(const PedidoLancamento &pedido)
@@ -15,9 +17,9 @@ QString RecusaDoDialogo(const PedidoLancamento &pedido)
     return {};
 }
 
-} // namespace
-
-ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)
+// `gravar` (which gives the line's day sequence) in a transaction of its
+// own; a refusal is the result's text.
+ResultadoLancamento GravarNaTransacao(const QSqlDatabase &db, const PedidoLancamento &pedido, const std::function<int()> &gravar)
 {
     ResultadoLancamento r;
     r.recusa = RecusaDoDialogo(pedido);
@@ -25,7 +27,7 @@ ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancame
         return r;
     try {
         Transacao t(db);
-        r.sequencia = LancarNaTransacao(db, pedido);
+        r.sequencia = gravar();
         t.commit();
         r.lancado = true;
         r.data = pedido.data;
@@ -35,6 +37,21 @@ ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancame
         r.recusa = TratadorErros::Traduzir(e.mensagem(), e.codigo()).value_or(e.mensagem());
     }
     return r;
+}
+
+} // namespace
+
+ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)
+{
+    return GravarNaTransacao(db, pedido, [&] { return LancarNaTransacao(db, pedido); });
+}
+
+ResultadoLancamento AlterarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido, int sequencia)
+{
+    return GravarNaTransacao(db, pedido, [&] {
+        Razao::Alterar(db, Razao::LinhaDoPedido(pedido), sequencia);
+        return sequencia;
+    });
 }
 
 QString RecusaDoLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido)

@@ -11,6 +11,11 @@
 // for one: the caller has already put the default account there).
 ResultadoLancamento GravarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido);
 
+// The stored line of the request's book and date with day sequence
+// `sequencia` changed by hand to the request's values, through the ledger
+// (Razao::Alterar), in one transaction of its own; its origin stays.
+ResultadoLancamento AlterarLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido, int sequencia);
+
 // Why the request cannot be posted as it stands (the dialog's own checks and
 // the ledger's), without writing; empty when it can.
 QString RecusaDoLancamento(const QSqlDatabase &db, const PedidoLancamento &pedido);

@@ -362,9 +362,10 @@ void TFrm_Cad_Livro::contaPadrao()
     }
 }
 
-bool TFrm_Cad_Livro::gravarNova()
+bool TFrm_Cad_Livro::gravarLinha()
 {
     ds::DataSet &d = *DtSrc->dataSet();
+    const bool nova = d.state() == DataSetState::Insert;
     // Text still in the focused edit reaches its field as the focus leaves;
     // the row itself is never posted to the chain, the ledger stores it.
     if (QWidget *foco = QApplication::focusWidget(); foco && TSCadastro->isAncestorOf(foco)) {
@@ -403,10 +404,11 @@ bool TFrm_Cad_Livro::gravarNova()
     } else {
         p.conta = d.field(QStringLiteral("CC_COBRANCA")).isNull() ? 0 : d.field(QStringLiteral("CC_COBRANCA")).asInteger();
     }
-    const ResultadoLancamento r = GravarLancamento(db, p);
+    // A stored line keeps its date and sequence (its key) and its origin.
+    const ResultadoLancamento r = nova ? GravarLancamento(db, p) : AlterarLancamento(db, p, d.field(coluna("SEQ")).asInteger());
     if (!r.lancado)
         return refusar(r.recusa);
-    // The line is stored by the ledger: the appended row is dropped and the
+    // The line is stored by the ledger: the edited row is dropped and the
     // stored one read back.
     d.cancel();
     localizar(r.data, r.sequencia);
@@ -434,20 +436,15 @@ void TFrm_Cad_Livro::localizar(const QDate &data, int sequencia)
 
 void TFrm_Cad_Livro::btnGravarClick()
 {
-    if (DtSrc->state() == DataSetState::Insert) {
-        if (controle().podeAlterar() && gravarNova()) {
-            EdtData->setEnabled(false);
-            AtualizarBotoes();
-        }
-        return;
-    }
     if (DtSrc->state() == DataSetState::Edit
         && DireitosUsuario::Negado(caixa() ? QStringLiteral("US_LANC_CAIXA") : QStringLiteral("US_LANC_CONTACORRENTE"))) {
         Informar(QStringLiteral("Desculpe, você não tem permissão para alterar lançamentos!"));
         return;
     }
-    TFrm_Cad_Pai::btnGravarClick();
-    EdtData->setEnabled(false);
+    if ((DtSrc->state() == DataSetState::Insert || DtSrc->state() == DataSetState::Edit) && controle().podeAlterar() && gravarLinha()) {
+        EdtData->setEnabled(false);
+        AtualizarBotoes();
+    }
 }
 
 void TFrm_Cad_Livro::btnCancelarClick()
@@ -482,12 +479,17 @@ bool TFrm_Cad_Livro::recusarAlteracao()
     ds::DataSet *d = DtSrc->dataSet();
     if (!d || !d->isActive() || d->isEmpty() || d->state() != DataSetState::Browse || !DtSrc->autoEdit())
         return false;
-    if (d->field(coluna("DATA")).asDate() == Relogio::Hoje())
+    try {
+        const ds::Field *origem = d->findField(coluna("RECLOCPRO"));
+        Razao::VerificarAlteracao(d->field(coluna("DATA")).asDate(), origem ? origem->asString() : QString());
         return false;
-    // Another day's line: said once, and the screen no longer edits by typing.
-    DtSrc->setAutoEdit(false);
-    Informar(QStringLiteral("Desculpe, permitido apenas alteração em lançamentos da data atual!"));
-    return true;
+    } catch (const Razao::LancamentoRecusado &e) {
+        // Another day's line, or an operation's: said once, and the screen no
+        // longer edits by typing.
+        DtSrc->setAutoEdit(false);
+        Informar(e.mensagem());
+        return true;
+    }
 }
 
 bool TFrm_Cad_Livro::eventFilter(QObject *objeto, QEvent *evento)

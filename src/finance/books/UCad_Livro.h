@@ -71,7 +71,8 @@ private:
     void mostrarCadastroLivro();
     void DtSrcDataChange();
     bool recusarAlteracao();
-    bool gravarNova();
+    // The line in the record (new or edited) stored through the ledger.
+    bool gravarLinha();
     void localizar(const QDate &data, int sequencia);
     void preencherContas();
     void contaPadrao();

@@ -36,7 +36,7 @@ Detentor TransacaoAindaAberta(const QSqlDatabase &db, const QString &mensagem)
     if (!q.prepare(QStringLiteral("execute block (T bigint = ?) returns (ABERTA integer, VE_TUDO integer) as begin "
                                   "in autonomous transaction do begin "
                                   "select count(*) from MON$TRANSACTIONS where MON$TRANSACTION_ID = :T into :ABERTA; "
-                                  "VE_TUDO = iif(current_user = 'SYSDBA' or rdb$role_in_use('RDB$ADMIN'), 1, 0); end "
+                                  "VE_TUDO = iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN', 1, 0); end "
                                   "suspend; end")))
         return {};
     q.addBindValue(m.captured(1).toLongLong());

@@ -214,4 +214,43 @@ TEST_F(EsperaDaTransacao, CommitRecusadoDesfazATransacaoNoBanco)
     EXPECT_EQ(Ler(db, QStringLiteral("select V from T where ID = 1")), 12);
 }
 
+// On a server a user other than the administrator sees only its own
+// attachments' transactions. A holder of another user is not found: the
+// wait is decided by the time it took, and the message says so. A holder of
+// the same user is found, and nothing is added.
+TEST(EsperaNoServidor, UmUsuarioComumDecidePeloTempoQuandoNaoVeQuemTrava)
+{
+    ServidorFirebirdTeste servidor;
+    const DadosConexao administrador = servidor.novoBanco(QStringLiteral("espera.fdb"));
+    DadosConexao operador = administrador;
+    operador.usuario = QStringLiteral("OPERADOR");
+    operador.senha = QStringLiteral("op-123");
+    {
+        QSqlDatabase adm = Conexao::Abrir(QStringLiteral("espera_servidor_adm"), administrador);
+        for (const char *sql : {"create table T (ID integer not null primary key, V integer)", "insert into T values (1, 10)",
+                                "create user OPERADOR password 'op-123' using plugin Srp", "grant all on T to OPERADOR"})
+            SqlQuery::executarDireto(adm, QString::fromLatin1(sql));
+    }
+    Conexao::Fechar(QStringLiteral("espera_servidor_adm"));
+    const QString nota = QStringLiteral(" (quem trava o registro não é visível a este usuário do banco: decidido pelo tempo de espera)");
+    for (const auto &[detentor, invisivel] : {std::pair{administrador, true}, std::pair{operador, false}}) {
+        SCOPED_TRACE(detentor.usuario.toStdString());
+        {
+            TravaOutraEstacao outra(detentor, QStringLiteral("select ID from T where ID = 1 with lock"));
+            QSqlDatabase db = Conexao::Abrir(QStringLiteral("espera_servidor_op"), operador);
+            Transacao t(db, 1s);
+            SqlQuery q(db);
+            q.setSql(QStringLiteral("update T set V = 11 where ID = 1"));
+            try {
+                q.execSql();
+                ADD_FAILURE() << "the statement did not give up";
+            } catch (const ErroBanco &e) {
+                EXPECT_TRUE(e.esperaEsgotada()) << e.codigo() << " " << e.mensagem().toStdString();
+                EXPECT_EQ(e.mensagem().endsWith(nota), invisivel) << e.mensagem().toStdString();
+            }
+        }
+        Conexao::Fechar(QStringLiteral("espera_servidor_op"));
+    }
+}
+
 } // namespace transacao_teste
