@@ -173,27 +173,33 @@ QSqlQuery Insercao(const QSqlDatabase &db, const QString &tabela, const QStringL
     return q;
 }
 
-void Executar(benchmark::State &state, QSqlQuery &q, const QVariantList &valores)
+bool Executar(benchmark::State &state, QSqlQuery &q, const QVariantList &valores)
 {
     for (int c = 0; c < valores.size(); ++c)
         q.bindValue(c, valores.at(c));
-    if (!q.exec())
-        state.SkipWithError(q.lastError().text().toStdString().c_str());
+    if (q.exec())
+        return true;
+    state.SkipWithError(q.lastError().text().toStdString().c_str());
+    return false;
 }
 
 void BareNotasRecibos(benchmark::State &state)
 {
     const DataModuloTeste &m = Modulo();
     QSqlDatabase db = m.db();
-    QSqlQuery nota = Insercao(db, QStringLiteral("NFSE"), colunasNota);
-    QSqlQuery item = Insercao(db, QStringLiteral("NFSE_ITEM"), colunasItem);
     for (auto _ : state) {
+        bool ok = true;
         for (const NotaGravada &g : std::as_const(gravadas)) {
+            // The statements belong to the transaction they are prepared in.
             db.transaction();
-            Executar(state, nota, g.nota);
+            QSqlQuery nota = Insercao(db, QStringLiteral("NFSE"), colunasNota);
+            QSqlQuery item = Insercao(db, QStringLiteral("NFSE_ITEM"), colunasItem);
+            ok = Executar(state, nota, g.nota);
             for (const QVariantList &i : g.itens)
-                Executar(state, item, i);
+                ok = ok && Executar(state, item, i);
             db.commit();
+            if (!ok)
+                return;
         }
         state.PauseTiming();
         Desfazer(m);
@@ -206,8 +212,10 @@ void NotasDosRecibos(benchmark::State &state)
     const DataModuloTeste &m = Modulo();
     for (auto _ : state) {
         const ResultadoGeracaoNFSe r = GerarNFSeRecibos(m.db(), linhas, Opcoes());
-        if (r.geradas != Recibos)
+        if (r.geradas != Recibos) {
             state.SkipWithError("not every row became a note");
+            return;
+        }
         state.PauseTiming();
         Desfazer(m);
         state.ResumeTiming();
