@@ -20,22 +20,24 @@ public:
     bool tem(const QString &campo) const override { return m_dataSet.findField(campo) != nullptr; }
     QVariant valor(const QString &campo) const override
     {
-        const ds::Field *f = m_dataSet.findField(campo);
-        if (!f)
-            return {};
-        const ds::DataSet::LeituraLinha leitura(m_dataSet, linha());
-        return f->value();
+        return ler<QVariant>(campo, [](const ds::Field &f) { return f.value(); });
     }
     QString texto(const QString &campo) const override
+    {
+        return ler<QString>(campo, [](const ds::Field &f) { return f.displayText(); });
+    }
+
+private:
+    template<class Valor, class Leitura>
+    Valor ler(const QString &campo, Leitura leitura) const
     {
         const ds::Field *f = m_dataSet.findField(campo);
         if (!f)
             return {};
-        const ds::DataSet::LeituraLinha leitura(m_dataSet, linha());
-        return f->displayText();
+        const ds::DataSet::LeituraLinha naLinha(m_dataSet, linha());
+        return leitura(*f);
     }
 
-private:
     // Where the row is now (-1: gone, its fields read empty).
     int linha() const
     {
