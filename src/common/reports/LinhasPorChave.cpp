@@ -13,14 +13,10 @@ void LinhasPorChave::Ler(SqlQuery &consulta)
     m_porChave.clear();
     m_dados.limpar();
     consulta.open();
-    QList<int> colunas;
-    for (const rel::Campo &c : std::as_const(m_campos))
-        colunas << consulta.fieldIndex(c.nome);
     for (; !consulta.eof(); consulta.next()) {
         QVariantList linha;
-        linha.reserve(colunas.size());
-        for (int coluna : std::as_const(colunas))
-            linha << consulta.value(coluna);
+        for (const rel::Campo &c : std::as_const(m_campos))
+            linha << consulta.value(c.nome);
         m_porChave[linha.constFirst().toString()].append(linha);
     }
     consulta.close();

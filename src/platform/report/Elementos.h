@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Currency.h"
-#include "platform/data/FormatoDelphi.h"
 #include "platform/report/Documento.h"
 
 #include <QByteArray>
@@ -16,7 +15,13 @@ class QTextDocument;
 namespace rel {
 
 class FonteDados;
-class LinhaGuardada;
+
+// A field as it stood on a row already left behind.
+struct ValorGuardado
+{
+    QVariant valor;
+    QString texto;
+};
 
 // What an element reads while its band is being printed.
 struct Contexto
@@ -24,13 +29,16 @@ struct Contexto
     const FonteDados *dados = nullptr;
     // Group footers print after the cursor has moved on: they read the
     // group's last row from here.
-    const LinhaGuardada *ultimoRegistro = nullptr;
+    const QHash<QString, ValorGuardado> *ultimoRegistro = nullptr;
     QDateTime agora;
     int pagina = 0;
     int totalPaginas = 0;  // 0 until every page is laid out
 
     QVariant valor(const FonteDados *propria, const QString &campo) const;
     QString texto(const FonteDados *propria, const QString &campo) const;
+
+private:
+    const ValorGuardado *guardado(const QString &campo) const;
 };
 
 // Something placed on a band at a fixed position (band coordinates).
@@ -121,11 +129,7 @@ public:
     QString campo() const { return m_campo; }
     void setCampo(const QString &campo) { m_campo = campo; }
     QString formato() const { return m_formato; }
-    void setFormato(const QString &formato)
-    {
-        m_formato = formato;
-        m_numero = ds::Formato::FormatoNumerico(formato);
-    }
+    void setFormato(const QString &formato) { m_formato = formato; }
     // Rows of their own (a settings row beside the report's rows).
     void setDados(const FonteDados *dados) { m_dados = dados; }
 
@@ -135,7 +139,6 @@ protected:
 private:
     QString m_campo;
     QString m_formato;
-    ds::Formato::FormatoNumerico m_numero;  // m_formato as read once, for every row
     const FonteDados *m_dados = nullptr;
 };
 
