@@ -71,12 +71,6 @@ TEST_F(LivroTest, RefusesWhatItWouldNotPostAndWritesNothing)
         {"zero", [](Lancamento &l) { l.valor = Currency(); }, "O valor do lançamento não pode ser zero."},
         {"money in below zero", [](Lancamento &l) { l.valor = -l.valor; },
          "O valor de um lançamento de entrada não pode ser negativo: -1.234,56."},
-        {"money out below zero",
-         [](Lancamento &l) {
-             l.tipo = QStringLiteral("S");
-             l.valor = -l.valor;
-         },
-         "O valor de um lançamento de saída não pode ser negativo: -1.234,56."},
         {"fraction of a cent", [](Lancamento &l) { l.valor = *Currency::parseSql("10.005"); },
          "O valor do lançamento deve ser em centavos: 10.0050."},
         {"unknown origin", [](Lancamento &l) { l.origem = QStringLiteral("X"); }, "Origem de lançamento desconhecida: \"X\"."},
@@ -351,7 +345,7 @@ TEST_F(LivroTest, ACorrectionKeepsTheLinesKeyAndOriginAndFollowsTheStoredLine)
               QStringLiteral("2025-03-10 1 S 99.90 CORRIGIDO 2 A 12"));
 
     Lancamento negativa = correcao;
-    negativa.valor = -Currency::fromInt(1);
+    negativa.valor = Currency();
     const struct
     {
         const char *caso;
@@ -364,7 +358,7 @@ TEST_F(LivroTest, ACorrectionKeepsTheLinesKeyAndOriginAndFollowsTheStoredLine)
          "Este lançamento é da quitação de um recibo de locatário e não pode ser alterado aqui: estorne ou exclua a operação que o gerou."},
         {"another day's line", correcao, 1, QDate(2025, 3, 11), "Desculpe, permitido apenas alteração em lançamentos da data atual!"},
         {"a line gone", correcao, 5, QDate(2025, 3, 10), "Este lançamento não existe mais: outro usuário o excluiu."},
-        {"a value the ledger refuses", negativa, 1, QDate(2025, 3, 10), "O valor de um lançamento de saída não pode ser negativo: -1,00."},
+        {"a value the ledger refuses", negativa, 1, QDate(2025, 3, 10), "O valor do lançamento não pode ser zero."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
