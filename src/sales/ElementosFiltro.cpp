@@ -1,5 +1,6 @@
 #include "sales/ElementosFiltro.h"
 
+#include "common/forms/ControlesFiltro.h"
 #include "platform/core/Relogio.h"
 #include "platform/ui/FieldBinding.h"
 
@@ -42,7 +43,7 @@ IntervaloDatas CriarIntervaloDatas(QWidget *dono)
     const QDate hoje = Relogio::Hoje();
     for (auto [e, data] : {std::pair{d.inicial, hoje.addDays(-365)}, std::pair{d.final, hoje}}) {
         e->setInputMask(mascara);
-        e->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
+        e->setText(data.toString(FormatoDataFiltro));
         e->setEnabled(false);
         e->setFixedWidth(100);
     }
@@ -61,5 +62,5 @@ IntervaloDatas CriarIntervaloDatas(QWidget *dono)
 
 QDate DataDigitada(const QLineEdit *caixa)
 {
-    return QDate::fromString(caixa->text(), QStringLiteral("dd/MM/yyyy"));
+    return QDate::fromString(caixa->text(), FormatoDataFiltro);
 }
