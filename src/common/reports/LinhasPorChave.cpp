@@ -13,10 +13,14 @@ void LinhasPorChave::Ler(SqlQuery &consulta)
     m_porChave.clear();
     m_dados.limpar();
     consulta.open();
+    QList<int> colunas;
+    for (const rel::Campo &c : std::as_const(m_campos))
+        colunas << consulta.fieldIndex(c.nome);
     for (; !consulta.eof(); consulta.next()) {
         QVariantList linha;
-        for (const rel::Campo &c : std::as_const(m_campos))
-            linha << consulta.value(c.nome);
+        linha.reserve(colunas.size());
+        for (int coluna : std::as_const(colunas))
+            linha << consulta.value(coluna);
         m_porChave[linha.constFirst().toString()].append(linha);
     }
     consulta.close();

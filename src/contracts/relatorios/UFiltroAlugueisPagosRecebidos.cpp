@@ -55,6 +55,18 @@ void Vincular(SqlQuery &q, const QList<std::pair<QString, QVariant>> &parametros
         q.setParam(nome, valor);
 }
 
+// Whether the side's current text lists any receipt, without reading them.
+bool HaRecibos(const SqlQuery &recibos, const Lado &lado, const QList<std::pair<QString, QVariant>> &parametros)
+{
+    const QString sqlAtual = recibos.sql();
+    const qsizetype de = sqlAtual.indexOf(QStringLiteral(" from %1 %2").arg(QLatin1String(lado.tabela), QLatin1String(lado.alias)));
+    SqlQuery q(recibos.database());
+    q.setSql(QStringLiteral("select first 1 %1.%1_CODIGO").arg(QLatin1String(lado.alias)) + sqlAtual.mid(de));
+    Vincular(q, parametros);
+    q.open();
+    return !q.eof();
+}
+
 QString Documento(const QString &cpf, const QString &cnpj)
 {
     if (!cnpj.trimmed().isEmpty())
@@ -320,6 +332,16 @@ void TFrm_FiltroAlugueisPagosRecebidos::imprimir(const PedidoAlugueis &pedido)
     const CondicaoLocacoes condicao = MontarCondicaoAlugueis(pedido);
     q.setSql(ControleCadastro::ComCondicao(salvo, condicao.sql));
     Vincular(q, condicao.parametros);
+    // The totalizer reads its own grouped rows: of the receipts it only
+    // needs to know that there are some.
+    if (pedido.totalizador) {
+        if (!HaRecibos(q, Lados[pedido.lado], condicao.parametros)) {
+            AvisarSemLinhas();
+            return;
+        }
+        emitir(pedido);
+        return;
+    }
     recibos.setIndexFieldNames(CampoOrdemAlugueis(pedido));
     recibos.open();
     if (recibos.isEmpty()) {

@@ -7,17 +7,42 @@
 
 #include <QPainter>
 
+#include <optional>
+
 namespace rel {
 namespace {
 
-void pintarItem(QPainter &p, const ItemImpresso &item)
+// The font and pen last set on the painter: most items of a page share
+// them, and setting a font again costs the painter a new look-up of it.
+struct Ferramentas
+{
+    std::optional<QFont> fonte;
+    std::optional<QPen> caneta;
+
+    void usar(QPainter &p, const QFont &f)
+    {
+        if (fonte && *fonte == f)
+            return;
+        p.setFont(f);
+        fonte = f;
+    }
+    void usar(QPainter &p, const QPen &c)
+    {
+        if (caneta && *caneta == c)
+            return;
+        p.setPen(c);
+        caneta = c;
+    }
+};
+
+void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas)
 {
     switch (item.tipo) {
     case ItemImpresso::Tipo::Texto: {
         if (item.fundo.isValid())
             p.fillRect(item.area, item.fundo);
-        p.setFont(item.fonte);
-        p.setPen(item.cor);
+        ferramentas.usar(p, item.fonte);
+        ferramentas.usar(p, QPen(item.cor.isValid() ? item.cor : QColor(Qt::black)));
         int flags = int(item.alinhamento) | Qt::TextSingleLine;
         if (!item.recortar)
             flags |= Qt::TextDontClip;
@@ -25,11 +50,11 @@ void pintarItem(QPainter &p, const ItemImpresso &item)
         break;
     }
     case ItemImpresso::Tipo::Linha:
-        p.setPen(QPen(item.cor, item.espessura));
+        ferramentas.usar(p, QPen(item.cor, item.espessura));
         p.drawLine(item.area.topLeft(), item.area.bottomRight());
         break;
     case ItemImpresso::Tipo::Retangulo:
-        p.setPen(item.espessura > 0 ? QPen(item.cor, item.espessura) : QPen(Qt::NoPen));
+        ferramentas.usar(p, item.espessura > 0 ? QPen(item.cor, item.espessura) : QPen(Qt::NoPen));
         p.setBrush(item.fundo.isValid() ? QBrush(item.fundo) : QBrush(Qt::NoBrush));
         p.drawRect(item.area);
         p.setBrush(Qt::NoBrush);
@@ -64,10 +89,11 @@ void PintarPagina(QPainter &pintor, const Documento &documento, int indice, bool
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    Ferramentas ferramentas;
     for (const BandaImpressa &banda : documento.paginas.at(indice).bandas) {
         for (const ItemImpresso &item : banda.itens) {
             if (tela || !item.somenteTela)
-                pintarItem(pintor, item);
+                pintarItem(pintor, item, ferramentas);
         }
     }
     pintor.restore();

@@ -19,8 +19,14 @@ bool ehNumero(const QVariant &valor)
 {
     if (ds::EhNumeroVariant(valor) || valor.typeId() == qMetaTypeId<Currency>())
         return true;
+    if (valor.typeId() != QMetaType::QString)
+        return false;
+    // Most texts are no number: only one that starts like one goes to the pattern.
+    const QString texto = valor.toString();
+    if (texto.isEmpty() || !(texto.front().isDigit() || texto.front() == QLatin1Char('-')))
+        return false;
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    return valor.typeId() == QMetaType::QString && decimal.match(valor.toString()).hasMatch();
+    return decimal.match(texto).hasMatch();
 }
 
 // A rectangle of the given size placed in `area` as the alignment says.
@@ -61,20 +67,12 @@ QString FormatarNumero(const QString &formato, const QVariant &valor)
     return ds::Formato::FormatFloat(formato, ds::TextoDecimalDe(valor));
 }
 
-const ValorGuardado *Contexto::guardado(const QString &campo) const
-{
-    if (!ultimoRegistro)
-        return nullptr;
-    const auto it = ultimoRegistro->constFind(campo.toUpper());
-    return it != ultimoRegistro->constEnd() ? &*it : nullptr;
-}
-
 QVariant Contexto::valor(const FonteDados *propria, const QString &campo) const
 {
     if (propria)
         return propria->valor(campo);
-    if (const ValorGuardado *g = guardado(campo))
-        return g->valor;
+    if (ultimoRegistro && ultimoRegistro->tem(campo))
+        return ultimoRegistro->valor(campo);
     return dados ? dados->valor(campo) : QVariant();
 }
 
@@ -82,8 +80,8 @@ QString Contexto::texto(const FonteDados *propria, const QString &campo) const
 {
     if (propria)
         return propria->texto(campo);
-    if (const ValorGuardado *g = guardado(campo))
-        return g->texto;
+    if (ultimoRegistro && ultimoRegistro->tem(campo))
+        return ultimoRegistro->texto(campo);
     return dados ? dados->texto(campo) : QString();
 }
 
@@ -138,6 +136,7 @@ TextoCampo::TextoCampo(const QRectF &area, const QString &campo, const QString &
     : ElementoTexto(area)
     , m_campo(campo)
     , m_formato(formato)
+    , m_numero(formato)
 {
 }
 
@@ -147,7 +146,11 @@ ElementoTexto::Conteudo TextoCampo::conteudo(const Contexto &contexto) const
     if (!ehNumero(valor))
         return {contexto.texto(m_dados, m_campo), {}, {}};
     const bool dinheiro = valor.typeId() == qMetaTypeId<Currency>();
-    const QString texto = m_formato.isEmpty() ? contexto.texto(m_dados, m_campo) : FormatarNumero(m_formato, valor);
+    QString texto;
+    if (m_formato.isEmpty())
+        texto = contexto.texto(m_dados, m_campo);
+    else if (!valor.isNull())
+        texto = m_numero.formatar(ds::TextoDecimalDe(valor));
     QString formatoNumero = m_formato;
     if (formatoNumero.isEmpty() && dinheiro)
         formatoNumero = QStringLiteral("#,##0.00");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Currency.h"
+#include "platform/data/FormatoDelphi.h"
 #include "platform/report/Documento.h"
 
 #include <QByteArray>
@@ -15,13 +16,7 @@ class QTextDocument;
 namespace rel {
 
 class FonteDados;
-
-// A field as it stood on a row already left behind.
-struct ValorGuardado
-{
-    QVariant valor;
-    QString texto;
-};
+class LinhaGuardada;
 
 // What an element reads while its band is being printed.
 struct Contexto
@@ -29,16 +24,13 @@ struct Contexto
     const FonteDados *dados = nullptr;
     // Group footers print after the cursor has moved on: they read the
     // group's last row from here.
-    const QHash<QString, ValorGuardado> *ultimoRegistro = nullptr;
+    const LinhaGuardada *ultimoRegistro = nullptr;
     QDateTime agora;
     int pagina = 0;
     int totalPaginas = 0;  // 0 until every page is laid out
 
     QVariant valor(const FonteDados *propria, const QString &campo) const;
     QString texto(const FonteDados *propria, const QString &campo) const;
-
-private:
-    const ValorGuardado *guardado(const QString &campo) const;
 };
 
 // Something placed on a band at a fixed position (band coordinates).
@@ -129,7 +121,11 @@ public:
     QString campo() const { return m_campo; }
     void setCampo(const QString &campo) { m_campo = campo; }
     QString formato() const { return m_formato; }
-    void setFormato(const QString &formato) { m_formato = formato; }
+    void setFormato(const QString &formato)
+    {
+        m_formato = formato;
+        m_numero = ds::Formato::FormatoNumerico(formato);
+    }
     // Rows of their own (a settings row beside the report's rows).
     void setDados(const FonteDados *dados) { m_dados = dados; }
 
@@ -139,6 +135,7 @@ protected:
 private:
     QString m_campo;
     QString m_formato;
+    ds::Formato::FormatoNumerico m_numero;  // m_formato as read once, for every row
     const FonteDados *m_dados = nullptr;
 };
 

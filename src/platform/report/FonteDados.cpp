@@ -6,9 +6,72 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 
 namespace rel {
+namespace {
+
+qsizetype IndiceCampo(const QList<Campo> &campos, const QString &campo)
+{
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (campos.at(i).nome.compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+class LinhaCopiada : public LinhaGuardada
+{
+public:
+    struct Valor
+    {
+        QVariant valor;
+        QString texto;
+    };
+    QHash<QString, Valor> campos;  // by upper-case name
+
+    bool tem(const QString &campo) const override { return campos.contains(campo.toUpper()); }
+    QVariant valor(const QString &campo) const override { return campos.value(campo.toUpper()).valor; }
+    QString texto(const QString &campo) const override { return campos.value(campo.toUpper()).texto; }
+};
+
+// The row's values are shared with the source; its texts are made when read.
+class LinhaDaMemoria : public LinhaGuardada
+{
+public:
+    LinhaDaMemoria(const QList<Campo> &campos, const QVariantList &valores)
+        : m_campos(campos)
+        , m_valores(valores)
+    {
+    }
+
+    bool tem(const QString &campo) const override { return IndiceCampo(m_campos, campo) >= 0; }
+    QVariant valor(const QString &campo) const override
+    {
+        const qsizetype i = IndiceCampo(m_campos, campo);
+        return i >= 0 ? m_valores.at(i) : QVariant();
+    }
+    QString texto(const QString &campo) const override
+    {
+        const qsizetype i = IndiceCampo(m_campos, campo);
+        return i >= 0 ? TextoPadrao(m_valores.at(i), m_campos.at(i).tipo) : QString();
+    }
+
+private:
+    QList<Campo> m_campos;
+    QVariantList m_valores;
+};
+
+} // namespace
+
+std::unique_ptr<LinhaGuardada> FonteDados::guardarLinha() const
+{
+    auto linha = std::make_unique<LinhaCopiada>();
+    for (const Campo &c : campos())
+        linha->campos.insert(c.nome.toUpper(), {valor(c.nome), texto(c.nome)});
+    return linha;
+}
 
 FonteMemoria::FonteMemoria(QList<Campo> campos)
     : m_campos(std::move(campos))
@@ -29,11 +92,7 @@ void FonteMemoria::proximo()
 
 qsizetype FonteMemoria::indice(const QString &campo) const
 {
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos.at(i).nome.compare(campo, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return IndiceCampo(m_campos, campo);
 }
 
 QVariant FonteMemoria::valor(const QString &campo) const
@@ -50,6 +109,13 @@ QString FonteMemoria::texto(const QString &campo) const
     if (fim() || i < 0)
         return {};
     return TextoPadrao(m_linhas.at(m_atual).at(i), m_campos.at(i).tipo);
+}
+
+std::unique_ptr<LinhaGuardada> FonteMemoria::guardarLinha() const
+{
+    if (fim())
+        return FonteDados::guardarLinha();
+    return std::make_unique<LinhaDaMemoria>(m_campos, m_linhas.at(m_atual));
 }
 
 QString TextoPadrao(const QVariant &valor, ds::FieldType tipo)

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 namespace rel {
 
 struct Campo
@@ -14,6 +16,18 @@ struct Campo
     QString nome;
     QString rotulo;
     ds::FieldType tipo = ds::FieldType::String;
+};
+
+// A row left behind by the cursor, still readable: group footers and the
+// summary print after the cursor has moved on.
+class LinhaGuardada
+{
+public:
+    virtual ~LinhaGuardada() = default;
+    // Whether the row has the field at all.
+    virtual bool tem(const QString &campo) const = 0;
+    virtual QVariant valor(const QString &campo) const = 0;
+    virtual QString texto(const QString &campo) const = 0;
 };
 
 // The rows a report reads: a forward cursor over named fields. A client
@@ -33,6 +47,10 @@ public:
     // The field as the user sees it (its display format applied).
     virtual QString texto(const QString &campo) const = 0;
     virtual QList<Campo> campos() const = 0;
+    // The current row, kept for reading once the cursor has left it. This
+    // one copies every field's value and text; a source that can read a row
+    // it has left keeps only where it was (the report keeps one per row).
+    virtual std::unique_ptr<LinhaGuardada> guardarLinha() const;
 };
 
 // Rows held in memory, in the order they were added.
@@ -52,6 +70,7 @@ public:
     QVariant valor(const QString &campo) const override;
     QString texto(const QString &campo) const override;
     QList<Campo> campos() const override { return m_campos; }
+    std::unique_ptr<LinhaGuardada> guardarLinha() const override;
 
 private:
     qsizetype indice(const QString &campo) const;

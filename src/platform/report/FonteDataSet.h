@@ -22,6 +22,8 @@ public:
     QVariant valor(const QString &campo) const override;
     QString texto(const QString &campo) const override;
     QList<Campo> campos() const override;
+    // Where the row stands: it is read in place when asked for.
+    std::unique_ptr<LinhaGuardada> guardarLinha() const override;
 
 private:
     ds::DataSet &m_dataSet;

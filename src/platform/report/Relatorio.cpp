@@ -176,7 +176,8 @@ private:
     bool m_temConteudo = false;  // a band that may move to the next page
     bool m_temDados = false;     // a group or detail band
     QList<AgregadoNoEscopo> m_agregados;
-    QHash<QString, ValorGuardado> m_ultimo;
+    // The last row printed, for the bands that print after the cursor left it.
+    std::unique_ptr<LinhaGuardada> m_ultimo;
     QList<Pendente> m_pendentes;
     qreal m_reservaDetalhe = 0;
     // The outermost open group kept together (-1: none) and its bands so far.
@@ -249,7 +250,7 @@ Contexto Gerador::contexto(const Banda &banda, const FonteDados *dados) const
     Contexto c;
     c.dados = dados ? dados : m_dados;
     if (banda.tipo() == TipoBanda::RodapeGrupo || banda.tipo() == TipoBanda::Resumo)
-        c.ultimoRegistro = &m_ultimo;
+        c.ultimoRegistro = m_ultimo.get();
     c.agora = m_agora;
     c.pagina = int(m_doc.paginas.size());
     return c;
@@ -428,8 +429,7 @@ void Gerador::fecharPagina()
 
 void Gerador::guardarRegistro()
 {
-    for (const Campo &c : m_dados->campos())
-        m_ultimo.insert(c.nome.toUpper(), {m_dados->valor(c.nome), m_dados->texto(c.nome)});
+    m_ultimo = m_dados->guardarLinha();
 }
 
 void Gerador::imprimirRegistro()
