@@ -1,7 +1,5 @@
 #pragma once
 
-#include "user_reports/AberturaRelatorios.h"
-
 #include <QString>
 #include <functional>
 #include <optional>
@@ -10,9 +8,8 @@ namespace ds {
 class DataSet;
 }
 
-// What the receipts form hands the document generator and the report
-// generator, which register under "TFrm_Documentos" and
-// "TFrm_GeradorRelatorios" and implement these. The receipts and their items
+// What the receipts form hands the document generator, which registers
+// under "TFrm_Documentos" and implements this. The receipts and their items
 // are the form's in-memory datasets.
 
 class GeradorDocumentosRecibos
@@ -32,18 +29,4 @@ public:
     // The templates for debit data, shown modally for the receipt's contract
     // (read-only).
     virtual void DocumentoDebito(ds::DataSet &recibos, ds::DataSet &itens, int locacao) = 0;
-};
-
-class GeradorRelatoriosRecibos
-{
-public:
-    // The contract, property and client a personalised receipt narrows the
-    // report's datasets to.
-    using Restricao = relusr::Restricao;
-
-    virtual ~GeradorRelatoriosRecibos() = default;
-    // Shown modally over the group's templates. While a report walks the
-    // receipts, `restricao` gives the narrowing of the current one, or none.
-    virtual void ExibirRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &itens,
-                               const std::function<std::optional<Restricao>()> &restricao) = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/textprint/DocumentoTexto.h"
 #include "platform/textprint/TrabalhoTexto.h"
 #include "platform/ui/Dialogos.h"
+#include "user_reports/CatalogoRelatorios.h"
 
 #include <QDialog>
 #include <QDir>
@@ -74,17 +75,15 @@ void Erro(const QString &texto, const QString &titulo = QStringLiteral("Erro (Re
     Dialogos::MessageBox(texto, titulo, Dialogos::MB_ICONERROR);
 }
 
-// A window of a later subsystem, found by class name; null with a message
+// The document generator's window, found by class name; null with a message
 // while none is registered.
-template<class Interface>
-std::unique_ptr<QWidget> CriarGerador(const QString &classe, QWidget *dono, Interface *&gerador)
+std::unique_ptr<QWidget> CriarGerador(const QString &classe, QWidget *dono, GeradorDocumentosRecibos *&gerador)
 {
     const RegistroJanelas::Fabrica fabrica = RegistroJanelas::Principal().FabricaDe(classe);
     std::unique_ptr<QWidget> janela(fabrica ? fabrica(dono) : nullptr);
-    gerador = dynamic_cast<Interface *>(janela.get());
+    gerador = dynamic_cast<GeradorDocumentosRecibos *>(janela.get());
     if (!gerador) {
-        Avisar(classe == ClasseDocumentos ? QStringLiteral("O gerador de documentos não está disponível nesta instalação.")
-                                          : QStringLiteral("O gerador de relatórios não está disponível nesta instalação."));
+        Avisar(QStringLiteral("O gerador de documentos não está disponível nesta instalação."));
         janela.reset();
     }
     return janela;
@@ -133,9 +132,14 @@ bool ImpressaoRecibos::GeradorRelatoriosDisponivel()
     return RegistroJanelas::Principal().TemJanela(ClasseRelatorios);
 }
 
-std::unique_ptr<QWidget> ImpressaoRecibos::CriarGeradorRelatorios(QWidget *dono, GeradorRelatoriosRecibos *&gerador)
+void ImpressaoRecibos::AbrirGeradorRecibos(QWidget *dono, const QSqlDatabase &db, const relusr::AberturaRelatorios &abertura)
 {
-    return CriarGerador(ClasseRelatorios, dono, gerador);
+    // An empty catalogue says so before a missing generator does.
+    if (!GeradorRelatoriosDisponivel() && !relusr::LerCatalogo(db, abertura).isEmpty()) {
+        Avisar(QStringLiteral("O gerador de relatórios não está disponível nesta instalação."));
+        return;
+    }
+    relusr::AbrirGeradorRelatorios(dono, db, abertura);
 }
 
 bool ImpressaoRecibos::Executar(const QString &handler)
@@ -373,26 +377,16 @@ void ImpressaoRecibos::documentoWord()
 void ImpressaoRecibos::geradorRelatorios()
 {
     const QString grupo = proprietario() ? QStringLiteral("RECIBOS PROPRIETARIO") : QStringLiteral("RECIBOS LOCATARIO");
-    SqlQuery catalogo(m_form.db);
-    catalogo.setSql(QStringLiteral("select * from RELATORIOS where RL_GRUPO = :GRUPO"));
-    catalogo.setParam(QStringLiteral("GRUPO"), grupo);
-    catalogo.open();
-    if (catalogo.eof()) {
-        Avisar(QStringLiteral("Desculpe, não existem relatórios configurados com o grupo '%1'.").arg(grupo),
-               QStringLiteral("Gerador de Relatórios"));
-        return;
-    }
-    GeradorRelatoriosRecibos *gerador = nullptr;
-    const std::unique_ptr<QWidget> janela = CriarGeradorRelatorios(m_form.janela, gerador);
-    if (!gerador)
-        return;
+    relusr::AberturaRelatorios abertura = relusr::AberturaRecibos(grupo, m_form.recibos, m_form.itens);
+    abertura.mensagemVazio = QStringLiteral("Desculpe, não existem relatórios configurados com o grupo '%1'.").arg(grupo);
     const bool personalizado = m_personalizado;
-    gerador->ExibirRecibos(grupo, m_form.recibos, m_form.itens, [this, personalizado]() -> std::optional<GeradorRelatoriosRecibos::Restricao> {
+    abertura.restricao = [this, personalizado]() -> std::optional<relusr::Restricao> {
         if (!personalizado || !ContratoDaLista
             || (campo("CL_NOME") != NomePersonalizado && campo("CL_NOME_1") != NomePersonalizado))
             return std::nullopt;
         return ContratoDaLista();
-    });
+    };
+    AbrirGeradorRecibos(m_form.janela, m_form.db, abertura);
 }
 
 void ImpressaoRecibos::GerarDocumento()

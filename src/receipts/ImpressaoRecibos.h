@@ -2,6 +2,7 @@
 
 #include "documents/GeradoresRecibos.h"
 #include "receipts/ImpressaoDados.h"
+#include "user_reports/AberturaRelatorios.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -54,7 +55,7 @@ public:
     // Where a laid-out job goes: the preview, or the print dialog.
     std::function<void(const txt::TrabalhoTexto &trabalho, bool visualizar)> Saida;
     // The contract the run's list stands on, for personalised receipts.
-    std::function<std::optional<GeradorRelatoriosRecibos::Restricao>()> ContratoDaLista;
+    std::function<std::optional<relusr::Restricao>()> ContratoDaLista;
 
     // A print command by the form's handler name ("BtnImprimirClick",
     // "Marcados1Click", …); false for an unknown name.
@@ -71,9 +72,9 @@ public:
     // enabled only while their generator is registered.
     static bool GeradorDocumentosDisponivel();
     static bool GeradorRelatoriosDisponivel();
-    // The report generator's window, owned by the caller; null (after its
-    // message) while none is registered.
-    static std::unique_ptr<QWidget> CriarGeradorRelatorios(QWidget *dono, GeradorRelatoriosRecibos *&gerador);
+    // The report generator over the receipts and their items, for their
+    // catalogue group; its message while none is registered.
+    static void AbrirGeradorRecibos(QWidget *dono, const QSqlDatabase &db, const relusr::AberturaRelatorios &abertura);
 
     // The e-mail attachment of the receipt the list stands on: one file per
     // contract or property, client and month.

@@ -585,7 +585,7 @@ void TFrm_RecibosLocacoes::criarImpressao()
         PnlProgresso1->repaint();
     };
     // The current receipt's contract, its property and its tenant or owner.
-    m_impressao->ContratoDaLista = [this]() -> std::optional<GeradorRelatoriosRecibos::Restricao> {
+    m_impressao->ContratoDaLista = [this]() -> std::optional<relusr::Restricao> {
         SqlQuery q(m_db);
         q.setSql(QStringLiteral("select LO.LO_CODIGO, LO.LO_IMOVEL, LO.LO_LOCATARIO, IM.IM_PROPIETARIO from LOCACOES LO "
                                 "left outer join IMOVEIS IM on IM.IM_CODIGO = LO.LO_IMOVEL where LO.LO_CODIGO = :LOCACAO"));
@@ -593,7 +593,7 @@ void TFrm_RecibosLocacoes::criarImpressao()
         q.open();
         if (q.eof())
             return std::nullopt;
-        return GeradorRelatoriosRecibos::Restricao{
+        return relusr::Restricao{
             q.asInteger(QStringLiteral("LO_CODIGO")), q.asInteger(QStringLiteral("LO_IMOVEL")),
             q.asInteger(ModoProprietario() ? QStringLiteral("IM_PROPIETARIO") : QStringLiteral("LO_LOCATARIO"))};
     };

@@ -53,7 +53,6 @@ const TFrm_SegundaViaRecibo::Definicao Locatario{
     "PDRL_RECIBO",
     "RL_",
     "RECIBOS LOCATARIO 2ªVia",
-    "%RECIBOS LOCATARIO 2%",
     &TDMSearch::cds_procura_locacao_estorno,
     "RL_LOCACAO",
     {{"RL_LOCACAO", "Locação"}, {"CL_NOME", "Locatário"}, {"RL_DATAPGTO", "Data Pgto"}, {"RL_MESREF", "Mes/Ref"},
@@ -72,7 +71,6 @@ const TFrm_SegundaViaRecibo::Definicao Proprietario{
     "PDRP_RECIBO",
     "RP_",
     "RECIBOS PROPRIETARIO 2ªVia",
-    "%RECIBOS PROPRIETARIO 2%",
     &TDMSearch::cds_procura_locacao_estornoProp,
     "RP_LOCACAO",
     {{"RP_LOCACAO", "Locação"}, {"NOMEPROPRIETARIODIMOB", "Nome Proprietário"}, {"RP_DATAPGTO", "Data Pgto"},
@@ -621,20 +619,6 @@ void TFrm_SegundaViaRecibo::geradorRelatorios()
         return;
     if (lista.eof())
         lista.last();
-    const QString grupo = QString::fromUtf8(m_def.grupo);
-    SqlQuery catalogo(m_db);
-    catalogo.setSql(QStringLiteral("select * from RELATORIOS where RL_GRUPO LIKE :GRUPO"));
-    catalogo.setParam(QStringLiteral("GRUPO"), QString::fromUtf8(m_def.catalogo));
-    catalogo.open();
-    if (catalogo.eof()) {
-        Dialogos::MessageBox(QStringLiteral("Desculpe, não existem relatórios configurados para este cadastro."),
-                             QStringLiteral("Gerador de Relatórios"), Dialogos::MB_OK | Dialogos::MB_ICONINFORMATION);
-        return;
-    }
-    GeradorRelatoriosRecibos *gerador = nullptr;
-    const std::unique_ptr<QWidget> janela = ImpressaoRecibos::CriarGeradorRelatorios(this, gerador);
-    if (!gerador)
-        return;
     reciboMudou();
     lista.setFilter(Nome(m_def.prefixo, "CODIGO") + QStringLiteral(" = ") + QString::number(reciboAtual()));
     lista.setFiltered(true);
@@ -644,7 +628,7 @@ void TFrm_SegundaViaRecibo::geradorRelatorios()
         lista.setFiltered(false);
         lista.setFilter({});
     });
-    gerador->ExibirRecibos(grupo, lista, itens(), [] { return std::optional<GeradorRelatoriosRecibos::Restricao>(); });
+    ImpressaoRecibos::AbrirGeradorRecibos(this, m_db, relusr::AberturaRecibos(QString::fromUtf8(m_def.grupo), lista, itens()));
 }
 
 void TFrm_SegundaViaRecibo::keyPressEvent(QKeyEvent *evento)

@@ -51,8 +51,7 @@ public:
         Cadeia CadeiasNFSe::*itens;
         const char *parametroItens;  // PDRL_RECIBO, PDRP_RECIBO
         const char *prefixo;         // RL_, RP_
-        const char *grupo;           // the report templates' group
-        const char *catalogo;        // the groups the catalogue lists (LIKE)
+        const char *grupo;           // the report templates' group ("… 2ªVia": every group holding "… 2")
         Cadeia *TDMSearch::*procura;
         const char *campoProcura;
         QList<ListaFiltrada::Coluna> colunasRecibos;

@@ -4,7 +4,6 @@
 
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
-#include "platform/report/FonteDataSet.h"
 #include "platform/report/Saidas.h"
 #include "platform/ui/Dialogos.h"
 #include "report_generator/UDesignerRelatorio.h"
@@ -170,29 +169,6 @@ bool TFrm_GeradorRelatorios::Preparar(const AberturaRelatorios &abertura)
         return false;
     }
     return true;
-}
-
-void TFrm_GeradorRelatorios::ExibirRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &itens,
-                                           const std::function<std::optional<Restricao>()> &restricao)
-{
-    AberturaRelatorios abertura;
-    abertura.grupo = grupo;
-    // The second copies offer every group holding "… 2ªVIA", whatever its case.
-    const qsizetype segundaVia = grupo.indexOf(QStringLiteral("2ª"));
-    abertura.condicao = segundaVia >= 0 ? AberturaRelatorios::Condicao::Contendo : AberturaRelatorios::Condicao::Igual;
-    abertura.valorCondicao = segundaVia >= 0 ? grupo.left(segundaVia + 1) : grupo;
-    m_fontesRecibos.clear();
-    m_fontesRecibos.push_back(std::make_unique<rel::FonteDataSet>(recibos));
-    m_fontesRecibos.push_back(std::make_unique<rel::FonteDataSet>(itens));
-    abertura.conjuntos = {{QStringLiteral("Recibos"), {}, {}, {}, m_fontesRecibos.at(0).get()},
-                          {QStringLiteral("Recibos - Itens"), {}, {}, {}, m_fontesRecibos.at(1).get()},
-                          {QStringLiteral("RecibosItens"), {}, {}, {}, m_fontesRecibos.at(1).get()}};
-    abertura.restricao = restricao;
-    if (!Preparar(abertura))
-        return;
-    exec();
-    m_colocacao.reset();
-    m_preparada = false;
 }
 
 void TFrm_GeradorRelatorios::showEvent(QShowEvent *evento)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "documents/GeradoresRecibos.h"
 #include "platform/report/Documento.h"
 #include "user_reports/AberturaRelatorios.h"
 #include "user_reports/ArquivosRelatorio.h"
@@ -22,7 +21,7 @@ class QTreeWidgetItem;
 // reports, preview and print of the chosen template over the data the
 // opening placed, the designer, and the catalogue's changes (each applied
 // at once).
-class TFrm_GeradorRelatorios : public QDialog, public relusr::JanelaGerador, public GeradorRelatoriosRecibos
+class TFrm_GeradorRelatorios : public QDialog, public relusr::JanelaGerador
 {
     Q_OBJECT
 
@@ -31,8 +30,6 @@ public:
     ~TFrm_GeradorRelatorios() override;
 
     bool Preparar(const relusr::AberturaRelatorios &abertura) override;
-    void ExibirRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &itens,
-                       const std::function<std::optional<Restricao>()> &restricao) override;
 
     // The calling screen's group (empty from the menu).
     QString GrupoCadastro() const { return m_abertura.grupo; }
@@ -92,7 +89,6 @@ private:
     QSqlDatabase m_db;
     relusr::AberturaRelatorios m_abertura;
     std::unique_ptr<relusr::ColocacaoConjuntos> m_colocacao;
-    std::vector<std::unique_ptr<rel::FonteDados>> m_fontesRecibos;
     QList<relusr::LinhaRelatorio> m_linhas;
     int m_atual = -1;  // index in m_linhas
     relusr::Carregado m_carregado;

@@ -112,6 +112,19 @@ AberturaRelatorios AberturaDoCadastro(const QString &grupo, const ConjuntoColoca
     return a;
 }
 
+AberturaRelatorios AberturaRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &itens)
+{
+    AberturaRelatorios a;
+    a.grupo = grupo;
+    const qsizetype segundaVia = grupo.indexOf(QStringLiteral("2ª"));
+    a.condicao = segundaVia >= 0 ? AberturaRelatorios::Condicao::Contendo : AberturaRelatorios::Condicao::Igual;
+    a.valorCondicao = segundaVia >= 0 ? grupo.left(segundaVia + 1) : grupo;
+    a.conjuntos = {{QStringLiteral("Recibos"), {}, {}, {}, nullptr, &recibos},
+                   {QStringLiteral("Recibos - Itens"), {}, {}, {}, nullptr, &itens},
+                   {QStringLiteral("RecibosItens"), {}, {}, {}, nullptr, &itens}};
+    return a;
+}
+
 ColocacaoConjuntos::ColocacaoConjuntos(TDMRelatoriosFastReport &modulo, const AberturaRelatorios &abertura)
 {
     try {
@@ -120,6 +133,11 @@ ColocacaoConjuntos::ColocacaoConjuntos(TDMRelatoriosFastReport &modulo, const Ab
             m_conjuntos.insert(nome, m_fontes.back().get());
         }
         for (const ConjuntoColocado &c : abertura.conjuntos) {
+            if (c.dados) {
+                m_fontes.push_back(std::make_unique<rel::FonteDataSet>(*c.dados));
+                m_conjuntos.insert(c.nome, m_fontes.back().get());
+                continue;
+            }
             if (c.memoria) {
                 m_conjuntos.insert(c.nome, c.memoria);
                 continue;

@@ -13,6 +13,9 @@
 
 class Cadeia;
 class QSqlDatabase;
+namespace ds {
+class DataSet;
+}
 class QWidget;
 class TDMRelatoriosFastReport;
 
@@ -23,7 +26,8 @@ namespace relusr {
 
 // One dataset placed for the opening under the user name templates read:
 // a query of the template data module with the screen's own SQL, bound
-// values and order, or rows the screen holds in memory.
+// values and order, or rows the screen holds in memory (a report source, or
+// a dataset read where the report moves its cursor).
 struct ConjuntoColocado
 {
     QString nome;
@@ -31,6 +35,7 @@ struct ConjuntoColocado
     QList<QPair<QString, QVariant>> parametros;
     QString ordem;  // index field names
     rel::FonteDados *memoria = nullptr;
+    ds::DataSet *dados = nullptr;
 };
 
 // The contract, property and client a receipt narrows "Locacoes", "Imovel"
@@ -66,6 +71,12 @@ struct AberturaRelatorios
 ConjuntoColocado ConjuntoDaLista(const QString &nome, Cadeia &lista);
 // The opening of a registry screen: the reports of `grupo` over its list.
 AberturaRelatorios AberturaDoCadastro(const QString &grupo, const ConjuntoColocado &lista);
+
+// The opening of the receipt screens over their receipts and items
+// ("Recibos", "Recibos - Itens" and "RecibosItens"): the reports of `grupo`;
+// for a second copy ("… 2ªVia") those whose group holds its text up to the
+// "2", whatever the case of what follows.
+AberturaRelatorios AberturaRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &itens);
 
 // Places an opening's datasets on the template data module while it lives:
 // each replaced query gets the screen's SQL, values and order, and gets its

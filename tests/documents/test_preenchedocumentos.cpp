@@ -3,13 +3,19 @@
 // templates of "DOCUMENTOS AVULSOS".
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
+#include "LeituraArquivos.h"
 #include "RelogioTeste.h"
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/forms/RegistroJanelas.h"
 #include "documents/UPreencheDocumentos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/report/FonteDataSet.h"
+#include "platform/report/Saidas.h"
 #include "platform/ui/DbGrid.h"
+#include "user_reports/ArquivosRelatorio.h"
+#include "user_reports/ModelosEntregues.h"
+#include "user_reports/RelatorioUsuario.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -49,6 +56,22 @@ protected:
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 };
+
+// A receipt from a company to a person, paid in another city.
+DadosRecibo ReciboDeExemplo()
+{
+    DadosRecibo d;
+    d.pagante = {QStringLiteral("CONSTRUTORA ALFA"), true, QStringLiteral("11222333000181")};
+    d.valor = Currency::fromCents(150000);
+    d.data = QDate(2024, 1, 5);
+    d.referente = QStringLiteral("Aluguel de janeiro");
+    d.emitente = {QStringLiteral("JOÃO DA SILVA"), false, QStringLiteral("12345678909")};
+    d.endereco = QStringLiteral("AV. BRASIL, 500");
+    d.cep = QStringLiteral("91000-100");
+    d.cidade = QStringLiteral("CANOAS");
+    d.estado = QStringLiteral("RS");
+    return d;
+}
 
 class PreencheDocumentos : public ::testing::Test
 {
@@ -84,6 +107,21 @@ protected:
         QTest::keyClicks(e, texto);
     }
     void gerar() { QTest::mouseClick(janela->BtnGerar, Qt::LeftButton); }
+    // What a delivered template prints over the documents' rows, as the PDF
+    // reads, blanks made single.
+    QString textoImpresso(const QString &modelo)
+    {
+        relusr::EscreverModelosEntregues();
+        const relusr::Carregado carregado = relusr::CarregarRelatorio(relusr::CaminhoRelatorio(modelo));
+        if (!carregado.modelo)
+            return carregado.erro;
+        rel::FonteDataSet linhas(relatorios.Cds_RecibosTemp);
+        relusr::RelatorioUsuario relatorio(*carregado.modelo, {{QStringLiteral("Recibos"), &linhas}});
+        const QString pdf = pasta.filePath(modelo + QStringLiteral(".pdf"));
+        if (!rel::SalvarPdf(relatorio.gerar(), pdf))
+            return QStringLiteral("sem PDF");
+        return leitura::TextoPdf(pdf).simplified();
+    }
     int linhasDocumentos() const { return relatorios.Cds_RecibosTemp.recordCount(); }
 
     DataModuloTeste banco;
@@ -91,6 +129,7 @@ protected:
     RelogioTeste relogio{QDate(2024, 1, 31)};
     TDMRelatoriosFastReport relatorios{banco.dm};
     std::unique_ptr<TFrm_PreencheDocumentos> janela;
+    QTemporaryDir pasta;
 };
 
 } // namespace preenchedocumentos_teste
@@ -139,17 +178,7 @@ TEST_F(PreencheDocumentos, DefaultsAreTheAgencyAndTodayAndThePersonTypeSetsLabel
 TEST_F(PreencheDocumentos, TheReceiptIsOneRowInWordsForTheTemplates)
 {
     TFrm_PreencheDocumentos &j = *janela;
-    DadosRecibo d;
-    d.pagante = {QStringLiteral("CONSTRUTORA ALFA"), true, QStringLiteral("11222333000181")};
-    d.valor = Currency::fromCents(150000);
-    d.data = QDate(2024, 1, 5);
-    d.referente = QStringLiteral("Aluguel de janeiro");
-    d.emitente = {QStringLiteral("JOÃO DA SILVA"), false, QStringLiteral("12345678909")};
-    d.endereco = QStringLiteral("AV. BRASIL, 500");
-    d.cep = QStringLiteral("91000-100");
-    d.cidade = QStringLiteral("CANOAS");
-    d.estado = QStringLiteral("RS");
-    j.Preencher(d);
+    j.Preencher(ReciboDeExemplo());
     gerar();
     ASSERT_EQ(GeradorGravado::grupos, QStringList{"DOCUMENTOS AVULSOS"});
     ASSERT_EQ(GeradorGravado::linhas.size(), 1);
@@ -337,4 +366,53 @@ TEST_F(PreencheDocumentos, WithoutATemplateEveryKindSaysSoAfterWritingItsRows)
     QTest::keyClick(&j, Qt::Key_Escape);
     EXPECT_FALSE(j.isVisible());
     EXPECT_FALSE(relatorios.Cds_RecibosTemp.isActive()) << "closing the window closes the documents";
+}
+
+// Each kind's rows through its delivered template, as the PDF reads them.
+TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
+{
+    TFrm_PreencheDocumentos &j = *janela;
+    j.Preencher(ReciboDeExemplo());
+    gerar();
+    QString texto = textoImpresso(QStringLiteral("Recibo"));
+    for (const char *trecho : {"RECIBO R$ 1.500,00",
+                               "Recebemos do Sr.(a) CONSTRUTORA ALFA, CNPJ: 11.222.333/0001-81, a importância de R$ 1.500,00 "
+                               "(um mil e quinhentos reais), referente a Aluguel de janeiro.",
+                               "PORTO ALEGRE, 05 de Janeiro de 2024", "JOÃO DA SILVA CPF: 123.456.789-09", "CANOAS/RS"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+
+    j.PageControl1->setCurrentWidget(j.TSPromissorias);
+    digitar(j.EdtValorProm, QStringLiteral("100,00"));
+    digitar(j.EdtQtdeParcelas, QStringLiteral("3"));
+    j.EdtPrimeiroVencimento->setText(QStringLiteral("31/01/2024"));
+    j.EdtBeneficiario->setText(QStringLiteral("MARIA SOUZA"));
+    j.EdtAvalista->setText(QStringLiteral("PEDRO AVAL"));
+    j.EdtAvalistaCPF->setText(QStringLiteral("98765432100"));
+    QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
+    gerar();
+    texto = textoImpresso(QStringLiteral("NotaPromissoria"));
+    for (const char *trecho : {"Nº 1/3 R$ 33,33 Vencimento: 31 de Janeiro de 2024",
+                               "Nº 2/3 R$ 33,33 Vencimento: 29 de Fevereiro de 2024",
+                               "Nº 3/3 R$ 33,34 Vencimento: 31 de Março de 2024",
+                               "Aos 29 dias do mês de Fevereiro de 2024 pagarei(emos) por esta única via de NOTA PROMISSÓRIA a "
+                               "MARIA SOUZA, ou à sua ordem, a quantia de trinta e três reais e trinta e três centavos",
+                               "trinta e três reais e trinta e quatro centavos", "Avalista: PEDRO AVAL 987.654.321-00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+
+    while (!relatorios.Cds_RecibosTemp.isEmpty())
+        relatorios.Cds_RecibosTemp.deleteRecord();
+    j.PageControl1->setCurrentWidget(j.TSCheques);
+    digitar(j.EdtValorCheque, QStringLiteral("250,50"));
+    j.EdtNominal->setText(QStringLiteral("FORNECEDOR X"));
+    j.EdtReferenteCheque->setText(QStringLiteral("NF 123"));
+    j.CkCruzado->setChecked(true);
+    j.EdtDataCheque->setText(QStringLiteral("10/01/2024"));
+    QTest::mouseClick(j.BtnIncluirCheque, Qt::LeftButton);
+    gerar();
+    texto = textoImpresso(QStringLiteral("Cheque"));
+    for (const char *trecho : {"Banco 041 Agência 01234 Conta 55667-8 R$ 250,50",
+                               "Pague por este cheque a quantia de duzentos e cinqüenta reais e cinqüenta centavos",
+                               "a FORNECEDOR X ou à sua ordem", "PORTO ALEGRE, 10 de Janeiro de 2024", "Referente: NF 123",
+                               "CRUZADO"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
 }

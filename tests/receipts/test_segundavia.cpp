@@ -8,7 +8,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/RegistroJanelas.h"
 #include "common/forms/UFiltroLocacoesEspecial.h"
-#include "documents/GeradoresRecibos.h"
+#include "user_reports/AberturaRelatorios.h"
 #include "platform/data/DataSource.h"
 #include "platform/report/Saidas.h"
 #include "platform/textprint/DocumentoTexto.h"
@@ -55,18 +55,28 @@ QString TextoDoTrabalho(const txt::TrabalhoTexto &trabalho)
     return linhas.join(QLatin1Char('\n'));
 }
 
-// The report generator as the second copy hands over to it.
-class GeradorGravado : public QWidget, public GeradorRelatoriosRecibos
+// The report generator as the second copy hands over to it: the opening
+// recorded, never shown.
+class GeradorGravado : public QWidget, public relusr::JanelaGerador
 {
 public:
     static inline QStringList chamadas;
-    void ExibirRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &itens,
-                       const std::function<std::optional<Restricao>()> &) override
+    bool Preparar(const relusr::AberturaRelatorios &abertura) override
     {
         QStringList codigos;
-        for (recibos.first(); !recibos.eof(); recibos.next())
-            codigos << recibos.field(QStringLiteral("RL_CODIGO")).asString();
-        chamadas << QStringLiteral("%1 recibos %2 itens %3").arg(grupo, codigos.join(QLatin1Char(','))).arg(itens.recordCount());
+        int itens = -1;
+        for (const relusr::ConjuntoColocado &c : abertura.conjuntos) {
+            if (c.nome == QLatin1String("Recibos")) {
+                for (c.dados->first(); !c.dados->eof(); c.dados->next())
+                    codigos << c.dados->field(QStringLiteral("RL_CODIGO")).asString();
+            } else if (c.nome == QLatin1String("Recibos - Itens")) {
+                itens = c.dados->recordCount();
+            }
+        }
+        chamadas << QStringLiteral("%1 (%2) recibos %3 itens %4")
+                        .arg(abertura.grupo, abertura.valorCatalogo().toString(), codigos.join(QLatin1Char(',')))
+                        .arg(itens);
+        return false;
     }
 };
 
@@ -381,7 +391,7 @@ TEST_F(SegundaViaTest, TipoDeImpressaoFormatosEGerador)
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (102, 'Outro', 'RECIBOS PROPRIETARIO 2ªVia')"));
     usarGerador();
     QTest::mouseClick(janela->BtnImprimir, Qt::LeftButton);
-    EXPECT_EQ(GeradorGravado::chamadas, QStringList({"RECIBOS LOCATARIO 2ªVia recibos 2 itens 2"}));
+    EXPECT_EQ(GeradorGravado::chamadas, QStringList({"RECIBOS LOCATARIO 2ªVia (%RECIBOS LOCATARIO 2%) recibos 2 itens 2"}));
     EXPECT_EQ(codigos(janela->GridRecibos, "RL_CODIGO"), QList<int>({2, 1})) << "the list whole again";
     EXPECT_TRUE(janela->isEnabled());
 

@@ -1398,10 +1398,12 @@ TEST_F(CadastrosBasicos, ProtocolosEQualidadeAbremPelasAcoes)
 }
 
 // F8 on the cities hands the list as it stands to the report generator:
-// the reports of "CIDADES" print the rows the list shows.
+// the reports of "CIDADES" print the rows the list shows, narrowed by its
+// quick search.
 TEST_F(CadastrosBasicos, CidadesAbremOGeradorComALista)
 {
     banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'Londrina', 'PR')"));
+    banco.executar(QStringLiteral("insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (3, 'Maringá', 'PR')"));
     banco.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
                                   "values (101, 'CADASTROS', 'Cidades', 'cidades', 'S', 'CIDADES')"));
     QFile modelo(relusr::CaminhoRelatorio(QStringLiteral("cidades")));
@@ -1415,12 +1417,13 @@ TEST_F(CadastrosBasicos, CidadesAbremOGeradorComALista)
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
     abrir<TFrm_Cad_Cidades>(QStringLiteral("TFrm_Cad_Cidades"), [&](TFrm_Cad_Cidades &tela) {
+        pesquisar(tela, QStringLiteral("Lon"));
         ds::DataSet &lista = *tela.DtSrc->dataSet();
         QStringList listados;
         if (lista.isActive())
             for (lista.first(); !lista.eof(); lista.next())
                 listados << lista.field(QStringLiteral("CI_NOME")).asString();
-        ASSERT_EQ(listados.size(), 2);
+        ASSERT_EQ(listados, QStringList{QStringLiteral("Londrina")});
         ASSERT_TRUE(tela.BtnRelatorio->isEnabled());
         QStringList impressos;
         EsperaModal<TFrm_GeradorRelatorios> espera([&](TFrm_GeradorRelatorios &g) {

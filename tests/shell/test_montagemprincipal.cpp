@@ -16,6 +16,7 @@
 #include "shell/USobre.h"
 #include "shell/configuracoes/UConfiguracoes.h"
 #include "prospects/UCad_Visitas.h"
+#include "report_generator/UGeradorRelatorios.h"
 #include "prospects/UPropostaConsulta.h"
 #include "prospects/UFiltroPropostas.h"
 #include "prospects/UFiltroReservas.h"
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,33 @@ TEST_F(MontagemPrincipal, DocumentosDoMenuAbreOGeradorComOsModelosDeTodosOsTipos
     }
     modelos.sort();
     EXPECT_EQ(modelos, (QStringList{QStringLiteral("Contrato"), QStringLiteral("Ficha")}));
+}
+
+// From the menu the report generator offers the whole catalogue, no group.
+TEST_F(MontagemPrincipal, GeradorDeRelatoriosDoMenuMostraOCatalogoInteiro)
+{
+    banco.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
+                                  "values (101, 'CADASTROS', 'Cidades', 'cidades', 'S', 'CIDADES')"));
+    TDMRelatoriosFastReport relatorios(banco.dm);
+    GravadorDialogos dialogos;
+    dialogos.aceitarTodos();
+    p.show();
+    ASSERT_TRUE(acao("Rel_Gerador")->isEnabled());
+    QStringList pastas;
+    QString grupo = QStringLiteral("?");
+    {
+        ModalEsperado modal([&](QWidget *w) {
+            auto *gerador = qobject_cast<TFrm_GeradorRelatorios *>(w);
+            ASSERT_TRUE(gerador);
+            grupo = gerador->GrupoCadastro();
+            for (int i = 0; i < gerador->Tree->topLevelItemCount(); ++i)
+                pastas << gerador->Tree->topLevelItem(i)->text(0);
+        });
+        acao("Rel_Gerador")->trigger();
+    }
+    EXPECT_EQ(grupo, QString());
+    EXPECT_EQ(pastas, (QStringList{QStringLiteral("CADASTROS"), QStringLiteral("DOCUMENTOS AVULSOS")}));
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MontagemPrincipal, PreenchimentoDeDocumentosAbreNoReciboComAImobiliariaComoEmitente)

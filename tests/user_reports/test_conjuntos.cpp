@@ -2,12 +2,16 @@
 
 #include "common/data/UDMRelatoriosFastReport.h"
 #include "common/library/Instalacao.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/report/FonteDataSet.h"
 #include "platform/report/Relatorio.h"
 #include "user_reports/AberturaRelatorios.h"
 #include "user_reports/RelatorioUsuario.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 using namespace relusr;
 
@@ -177,4 +181,151 @@ TEST(ConjuntosRelatorio, AberturaColocaALinhaDaTelaERestauraAConsulta)
             ++linhas;
         EXPECT_EQ(linhas, c.linhas) << c.valor;
     }
+}
+
+namespace testeconjuntos {
+
+// One property with everything the lists join, a second copy of a
+// participant (which repeats its contracts), a running, an ended and an
+// archived contract, and an archived property.
+void ImovelEContratos(const DataModuloTeste &m)
+{
+    for (const char *sql : {
+             "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (1, 'SANTOS', 'SP')",
+             "insert into CIDADES (CI_CODIGO, CI_NOME, CI_ESTADO) values (2, 'UBERABA', 'MG')",
+             "insert into BAIRROS (BA_CODIGO, BA_NOME, BA_CIDADE) values (1, 'GONZAGA', 1)",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (1, 'OTAVIO')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (2, 'TERESA')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (3, 'PAULA')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (4, 'CARLOS')",
+             "insert into CLIENTES (CL_CODIGO, CL_NOME) values (5, 'FABIO')",
+             "insert into CORRETOR (CO_CODIGO, CO_NOME) values (1, 'ANDRE')",
+             "insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (1, 'CENTRO', 'CT')",
+             "insert into ADMINISTRADORAS (AD_CODIGO, AD_NOME) values (1, 'ADM LUZ')",
+             "insert into CONDOMINIOS (CD_CODIGO, CD_NOME, CD_ADMINISTRADORA) values (1, 'ED. MAR', 1)",
+             "insert into EMPREEND (EM_CODIGO, EM_NOME) values (1, 'RESIDENCIAL SOL')",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_BAIRRO, IM_AGENCIADOR, IM_AGENCIA, "
+             "IM_CONDOMINIO, IM_EMPREENDIMENTO, IM_EXCLUIDO) values (10, 'RUA A, 1', 1, 1, 1, 1, 1, 1, 'N')",
+             "insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_EXCLUIDO) values (11, 'RUA B, 2', 'S')",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (10, 1)",
+             "insert into IMOVELPARTICIPANTES (IP_IMOVEL, IP_CLIENTE) values (10, 3)",
+             "insert into INDICES (ID_CODIGO, ID_INDICE) values (1, 'IGP-M')",
+             "insert into GRUPLOC (GO_CODIGO, GO_DESCRICAO) values (1, 'RESIDENCIAL')",
+             "insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (1, 'BANCO A')",
+             "insert into BANCOS (BN_CODIGO, BN_DESCRICAO) values (2, 'BANCO B')",
+             // No archive mark at all: still a contract of the reports.
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_INDICE, LO_CIDADECORRESPONDENCIA, LO_GRUPO, "
+             "LO_PROPRIETARIO, LO_BANCO, LO_CHEQUEBANCO) values (20, 10, 2, 1, 2, 1, 4, 1, 2)",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_DATAFIMLOCACAO, LO_EXCLUIDA) "
+             "values (21, 10, 5, '2025-01-31', 'N')",
+             "insert into LOCACOES (LO_CODIGO, LO_IMOVEL, LO_LOCATARIO, LO_EXCLUIDA) values (22, 10, 2, 'S')",
+             "insert into LOCACOESGRUPOS (LG_LOCACAO, LG_GRUPO) values (20, 1)",
+             "insert into FIADLOC (FL_LOCACAO, FL_FIADOR) values (20, 5)",
+             "insert into VENDAS (VE_CODIGO, VE_IMOVEL) values (30, 10)",
+         })
+        m.executar(QString::fromUtf8(sql));
+}
+
+// The key column of every row.
+QStringList Codigos(ds::DataSet &d)
+{
+    QStringList codigos;
+    for (d.first(); !d.eof(); d.next())
+        codigos << d.field(QStringLiteral("COD")).asString();
+    return codigos;
+}
+
+} // namespace testeconjuntos
+
+TEST(ConjuntosRelatorio, ImovelELocacoesComTudoQueAsListasJuntam)
+{
+    DataModuloTeste m;
+    TDMRelatoriosFastReport relatorios{m.dm};
+    ImovelEContratos(m);
+    relatorios.ConjuntosAbertos();
+
+    EXPECT_EQ(Codigos(relatorios.cds_imoveis), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(Codigos(relatorios.cds_locacoes), (QStringList{QStringLiteral("20"), QStringLiteral("21")}));
+    relatorios.cds_imoveis.first();
+    relatorios.cds_locacoes.first();
+    const struct
+    {
+        ds::DataSet &conjunto;
+        const char *campo;
+        const char *valor;
+    } casos[] = {
+        {relatorios.cds_imoveis, "CL_NOME", "OTAVIO"},
+        {relatorios.cds_imoveis, "BA_NOME", "GONZAGA"},
+        {relatorios.cds_imoveis, "CI_NOME", "SANTOS"},
+        {relatorios.cds_imoveis, "CO_NOME", "ANDRE"},
+        {relatorios.cds_imoveis, "AC_NOME", "CENTRO"},
+        {relatorios.cds_imoveis, "CD_NOME", "ED. MAR"},
+        {relatorios.cds_imoveis, "AD_NOME", "ADM LUZ"},
+        {relatorios.cds_imoveis, "EM_NOME", "RESIDENCIAL SOL"},
+        {relatorios.cds_imoveis, "LO_CODIGO", "20"},  // the running contract, not the ended one
+        {relatorios.cds_imoveis, "VE_CODIGO", "30"},
+        {relatorios.cds_locacoes, "SITUACAO", "NORMAL"},
+        {relatorios.cds_locacoes, "IM_ENDERECO", "RUA A, 1"},
+        {relatorios.cds_locacoes, "CL_NOME", "TERESA"},      // tenant
+        {relatorios.cds_locacoes, "CL_NOME_1", "OTAVIO"},    // property owner
+        {relatorios.cds_locacoes, "CL_NOME_2", "CARLOS"},    // owner on the contract
+        {relatorios.cds_locacoes, "ID_INDICE", "IGP-M"},
+        {relatorios.cds_locacoes, "CI_NOME", "UBERABA"},     // correspondence city
+        {relatorios.cds_locacoes, "CD_NOME", "ED. MAR"},
+        {relatorios.cds_locacoes, "AD_NOME", "ADM LUZ"},
+        {relatorios.cds_locacoes, "AC_NOME", "CENTRO"},
+        {relatorios.cds_locacoes, "GO_DESCRICAO", "RESIDENCIAL"},
+        {relatorios.cds_locacoes, "BN_DESCRICAO", "BANCO A"},
+        {relatorios.cds_locacoes, "BN_DESCRICAO_1", "BANCO B"},  // cheque bank
+    };
+    for (const auto &c : casos) {
+        const ds::Field *f = c.conjunto.findField(QString::fromLatin1(c.campo));
+        ASSERT_TRUE(f) << c.campo;
+        EXPECT_EQ(f->asString().trimmed(), QString::fromUtf8(c.valor)) << c.campo;
+    }
+    relatorios.cds_locacoes.next();
+    EXPECT_EQ(relatorios.cds_locacoes.field(QStringLiteral("SITUACAO")).asString().trimmed(), QStringLiteral("ENCERRADA"));
+}
+
+// A receipt report reads "Locacoes" and "Imovel" on the receipt's own
+// contract and property, row by row, back and forth.
+TEST(ConjuntosRelatorio, CadaReciboLeSeuContrato)
+{
+    DataModuloTeste m;
+    TDMRelatoriosFastReport relatorios{m.dm};
+    ImovelEContratos(m);
+    ds::MemDataSet recibos;
+    recibos.addFieldDef(QStringLiteral("RL_CODIGO"), ds::FieldType::Integer);
+    recibos.addFieldDef(QStringLiteral("RL_LOCACAO"), ds::FieldType::Integer);
+    recibos.createDataSet();
+    const std::pair<int, int> linhas[] = {{1, 21}, {2, 20}, {3, 21}};
+    for (const auto &[codigo, locacao] : linhas) {
+        recibos.append();
+        recibos.field(QStringLiteral("RL_CODIGO")).setValue(codigo);
+        recibos.field(QStringLiteral("RL_LOCACAO")).setValue(locacao);
+        recibos.post();
+    }
+    ds::MemDataSet itens;
+    itens.addFieldDef(QStringLiteral("DRL_DESCRICAO"), ds::FieldType::String, 30);
+    itens.createDataSet();
+    AberturaRelatorios abertura = AberturaRecibos(QStringLiteral("RECIBOS LOCATARIO"), recibos, itens);
+    abertura.restricao = [&recibos] {
+        return std::optional<Restricao>(Restricao{recibos.field(QStringLiteral("RL_LOCACAO")).asInteger(), 10, 5});
+    };
+    const QByteArray modelo = R"(<?xml version="1.0" encoding="UTF-8"?>
+<relatorio>
+  <conjunto nome="Recibos"/>
+  <conjunto nome="Locacoes"/>
+  <conjunto nome="Imovel"/>
+  <conjunto nome="Clientes"/>
+  <banda tipo="dados" altura="5" conjunto="Recibos">
+    <texto x="0" y="0" largura="150" altura="5">[Recibos.RL_CODIGO]: [Locacoes.COD] [Locacoes.CL_NOME] [Imovel.COD] [Clientes.CL_NOME]</texto>
+  </banda>
+</relatorio>
+)";
+    ColocacaoConjuntos colocacao(relatorios, abertura);
+    RelatorioUsuario relatorio(LerModelo(modelo), colocacao.conjuntos());
+    EXPECT_EQ(Textos(relatorio.gerar()), (QStringList{QStringLiteral("1: 21 FABIO 10 FABIO"),
+                                                     QStringLiteral("2: 20 TERESA 10 FABIO"),
+                                                     QStringLiteral("3: 21 FABIO 10 FABIO")}));
 }

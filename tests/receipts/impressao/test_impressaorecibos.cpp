@@ -315,7 +315,7 @@ namespace impressaorecibos_teste {
 
 // The document and report generators as the receipts hand over to them:
 // each call recorded, the personalised narrowing read on two receipts.
-class GeradorGravado : public QWidget, public GeradorDocumentosRecibos, public GeradorRelatoriosRecibos
+class GeradorGravado : public QWidget, public GeradorDocumentosRecibos, public relusr::JanelaGerador
 {
 public:
     static QStringList chamadas;
@@ -332,15 +332,20 @@ public:
     {
         chamadas << QStringLiteral("Débito locação %1").arg(locacao);
     }
-    void ExibirRecibos(const QString &grupo, ds::DataSet &recibos, ds::DataSet &,
-                       const std::function<std::optional<Restricao>()> &restricao) override
+    // Recorded, never shown.
+    bool Preparar(const relusr::AberturaRelatorios &abertura) override
     {
         QStringList restricoes;
-        for (recibos.first(); !recibos.eof(); recibos.next()) {
-            const auto r = restricao();
-            restricoes << (r ? QStringLiteral("%1/%2/%3").arg(r->locacao).arg(r->imovel).arg(r->cliente) : QStringLiteral("-"));
+        for (const relusr::ConjuntoColocado &c : abertura.conjuntos) {
+            if (c.nome != QLatin1String("Recibos") || !c.dados)
+                continue;
+            for (c.dados->first(); !c.dados->eof(); c.dados->next()) {
+                const auto r = abertura.restricao();
+                restricoes << (r ? QStringLiteral("%1/%2/%3").arg(r->locacao).arg(r->imovel).arg(r->cliente) : QStringLiteral("-"));
+            }
         }
-        chamadas << grupo + QLatin1Char(' ') + restricoes.join(QLatin1Char(','));
+        chamadas << abertura.grupo + QLatin1Char(' ') + restricoes.join(QLatin1Char(','));
+        return false;
     }
 };
 QStringList GeradorGravado::chamadas;
@@ -411,7 +416,7 @@ TEST(ImpressaoRecibos, WordEGeradorDeRelatoriosSoPeloRegistroDeJanelas)
         // Personalised: only the receipts of the name the menu took narrow
         // the report to the run list's contract.
         t.m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_NOME, RL_GRUPO) values (101, 'RECIBO', 'RECIBOS LOCATARIO')"));
-        t.impressao->ContratoDaLista = [] { return GeradorRelatoriosRecibos::Restricao{1, 4, 20}; };
+        t.impressao->ContratoDaLista = [] { return relusr::Restricao{1, 4, 20}; };
         GeradorGravado::chamadas.clear();
         t.recibos.first();
         t.impressao->ExecutarModelo(QStringLiteral("DefinidoviaGeradordeRelatrios1Click"));
