@@ -170,8 +170,32 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
     linha.insert(t.coluna("RECLOCPRO"), l.origem);
     linha.insert(t.coluna("CODIGO"), l.codigoProprio || l.codigo ? QVariant(codigo) : QVariant(QMetaType::fromType<int>()));
     EscritaLinha escrita(db);
-    int sequencia = SequenciaDoDia(db, l.livro, l.data);
-    for (int tentativa = 1;; ++tentativa, ++sequencia) {
+    int tentativa = 1;
+    if (!sequenciaTomada) {
+        // The day's next sequence taken in the insert itself, as SequenciaDoDia reads it.
+        QStringList nomes, marcas;
+        QVariantMap valores = linha;
+        for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
+            nomes << IdentificadorSql(i.key());
+            marcas << u':' + i.key();
+        }
+        nomes << IdentificadorSql(t.coluna("SEQ"));
+        marcas << QStringLiteral("(select coalesce(max(%1), 0) + 1 from %2 where %3 = :PDATASEQUENCIA)")
+                      .arg(t.coluna("SEQ"), t.nome, t.coluna("DATA"));
+        valores.insert(QStringLiteral("PDATASEQUENCIA"), l.data);
+        try {
+            escrita.Executar(QStringLiteral("insert into %1 (%2) values (%3)").arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u',')),
+                             valores);
+            return codigo;
+        } catch (const ErroBanco &e) {
+            // The failed statement alone is undone; the next sequences are tried below.
+            if (e.codigo() != ChaveDuplicada)
+                throw;
+        }
+        ++tentativa;
+    }
+    int sequencia = SequenciaDoDia(db, l.livro, l.data) + tentativa - 1;
+    for (;; ++tentativa, ++sequencia) {
         linha.insert(t.coluna("SEQ"), sequencia);
         try {
             escrita.Inserir(t.nome, linha);
