@@ -8,21 +8,27 @@
 #include "bank_return/RetornoProvedor.h"
 #include "collection/BaixaManual.h"
 #include "platform/data/Conexao.h"
+#include "platform/data/MemDataSet.h"
+#include "receipt_run/ReciboEmMemoria.h"
+#include "receipts/QuitacaoRecibos.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 namespace pagamentounico {
 
-enum class Caminho { BaixaCaixa, BaixaBanco, Retorno, Provedor };
+enum class Caminho { Balcao, BaixaCaixa, BaixaBanco, Retorno, Provedor };
 enum class Tipo { Aluguel, ParcelaNomeada, SemParcela };
 
 const char *Nome(Caminho c)
 {
     switch (c) {
+    case Caminho::Balcao:
+        return "Balcao";
     case Caminho::BaixaCaixa:
         return "BaixaCaixa";
     case Caminho::BaixaBanco:
@@ -56,6 +62,15 @@ struct ProgressoRetorno : InterlocutorRetorno
 struct Interlocutor : InterlocutorBaixa
 {
     void Progresso(int, int) override {}
+    bool Cancelado() override { return false; }
+};
+
+// The counter's settlement goes ahead whatever it asks (a title open at the
+// bank, printing).
+struct Balconista : InterlocutorQuitacao
+{
+    bool Perguntar(const QString &) override { return true; }
+    void Progresso(int, const QString &) override {}
     bool Cancelado() override { return false; }
 };
 
@@ -95,6 +110,33 @@ protected:
     {
         dialogos.limpar();
         switch (caminho) {
+        case Caminho::Balcao: {
+            // Rental 1's receipt of 07/25 as the receipts form holds it, settled into the cash book.
+            ds::MemDataSet cabecalhos;
+            ds::MemDataSet itens;
+            CriarDataSetsRecibos(cabecalhos, itens);
+            const auto acrescentar = [](ds::MemDataSet &d, const QVariantMap &campos) {
+                d.append();
+                for (auto i = campos.cbegin(); i != campos.cend(); ++i)
+                    d.field(i.key()).setValue(i.value());
+                d.post();
+            };
+            const QVariant valor = QVariant::fromValue(Currency::fromInt(250));
+            acrescentar(cabecalhos, {{QStringLiteral("RL_LOCACAO"), 1}, {QStringLiteral("RL_LOCATARIO"), 21},
+                                     {QStringLiteral("CL_NOME"), QStringLiteral("INQUILINO 1")}, {QStringLiteral("RL_MESREF"), QStringLiteral("07/25")},
+                                     {QStringLiteral("RL_DATAPGTO"), QDate(2025, 7, 11)}, {QStringLiteral("RL_VALORPAGO"), valor}});
+            acrescentar(itens, {{QStringLiteral("DRL_ITEM"), 1}, {QStringLiteral("DRL_LOCACAO"), 1}, {QStringLiteral("DRL_PROPRIETARIO"), 21},
+                                {QStringLiteral("DRL_TIPO"), QStringLiteral("A")},
+                                {QStringLiteral("DRL_DESCRICAO"), QStringLiteral("Aluguel")}, {QStringLiteral("DRL_MESREF"), QStringLiteral("07/25")},
+                                {QStringLiteral("DRL_VENCIMENTO"), QDate(2025, 7, 10)}, {QStringLiteral("DRL_VALOR"), valor},
+                                {QStringLiteral("DRL_VALORPAGO"), valor}});
+            OpcoesQuitacao opcoes;
+            opcoes.modo = QStringLiteral("TODOS");
+            opcoes.modoRecibo = QStringLiteral("LOCATARIO");
+            Balconista balconista;
+            QuitarRecibos(m.db(), cabecalhos, itens, opcoes, balconista);
+            return dialogos.textos();
+        }
         case Caminho::BaixaCaixa:
         case Caminho::BaixaBanco: {
             PedidoBaixa p;
@@ -164,26 +206,35 @@ bool Manual(Caminho c)
     return c == Caminho::BaixaCaixa || c == Caminho::BaixaBanco;
 }
 
+// A settlement by hand with its money: the counter's or the manual write-off's.
+bool PorMao(Caminho c)
+{
+    return c == Caminho::Balcao || Manual(c);
+}
+
 TEST_P(PagamentoUnico, UmaLinhaPorPagamentoEOSegundoDizPorQue)
 {
     const auto [primeiro, segundo, tipo] = GetParam();
     pagar(primeiro);
     const QStringList antes = vistoDeFora();
     ASSERT_EQ(antes.size(), 2) << antes.join(u'|').toStdString();
-    const QString linha = primeiro == Caminho::BaixaCaixa ? QStringLiteral("CX 250.00") : QStringLiteral("CC 250.00");
+    const QString linha =
+        primeiro == Caminho::BaixaCaixa || primeiro == Caminho::Balcao ? QStringLiteral("CX 250.00") : QStringLiteral("CC 250.00");
     EXPECT_EQ(antes.first(), linha);
 
     const QStringList ditos = pagar(segundo);
     EXPECT_EQ(vistoDeFora(), antes) << "the second path wrote something";
     QString esperado;
-    if (Manual(segundo))
-        esperado = Manual(primeiro) ? QStringLiteral("O título \"201\" já está baixado manualmente.")
+    if (segundo == Caminho::Balcao)
+        esperado = QStringLiteral("Locação \"0001\" mês \"07/25\" já foi quitada no recibo 00001.");
+    else if (Manual(segundo))
+        esperado = PorMao(primeiro) ? QStringLiteral("O título \"201\" já está baixado manualmente.")
                                     : QStringLiteral("O título \"201\" está na situação LIQUIDADO: não pode ser baixado nem liquidado novamente.");
     else
-        esperado = Manual(primeiro) ? QStringLiteral("Título baixado manualmente anteriormente. Nosso Numero: 201")
+        esperado = PorMao(primeiro) ? QStringLiteral("Título baixado manualmente anteriormente. Nosso Numero: 201")
                                     : QStringLiteral("Título liquidado anteriormente. Nosso Numero: 201");
     EXPECT_TRUE(ditos.contains(esperado)) << ditos.join(u'|').toStdString();
-    if (!Manual(segundo) && Manual(primeiro)) {
+    if (!PorMao(segundo) && PorMao(primeiro)) {
         // The bank's own date and value beside the settlement it matched.
         EXPECT_TRUE(ditos.contains(QStringLiteral("Data Pagamento Retorno do Banco: ").rightJustified(57) + QStringLiteral("11/07/2025")))
             << ditos.join(u'|').toStdString();
@@ -192,11 +243,22 @@ TEST_P(PagamentoUnico, UmaLinhaPorPagamentoEOSegundoDizPorQue)
     }
 }
 
+// Every pair of paths over each kind of title; the counter settles a tenant's
+// receipt, so only the rent title's.
+std::vector<std::tuple<Caminho, Caminho, Tipo>> Casos()
+{
+    const Caminho caminhos[] = {Caminho::Balcao, Caminho::BaixaCaixa, Caminho::BaixaBanco, Caminho::Retorno, Caminho::Provedor};
+    std::vector<std::tuple<Caminho, Caminho, Tipo>> casos;
+    for (const Tipo tipo : {Tipo::Aluguel, Tipo::ParcelaNomeada, Tipo::SemParcela})
+        for (const Caminho primeiro : caminhos)
+            for (const Caminho segundo : caminhos)
+                if (tipo == Tipo::Aluguel || (primeiro != Caminho::Balcao && segundo != Caminho::Balcao))
+                    casos.emplace_back(primeiro, segundo, tipo);
+    return casos;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Caminhos, PagamentoUnico,
-    ::testing::Combine(::testing::Values(Caminho::BaixaCaixa, Caminho::BaixaBanco, Caminho::Retorno, Caminho::Provedor),
-                       ::testing::Values(Caminho::BaixaCaixa, Caminho::BaixaBanco, Caminho::Retorno, Caminho::Provedor),
-                       ::testing::Values(Tipo::Aluguel, Tipo::ParcelaNomeada, Tipo::SemParcela)),
+    Caminhos, PagamentoUnico, ::testing::ValuesIn(Casos()),
     [](const auto &info) {
         return std::string(Nome(std::get<0>(info.param))) + "_" + Nome(std::get<1>(info.param)) + "_" + Nome(std::get<2>(info.param));
     });
