@@ -65,8 +65,9 @@ TEST(FonteDataSet, BandasLeemODataSetESuasFontesOuvemCadaLinha)
 TEST(FonteDataSet, RodapeDeGrupoEResumoLeemAUltimaLinhaDeixada)
 {
     ds::MemDataSet recibos;
-    recibos.addFieldDef(QStringLiteral("RP_LOCACAO"), ds::FieldType::Integer);
-    recibos.addFieldDef(QStringLiteral("RP_VALOR"), ds::FieldType::Currency);
+    // Persistent fields, the calculated one among them.
+    recibos.addField(QStringLiteral("RP_LOCACAO"), ds::FieldType::Integer);
+    recibos.addField(QStringLiteral("RP_VALOR"), ds::FieldType::Currency);
     recibos.addField(QStringLiteral("DOBRO"), ds::FieldType::Currency, 0, ds::FieldKind::Calculated);
     recibos.createDataSet();
     recibos.field(QStringLiteral("RP_VALOR")).setDisplayFormat(QStringLiteral("R$ #,##0.00"));
