@@ -543,7 +543,8 @@ bool TFrm_PreencheDocumentos::gerarParcelas()
         campo("Pagante").setAsString(EdtBeneficiario->text().trimmed());
         campo("PaganteCPF").setAsString(DocumentoPessoa(RGPessoaBeneficiario, EdtBeneficiarioCPF));
         campo("Avalista_1").setAsString(EdtAvalista->text().trimmed());
-        campo("Avalista_Cpf").setAsString(Digitado(EdtAvalistaCPF));
+        // Digits only: the templates print it through their own CPF mask.
+        campo("Avalista_Cpf").setAsString(Digitado(EdtAvalistaCPF).remove(QRegularExpression(QStringLiteral("\\D"))));
         campo("Local").setAsString(EdtLocalProm->text().trimmed());
         campo("Data").setAsString(emissao);
         campo("Emitente").setAsString(EdtEmitenteProm->text().trimmed());
