@@ -111,8 +111,9 @@ protected:
         return [this, &visto, credito, parcelas](Tfrm_DadosRepasseContaPagar &d) {
             visto = true;
             EXPECT_EQ(d.LblTotalCredito->text(), QString::fromLatin1(credito));
-            if (parcelas)
+            if (parcelas) {
                 EXPECT_EQ(d.LblTotalParcelas->text(), QString::fromLatin1(parcelas));
+            }
             m.dialogos.responder(Dialogos::Ok);
             QTest::mouseClick(d.Panel2, Qt::LeftButton);
         };

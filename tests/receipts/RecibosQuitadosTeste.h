@@ -25,7 +25,7 @@ struct Item
     const char *valor = "100,00";
     int recOrigem = 0;     // DRL_RECLOC / DRP_RECPRO
     int lancPrg = 0;
-    QVariantMap extras;    // further item columns
+    QVariantMap extras = {};  // further item columns
 };
 
 struct Recibo

@@ -178,7 +178,7 @@ TEST(EstornoRecibos, LancamentoDoLivroPorOrigem)
         // Another line of today: the counter-entry takes the day's next sequence.
         for (const Razao::Livro livro : {Razao::Livro::Caixa, Razao::Livro::ContaCorrente}) {
             Transacao t(e.m.db());
-            Razao::Lancar(e.m.db(), {livro, QDate(2024, 5, 20), 7, "X", "OUTRO", "E", Reais("1,00"), "0", 99});
+            Razao::Lancar(e.m.db(), {livro, QDate(2024, 5, 20), 7, "X", "OUTRO", "E", Reais("1,00"), "0", 99, false, 0, {}});
             t.commit();
         }
         const Recibo r{.itens = {{"A", "1000,00"}, {"L", "100,00"}}, .livro = c.livro, .locacao = c.locacao};
@@ -330,7 +330,7 @@ TEST(EstornoRecibos, DuasEstacoesNuncaEstornamDuasVezes)
     e.estornar(Origem::HistoricoLocatario, 1);
     QString recusa;
     {
-        const QSqlDatabase outra = Conexao::Abrir(QStringLiteral("OUTRA"), {QString(), QStringLiteral("3050"), caminho});
+        const QSqlDatabase outra = Conexao::Abrir(QStringLiteral("OUTRA"), {QString(), QStringLiteral("3050"), caminho, QStringLiteral("SYSDBA"), {}});
         try {
             EstornoRecibos::Estornar(outra, Origem::HistoricoLocatario, 1);
         } catch (const EstornoRecibos::ErroEstorno &erro) {
@@ -350,7 +350,7 @@ TEST(EstornoRecibos, DuasEstacoesNuncaEstornamDuasVezes)
         e.estornar(Origem::HistoricoLocatario, 2);
         std::thread outra([&] {
             {
-                const QSqlDatabase db = Conexao::Abrir(QStringLiteral("PARALELA"), {QString(), QStringLiteral("3050"), caminho});
+                const QSqlDatabase db = Conexao::Abrir(QStringLiteral("PARALELA"), {QString(), QStringLiteral("3050"), caminho, QStringLiteral("SYSDBA"), {}});
                 try {
                     EstornoRecibos::Estornar(db, Origem::HistoricoLocatario, 2);
                 } catch (const EstornoRecibos::ErroEstorno &erro) {

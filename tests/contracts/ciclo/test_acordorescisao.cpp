@@ -23,7 +23,7 @@ Listas gerar()
 {
     Listas l;
     for (const auto &p : CalculoRescisao::ParcelasLocatario(QStringLiteral("Multa d'água"), 3, r("1000"), QStringLiteral("12/16"), 5))
-        l.locatario << Lancamento{QStringLiteral("L"), p.descricao, p.vencimento, p.mesRef, p.valor, QStringLiteral("D")};
+        l.locatario << Lancamento{QStringLiteral("L"), p.descricao, p.vencimento, p.mesRef, p.valor, QStringLiteral("D"), {}};
     for (const auto &p : CalculoRescisao::ParcelasProprietario(QStringLiteral("Multa Rescisória"), 3, r("900"), QStringLiteral("12/16"),
                                                                10, 5, {{21, r("25")}, {22, r("15")}}))
         l.proprietario << Lancamento{QStringLiteral("L"), p.descricao, p.vencimento, p.mesRef, p.valor, QStringLiteral("C"),
@@ -98,8 +98,8 @@ TEST_F(AcordoRescisaoBanco, GravaCadaParcelaComAsColunasDoAcordo)
 
 TEST_F(AcordoRescisaoBanco, LetrasEMesDeReferenciaDerivados)
 {
-    QList<Lancamento> loc{{QStringLiteral("L"), QStringLiteral("A"), QDate(2017, 1, 5), QStringLiteral("1/17"), r("10"), QStringLiteral("debito")},
-                          {QStringLiteral("L"), QStringLiteral("B"), QDate(2017, 1, 5), QStringLiteral("12/16"), r("10"), QStringLiteral("x")}};
+    QList<Lancamento> loc{{QStringLiteral("L"), QStringLiteral("A"), QDate(2017, 1, 5), QStringLiteral("1/17"), r("10"), QStringLiteral("debito"), {}},
+                          {QStringLiteral("L"), QStringLiteral("B"), QDate(2017, 1, 5), QStringLiteral("12/16"), r("10"), QStringLiteral("x"), {}}};
     QList<Lancamento> pro{{QStringLiteral("L"), QStringLiteral("C"), QDate(2017, 3, 10), QString(), r("5"), QStringLiteral("C"),
                            QStringLiteral("sim")},
                           {QStringLiteral("L"), QStringLiteral("D"), QDate(2017, 3, 10), QStringLiteral("02/17"), r("5"), QStringLiteral("C"),
@@ -154,7 +154,7 @@ TEST(AcordoRescisao, ChaveTomadaPorOutroTentaDeNovoAteTresVezes)
 
 TEST(AcordoRescisao, TotaisConferidosComToleranciaDeUm)
 {
-    const QList<Lancamento> lista{{QStringLiteral("L"), {}, {}, {}, r("500")}, {QStringLiteral("L"), {}, {}, {}, r("501")}};
+    const QList<Lancamento> lista{{QStringLiteral("L"), {}, {}, {}, r("500"), {}, {}}, {QStringLiteral("L"), {}, {}, {}, r("501"), {}, {}}};
     EXPECT_FALSE(AcordoRescisao::ConferirLocatario(lista, r("1000")));
     EXPECT_FALSE(AcordoRescisao::ConferirLocatario(lista, r("1002")));
     EXPECT_EQ(AcordoRescisao::ConferirLocatario(lista, r("999.99")),

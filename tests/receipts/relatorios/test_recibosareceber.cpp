@@ -123,7 +123,9 @@ TEST(RelatoriosRecibos, MenusOpenThePreviewsAndTheOverdueReportWantsABaseDate)
         EXPECT_TRUE(texto.contains("Cobrança: Carteira")) << "calculated fields read while the report ran";
     }
 
-    t.form.DefinirExecucao({.mes = QStringLiteral("05/24")});
+    FormularioRecibos::Execucao execucao;
+    execucao.mes = QStringLiteral("05/24");
+    t.form.DefinirExecucao(execucao);
     t.dialogos.aceitarTodos();
     EsperaModal<rel::JanelaVisualizacao> nenhuma([](rel::JanelaVisualizacao &v) { v.reject(); });
     atraso->trigger();
