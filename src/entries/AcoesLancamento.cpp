@@ -7,6 +7,7 @@
 #include "common/data/UDMSearch.h"
 #include "common/forms/AbrirRegistro.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
 #include "common/forms/RegistroJanelas.h"
@@ -79,18 +80,6 @@ QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto)
     auto *c = new QCheckBox(QString::fromUtf8(texto), pai);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
-}
-
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *linha = new QHBoxLayout(caixa);
-    for (const QString &texto : textos) {
-        auto *r = new QRadioButton(texto, caixa);
-        grupo->addButton(r, grupo->buttons().size());
-        linha->addWidget(r);
-    }
-    return grupo;
 }
 
 QLineEdit *Edit(QWidget *pai, ds::DataSource *fonte, const char *nome, const char *campo)
@@ -309,7 +298,7 @@ PainelFornecedor MontarPainelFornecedor(TFrm_Cad_Pai &tela, QWidget *pai, const 
     p.taxa = Caixa(p.caixa, "cbTaxaAdm", "Cobrar Taxa de Administração");
     p.percentual = Edit(p.caixa, fonte, "DBEdit3", campos.percentual);
     auto *opcao = Nomeado(new QGroupBox(p.caixa), "DBRadioGroup1");
-    p.opcao = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+    p.opcao = PreencherOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")}, -1, Qt::Horizontal);
     ds::FieldBinding::ligar(p.opcao, fonte, QString::fromLatin1(campos.opcao), {QStringLiteral("P"), QStringLiteral("L")});
     p.contaPagar = Nomeado(new QLabel(p.caixa), "pnContaPagar");
     ds::FieldBinding::ligar(p.contaPagar, fonte, QString::fromLatin1(campos.contaPagar));

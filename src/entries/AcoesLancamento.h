@@ -55,10 +55,8 @@ W *Nomeado(W *w, const char *nome)
     return w;
 }
 
-// A check box with its object name; radio buttons side by side in a box,
-// numbered in order.
+// A check box with its object name.
 QCheckBox *Caixa(QWidget *pai, const char *nome, const char *texto);
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &textos);
 // A line edit of the record tab bound to `campo` of `fonte` (none when null).
 QLineEdit *Edit(QWidget *pai, ds::DataSource *fonte, const char *nome, const char *campo);
 // Controls side by side on one row of a form.

@@ -4,6 +4,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/RegistroJanelas.h"
@@ -102,7 +103,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
     EdtDescricao->setMaxLength(48);
     EdtValor = edit("EdtValor", "LL_VALOR");
     auto *debCred = Nomeado(new QGroupBox(QStringLiteral("Lançar a"), t), "RGDebCred");
-    RGDebCred = GrupoOpcoes(debCred, {QStringLiteral("&Débito"), QStringLiteral("&Crédito")});
+    RGDebCred = PreencherOpcoes(debCred, {QStringLiteral("&Débito"), QStringLiteral("&Crédito")}, -1, Qt::Horizontal);
     ds::FieldBinding::ligar(RGDebCred, DtSrc, QStringLiteral("LL_DEBCRED"), {QStringLiteral("D"), QStringLiteral("C")});
     LblDestino = Nomeado(new QLabel(QStringLiteral("Crédito para:"), t), "LblDestino");
     cbRepassarPara = Nomeado(new QComboBox(t), "cbRepassarPara");
@@ -131,7 +132,7 @@ void TFrm_Cad_LancLoc::montarCadastro()
     EdtTaxaPercentual = Nomeado(new QLineEdit(GbProprietario), "EdtTaxaPercentual");
     ds::FieldBinding::ligar(EdtTaxaPercentual, DtSrc, QStringLiteral("LL_TAXAADMPORCENTAGEM"));
     auto *opcao = Nomeado(new QGroupBox(GbProprietario), "DBRadioGroup1");
-    DBRadioGroup1 = GrupoOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")});
+    DBRadioGroup1 = PreencherOpcoes(opcao, {QStringLiteral("Personalizado"), QStringLiteral("Configurações")}, -1, Qt::Horizontal);
     ds::FieldBinding::ligar(DBRadioGroup1, DtSrc, QStringLiteral("LL_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
     LigarOpcaoTaxa(*this, DBRadioGroup1, EdtTaxaPercentual, QStringLiteral("LL_TAXAADMPORCENTAGEM"), m_dm.cds_configuracoes);
     CbApenasAdm = Caixa(GbProprietario, "CbApenasAdm", "Cobrar APENAS Taxa de Administração");

@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/forms/PassosCadastro.h"
 #include "common/forms/PesquisaRapida.h"
 #include "entries/AcoesLancamento.h"
@@ -68,7 +69,7 @@ void TFrm_Cad_LancPrg::montarCadastro()
     const auto edit = [&](const char *nome, const char *campo) { return Edit(t, DtSrc, nome, campo); };
     const auto opcoes = [&](const char *nome, const char *titulo, const QStringList &textos, const char *campo, const QStringList &valores) {
         auto *caixa = Nomeado(new QGroupBox(QString::fromUtf8(titulo), t), nome);
-        QButtonGroup *g = GrupoOpcoes(caixa, textos);
+        QButtonGroup *g = PreencherOpcoes(caixa, textos, -1, Qt::Horizontal);
         ds::FieldBinding::ligar(g, DtSrc, QString::fromLatin1(campo), valores);
         return std::pair{caixa, g};
     };

@@ -4,6 +4,7 @@
 #include "common/data/UDM.h"
 #include "common/data/UDMSearch.h"
 #include "common/forms/ConsultaCodigo.h"
+#include "common/forms/ControlesFiltro.h"
 #include "common/forms/FuncoesDataSet.h"
 #include "common/forms/PassosCadastro.h"
 #include "documents/UPreencheDocumentos.h"
@@ -100,7 +101,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     DBTCodigo = Nomeado(new QLabel(t), "DBTCodigo");
     ds::FieldBinding::ligar(DBTCodigo, DtSrc, QStringLiteral("LP_CODIGO"));
     auto *para = Nomeado(new QGroupBox(QStringLiteral("Lançamento Para"), t), "RgPara");
-    RgPara = GrupoOpcoes(para, {QStringLiteral("Locação"), QStringLiteral("Imóvel")});
+    RgPara = PreencherOpcoes(para, {QStringLiteral("Locação"), QStringLiteral("Imóvel")}, -1, Qt::Horizontal);
     ds::FieldBinding::ligar(RgPara, DtSrc, QStringLiteral("LP_LANCIMOVEL"), {QStringLiteral("N"), QStringLiteral("S")});
     LblCodigo = new QLabel(QStringLiteral("Locação"), t);
     // The code edit stands for LP_LOCACAO or LP_IMOVEL by the entry's kind.
@@ -126,7 +127,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     LblValor = new QLabel(QStringLiteral("Valor da Parcela"), t);
     EdtValor = edit("EdtValor", "LP_VALOR");
     auto *debCred = Nomeado(new QGroupBox(QStringLiteral("Lançar a"), t), "RGDebCred");
-    RGDebCred = GrupoOpcoes(debCred, {QStringLiteral("&Débito"), QStringLiteral("&Crédito")});
+    RGDebCred = PreencherOpcoes(debCred, {QStringLiteral("&Débito"), QStringLiteral("&Crédito")}, -1, Qt::Horizontal);
     ds::FieldBinding::ligar(RGDebCred, DtSrc, QStringLiteral("LP_DEBCRED"), {QStringLiteral("D"), QStringLiteral("C")});
     LBtaxa = Nomeado(new QLabel(t), "LBtaxa");
     LBfinal = Nomeado(new QLabel(t), "LBfinal");
@@ -176,7 +177,7 @@ void TFrm_Cad_LancPro::montarCadastro()
     DbEdit2 = Nomeado(new QLineEdit(gbOpcoes), "DbEdit2");
     ds::FieldBinding::ligar(DbEdit2, DtSrc, QStringLiteral("LP_TAXAADMPORCENTAGEM"));
     auto *opcao2 = Nomeado(new QGroupBox(gbOpcoes), "DBRadioGroup2");
-    auto *DBRadioGroup2 = GrupoOpcoes(opcao2, {QStringLiteral("Personsolizado"), QStringLiteral("Configurações")});
+    auto *DBRadioGroup2 = PreencherOpcoes(opcao2, {QStringLiteral("Personsolizado"), QStringLiteral("Configurações")}, -1, Qt::Horizontal);
     ds::FieldBinding::ligar(DBRadioGroup2, DtSrc, QStringLiteral("LP_TAXAADMOPCAO"), {QStringLiteral("P"), QStringLiteral("L")});
     LigarOpcaoTaxa(*this, DBRadioGroup2, DbEdit2, QStringLiteral("LP_TAXAADMPORCENTAGEM"), m_dm.cds_configuracoes);
     connect(DBRadioGroup2, &QButtonGroup::idClicked, this, [this] { PreverTaxa(); });

@@ -33,13 +33,7 @@ QButtonGroup *Opcoes(QWidget *pai, QLayout *destino, const char *nome, const QSt
 {
     auto *caixa = new QGroupBox(titulo, pai);
     caixa->setObjectName(QString::fromLatin1(nome));
-    auto *linha = new QHBoxLayout(caixa);
-    auto *grupo = new QButtonGroup(caixa);
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *r = new QRadioButton(itens[i], caixa);
-        grupo->addButton(r, i);
-        linha->addWidget(r);
-    }
+    QButtonGroup *grupo = PreencherOpcoes(caixa, itens, -1, Qt::Horizontal);
     destino->addWidget(caixa);
     return grupo;
 }

@@ -3,6 +3,7 @@
 #include "clients/ControlesCliente.h"
 #include "common/data/Cadeia.h"
 #include "common/library/FuncoesData.h"
+#include "common/forms/ControlesFiltro.h"
 #include "entries/AcoesLancamento.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/FieldBinding.h"
@@ -33,10 +34,10 @@ TFrm_AlteraItens::TFrm_AlteraItens(QWidget *dono, TFrm_RecibosLocacoes &recibos)
     DBEdit1 = EditItem(this, "DBEdit1", QStringLiteral("Informe a data de vencimento do item"));
     CaixaTipo = new QGroupBox(QStringLiteral("Tipo"), this);
     CaixaTipo->setToolTip(QStringLiteral("Selecione se o item e referente a desconto/acréscimo ou se deseja lançar para próximo recibo"));
-    RGTipo = AcoesLancamento::GrupoOpcoes(CaixaTipo, {QStringLiteral("&Desconto/Acréscimo"), QStringLiteral("&Lancar no Próximo Recibo")});
+    RGTipo = PreencherOpcoes(CaixaTipo, {QStringLiteral("&Desconto/Acréscimo"), QStringLiteral("&Lancar no Próximo Recibo")}, -1, Qt::Horizontal);
     CaixaMes = new QGroupBox(QStringLiteral("Lançar com Mês de Ref. "), this);
     CaixaMes->setToolTip(QStringLiteral("Se for pra lançar no próximo recibo escolha em que mês lançar"));
-    RGMes = AcoesLancamento::GrupoOpcoes(CaixaMes, {QStringLiteral("&Mês Atual"), QStringLiteral("&Próximo Mês")});
+    RGMes = PreencherOpcoes(CaixaMes, {QStringLiteral("&Mês Atual"), QStringLiteral("&Próximo Mês")}, -1, Qt::Horizontal);
     CaixaTipo->hide();
     CaixaMes->hide();
     base.campos->addRow(QStringLiteral("Descrição"), EdtDescr);

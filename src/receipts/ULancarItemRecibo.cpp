@@ -7,6 +7,7 @@
 #include "common/forms/ConsultaCodigo.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/Instalacao.h"
+#include "common/forms/ControlesFiltro.h"
 #include "entries/AcoesLancamento.h"
 #include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
@@ -64,14 +65,14 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     BtnGrupo->setAutoDefault(false);
     EdtMes = EditItem(this, "EdtMes", QStringLiteral("Informe o mês de referência para o lançamento"));
     auto *caixaLancar = new QGroupBox(QStringLiteral("Lançar a "), this);
-    RadioGroup3 = AcoesLancamento::GrupoOpcoes(caixaLancar, {QStringLiteral("Débito"), QStringLiteral("Crédito")});
+    RadioGroup3 = PreencherOpcoes(caixaLancar, {QStringLiteral("Débito"), QStringLiteral("Crédito")}, -1, Qt::Horizontal);
     RadioGroup3->button(Debito)->setChecked(true);
     DBEdit5 = EditItem(this, "DBEdit5", QStringLiteral("Informe o vencimento do lançamento"));
     DBEdit4 = EditItem(this, "DBEdit4", QStringLiteral("Informe o valor do lançamento"));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     auto *caixaTipo = new QGroupBox(QStringLiteral("Tipo de Lançamento"), this);
-    RadioGroup1 = AcoesLancamento::GrupoOpcoes(caixaTipo, {QStringLiteral("Lançamento Rápido"), QStringLiteral("Gravar Lançamento")});
+    RadioGroup1 = PreencherOpcoes(caixaTipo, {QStringLiteral("Lançamento Rápido"), QStringLiteral("Gravar Lançamento")}, -1, Qt::Horizontal);
     RadioGroup1->button(LancamentoRapido)->setChecked(true);
     GroupBox10 = new QGroupBox(this);
     GroupBox10->setObjectName(QStringLiteral("GroupBox10"));
@@ -79,7 +80,7 @@ TFrm_LancarItemRecibo::TFrm_LancarItemRecibo(QWidget *dono, TFrm_RecibosLocacoes
     CBTaxa->setObjectName(QStringLiteral("CBTaxa"));
     CBTaxa->setToolTip(QStringLiteral("Informe se deseja cobrar taxa de administração sobre o lançamento"));
     auto *caixaTaxa = new QGroupBox(GroupBox10);
-    RadioGroup2 = AcoesLancamento::GrupoOpcoes(caixaTaxa, {QStringLiteral("Pesonalizado"), QStringLiteral("Configurações")});
+    RadioGroup2 = PreencherOpcoes(caixaTaxa, {QStringLiteral("Pesonalizado"), QStringLiteral("Configurações")}, -1, Qt::Horizontal);
     RadioGroup2->button(Configuracoes)->setChecked(true);
     caixaTaxa->setEnabled(false);
     Edit1 = new QLineEdit(GroupBox10);

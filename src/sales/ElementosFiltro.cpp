@@ -13,20 +13,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &itens, int marcado)
-{
-    auto *grupo = new QButtonGroup(caixa);
-    auto *l = new QVBoxLayout(caixa);
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *r = new QRadioButton(itens[i], caixa);
-        grupo->addButton(r, i);
-        l->addWidget(r);
-    }
-    if (marcado >= 0)
-        grupo->button(marcado)->setChecked(true);
-    return grupo;
-}
-
 QString ItemCodigoNome(int codigo, const QString &nome)
 {
     return u' ' + QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0')) + QStringLiteral(" - ") + nome;

@@ -11,10 +11,6 @@ class QWidget;
 
 // What the sales report filters build their boxes with.
 
-// One radio button per item in `caixa`, one under the other, the item's
-// index as its id; `marcado` (none when negative) starts checked.
-QButtonGroup *GrupoOpcoes(QGroupBox *caixa, const QStringList &itens, int marcado = 0);
-
 // " 0004 - Ana": a broker's or an agency's list item, the code with four
 // digits at least (the code itself goes as the item's data).
 QString ItemCodigoNome(int codigo, const QString &nome);

@@ -2,6 +2,7 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "common/forms/ControlesFiltro.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
@@ -40,7 +41,7 @@ QButtonGroup *Escolhas(QWidget *dono, QGridLayout *grade, int linha, int coluna,
 {
     auto *caixa = new QGroupBox(titulo, dono);
     grade->addWidget(caixa, linha, coluna);
-    return GrupoOpcoes(caixa, itens);
+    return PreencherOpcoes(caixa, itens);
 }
 
 } // namespace

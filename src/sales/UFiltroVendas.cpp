@@ -3,6 +3,7 @@
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
 #include "common/data/UDMReport.h"
+#include "common/forms/ControlesFiltro.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/TratamentoErro.h"
@@ -84,13 +85,13 @@ TFrm_FiltroVendas::TFrm_FiltroVendas(QWidget *owner, TDM &dm, TDMReport &relator
     auto *grade = new QGridLayout;
 
     auto *ordem = new QGroupBox(QStringLiteral(" Ordem "), this);
-    RGOrdemValores = GrupoOpcoes(ordem, ItensOrdemVendas(0), 0);
+    RGOrdemValores = PreencherOpcoes(ordem, ItensOrdemVendas(0), 0);
     auto *situacao = new QGroupBox(QStringLiteral("Situação"), this);
-    RgSituacao = GrupoOpcoes(situacao, {QStringLiteral("&Todas"), QStringLiteral("&Ativas"), QStringLiteral("&Excluidas")}, 0);
+    RgSituacao = PreencherOpcoes(situacao, {QStringLiteral("&Todas"), QStringLiteral("&Ativas"), QStringLiteral("&Excluidas")}, 0);
     auto *tipo = new QGroupBox(QStringLiteral("Tipo"), this);
-    RGTipo = GrupoOpcoes(tipo, {QStringLiteral("Com &Valores"), QStringLiteral("Formas de &Pagamentos"), QStringLiteral("&Vendedor/Agenciador")}, 0);
+    RGTipo = PreencherOpcoes(tipo, {QStringLiteral("Com &Valores"), QStringLiteral("Formas de &Pagamentos"), QStringLiteral("&Vendedor/Agenciador")}, 0);
     GbForma = new QGroupBox(QStringLiteral("Forma"), this);
-    RadioGroup1 = GrupoOpcoes(GbForma, {QStringLiteral("&Completa"), QStringLiteral("&Simplificada")}, 1);
+    RadioGroup1 = PreencherOpcoes(GbForma, {QStringLiteral("&Completa"), QStringLiteral("&Simplificada")}, 1);
     GbForma->hide();
     GbOpcoes = new QGroupBox(QStringLiteral("Opções"), this);
     CbPularPag = new QCheckBox(QStringLiteral("Puliar Página Por mês de Referência"), GbOpcoes);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,17 +65,24 @@ QCheckBox *CaixaTodos(const QString &texto, QComboBox *escolha, QWidget *pai)
     return caixa;
 }
 
-QButtonGroup *GrupoOpcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino)
+QButtonGroup *PreencherOpcoes(QGroupBox *caixa, const QStringList &textos, int marcado, Qt::Orientation sentido)
 {
-    auto *caixa = new QGroupBox(titulo, dono);
-    auto *grupo = new QButtonGroup(dono);
-    auto *v = new QVBoxLayout(caixa);
+    auto *grupo = new QButtonGroup(caixa);
+    QBoxLayout *linhas = sentido == Qt::Vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(caixa)) : new QHBoxLayout(caixa);
     for (int i = 0; i < textos.size(); ++i) {
         auto *b = new QRadioButton(textos.at(i), caixa);
         grupo->addButton(b, i);
-        v->addWidget(b);
+        linhas->addWidget(b);
     }
-    grupo->button(marcado)->setChecked(true);
+    if (marcado >= 0)
+        grupo->button(marcado)->setChecked(true);
+    return grupo;
+}
+
+QButtonGroup *GrupoOpcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino)
+{
+    auto *caixa = new QGroupBox(titulo, dono);
+    QButtonGroup *grupo = PreencherOpcoes(caixa, textos, marcado);
     destino->addWidget(caixa);
     return grupo;
 }

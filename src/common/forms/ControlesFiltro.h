@@ -6,6 +6,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -22,6 +23,10 @@ QLineEdit *EditData(QWidget *pai, const QString &mascara = QStringLiteral("!99/9
 QPushButton *Botao(QWidget *pai, const QString &texto);
 // The bold heading at the top of a dialog.
 QLabel *Titulo(QWidget *pai, const QString &texto);
+// Radio buttons numbered in order laid into `caixa`, one under the other or
+// side by side, `marcado` checked (none when negative); the group gives the
+// choice.
+QButtonGroup *PreencherOpcoes(QGroupBox *caixa, const QStringList &textos, int marcado = 0, Qt::Orientation sentido = Qt::Vertical);
 // A titled box of radio buttons numbered in order, `marcado` checked, added
 // to `destino`; the group gives the choice.
 QButtonGroup *GrupoOpcoes(QWidget *dono, const QString &titulo, const QStringList &textos, int marcado, QLayout *destino);
