@@ -107,6 +107,21 @@ protected:
         QTest::keyClicks(e, texto);
     }
     void gerar() { QTest::mouseClick(janela->BtnGerar, Qt::LeftButton); }
+    // Three notes of 100,00 from 31/01/2024 to MARIA SOUZA, guaranteed by
+    // PEDRO AVAL, split into their instalments.
+    void tresPromissorias(const QString &cpfBeneficiario = {})
+    {
+        TFrm_PreencheDocumentos &j = *janela;
+        j.PageControl1->setCurrentWidget(j.TSPromissorias);
+        digitar(j.EdtValorProm, QStringLiteral("100,00"));
+        digitar(j.EdtQtdeParcelas, QStringLiteral("3"));
+        j.EdtPrimeiroVencimento->setText(QStringLiteral("31/01/2024"));
+        j.EdtBeneficiario->setText(QStringLiteral("MARIA SOUZA"));
+        j.EdtBeneficiarioCPF->setText(cpfBeneficiario);
+        j.EdtAvalista->setText(QStringLiteral("PEDRO AVAL"));
+        j.EdtAvalistaCPF->setText(QStringLiteral("98765432100"));
+        QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
+    }
     // What a delivered template prints over the documents' rows, as the PDF
     // reads, blanks made single.
     QString textoImpresso(const QString &modelo)
@@ -209,16 +224,8 @@ TEST_F(PreencheDocumentos, TheReceiptIsOneRowInWordsForTheTemplates)
 TEST_F(PreencheDocumentos, PromissoryNotesCarryAThirdEachAndDueDatesMonthByMonth)
 {
     TFrm_PreencheDocumentos &j = *janela;
-    j.PageControl1->setCurrentWidget(j.TSPromissorias);
     EXPECT_EQ(j.PageControlPromissorias->currentWidget(), j.TSModelo);
-    digitar(j.EdtValorProm, QStringLiteral("100,00"));
-    digitar(j.EdtQtdeParcelas, QStringLiteral("3"));
-    j.EdtPrimeiroVencimento->setText(QStringLiteral("31/01/2024"));
-    j.EdtBeneficiario->setText(QStringLiteral("MARIA SOUZA"));
-    j.EdtBeneficiarioCPF->setText(QStringLiteral("12345678909"));
-    j.EdtAvalista->setText(QStringLiteral("PEDRO AVAL"));
-    j.EdtAvalistaCPF->setText(QStringLiteral("98765432100"));
-    QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
+    tresPromissorias(QStringLiteral("12345678909"));
     EXPECT_EQ(j.PageControlPromissorias->currentWidget(), j.TSParcelas);
     ASSERT_EQ(j.GridParcelas->model()->rowCount(), 3);
     EXPECT_EQ(j.GridParcelas->model()->headerData(0, Qt::Horizontal).toString(), "Parcela");
@@ -381,14 +388,7 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
                                "PORTO ALEGRE, 05 de Janeiro de 2024", "JOÃO DA SILVA CPF: 123.456.789-09", "CANOAS/RS"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
 
-    j.PageControl1->setCurrentWidget(j.TSPromissorias);
-    digitar(j.EdtValorProm, QStringLiteral("100,00"));
-    digitar(j.EdtQtdeParcelas, QStringLiteral("3"));
-    j.EdtPrimeiroVencimento->setText(QStringLiteral("31/01/2024"));
-    j.EdtBeneficiario->setText(QStringLiteral("MARIA SOUZA"));
-    j.EdtAvalista->setText(QStringLiteral("PEDRO AVAL"));
-    j.EdtAvalistaCPF->setText(QStringLiteral("98765432100"));
-    QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
+    tresPromissorias();
     gerar();
     texto = textoImpresso(QStringLiteral("NotaPromissoria"));
     for (const char *trecho : {"Nº 1/3 R$ 33,33 Vencimento: 31 de Janeiro de 2024",
