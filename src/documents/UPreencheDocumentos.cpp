@@ -5,6 +5,7 @@
 #include "common/forms/RegistroJanelas.h"
 #include "common/library/FuncoesData.h"
 #include "common/library/ValorExtenso.h"
+#include "platform/core/Dinheiro.h"
 #include "platform/core/Relogio.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
@@ -532,10 +533,12 @@ bool TFrm_PreencheDocumentos::gerarParcelas()
     }
     ds::DataSet &d = *documentos();
     DMRelatoriosFastReport->EsvaziarRecibosTemp();
-    const Currency parcela = Valor(EdtValorProm).dividedBy(quantidade);
+    // The notes add up to the total: the last takes the remainder cent.
+    const QList<Currency> parcelas = DividirTotalEmParcelas(Valor(EdtValorProm), quantidade);
     const std::optional<QDate> primeiro = Data(EdtPrimeiroVencimento);
     const QString emissao = PorExtenso(EdtDataEmissao);
     for (int k = 1; k <= quantidade; ++k) {
+        const Currency parcela = parcelas.at(k - 1);
         d.append();
         const auto campo = [&](const char *nome) -> ds::Field & { return d.field(QString::fromLatin1(nome)); };
         campo("Valor").setAsString(parcela.toBr());

@@ -233,10 +233,14 @@ TEST_F(PreencheDocumentos, PromissoryNotesCarryAThirdEachAndDueDatesMonthByMonth
     gerar();
     ASSERT_EQ(GeradorGravado::linhas.size(), 3);
     const char *vencimentos[] = {"31 de Janeiro de 2024", "29 de Fevereiro de 2024", "31 de Março de 2024"};
+    // The notes add up to 100,00: the last carries the remainder cent, in its own words.
+    const char *valores[] = {"33,33", "33,33", "33,34"};
+    const char *extensos[] = {"trinta e três reais e trinta e três centavos", "trinta e três reais e trinta e três centavos",
+                              "trinta e três reais e trinta e quatro centavos"};
     for (int k = 0; k < 3; ++k) {
         const QMap<QString, QString> &l = GeradorGravado::linhas.at(k);
-        EXPECT_EQ(l.value("Valor"), "33,33") << "no cent moved to any note";
-        EXPECT_EQ(l.value("ValorExtenso"), "trinta e três reais e trinta e três centavos");
+        EXPECT_EQ(l.value("Valor"), valores[k]);
+        EXPECT_EQ(l.value("ValorExtenso"), QString::fromUtf8(extensos[k]));
         EXPECT_EQ(l.value("Parcelas"), QStringLiteral("%1/3").arg(k + 1));
         EXPECT_EQ(l.value("Vencimento"), QString::fromUtf8(vencimentos[k]));
         EXPECT_EQ(l.value("Pagante"), "MARIA SOUZA");
@@ -393,10 +397,10 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
     texto = textoImpresso(QStringLiteral("NotaPromissoria"));
     for (const char *trecho : {"Nº 1/3 R$ 33,33 Vencimento: 31 de Janeiro de 2024",
                                "Nº 2/3 R$ 33,33 Vencimento: 29 de Fevereiro de 2024",
-                               "Nº 3/3 R$ 33,33 Vencimento: 31 de Março de 2024",
+                               "Nº 3/3 R$ 33,34 Vencimento: 31 de Março de 2024",
                                "Aos 29 dias do mês de Fevereiro de 2024 pagarei(emos) por esta única via de NOTA PROMISSÓRIA a "
                                "MARIA SOUZA, ou à sua ordem, a quantia de trinta e três reais e trinta e três centavos",
-                               "Avalista: PEDRO AVAL 987.654.321-00"})
+                               "trinta e três reais e trinta e quatro centavos", "Avalista: PEDRO AVAL 987.654.321-00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
 
     while (!relatorios.Cds_RecibosTemp.isEmpty())
