@@ -1,6 +1,7 @@
 // The stand-alone documents window: receipt, promissory notes and cheques
 // written as records of the documents dataset and handed to the report
 // templates of "DOCUMENTOS AVULSOS".
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "GravadorDialogos.h"
 #include "LeituraArquivos.h"
@@ -135,6 +136,7 @@ protected:
         const QString pdf = pasta.filePath(modelo + QStringLiteral(".pdf"));
         if (!rel::SalvarPdf(relatorio.gerar(), pdf))
             return QStringLiteral("sem PDF");
+        guardarPdf(pdf, qPrintable(QStringLiteral("modelo_") + modelo));
         return leitura::TextoPdf(pdf).simplified();
     }
     int linhasDocumentos() const { return relatorios.Cds_RecibosTemp.recordCount(); }
@@ -194,6 +196,7 @@ TEST_F(PreencheDocumentos, TheReceiptIsOneRowInWordsForTheTemplates)
 {
     TFrm_PreencheDocumentos &j = *janela;
     j.Preencher(ReciboDeExemplo());
+    capturarEmTelaPequena(j, "documentos_avulsos_recibo");
     gerar();
     ASSERT_EQ(GeradorGravado::grupos, QStringList{"DOCUMENTOS AVULSOS"});
     ASSERT_EQ(GeradorGravado::linhas.size(), 1);
@@ -393,6 +396,7 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
 
     tresPromissorias();
+    capturar(j, "documentos_avulsos_promissorias");
     gerar();
     texto = textoImpresso(QStringLiteral("NotaPromissoria"));
     for (const char *trecho : {"Nº 1/3 R$ 33,33 Vencimento: 31 de Janeiro de 2024",
@@ -412,6 +416,7 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
     j.CkCruzado->setChecked(true);
     j.EdtDataCheque->setText(QStringLiteral("10/01/2024"));
     QTest::mouseClick(j.BtnIncluirCheque, Qt::LeftButton);
+    capturar(j, "documentos_avulsos_cheques");
     gerar();
     texto = textoImpresso(QStringLiteral("Cheque"));
     for (const char *trecho : {"Banco 041 Agência 01234 Conta 55667-8 R$ 250,50",

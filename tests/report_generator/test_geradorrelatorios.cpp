@@ -1,3 +1,4 @@
+#include "Captura.h"
 #include "DataModuloTeste.h"
 #include "EsperaModal.h"
 #include "GravadorDialogos.h"
@@ -179,6 +180,7 @@ TEST_F(GeradorTest, ArvoreOrdenadaEHabilitacaoPelaLinha)
     relatorio(2, "financeiro", "Alfa", "alfa");
     relatorio(3, "Financeiro", "Beta", "beta", "N", "CIDADES");
     auto g = abrir();
+    capturarEmTelaPequena(*g, "gerador_catalogo");
     EXPECT_EQ(arvore(*g), (QStringList{u8("Financeiro[Beta,Zeta]"), u8("financeiro[Alfa]")}));
     EXPECT_EQ(g->RelatorioAtual()->nome, u8("Beta"));
     EXPECT_EQ(g->FileNameL->text(), u8(" Arquivo: beta.vrel"));
@@ -457,6 +459,7 @@ TEST_F(GeradorTest, DesignerIncluiCampoComPreviaEGrava)
     ASSERT_NE(formato, nullptr);
     QTest::keyClicks(formato, u8("0000"));
     d.AtualizarPrevia();
+    capturarEmTelaPequena(d, "gerador_designer");
     EXPECT_FALSE(d.Previa->pixmap().isNull());
     EXPECT_TRUE(d.Alterado());
 
