@@ -78,6 +78,13 @@ public:
         rq::QuitarProprietario(m, pro);
     }
 
+    // No receipt, note or book line left: a table's next case starts afresh.
+    void apagarMovimento()
+    {
+        for (const char *t : {"NFSE_ITEM", "NFSE", "DREPRO", "RECIBPRO", "DRELOC", "RECIBLOC", "CAIXA"})
+            m.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    }
+
     FiltroRecibosNFSe filtro(const QString &mes = QStringLiteral("03/24"))
     {
         FiltroRecibosNFSe f;
@@ -203,8 +210,7 @@ TEST_F(LoteRecibosTeste, CasosDaGeracao)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const char *t : {"NFSE_ITEM", "NFSE", "DREPRO", "RECIBPRO", "DRELOC", "RECIBLOC", "CAIXA"})
-            m.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        apagarMovimento();
         m.executar(QStringLiteral("update CONFIGURACOES set CF_NFSELANCARTAXABANCARIA = 'N'"));
         m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 1 where CL_CODIGO = 10"));
         m.executar(QStringLiteral("update NFSECONFIGURACAO set NC_CIDADE = 'Americana/3501608/SP'"));
@@ -302,8 +308,7 @@ TEST_F(LoteRecibosTeste, CadaAgenciaComSeusCodigosNaMesmaExecucao)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.emitente);
-        for (const char *t : {"NFSE_ITEM", "NFSE", "DREPRO", "RECIBPRO", "DRELOC", "RECIBLOC", "CAIXA"})
-            m.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        apagarMovimento();
         m.executar(QStringLiteral("update CONFIGURACOES set CF_NFSEEMITENTEUNICO = '%1'").arg(QLatin1String(c.emitente)));
         mes(1, QStringLiteral("03/24"));
         mes(2, QStringLiteral("03/24"), {}, true, 7);
