@@ -11,6 +11,7 @@
 #include "platform/data/EscritaLinha.h"
 #include "platform/data/SqlQuery.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
@@ -117,15 +118,43 @@ std::optional<std::pair<Currency, Currency>> TaxaBancaria(const QSqlDatabase &db
     return std::make_pair(q.asCurrency(QStringLiteral("DRL_VALOR")), q.asCurrency(QStringLiteral("DRL_VALORPAGO")));
 }
 
-// The settings whose codes fill the note: the property's agency, or under a
-// single issuer without a row for it, agency 0.
-std::optional<ConfiguracaoNFSe> ConfiguracaoDaAgencia(const QSqlDatabase &db, int agencia)
+// What the notes of one agency take from the settings. The run writes none
+// of it, so each agency's is read once per run, not once per note.
+struct DadosAgencia
 {
-    std::optional<ConfiguracaoNFSe> cfg = LerConfiguracaoNFSe(db, agencia);
-    if (!cfg && AgenciaEmitenteNFSe(db, agencia) == 0 && agencia != 0)
-        cfg = LerConfiguracaoNFSe(db, 0);
-    return cfg;
-}
+    // The settings whose codes fill the note: the property's agency, or
+    // under a single issuer without a row for it, agency 0.
+    std::optional<ConfiguracaoNFSe> cfg;
+    // The issuing agency's defaults for a rental.
+    PadroesAgenciaNFSe padroes;
+};
+
+class ConfiguracoesDaExecucao
+{
+public:
+    explicit ConfiguracoesDaExecucao(const QSqlDatabase &db)
+        : m_db(db)
+    {
+    }
+
+    const DadosAgencia &agencia(int agencia)
+    {
+        auto i = m_agencias.constFind(agencia);
+        if (i != m_agencias.cend())
+            return *i;
+        DadosAgencia d;
+        const int emitente = AgenciaEmitenteNFSe(m_db, agencia);
+        d.cfg = LerConfiguracaoNFSe(m_db, agencia);
+        if (!d.cfg && emitente == 0 && agencia != 0)
+            d.cfg = LerConfiguracaoNFSe(m_db, 0);
+        d.padroes = LerPadroesAgenciaNFSe(m_db, emitente, QStringLiteral("L"));
+        return *m_agencias.insert(agencia, d);
+    }
+
+private:
+    QSqlDatabase m_db;
+    QHash<int, DadosAgencia> m_agencias;
+};
 
 QString CodigoCidade(const LinhaReciboNFSe &l, bool layoutProprio, int *cidade)
 {
@@ -149,8 +178,10 @@ bool DocumentoValido(const LinhaReciboNFSe &l)
 // One NFS-e over rows [primeira, ultima], in the caller's transaction.
 int GravarNota(const QSqlDatabase &db, const QList<LinhaReciboNFSe> &linhas, qsizetype primeira, qsizetype ultima,
                const Configuracao &conf, const OpcoesGeracaoNFSe &opcoes, const QString &codigoMunicipio,
-               const std::optional<ConfiguracaoNFSe> &cfg)
+               const DadosAgencia &agencia)
 {
+    const std::optional<ConfiguracaoNFSe> &cfg = agencia.cfg;
+    const PadroesAgenciaNFSe &padroes = agencia.padroes;
     const LinhaReciboNFSe &l = linhas.at(primeira);
     SqlQuery max(db);
     max.setSql(QStringLiteral("select coalesce(max(NF_CODIGO), 0) + 1 from NFSE"));
@@ -159,7 +190,6 @@ int GravarNota(const QSqlDatabase &db, const QList<LinhaReciboNFSe> &linhas, qsi
 
     const bool exterior = l.uf == QLatin1String("EX");
     const Currency comissao = l.comissao.value_or(Currency());
-    const PadroesAgenciaNFSe padroes = LerPadroesAgenciaNFSe(db, AgenciaEmitenteNFSe(db, l.agencia), QStringLiteral("L"));
     QString endereco = exterior ? l.enderecoImovel : l.endereco;
     if (endereco.trimmed().isEmpty())
         endereco = QStringLiteral("não especificado");
@@ -379,15 +409,16 @@ ResultadoGeracaoNFSe GerarNFSeRecibos(const QSqlDatabase &db, const QList<LinhaR
 {
     ResultadoGeracaoNFSe r;
     const Configuracao conf = LerConfiguracao(db);
+    ConfiguracoesDaExecucao configuracoes(db);
     if (conf.servico.isEmpty()) {
         r.recusa = QStringLiteral("Por favor, informe o campo \"Serviço Padrão\" nas configurações do Velquora, aba NFS-e.");
         return r;
     }
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const LinhaReciboNFSe &l = linhas.at(i);
-        const std::optional<ConfiguracaoNFSe> cfg = ConfiguracaoDaAgencia(db, l.agencia);
+        const DadosAgencia &agencia = configuracoes.agencia(l.agencia);
         int cidade = 0;
-        const QString codigoMunicipio = CodigoCidade(l, cfg && cfg->layoutProprio(), &cidade);
+        const QString codigoMunicipio = CodigoCidade(l, agencia.cfg && agencia.cfg->layoutProprio(), &cidade);
         if (codigoMunicipio.isEmpty()) {
             // No code for the city, or no city at all: counted alike.
             ++r.semCidade;
@@ -412,7 +443,7 @@ ResultadoGeracaoNFSe GerarNFSeRecibos(const QSqlDatabase &db, const QList<LinhaR
         for (int tentativa = 1;; ++tentativa) {
             try {
                 Transacao t(db);
-                const int codigo = GravarNota(db, linhas, i, ultima, conf, opcoes, codigoMunicipio, cfg);
+                const int codigo = GravarNota(db, linhas, i, ultima, conf, opcoes, codigoMunicipio, agencia);
                 t.commit();
                 r.notas << codigo;
                 break;

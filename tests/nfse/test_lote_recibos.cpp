@@ -78,6 +78,13 @@ public:
         rq::QuitarProprietario(m, pro);
     }
 
+    // No receipt, note or book line left: a table's next case starts afresh.
+    void apagarMovimento()
+    {
+        for (const char *t : {"NFSE_ITEM", "NFSE", "DREPRO", "RECIBPRO", "DRELOC", "RECIBLOC", "CAIXA"})
+            m.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    }
+
     FiltroRecibosNFSe filtro(const QString &mes = QStringLiteral("03/24"))
     {
         FiltroRecibosNFSe f;
@@ -203,8 +210,7 @@ TEST_F(LoteRecibosTeste, CasosDaGeracao)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        for (const char *t : {"NFSE_ITEM", "NFSE", "DREPRO", "RECIBPRO", "DRELOC", "RECIBLOC", "CAIXA"})
-            m.executar(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        apagarMovimento();
         m.executar(QStringLiteral("update CONFIGURACOES set CF_NFSELANCARTAXABANCARIA = 'N'"));
         m.executar(QStringLiteral("update CLIENTES set CL_CIDADERES = 1 where CL_CODIGO = 10"));
         m.executar(QStringLiteral("update NFSECONFIGURACAO set NC_CIDADE = 'Americana/3501608/SP'"));
@@ -279,6 +285,40 @@ TEST_F(LoteRecibosTeste, LinhasPuladasEParada)
     EXPECT_TRUE(dialogos.pedidos().isEmpty());
 
     EXPECT_THROW(SelecionarRecibosNFSe(m.db(), filtro(QStringLiteral("13/24"))), std::invalid_argument);
+}
+
+// One run over two agencies' properties: each note takes its own agency's
+// codes and rate; under a single issuer, the rate of agency 0 and, for an
+// agency without a row of its own, agency 0's codes.
+TEST_F(LoteRecibosTeste, CadaAgenciaComSeusCodigosNaMesmaExecucao)
+{
+    for (const char *sql : {"insert into AGENCIA (AC_CODIGO, AC_NOME, AC_SIGLA) values (2, 'Bairro Novo', 'BN')",
+                            "update IMOVEIS set IM_AGENCIA = 2 where IM_CODIGO = 2",
+                            "update LOCACOES set LO_IMOVEL = 2 where LO_CODIGO = 7",
+                            "insert into NFSECONFIGURACAO (NC_AGENCIA, NC_CIDADE, NC_CNAE, NC_ITEMLISTASERVICO, NC_CODIGOTRIBUTACAOMUNICIPIO, "
+                            "NC_ALIQUOTAISS) values (0, 'Americana/3501608/SP', '6822600', '17.11', '0402', 2)"})
+        m.executar(QString::fromLatin1(sql));
+    const struct Caso
+    {
+        const char *emitente;  // CF_NFSEEMITENTEUNICO
+        const char *notas;     // agency|CNAE|service item|municipal code|rate|ISS of each note
+    } casos[] = {
+        {"", "1|6821801|17.12|0401|5.00|5.00 2|-|-|-|0.00|0.00"},
+        {"U", "1|6821801|17.12|0401|2.00|2.00 2|6822600|17.11|0402|2.00|2.00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.emitente);
+        apagarMovimento();
+        m.executar(QStringLiteral("update CONFIGURACOES set CF_NFSEEMITENTEUNICO = '%1'").arg(QLatin1String(c.emitente)));
+        mes(1, QStringLiteral("03/24"));
+        mes(2, QStringLiteral("03/24"), {}, true, 7);
+        const ResultadoGeracaoNFSe r = gerar(SelecionarRecibosNFSe(m.db(), filtro()));
+        EXPECT_EQ(r.geradas, 2);
+        EXPECT_EQ(ler(QStringLiteral("select list(N, ' ') from (select NF_AGENCIA || '|' || coalesce(NF_CNAE, '-') || '|' || "
+                                     "coalesce(NF_ITEMLISTASERVICO, '-') || '|' || coalesce(NF_CODIGOTRIBUTACAOMUNICIPIO, '-') || '|' || "
+                                     "NF_ALIQUOTA || '|' || NF_VALORISS as N from NFSE order by NF_CODIGO)")),
+                  QString::fromLatin1(c.notas));
+    }
 }
 
 // The selection window as the user drives it from the registry's "Gerar...".
