@@ -84,8 +84,9 @@ qreal TFrm_RelInteressadosRelacao::BlocoInteressado(bool agendamento)
 
 namespace {
 
-// A sub-list: the fields it prints (its key first), the statement that reads
-// it and the order of each prospect's rows.
+// A sub-list: the fields it reads (its key first, then those it prints),
+// the statement that reads it and the field that orders each prospect's
+// rows.
 struct Sublista
 {
     const char *titulo;
@@ -109,17 +110,17 @@ const Sublista &Sublistas(int i)
 {
     static const Sublista sublistas[] = {
         {"Corretores",
-         {Inteiro("IC_INTERESSADO"), Inteiro("CO_CODIGO"), Texto("CO_NOME")},
+         {Inteiro("IC_INTERESSADO"), Inteiro("CO_CODIGO"), Texto("CO_NOME"), Inteiro("IC_CORRETOR")},
          {60, 400},
          "join INTERESSADOCORRETORES IC on IC.IC_INTERESSADO = LI.IN_CODIGO "
          "left outer join CORRETOR CO on CO.CO_CODIGO = IC.IC_CORRETOR",
-         "IC.IC_INTERESSADO, IC.IC_CORRETOR"},
+         "IC_CORRETOR"},
         {"Atendimentos Realizados",
          {Inteiro("AT_INTERESSADO"), {QStringLiteral("AT_DATA"), {}, ds::FieldType::Date},
-          {QStringLiteral("AT_HORA"), {}, ds::FieldType::Time}, Texto("AT_DESCRICAO")},
+          {QStringLiteral("AT_HORA"), {}, ds::FieldType::Time}, Texto("AT_DESCRICAO"), Inteiro("AT_CODIGO")},
          {80, 60, 560},
          "join ATENDIMENTOS ATD on ATD.AT_INTERESSADO = LI.IN_CODIGO",
-         "ATD.AT_INTERESSADO, ATD.AT_CODIGO"},
+         "AT_CODIGO"},
         {"Imóveis Selecionados",
          {Inteiro("II_INTERESSADO"), Inteiro("II_IMOVEL"), Texto("IM_ENDERECO"), Texto("BA_NOME"), Texto("CL_NOME")},
          {60, 300, 150, 190},
@@ -127,26 +128,39 @@ const Sublista &Sublistas(int i)
          "left outer join IMOVEIS IM on IM.IM_CODIGO = II.II_IMOVEL "
          "left outer join CLIENTES CL on CL.CL_CODIGO = IM.IM_PROPIETARIO "
          "left outer join BAIRROS BA on BA.BA_CODIGO = IM.IM_BAIRRO",
-         "II.II_INTERESSADO, II.II_IMOVEL"},
+         "II_IMOVEL"},
     };
     return sublistas[i];
 }
 
 constexpr int QuantasSublistas = 3;
 
+// The list's statement without its closing order: inside the sub-list's
+// statement it would only sort every listed prospect's whole row once more.
+// An order that is not plainly the statement's last clause is left alone.
+QString SemOrdem(const QString &sql)
+{
+    const qsizetype ordem = sql.lastIndexOf(QLatin1String(" order by "), -1, Qt::CaseInsensitive);
+    return ordem > sql.lastIndexOf(u')') ? sql.left(ordem) : sql;
+}
+
 // The sub-list's rows of every prospect the report lists, in one statement
-// over the list's own text and parameters.
+// over the list's own text and parameters; only the list's codes are joined.
+// Each prospect's rows are put in order here: sorted by the engine, every row
+// carried the attendance's text at its full declared length, and that sort
+// was most of the report's reading.
 void LerSublista(LinhasPorChave &linhas, const Sublista &s, Cadeia &lista)
 {
     QStringList colunas;
     for (const rel::Campo &c : s.campos)
         colunas << c.nome;
     SqlQuery q(lista.dst().database());
-    q.setSql(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from (") + lista.commandText()
-             + QStringLiteral(") LI ") + QString::fromLatin1(s.de) + QStringLiteral(" order by ") + QString::fromLatin1(s.ordem));
+    q.setSql(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from (select LT.IN_CODIGO from (")
+             + SemOrdem(lista.commandText()) + QStringLiteral(") LT) LI ") + QString::fromLatin1(s.de));
     for (const QString &nome : lista.paramNames())
         q.setParam(nome, lista.param(nome));
     linhas.Ler(q);
+    linhas.OrdenarPor(QString::fromLatin1(s.ordem));
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "prospects/UFiltroInteressadosRelacao.h"
 #include "prospects/U_AtendimentosEmAtraso.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -496,6 +498,33 @@ TEST_F(JanelasInteressadosTest, TheListReportPrintsItsThreeLayouts)
             QFile::copy(p, QDir(pasta).filePath(QStringLiteral("relacao_") + QFileInfo(p).fileName()));
         QFile::remove(p);
     }
+}
+
+// Each block lists its brokers by code and its attendances by number, however
+// the rows were stored.
+TEST_F(JanelasInteressadosTest, TheAnalyticListOrdersEachProspectsRows)
+{
+    for (const char *sql : {"insert into INTERESSADOCORRETORES (IC_INTERESSADO, IC_CORRETOR) values (11, 7)",
+                            "insert into INTERESSADOCORRETORES (IC_INTERESSADO, IC_CORRETOR) values (11, 3)",
+                            "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA, AT_DESCRICAO) values (11, 3, '2025-05-03', "
+                            "'TERCEIRO CONTATO')",
+                            "insert into ATENDIMENTOS (AT_INTERESSADO, AT_CODIGO, AT_DATA, AT_DESCRICAO) values (11, 2, '2025-05-02', "
+                            "'SEGUNDO CONTATO')"})
+        m.executar(QString::fromUtf8(sql));
+    FiltroEmPdf<TFrm_FiltroInteressadosRelacao> f(nullptr, relatorios);
+    f.setProperty("modo", QStringLiteral("NORMAL"));
+    f.show();
+    QTest::mouseClick(f.BtnVisualizar, Qt::LeftButton);
+    ASSERT_EQ(f.pdfs.size(), 1);
+    const QString texto = TextoPdf(f.pdfs.at(0));
+    const QString dePedro = texto.left(texto.indexOf(QStringLiteral("MARIA")));
+    QList<qsizetype> posicoes;
+    for (const char *t : {"Bruno", "Carla", "Dora", "SEGUNDO CONTATO", "TERCEIRO CONTATO"})
+        posicoes << dePedro.indexOf(QString::fromUtf8(t));
+    EXPECT_GE(posicoes.at(0), 0) << dePedro.toStdString();
+    EXPECT_TRUE(std::is_sorted(posicoes.cbegin(), posicoes.cbegin() + 3)) << dePedro.toStdString();
+    EXPECT_GE(posicoes.at(3), 0);
+    EXPECT_LT(posicoes.at(3), posicoes.at(4));
 }
 
 TEST_F(JanelasInteressadosTest, TheArchiveAsBrokerManagerAndConsultingUser)

@@ -2,6 +2,8 @@
 
 #include "platform/data/SqlQuery.h"
 
+#include <algorithm>
+
 LinhasPorChave::LinhasPorChave(QList<rel::Campo> campos)
     : m_campos(campos)
     , m_dados(std::move(campos))
@@ -24,6 +26,19 @@ void LinhasPorChave::Ler(SqlQuery &consulta)
         m_porChave[linha.constFirst().toString()].append(linha);
     }
     consulta.close();
+}
+
+void LinhasPorChave::OrdenarPor(const QString &campo)
+{
+    const auto it = std::find_if(m_campos.cbegin(), m_campos.cend(), [&campo](const rel::Campo &c) { return c.nome == campo; });
+    if (it == m_campos.cend())
+        return;
+    const qsizetype coluna = it - m_campos.cbegin();
+    for (QList<QVariantList> &linhas : m_porChave) {
+        std::stable_sort(linhas.begin(), linhas.end(), [coluna](const QVariantList &a, const QVariantList &b) {
+            return QVariant::compare(a.at(coluna), b.at(coluna)) == QPartialOrdering::Less;
+        });
+    }
 }
 
 void LinhasPorChave::Carregar(const QVariant &chave)

@@ -17,6 +17,9 @@ public:
 
     // Runs the prepared query and keeps its rows by key, in the query's order.
     void Ler(SqlQuery &consulta);
+    // Orders each key's rows by the field, ascending; equal or empty values
+    // keep the query's order.
+    void OrdenarPor(const QString &campo);
     // The rows become those of `chave`.
     void Carregar(const QVariant &chave);
     rel::FonteMemoria &dados() { return m_dados; }
