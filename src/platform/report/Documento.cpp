@@ -3,9 +3,14 @@
 #include "platform/report/Elementos.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
-
+#include <QCoreApplication>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
 
 #include <optional>
 
@@ -35,7 +40,111 @@ struct Ferramentas
     }
 };
 
-void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas)
+// A one-line text laid out once for a font and a device resolution: the
+// pages of a printed report repeat most of their texts (labels, dates,
+// names, amounts), and laying a text out again costs more than drawing its
+// glyphs. Positions are from the line's left edge, its top at 0.
+struct TextoComposto
+{
+    QList<QGlyphRun> glifos;
+    qreal avanco = 0;   // the line's advance, trailing blanks included
+    qreal largura = 0;  // the ink's natural width
+    qreal altura = 0;
+};
+
+struct ChaveTexto
+{
+    QString texto;
+    QFont fonte;
+    int dpiX = 0, dpiY = 0;
+    bool operator==(const ChaveTexto &o) const
+    {
+        return dpiX == o.dpiX && dpiY == o.dpiY && texto == o.texto && fonte == o.fonte;
+    }
+};
+
+size_t qHash(const ChaveTexto &c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.texto, c.fonte, c.dpiX, c.dpiY);
+}
+
+// Glyph runs hold the fonts' engines, which must go before the application
+// does: the cache empties itself when the application ends and when it grows
+// past a report's worth of distinct texts.
+QHash<ChaveTexto, TextoComposto> &Composicoes()
+{
+    static QHash<ChaveTexto, TextoComposto> composicoes;
+    static const bool limpezaRegistrada = [] {
+        qAddPostRoutine([] { Composicoes().clear(); });
+        return true;
+    }();
+    Q_UNUSED(limpezaRegistrada);
+    if (composicoes.size() > 20000)
+        composicoes.clear();
+    return composicoes;
+}
+
+const TextoComposto &Composto(const QString &texto, const QFont &fonte, QPaintDevice *dispositivo)
+{
+    QHash<ChaveTexto, TextoComposto> &composicoes = Composicoes();
+    ChaveTexto chave{texto, fonte, dispositivo->logicalDpiX(), dispositivo->logicalDpiY()};
+    const auto achado = composicoes.constFind(chave);
+    if (achado != composicoes.cend())
+        return *achado;
+    // As the painter lays out a single-line text: line breaks become blanks,
+    // nothing wraps.
+    QString linha = texto;
+    linha.replace(u'\n', u' ').replace(u'\r', u' ').replace(QChar::LineSeparator, u' ');
+    QTextLayout layout(linha, fonte, dispositivo);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(opcao);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    TextoComposto composto;
+    if (l.isValid()) {
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+        composto.avanco = l.horizontalAdvance();
+        composto.largura = l.naturalTextWidth();
+        composto.altura = l.height();
+    }
+    layout.endLayout();
+    if (l.isValid())
+        composto.glifos = l.glyphRuns();
+    return *composicoes.insert(std::move(chave), std::move(composto));
+}
+
+// What QPainter::drawText(area, alignment | Qt::TextSingleLine) draws, from
+// the text's laid-out glyphs: aligned in the area, clipped to it only when
+// asked and when the text leaves it.
+void DesenharTexto(QPainter &p, const ItemImpresso &item)
+{
+    const TextoComposto &t = Composto(item.texto, item.fonte, p.device());
+    const QRectF &r = item.area;
+    qreal x = 0;
+    qreal y = 0;
+    if (item.alinhamento & Qt::AlignBottom)
+        y = r.height() - t.altura;
+    else if (item.alinhamento & Qt::AlignVCenter)
+        y = (r.height() - t.altura) / 2;
+    if (item.alinhamento & Qt::AlignRight)
+        x = r.width() - t.avanco;
+    else if (item.alinhamento & Qt::AlignHCenter)
+        x = (r.width() - t.avanco) / 2;
+    const bool recortar = item.recortar && (r.width() < t.largura || r.height() < t.altura);
+    if (recortar) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    const QPointF origem(r.x() + x, r.y() + y);
+    for (const QGlyphRun &g : t.glifos)
+        p.drawGlyphRun(origem, g);
+    if (recortar)
+        p.restore();
+}
+
+void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas, bool tela)
 {
     switch (item.tipo) {
     case ItemImpresso::Tipo::Texto: {
@@ -43,6 +152,14 @@ void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas)
             p.fillRect(item.area, item.fundo);
         ferramentas.usar(p, item.fonte);
         ferramentas.usar(p, QPen(item.cor.isValid() ? item.cor : QColor(Qt::black)));
+        // Justified or right-to-left text and the screen's preview go through
+        // the painter's own layout.
+        const bool composto = !tela && !(item.alinhamento & Qt::AlignJustify) && !item.texto.isRightToLeft()
+                              && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (composto) {
+            DesenharTexto(p, item);
+            break;
+        }
         int flags = int(item.alinhamento) | Qt::TextSingleLine;
         if (!item.recortar)
             flags |= Qt::TextDontClip;
@@ -93,7 +210,7 @@ void PintarPagina(QPainter &pintor, const Documento &documento, int indice, bool
     for (const BandaImpressa &banda : documento.paginas.at(indice).bandas) {
         for (const ItemImpresso &item : banda.itens) {
             if (tela || !item.somenteTela)
-                pintarItem(pintor, item, ferramentas);
+                pintarItem(pintor, item, ferramentas, tela);
         }
     }
     pintor.restore();
