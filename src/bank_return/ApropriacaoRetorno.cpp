@@ -63,6 +63,10 @@ struct Titulo
     Currency documentoValor, valorPago;
     QDate dataPagamento;
     std::optional<DocumentoTitulo> documento;
+    // The row as read, for the settlement while the transaction it was read
+    // in (`transacao`, the run's count of them; 0 when read outside one) lasts.
+    std::optional<TituloLido> lido;
+    quint64 transacao = 0;
 };
 
 Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescricao)
@@ -95,31 +99,18 @@ Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescr
 
 std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString &nosso)
 {
-    QString k;
-    try {
-        k = ValorChaveTitulo(ChaveTitulo{conta, nosso});
-    } catch (const std::invalid_argument &) {
-        return std::nullopt;
-    }
+    const ChaveTitulo chave{conta, nosso};
     LeituraCurta leitura(db);
     std::optional<Titulo> t;
-    {
-        // By the title index's own expression.
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_SITUACAO, RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_DOCUMENTONUMERO, RM_SACADONOME, RM_SACADOTIPOPESSOA, "
-                                "RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_LOCACAO, RM_CONTARECEBER, RM_DOCUMENTOVALOR, RM_VALORPAGO, "
-                                "RM_DATAPGTO, (select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = RM.RM_CONTA and "
-                                "RI_NOSSONUMERO = RM.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO "
-                                "from REMESSA RM where %1")
-                     .arg(CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
-        q.setParam(QStringLiteral("PCHAVETITULO"), k);
-        q.open();
-        if (!q.eof()) {
-            QVariantMap linha;
-            for (int i = 0; i < q.fieldNames().size(); ++i)
-                linha.insert(q.fieldNames().at(i), q.value(i));
-            t = DaLinha(conta, linha, q.asString(QStringLiteral("DESCRICAO")).trimmed());
-        }
+    // By the title index's own expression, with the row the settlement takes;
+    // the first item's description for the criticisms is the item stored
+    // under the title's own account and number.
+    if (std::optional<TituloLido> lido = TituloLido::Ler(
+            db, chave,
+            QStringLiteral("(select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = REMESSA.RM_CONTA and "
+                           "RI_NOSSONUMERO = REMESSA.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO"))) {
+        t = DaLinha(conta, lido->colunas(), lido->valor(QStringLiteral("DESCRICAO")).toString().trimmed());
+        t->lido = std::move(lido);
     }
     leitura.Fim();
     return t;
@@ -193,7 +184,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
                                              const OpcoesQuitacaoRetorno &opcoes)
 {
     // Read once, as the title's change left it; the settlement routines take this row.
-    std::optional<TituloLido> lido = TituloLido::Ler(db, chave);
+    std::optional<TituloLido> lido = opcoes.lido ? std::optional<TituloLido>(*opcoes.lido) : TituloLido::Ler(db, chave);
     if (!lido)
         throw RecusaRetorno(QStringLiteral("Título \"%1\" não encontrado.").arg(chave.nossoNumero));
     const Titulo t = DaLinha(chave.conta, lido->colunas(), lido->primeiraDescricao());
@@ -507,7 +498,8 @@ const char *const Liquidado = "Título liquidado anteriormente. Nosso Numero: ";
 class Execucao
 {
 public:
-    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p) {}
+    // The workstation's wait limit is read once for the run.
+    Execucao(const QSqlDatabase &db, const PedidoRetorno &p) : m_db(db), m_p(p), m_espera(EsperaTrava()) {}
 
     ResultadoRetorno r;
     QList<TituloApropriado> apropriados;
@@ -533,7 +525,7 @@ public:
     {
         // The title is read in the transaction that changes it; a question
         // ends that transaction first, and the change begins a new one.
-        m_transacao.emplace(m_db, EsperaTrava());
+        Comecar();
         const bool seguir = m_p.provedor ? ProcessarProvedor(indice, rt) : ProcessarArquivo(indice, rt);
         m_transacao.reset();
         return seguir;
@@ -546,7 +538,7 @@ private:
         std::optional<Titulo> t;
         QString n = numeros.value(0, rt.nossoNumero.trimmed());
         for (const QString &numero : numeros) {
-            if ((t = LerTitulo(m_db, m_p.conta, numero))) {
+            if ((t = Ler(numero))) {
                 n = numero;
                 break;
             }
@@ -587,7 +579,7 @@ private:
             }
             leitura.Fim();
         }
-        std::optional<Titulo> t = n.isEmpty() ? std::nullopt : LerTitulo(m_db, m_p.conta, n);
+        std::optional<Titulo> t = n.isEmpty() ? std::nullopt : Ler(n);
         if (!t) {
             r.criticas << QStringLiteral("Título não localizado. Nosso Numero: ") + n.trimmed() << Tracos;
             return true;
@@ -617,7 +609,7 @@ private:
             } catch (const TituloMudou &) {
                 m_transacao.reset();
                 // Judged again from its new state.
-                if (tentativa < Tentativas && (t = LerTitulo(m_db, m_p.conta, t->nossoNumero)))
+                if (tentativa < Tentativas && (t = Ler(t->nossoNumero)))
                     continue;
                 if (!t)
                     return true;
@@ -631,7 +623,7 @@ private:
                 // settled month) is an answer, not a collision.
                 const bool chaveTomada = e.codigo() == ChaveDuplicada && e.mensagem().contains(QLatin1String("PK_LANCLOC"));
                 if ((e.conflito() || chaveTomada) && tentativa < Tentativas) {
-                    t = LerTitulo(m_db, m_p.conta, t->nossoNumero);
+                    t = Ler(t->nossoNumero);
                     if (t)
                         continue;
                     return true;
@@ -773,8 +765,12 @@ private:
             return true;
         }
 
+        // The row read in this same transaction serves the settlement.
+        std::optional<TituloLido> lido;
         if (!m_transacao)
-            m_transacao.emplace(m_db, EsperaTrava());
+            Comecar();
+        else if (t.transacao == m_transacoes)
+            lido = t.lido;
         Transacao &transacao = *m_transacao;
         QVariantMap colunas;
         QString valorDiferente;
@@ -809,6 +805,7 @@ private:
             o.provedor = true;
             o.contas = &m_contas;
             o.vencimento = rt.vencimento;
+            o.lido = Alterado(lido, colunas);
             criticas = QuitarTituloRetorno(m_db, t.chave, v, o).criticas;
         } else if (liquidacao) {
             Currency pago = v.documento - v.abatimento - v.desconto - v.outrasDespesas - v.iof + v.moraJuros + v.outrosCreditos;
@@ -835,6 +832,7 @@ private:
             o.lancarTaxaBancaria = m_taxa;
             o.observacaoParcela = m_p.observacaoParcela;
             o.contas = &m_contas;
+            o.lido = Alterado(lido, colunas);
             criticas = QuitarTituloRetorno(m_db, t.chave, v, o).criticas;
         } else {
             colunas = {{QStringLiteral("RM_SITUACAO"), QString::fromLatin1(estado->situacao)}};
@@ -861,6 +859,33 @@ private:
         return true;
     }
 
+    void Comecar()
+    {
+        m_transacao.emplace(m_db, m_espera);
+        ++m_transacoes;
+    }
+
+    std::optional<Titulo> Ler(const QString &nossoNumero)
+    {
+        std::optional<Titulo> t = LerTitulo(m_db, m_p.conta, nossoNumero);
+        if (t && m_transacao)
+            t->transacao = m_transacoes;
+        return t;
+    }
+
+    // The title's row as this change leaves it, for the settlement; none
+    // (read again there) when the row was not read in this transaction or
+    // the engine would store a value other than the one given (a fraction
+    // of a cent, no date).
+    static const TituloLido *Alterado(std::optional<TituloLido> &lido, const QVariantMap &colunas)
+    {
+        const bool centavos = Currency::fromVariant(colunas.value(QStringLiteral("RM_VALORPAGO"))).units() % 100 == 0;
+        if (!lido || !centavos || !colunas.value(QStringLiteral("RM_DATAPGTO")).toDate().isValid())
+            return nullptr;
+        lido->Alterar(colunas);
+        return &*lido;
+    }
+
     void Alterar(const Titulo &t, const QVariantMap &colunas)
     {
         if (EscritaLinha(m_db).Atualizar(QStringLiteral("REMESSA"), colunas, Chave(t), {{QStringLiteral("RM_SITUACAO"), t.situacaoLida}}) != 1)
@@ -869,11 +894,13 @@ private:
 
     const QSqlDatabase &m_db;
     const PedidoRetorno &m_p;
+    const std::chrono::seconds m_espera;
     bool m_taxa = false;
     QString m_prefixo;
     ContasQuitacao m_contas;
-    // The current title's transaction while it is open.
+    // The current title's transaction while it is open, and how many were begun.
     std::optional<Transacao> m_transacao;
+    quint64 m_transacoes = 0;
 };
 
 } // namespace

@@ -74,6 +74,9 @@ struct OpcoesQuitacaoRetorno
     // The run's account settings, read once for all its titles; none: read for this title.
     ContasQuitacao *contas = nullptr;
     QDate vencimento;
+    // The title's row read in this transaction with the caller's change
+    // applied (TituloLido::Alterar); none: read here.
+    const TituloLido *lido = nullptr;
 };
 struct ResultadoQuitacaoRetorno
 {

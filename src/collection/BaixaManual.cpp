@@ -60,7 +60,8 @@ struct Recusa
 class Baixa
 {
 public:
-    Baixa(const QSqlDatabase &db, const PedidoBaixa &p) : m_db(db), m_p(p) {}
+    // The workstation's wait limit is read once for the run.
+    Baixa(const QSqlDatabase &db, const PedidoBaixa &p) : m_db(db), m_p(p), m_espera(EsperaTrava()) {}
 
     ResultadoBaixa r;
 
@@ -70,7 +71,7 @@ public:
         // Read in the title's own transaction: a title that needs neither a
         // question nor the provider is changed in it at once; otherwise the
         // transaction ends before either and a new one is begun after them.
-        std::optional<Transacao> transacao(std::in_place, m_db, EsperaTrava());
+        std::optional<Transacao> transacao(std::in_place, m_db, m_espera);
         std::optional<TituloLido> linha = TituloLido::Ler(m_db, chave);
         if (!linha) {
             transacao.reset();
@@ -122,7 +123,7 @@ public:
             std::optional<Recusa> recusa;
             try {
                 if (!transacao)
-                    transacao.emplace(m_db, EsperaTrava());
+                    transacao.emplace(m_db, m_espera);
                 recusa = Aplicar(t, origem, data, valor, linha ? &*linha : nullptr);
                 linha.reset();
                 if (!recusa) {
@@ -311,6 +312,7 @@ private:
 
     const QSqlDatabase &m_db;
     const PedidoBaixa &m_p;
+    const std::chrono::seconds m_espera;
     ContasQuitacao m_contas;
     QStringList m_criticas;
     QString m_origem;

@@ -342,7 +342,7 @@ std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveT
     return EstadoDaLinha(t);
 }
 
-std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTitulo &titulo)
+std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTitulo &titulo, const QString &outras)
 {
     if (!NossoNumeroValido(titulo.nossoNumero))
         return std::nullopt;
@@ -356,8 +356,9 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
     SqlQuery q(db);
     q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
                             "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
-                            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1 from REMESSA where %2")
-                 .arg(primeiraDescricao, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO"))));
+                            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1%3 from REMESSA where %2")
+                 .arg(primeiraDescricao, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
+                      outras.isEmpty() ? QString() : QStringLiteral(", ") + outras));
     const QString chave = ValorChaveTitulo(titulo);
     q.setParam(QStringLiteral("PCHAVEITENS"), chave);
     q.setParam(QStringLiteral("PCHAVERECIBO"), chave);

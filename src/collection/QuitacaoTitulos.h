@@ -59,7 +59,9 @@ class TituloLido
 {
 public:
     // None when the our-number is none or the title does not exist.
-    static std::optional<TituloLido> Ler(const QSqlDatabase &db, const ChaveTitulo &titulo);
+    // `outras`: further select expressions over the title's row (its table
+    // named REMESSA), each with its alias, kept among the columns.
+    static std::optional<TituloLido> Ler(const QSqlDatabase &db, const ChaveTitulo &titulo, const QString &outras = {});
 
     QVariant valor(const QString &coluna) const { return m_colunas.value(coluna); }
     QString texto(const QString &coluna) const { return m_colunas.value(coluna).toString().trimmed(); }

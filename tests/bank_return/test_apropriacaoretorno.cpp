@@ -263,6 +263,22 @@ TEST_F(ApropriacaoRetornoTest, PaidTitlesBecomeItemsReceiptsCreditsAndPostings)
     }
 }
 
+// The settlement takes the title's row as the change stored it: a paid
+// value with a fraction of a cent is posted as the engine rounded it, in
+// cents, not refused by the ledger.
+TEST_F(ApropriacaoRetornoTest, APaidValueWithAFractionOfACentIsPostedAsStored)
+{
+    titulo(5, "42");
+    TituloRetorno t = pago("42", "1000.005");
+    t.valores.outrosCreditos = R("0.005");
+    const ResultadoRetorno r = aplicar(5, {t});
+    EXPECT_FALSE(r.interrompido);
+    EXPECT_EQ(r.atualizados, 1);
+    const QString armazenado = ler(QStringLiteral("select RM_VALORPAGO from REMESSA where RM_CONTA = 5"));
+    EXPECT_EQ(ler(QStringLiteral("select CC_VALOR from CONTACORRENTE")), armazenado);
+    EXPECT_EQ(ler(QStringLiteral("select RL_VALORPAGO from RECIBLOC")), armazenado);
+}
+
 TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalisesTheLastOne)
 {
     contaReceber57();
