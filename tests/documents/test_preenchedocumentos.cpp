@@ -123,6 +123,17 @@ protected:
         j.EdtAvalistaCPF->setText(QStringLiteral("98765432100"));
         QTest::mouseClick(j.BtnGerarParcelas, Qt::LeftButton);
     }
+    // A crossed cheque of 250,50 to FORNECEDOR X, added to the rows.
+    void umCheque()
+    {
+        TFrm_PreencheDocumentos &j = *janela;
+        digitar(j.EdtValorCheque, QStringLiteral("250,50"));
+        j.EdtNominal->setText(QStringLiteral("FORNECEDOR X"));
+        j.EdtReferenteCheque->setText(QStringLiteral("NF 123"));
+        j.CkCruzado->setChecked(true);
+        j.EdtDataCheque->setText(QStringLiteral("10/01/2024"));
+        QTest::mouseClick(j.BtnIncluirCheque, Qt::LeftButton);
+    }
     // What a delivered template prints over the documents' rows, as the PDF
     // reads, blanks made single.
     QString textoImpresso(const QString &modelo)
@@ -315,12 +326,7 @@ TEST_F(PreencheDocumentos, ChequesAddToTheRowsAlreadyThereAndAllArePrinted)
     EXPECT_EQ(dialogos.ultimo().titulo, "Valor");
     EXPECT_EQ(linhasDocumentos(), 2);
 
-    digitar(j.EdtValorCheque, QStringLiteral("250,50"));
-    j.EdtNominal->setText(QStringLiteral("FORNECEDOR X"));
-    j.EdtReferenteCheque->setText(QStringLiteral("NF 123"));
-    j.CkCruzado->setChecked(true);
-    j.EdtDataCheque->setText(QStringLiteral("10/01/2024"));
-    QTest::mouseClick(j.BtnIncluirCheque, Qt::LeftButton);
+    umCheque();
     EXPECT_EQ(linhasDocumentos(), 3);
     EXPECT_EQ(j.EdtValorCheque->text(), "0,00");
     EXPECT_TRUE(j.EdtNominal->text().isEmpty());
@@ -410,12 +416,7 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
     while (!relatorios.Cds_RecibosTemp.isEmpty())
         relatorios.Cds_RecibosTemp.deleteRecord();
     j.PageControl1->setCurrentWidget(j.TSCheques);
-    digitar(j.EdtValorCheque, QStringLiteral("250,50"));
-    j.EdtNominal->setText(QStringLiteral("FORNECEDOR X"));
-    j.EdtReferenteCheque->setText(QStringLiteral("NF 123"));
-    j.CkCruzado->setChecked(true);
-    j.EdtDataCheque->setText(QStringLiteral("10/01/2024"));
-    QTest::mouseClick(j.BtnIncluirCheque, Qt::LeftButton);
+    umCheque();
     capturar(j, "documentos_avulsos_cheques");
     gerar();
     texto = textoImpresso(QStringLiteral("Cheque"));
