@@ -56,6 +56,13 @@ bool OrigemConhecida(const QString &origem)
     return origens.contains(origem);
 }
 
+// The book's next sequence on the date bound to `:parametro`, read through
+// its descending index on date and sequence.
+QString ProximaSequencia(const Tabela &t, const QString &parametro)
+{
+    return QStringLiteral("(select coalesce(max(%1), 0) + 1 from %2 where %3 = :%4)").arg(t.coluna("SEQ"), t.nome, t.coluna("DATA"), parametro);
+}
+
 } // namespace
 
 LancamentoRecusado::LancamentoRecusado(const QString &mensagem)
@@ -65,13 +72,11 @@ LancamentoRecusado::LancamentoRecusado(const QString &mensagem)
 
 int SequenciaDoDia(const QSqlDatabase &db, Livro livro, const QDate &data)
 {
-    const Tabela &t = TabelaDe(livro);
-    // Read through the book's descending index on date and sequence.
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select max(%1) from %2 where %3 = :PDATA").arg(t.coluna("SEQ"), t.nome, t.coluna("DATA")));
+    q.setSql(QStringLiteral("select ") + ProximaSequencia(TabelaDe(livro), QStringLiteral("PDATA")) + QStringLiteral(" from RDB$DATABASE"));
     q.setParam(QStringLiteral("PDATA"), data);
     q.open();
-    return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
+    return q.value(0).toInt();
 }
 
 int VerificarLancamento(const QSqlDatabase &db, const Lancamento &l)
@@ -172,7 +177,7 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
     EscritaLinha escrita(db);
     int tentativa = 1;
     if (!sequenciaTomada) {
-        // The day's next sequence taken in the insert itself, as SequenciaDoDia reads it.
+        // The day's next sequence taken in the insert itself.
         QStringList nomes, marcas;
         QVariantMap valores = linha;
         for (auto i = linha.cbegin(); i != linha.cend(); ++i) {
@@ -180,8 +185,7 @@ int Lancar(const QSqlDatabase &db, const Lancamento &l, int *sequenciaTomada)
             marcas << u':' + i.key();
         }
         nomes << IdentificadorSql(t.coluna("SEQ"));
-        marcas << QStringLiteral("(select coalesce(max(%1), 0) + 1 from %2 where %3 = :PDATASEQUENCIA)")
-                      .arg(t.coluna("SEQ"), t.nome, t.coluna("DATA"));
+        marcas << ProximaSequencia(t, QStringLiteral("PDATASEQUENCIA"));
         valores.insert(QStringLiteral("PDATASEQUENCIA"), l.data);
         try {
             escrita.Executar(QStringLiteral("insert into %1 (%2) values (%3)").arg(IdentificadorSql(t.nome), nomes.join(u','), marcas.join(u',')),

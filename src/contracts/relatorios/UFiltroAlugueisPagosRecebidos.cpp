@@ -41,12 +41,19 @@ const Lado Lados[] = {
     {"RL", "RECIBLOC", "RL.RL_DATAPGTO", "RL.RL_RECEBIDOVIA", "CL_NOME"},
 };
 
-// The receipts of the side's current text (period, form, situation and
-// any filter) as a condition on another statement's receipt code.
-QString RecibosListados(const QString &sqlAtual, const Lado &lado, const QString &coluna)
+// The side's current text (period, form, situation and any filter) from its
+// receipts table on, to select something else of the same receipts.
+QString DosRecibos(const QString &sqlAtual, const Lado &lado)
 {
     const qsizetype de = sqlAtual.indexOf(QStringLiteral(" from %1 %2").arg(QLatin1String(lado.tabela), QLatin1String(lado.alias)));
-    return QStringLiteral("%1 in (select %2.%2_CODIGO").arg(coluna, QLatin1String(lado.alias)) + sqlAtual.mid(de) + QLatin1Char(')');
+    return sqlAtual.mid(de);
+}
+
+// The receipts of the side's current text as a condition on another
+// statement's receipt code.
+QString RecibosListados(const QString &sqlAtual, const Lado &lado, const QString &coluna)
+{
+    return QStringLiteral("%1 in (select %2.%2_CODIGO").arg(coluna, QLatin1String(lado.alias)) + DosRecibos(sqlAtual, lado) + QLatin1Char(')');
 }
 
 void Vincular(SqlQuery &q, const QList<std::pair<QString, QVariant>> &parametros)
@@ -58,10 +65,8 @@ void Vincular(SqlQuery &q, const QList<std::pair<QString, QVariant>> &parametros
 // Whether the side's current text lists any receipt, without reading them.
 bool HaRecibos(const SqlQuery &recibos, const Lado &lado, const QList<std::pair<QString, QVariant>> &parametros)
 {
-    const QString sqlAtual = recibos.sql();
-    const qsizetype de = sqlAtual.indexOf(QStringLiteral(" from %1 %2").arg(QLatin1String(lado.tabela), QLatin1String(lado.alias)));
     SqlQuery q(recibos.database());
-    q.setSql(QStringLiteral("select first 1 %1.%1_CODIGO").arg(QLatin1String(lado.alias)) + sqlAtual.mid(de));
+    q.setSql(QStringLiteral("select first 1 %1.%1_CODIGO").arg(QLatin1String(lado.alias)) + DosRecibos(recibos.sql(), lado));
     Vincular(q, parametros);
     q.open();
     return !q.eof();
