@@ -391,6 +391,9 @@ TEST_F(PreencheDocumentos, WithoutATemplateEveryKindSaysSoAfterWritingItsRows)
 // Each kind's rows through its delivered template, as the PDF reads them.
 TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
 {
+    const auto contem = [](const QString &texto, const char *trecho) {
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+    };
     TFrm_PreencheDocumentos &j = *janela;
     j.Preencher(ReciboDeExemplo());
     gerar();
@@ -399,7 +402,7 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
                                "Recebemos do Sr.(a) CONSTRUTORA ALFA, CNPJ: 11.222.333/0001-81, a importância de R$ 1.500,00 "
                                "(um mil e quinhentos reais), referente a Aluguel de janeiro.",
                                "PORTO ALEGRE, 05 de Janeiro de 2024", "JOÃO DA SILVA CPF: 123.456.789-09", "CANOAS/RS"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+        contem(texto, trecho);
 
     tresPromissorias();
     capturar(j, "documentos_avulsos_promissorias");
@@ -411,7 +414,7 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
                                "Aos 29 dias do mês de Fevereiro de 2024 pagarei(emos) por esta única via de NOTA PROMISSÓRIA a "
                                "MARIA SOUZA, ou à sua ordem, a quantia de trinta e três reais e trinta e três centavos",
                                "trinta e três reais e trinta e quatro centavos", "Avalista: PEDRO AVAL 987.654.321-00"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+        contem(texto, trecho);
 
     while (!relatorios.Cds_RecibosTemp.isEmpty())
         relatorios.Cds_RecibosTemp.deleteRecord();
@@ -424,5 +427,5 @@ TEST_F(PreencheDocumentos, EachDeliveredTemplatePrintsItsKindsRows)
                                "Pague por este cheque a quantia de duzentos e cinqüenta reais e cinqüenta centavos",
                                "a FORNECEDOR X ou à sua ordem", "PORTO ALEGRE, 10 de Janeiro de 2024", "Referente: NF 123",
                                "CRUZADO"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+        contem(texto, trecho);
 }
