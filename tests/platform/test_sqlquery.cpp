@@ -43,6 +43,9 @@ TEST(SqlQuery, RoundAndLongNumericValuesReadExactly)
     SqlQuery::executarDireto(db, "insert into x values (1234567.89, 0.0001)");
     SqlQuery::executarDireto(db, "insert into x values (-300000.9, 100000)");
     SqlQuery::executarDireto(db, "insert into x values (null, null)");
+    // Values whose doubles print with noise on either side of the scale.
+    SqlQuery::executarDireto(db, "insert into x values (35.05, 0.29)");
+    SqlQuery::executarDireto(db, "insert into x values (-0.29, -2604.72)");
     SqlQuery q(db);
     q.setSql("select valor, taxa from x");
     q.open();
@@ -50,7 +53,7 @@ TEST(SqlQuery, RoundAndLongNumericValuesReadExactly)
     for (; !q.eof(); q.next())
         lidos << (q.value("valor").isNull() ? QStringLiteral("null") : q.asCurrency("valor").toSql()) + u'/'
                      + (q.value("taxa").isNull() ? QStringLiteral("null") : q.asCurrency("taxa").toSql(4));
-    EXPECT_EQ(lidos.join(u' '), "300000.00/12.5000 1234567.89/0.0001 -300000.90/100000.0000 null/null");
+    EXPECT_EQ(lidos.join(u' '), "300000.00/12.5000 1234567.89/0.0001 -300000.90/100000.0000 null/null 35.05/0.2900 -0.29/-2604.7200");
 }
 
 TEST(SqlQuery, RefusalsCarryTheEngineCode)

@@ -82,8 +82,13 @@ bool DataSetModel::colunaDeMarca(int coluna) const
     const Field *campo = m_colunas.value(coluna);
     if (!campo)
         return false;
-    return (!m_campoMarca.isEmpty() && campo->name().compare(m_campoMarca, Qt::CaseInsensitive) == 0)
-        || tituloDaColuna(coluna) == QLatin1String("a");
+    if (!m_campoMarca.isEmpty() && campo->name().compare(m_campoMarca, Qt::CaseInsensitive) == 0)
+        return true;
+    // Asked for every cell: the title is looked at where it lies, not copied.
+    for (const Coluna &c : m_layout)
+        if (c.campo == campo->name() && !c.titulo.isEmpty())
+            return c.titulo == QLatin1String("a");
+    return campo->displayLabel() == QLatin1String("a");
 }
 
 QString DataSetModel::tituloDaColuna(int coluna) const

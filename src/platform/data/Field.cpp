@@ -441,6 +441,9 @@ QString Field::textoPadrao(bool display) const
     case FieldType::String:
         if (display && !m_editMask.isEmpty())
             return m_mascara.formatar(v.toString());
+        // Every cell of a grid comes through here: a text is shared, not converted.
+        if (v.typeId() == QMetaType::QString)
+            return *static_cast<const QString *>(v.constData());
         return v.toString();
     case FieldType::Integer:
     case FieldType::LargeInt:

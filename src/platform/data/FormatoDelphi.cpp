@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -99,20 +100,21 @@ QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado,
     while (fracao.size() > s.minDecimais && fracao.endsWith(u'0'))
         fracao.chop(1);
 
-    QString saida;
+    // Built in place: a grid formats every cell of its numeric columns.
+    QVarLengthArray<QChar, 64> saida;
     saida.reserve(s.tamanhoLiterais + inteiros.size() * 4 / 3 + fracao.size() + 2);
     bool sinalPendente = negativo;
     bool escreveuDigito = false;
     const auto escreverSinal = [&] {
         if (sinalPendente)
-            saida += u'-';
+            saida.append(u'-');
         sinalPendente = false;
     };
     // The digit `r` places left of the point, with its thousands separator.
     const auto escreverInteiro = [&](qsizetype r) {
         if (s.agrupar && escreveuDigito && (r + 1) % 3 == 0)
-            saida += u'.';
-        saida += inteiros.at(inteiros.size() - 1 - r);
+            saida.append(u'.');
+        saida.append(inteiros.at(inteiros.size() - 1 - r));
         escreveuDigito = true;
     };
     int posInteiro = 0;
@@ -120,7 +122,7 @@ QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado,
     for (const SecaoNumerica::Item &item : s.itens) {
         switch (item.tipo) {
         case Tipo::Literal:
-            saida += item.literal;
+            saida.append(item.literal.constData(), item.literal.size());
             break;
         case Tipo::DigitoInteiro: {
             escreverSinal();
@@ -137,18 +139,18 @@ QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado,
                 for (qsizetype d = inteiros.size() - 1; d >= 0; --d)
                     escreverInteiro(d);
             if (!fracao.isEmpty())
-                saida += u',';
+                saida.append(u',');
             break;
         case Tipo::DigitoFracao:
             if (posFracao < fracao.size())
-                saida += fracao.at(posFracao);
+                saida.append(fracao.at(posFracao));
             ++posFracao;
             break;
         }
     }
     if (sinalPendente)
-        saida.prepend(u'-');
-    return saida;
+        saida.insert(saida.cbegin(), u'-');
+    return QString(saida.constData(), saida.size());
 }
 
 // ---- Edit masks -------------------------------------------------------------

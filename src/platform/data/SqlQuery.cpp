@@ -87,6 +87,34 @@ SqlQuery::Coluna descreverColuna(int tipoQt, qint64 comprimento, int escala, con
     return c;
 }
 
+// "35.050000000000004" at two places is "35.05", "9.995" is "10.00": the
+// digits past the scale are a double's noise, rounded off on the text itself
+// (halves away from zero, the sign kept) without reading a double again.
+QString ArredondarTexto(const QString &texto, qsizetype ponto, int escala)
+{
+    const qsizetype fim = ponto + 1 + escala;
+    if (fim >= texto.size() || !texto.at(fim).isDigit())
+        return texto;
+    QString r = texto.left(escala > 0 ? fim : ponto);
+    if (texto.at(fim) < u'5')
+        return r;
+    qsizetype i = r.size() - 1;
+    for (; i >= 0; --i) {
+        const QChar c = r.at(i);
+        if (c == u'.')
+            continue;
+        if (!c.isDigit())
+            break;
+        if (c != u'9') {
+            r[i] = QChar(c.unicode() + 1);
+            return r;
+        }
+        r[i] = u'0';
+    }
+    r.insert(i + 1, u'1');
+    return r;
+}
+
 // The driver gives some NUMERIC values through a double ("3e+05" for
 // 300000.00, "1234567.8900000001"): such a text is put back to the column's
 // scale. Texts already in plain decimal form are kept as they are.
@@ -96,6 +124,8 @@ QString DecimalExato(const QString &texto, int escala)
     const bool exponencial = texto.contains(u'e', Qt::CaseInsensitive);
     if (!exponencial && (ponto < 0 || texto.size() - ponto - 1 <= escala))
         return texto;
+    if (!exponencial)
+        return ArredondarTexto(texto, ponto, escala);
     bool ok = false;
     const double valor = texto.toDouble(&ok);
     return ok ? QString::number(valor, 'f', escala) : texto;

@@ -22,6 +22,17 @@ QString PartesDecimais::texto() const
 
 PartesDecimais PartesDecimais::arredondado(int decimais) const
 {
+    // Nothing to round (only zeros past the places): the digits are kept and
+    // the fraction cut or filled with zeros.
+    if (!inteiros.startsWith(u'0') && std::all_of(fracao.cbegin() + qMin(fracao.size(), qsizetype(decimais)), fracao.cend(),
+                                                  [](QChar c) { return c == u'0'; })) {
+        PartesDecimais r = *this;
+        if (r.fracao.size() > decimais)
+            r.fracao.truncate(decimais);
+        else
+            r.fracao.resize(decimais, u'0');
+        return r;
+    }
     QString digitos;
     digitos.reserve(inteiros.size() + decimais + 1);
     digitos += inteiros;
