@@ -1,7 +1,8 @@
-// The service orders report's list (every order with its property and the
-// property's highest contract, by date) over 10 000 orders, opened through
-// its chain and walked through the grid's item model, against a bare
-// QSqlQuery loop over the orders alone. "os/leitura" in the closing line.
+// The service orders report's list (every order with its property, the
+// property's highest contract and the texts of its letters, by date) over
+// 10 000 orders, opened through its chain and walked through the grid's item
+// model, against a bare QSqlQuery loop over the orders alone. "os/leitura"
+// in the closing line.
 #include "../ExecutarBenchmarks.h"
 #include "common/data/BancoPrincipal.h"
 #include "common/data/Cadeia.h"
@@ -55,6 +56,7 @@ void ListaOrdens(benchmark::State &state)
     prepararOrdens();
     Cadeia lista(nullptr, QStringLiteral("cds_OS"), QStringLiteral("IMOVEISORDEMSERVICO"), TFrm_FiltroOS::SqlBase() + QStringLiteral(" ORDER BY IO_DATA"));
     lista.dst().setDatabase(BancoPrincipal());
+    TFrm_FiltroOS::PrepararLista(lista);
     for (auto _ : state) {
         ds::DataSource fonte(&lista);
         ds::DataSetModel modelo(&fonte);

@@ -273,15 +273,46 @@ QString ControleCadastro::ComCondicao(const QString &sql, const QString &condica
     // The condition goes before an ORDER BY (or GROUP BY) of the text, never
     // after it; conditions already there with an OR among them go between
     // parentheses, so that the OR cannot escape the new one. The text keeps
-    // its case: literals in it are values.
+    // its case: literals in it are values. Only the statement's own clauses
+    // count: a WHERE or ORDER BY inside parentheses (a subselect) or inside a
+    // quoted literal or name belongs to something else.
     static const QRegularExpression fim(QStringLiteral("\\s(GROUP|ORDER)\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ou(QStringLiteral("\\bOR\\b"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = fim.match(sql);
+    QList<bool> externo(sql.size() + 1, true);
+    int nivel = 0;
+    QChar aspa;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!aspa.isNull()) {
+            externo[i] = false;
+            if (c == aspa)
+                aspa = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aspa = c;
+            externo[i] = false;
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')' && nivel > 0) {
+            --nivel;
+        }
+        externo[i] = externo[i] && nivel == 0 && c != u')';
+    }
+    const auto primeiro = [&externo](const QRegularExpression &re, const QString &texto) {
+        for (auto it = re.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            if (externo.at(m.capturedStart()))
+                return m;
+        }
+        return QRegularExpressionMatch();
+    };
+    const auto m = primeiro(fim, sql);
     const qsizetype corte = m.hasMatch() ? m.capturedStart() : sql.size();
     const QString corpo = sql.left(corte);
     const QString cauda = sql.mid(corte);
-    const auto w = where.match(corpo);
+    const auto w = primeiro(where, corpo);
     if (!w.hasMatch())
         return corpo + QStringLiteral(" WHERE ") + condicao + cauda;
     const QString existentes = corpo.mid(w.capturedEnd());

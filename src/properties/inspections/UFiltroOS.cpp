@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+
 namespace {
 
 std::optional<qint64> Inteiro(const QString &texto)
@@ -26,6 +28,31 @@ std::optional<qint64> Inteiro(const QString &texto)
     return ok ? std::optional(n) : std::nullopt;
 }
 
+// A stored letter of an order, the text each letter stands for, and the
+// calculated field that shows it; the criterion of the same column filters
+// on these letters. Any other letter shows nothing.
+struct TextoDaLetra
+{
+    const char *coluna;
+    const char *campo;
+    int tamanho;
+    QStringList letras;
+    QStringList textos;
+};
+
+const std::array<TextoDaLetra, 3> &TextosDasLetras()
+{
+    static const std::array<TextoDaLetra, 3> textos{{
+        {"IO_SITUACAO", "SITUACAO", 12, {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("C"), QStringLiteral("F")},
+         {QStringLiteral("Aguardando"), QStringLiteral("Em Andamento"), QStringLiteral("Cancelada"), QStringLiteral("Finalizada")}},
+        {"IO_FORMAPGTO", "FORMAPGTO", 11, {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("L")},
+         {QStringLiteral("À Vista"), QStringLiteral("Depósito"), QStringLiteral("Boleto"), QStringLiteral("Lanç. Conta")}},
+        {"IO_COBRANCA", "COBRANCA", 12, {QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C"), QStringLiteral("I")},
+         {QStringLiteral("Locatário"), QStringLiteral("Proprietário"), QStringLiteral("Condomínio"), QStringLiteral("Imobiliária")}},
+    }};
+    return textos;
+}
+
 } // namespace
 
 QString TFrm_FiltroOS::SqlBase()
@@ -33,18 +60,30 @@ QString TFrm_FiltroOS::SqlBase()
     return QStringLiteral(
         "SELECT IO.IO_CODIGO, IO.IO_IMOVEL, IO.IO_SITUACAO, IO.IO_FORNECEDORNOME, IO.IO_MORADOR, IO.IO_FORMAPGTO, IO.IO_COBRANCA, "
         "IO.IO_VALOR, IO.IO_HORA, IO.IO_DATA, IM.IM_ENDERECO, IM.IM_AGENCIA, "
-        // The property's highest contract by one index look-up per order; the
-        // look-up carries no WHERE of its own, so the list's conditions go to
-        // the outer statement.
-        "coalesce(cast((SELECT MAX(LX.LO_CODIGO) FROM RDB$DATABASE LEFT OUTER JOIN LOCACOES LX ON LX.LO_IMOVEL = IO.IO_IMOVEL) "
-        "as varchar(10)), '-') as LOCACAO, "
-        "case IO.IO_SITUACAO when 'A' then 'Aguardando' when 'E' then 'Em Andamento' when 'C' then 'Cancelada' when 'F' then 'Finalizada' "
-        "else '' end as SITUACAO, "
-        "case IO.IO_FORMAPGTO when 'A' then 'À Vista' when 'D' then 'Depósito' when 'B' then 'Boleto' when 'L' then 'Lanç. Conta' "
-        "else '' end as FORMAPGTO, "
-        "case IO.IO_COBRANCA when 'L' then 'Locatário' when 'P' then 'Proprietário' when 'C' then 'Condomínio' when 'I' then 'Imobiliária' "
-        "else '' end as COBRANCA "
+        "coalesce(cast((SELECT MAX(LX.LO_CODIGO) FROM LOCACOES LX WHERE LX.LO_IMOVEL = IO.IO_IMOVEL) as varchar(10)), '-') as LOCACAO "
         "FROM IMOVEISORDEMSERVICO IO LEFT OUTER JOIN IMOVEIS IM ON IM.IM_CODIGO = IO.IO_IMOVEL");
+}
+
+void TFrm_FiltroOS::PrepararLista(Cadeia &lista)
+{
+    // Texts the engine would build and send with every row cost far more
+    // than looking the letter up here.
+    struct Calculo
+    {
+        QString coluna;
+        const TextoDaLetra *texto;
+        ds::Field *campo;
+    };
+    QList<Calculo> calculos;
+    for (const TextoDaLetra &t : TextosDasLetras())
+        calculos.append({QString::fromLatin1(t.coluna), &t, &CampoCalculado(lista, t.campo, ds::FieldType::String, t.tamanho)});
+    lista.onCalcFields = [calculos](ds::DataSet &d) {
+        for (const Calculo &c : calculos) {
+            const qsizetype i = c.texto->letras.indexOf(d.field(c.coluna).asString());
+            if (i >= 0)
+                c.campo->setValue(c.texto->textos.at(i));
+        }
+    };
 }
 
 TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
@@ -62,6 +101,7 @@ TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
                            {QStringLiteral("LOCACAO"), QStringLiteral("Locação")}})
 {
     setObjectName(QStringLiteral("Frm_FiltroOS"));
+    PrepararLista(lista());
     CbAgencia = new QComboBox(this);
     CbAgencia->setObjectName(QStringLiteral("CbAgencia"));
     CbAgencia->addItems({QStringLiteral("TODAS"), QStringLiteral("SEM AGENCIA...")});
@@ -141,9 +181,9 @@ TFrm_FiltroOS::TFrm_FiltroOS(QWidget *owner, TDM &dm)
             return CondicaoLista::Invalida();
         return CondicaoLista::Com(QStringLiteral(" IO_FORNECEDOR = :PFORNECEDOR"), {{QStringLiteral("PFORNECEDOR"), *codigo}});
     });
-    CriterioEscolha(RgSituacao, QStringLiteral("IO_SITUACAO"), {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("C"), QStringLiteral("F")});
-    CriterioEscolha(RgFormaPgto, QStringLiteral("IO_FORMAPGTO"), {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("B"), QStringLiteral("L")});
-    CriterioEscolha(RgCobranca, QStringLiteral("IO_COBRANCA"), {QStringLiteral("L"), QStringLiteral("P"), QStringLiteral("C"), QStringLiteral("I")});
+    for (const auto &[escolha, texto] : {std::pair{RgSituacao, &TextosDasLetras()[0]}, std::pair{RgFormaPgto, &TextosDasLetras()[1]},
+                                          std::pair{RgCobranca, &TextosDasLetras()[2]}})
+        CriterioEscolha(escolha, QString::fromLatin1(texto->coluna), texto->letras);
     AdicionarCriterio(DbData, [this] {
         if (DbData->currentIndex() != 1)
             return CondicaoLista::Nenhuma();

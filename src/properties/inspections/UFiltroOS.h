@@ -16,10 +16,12 @@ public:
     TFrm_FiltroOS(QWidget *owner, TDM &dm);
 
     // The list's statement before any criterion: the orders, their
-    // property and the property's highest contract code ("-" for none),
-    // the contract kept being the one no higher code of the property
-    // follows: one statement, no query per row.
+    // property and the property's highest contract code ("-" for none):
+    // one statement, no query per row.
     static QString SqlBase();
+    // Gives a chain over SqlBase() the texts of the stored letters as
+    // calculated fields: SITUACAO, FORMAPGTO and COBRANCA.
+    static void PrepararLista(Cadeia &lista);
 
     QComboBox *CbAgencia;
     QLineEdit *EdtCodFuncio;

@@ -173,6 +173,14 @@ TEST_F(CadastroPaiTest, SqlTextRules)
          "select * from CORRETOR where CO_ATIVO = 'S' AND  (CO_CODAGENCIA IS NULL) order by CO_NOME"},
         {"select * from T where CO_ORIGEM = 1 and CORDA = 2", "A = 1", "select * from T where CO_ORIGEM = 1 and CORDA = 2 AND A = 1"},
         {"select * from CORRETOR", "CO_CODAGENCIA = 1", "select * from CORRETOR WHERE CO_CODAGENCIA = 1"},
+        // Only the statement's own clauses count, not a subselect's nor a literal's.
+        {"select A, (select max(B) from U where U.K = T.K) as M from T order by A", "C = 1",
+         "select A, (select max(B) from U where U.K = T.K) as M from T WHERE C = 1 order by A"},
+        {"select (select first 1 B from U where U.K = T.K order by B) from T where A = 1", "C = 1",
+         "select (select first 1 B from U where U.K = T.K order by B) from T where A = 1 AND C = 1"},
+        {"select (select max(B) from U where U.K = T.K or U.K = 0) from T where A = 1", "C = 1",
+         "select (select max(B) from U where U.K = T.K or U.K = 0) from T where A = 1 AND C = 1"},
+        {"select 'it''s where order by it' as W, \"WHERE\" from T", "C = 1", "select 'it''s where order by it' as W, \"WHERE\" from T WHERE C = 1"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(ControleCadastro::ComCondicao(QString::fromUtf8(c.sql), QString::fromUtf8(c.condicao)), QString::fromUtf8(c.esperado));

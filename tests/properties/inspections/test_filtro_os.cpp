@@ -141,6 +141,23 @@ TEST_F(FiltroOS, LocacaoMaisAltaOuTracoEDatasInvalidas)
     EXPECT_EQ(codigos(), antes);
 }
 
+TEST_F(FiltroOS, TextosDasLetras)
+{
+    m.executar(QStringLiteral("insert into IMOVEISORDEMSERVICO (IO_CODIGO, IO_IMOVEL, IO_SITUACAO, IO_DATA, IO_COBRANCA, IO_FORMAPGTO) "
+                              "values (5, 15, 'E', '2024-05-01', 'P', 'x')"));
+    janela->AtualizarLista();
+    Cadeia &c = janela->lista();
+    QStringList textos;
+    for (c.first(); !c.eof(); c.next()) {
+        textos << c.field(QStringLiteral("IO_CODIGO")).asString() + u':' + c.field(QStringLiteral("SITUACAO")).asString() + u'/'
+                      + c.field(QStringLiteral("FORMAPGTO")).asString() + u'/' + c.field(QStringLiteral("COBRANCA")).asString();
+    }
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("4:Finalizada/Lanç. Conta/Imobiliária"), QStringLiteral("1:Cancelada/Boleto/Condomínio"),
+                                   QStringLiteral("2:Cancelada/À Vista/Condomínio"), QStringLiteral("3:Aguardando/Depósito/Locatário"),
+                                   QStringLiteral("5:Em Andamento//Proprietário")}))
+        << "an unknown letter shows nothing";
+}
+
 TEST_F(FiltroOS, RelatorioPaisagemEVazio)
 {
     agencia(QStringLiteral("7  -"));
