@@ -11,7 +11,6 @@
 #include "receipts/QuitacaoRecibos.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -176,11 +175,12 @@ public:
         depoisDoCabecalho = true;
     }
 
+    // The receipt's lines are the title's items of the receipt's rental, in
+    // item order, copied by one statement; the entries they carried go in one
+    // more.
     void GravarItens(const QList<ItemTitulo> &itens)
     {
-        EscritaLinha escrita(m_db);
-        int contador = 0;
-        QSet<int> removidos;  // entries an earlier item of this title carried
+        QList<int> removidos;  // entries an earlier item of this title carried
         for (const ItemTitulo &i : itens) {
             if (i.inteiro("RI_LOCACAO") != m_doc.locacao)
                 continue;
@@ -188,28 +188,31 @@ public:
             const bool temLancamento = !codigo.isEmpty() && codigo != u"0";
             if (i.texto("RI_TIPO") == u"L" && !codigo.isEmpty())
                 criticarLancamento(i, codigo, !i["LL_CODIGO"].isNull() && !removidos.contains(codigo.toInt()));
-            QVariantMap l{{QStringLiteral("DRL_RECIBO"), numero},
-                          {QStringLiteral("DRL_ITEM"), ++contador},
-                          {QStringLiteral("DRL_LOCACAO"), i["RI_LOCACAO"]},
-                          {QStringLiteral("DRL_TIPO"), i["RI_TIPO"]},
-                          {QStringLiteral("DRL_DESCRICAO"), i["RI_DESCRICAO"]},
-                          {QStringLiteral("DRL_VALOR"), i["RI_VALOR"]},
-                          {QStringLiteral("DRL_VENCIMENTO"), i["RI_VENCIMENTO"]},
-                          {QStringLiteral("DRL_MESREF"), mesDoItem(i)},
-                          {QStringLiteral("DRL_VALORPAGO"), i["RI_VALORPAGO"]},
-                          {QStringLiteral("DRL_MULTA"), i["RI_MULTA"]},
-                          {QStringLiteral("DRL_OBS"), i["RI_OBS"]},
-                          {QStringLiteral("DRL_RECLOC"), i["RI_RECLOC"]},
-                          {QStringLiteral("DRL_LANCPRG"), i["RI_LANCPRG"]}};
-            if (i.inteiro("RI_GRUPO") > 0)
-                l.insert(QStringLiteral("DRL_GRUPO"), i["RI_GRUPO"]);
-            escrita.Inserir(QStringLiteral("DRELOC"), l);
             // A scheduled instalment stays scheduled: its stored line marks the month done.
-            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0) {
-                escrita.Executar(QStringLiteral("delete from LANCLOC where LL_CODIGO = :PCODIGO"), {{QStringLiteral("PCODIGO"), codigo.toInt()}});
-                removidos.insert(codigo.toInt());
-            }
+            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0 && !removidos.contains(codigo.toInt()))
+                removidos.append(codigo.toInt());
         }
+        EscritaLinha escrita(m_db);
+        escrita.Executar(
+            QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_TIPO, DRL_DESCRICAO, DRL_VALOR, DRL_VENCIMENTO, DRL_MESREF, "
+                           "DRL_VALORPAGO, DRL_MULTA, DRL_OBS, DRL_RECLOC, DRL_LANCPRG, DRL_GRUPO) "
+                           "select cast(:PRECIBO as integer), row_number() over (order by RI_ITEM), RI_LOCACAO, RI_TIPO, RI_DESCRICAO, RI_VALOR, "
+                           "RI_VENCIMENTO, coalesce(nullif(trim(RI_MESREF), ''), cast(:PMES as varchar(5))), RI_VALORPAGO, RI_MULTA, RI_OBS, "
+                           "RI_RECLOC, RI_LANCPRG, iif(RI_GRUPO > 0, RI_GRUPO, null) from REMESSAITEM where %1 and coalesce(RI_LOCACAO, 0) = :PLOCACAO")
+                .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
+            {{QStringLiteral("PRECIBO"), numero},
+             {QStringLiteral("PMES"), m_mes},
+             {QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(m_t)},
+             {QStringLiteral("PLOCACAO"), m_doc.locacao}});
+        if (removidos.isEmpty())
+            return;
+        QStringList marcas;
+        QVariantMap codigos;
+        for (int k = 0; k < removidos.size(); ++k) {
+            marcas << QStringLiteral(":PCODIGO%1").arg(k);
+            codigos.insert(QStringLiteral("PCODIGO%1").arg(k), removidos.at(k));
+        }
+        escrita.Executar(QStringLiteral("delete from LANCLOC where LL_CODIGO in (%1)").arg(marcas.join(QStringLiteral(", "))), codigos);
     }
 
     void GuardarTitulo(const std::optional<EstadoTitulo> &antes)
