@@ -282,13 +282,10 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     }
     const Currency valorPago = Currency::fromVariant(lido->valor(QStringLiteral("RM_VALORPAGO")));
 
-    // The liquidation rule.
+    // The liquidation rule: only a bank's abatement or discount asks what the items add up to.
+    const bool reduzido = !v.abatimento.isZero() || !v.desconto.isZero();
     Currency pago;
-    if (lido->itens()) {
-        for (const QVariantMap &i : *lido->itens())
-            if (!t.locacao || (!i.value(QStringLiteral("RI_LOCACAO")).isNull() && i.value(QStringLiteral("RI_LOCACAO")).toInt() == t.locacao))
-                pago += Currency::fromVariant(i.value(QStringLiteral("RI_VALORPAGO")));
-    } else {
+    if (reduzido) {
         SqlQuery q(db);
         q.setSql(QStringLiteral("select sum(RI_VALORPAGO) from REMESSAITEM where %1%2")
                      .arg(condicao, t.locacao ? QStringLiteral(" and RI_LOCACAO = :PLOC") : QString()));
@@ -297,9 +294,9 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
             q.setParam(QStringLiteral("PLOC"), t.locacao);
         q.open();
         pago = Currency::fromVariant(q.value(0));
+        if (pago <= Currency())
+            pago = valorPago;
     }
-    if (pago <= Currency())
-        pago = valorPago;
     // A provider's net is its charge less what came in short of it.
     const Currency liquido = opcoes.provedor ? std::min(v.documento, v.recebido) : v.documento - v.abatimento - v.desconto;
     const bool aluguel = t.origem == u"LOCACAO";
@@ -308,7 +305,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     // Whatever the branch, the book gets the stored paid value: what came in.
     l.valor = valorPago;
     const QString pagador = NomePagador(db, t);
-    if (liquido < pago && (!v.abatimento.isZero() || !v.desconto.isZero())) {
+    if (reduzido && liquido < pago) {
         if (aluguel) {
             if (!t.documento)
                 throw RecusaRetorno(QStringLiteral("Número do documento \"%1\" inválido.").arg(t.documentoNumero));
