@@ -76,6 +76,15 @@ inline int PercorrerModelo(QAbstractItemModel &modelo)
     return lidas;
 }
 
+// The median of a benchmark's times; 0 when it has none.
+inline double MedianaTempos(std::vector<double> t)
+{
+    if (t.empty())
+        return 0;
+    std::sort(t.begin(), t.end());
+    return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+}
+
 // Prints the usual table, then the time of `comparado` as a multiple of
 // `base` against the target: the median of each when repeated
 // (--benchmark_repetitions, best with --benchmark_enable_random_interleaving=true
@@ -132,14 +141,7 @@ public:
     }
 
 private:
-    double mediana(const std::string &nome)
-    {
-        std::vector<double> &t = m_tempos[nome];
-        if (t.empty())
-            return 0;
-        std::sort(t.begin(), t.end());
-        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-    }
+    double mediana(const std::string &nome) { return MedianaTempos(m_tempos[nome]); }
 
     std::vector<Razao> m_razoes;
     std::map<std::string, std::vector<double>> m_tempos;

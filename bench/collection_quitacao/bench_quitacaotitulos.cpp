@@ -30,9 +30,12 @@ void Restaurar(const QSqlDatabase &db)
                             "update REMESSA set RM_SITUACAO = 'ATIVO', RM_RECIBOBAIXAMANUAL = null, RM_ENVIADOSITE = 'S'"})
         q.exec(QString::fromLatin1(sql));
     banco.commit();
+    // A read of every table changed above, so that the engine collects the
+    // deleted and replaced rows here and not in the timed run.
     banco.transaction();
     for (const char *sql : {"select count(*) from RECIBLOC", "select count(*) from DRELOC", "select count(*) from CAIXA",
-                            "select count(*) from LANCLOC", "select count(*) from REMESSA", "select count(*) from RECIBLOCTITULOS"})
+                            "select count(*) from LANCLOC", "select count(*) from REMESSA", "select count(*) from RECIBLOCTITULOS",
+                            "select count(*) from EXCLUIRDOSITE", "select count(*) from REMESSAOCORRENCIA"})
         q.exec(QString::fromLatin1(sql));
     banco.commit();
     banco.transaction();
@@ -140,19 +143,13 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double leitura = Mediana(m_tempos["Leitura"]);
+        const double leitura = Mediana("Leitura");
         if (leitura > 0)
-            std::cout << "quitacao/leitura ratio: " << Mediana(m_tempos["Quitacao"]) / leitura << "x (target <= 6x)\n";
+            std::cout << "quitacao/leitura ratio: " << Mediana("Quitacao") / leitura << "x (target <= 6x)\n";
     }
 
 private:
-    static double Mediana(std::vector<double> t)
-    {
-        if (t.empty())
-            return 0;
-        std::sort(t.begin(), t.end());
-        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-    }
+    double Mediana(const std::string &nome) { return MedianaTempos(m_tempos[nome]); }
     std::map<std::string, std::vector<double>> m_tempos;
 };
 

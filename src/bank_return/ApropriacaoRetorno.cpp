@@ -97,19 +97,32 @@ Titulo DaLinha(int conta, const QVariantMap &linha, const QString &primeiraDescr
     return t;
 }
 
+// Text as the engine compares it: trailing blanks do not count.
+QString SemBrancosFinais(QString texto)
+{
+    while (texto.endsWith(u' '))
+        texto.chop(1);
+    return texto;
+}
+
 std::optional<Titulo> LerTitulo(const QSqlDatabase &db, int conta, const QString &nosso)
 {
     const ChaveTitulo chave{conta, nosso};
     LeituraCurta leitura(db);
     std::optional<Titulo> t;
-    // By the title index's own expression, with the row the settlement takes;
-    // the first item's description for the criticisms is the item stored
-    // under the title's own account and number.
-    if (std::optional<TituloLido> lido = TituloLido::Ler(
-            db, chave,
-            QStringLiteral("(select first 1 RI_DESCRICAO from REMESSAITEM where RI_CONTA = REMESSA.RM_CONTA and "
-                           "RI_NOSSONUMERO = REMESSA.RM_NOSSONUMERO order by RI_ITEM) as DESCRICAO"))) {
-        t = DaLinha(conta, lido->colunas(), lido->valor(QStringLiteral("DESCRICAO")).toString().trimmed());
+    // By the title index's own expression, with the row and items the
+    // settlement takes; the first item's description for the criticisms is
+    // that of the first item stored under the title's own number.
+    if (std::optional<TituloLido> lido = TituloLido::Ler(db, chave)) {
+        const QString numero = SemBrancosFinais(lido->valor(QStringLiteral("RM_NOSSONUMERO")).toString());
+        QString descricao;
+        for (const QVariantMap &item : *lido->itens()) {
+            if (SemBrancosFinais(item.value(QStringLiteral("RI_NOSSONUMERO")).toString()) == numero) {
+                descricao = item.value(QStringLiteral("RI_DESCRICAO")).toString().trimmed();
+                break;
+            }
+        }
+        t = DaLinha(conta, lido->colunas(), descricao);
         t->lido = std::move(lido);
     }
     leitura.Fim();
@@ -199,11 +212,17 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
 
     // The bank's values as items, numbered after the title's last one.
     if (opcoes.itensBanco) {
-        SqlQuery q(db);
-        q.setSql(QStringLiteral("select coalesce(max(RI_ITEM), 0) from REMESSAITEM where %1").arg(condicao));
-        q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave));
-        q.open();
-        int item = q.value(0).toInt();
+        int item = 0;
+        if (lido->itens()) {
+            for (const QVariantMap &i : *lido->itens())
+                item = std::max(item, i.value(QStringLiteral("RI_ITEM")).toInt());
+        } else {
+            SqlQuery q(db);
+            q.setSql(QStringLiteral("select coalesce(max(RI_ITEM), 0) from REMESSAITEM where %1").arg(condicao));
+            q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t.chave));
+            q.open();
+            item = q.value(0).toInt();
+        }
         QList<ItemBanco> itens;
         if (v.despesaCobranca > Currency() && opcoes.lancarTaxaBancaria)
             itens.append({"B", "Despesa de Cobrança (Banco)", -v.despesaCobranca});
@@ -230,6 +249,9 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
             itens.append({"M", "Abatimento não especificado (Banco)", diferenca});
         }
         EscritaLinha escrita(db);
+        // The settlement reads the items again, with these.
+        if (!itens.isEmpty())
+            lido->EsquecerItens();
         for (const ItemBanco &i : itens) {
             escrita.Inserir(QStringLiteral("REMESSAITEM"),
                             {{QStringLiteral("RI_CONTA"), t.chave.conta},
@@ -260,9 +282,10 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     }
     const Currency valorPago = Currency::fromVariant(lido->valor(QStringLiteral("RM_VALORPAGO")));
 
-    // The liquidation rule.
+    // The liquidation rule: only a bank's abatement or discount asks what the items add up to.
+    const bool reduzido = !v.abatimento.isZero() || !v.desconto.isZero();
     Currency pago;
-    {
+    if (reduzido) {
         SqlQuery q(db);
         q.setSql(QStringLiteral("select sum(RI_VALORPAGO) from REMESSAITEM where %1%2")
                      .arg(condicao, t.locacao ? QStringLiteral(" and RI_LOCACAO = :PLOC") : QString()));
@@ -282,7 +305,7 @@ ResultadoQuitacaoRetorno QuitarTituloRetorno(const QSqlDatabase &db, const Chave
     // Whatever the branch, the book gets the stored paid value: what came in.
     l.valor = valorPago;
     const QString pagador = NomePagador(db, t);
-    if (liquido < pago && (!v.abatimento.isZero() || !v.desconto.isZero())) {
+    if (reduzido && liquido < pago) {
         if (aluguel) {
             if (!t.documento)
                 throw RecusaRetorno(QStringLiteral("Número do documento \"%1\" inválido.").arg(t.documentoNumero));

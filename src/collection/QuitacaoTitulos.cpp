@@ -11,7 +11,6 @@
 #include "receipts/QuitacaoRecibos.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -72,17 +71,34 @@ struct ItemTitulo
     int inteiro(const char *nome) const { return c.value(QLatin1String(nome)).toInt(); }
 };
 
-// The title's items by RI_ITEM, each with the pending entry it carries
-// (LL_CODIGO null when that entry is gone).
-QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t)
+// The item columns the settlement takes, each with the pending entry it
+// carries (LL_CODIGO null when that entry is gone); `item` and `lancamento`
+// are the aliases of REMESSAITEM and LANCLOC.
+QString ColunasItem(const QString &item, const QString &lancamento)
 {
-    SqlQuery q(db);
-    q.setSql(QStringLiteral("select RI_ITEM, RI_NOSSONUMERO, RI_LOCACAO, RI_GRUPO, RI_TIPO, RI_DESCRICAO, RI_VALOR, RI_VENCIMENTO, "
-                            "RI_MESREF, RI_VALORPAGO, RI_MULTA, RI_OBS, RI_RECLOC, RI_LANCPRG, RI_CODLANC, LL.LL_CODIGO, LL.LL_VALOR "
-                            "from REMESSAITEM left outer join LANCLOC LL on LL.LL_CODIGO = RI_CODLANC where %1 order by RI_ITEM")
-                 .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))));
-    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
+    QStringList colunas;
+    for (const char *c : {"RI_ITEM", "RI_NOSSONUMERO", "RI_LOCACAO", "RI_GRUPO", "RI_TIPO", "RI_DESCRICAO", "RI_VALOR", "RI_VENCIMENTO", "RI_MESREF",
+                          "RI_VALORPAGO", "RI_MULTA", "RI_OBS", "RI_RECLOC", "RI_LANCPRG", "RI_CODLANC"})
+        colunas << item + u'.' + QLatin1String(c);
+    colunas << lancamento + QStringLiteral(".LL_CODIGO") << lancamento + QStringLiteral(".LL_VALOR");
+    return colunas.join(QStringLiteral(", "));
+}
+
+// The title's items by RI_ITEM: as the caller's read found them when it has
+// them, else read here.
+QList<ItemTitulo> ItensDoTitulo(const QSqlDatabase &db, const ChaveTitulo &t, const TituloLido *lido = nullptr)
+{
     QList<ItemTitulo> itens;
+    if (lido && lido->itens()) {
+        for (const QVariantMap &c : *lido->itens())
+            itens.append(ItemTitulo{c});
+        return itens;
+    }
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select %1 from REMESSAITEM I left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
+                 .arg(ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
+                      CondicaoChaveTitulo(QStringLiteral("I.RI_CONTA"), QStringLiteral("I.RI_NOSSONUMERO"))));
+    q.setParam(QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(t));
     for (q.open(); !q.eof(); q.next()) {
         ItemTitulo i;
         for (int k = 0; k < q.fieldNames().size(); ++k)
@@ -159,11 +175,12 @@ public:
         depoisDoCabecalho = true;
     }
 
+    // The receipt's lines are the title's items of the receipt's rental, in
+    // item order, copied by one statement; the entries they carried go in one
+    // more.
     void GravarItens(const QList<ItemTitulo> &itens)
     {
-        EscritaLinha escrita(m_db);
-        int contador = 0;
-        QSet<int> removidos;  // entries an earlier item of this title carried
+        QList<int> removidos;  // entries an earlier item of this title carried
         for (const ItemTitulo &i : itens) {
             if (i.inteiro("RI_LOCACAO") != m_doc.locacao)
                 continue;
@@ -171,28 +188,31 @@ public:
             const bool temLancamento = !codigo.isEmpty() && codigo != u"0";
             if (i.texto("RI_TIPO") == u"L" && !codigo.isEmpty())
                 criticarLancamento(i, codigo, !i["LL_CODIGO"].isNull() && !removidos.contains(codigo.toInt()));
-            QVariantMap l{{QStringLiteral("DRL_RECIBO"), numero},
-                          {QStringLiteral("DRL_ITEM"), ++contador},
-                          {QStringLiteral("DRL_LOCACAO"), i["RI_LOCACAO"]},
-                          {QStringLiteral("DRL_TIPO"), i["RI_TIPO"]},
-                          {QStringLiteral("DRL_DESCRICAO"), i["RI_DESCRICAO"]},
-                          {QStringLiteral("DRL_VALOR"), i["RI_VALOR"]},
-                          {QStringLiteral("DRL_VENCIMENTO"), i["RI_VENCIMENTO"]},
-                          {QStringLiteral("DRL_MESREF"), mesDoItem(i)},
-                          {QStringLiteral("DRL_VALORPAGO"), i["RI_VALORPAGO"]},
-                          {QStringLiteral("DRL_MULTA"), i["RI_MULTA"]},
-                          {QStringLiteral("DRL_OBS"), i["RI_OBS"]},
-                          {QStringLiteral("DRL_RECLOC"), i["RI_RECLOC"]},
-                          {QStringLiteral("DRL_LANCPRG"), i["RI_LANCPRG"]}};
-            if (i.inteiro("RI_GRUPO") > 0)
-                l.insert(QStringLiteral("DRL_GRUPO"), i["RI_GRUPO"]);
-            escrita.Inserir(QStringLiteral("DRELOC"), l);
             // A scheduled instalment stays scheduled: its stored line marks the month done.
-            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0) {
-                escrita.Executar(QStringLiteral("delete from LANCLOC where LL_CODIGO = :PCODIGO"), {{QStringLiteral("PCODIGO"), codigo.toInt()}});
-                removidos.insert(codigo.toInt());
-            }
+            if (temLancamento && i.inteiro("RI_LANCPRG") <= 0 && !removidos.contains(codigo.toInt()))
+                removidos.append(codigo.toInt());
         }
+        EscritaLinha escrita(m_db);
+        escrita.Executar(
+            QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_TIPO, DRL_DESCRICAO, DRL_VALOR, DRL_VENCIMENTO, DRL_MESREF, "
+                           "DRL_VALORPAGO, DRL_MULTA, DRL_OBS, DRL_RECLOC, DRL_LANCPRG, DRL_GRUPO) "
+                           "select cast(:PRECIBO as integer), row_number() over (order by RI_ITEM), RI_LOCACAO, RI_TIPO, RI_DESCRICAO, RI_VALOR, "
+                           "RI_VENCIMENTO, coalesce(nullif(trim(RI_MESREF), ''), cast(:PMES as varchar(5))), RI_VALORPAGO, RI_MULTA, RI_OBS, "
+                           "RI_RECLOC, RI_LANCPRG, iif(RI_GRUPO > 0, RI_GRUPO, null) from REMESSAITEM where %1 and coalesce(RI_LOCACAO, 0) = :PLOCACAO")
+                .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
+            {{QStringLiteral("PRECIBO"), numero},
+             {QStringLiteral("PMES"), m_mes},
+             {QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(m_t)},
+             {QStringLiteral("PLOCACAO"), m_doc.locacao}});
+        if (removidos.isEmpty())
+            return;
+        QStringList marcas;
+        QVariantMap codigos;
+        for (int k = 0; k < removidos.size(); ++k) {
+            marcas << QStringLiteral(":PCODIGO%1").arg(k);
+            codigos.insert(QStringLiteral("PCODIGO%1").arg(k), removidos.at(k));
+        }
+        escrita.Executar(QStringLiteral("delete from LANCLOC where LL_CODIGO in (%1)").arg(marcas.join(QStringLiteral(", "))), codigos);
     }
 
     void GuardarTitulo(const std::optional<EstadoTitulo> &antes)
@@ -346,19 +366,21 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
 {
     if (!NossoNumeroValido(titulo.nossoNumero))
         return std::nullopt;
-    // The first item's description comes along, for the instalment a receivable title collects,
-    // and so does the receipt the title is recorded with, for the settlement's check.
-    const QString primeiraDescricao =
-        QStringLiteral("(select first 1 RI_DESCRICAO from REMESSAITEM where LPAD(RI_CONTA, 10, '0') || %1 = :PCHAVEITENS order by RI_ITEM) "
-                       "as PRIMEIRA_DESCRICAO, (select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %2 = :PCHAVERECIBO) "
-                       "as RECIBO_DO_TITULO")
-            .arg(ChaveNossoNumeroSql(QStringLiteral("RI_NOSSONUMERO")), ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
+    // One row per item (one without items), by the title and item indexes'
+    // own expression; the receipt the title is recorded with comes along,
+    // for the settlement's check.
+    const QString recibo =
+        QStringLiteral("(select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) as RECIBO_DO_TITULO")
+            .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
     SqlQuery q(db);
     q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
                             "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
-                            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1%3 from REMESSA where %2")
-                 .arg(primeiraDescricao, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
-                      outras.isEmpty() ? QString() : QStringLiteral(", ") + outras));
+                            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1%3, %4 from REMESSA "
+                            "left outer join REMESSAITEM I on LPAD(I.RI_CONTA, 10, '0') || %5 = :PCHAVEITENS "
+                            "left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
+                 .arg(recibo, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
+                      outras.isEmpty() ? QString() : QStringLiteral(", ") + outras, ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
+                      ChaveNossoNumeroSql(QStringLiteral("I.RI_NOSSONUMERO"))));
     const QString chave = ValorChaveTitulo(titulo);
     q.setParam(QStringLiteral("PCHAVEITENS"), chave);
     q.setParam(QStringLiteral("PCHAVERECIBO"), chave);
@@ -367,11 +389,21 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
     if (q.eof())
         return std::nullopt;
     TituloLido t;
-    for (int i = 0; i < q.fieldNames().size(); ++i)
-        t.m_colunas.insert(q.fieldNames().at(i), q.value(i));
-    t.m_primeiraDescricao = t.m_colunas.take(QStringLiteral("PRIMEIRA_DESCRICAO")).toString().trimmed();
+    const QStringList nomes = q.fieldNames();
+    const qsizetype primeiroItem = nomes.indexOf(QStringLiteral("RI_ITEM"));
+    for (qsizetype i = 0; i < primeiroItem; ++i)
+        t.m_colunas.insert(nomes.at(i), q.value(int(i)));
     if (const QVariant recibo = t.m_colunas.take(QStringLiteral("RECIBO_DO_TITULO")); !recibo.isNull())
         t.m_recibo = recibo.toInt();
+    t.m_itens.emplace();
+    for (; !q.eof() && !q.value(int(primeiroItem)).isNull(); q.next()) {
+        QVariantMap item;
+        for (qsizetype i = primeiroItem; i < nomes.size(); ++i)
+            item.insert(nomes.at(i), q.value(int(i)));
+        t.m_itens->append(item);
+    }
+    if (!t.m_itens->isEmpty())
+        t.m_primeiraDescricao = t.m_itens->first().value(QStringLiteral("RI_DESCRICAO")).toString().trimmed();
     return t;
 }
 
@@ -434,7 +466,7 @@ ResultadoQuitacaoTitulo QuitarReciboDoTitulo(const QSqlDatabase &db, const Chave
         // A title read by the caller in this transaction came with its receipt.
         if (const auto recibo = lidos.titulo ? lidos.titulo->recibo() : ReciboDoTitulo(db, t))
             return JaQuitado(t, *recibo);
-        const QList<ItemTitulo> itens = ItensDoTitulo(db, t);
+        const QList<ItemTitulo> itens = ItensDoTitulo(db, t, lidos.titulo);
         if (!q.Verificar(itens))
             return q.r;
         q.GravarCabecalho();

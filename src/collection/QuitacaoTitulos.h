@@ -52,9 +52,9 @@ struct EstadoTitulo
 std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveTitulo &titulo);
 
 // A title's row as the routines below take it, read once in the title's
-// transaction: a caller that then changes the title applies the same
-// columns here (Alterar), and hands the row down so that none of them reads
-// the title again.
+// transaction together with its items: a caller that then changes the title
+// applies the same columns here (Alterar), and hands the row down so that
+// none of them reads the title or its items again.
 class TituloLido
 {
 public:
@@ -62,6 +62,13 @@ public:
     // `outras`: further select expressions over the title's row (its table
     // named REMESSA), each with its alias, kept among the columns.
     static std::optional<TituloLido> Ler(const QSqlDatabase &db, const ChaveTitulo &titulo, const QString &outras = {});
+
+    // The title's items by RI_ITEM, as the read found them: the item's
+    // columns with the pending entry it carries (LL_CODIGO, LL_VALOR; null
+    // when that entry is gone). None once a caller wrote items of the title
+    // (EsquecerItens): then they are read again.
+    const std::optional<QList<QVariantMap>> &itens() const { return m_itens; }
+    void EsquecerItens() { m_itens.reset(); }
 
     QVariant valor(const QString &coluna) const { return m_colunas.value(coluna); }
     QString texto(const QString &coluna) const { return m_colunas.value(coluna).toString().trimmed(); }
@@ -77,6 +84,7 @@ public:
 
 private:
     QVariantMap m_colunas;
+    std::optional<QList<QVariantMap>> m_itens;
     QString m_primeiraDescricao;
     std::optional<int> m_recibo;
 };

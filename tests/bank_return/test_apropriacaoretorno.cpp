@@ -302,6 +302,20 @@ TEST_F(ApropriacaoRetornoTest, AReceivableTitleMarksItsOwnInstalmentAndFinalises
     EXPECT_EQ(lista.first().campos.value(QStringLiteral("RM_QUITADOVALORDIFERENTE")).toString(), QStringLiteral("N"));
 }
 
+TEST_F(ApropriacaoRetornoTest, AReceivableTitleIsDescribedByTheFirstItemStoredUnderItsOwnNumber)
+{
+    contaReceber57();
+    // An earlier item under the same number written with zeros in front.
+    m.executar(QStringLiteral("insert into REMESSAITEM (RI_CONTA, RI_NOSSONUMERO, RI_ITEM, RI_TIPO, RI_DESCRICAO, RI_VALOR, RI_VALORPAGO) "
+                              "values (0, '071', 0, 'P', 'OUTRO NUMERO', 1, 1)"));
+    dialogos.responder(Dialogos::Nao);
+    const ResultadoRetorno r = aplicar(0, {pago("71", "260.00", "260.00")});
+    EXPECT_EQ(r.atualizados, 0);
+    EXPECT_TRUE(r.criticas.contains(QString(35, u' ') + QStringLiteral("Descrição: LOTE 7 Parc: 2"))) << r.criticas.join(u'\n').toStdString();
+    ASSERT_FALSE(dialogos.pedidos().isEmpty());
+    EXPECT_TRUE(dialogos.pedidos().constFirst().texto.contains(QStringLiteral("\rDescrição: LOTE 7 Parc: 2\r")));
+}
+
 TEST_F(ApropriacaoRetornoTest, OccurrencesChangeOnlyTheStatesTheyMayAndSayTheRest)
 {
     struct Caso
