@@ -49,11 +49,14 @@ QString DosRecibos(const QString &sqlAtual, const Lado &lado)
     return sqlAtual.mid(de);
 }
 
-// The receipts of the side's current text as a condition on another
-// statement's receipt code.
-QString RecibosListados(const QString &sqlAtual, const Lado &lado, const QString &coluna)
+// The codes of the receipts the side's current text lists, as a table
+// `LR` (column `CODIGO`) to join another statement's rows to. Read once,
+// joins and filters included; an IN on the same text would run them again
+// for each row of the other statement.
+QString RecibosListados(const QString &sqlAtual, const Lado &lado)
 {
-    return QStringLiteral("%1 in (select %2.%2_CODIGO").arg(coluna, QLatin1String(lado.alias)) + DosRecibos(sqlAtual, lado) + QLatin1Char(')');
+    return QStringLiteral("(select distinct %1.%1_CODIGO as CODIGO").arg(QLatin1String(lado.alias)) + DosRecibos(sqlAtual, lado)
+           + QStringLiteral(") LR");
 }
 
 void Vincular(SqlQuery &q, const QList<std::pair<QString, QVariant>> &parametros)
@@ -404,12 +407,13 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
         relatorio->LblDescr->setTexto(periodo + QStringLiteral(" (Com Lançamentos)"));
         SqlQuery itens(q.database());
         itens.setSql((pagos ? QStringLiteral("select DRP.DRP_RECIBO as RECIBO, DRP.DRP_ITEM, DRP.DRP_DESCRICAO, DRP.DRP_VENCIMENTO, "
-                                             "DRP.DRP_VALOR, DRP.DRP_VALOR - DRP.DRP_VALORPAGO as TAXAADM, DRP.DRP_VALORPAGO "
-                                             "from DREPRO DRP where ")
+                                             "DRP.DRP_VALOR, DRP.DRP_VALOR - DRP.DRP_VALORPAGO as TAXAADM, DRP.DRP_VALORPAGO from ")
                             : QStringLiteral("select DRL.DRL_RECIBO as RECIBO, DRL.DRL_ITEM, DRL.DRL_DESCRICAO, DRL.DRL_VENCIMENTO, "
-                                             "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from DRELOC DRL where DRL.DRL_TIPO <> 'D' and "))
-                     + RecibosListados(q.sql(), lado, pagos ? QStringLiteral("DRP.DRP_RECIBO") : QStringLiteral("DRL.DRL_RECIBO"))
-                     + (pagos ? QStringLiteral(" order by DRP.DRP_RECIBO, DRP.DRP_ITEM") : QStringLiteral(" order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
+                                             "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from "))
+                     + RecibosListados(q.sql(), lado)
+                     + (pagos ? QStringLiteral(" join DREPRO DRP on DRP.DRP_RECIBO = LR.CODIGO order by DRP.DRP_RECIBO, DRP.DRP_ITEM")
+                              : QStringLiteral(" join DRELOC DRL on DRL.DRL_RECIBO = LR.CODIGO where DRL.DRL_TIPO <> 'D' "
+                                               "order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
         Vincular(itens, condicao.parametros);
         relatorio->LerItens(itens);
         DefinirResumo(*relatorio->MemoResumo, tituloResumo, resumo);
@@ -442,12 +446,12 @@ void TFrm_FiltroAlugueisPagosRecebidos::MontaTotalizadorProprietario(TFrm_RelPai
     SqlQuery &recibos = m_dmReport.cds_recibpro.dst();
     SqlQuery q(recibos.database());
     q.setSql(QStringLiteral("select RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, sum(DRP.DRP_VALOR) as VALOR, "
-                            "sum(DRP.DRP_VALORPAGO) as VALORPAGO from DREPRO DRP "
-                            "join RECIBPRO RP on RP.RP_CODIGO = DRP.DRP_RECIBO "
-                            "left outer join CLIENTES CL on CL.CL_CODIGO = RP.RP_PROPIETARIO "
-                            "where DRP.DRP_TIPO = 'A' and ")
-             + RecibosListados(recibos.sql(), Lados[PedidoAlugueis::Pagos], QStringLiteral("DRP.DRP_RECIBO"))
-             + QStringLiteral(" group by RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ "
+                            "sum(DRP.DRP_VALORPAGO) as VALORPAGO from ")
+             + RecibosListados(recibos.sql(), Lados[PedidoAlugueis::Pagos])
+             + QStringLiteral(" join DREPRO DRP on DRP.DRP_RECIBO = LR.CODIGO "
+                              "join RECIBPRO RP on RP.RP_CODIGO = DRP.DRP_RECIBO "
+                              "left outer join CLIENTES CL on CL.CL_CODIGO = RP.RP_PROPIETARIO "
+                              "where DRP.DRP_TIPO = 'A' group by RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ "
                               "having sum(DRP.DRP_VALOR) <> 0 and sum(DRP.DRP_VALORPAGO) <> 0 "
                               "order by CL.CL_NOME, RP.RP_PROPIETARIO"));
     Vincular(q, MontarCondicaoAlugueis(pedido).parametros);
