@@ -35,10 +35,11 @@ struct Lado
     const char *dataPgto;
     const char *formaQuitacao;
     const char *pessoa;  // the name the receipts are ordered by
+    QString (*recibosDe)(const QString &codigos);
 };
 const Lado Lados[] = {
-    {"RP", "RECIBPRO", "RP.RP_DATAPGTO", "RP.RP_PAGOVIA", "CL_NOME_1"},
-    {"RL", "RECIBLOC", "RL.RL_DATAPGTO", "RL.RL_RECEBIDOVIA", "CL_NOME"},
+    {"RP", "RECIBPRO", "RP.RP_DATAPGTO", "RP.RP_PAGOVIA", "CL_NOME_1", SqlRecibosProprietarioDe},
+    {"RL", "RECIBLOC", "RL.RL_DATAPGTO", "RL.RL_RECEBIDOVIA", "CL_NOME", SqlRecibosLocatarioDe},
 };
 
 // The side's current text (period, form, situation and any filter) from its
@@ -337,29 +338,37 @@ void TFrm_FiltroAlugueisPagosRecebidos::imprimir(const PedidoAlugueis &pedido)
     });
     recibos.close();
     q.close();
+    const Lado &lado = Lados[pedido.lado];
     const CondicaoLocacoes condicao = MontarCondicaoAlugueis(pedido);
-    q.setSql(ControleCadastro::ComCondicao(salvo, condicao.sql));
+    const QString listados = ControleCadastro::ComCondicao(salvo, condicao.sql);
+    q.setSql(listados);
     Vincular(q, condicao.parametros);
     // The totalizer reads its own grouped rows: of the receipts it only
     // needs to know that there are some.
     if (pedido.totalizador) {
-        if (!HaRecibos(q, Lados[pedido.lado], condicao.parametros)) {
+        if (!HaRecibos(q, lado, condicao.parametros)) {
             AvisarSemLinhas();
             return;
         }
-        emitir(pedido);
+        emitir(pedido, listados);
         return;
     }
-    recibos.setIndexFieldNames(CampoOrdemAlugueis(pedido));
+    // The filtered codes once, then a row per receipt: a DISTINCT over the
+    // text's own wide rows (repeated by the filter's joins) costs the engine
+    // more than the rest of the read. Receipts of one order value follow
+    // their codes, as the DISTINCT left them.
+    q.setSql(lado.recibosDe(RecibosListados(listados, lado)));
+    Vincular(q, condicao.parametros);
+    recibos.setIndexFieldNames(CampoOrdemAlugueis(pedido) + QStringLiteral(";COD"));
     recibos.open();
     if (recibos.isEmpty()) {
         AvisarSemLinhas();
         return;
     }
-    emitir(pedido);
+    emitir(pedido, listados);
 }
 
-void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
+void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido, const QString &listados)
 {
     const bool pagos = pedido.lado == PedidoAlugueis::Pagos;
     const Lado &lado = Lados[pedido.lado];
@@ -373,7 +382,7 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
         TFrm_RelAluguelPago_ExtratoProp relatorio(this, dm);
         relatorio.SetTitulo(QStringLiteral("Relatório de Aluguéis Pagos - Somente Referente ao Aluguel"));
         relatorio.LblDescr->setTexto(periodo);
-        MontaTotalizadorProprietario(relatorio, pedido);
+        MontaTotalizadorProprietario(relatorio, pedido, listados);
         return;
     }
 
@@ -410,7 +419,7 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
                                              "DRP.DRP_VALOR, DRP.DRP_VALOR - DRP.DRP_VALORPAGO as TAXAADM, DRP.DRP_VALORPAGO from ")
                             : QStringLiteral("select DRL.DRL_RECIBO as RECIBO, DRL.DRL_ITEM, DRL.DRL_DESCRICAO, DRL.DRL_VENCIMENTO, "
                                              "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from "))
-                     + RecibosListados(q.sql(), lado)
+                     + RecibosListados(listados, lado)
                      + (pagos ? QStringLiteral(" join DREPRO DRP on DRP.DRP_RECIBO = LR.CODIGO order by DRP.DRP_RECIBO, DRP.DRP_ITEM")
                               : QStringLiteral(" join DRELOC DRL on DRL.DRL_RECIBO = LR.CODIGO where DRL.DRL_TIPO <> 'D' "
                                                "order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
@@ -441,13 +450,13 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
 
 // One grouped read of the rent items of the listed receipts by the
 // receipt's owner: owners that share a name stay apart.
-void TFrm_FiltroAlugueisPagosRecebidos::MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido)
+void TFrm_FiltroAlugueisPagosRecebidos::MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido,
+                                                                     const QString &listados)
 {
-    SqlQuery &recibos = m_dmReport.cds_recibpro.dst();
-    SqlQuery q(recibos.database());
+    SqlQuery q(m_dmReport.cds_recibpro.dst().database());
     q.setSql(QStringLiteral("select RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, sum(DRP.DRP_VALOR) as VALOR, "
                             "sum(DRP.DRP_VALORPAGO) as VALORPAGO from ")
-             + RecibosListados(recibos.sql(), Lados[PedidoAlugueis::Pagos])
+             + RecibosListados(listados, Lados[PedidoAlugueis::Pagos])
              + QStringLiteral(" join DREPRO DRP on DRP.DRP_RECIBO = LR.CODIGO "
                               "join RECIBPRO RP on RP.RP_CODIGO = DRP.DRP_RECIBO "
                               "left outer join CLIENTES CL on CL.CL_CODIGO = RP.RP_PROPIETARIO "
