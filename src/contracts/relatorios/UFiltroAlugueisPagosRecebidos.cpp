@@ -87,7 +87,11 @@ QString Documento(const QString &cpf, const QString &cnpj)
 
 } // namespace
 
-CondicaoLocacoes MontarCondicaoAlugueis(const PedidoAlugueis &pedido)
+namespace {
+
+// The period and the settlement form: what the request asks of the
+// receipt's own row.
+CondicaoLocacoes CondicaoDoRecibo(const PedidoAlugueis &pedido)
 {
     const Lado &lado = Lados[pedido.lado];
     CondicaoLocacoes c;
@@ -97,6 +101,14 @@ CondicaoLocacoes MontarCondicaoAlugueis(const PedidoAlugueis &pedido)
         c.sql += QStringLiteral(" and (%1 = :PFORMA)").arg(QLatin1String(lado.formaQuitacao));
         c.parametros.append({QStringLiteral("PFORMA"), pedido.formaQuitacao});
     }
+    return c;
+}
+
+} // namespace
+
+CondicaoLocacoes MontarCondicaoAlugueis(const PedidoAlugueis &pedido)
+{
+    CondicaoLocacoes c = CondicaoDoRecibo(pedido);
     const QString situacao = CondicaoSituacao(pedido.situacao);
     if (!situacao.isEmpty())
         c.sql += QStringLiteral(" and ") + situacao;
@@ -371,9 +383,7 @@ void TFrm_FiltroAlugueisPagosRecebidos::imprimir(const PedidoAlugueis &pedido)
 void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido, const QString &listados)
 {
     const bool pagos = pedido.lado == PedidoAlugueis::Pagos;
-    const Lado &lado = Lados[pedido.lado];
     SqlQuery &q = static_cast<Cadeia &>(*dados()).dst();
-    const CondicaoLocacoes condicao = MontarCondicaoAlugueis(pedido);
     TDM &dm = m_dmReport.DM;
     const QString periodo = QStringLiteral("De ") + EdtDataIni->text() + QStringLiteral(" até ") + EdtDataFim->text();
     const QString titulo = pagos ? QStringLiteral("Relatório de Aluguéis Pagos") : QStringLiteral("Relatório de Aluguéis Recebidos");
@@ -414,16 +424,21 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido, con
             relatorio = std::make_unique<TFrm_RelAlugueisRecebidos>(this, dm);
         relatorio->SetTitulo(titulo);
         relatorio->LblDescr->setTexto(periodo + QStringLiteral(" (Com Lançamentos)"));
+        // The items of every receipt of the side settled in the period (by
+        // the form): the listed receipts are among them and each takes its
+        // own. Narrowing them to the listed ones would run the filter's
+        // joins again and cost the engine more than the items themselves.
+        const CondicaoLocacoes doRecibo = CondicaoDoRecibo(pedido);
         SqlQuery itens(q.database());
         itens.setSql((pagos ? QStringLiteral("select DRP.DRP_RECIBO as RECIBO, DRP.DRP_ITEM, DRP.DRP_DESCRICAO, DRP.DRP_VENCIMENTO, "
-                                             "DRP.DRP_VALOR, DRP.DRP_VALOR - DRP.DRP_VALORPAGO as TAXAADM, DRP.DRP_VALORPAGO from ")
+                                             "DRP.DRP_VALOR, DRP.DRP_VALOR - DRP.DRP_VALORPAGO as TAXAADM, DRP.DRP_VALORPAGO "
+                                             "from DREPRO DRP where DRP.DRP_RECIBO in (select RP.RP_CODIGO from RECIBPRO RP where ")
                             : QStringLiteral("select DRL.DRL_RECIBO as RECIBO, DRL.DRL_ITEM, DRL.DRL_DESCRICAO, DRL.DRL_VENCIMENTO, "
-                                             "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from "))
-                     + RecibosListados(listados, lado)
-                     + (pagos ? QStringLiteral(" join DREPRO DRP on DRP.DRP_RECIBO = LR.CODIGO order by DRP.DRP_RECIBO, DRP.DRP_ITEM")
-                              : QStringLiteral(" join DRELOC DRL on DRL.DRL_RECIBO = LR.CODIGO where DRL.DRL_TIPO <> 'D' "
-                                               "order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
-        Vincular(itens, condicao.parametros);
+                                             "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from DRELOC DRL where DRL.DRL_TIPO <> 'D' and "
+                                             "DRL.DRL_RECIBO in (select RL.RL_CODIGO from RECIBLOC RL where "))
+                     + doRecibo.sql
+                     + (pagos ? QStringLiteral(") order by DRP.DRP_RECIBO, DRP.DRP_ITEM") : QStringLiteral(") order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
+        Vincular(itens, doRecibo.parametros);
         relatorio->LerItens(itens);
         DefinirResumo(*relatorio->MemoResumo, tituloResumo, resumo);
         relatorio->SetDados(*dados());
