@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace rel;
 using namespace leitura;
@@ -30,8 +33,98 @@ QString u8(const char *texto)
     return QString::fromUtf8(texto);
 }
 
+// One page of texts and shapes laid out by hand, in drawing order.
+Documento PaginaDesenhada(const QList<ItemImpresso> &itens)
+{
+    Documento documento;
+    documento.tamanho = QSizeF(400, 200);
+    BandaImpressa banda;
+    banda.itens = itens;
+    documento.paginas = {Pagina{{banda}}};
+    return documento;
+}
+
+ItemImpresso Texto(const QRectF &area, const QColor &cor, const QColor &fundo = {})
+{
+    ItemImpresso item;
+    item.area = area;
+    item.texto = QStringLiteral("MMMM");
+    item.fonte = QFont(QStringLiteral("Arial"));
+    item.fonte.setPixelSize(30);
+    item.fonte.setBold(true);
+    item.cor = cor;
+    item.fundo = fundo;
+    return item;
+}
+
+ItemImpresso Faixa(const QRectF &area)
+{
+    ItemImpresso item;
+    item.tipo = ItemImpresso::Tipo::Retangulo;
+    item.area = area;
+    item.espessura = 0;
+    item.fundo = Qt::white;
+    return item;
+}
+
+// The pixels of the area near the colour (anti-aliased edges apart), or
+// with `outra` set, those far from it.
+int Pixels(const QImage &imagem, const QRect &area, const QColor &cor, bool outra = false)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            const bool perto = std::abs(c.red() - cor.red()) + std::abs(c.green() - cor.green()) + std::abs(c.blue() - cor.blue()) < 60;
+            n += perto != outra;
+        }
+    }
+    return n;
+}
+
 } // namespace saidas_teste
 using namespace saidas_teste;
+
+// Printed pages draw their texts' glyphs together: whatever the page draws
+// after a text still covers it, and each text keeps its colour.
+TEST(Saidas, PaginaImpressaCobreOsTextosComOQueVemDepoisECadaTextoComSuaCor)
+{
+    const Documento documento = PaginaDesenhada({
+        Texto(QRectF(10, 10, 150, 40), Qt::black),
+        Faixa(QRectF(5, 5, 160, 50)),  // hides the text above
+        Texto(QRectF(10, 70, 150, 40), Qt::black),
+        Texto(QRectF(10, 70, 150, 40), Qt::black, Qt::white),  // its background hides the one before
+        Texto(QRectF(200, 10, 150, 40), Qt::red),
+        Texto(QRectF(200, 70, 150, 40), Qt::blue),
+        Texto(QRectF(200, 130, 150, 40), Qt::red),
+    });
+    QImage imagem(documento.tamanho.toSize(), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    QPainter pintor(&imagem);
+    PintarPagina(pintor, documento, 0);
+    pintor.end();
+
+    EXPECT_EQ(Pixels(imagem, QRect(5, 5, 160, 50), Qt::white, true), 0);
+    // Only the second text at 70 shows: the first, under its background, no more.
+    const QImage so = [&] {
+        QImage i(documento.tamanho.toSize(), QImage::Format_RGB32);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        PintarPagina(p, PaginaDesenhada({Texto(QRectF(10, 70, 150, 40), Qt::black)}), 0);
+        return i;
+    }();
+    EXPECT_TRUE(imagem.copy(0, 60, 200, 60) == so.copy(0, 60, 200, 60));
+    const struct
+    {
+        int y;
+        QColor cor, outra;
+    } cores[] = {{10, Qt::red, Qt::blue}, {70, Qt::blue, Qt::red}, {130, Qt::red, Qt::blue}};
+    for (const auto &c : cores) {
+        const QRect area(195, c.y - 5, 160, 50);
+        EXPECT_GT(Pixels(imagem, area, c.cor), 100) << c.y;
+        EXPECT_EQ(Pixels(imagem, area, c.outra), 0) << c.y;
+    }
+}
 
 // Outputs are written under a temporary name and renamed when whole: the
 // previous file is replaced and nothing is left beside it.

@@ -15,3 +15,9 @@ QString SqlQuadroLocacoes();
 // contracts left out), each row a receipt with its contract.
 QString SqlQuadroRecibosProprietario();
 QString SqlQuadroRecibosLocatario();
+// The columns of those frames for the receipts whose codes a derived table
+// gives (`codigos`: its text, aliased LR, with a column CODIGO), without the
+// filter's joins: a listing reads the filtered codes once and then only one
+// row per receipt.
+QString SqlRecibosProprietarioDe(const QString &codigos);
+QString SqlRecibosLocatarioDe(const QString &codigos);

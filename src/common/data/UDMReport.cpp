@@ -49,6 +49,20 @@ QString sqlRecibo(const char *alias, const char *tabela, const char *imovel, con
            + JuncoesContrato(imovel, dono) + u' ' + sql(fim);
 }
 
+// The same columns, in the same order and under the same names, for the
+// receipts whose codes the table LR (column CODIGO) holds: one row each, no
+// DISTINCT over the wide rows.
+QString sqlRecibosDe(const QString &codigos, const char *alias, const char *tabela, const char *imovel, const char *dono,
+                     const char *extraColunas)
+{
+    return QStringLiteral("select %1.%1_CODIGO AS COD, %1.*, LO.*, %2, %3%4 from ")
+               .arg(QLatin1String(alias), sql(ColunasContrato), sql(Situacao), sql(extraColunas))
+           + codigos
+           + QStringLiteral(" join %2 %1 on %1.%1_CODIGO = LR.CODIGO left outer join LOCACOES LO on LO.LO_CODIGO = %1.%1_LOCACAO")
+                 .arg(QLatin1String(alias), QLatin1String(tabela))
+           + JuncoesContrato(imovel, dono);
+}
+
 QString sqlLocacoes()
 {
     return QStringLiteral("select distinct LO.*, ") + sql(ColunasContrato)
@@ -79,6 +93,16 @@ QString SqlQuadroRecibosLocatario()
 {
     return sqlRecibo("RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO",
                      (QByteArray(JuncoesFiltroEspecial) + "where coalesce(LO.LO_EXCLUIDA, 'N') <> 'S'").constData(), ", CL.CL_TIPOPGTO");
+}
+
+QString SqlRecibosProprietarioDe(const QString &codigos)
+{
+    return sqlRecibosDe(codigos, "RP", "RECIBPRO", "RP.RP_IMOVEL", "RP.RP_PROPIETARIO", ", CL2.CL_TIPOPGTO");
+}
+
+QString SqlRecibosLocatarioDe(const QString &codigos)
+{
+    return sqlRecibosDe(codigos, "RL", "RECIBLOC", "LO.LO_IMOVEL", "IM.IM_PROPIETARIO", ", CL.CL_TIPOPGTO");
 }
 
 QString SqlQuadroLocacoes()

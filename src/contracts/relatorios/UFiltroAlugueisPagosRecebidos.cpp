@@ -35,10 +35,11 @@ struct Lado
     const char *dataPgto;
     const char *formaQuitacao;
     const char *pessoa;  // the name the receipts are ordered by
+    QString (*recibosDe)(const QString &codigos);
 };
 const Lado Lados[] = {
-    {"RP", "RECIBPRO", "RP.RP_DATAPGTO", "RP.RP_PAGOVIA", "CL_NOME_1"},
-    {"RL", "RECIBLOC", "RL.RL_DATAPGTO", "RL.RL_RECEBIDOVIA", "CL_NOME"},
+    {"RP", "RECIBPRO", "RP.RP_DATAPGTO", "RP.RP_PAGOVIA", "CL_NOME_1", SqlRecibosProprietarioDe},
+    {"RL", "RECIBLOC", "RL.RL_DATAPGTO", "RL.RL_RECEBIDOVIA", "CL_NOME", SqlRecibosLocatarioDe},
 };
 
 // The side's current text (period, form, situation and any filter) from its
@@ -49,11 +50,14 @@ QString DosRecibos(const QString &sqlAtual, const Lado &lado)
     return sqlAtual.mid(de);
 }
 
-// The receipts of the side's current text as a condition on another
-// statement's receipt code.
-QString RecibosListados(const QString &sqlAtual, const Lado &lado, const QString &coluna)
+// The codes of the receipts the side's current text lists, as a table
+// `LR` (column `CODIGO`) to join another statement's rows to. Read once,
+// joins and filters included; an IN on the same text would run them again
+// for each row of the other statement.
+QString RecibosListados(const QString &sqlAtual, const Lado &lado)
 {
-    return QStringLiteral("%1 in (select %2.%2_CODIGO").arg(coluna, QLatin1String(lado.alias)) + DosRecibos(sqlAtual, lado) + QLatin1Char(')');
+    return QStringLiteral("(select distinct %1.%1_CODIGO as CODIGO").arg(QLatin1String(lado.alias)) + DosRecibos(sqlAtual, lado)
+           + QStringLiteral(") LR");
 }
 
 void Vincular(SqlQuery &q, const QList<std::pair<QString, QVariant>> &parametros)
@@ -83,7 +87,11 @@ QString Documento(const QString &cpf, const QString &cnpj)
 
 } // namespace
 
-CondicaoLocacoes MontarCondicaoAlugueis(const PedidoAlugueis &pedido)
+namespace {
+
+// The period and the settlement form: what the request asks of the
+// receipt's own row.
+CondicaoLocacoes CondicaoDoRecibo(const PedidoAlugueis &pedido)
 {
     const Lado &lado = Lados[pedido.lado];
     CondicaoLocacoes c;
@@ -93,6 +101,14 @@ CondicaoLocacoes MontarCondicaoAlugueis(const PedidoAlugueis &pedido)
         c.sql += QStringLiteral(" and (%1 = :PFORMA)").arg(QLatin1String(lado.formaQuitacao));
         c.parametros.append({QStringLiteral("PFORMA"), pedido.formaQuitacao});
     }
+    return c;
+}
+
+} // namespace
+
+CondicaoLocacoes MontarCondicaoAlugueis(const PedidoAlugueis &pedido)
+{
+    CondicaoLocacoes c = CondicaoDoRecibo(pedido);
     const QString situacao = CondicaoSituacao(pedido.situacao);
     if (!situacao.isEmpty())
         c.sql += QStringLiteral(" and ") + situacao;
@@ -334,34 +350,40 @@ void TFrm_FiltroAlugueisPagosRecebidos::imprimir(const PedidoAlugueis &pedido)
     });
     recibos.close();
     q.close();
+    const Lado &lado = Lados[pedido.lado];
     const CondicaoLocacoes condicao = MontarCondicaoAlugueis(pedido);
-    q.setSql(ControleCadastro::ComCondicao(salvo, condicao.sql));
+    const QString listados = ControleCadastro::ComCondicao(salvo, condicao.sql);
+    q.setSql(listados);
     Vincular(q, condicao.parametros);
     // The totalizer reads its own grouped rows: of the receipts it only
     // needs to know that there are some.
     if (pedido.totalizador) {
-        if (!HaRecibos(q, Lados[pedido.lado], condicao.parametros)) {
+        if (!HaRecibos(q, lado, condicao.parametros)) {
             AvisarSemLinhas();
             return;
         }
-        emitir(pedido);
+        emitir(pedido, listados);
         return;
     }
-    recibos.setIndexFieldNames(CampoOrdemAlugueis(pedido));
+    // The filtered codes once, then a row per receipt: a DISTINCT over the
+    // text's own wide rows (repeated by the filter's joins) costs the engine
+    // more than the rest of the read. Receipts of one order value follow
+    // their codes, as the DISTINCT left them.
+    q.setSql(lado.recibosDe(RecibosListados(listados, lado)));
+    Vincular(q, condicao.parametros);
+    recibos.setIndexFieldNames(CampoOrdemAlugueis(pedido) + QStringLiteral(";COD"));
     recibos.open();
     if (recibos.isEmpty()) {
         AvisarSemLinhas();
         return;
     }
-    emitir(pedido);
+    emitir(pedido, listados);
 }
 
-void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
+void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido, const QString &listados)
 {
     const bool pagos = pedido.lado == PedidoAlugueis::Pagos;
-    const Lado &lado = Lados[pedido.lado];
     SqlQuery &q = static_cast<Cadeia &>(*dados()).dst();
-    const CondicaoLocacoes condicao = MontarCondicaoAlugueis(pedido);
     TDM &dm = m_dmReport.DM;
     const QString periodo = QStringLiteral("De ") + EdtDataIni->text() + QStringLiteral(" até ") + EdtDataFim->text();
     const QString titulo = pagos ? QStringLiteral("Relatório de Aluguéis Pagos") : QStringLiteral("Relatório de Aluguéis Recebidos");
@@ -370,7 +392,7 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
         TFrm_RelAluguelPago_ExtratoProp relatorio(this, dm);
         relatorio.SetTitulo(QStringLiteral("Relatório de Aluguéis Pagos - Somente Referente ao Aluguel"));
         relatorio.LblDescr->setTexto(periodo);
-        MontaTotalizadorProprietario(relatorio, pedido);
+        MontaTotalizadorProprietario(relatorio, pedido, listados);
         return;
     }
 
@@ -402,15 +424,21 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
             relatorio = std::make_unique<TFrm_RelAlugueisRecebidos>(this, dm);
         relatorio->SetTitulo(titulo);
         relatorio->LblDescr->setTexto(periodo + QStringLiteral(" (Com Lançamentos)"));
+        // The items of every receipt of the side settled in the period (by
+        // the form): the listed receipts are among them and each takes its
+        // own. Narrowing them to the listed ones would run the filter's
+        // joins again and cost the engine more than the items themselves.
+        const CondicaoLocacoes doRecibo = CondicaoDoRecibo(pedido);
         SqlQuery itens(q.database());
         itens.setSql((pagos ? QStringLiteral("select DRP.DRP_RECIBO as RECIBO, DRP.DRP_ITEM, DRP.DRP_DESCRICAO, DRP.DRP_VENCIMENTO, "
                                              "DRP.DRP_VALOR, DRP.DRP_VALOR - DRP.DRP_VALORPAGO as TAXAADM, DRP.DRP_VALORPAGO "
-                                             "from DREPRO DRP where ")
+                                             "from DREPRO DRP where DRP.DRP_RECIBO in (select RP.RP_CODIGO from RECIBPRO RP where ")
                             : QStringLiteral("select DRL.DRL_RECIBO as RECIBO, DRL.DRL_ITEM, DRL.DRL_DESCRICAO, DRL.DRL_VENCIMENTO, "
-                                             "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from DRELOC DRL where DRL.DRL_TIPO <> 'D' and "))
-                     + RecibosListados(q.sql(), lado, pagos ? QStringLiteral("DRP.DRP_RECIBO") : QStringLiteral("DRL.DRL_RECIBO"))
-                     + (pagos ? QStringLiteral(" order by DRP.DRP_RECIBO, DRP.DRP_ITEM") : QStringLiteral(" order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
-        Vincular(itens, condicao.parametros);
+                                             "DRL.DRL_VALOR, DRL.DRL_VALORPAGO from DRELOC DRL where DRL.DRL_TIPO <> 'D' and "
+                                             "DRL.DRL_RECIBO in (select RL.RL_CODIGO from RECIBLOC RL where "))
+                     + doRecibo.sql
+                     + (pagos ? QStringLiteral(") order by DRP.DRP_RECIBO, DRP.DRP_ITEM") : QStringLiteral(") order by DRL.DRL_RECIBO, DRL.DRL_ITEM")));
+        Vincular(itens, doRecibo.parametros);
         relatorio->LerItens(itens);
         DefinirResumo(*relatorio->MemoResumo, tituloResumo, resumo);
         relatorio->SetDados(*dados());
@@ -437,17 +465,17 @@ void TFrm_FiltroAlugueisPagosRecebidos::emitir(const PedidoAlugueis &pedido)
 
 // One grouped read of the rent items of the listed receipts by the
 // receipt's owner: owners that share a name stay apart.
-void TFrm_FiltroAlugueisPagosRecebidos::MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido)
+void TFrm_FiltroAlugueisPagosRecebidos::MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido,
+                                                                     const QString &listados)
 {
-    SqlQuery &recibos = m_dmReport.cds_recibpro.dst();
-    SqlQuery q(recibos.database());
+    SqlQuery q(m_dmReport.cds_recibpro.dst().database());
     q.setSql(QStringLiteral("select RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ, sum(DRP.DRP_VALOR) as VALOR, "
-                            "sum(DRP.DRP_VALORPAGO) as VALORPAGO from DREPRO DRP "
-                            "join RECIBPRO RP on RP.RP_CODIGO = DRP.DRP_RECIBO "
-                            "left outer join CLIENTES CL on CL.CL_CODIGO = RP.RP_PROPIETARIO "
-                            "where DRP.DRP_TIPO = 'A' and ")
-             + RecibosListados(recibos.sql(), Lados[PedidoAlugueis::Pagos], QStringLiteral("DRP.DRP_RECIBO"))
-             + QStringLiteral(" group by RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ "
+                            "sum(DRP.DRP_VALORPAGO) as VALORPAGO from ")
+             + RecibosListados(listados, Lados[PedidoAlugueis::Pagos])
+             + QStringLiteral(" join DREPRO DRP on DRP.DRP_RECIBO = LR.CODIGO "
+                              "join RECIBPRO RP on RP.RP_CODIGO = DRP.DRP_RECIBO "
+                              "left outer join CLIENTES CL on CL.CL_CODIGO = RP.RP_PROPIETARIO "
+                              "where DRP.DRP_TIPO = 'A' group by RP.RP_PROPIETARIO, CL.CL_NOME, CL.CL_CPF, CL.CL_CNPJ "
                               "having sum(DRP.DRP_VALOR) <> 0 and sum(DRP.DRP_VALORPAGO) <> 0 "
                               "order by CL.CL_NOME, RP.RP_PROPIETARIO"));
     Vincular(q, MontarCondicaoAlugueis(pedido).parametros);

@@ -83,9 +83,10 @@ public:
 private:
     void CarregaFormasQuitacao();
     void imprimir(const PedidoAlugueis &pedido);
-    // The listing for the request over the receipts now in the dataset.
-    void emitir(const PedidoAlugueis &pedido);
-    void MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido);
+    // The listing for the request over the receipts now in the dataset;
+    // `listados`: the side's current text with the request's conditions.
+    void emitir(const PedidoAlugueis &pedido, const QString &listados);
+    void MontaTotalizadorProprietario(TFrm_RelPaiSimples &relatorio, const PedidoAlugueis &pedido, const QString &listados);
 
     TDMReport &m_dmReport;
     QuadroTrocado m_quadroPro;

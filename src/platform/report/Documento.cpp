@@ -8,10 +8,12 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 namespace rel {
@@ -115,10 +117,67 @@ const TextoComposto &Composto(const QString &texto, const QFont &fonte, QPaintDe
     return *composicoes.insert(std::move(chave), std::move(composto));
 }
 
+// The glyphs of the page's texts waiting to be drawn, one run per font, all
+// of one colour: a printer or PDF pays for every run it is handed (state,
+// font and matrix written out again), and a page holds hundreds of short
+// texts. Anything else drawn on the page, or a text of another colour, first
+// draws them: glyphs of a single colour cover the same whatever their order,
+// and nothing drawn later goes beneath them.
+class Lote
+{
+public:
+    bool aceita(const QColor &cor) const { return m_fontes.isEmpty() || cor == m_cor; }
+
+    void adicionar(const QColor &cor, const QPointF &origem, const QGlyphRun &glifos)
+    {
+        m_cor = cor;
+        Fonte *fonte = nullptr;
+        for (Fonte &f : m_fontes) {
+            if (f.fonte == glifos.rawFont()) {
+                fonte = &f;
+                break;
+            }
+        }
+        if (!fonte) {
+            m_fontes.append({glifos.rawFont(), {}, {}});
+            fonte = &m_fontes.last();
+        }
+        fonte->indices.append(glifos.glyphIndexes());
+        for (const QPointF &posicao : glifos.positions())
+            fonte->posicoes.append(origem + posicao);
+    }
+
+    void desenhar(QPainter &p, Ferramentas &ferramentas)
+    {
+        if (m_fontes.isEmpty())
+            return;
+        ferramentas.usar(p, QPen(m_cor));
+        for (const Fonte &f : std::as_const(m_fontes)) {
+            QGlyphRun run;
+            run.setRawFont(f.fonte);
+            run.setGlyphIndexes(f.indices);
+            run.setPositions(f.posicoes);
+            p.drawGlyphRun(QPointF(), run);
+        }
+        m_fontes.clear();
+    }
+
+private:
+    struct Fonte
+    {
+        QRawFont fonte;
+        QList<quint32> indices;
+        QList<QPointF> posicoes;
+    };
+    QColor m_cor;
+    QList<Fonte> m_fontes;
+};
+
 // What QPainter::drawText(area, alignment | Qt::TextSingleLine) draws, from
 // the text's laid-out glyphs: aligned in the area, clipped to it only when
-// asked and when the text leaves it.
-void DesenharTexto(QPainter &p, const ItemImpresso &item)
+// asked and when the text leaves it. Plain glyphs join the page's batch; a
+// clipped text or decorated glyphs are drawn at once.
+void DesenharTexto(QPainter &p, const ItemImpresso &item, const QColor &cor, Lote &lote, Ferramentas &ferramentas)
 {
     const TextoComposto &t = Composto(item.texto, item.fonte, p.device());
     const QRectF &r = item.area;
@@ -132,34 +191,48 @@ void DesenharTexto(QPainter &p, const ItemImpresso &item)
         x = r.width() - t.avanco;
     else if (item.alinhamento & Qt::AlignHCenter)
         x = (r.width() - t.avanco) / 2;
+    const QPointF origem(r.x() + x, r.y() + y);
     const bool recortar = item.recortar && (r.width() < t.largura || r.height() < t.altura);
+    const bool simples = std::all_of(t.glifos.cbegin(), t.glifos.cend(), [](const QGlyphRun &g) { return g.flags() == QGlyphRun::GlyphRunFlags(); });
+    if (!lote.aceita(cor))
+        lote.desenhar(p, ferramentas);
+    if (!recortar && simples) {
+        for (const QGlyphRun &g : t.glifos)
+            lote.adicionar(cor, origem, g);
+        return;
+    }
+    lote.desenhar(p, ferramentas);
+    ferramentas.usar(p, QPen(cor));
     if (recortar) {
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
     }
-    const QPointF origem(r.x() + x, r.y() + y);
     for (const QGlyphRun &g : t.glifos)
         p.drawGlyphRun(origem, g);
     if (recortar)
         p.restore();
 }
 
-void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas, bool tela)
+void pintarItem(QPainter &p, const ItemImpresso &item, Ferramentas &ferramentas, Lote &lote, bool tela)
 {
+    if (item.tipo != ItemImpresso::Tipo::Texto || item.fundo.isValid())
+        lote.desenhar(p, ferramentas);
     switch (item.tipo) {
     case ItemImpresso::Tipo::Texto: {
         if (item.fundo.isValid())
             p.fillRect(item.area, item.fundo);
-        ferramentas.usar(p, item.fonte);
-        ferramentas.usar(p, QPen(item.cor.isValid() ? item.cor : QColor(Qt::black)));
+        const QColor cor = item.cor.isValid() ? item.cor : QColor(Qt::black);
         // Justified or right-to-left text and the screen's preview go through
         // the painter's own layout.
         const bool composto = !tela && !(item.alinhamento & Qt::AlignJustify) && !item.texto.isRightToLeft()
                               && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
         if (composto) {
-            DesenharTexto(p, item);
+            DesenharTexto(p, item, cor, lote, ferramentas);
             break;
         }
+        lote.desenhar(p, ferramentas);
+        ferramentas.usar(p, item.fonte);
+        ferramentas.usar(p, QPen(cor));
         int flags = int(item.alinhamento) | Qt::TextSingleLine;
         if (!item.recortar)
             flags |= Qt::TextDontClip;
@@ -207,12 +280,14 @@ void PintarPagina(QPainter &pintor, const Documento &documento, int indice, bool
     pintor.setRenderHint(QPainter::TextAntialiasing);
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
     Ferramentas ferramentas;
+    Lote lote;
     for (const BandaImpressa &banda : documento.paginas.at(indice).bandas) {
         for (const ItemImpresso &item : banda.itens) {
             if (tela || !item.somenteTela)
-                pintarItem(pintor, item, ferramentas, tela);
+                pintarItem(pintor, item, ferramentas, lote, tela);
         }
     }
+    lote.desenhar(pintor, ferramentas);
     pintor.restore();
 }
 

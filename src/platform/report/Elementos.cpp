@@ -4,7 +4,9 @@
 #include "platform/data/TextoDecimal.h"
 #include "platform/report/FonteDados.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
@@ -43,6 +45,29 @@ QRectF alinhado(const QSizeF &tamanho, const QRectF &area, Qt::Alignment alinham
     else if (alinhamento & Qt::AlignVCenter)
         y = area.center().y() - tamanho.height() / 2;
     return QRectF(QPointF(x, y), tamanho);
+}
+
+// A one-line text's width in a font: a listing measures the same labels,
+// dates and amounts on every row, and measuring shapes the text anew. The
+// fonts go before the application does: the cache empties itself when the
+// application ends and when it grows past a report's worth of distinct texts.
+qreal Largura(const QString &texto, const QFont &fonte)
+{
+    static QHash<std::pair<QString, QFont>, qreal> larguras;
+    static const bool limpezaRegistrada = [] {
+        qAddPostRoutine([] { larguras.clear(); });
+        return true;
+    }();
+    Q_UNUSED(limpezaRegistrada);
+    std::pair<QString, QFont> chave{texto, fonte};
+    const auto achada = larguras.constFind(chave);
+    if (achada != larguras.cend())
+        return *achada;
+    if (larguras.size() > 20000)
+        larguras.clear();
+    const qreal largura = QFontMetricsF(fonte).horizontalAdvance(texto);
+    larguras.insert(std::move(chave), largura);
+    return largura;
 }
 
 // The sum over the count, rounded once to cents, halves away from zero.
@@ -111,7 +136,7 @@ qreal ElementoTexto::imprimir(const Contexto &contexto, const QFont &fonteBanda,
     item.coluna = area().left();
     item.area = area();
     if (m_ajustarLargura) {
-        const qreal largura = QFontMetricsF(item.fonte).horizontalAdvance(c.texto);
+        const qreal largura = Largura(c.texto, item.fonte);
         if (largura > area().width())
             item.area = alinhado(QSizeF(largura, area().height()), area(), alinhamento() & Qt::AlignHorizontal_Mask);
     } else {

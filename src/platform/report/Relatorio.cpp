@@ -3,6 +3,7 @@
 #include "platform/core/Relogio.h"
 #include "platform/report/FonteDados.h"
 #include "platform/report/Fontes.h"
+#include "platform/report/Saidas.h"
 
 namespace rel {
 namespace {
@@ -571,6 +572,7 @@ QString Grupo::chaveAtual(const FonteDados &dados) const
 Relatorio::Relatorio()
 {
     PrepararFontes();
+    ReutilizarBlocosGrandes();
     m_fonte = QFont(QStringLiteral("Arial"));
     m_fonte.setPixelSize(13);
 }

@@ -24,23 +24,9 @@ QPageLayout semMargens(const Documento &documento)
     return layout;
 }
 
-// Qt's PDF engine compresses every page through two buffers of 10 MB that
-// it allocates and frees again; with the allocator's default thresholds
-// each page maps (or grows the heap by) them afresh and gives them back,
-// page faults included, which took half the time of a long listing. Kept
-// in the heap instead, they are reused page after page.
-void reutilizarBlocosGrandes()
-{
-    static std::once_flag feito;
-    std::call_once(feito, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-}
-
 bool pintarPaginas(const Documento &documento, QPagedPaintDevice &dispositivo, int resolucao, int de, int ate)
 {
-    reutilizarBlocosGrandes();
+    ReutilizarBlocosGrandes();
     QPainter pintor;
     if (!pintor.begin(&dispositivo))
         return false;
@@ -55,6 +41,21 @@ bool pintarPaginas(const Documento &documento, QPagedPaintDevice &dispositivo, i
 }
 
 } // namespace
+
+// Qt's PDF engine compresses every page through two buffers of 10 MB that
+// it allocates and frees again; with the allocator's default thresholds
+// each page maps (or grows the heap by) them afresh and gives them back,
+// page faults included, which took half the time of a long listing. Kept
+// in the heap instead, they are reused page after page. A long listing's
+// rows, bands and pages fare the same.
+void ReutilizarBlocosGrandes()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+}
 
 bool SalvarPdf(const Documento &documento, const QString &caminho)
 {

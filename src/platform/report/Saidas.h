@@ -7,6 +7,10 @@ class QWidget;
 
 namespace rel {
 
+// Large blocks freed stay in the process's heap for the next report or page
+// instead of going back to the system. Runs once; every report sets it up.
+void ReutilizarBlocosGrandes();
+
 // False when the file could not be written or there is no page.
 bool SalvarPdf(const Documento &documento, const QString &caminho);
 // The spreadsheet: one row per line of text of each band, one column per

@@ -309,6 +309,9 @@ TEST_F(RelatorioAlugueisTest, FiltroContinuaEmVigorDepoisDeImprimir)
     for (int vez = 0; vez < 2; ++vez) {
         clicar(filtro->BtnImprimir);
         EXPECT_EQ(Cabecalhos(*filtro), QStringList{u8("Locação: 2 Proprietário: DONO UM Endereço: RUA B 200")});
+        // Only its receipt's items: none of the receipts the filter left out.
+        EXPECT_EQ(Linhas(*filtro).filter(QRegularExpression(QStringLiteral("ALUGUEL|IPTU|TAXA"))).size(), 1)
+            << Linhas(*filtro).join('\n').toStdString();
         EXPECT_TRUE(filtro->pnFiltro->isVisible());
         EXPECT_EQ(dmReport.cds_recibpro.dst().sql(), filtrado);
     }
