@@ -102,6 +102,10 @@ void DataSet::reindexarCampos()
 
 Field *DataSet::findField(const QString &name) const
 {
+    // Names are mostly asked for as they are kept: found without building
+    // an upper-case copy (rows read field by field ask for every row).
+    if (Field *f = m_porNome.value(name))
+        return f;
     return m_porNome.value(name.toUpper());
 }
 

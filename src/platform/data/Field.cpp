@@ -342,6 +342,8 @@ QString Field::asString() const
     case FieldType::Blob:
         return QString::fromUtf8(v.toByteArray());
     default:
+        if (v.typeId() == QMetaType::QString)
+            return *static_cast<const QString *>(v.constData());
         return v.toString();
     }
 }
