@@ -347,8 +347,10 @@ void Atualizar(QSqlDatabase db, const QString &pastaSql, const Status &status, c
     };
     mostrar(QStringLiteral("Verificando atualizações..."));
     SqlQuery::executarDireto(db, QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO ('procedimento de atualização', 1)"));
-    garantirTabelasDoAtualizador(db);
+    // The pages a kill left under the next table number go first: the
+    // runner's own tables may be the ones whose creation was killed.
     liberarNumeroDeTabela(db);
+    garantirTabelasDoAtualizador(db);
 
     std::sort(numerados.begin(), numerados.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
