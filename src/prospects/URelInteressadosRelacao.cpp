@@ -2,6 +2,7 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDMReport.h"
+#include "common/forms/CadastroPai.h"
 #include "platform/report/Elementos.h"
 #include "platform/data/SqlQuery.h"
 #include "platform/report/Relatorio.h"
@@ -135,17 +136,10 @@ const Sublista &Sublistas(int i)
 
 constexpr int QuantasSublistas = 3;
 
-// The list's statement without its closing order: inside the sub-list's
-// statement it would only sort every listed prospect's whole row once more.
-// An order that is not plainly the statement's last clause is left alone.
-QString SemOrdem(const QString &sql)
-{
-    const qsizetype ordem = sql.lastIndexOf(QLatin1String(" order by "), -1, Qt::CaseInsensitive);
-    return ordem > sql.lastIndexOf(u')') ? sql.left(ordem) : sql;
-}
-
 // The sub-list's rows of every prospect the report lists, in one statement
-// over the list's own text and parameters; only the list's codes are joined.
+// over the list's own text and parameters; only the list's codes are joined,
+// and the list's own order is left out (it would only sort every listed
+// prospect's whole row once more).
 // Each prospect's rows are put in order here: sorted by the engine, every row
 // carried the attendance's text at its full declared length, and that sort
 // was most of the report's reading.
@@ -156,7 +150,7 @@ void LerSublista(LinhasPorChave &linhas, const Sublista &s, Cadeia &lista)
         colunas << c.nome;
     SqlQuery q(lista.dst().database());
     q.setSql(QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from (select LT.IN_CODIGO from (")
-             + SemOrdem(lista.commandText()) + QStringLiteral(") LT) LI ") + QString::fromLatin1(s.de));
+             + ControleCadastro::SemOrdem(lista.commandText()) + QStringLiteral(") LT) LI ") + QString::fromLatin1(s.de));
     for (const QString &nome : lista.paramNames())
         q.setParam(nome, lista.param(nome));
     linhas.Ler(q);

@@ -268,51 +268,73 @@ bool ControleCadastro::EhInteiro(const QString &texto)
     return ok;
 }
 
+namespace {
+
+// Which characters of a statement are its own: not inside parentheses (a
+// subselect, a function's arguments) nor inside a quoted literal or name.
+// A WHERE or ORDER BY found elsewhere belongs to something else.
+class ClausulasProprias
+{
+public:
+    explicit ClausulasProprias(const QString &sql)
+        : m_propria(sql.size() + 1, true)
+    {
+        int nivel = 0;
+        QChar aspa;
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            const QChar c = sql.at(i);
+            if (!aspa.isNull()) {
+                m_propria[i] = false;
+                if (c == aspa)
+                    aspa = QChar();
+                continue;
+            }
+            if (c == u'\'' || c == u'"') {
+                aspa = c;
+                m_propria[i] = false;
+            } else if (c == u'(') {
+                ++nivel;
+            } else if (c == u')' && nivel > 0) {
+                --nivel;
+            }
+            m_propria[i] = m_propria[i] && nivel == 0 && c != u')';
+        }
+    }
+
+    // The first match of `clausula` in `texto` (the statement or a start of
+    // it) that is the statement's own.
+    QRegularExpressionMatch primeira(const QRegularExpression &clausula, const QString &texto) const
+    {
+        for (auto it = clausula.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            if (m_propria.at(m.capturedStart()))
+                return m;
+        }
+        return QRegularExpressionMatch();
+    }
+
+private:
+    QList<bool> m_propria;
+};
+
+} // namespace
+
 QString ControleCadastro::ComCondicao(const QString &sql, const QString &condicao)
 {
     // The condition goes before an ORDER BY (or GROUP BY) of the text, never
     // after it; conditions already there with an OR among them go between
     // parentheses, so that the OR cannot escape the new one. The text keeps
     // its case: literals in it are values. Only the statement's own clauses
-    // count: a WHERE or ORDER BY inside parentheses (a subselect) or inside a
-    // quoted literal or name belongs to something else.
+    // count.
     static const QRegularExpression fim(QStringLiteral("\\s(GROUP|ORDER)\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ou(QStringLiteral("\\bOR\\b"), QRegularExpression::CaseInsensitiveOption);
-    QList<bool> externo(sql.size() + 1, true);
-    int nivel = 0;
-    QChar aspa;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!aspa.isNull()) {
-            externo[i] = false;
-            if (c == aspa)
-                aspa = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            aspa = c;
-            externo[i] = false;
-        } else if (c == u'(') {
-            ++nivel;
-        } else if (c == u')' && nivel > 0) {
-            --nivel;
-        }
-        externo[i] = externo[i] && nivel == 0 && c != u')';
-    }
-    const auto primeiro = [&externo](const QRegularExpression &re, const QString &texto) {
-        for (auto it = re.globalMatch(texto); it.hasNext();) {
-            const auto m = it.next();
-            if (externo.at(m.capturedStart()))
-                return m;
-        }
-        return QRegularExpressionMatch();
-    };
-    const auto m = primeiro(fim, sql);
+    const ClausulasProprias proprias(sql);
+    const auto m = proprias.primeira(fim, sql);
     const qsizetype corte = m.hasMatch() ? m.capturedStart() : sql.size();
     const QString corpo = sql.left(corte);
     const QString cauda = sql.mid(corte);
-    const auto w = primeiro(where, corpo);
+    const auto w = proprias.primeira(where, corpo);
     if (!w.hasMatch())
         return corpo + QStringLiteral(" WHERE ") + condicao + cauda;
     const QString existentes = corpo.mid(w.capturedEnd());
@@ -321,10 +343,16 @@ QString ControleCadastro::ComCondicao(const QString &sql, const QString &condica
     return corpo.left(w.capturedEnd()) + QStringLiteral(" (") + existentes.trimmed() + QStringLiteral(") AND ") + condicao + cauda;
 }
 
+QString ControleCadastro::SemOrdem(const QString &sql)
+{
+    static const QRegularExpression ordem(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = ClausulasProprias(sql).primeira(ordem, sql);
+    return m.hasMatch() ? sql.left(m.capturedStart()).trimmed() : sql;
+}
+
 QString ControleCadastro::OrdenadoPor(const QString &sql, const QString &campo)
 {
-    const qsizetype pos = sql.toUpper().indexOf(QLatin1String("ORDER BY"));
-    return (pos < 0 ? sql : sql.left(pos).trimmed()) + QStringLiteral(" ORDER BY ") + campo;
+    return SemOrdem(sql) + QStringLiteral(" ORDER BY ") + campo;
 }
 
 void ControleCadastro::reabrir(SqlQuery &query, const QString &sql)

@@ -149,6 +149,9 @@ public:
     // SQL text rules, shared by the filters and ordering.
     static QString ComCondicao(const QString &sql, const QString &condicao);
     static QString OrdenadoPor(const QString &sql, const QString &campo);
+    // The text without its own closing ORDER BY (one inside a subselect or a
+    // quoted text stays).
+    static QString SemOrdem(const QString &sql);
     // Whether the text is a whole number (a code rather than a name).
     static bool EhInteiro(const QString &texto);
     // Rows deleted by one statement of the multi-delete.

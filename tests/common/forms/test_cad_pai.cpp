@@ -188,6 +188,9 @@ TEST_F(CadastroPaiTest, SqlTextRules)
     EXPECT_EQ(ControleCadastro::OrdenadoPor(QStringLiteral("select * from T where A = 1 order by C"), QStringLiteral("B")),
               "select * from T where A = 1 ORDER BY B")
         << "a second title click replaces the order";
+    EXPECT_EQ(ControleCadastro::OrdenadoPor(QStringLiteral("select A, (select first 1 X from U order by X) as P from T"), QStringLiteral("B")),
+              "select A, (select first 1 X from U order by X) as P from T ORDER BY B")
+        << "a subselect's order is its own";
     EXPECT_EQ(ControleCadastro::TabelaDoSql(QStringLiteral("select L.*, P.X from LANCLOC L join P on 1=1")), "LANCLOC");
 }
 
