@@ -32,7 +32,7 @@ bool CriarBanco(const QString &caminho, QString *erro)
     if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
         return falha(QStringLiteral("Não foi possível criar a pasta de %1.").arg(caminho));
 
-    const QByteArray criar = QStringLiteral("CREATE DATABASE %1 USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1252")
+    const QByteArray criar = QStringLiteral("CREATE DATABASE %1 USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252")
                                  .arg(ds::LiteralSql(QFileInfo(caminho).absoluteFilePath()))
                                  .toLocal8Bit();
 

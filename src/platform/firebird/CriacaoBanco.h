@@ -5,7 +5,7 @@
 
 // Empty Firebird databases for an installation, made through the client
 // library itself (the SQL driver cannot create a database): dialect 3,
-// default character set WIN1252, page size 16384, with the procedure
+// default character set WIN1252, page size 8192, with the procedure
 // SET_CONTEXTO that tells the audit triggers who is working.
 namespace CriacaoBanco {
 
