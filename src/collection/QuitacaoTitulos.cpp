@@ -192,14 +192,16 @@ public:
             if (temLancamento && i.inteiro("RI_LANCPRG") <= 0 && !removidos.contains(codigo.toInt()))
                 removidos.append(codigo.toInt());
         }
-        EscritaLinha escrita(m_db);
-        escrita.Executar(
+        static const QString Copia =
             QStringLiteral("insert into DRELOC (DRL_RECIBO, DRL_ITEM, DRL_LOCACAO, DRL_TIPO, DRL_DESCRICAO, DRL_VALOR, DRL_VENCIMENTO, DRL_MESREF, "
                            "DRL_VALORPAGO, DRL_MULTA, DRL_OBS, DRL_RECLOC, DRL_LANCPRG, DRL_GRUPO) "
                            "select cast(:PRECIBO as integer), row_number() over (order by RI_ITEM), RI_LOCACAO, RI_TIPO, RI_DESCRICAO, RI_VALOR, "
                            "RI_VENCIMENTO, coalesce(nullif(trim(RI_MESREF), ''), cast(:PMES as varchar(5))), RI_VALORPAGO, RI_MULTA, RI_OBS, "
                            "RI_RECLOC, RI_LANCPRG, iif(RI_GRUPO > 0, RI_GRUPO, null) from REMESSAITEM where %1 and coalesce(RI_LOCACAO, 0) = :PLOCACAO")
-                .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO"))),
+                .arg(CondicaoChaveTitulo(QStringLiteral("RI_CONTA"), QStringLiteral("RI_NOSSONUMERO")));
+        EscritaLinha escrita(m_db);
+        escrita.Executar(
+            Copia,
             {{QStringLiteral("PRECIBO"), numero},
              {QStringLiteral("PMES"), m_mes},
              {QStringLiteral("PCHAVETITULO"), ValorChaveTitulo(m_t)},
@@ -271,12 +273,14 @@ private:
         const Currency valor = Currency::fromVariant(i["RI_VALOR"]);
         const auto absoluto = [](const Currency &c) { return c < Currency() ? -c : c; };
         QString primeira = QStringLiteral("Item não encontrado no cadastro de lançamentos.");
-        QList<std::pair<QString, QString>> valores{{QStringLiteral("Valor Emitido"), Valor(i["RI_VALOR"])}};
+        QList<std::pair<QString, QString>> valores;
         if (existe && codigo != u"0") {
             if (absoluto(Currency::fromVariant(i["LL_VALOR"])) == absoluto(valor))
                 return;
             primeira = QStringLiteral("Item com valor diferente ao encontrado no cadastro de lançamentos.");
             valores = {{QStringLiteral("Valor na Cobrança"), Valor(i["RI_VALOR"])}, {QStringLiteral("Valor nos Lançamentos"), Valor(i["LL_VALOR"])}};
+        } else {
+            valores = {{QStringLiteral("Valor Emitido"), Valor(i["RI_VALOR"])}};
         }
         r.criticas << primeira << QStringLiteral("Lançado no recibo normalmente pelo valor constante na cobrança.")
                    << LinhaCritica(QStringLiteral("Nosso Numero"), i.texto("RI_NOSSONUMERO"))
@@ -362,25 +366,36 @@ std::optional<EstadoTitulo> LerEstadoTitulo(const QSqlDatabase &db, const ChaveT
     return EstadoDaLinha(t);
 }
 
+namespace {
+
+// One row per item (one without items), by the title and item indexes' own
+// expression; the receipt the title is recorded with comes along, for the
+// settlement's check.
+QString SqlTituloLido(const QString &outras)
+{
+    const QString recibo =
+        QStringLiteral("(select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) as RECIBO_DO_TITULO")
+            .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
+    return QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
+                          "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
+                          "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1%3, %4 from REMESSA "
+                          "left outer join REMESSAITEM I on LPAD(I.RI_CONTA, 10, '0') || %5 = :PCHAVEITENS "
+                          "left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
+        .arg(recibo, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
+             outras.isEmpty() ? QString() : QStringLiteral(", ") + outras, ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
+             ChaveNossoNumeroSql(QStringLiteral("I.RI_NOSSONUMERO")));
+}
+
+} // namespace
+
 std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTitulo &titulo, const QString &outras)
 {
     if (!NossoNumeroValido(titulo.nossoNumero))
         return std::nullopt;
-    // One row per item (one without items), by the title and item indexes'
-    // own expression; the receipt the title is recorded with comes along,
-    // for the settlement's check.
-    const QString recibo =
-        QStringLiteral("(select first 1 RT_RECIBO from RECIBLOCTITULOS where LPAD(RT_CONTA, 10, '0') || %1 = :PCHAVERECIBO) as RECIBO_DO_TITULO")
-            .arg(ChaveNossoNumeroSql(QStringLiteral("RT_NOSSONUMERO")));
+    // The same text for every title of a run: it is built once.
+    static const QString SemOutras = SqlTituloLido(QString());
     SqlQuery q(db);
-    q.setSql(QStringLiteral("select RM_NOSSONUMERO, RM_DOCUMENTONUMERO, RM_DATAPGTO, RM_VALORPAGO, RM_SITUACAO, RM_ENVIADOSITE, "
-                            "RM_RECIBOBAIXAMANUAL, RM_ORIGEM, RM_LOCACAO, RM_MESREF, RM_CONTARECEBER, RM_CODCONTARECEBER, RM_SACADONOME, "
-                            "RM_SACADOTIPOPESSOA, RM_SACADOCPFCNPJ, RM_REMESSANOME, RM_SEQUENCIAL, RM_DOCUMENTOVALOR, %1%3, %4 from REMESSA "
-                            "left outer join REMESSAITEM I on LPAD(I.RI_CONTA, 10, '0') || %5 = :PCHAVEITENS "
-                            "left outer join LANCLOC LL on LL.LL_CODIGO = I.RI_CODLANC where %2 order by I.RI_ITEM")
-                 .arg(recibo, CondicaoChaveTitulo(QStringLiteral("RM_CONTA"), QStringLiteral("RM_NOSSONUMERO")),
-                      outras.isEmpty() ? QString() : QStringLiteral(", ") + outras, ColunasItem(QStringLiteral("I"), QStringLiteral("LL")),
-                      ChaveNossoNumeroSql(QStringLiteral("I.RI_NOSSONUMERO"))));
+    q.setSql(outras.isEmpty() ? SemOutras : SqlTituloLido(outras));
     const QString chave = ValorChaveTitulo(titulo);
     q.setParam(QStringLiteral("PCHAVEITENS"), chave);
     q.setParam(QStringLiteral("PCHAVERECIBO"), chave);
