@@ -6,6 +6,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <mutex>
+
+#include <malloc.h>
 
 namespace ds {
 
@@ -16,11 +19,25 @@ DataSetError erro(const char *texto)
     return DataSetError(QString::fromLatin1(texto));
 }
 
+// A data set's rows are many small blocks (the row, its values, each text)
+// freed together when it closes. Kept in the allocator's fast lists, they
+// were merged later in one walk over the whole heap, out of cache order: a
+// tenth of the time of opening, walking and closing 20 000 rows went to that
+// walk. Without the fast lists each block merges with its neighbours as it
+// is freed, while they are still in the cache. The per-size caches in front
+// still serve the short-lived blocks.
+void LiberarLinhasDeUmaVez()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] { mallopt(M_MXFAST, 0); });
+}
+
 } // namespace
 
 DataSet::DataSet(QObject *parent)
     : QObject(parent)
 {
+    LiberarLinhasDeUmaVez();
 }
 
 DataSet::~DataSet()
