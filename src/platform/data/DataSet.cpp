@@ -21,11 +21,11 @@ DataSetError erro(const char *texto)
 
 // A data set's rows are many small blocks (the row, its values, each text)
 // freed together when it closes. Kept in the allocator's fast lists, they
-// were merged later in one walk over the whole heap, out of cache order: a
-// tenth of the time of opening, walking and closing 20 000 rows went to that
-// walk. Without the fast lists each block merges with its neighbours as it
-// is freed, while they are still in the cache. The per-size caches in front
-// still serve the short-lived blocks.
+// were merged later in one walk over the whole heap, out of cache order:
+// about 6 % of the time of opening, walking and closing 20 000 rows went to
+// that walk. Without the fast lists each block merges with its neighbours as
+// it is freed, while they are still in the cache. The per-size caches in
+// front still serve the short-lived blocks.
 void LiberarLinhasDeUmaVez()
 {
     static std::once_flag feito;
