@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,16 @@ struct Instalacao
     // The program's run; -1 when it was killed.
     int executar(std::optional<int> matarEmMs = std::nullopt) const
     {
+        // A run killed while it held the engine's shared user-mapping mutex
+        // leaves it held for good (the engine's mutex does not survive its
+        // owner), and every embedded attachment on the machine that shares
+        // the lock folder waits on it. Each run has a lock folder of its own;
+        // no other process opens this database while it runs.
+        QTemporaryDir travas;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
         QProcess p;
+        p.setProcessEnvironment(ambiente);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(Programa, {banco, inst.pastaSql()});
         if (!p.waitForStarted())
