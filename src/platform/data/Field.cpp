@@ -342,6 +342,7 @@ QString Field::asString() const
     case FieldType::Blob:
         return QString::fromUtf8(v.toByteArray());
     default:
+        // Every text cell of a grid comes through here: a text is shared, not converted.
         if (v.typeId() == QMetaType::QString)
             return *static_cast<const QString *>(v.constData());
         return v.toString();
@@ -443,10 +444,7 @@ QString Field::textoPadrao(bool display) const
     case FieldType::String:
         if (display && !m_editMask.isEmpty())
             return m_mascara.formatar(v.toString());
-        // Every cell of a grid comes through here: a text is shared, not converted.
-        if (v.typeId() == QMetaType::QString)
-            return *static_cast<const QString *>(v.constData());
-        return v.toString();
+        return asString();
     case FieldType::Integer:
     case FieldType::LargeInt:
         return (formatoExibicao ? m_displayFormat : m_editFormat).isEmpty() ? v.toString() : numero.formatar(v.toString());
