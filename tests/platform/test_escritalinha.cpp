@@ -90,6 +90,13 @@ TEST(EscritaLinha, FindsTheRowByItsOldValuesToUpdateOrDelete)
     };
     EXPECT_EQ(escrita.Atualizar(QStringLiteral("X"), {{QStringLiteral("NOME"), QStringLiteral("B")}}, {}, comoLido(1, QStringLiteral("Z"))), 0);
     EXPECT_EQ(escrita.Atualizar(QStringLiteral("X"), {{QStringLiteral("NOME"), QStringLiteral("B")}}, {}, comoLido(1, QStringLiteral("A"))), 1);
+    // A key column that holds null, and a key beside old values.
+    EXPECT_EQ(escrita.Atualizar(QStringLiteral("X"), {{QStringLiteral("NOME"), QVariant()}},
+                                {{QStringLiteral("ID"), 2}, {QStringLiteral("NOME"), QVariant()}}),
+              1);
+    EXPECT_EQ(escrita.Atualizar(QStringLiteral("X"), {{QStringLiteral("NOME"), QVariant()}}, {{QStringLiteral("ID"), 2}},
+                                {{QStringLiteral("VALOR"), 10.2, ds::FieldType::Currency}}),
+              0);
     EXPECT_EQ(escrita.Excluir(QStringLiteral("X"), {}, comoLido(1, QStringLiteral("A"))), 0) << "changed since it was read";
     EXPECT_EQ(escrita.Excluir(QStringLiteral("X"), {}, comoLido(2, QVariant())), 1);
     EXPECT_THROW(escrita.Excluir(QStringLiteral("X"), {}, {}), std::invalid_argument) << "no key";

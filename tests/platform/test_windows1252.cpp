@@ -27,6 +27,10 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_FALSE(Windows1252::contem(QChar(0x2044)));
     EXPECT_FALSE(Windows1252::contem(QChar(0x039C)));
     EXPECT_EQ(Windows1252::codificar(QString::fromUtf8("Ação €")), QByteArray("A\xE7\xE3o \x80"));
+    // A character past the first plane is one character, after a run of plain ones.
+    EXPECT_EQ(Windows1252::codificar(QString::fromUtf8("ação \U0001F600€x")), QByteArray("a\xE7\xE3o ?\x80x"));
+    EXPECT_EQ(Windows1252::codificar(QString::fromUtf8("é\U0001F600"), [](char32_t c) { return "&#" + QByteArray::number(uint(c)) + ';'; }),
+              QByteArray("\xE9&#128512;"));
 }
 
 // Plain ASCII and Latin-1 take shortcuts; the code page's own 0x80-0x9F and

@@ -45,18 +45,38 @@ QVariant NoTipoDaColuna(ds::FieldType tipo, const QVariant &valor)
     }
 }
 
-QString Marca(QVariantList &valores, const QVariant &valor)
+// `nome` checked and quoted at the end of `sql`.
+void AcrescentarIdentificador(QString &sql, const QString &nome)
 {
-    valores << ParaBanco(valor);
-    return QStringLiteral("?");
+    // Upper-case letter, then upper-case letters, digits, "_" or "$"; at most 63.
+    const auto valido = [](char16_t u, bool primeiro) {
+        return (u >= u'A' && u <= u'Z') || (!primeiro && ((u >= u'0' && u <= u'9') || u == u'_' || u == u'$'));
+    };
+    bool ok = !nome.isEmpty() && nome.size() <= 63;
+    const char16_t *c = QStringView(nome).utf16();
+    for (qsizetype i = 0; ok && i < nome.size(); ++i)
+        ok = valido(c[i], i == 0);
+    if (!ok)
+        throw std::invalid_argument("nome de tabela ou coluna inválido: " + nome.toStdString());
+    sql += u'"';
+    sql += nome;
+    sql += u'"';
 }
 
-// "A = :V1 and B is null …": the columns of `chave` with their values.
-void Condicoes(const QVariantMap &chave, QStringList &partes, QVariantList &valores)
+// "A = ? and B is null …": the columns of `chave` with their values.
+void Condicoes(const QVariantMap &chave, QString &sql, QVariantList &valores)
 {
-    for (auto i = chave.cbegin(); i != chave.cend(); ++i)
-        partes << (i.value().isNull() ? IdentificadorSql(i.key()) + QStringLiteral(" is null")
-                                      : IdentificadorSql(i.key()) + QStringLiteral(" = ") + Marca(valores, i.value()));
+    for (auto i = chave.cbegin(); i != chave.cend(); ++i) {
+        if (i != chave.cbegin())
+            sql += QLatin1StringView(" and ");
+        AcrescentarIdentificador(sql, i.key());
+        if (i.value().isNull()) {
+            sql += QLatin1StringView(" is null");
+        } else {
+            sql += QLatin1StringView(" = ?");
+            valores << ParaBanco(i.value());
+        }
+    }
 }
 
 // Inside a transaction the statement runs as one the engine keeps prepared
@@ -74,6 +94,7 @@ std::optional<int> NoPreparado(const QSqlDatabase &db, const QString &sql, Coman
     if (!comando || (quantos >= 0 && comando->marcadores().size() != quantos))
         return std::nullopt;
     QVector<QVariant> valores;
+    valores.reserve(comando->marcadores().size());
     for (int i = 0; i < comando->marcadores().size(); ++i)
         valores << valor(comando->marcadores().at(i), i);
     QSqlError erro;
@@ -86,17 +107,10 @@ std::optional<int> NoPreparado(const QSqlDatabase &db, const QString &sql, Coman
 
 QString IdentificadorSql(const QString &nome)
 {
-    // Upper-case letter, then upper-case letters, digits, "_" or "$"; at most 63.
-    const auto valido = [](QChar c, bool primeiro) {
-        const char16_t u = c.unicode();
-        return (u >= u'A' && u <= u'Z') || (!primeiro && ((u >= u'0' && u <= u'9') || u == u'_' || u == u'$'));
-    };
-    bool ok = !nome.isEmpty() && nome.size() <= 63;
-    for (qsizetype i = 0; ok && i < nome.size(); ++i)
-        ok = valido(nome.at(i), i == 0);
-    if (!ok)
-        throw std::invalid_argument("nome de tabela ou coluna inválido: " + nome.toStdString());
-    return u'"' + nome + u'"';
+    QString sql;
+    sql.reserve(nome.size() + 2);
+    AcrescentarIdentificador(sql, nome);
+    return sql;
 }
 
 EscritaLinha::EscritaLinha(const QSqlDatabase &db)
@@ -104,18 +118,34 @@ EscritaLinha::EscritaLinha(const QSqlDatabase &db)
 {
 }
 
+// The writer's statements are built once per row; a row of some twenty
+// columns gives a text of a few hundred characters.
+constexpr qsizetype TamanhoProvavel = 512;
+
 void EscritaLinha::Inserir(const QString &tabela, const QVariantMap &colunas)
 {
-    QStringList nomes, marcas;
+    QString sql;
+    sql.reserve(TamanhoProvavel);
+    sql += QLatin1StringView("insert into ");
+    AcrescentarIdentificador(sql, tabela);
     QVariantList valores;
-    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
-        nomes << IdentificadorSql(i.key());
-        marcas << Marca(valores, i.value());
+    if (colunas.isEmpty()) {
+        sql += QLatin1StringView(" default values");
+    } else {
+        valores.reserve(colunas.size());
+        sql += QLatin1StringView(" (");
+        for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
+            if (i != colunas.cbegin())
+                sql += u',';
+            AcrescentarIdentificador(sql, i.key());
+            valores << ParaBanco(i.value());
+        }
+        sql += QLatin1StringView(") values (");
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            sql += i ? QLatin1StringView(",?") : QLatin1StringView("?");
+        sql += u')';
     }
-    const QString t = IdentificadorSql(tabela);
-    executar(nomes.isEmpty() ? QStringLiteral("insert into %1 default values").arg(t)
-                             : QStringLiteral("insert into %1 (%2) values (%3)").arg(t, nomes.join(u','), marcas.join(u',')),
-             valores);
+    executar(sql, valores);
 }
 
 int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
@@ -123,38 +153,61 @@ int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, c
 {
     if (colunas.isEmpty())
         return 0;
-    QStringList atribuicoes;
+    QString sql;
+    sql.reserve(TamanhoProvavel);
+    sql += QLatin1StringView("update ");
+    AcrescentarIdentificador(sql, tabela);
+    sql += QLatin1StringView(" set ");
     QVariantList valores;
-    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i)
-        atribuicoes << IdentificadorSql(i.key()) + QStringLiteral(" = ") + Marca(valores, i.value());
-    const QString onde = condicao(tabela, chave, anteriores, valores);
-    return executar(QStringLiteral("update %1 set %2 where %3").arg(IdentificadorSql(tabela), atribuicoes.join(u','), onde),
-                    valores);
+    valores.reserve(colunas.size() + chave.size() + anteriores.size());
+    for (auto i = colunas.cbegin(); i != colunas.cend(); ++i) {
+        if (i != colunas.cbegin())
+            sql += u',';
+        AcrescentarIdentificador(sql, i.key());
+        sql += QLatin1StringView(" = ?");
+        valores << ParaBanco(i.value());
+    }
+    sql += QLatin1StringView(" where ");
+    condicao(sql, tabela, chave, anteriores, valores);
+    return executar(sql, valores);
 }
 
 int EscritaLinha::Excluir(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores)
 {
+    QString sql;
+    sql.reserve(TamanhoProvavel);
+    sql += QLatin1StringView("delete from ");
+    AcrescentarIdentificador(sql, tabela);
+    sql += QLatin1StringView(" where ");
     QVariantList valores;
-    const QString onde = condicao(tabela, chave, anteriores, valores);
-    return executar(QStringLiteral("delete from %1 where %2").arg(IdentificadorSql(tabela), onde), valores);
+    condicao(sql, tabela, chave, anteriores, valores);
+    return executar(sql, valores);
 }
 
-QString EscritaLinha::condicao(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
-                               QVariantList &valores) const
+void EscritaLinha::condicao(QString &sql, const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
+                            QVariantList &valores) const
 {
     if (chave.isEmpty() && anteriores.isEmpty())
         throw std::invalid_argument("linha sem chave: " + tabela.toStdString());
-    QStringList condicoes;
-    Condicoes(chave, condicoes, valores);
+    Condicoes(chave, sql, valores);
+    bool primeira = chave.isEmpty();
     for (const ValorAnterior &a : anteriores) {
-        const QString coluna = IdentificadorSql(a.coluna);
-        if (a.valor.isNull() && a.tipo == ds::FieldType::String)
+        if (!primeira)
+            sql += QLatin1StringView(" and ");
+        primeira = false;
+        if (a.valor.isNull() && a.tipo == ds::FieldType::String) {
             // A text field reads '' as null: the row may hold either.
-            condicoes << QStringLiteral("(%1 is null or %1 = '')").arg(coluna);
-        else
-            condicoes << coluna + QStringLiteral(" is not distinct from ") + Marca(valores, NoTipoDaColuna(a.tipo, a.valor));
+            sql += u'(';
+            AcrescentarIdentificador(sql, a.coluna);
+            sql += QLatin1StringView(" is null or ");
+            AcrescentarIdentificador(sql, a.coluna);
+            sql += QLatin1StringView(" = '')");
+        } else {
+            AcrescentarIdentificador(sql, a.coluna);
+            sql += QLatin1StringView(" is not distinct from ?");
+            valores << ParaBanco(NoTipoDaColuna(a.tipo, a.valor));
+        }
     }
-    return condicoes.join(QStringLiteral(" and "));
 }
 
 int EscritaLinha::Executar(const QString &sql, const QVariantMap &valores)

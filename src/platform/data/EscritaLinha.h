@@ -56,8 +56,9 @@ private:
     QSqlQuery &preparado(const QString &sql);
     int executar(QSqlQuery &q, const QString &sql) const;
     int executar(const QString &sql, const QVariantList &valores);
-    QString condicao(const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
-                     QVariantList &valores) const;
+    // Appends "A = ? and B is null …" for the key and the values read before.
+    void condicao(QString &sql, const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
+                  QVariantList &valores) const;
 
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_preparados;

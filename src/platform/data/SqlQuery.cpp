@@ -6,7 +6,6 @@
 #include "platform/firebird/ComandoPreparado.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -210,6 +209,21 @@ bool DescreverResultado(isc_stmt_handle comando, const QSqlDatabase &db, QString
     ehChar = c;
     colunas = d;
     return true;
+}
+
+// SAVEPOINT, RELEASE or ROLLBACK as the statement's first word.
+bool ComandoDePontoSalvo(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView resto = QStringView(sql).mid(i);
+    for (const QLatin1StringView palavra : {QLatin1StringView("SAVEPOINT"), QLatin1StringView("RELEASE"), QLatin1StringView("ROLLBACK")}) {
+        if (resto.startsWith(palavra, Qt::CaseInsensitive)
+            && (resto.size() == palavra.size() || !(resto.at(palavra.size()).isLetterOrNumber() || resto.at(palavra.size()) == u'_')))
+            return true;
+    }
+    return false;
 }
 
 // A result's description as DescreverResultado gives it.
@@ -424,7 +438,9 @@ bool SqlQuery::buscarLinha(std::chrono::steady_clock::time_point inicio)
 void SqlQuery::soltar()
 {
     m_comando.reset();
-    m_query = QSqlQuery(m_db);
+    // Only a query the driver ran holds anything; most run prepared.
+    if (!m_query.lastQuery().isEmpty())
+        m_query = QSqlQuery(m_db);
 }
 
 void SqlQuery::open()
@@ -506,9 +522,7 @@ void SqlQuery::executarDireto(const QSqlDatabase &db, const QString &sql)
 {
     // A statement kept prepared holds its tables in use: schema changes go
     // without them. Savepoints leave them be.
-    static const QRegularExpression ponto(QStringLiteral("^\\s*(SAVEPOINT|RELEASE|ROLLBACK)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const bool savepoint = ponto.match(sql).hasMatch();
+    const bool savepoint = ComandoDePontoSalvo(sql);
     if (!savepoint)
         ComandoPreparado::Descartar(db);
     const auto inicio = std::chrono::steady_clock::now();

@@ -65,7 +65,8 @@ struct ComandoPreparado::Dados
 {
     isc_db_handle banco = 0;
     isc_stmt_handle comando = 0;
-    QString chave;
+    // How the values are bound, and the text: a statement is found again by both.
+    std::pair<int, QString> chave;
     bool usavel = false;
     int tipo = 0;
     QStringList marcadores;
@@ -84,7 +85,7 @@ using Dados = ComandoPreparado::Dados;
 
 struct Anexo
 {
-    QHash<QString, std::shared_ptr<Dados>> ociosos;
+    QHash<std::pair<int, QString>, std::shared_ptr<Dados>> ociosos;
     QSet<Dados *> emprestados;
     quint64 geracao = 0;
     quint64 relogio = 0;
@@ -453,7 +454,7 @@ std::unique_ptr<ComandoPreparado> ComandoPreparado::Tomar(const QSqlDatabase &db
     isc_db_handle banco = 0;
     if (!transacao || !HandleDoBanco(db, banco))
         return nullptr;
-    const QString chave = QString::number(int(marcadores)) + sql;
+    const std::pair<int, QString> chave(int(marcadores), sql);
     quint64 geracao = 0;
     {
         std::lock_guard guarda(Trava);
