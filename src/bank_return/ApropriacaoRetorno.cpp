@@ -482,8 +482,10 @@ void GravarApropriados(const QString &pastaDados, const QList<TituloApropriado> 
 {
     ds::Pacote p;
     p.campos = CamposApropriados();
+    p.linhas.reserve(titulos.size());
     for (const TituloApropriado &a : titulos) {
         QVector<QVariant> linha;
+        linha.reserve(p.campos.size());
         for (const ds::CampoPacote &c : p.campos) {
             QVariant valor = a.campos.value(c.nome);
             if (c.tamanho > 0 && valor.typeId() == QMetaType::QString)

@@ -12,6 +12,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -404,17 +405,36 @@ std::optional<TituloLido> TituloLido::Ler(const QSqlDatabase &db, const ChaveTit
     if (q.eof())
         return std::nullopt;
     TituloLido t;
-    const QStringList nomes = q.fieldNames();
-    const qsizetype primeiroItem = nomes.indexOf(QStringLiteral("RI_ITEM"));
-    for (qsizetype i = 0; i < primeiroItem; ++i)
-        t.m_colunas.insert(nomes.at(i), q.value(int(i)));
+    // The title's columns and each item's, in the order of their names: a
+    // map filled in its own order takes each name at its end, without a
+    // search. Worked out again only when the statement's columns change.
+    struct Ordem
+    {
+        QStringList nomes;
+        qsizetype primeiroItem = -1;
+        QList<int> titulo;
+        QList<int> item;
+    };
+    thread_local Ordem ordem;
+    if (const QStringList nomes = q.fieldNames(); nomes != ordem.nomes) {
+        ordem = Ordem{nomes, nomes.indexOf(QStringLiteral("RI_ITEM")), {}, {}};
+        const auto porNome = [&nomes](int a, int b) { return nomes.at(a) < nomes.at(b); };
+        for (int i = 0; i < nomes.size(); ++i)
+            (i < ordem.primeiroItem ? ordem.titulo : ordem.item) << i;
+        std::sort(ordem.titulo.begin(), ordem.titulo.end(), porNome);
+        std::sort(ordem.item.begin(), ordem.item.end(), porNome);
+    }
+    const QStringList &nomes = ordem.nomes;
+    const qsizetype primeiroItem = ordem.primeiroItem;
+    for (const int i : std::as_const(ordem.titulo))
+        t.m_colunas.insert(t.m_colunas.cend(), nomes.at(i), q.value(i));
     if (const QVariant recibo = t.m_colunas.take(QStringLiteral("RECIBO_DO_TITULO")); !recibo.isNull())
         t.m_recibo = recibo.toInt();
     t.m_itens.emplace();
     for (; !q.eof() && !q.value(int(primeiroItem)).isNull(); q.next()) {
         QVariantMap item;
-        for (qsizetype i = primeiroItem; i < nomes.size(); ++i)
-            item.insert(nomes.at(i), q.value(int(i)));
+        for (const int i : std::as_const(ordem.item))
+            item.insert(item.cend(), nomes.at(i), q.value(i));
         t.m_itens->append(item);
     }
     if (!t.m_itens->isEmpty())

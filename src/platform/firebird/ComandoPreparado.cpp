@@ -61,12 +61,39 @@ struct Descritor
 
 } // namespace
 
+namespace {
+
+// How the values are bound, and the text: a statement is found again by
+// both. Its texts run to a few thousand characters, so the hash is taken
+// once, when the statement is asked for, and kept with it.
+struct ChaveComando
+{
+    ChaveComando() = default;
+    ChaveComando(ComandoPreparado::Marcadores m, const QString &t)
+        : marcadores(int(m))
+        , texto(t)
+        , hash(qHash(t) ^ size_t(marcadores))
+    {
+    }
+    bool operator==(const ChaveComando &o) const { return hash == o.hash && marcadores == o.marcadores && texto == o.texto; }
+
+    int marcadores = 0;
+    QString texto;
+    size_t hash = 0;
+};
+
+size_t qHash(const ChaveComando &c, size_t semente = 0)
+{
+    return c.hash ^ semente;
+}
+
+} // namespace
+
 struct ComandoPreparado::Dados
 {
     isc_db_handle banco = 0;
     isc_stmt_handle comando = 0;
-    // How the values are bound, and the text: a statement is found again by both.
-    std::pair<int, QString> chave;
+    ChaveComando chave;
     bool usavel = false;
     int tipo = 0;
     QStringList marcadores;
@@ -85,7 +112,7 @@ using Dados = ComandoPreparado::Dados;
 
 struct Anexo
 {
-    QHash<std::pair<int, QString>, std::shared_ptr<Dados>> ociosos;
+    QHash<ChaveComando, std::shared_ptr<Dados>> ociosos;
     QSet<Dados *> emprestados;
     quint64 geracao = 0;
     quint64 relogio = 0;
@@ -454,7 +481,7 @@ std::unique_ptr<ComandoPreparado> ComandoPreparado::Tomar(const QSqlDatabase &db
     isc_db_handle banco = 0;
     if (!transacao || !HandleDoBanco(db, banco))
         return nullptr;
-    const std::pair<int, QString> chave(int(marcadores), sql);
+    const ChaveComando chave(marcadores, sql);
     quint64 geracao = 0;
     {
         std::lock_guard guarda(Trava);
