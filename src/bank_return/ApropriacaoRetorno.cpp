@@ -406,16 +406,47 @@ const QList<ds::CampoPacote> &CamposApropriados()
     return campos;
 }
 
+// The title's columns the list keeps, read by position after them: the
+// receivable's account and the three e-mails the payer's is chosen from.
+struct LeituraApropriado
+{
+    QString sql;
+    QStringList colunas;
+};
+
+const LeituraApropriado &LeituraDoApropriado()
+{
+    static const LeituraApropriado leitura = [] {
+        LeituraApropriado l;
+        for (const ds::CampoPacote &c : CamposApropriados())
+            if (c.nome.startsWith(u"RM_"))
+                l.colunas << c.nome;
+        QStringList lista;
+        for (const QString &c : std::as_const(l.colunas))
+            lista << QStringLiteral("RM.") + c;
+        l.sql = QStringLiteral("select %1, RM.RM_CONTARECEBER, LO.LO_EMAILPELOBANCOENDERECO as EMAIL_BANCO, CLL.CL_EMAIL as EMAIL_LOCATARIO, "
+                               "CLR.CL_EMAIL as EMAIL_CLIENTE "
+                               "from REMESSA RM left outer join LOCACOES LO on LO.LO_CODIGO = RM.RM_LOCACAO "
+                               "left outer join CLIENTES CLL on CLL.CL_CODIGO = LO.LO_LOCATARIO "
+                               "left outer join CONTASRECEBER CR on CR.CR_CONTA = RM.RM_CONTARECEBER "
+                               "left outer join CLIENTES CLR on CLR.CL_CODIGO = CR.CR_CLIENTE where RM.RM_CONTA = :C and RM.RM_NOSSONUMERO = :N")
+                    .arg(lista.join(QStringLiteral(", ")));
+        return l;
+    }();
+    return leitura;
+}
+
 // The payer's e-mail: a rent title's rental's bank address, else its
 // tenant's; a receivable's client's.
-QString EmailTitulo(const SqlQuery &q)
+QString EmailTitulo(const QVariant &locacao, const QVariant &contaReceber, const QVariant &banco, const QVariant &locatario,
+                    const QVariant &cliente)
 {
-    if (q.value(QStringLiteral("RM_LOCACAO")).toInt()) {
-        const QString banco = q.value(QStringLiteral("EMAIL_BANCO")).toString().trimmed();
-        return banco.isEmpty() ? q.value(QStringLiteral("EMAIL_LOCATARIO")).toString().trimmed() : banco;
+    if (locacao.toInt()) {
+        const QString doBanco = banco.toString().trimmed();
+        return doBanco.isEmpty() ? locatario.toString().trimmed() : doBanco;
     }
-    if (q.value(QStringLiteral("RM_CONTARECEBER")).toInt())
-        return q.value(QStringLiteral("EMAIL_CLIENTE")).toString().trimmed();
+    if (contaReceber.toInt())
+        return cliente.toString().trimmed();
     return {};
 }
 
@@ -424,24 +455,21 @@ TituloApropriado RegistroApropriado(const QSqlDatabase &db, const ChaveTitulo &c
     LeituraCurta leitura(db);
     TituloApropriado a;
     {
+        const LeituraApropriado &l = LeituraDoApropriado();
         SqlQuery q(db);
-        q.setSql(QStringLiteral("select RM.*, LO.LO_EMAILPELOBANCOENDERECO as EMAIL_BANCO, CLL.CL_EMAIL as EMAIL_LOCATARIO, CLR.CL_EMAIL as EMAIL_CLIENTE "
-                                "from REMESSA RM left outer join LOCACOES LO on LO.LO_CODIGO = RM.RM_LOCACAO "
-                                "left outer join CLIENTES CLL on CLL.CL_CODIGO = LO.LO_LOCATARIO "
-                                "left outer join CONTASRECEBER CR on CR.CR_CONTA = RM.RM_CONTARECEBER "
-                                "left outer join CLIENTES CLR on CLR.CL_CODIGO = CR.CR_CLIENTE where RM.RM_CONTA = :C and RM.RM_NOSSONUMERO = :N"));
+        q.setSql(l.sql);
         q.setParam(QStringLiteral("C"), chave.conta);
         q.setParam(QStringLiteral("N"), chave.nossoNumero);
         q.open();
-        for (const ds::CampoPacote &c : CamposApropriados()) {
-            if (c.nome.startsWith(u"RM_")) {
-                QVariant valor = q.value(c.nome);
-                if (valor.typeId() == QMetaType::QString)
-                    valor = valor.toString().trimmed();
-                a.campos.insert(c.nome, valor);
-            }
+        const int n = int(l.colunas.size());
+        for (int i = 0; i < n; ++i) {
+            QVariant valor = q.value(i);
+            if (valor.typeId() == QMetaType::QString)
+                valor = valor.toString().trimmed();
+            a.campos.insert(l.colunas.at(i), valor);
         }
-        a.campos.insert(QStringLiteral("RM_SACADOEMAIL"), EmailTitulo(q));
+        a.campos.insert(QStringLiteral("RM_SACADOEMAIL"),
+                        EmailTitulo(a.campos.value(QStringLiteral("RM_LOCACAO")), q.value(n), q.value(n + 1), q.value(n + 2), q.value(n + 3)));
     }
     leitura.Fim();
     a.campos.insert(QStringLiteral("RM_QUITADOVALORDIFERENTE"), valorDiferente);

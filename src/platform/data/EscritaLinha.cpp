@@ -81,9 +81,11 @@ void Condicoes(const QVariantMap &chave, QString &sql, QVariantList &valores)
 
 // Inside a transaction the statement runs as one the engine keeps prepared
 // for the connection (the writer itself lives no longer than a transaction);
-// the rows it touched, or nothing when the driver is to run it.
+// the rows it touched (0 when not `contar`: the engine is not asked), or
+// nothing when the driver is to run it.
 std::optional<int> NoPreparado(const QSqlDatabase &db, const QString &sql, ComandoPreparado::Marcadores modo,
-                               const std::function<QVariant(const QString &marcador, int posicao)> &valor, int quantos)
+                               const std::function<QVariant(const QString &marcador, int posicao)> &valor, int quantos,
+                               bool contar = true)
 {
     const auto aberta = RegistroTransacoes::Motor(db);
     if (!aberta)
@@ -100,7 +102,7 @@ std::optional<int> NoPreparado(const QSqlDatabase &db, const QString &sql, Coman
     QSqlError erro;
     if (!comando->executar(transacao, valores, erro))
         throw ErroBanco::doComando(erro, sql, db, inicio);
-    return comando->linhasAfetadas();
+    return contar ? comando->linhasAfetadas() : 0;
 }
 
 } // namespace
@@ -145,7 +147,7 @@ void EscritaLinha::Inserir(const QString &tabela, const QVariantMap &colunas)
             sql += i ? QLatin1StringView(",?") : QLatin1StringView("?");
         sql += u')';
     }
-    executar(sql, valores);
+    executar(sql, valores, false);
 }
 
 int EscritaLinha::Atualizar(const QString &tabela, const QVariantMap &colunas, const QVariantMap &chave,
@@ -236,24 +238,24 @@ QSqlQuery &EscritaLinha::preparado(const QString &sql)
     return *p;
 }
 
-int EscritaLinha::executar(QSqlQuery &q, const QString &sql) const
+int EscritaLinha::executar(QSqlQuery &q, const QString &sql, bool contar) const
 {
     const auto inicio = std::chrono::steady_clock::now();
     if (!q.exec())
         throw ErroBanco::doComando(q.lastError(), sql, m_db, inicio);
-    return q.numRowsAffected();
+    return contar ? q.numRowsAffected() : 0;
 }
 
 // The writer's own statements bind their values in the order of their marks.
-int EscritaLinha::executar(const QString &sql, const QVariantList &valores)
+int EscritaLinha::executar(const QString &sql, const QVariantList &valores, bool contar)
 {
     const auto porPosicao = [&valores](const QString &, int i) { return valores.at(i); };
-    if (const auto linhas = NoPreparado(m_db, sql, ComandoPreparado::Marcadores::Posicionais, porPosicao, int(valores.size())))
+    if (const auto linhas = NoPreparado(m_db, sql, ComandoPreparado::Marcadores::Posicionais, porPosicao, int(valores.size()), contar))
         return *linhas;
     QSqlQuery &q = preparado(sql);
     for (qsizetype i = 0; i < valores.size(); ++i)
         q.bindValue(int(i), valores.at(i));
-    return executar(q, sql);
+    return executar(q, sql, contar);
 }
 
 void InserirLinha(const QSqlDatabase &db, const QString &tabela, const QVariantMap &colunas)

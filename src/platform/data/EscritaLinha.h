@@ -54,8 +54,9 @@ public:
 
 private:
     QSqlQuery &preparado(const QString &sql);
-    int executar(QSqlQuery &q, const QString &sql) const;
-    int executar(const QString &sql, const QVariantList &valores);
+    // The rows touched; 0 without asking the engine when not `contar`.
+    int executar(QSqlQuery &q, const QString &sql, bool contar = true) const;
+    int executar(const QString &sql, const QVariantList &valores, bool contar = true);
     // Appends "A = ? and B is null …" for the key and the values read before.
     void condicao(QString &sql, const QString &tabela, const QVariantMap &chave, const QList<ValorAnterior> &anteriores,
                   QVariantList &valores) const;
