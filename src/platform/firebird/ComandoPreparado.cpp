@@ -59,10 +59,6 @@ struct Descritor
     }
 };
 
-} // namespace
-
-namespace {
-
 // How the values are bound, and the text: a statement is found again by
 // both. Its texts run to a few thousand characters, so the hash is taken
 // once, when the statement is asked for, and kept with it.
