@@ -67,23 +67,12 @@ QByteArray codificar(const QString &texto)
 
 QByteArray codificar(const QString &texto, const std::function<QByteArray(char32_t)> &semEquivalente)
 {
-    QByteArray bytes(texto.size(), Qt::Uninitialized);
-    char *destino = bytes.data();
-    const char16_t *origem = QStringView(texto).utf16();
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    // Whole files of text go this way: the ASCII and Latin-1 run byte for
-    // byte; the rest, and what has no byte, character by character.
-    for (; i < n; ++i) {
-        const char16_t u = origem[i];
-        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
-            break;
-        destino[i] = char(u);
-    }
-    if (i == n)
+    // Whole files of text go this way: up to the first character without a
+    // byte, as a record is appended; from there character by character.
+    QByteArray bytes;
+    if (acrescentar(texto, bytes))
         return bytes;
-    bytes.truncate(i);
-    for (char32_t c : QStringView(texto).mid(i).toUcs4()) {
+    for (char32_t c : QStringView(texto).mid(bytes.size()).toUcs4()) {
         const int b = byteDe(c);
         if (b >= 0)
             bytes += char(b);
