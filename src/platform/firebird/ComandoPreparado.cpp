@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -367,9 +368,57 @@ T Ler(const char *origem)
     return valor;
 }
 
+// Money comes as decimal text ("1490.0000"). When the text is plain digits
+// and its places past the column's scale are zeros, the scaled integer is
+// read straight from it: the same integer the double below gives for up to
+// fifteen digits, without parsing a floating-point number per parameter.
+// Anything else (a sign '+', blanks, an exponent, a value to round) goes
+// the driver's way.
+std::optional<double> EscaladoDoTexto(const QString &texto, int casas)
+{
+    const QChar *c = texto.constData();
+    const QChar *const fim = c + texto.size();
+    const bool negativo = c != fim && *c == u'-';
+    if (negativo)
+        ++c;
+    qint64 n = 0;
+    int significativos = 0;
+    // False past fifteen significant digits.
+    const auto acrescentar = [&](int d) {
+        n = n * 10 + d;
+        return n == 0 || ++significativos <= 15;
+    };
+    const auto digito = [&] { return c != fim && c->unicode() >= u'0' && c->unicode() <= u'9'; };
+    if (!digito())
+        return std::nullopt;
+    for (; digito(); ++c)
+        if (!acrescentar(c->unicode() - u'0'))
+            return std::nullopt;
+    int lidas = 0;
+    if (c != fim && *c == u'.') {
+        ++c;
+        if (!digito())
+            return std::nullopt;
+        for (; digito(); ++c, ++lidas) {
+            const int d = c->unicode() - u'0';
+            if (lidas < casas ? !acrescentar(d) : d != 0)
+                return std::nullopt;
+        }
+    }
+    if (c != fim)
+        return std::nullopt;
+    for (; lidas < casas; ++lidas)
+        if (!acrescentar(0))
+            return std::nullopt;
+    return double(negativo ? -n : n);
+}
+
 // A scaled value as the driver writes it: through a double, rounded up at half.
 double Escalado(const QVariant &v, short escala)
 {
+    if (v.typeId() == QMetaType::QString && escala >= -18)
+        if (const std::optional<double> exato = EscaladoDoTexto(*static_cast<const QString *>(v.constData()), -escala))
+            return *exato;
     return std::floor(0.5 + v.toDouble() * std::pow(10.0, -escala));
 }
 
