@@ -1,5 +1,6 @@
 #include "platform/data/FormatoDelphi.h"
 
+#include "platform/core/Digitos.h"
 #include "platform/data/TextoDecimal.h"
 
 #include <QRegularExpression>
@@ -92,11 +93,24 @@ SecaoNumerica lerSecao(const QString &secao)
     return s;
 }
 
-QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado, bool negativo)
+using Digitos = QVarLengthArray<QChar, 48>;
+
+QStringView Vista(const Digitos &d)
+{
+    return QStringView(d.constData(), d.size());
+}
+
+// `inteirosLidos`: the integer digits without leading zeros (none for zero);
+// `fracaoLida`: the fraction already rounded to the section's places.
+QString formatarSecao(const SecaoNumerica &s, QStringView inteirosLidos, QStringView fracaoLida, bool negativo)
 {
     using Tipo = SecaoNumerica::Tipo;
-    const QString inteiros = arredondado.inteiros.rightJustified(s.minInteiros, u'0');
-    QStringView fracao = arredondado.fracao;
+    Digitos preenchidos;
+    for (qsizetype i = inteirosLidos.size(); i < s.minInteiros; ++i)
+        preenchidos.append(u'0');
+    preenchidos.append(inteirosLidos.data(), inteirosLidos.size());
+    const QStringView inteiros = Vista(preenchidos);
+    QStringView fracao = fracaoLida;
     while (fracao.size() > s.minDecimais && fracao.endsWith(u'0'))
         fracao.chop(1);
 
@@ -151,6 +165,42 @@ QString formatarSecao(const SecaoNumerica &s, const PartesDecimais &arredondado,
     if (sinalPendente)
         saida.insert(saida.cbegin(), u'-');
     return QString(saida.constData(), saida.size());
+}
+
+// The value's digits rounded to `decimais` places, halves away from zero,
+// as PartesDecimais::arredondado gives them, into buffers on the stack: a
+// grid formats every cell of its numeric columns.
+void Arredondar(QStringView inteiros, QStringView fracao, int decimais, Digitos &inteirosSaida, Digitos &fracaoSaida)
+{
+    if (std::all_of(fracao.cbegin() + qMin(fracao.size(), qsizetype(decimais)), fracao.cend(), [](QChar c) { return c == u'0'; })) {
+        inteirosSaida.append(inteiros.data(), inteiros.size());
+        const QStringView mantida = fracao.left(decimais);
+        fracaoSaida.append(mantida.data(), mantida.size());
+        for (qsizetype i = mantida.size(); i < decimais; ++i)
+            fracaoSaida.append(u'0');
+        return;
+    }
+    Digitos digitos;
+    digitos.append(inteiros.data(), inteiros.size());
+    const QStringView mantida = fracao.left(decimais);
+    digitos.append(mantida.data(), mantida.size());
+    for (qsizetype i = mantida.size(); i < decimais; ++i)
+        digitos.append(u'0');
+    if (fracao.at(decimais) >= u'5') {
+        qsizetype i = digitos.size() - 1;
+        while (i >= 0 && digitos.at(i) == u'9')
+            digitos[i--] = u'0';
+        if (i < 0)
+            digitos.insert(digitos.cbegin(), u'1');
+        else
+            digitos[i] = QChar(digitos.at(i).unicode() + 1);
+    }
+    const qsizetype fimInteiros = digitos.size() - decimais;
+    qsizetype zeros = 0;
+    while (zeros < fimInteiros && digitos.at(zeros) == u'0')
+        ++zeros;
+    inteirosSaida.append(digitos.constData() + zeros, fimInteiros - zeros);
+    fracaoSaida.append(digitos.constData() + fimInteiros, decimais);
 }
 
 // ---- Edit masks -------------------------------------------------------------
@@ -304,27 +354,45 @@ FormatoNumerico::FormatoNumerico(const QString &formato)
     if (secoes.size() > 1 && !secoes.at(1).isEmpty())
         s->negativa = lerSecao(secoes.at(1));
     const SecaoNumerica zero = secoes.size() > 2 && !secoes.at(2).isEmpty() ? lerSecao(secoes.at(2)) : s->positiva;
-    s->textoZero = formatarSecao(zero, PartesDecimais().arredondado(zero.decimais), false);
+    const PartesDecimais nada = PartesDecimais().arredondado(zero.decimais);
+    s->textoZero = formatarSecao(zero, nada.inteiros, nada.fracao, false);
     m_secoes = std::move(s);
 }
 
 QString FormatoNumerico::formatar(const QString &valorDecimal) const
 {
-    const auto valor = SepararDecimal(valorDecimal.trimmed(), u'.');
-    if (!valor)
-        return {};
     if (!m_secoes) {
+        const auto valor = SepararDecimal(valorDecimal.trimmed(), u'.');
+        if (!valor)
+            return {};
         PartesDecimais curto = *valor;
         while (curto.fracao.endsWith(u'0'))
             curto.fracao.chop(1);
         return curto.texto().replace(u'.', u',');
     }
-    const bool secaoNegativa = valor->negativo && m_secoes->negativa;
+    // Read as SepararDecimal reads it, without copying the digits.
+    QStringView texto = QStringView(valorDecimal).trimmed();
+    bool negativo = false;
+    if (texto.startsWith(u'-') || texto.startsWith(u'+')) {
+        negativo = texto.front() == u'-';
+        texto = texto.mid(1);
+    }
+    const qsizetype ponto = texto.indexOf(u'.');
+    QStringView inteiros = ponto < 0 ? texto : texto.left(ponto);
+    const QStringView fracao = ponto < 0 ? QStringView() : texto.mid(ponto + 1);
+    if ((inteiros.isEmpty() && fracao.isEmpty()) || !SoDigitos(inteiros) || !SoDigitos(fracao))
+        return {};
+    while (!inteiros.isEmpty() && inteiros.front() == u'0')
+        inteiros = inteiros.mid(1);
+
+    const bool secaoNegativa = negativo && m_secoes->negativa;
     const SecaoNumerica &secao = secaoNegativa ? *m_secoes->negativa : m_secoes->positiva;
-    const PartesDecimais arredondado = valor->arredondado(secao.decimais);
-    if (arredondado.zero())
+    Digitos inteirosArredondados, fracaoArredondada;
+    Arredondar(inteiros, fracao, secao.decimais, inteirosArredondados, fracaoArredondada);
+    if (inteirosArredondados.isEmpty()
+        && std::all_of(fracaoArredondada.cbegin(), fracaoArredondada.cend(), [](QChar c) { return c == u'0'; }))
         return m_secoes->textoZero;
-    return formatarSecao(secao, arredondado, valor->negativo && !secaoNegativa);
+    return formatarSecao(secao, Vista(inteirosArredondados), Vista(fracaoArredondada), negativo && !secaoNegativa);
 }
 
 QString FormatFloat(const QString &formato, const QString &valorDecimal)
