@@ -118,6 +118,7 @@ TEST(MemDataSet, MoneyDatesAndDecimalsRoundTripThroughTheFile)
     EXPECT_EQ(lido.field(QStringLiteral("RM_SACADONOME")).asString(), QString::fromUtf8("Conceição Ávila"));
     EXPECT_EQ(lido.field(QStringLiteral("RM_DOCUMENTOVALOR")).asCurrency(), Currency::fromCents(123456));
     EXPECT_EQ(lido.field(QStringLiteral("RM_DATAVENCIMENTO")).asDate(), QDate(2025, 1, 10));
+    EXPECT_EQ(lido.field(QStringLiteral("RM_DATAVENCIMENTO")).asString(), QStringLiteral("10/01/2025"));
     EXPECT_EQ(lido.field(QStringLiteral("DRL_TAXAADMVALOR")).scale(), 15);
     EXPECT_EQ(lido.field(QStringLiteral("DRL_TAXAADMVALOR")).asDecimal(), "0.123456789012345") << "fifteen decimals, exact";
 }

@@ -103,11 +103,13 @@ QString textoData(const QDate &d)
         for (; divisor > 0; divisor /= 10)
             t += QChar(u'0' + n / divisor % 10);
     };
-    digitos(d.day(), 10);
+    // One conversion from the day number for all three parts.
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    digitos(dia, 10);
     t += u'/';
-    digitos(d.month(), 10);
+    digitos(mes, 10);
     t += u'/';
-    const int ano = d.year();
     if (ano >= 0 && ano <= 9999)
         digitos(ano, 1000);
     else
