@@ -122,3 +122,27 @@ TEST(MemDataSet, MoneyDatesAndDecimalsRoundTripThroughTheFile)
     EXPECT_EQ(lido.field(QStringLiteral("DRL_TAXAADMVALOR")).scale(), 15);
     EXPECT_EQ(lido.field(QStringLiteral("DRL_TAXAADMVALOR")).asDecimal(), "0.123456789012345") << "fifteen decimals, exact";
 }
+
+// A date cell's text: two-digit day and month, a four-digit year, and a year
+// outside 0–9999 written whole.
+TEST(MemDataSet, DatesShowDayMonthAndYear)
+{
+    QTemporaryDir pasta;
+    MemDataSet datas;
+    datas.addFieldDef(QStringLiteral("DIA"), FieldType::Date);
+    datas.setFileName(pasta.filePath(QStringLiteral("Datas.xml")));
+    datas.open();
+    const std::pair<QDate, const char *> casos[] = {
+        {QDate(2025, 1, 10), "10/01/2025"},
+        {QDate(1999, 12, 31), "31/12/1999"},
+        {QDate(800, 3, 5), "05/03/0800"},
+        {QDate(12345, 6, 7), "07/06/12345"},
+    };
+    for (const auto &[data, texto] : casos) {
+        datas.append();
+        datas.field(QStringLiteral("DIA")).setValue(data);
+        datas.post();
+        EXPECT_EQ(datas.field(QStringLiteral("DIA")).asString(), QString::fromLatin1(texto)) << texto;
+        EXPECT_EQ(datas.field(QStringLiteral("DIA")).displayText(), QString::fromLatin1(texto)) << texto;
+    }
+}

@@ -94,27 +94,22 @@ QString formatoDataQt(const QString &delphi)
 }
 
 
-// dd/MM/yyyy without parsing a format for every cell of a grid.
+// dd/MM/yyyy without parsing a format for every cell of a grid: one
+// conversion from the day number, one string.
 QString textoData(const QDate &d)
 {
-    QString t;
-    t.reserve(10);
-    const auto digitos = [&t](int n, int divisor) {
-        for (; divisor > 0; divisor /= 10)
-            t += QChar(u'0' + n / divisor % 10);
-    };
-    // One conversion from the day number for all three parts.
     int ano = 0, mes = 0, dia = 0;
     d.getDate(&ano, &mes, &dia);
-    digitos(dia, 10);
-    t += u'/';
-    digitos(mes, 10);
-    t += u'/';
-    if (ano >= 0 && ano <= 9999)
-        digitos(ano, 1000);
-    else
-        t += QString::number(ano).rightJustified(4, u'0');
-    return t;
+    const bool quatroDigitos = ano >= 0 && ano <= 9999;
+    const char16_t texto[10] = {
+        char16_t(u'0' + dia / 10),        char16_t(u'0' + dia % 10),       u'/',
+        char16_t(u'0' + mes / 10),        char16_t(u'0' + mes % 10),       u'/',
+        char16_t(u'0' + ano / 1000 % 10), char16_t(u'0' + ano / 100 % 10), char16_t(u'0' + ano / 10 % 10),
+        char16_t(u'0' + ano % 10),
+    };
+    if (!quatroDigitos)
+        return QString(reinterpret_cast<const QChar *>(texto), 6) + QString::number(ano).rightJustified(4, u'0');
+    return QString(reinterpret_cast<const QChar *>(texto), 10);
 }
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
 
