@@ -1,6 +1,5 @@
 #include "platform/data/FormatoDelphi.h"
 
-#include "platform/core/Digitos.h"
 #include "platform/data/TextoDecimal.h"
 
 #include <QRegularExpression>
@@ -93,9 +92,7 @@ SecaoNumerica lerSecao(const QString &secao)
     return s;
 }
 
-using Digitos = QVarLengthArray<QChar, 48>;
-
-QStringView Vista(const Digitos &d)
+QStringView Vista(const DigitosDecimais &d)
 {
     return QStringView(d.constData(), d.size());
 }
@@ -105,7 +102,7 @@ QStringView Vista(const Digitos &d)
 QString formatarSecao(const SecaoNumerica &s, QStringView inteirosLidos, QStringView fracaoLida, bool negativo)
 {
     using Tipo = SecaoNumerica::Tipo;
-    Digitos preenchidos;
+    DigitosDecimais preenchidos;
     for (qsizetype i = inteirosLidos.size(); i < s.minInteiros; ++i)
         preenchidos.append(u'0');
     preenchidos.append(inteirosLidos.data(), inteirosLidos.size());
@@ -165,42 +162,6 @@ QString formatarSecao(const SecaoNumerica &s, QStringView inteirosLidos, QString
     if (sinalPendente)
         saida.insert(saida.cbegin(), u'-');
     return QString(saida.constData(), saida.size());
-}
-
-// The value's digits rounded to `decimais` places, halves away from zero,
-// as PartesDecimais::arredondado gives them, into buffers on the stack: a
-// grid formats every cell of its numeric columns.
-void Arredondar(QStringView inteiros, QStringView fracao, int decimais, Digitos &inteirosSaida, Digitos &fracaoSaida)
-{
-    if (std::all_of(fracao.cbegin() + qMin(fracao.size(), qsizetype(decimais)), fracao.cend(), [](QChar c) { return c == u'0'; })) {
-        inteirosSaida.append(inteiros.data(), inteiros.size());
-        const QStringView mantida = fracao.left(decimais);
-        fracaoSaida.append(mantida.data(), mantida.size());
-        for (qsizetype i = mantida.size(); i < decimais; ++i)
-            fracaoSaida.append(u'0');
-        return;
-    }
-    Digitos digitos;
-    digitos.append(inteiros.data(), inteiros.size());
-    const QStringView mantida = fracao.left(decimais);
-    digitos.append(mantida.data(), mantida.size());
-    for (qsizetype i = mantida.size(); i < decimais; ++i)
-        digitos.append(u'0');
-    if (fracao.at(decimais) >= u'5') {
-        qsizetype i = digitos.size() - 1;
-        while (i >= 0 && digitos.at(i) == u'9')
-            digitos[i--] = u'0';
-        if (i < 0)
-            digitos.insert(digitos.cbegin(), u'1');
-        else
-            digitos[i] = QChar(digitos.at(i).unicode() + 1);
-    }
-    const qsizetype fimInteiros = digitos.size() - decimais;
-    qsizetype zeros = 0;
-    while (zeros < fimInteiros && digitos.at(zeros) == u'0')
-        ++zeros;
-    inteirosSaida.append(digitos.constData() + zeros, fimInteiros - zeros);
-    fracaoSaida.append(digitos.constData() + fimInteiros, decimais);
 }
 
 // ---- Edit masks -------------------------------------------------------------
@@ -370,25 +331,14 @@ QString FormatoNumerico::formatar(const QString &valorDecimal) const
             curto.fracao.chop(1);
         return curto.texto().replace(u'.', u',');
     }
-    // Read as SepararDecimal reads it, without copying the digits.
-    QStringView texto = QStringView(valorDecimal).trimmed();
-    bool negativo = false;
-    if (texto.startsWith(u'-') || texto.startsWith(u'+')) {
-        negativo = texto.front() == u'-';
-        texto = texto.mid(1);
-    }
-    const qsizetype ponto = texto.indexOf(u'.');
-    QStringView inteiros = ponto < 0 ? texto : texto.left(ponto);
-    const QStringView fracao = ponto < 0 ? QStringView() : texto.mid(ponto + 1);
-    if ((inteiros.isEmpty() && fracao.isEmpty()) || !SoDigitos(inteiros) || !SoDigitos(fracao))
+    const std::optional<VistaDecimal> valor = DigitosDoDecimal(QStringView(valorDecimal).trimmed(), u'.');
+    if (!valor)
         return {};
-    while (!inteiros.isEmpty() && inteiros.front() == u'0')
-        inteiros = inteiros.mid(1);
-
+    const bool negativo = valor->negativo;
     const bool secaoNegativa = negativo && m_secoes->negativa;
     const SecaoNumerica &secao = secaoNegativa ? *m_secoes->negativa : m_secoes->positiva;
-    Digitos inteirosArredondados, fracaoArredondada;
-    Arredondar(inteiros, fracao, secao.decimais, inteirosArredondados, fracaoArredondada);
+    DigitosDecimais inteirosArredondados, fracaoArredondada;
+    ArredondarDigitos(valor->inteiros, valor->fracao, secao.decimais, inteirosArredondados, fracaoArredondada);
     if (inteirosArredondados.isEmpty()
         && std::all_of(fracaoArredondada.cbegin(), fracaoArredondada.cend(), [](QChar c) { return c == u'0'; }))
         return m_secoes->textoZero;

@@ -20,12 +20,54 @@ QString PartesDecimais::texto() const
     return negativo && !zero() ? u'-' + t : t;
 }
 
+namespace {
+
+// Only zeros past the places: nothing to round.
+bool SoZerosAlem(QStringView fracao, int decimais)
+{
+    return std::all_of(fracao.cbegin() + qMin(fracao.size(), qsizetype(decimais)), fracao.cend(), [](QChar c) { return c == u'0'; });
+}
+
+} // namespace
+
+void ArredondarDigitos(QStringView inteiros, QStringView fracao, int decimais, DigitosDecimais &inteirosSaida,
+                       DigitosDecimais &fracaoSaida)
+{
+    const QStringView mantida = fracao.left(decimais);
+    if (!inteiros.startsWith(u'0') && SoZerosAlem(fracao, decimais)) {
+        inteirosSaida.append(inteiros.data(), inteiros.size());
+        fracaoSaida.append(mantida.data(), mantida.size());
+        for (qsizetype i = mantida.size(); i < decimais; ++i)
+            fracaoSaida.append(u'0');
+        return;
+    }
+    DigitosDecimais digitos;
+    digitos.append(inteiros.data(), inteiros.size());
+    digitos.append(mantida.data(), mantida.size());
+    for (qsizetype i = mantida.size(); i < decimais; ++i)
+        digitos.append(u'0');
+    if (fracao.size() > decimais && fracao.at(decimais) >= u'5') {
+        qsizetype i = digitos.size() - 1;
+        while (i >= 0 && digitos.at(i) == u'9')
+            digitos[i--] = u'0';
+        if (i < 0)
+            digitos.insert(digitos.cbegin(), u'1');
+        else
+            digitos[i] = QChar(digitos.at(i).unicode() + 1);
+    }
+    const qsizetype fimInteiros = digitos.size() - decimais;
+    qsizetype zeros = 0;
+    while (zeros < fimInteiros && digitos.at(zeros) == u'0')
+        ++zeros;
+    inteirosSaida.append(digitos.constData() + zeros, fimInteiros - zeros);
+    fracaoSaida.append(digitos.constData() + fimInteiros, decimais);
+}
+
 PartesDecimais PartesDecimais::arredondado(int decimais) const
 {
-    // Nothing to round (only zeros past the places): the digits are kept and
-    // the fraction cut or filled with zeros.
-    if (!inteiros.startsWith(u'0') && std::all_of(fracao.cbegin() + qMin(fracao.size(), qsizetype(decimais)), fracao.cend(),
-                                                  [](QChar c) { return c == u'0'; })) {
+    // Nothing to round: the integer digits are shared, the fraction cut or
+    // filled with zeros.
+    if (!inteiros.startsWith(u'0') && SoZerosAlem(fracao, decimais)) {
         PartesDecimais r = *this;
         if (r.fracao.size() > decimais)
             r.fracao.truncate(decimais);
@@ -33,48 +75,41 @@ PartesDecimais PartesDecimais::arredondado(int decimais) const
             r.fracao.resize(decimais, u'0');
         return r;
     }
-    QString digitos;
-    digitos.reserve(inteiros.size() + decimais + 1);
-    digitos += inteiros;
-    digitos += QStringView(fracao).left(decimais);
-    digitos.resize(inteiros.size() + decimais, u'0');
-    if (fracao.size() > decimais && fracao.at(decimais) >= u'5') {
-        qsizetype i = digitos.size() - 1;
-        while (i >= 0 && digitos.at(i) == u'9')
-            digitos[i--] = u'0';
-        if (i < 0)
-            digitos.prepend(u'1');
-        else
-            digitos[i] = QChar(digitos.at(i).unicode() + 1);
-    }
+    DigitosDecimais i, f;
+    ArredondarDigitos(inteiros, fracao, decimais, i, f);
     PartesDecimais r;
     r.negativo = negativo;
-    const QStringView parteInteira = QStringView(digitos).left(digitos.size() - decimais);
-    qsizetype zeros = 0;
-    while (zeros < parteInteira.size() && parteInteira.at(zeros) == u'0')
-        ++zeros;
-    r.inteiros = parteInteira.mid(zeros).toString();
-    r.fracao = QStringView(digitos).right(decimais).toString();
+    r.inteiros = QString(i.constData(), i.size());
+    r.fracao = QString(f.constData(), f.size());
     return r;
+}
+
+std::optional<VistaDecimal> DigitosDoDecimal(QStringView texto, QChar separador)
+{
+    VistaDecimal v;
+    if (texto.startsWith(u'-') || texto.startsWith(u'+')) {
+        v.negativo = texto.front() == u'-';
+        texto = texto.mid(1);
+    }
+    const qsizetype sep = texto.indexOf(separador);
+    v.inteiros = sep < 0 ? texto : texto.left(sep);
+    v.fracao = sep < 0 ? QStringView() : texto.mid(sep + 1);
+    if ((v.inteiros.isEmpty() && v.fracao.isEmpty()) || !SoDigitos(v.inteiros) || !SoDigitos(v.fracao))
+        return std::nullopt;
+    while (!v.inteiros.isEmpty() && v.inteiros.front() == u'0')
+        v.inteiros = v.inteiros.mid(1);
+    return v;
 }
 
 std::optional<PartesDecimais> SepararDecimal(QStringView texto, QChar separador)
 {
-    PartesDecimais p;
-    if (texto.startsWith(u'-') || texto.startsWith(u'+')) {
-        p.negativo = texto.front() == u'-';
-        texto = texto.mid(1);
-    }
-    const qsizetype sep = texto.indexOf(separador);
-    const QStringView inteiros = sep < 0 ? texto : texto.left(sep);
-    const QStringView fracao = sep < 0 ? QStringView() : texto.mid(sep + 1);
-    if ((inteiros.isEmpty() && fracao.isEmpty()) || !SoDigitos(inteiros) || !SoDigitos(fracao))
+    const std::optional<VistaDecimal> v = DigitosDoDecimal(texto, separador);
+    if (!v)
         return std::nullopt;
-    qsizetype zeros = 0;
-    while (zeros < inteiros.size() && inteiros.at(zeros) == u'0')
-        ++zeros;
-    p.inteiros = inteiros.mid(zeros).toString();
-    p.fracao = fracao.toString();
+    PartesDecimais p;
+    p.negativo = v->negativo;
+    p.inteiros = v->inteiros.toString();
+    p.fracao = v->fracao.toString();
     return p;
 }
 
