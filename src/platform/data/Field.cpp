@@ -108,8 +108,8 @@ QString textoData(const QDate &d)
         char16_t(u'0' + ano % 10),
     };
     if (!quatroDigitos)
-        return QString(reinterpret_cast<const QChar *>(texto), 6) + QString::number(ano).rightJustified(4, u'0');
-    return QString(reinterpret_cast<const QChar *>(texto), 10);
+        return QStringView(texto, 6).toString() + QString::number(ano).rightJustified(4, u'0');
+    return QStringView(texto, 10).toString();
 }
 const QString FormatoHora = QStringLiteral("HH:mm:ss");
 
