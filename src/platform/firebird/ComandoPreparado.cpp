@@ -1,5 +1,6 @@
 #include "platform/firebird/ComandoPreparado.h"
 
+#include "platform/data/TextoDecimal.h"
 #include "platform/firebird/InicioTransacao.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QSqlDriver>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -368,49 +370,24 @@ T Ler(const char *origem)
     return valor;
 }
 
-// Money comes as decimal text ("1490.0000"). When the text is plain digits
-// and its places past the column's scale are zeros, the scaled integer is
-// read straight from it: the same integer the double below gives for up to
-// fifteen digits, without parsing a floating-point number per parameter.
-// Anything else (a sign '+', blanks, an exponent, a value to round) goes
-// the driver's way.
+// Money comes as decimal text ("1490.0000"). When the text is a plain
+// decimal and its places past the column's scale are zeros, the scaled
+// integer is read straight from its digits: the same integer the double
+// below gives for up to fifteen digits, without parsing a floating-point
+// number per parameter. Anything else (blanks, an exponent, a value to
+// round) goes the driver's way.
 std::optional<double> EscaladoDoTexto(const QString &texto, int casas)
 {
-    const QChar *c = texto.constData();
-    const QChar *const fim = c + texto.size();
-    const bool negativo = c != fim && *c == u'-';
-    if (negativo)
-        ++c;
+    const std::optional<ds::VistaDecimal> v = ds::DigitosDoDecimal(texto, u'.');
+    if (!v || v->inteiros.size() + casas > 15
+        || !std::all_of(v->fracao.cbegin() + qMin(v->fracao.size(), qsizetype(casas)), v->fracao.cend(), [](QChar c) { return c == u'0'; }))
+        return std::nullopt;
     qint64 n = 0;
-    int significativos = 0;
-    // False past fifteen significant digits.
-    const auto acrescentar = [&](int d) {
-        n = n * 10 + d;
-        return n == 0 || ++significativos <= 15;
-    };
-    const auto digito = [&] { return c != fim && c->unicode() >= u'0' && c->unicode() <= u'9'; };
-    if (!digito())
-        return std::nullopt;
-    for (; digito(); ++c)
-        if (!acrescentar(c->unicode() - u'0'))
-            return std::nullopt;
-    int lidas = 0;
-    if (c != fim && *c == u'.') {
-        ++c;
-        if (!digito())
-            return std::nullopt;
-        for (; digito(); ++c, ++lidas) {
-            const int d = c->unicode() - u'0';
-            if (lidas < casas ? !acrescentar(d) : d != 0)
-                return std::nullopt;
-        }
-    }
-    if (c != fim)
-        return std::nullopt;
-    for (; lidas < casas; ++lidas)
-        if (!acrescentar(0))
-            return std::nullopt;
-    return double(negativo ? -n : n);
+    for (const QChar c : v->inteiros)
+        n = n * 10 + (c.unicode() - u'0');
+    for (qsizetype i = 0; i < casas; ++i)
+        n = n * 10 + (i < v->fracao.size() ? v->fracao.at(i).unicode() - u'0' : 0);
+    return double(v->negativo ? -n : n);
 }
 
 // A scaled value as the driver writes it: through a double, rounded up at half.
