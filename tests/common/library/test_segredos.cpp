@@ -191,7 +191,7 @@ protected:
         if (lerValor(db, QStringLiteral("select count(*) from CONFIGURACOES")).toInt() == 0)
             executar(db, QStringLiteral("insert into CONFIGURACOES (CF_NOMEIMOB) values ('Nome')"));
         for (const Coluna &c : Colunas)
-            executar(db, QStringLiteral("update %1 set %2 = ?").arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna)),
+            executar(db, QStringLiteral("update %1 set %2 = :V").arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.coluna)),
                      {valorDe(c)});
     }
 
