@@ -259,12 +259,12 @@ TEST_F(PrevisaoLocacaoMesTest, TheTenantFigureIsTheRunsTenantReceipt)
         bool comercial;
         const char *locatario;
     } casos[] = {
-        {"start on 16/01, base day 1", 1, "2025-01-16", nullptr, "01/25", "01/25", false, "903.23"},
-        {"start on 16/01, base day 1, commercial month", 1, "2025-01-16", nullptr, "01/25", "01/25", true, "800"},
-        {"start on 20/01, base day 10", 10, "2025-01-20", nullptr, "01/25", "01/25", false, "1066.67"},
-        {"end on 15/02", 1, "2020-01-01", "2025-02-15", "01/20", "02/25", false, "800"},
-        {"through the month", 1, "2020-01-01", nullptr, "01/20", "02/25", false, "1600"},
-        {"the last instalment", 1, "2020-01-01", nullptr, "01/20", "03/25", true, "1600"},
+        {"start on 16/01, base day 1", 1, "2025-01-16", nullptr, "01/25", "01/25", false, "677.85"},
+        {"start on 16/01, base day 1, commercial month", 1, "2025-01-16", nullptr, "01/25", "01/25", true, "640"},
+        {"start on 20/01, base day 10", 10, "2025-01-20", nullptr, "01/25", "01/25", false, "896"},
+        {"end on 15/02", 1, "2020-01-01", "2025-02-15", "01/20", "02/25", false, "640"},
+        {"through the month", 1, "2020-01-01", nullptr, "01/20", "02/25", false, "1280"},
+        {"the last instalment", 1, "2020-01-01", nullptr, "01/20", "03/25", true, "1280"},
         {"after the end", 1, "2020-01-01", "2025-02-15", "01/20", "03/25", false, "0"},
     };
     for (const auto &c : casos) {

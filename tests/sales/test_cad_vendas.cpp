@@ -866,16 +866,19 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
     TFrm_Cad_Vendas &j = abrir();
     ds::DataSet &d = j.controle().dados();
     irPara(20);
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a vista"));
+    ASSERT_EQ(d.state(), ds::DataSetState::Edit);
     j.PageControl2->setCurrentWidget(j.TabSheet2);
     QApplication::processEvents();
     const auto figuras = [&d] {
         QStringList t;
         for (const char *c : {"VE_COMISSAOPERCENTUAL", "VE_COMISSAO", "VE_COMISSAOIMOBPERCENTUAL", "VE_COMISSAOIMOB", "VE_COMISSAOCORR",
                               "VE_COMISSAOCORRETOR"})
-            t << d.field(QString::fromLatin1(c)).asString();
+            t << (QByteArray(c).endsWith("PERCENTUAL") ? d.field(QString::fromLatin1(c)).asString()
+                                                       : d.field(QString::fromLatin1(c)).asCurrency().toBr());
         return t.join(u' ');
     };
-    const QString aceitas = QStringLiteral("6.5 13000 33.33 4332.9 8667.1 390");
+    const QString aceitas = QStringLiteral("6.5 13.000,00 33.33 4.332,90 8.667,10 390,00");
     const struct
     {
         QLineEdit *caixa;
@@ -883,8 +886,8 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
         const char *mensagem;  // none: taken
         const char *figuras;   // none: as they were
     } casos[] = {
-        {j.dbEdtTotalComissao, "6,5", nullptr, "6.5 13000 40 5200 7800 390"},
-        {j.DBEdit24, "33,33", nullptr, "6.5 13000 33.33 4332.9 8667.1 390"},
+        {j.dbEdtTotalComissao, "6,5", nullptr, "6.5 13.000,00 40 5.200,00 7.800,00 390,00"},
+        {j.DBEdit24, "33,33", nullptr, "6.5 13.000,00 33.33 4.332,90 8.667,10 390,00"},
         {j.dbEdtTotalComissao, "6.5", "O valor \"6.5\" não é válido em \"Total Comissão (%)\".", nullptr},
         {j.dbEdtTotalComissao, "150", "Informe em \"Total Comissão (%)\" um percentual entre 0 e 100.", nullptr},
         {j.dbEdtTotalComissao, "-6", "Informe em \"Total Comissão (%)\" um percentual entre 0 e 100.", nullptr},
@@ -906,15 +909,17 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
     EXPECT_EQ(antes, aceitas);
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     ASSERT_EQ(d.state(), ds::DataSetState::Browse) << dialogos.textos().join(u'|').toStdString();
-    EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOPERCENTUAL || ' ' || VE_COMISSAO || ' ' || VE_COMISSAOIMOBPERCENTUAL || ' ' || VE_COMISSAOIMOB "
-                                 "|| ' ' || VE_COMISSAOCORR || ' ' || VE_COMISSAOCORRETOR from VENDAS where VE_CODIGO = 20")),
-              QStringLiteral("6.500000 13000.00 33.330000 4332.90 8667.10 390.00"));
+    EXPECT_EQ(ler(QStringLiteral("select cast(VE_COMISSAOPERCENTUAL * 100 as integer) || ' ' || VE_COMISSAO || ' ' || "
+                                 "cast(VE_COMISSAOIMOBPERCENTUAL * 100 as integer) || ' ' || VE_COMISSAOIMOB || ' ' || VE_COMISSAOCORR || ' ' || "
+                                 "VE_COMISSAOCORRETOR from VENDAS where VE_CODIGO = 20")),
+              QStringLiteral("650 13000.00 3333 4332.90 8667.10 390.00"));
 
     // The broker chosen after the commission takes his share of it.
     m.executar(QStringLiteral("update VENDAS set VE_CORRETOR = null, VE_COMISSAOCORRETOR = null where VE_CODIGO = 20"));
     irPara(20);
     j.PageControl2->setCurrentWidget(j.TSGeral);
     dialogos.limpar();
+    digitar(j.findChild<QLineEdit *>(QStringLiteral("EdtVE_DESCRVALORTOTAL")), QStringLiteral("a prazo"));
     digitar(j.EdtCodCorretor, QStringLiteral("4"));
     EXPECT_EQ(d.field(QStringLiteral("VE_COMISSAOCORRETOR")).asCurrency().toBr(), QStringLiteral("390,00"));
 }
