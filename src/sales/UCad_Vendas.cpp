@@ -1024,6 +1024,10 @@ void TFrm_Cad_Vendas::gravarComissao(const ComissaoVenda &c)
     GravarPercentual(campo("VE_COMISSAOIMOBPERCENTUAL"), c.imobiliariaPercentual);
     GravarValor(campo("VE_COMISSAOCORR"), c.corretores);
     GravarPercentual(campo("VE_COMISSAOCORRPERCENTUAL"), c.corretoresPercentual);
+    // The main broker's share follows the commission, whichever was given first.
+    if (!campo("VE_CORRETOR").isNull())
+        GravarValor(campo("VE_COMISSAOCORRETOR"),
+                    ComissaoCorretorPrincipal(c.comissao, Percentual::deTexto(campo("CO_COMISSAO").asCurrency().toSql(2)).value_or(Percentual())));
 }
 
 void TFrm_Cad_Vendas::mostrarLiquida()
@@ -1285,7 +1289,8 @@ void TFrm_Cad_Vendas::BtnEquipeClick()
     if (v.state() == DataSetState::Browse)
         v.edit();
     Equipe e{v.field(QStringLiteral("VE_COMISSAOCORR")).asCurrency(), {}, Cem - soma.percentual};
-    RecalcularEquipe(e, ModoEquipe::Valor);
+    // The team completes the brokers' part: it takes what the stored values leave of it.
+    e.valor = ValorDoParticipante(e.corretores, e.percentual, soma.percentual, soma.valor);
     GravarPercentual(v.field(QStringLiteral("VE_COMISSAOEQUIPEPERCENTUAL")), e.percentual);
     GravarValor(v.field(QStringLiteral("VE_COMISSAOEQUIPE")), e.valor);
     {

@@ -685,10 +685,10 @@ TFrm_IncluiVendaLancamentos::Movimento TFrm_IncluiVendaLancamentos::perguntarMov
     Movimento m;
     if (!m_movimentarAoGravar)
         return m;
-    Currency valor = m_lancamentos.field(QStringLiteral("VL_VALOR")).asCurrency();
-    if (textoDe(m_lancamentos, "VL_DEBCRED") != QStringLiteral("C"))
-        valor = -valor;
-    Tfrm_incluiVendaLancamentos_MovimentoFinanceiro dialogo(this, m_dm.SQLConnect(), valor);
+    const bool parte = textoDe(m_lancamentos, "VL_COMISSAO_IMOBILIARIA") == QStringLiteral("S");
+    Tfrm_incluiVendaLancamentos_MovimentoFinanceiro dialogo(this, m_dm.SQLConnect(), m_lancamentos.field(QStringLiteral("VL_VALOR")).asCurrency(),
+                                                            textoDe(m_lancamentos, "VL_DEBCRED") == QStringLiteral("C"),
+                                                            parte ? m_lancamentos.field(QStringLiteral("VL_IMOBILIARIA_VALOR")).asCurrency() : Currency());
     dialogo.exec();
     m.mostrado = true;
     m.escolha = dialogo.Escolha();

@@ -277,6 +277,36 @@ TEST_F(IncluiVendaLancamentosTest, ANewEntryWithTheAgencyShareThroughThePostingD
     EXPECT_EQ(j.LblTituloComRecebido->text(), QStringLiteral("Total Descontado:"));
 }
 
+// An amount below zero (or zero, with no agency share to post) is refused by
+// the posting dialog itself; closed anyway, the ledger refuses it and neither
+// the entry nor a book line is stored.
+TEST_F(IncluiVendaLancamentosTest, ThePostingDialogRefusesAnAmountNotAboveZero)
+{
+    TFrm_IncluiVendaLancamentos &j = abrir();
+    for (const char *valor : {"-100,00", "0,00"}) {
+        SCOPED_TRACE(valor);
+        QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+        marcar(j.RgValor->button(1));
+        QTest::mouseClick(j.CbSemCorretor, Qt::LeftButton);
+        digitar(j.EdtValor, QString::fromLatin1(valor));
+        EsperaModal<Tfrm_incluiVendaLancamentos_MovimentoFinanceiro> dialogo([&](Tfrm_incluiVendaLancamentos_MovimentoFinanceiro &d) {
+            dialogos.responder(Dialogos::Ok);
+            escolher(d, 1, 1000);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Informe um valor maior que zero."));
+            d.close();
+        });
+        dialogos.responder(Dialogos::Ok);
+        QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
+        EXPECT_TRUE(dialogo.executou());
+        EXPECT_EQ(j.PageControl->currentWidget(), j.TSCadastro);
+        QTest::mouseClick(j.BtnExcluir, Qt::LeftButton);
+    }
+    EXPECT_TRUE(dialogos.textos().join(u'|').contains(QStringLiteral("O valor de um lançamento de saída não pode ser negativo: -100,00.")))
+        << dialogos.textos().join(u'|').toStdString();
+    EXPECT_EQ(ler("select (select count(*) from VENDALANCAMENTOS) + (select count(*) from CAIXA) from RDB$DATABASE"), QStringLiteral("0"));
+}
+
 TEST_F(IncluiVendaLancamentosTest, AForecastIsSavedWithoutLineAndPostedWhenRealised)
 {
     TFrm_IncluiVendaLancamentos &j = abrir();
