@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -699,6 +700,18 @@ void TFrm_DesignerRelatorio::incluirObjeto(TipoObjeto tipo)
         o.texto = Nome(NomesObjetos, tipo);
     if (tipo == TipoObjeto::Marcacao)
         o.texto = QStringLiteral("True");
+    // Beside the band's objects while the line has room, so that it does
+    // not hide one of them.
+    const PaginaModelo &p = m_modelo.pagina;
+    const QSizeF folha = QPageSize(p.tamanho == QLatin1String("Carta")    ? QPageSize::Letter
+                                   : p.tamanho == QLatin1String("Oficio") ? QPageSize::Legal
+                                                                          : QPageSize::A4)
+                             .size(QPageSize::Millimeter);
+    const qreal util = (p.paisagem ? folha.height() : folha.width()) - p.margens.left() - p.margens.right();
+    for (const ObjetoModelo &outro : std::as_const(b->objetos))
+        o.x = std::max(o.x, outro.x + outro.largura);
+    if (o.x + o.largura > util)
+        o.x = 0;
     b->objetos.append(o);
     if (r.a >= 0)
         (r.b == Cabecalho ? m_modelo.grupos[r.a].temCabecalho : m_modelo.grupos[r.a].temRodape) = true;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -455,6 +456,9 @@ TEST_F(GeradorTest, DesignerIncluiCampoComPreviaEGrava)
                     campo = o;
     ASSERT_NE(campo, nullptr);
     campo->trigger();
+    auto *x = qobject_cast<QDoubleSpinBox *>(d.Editor(u8("X")));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->value(), 100) << "beside the band's field, not over it";
     auto *expressao = qobject_cast<QLineEdit *>(d.Editor(u8("Expressão")));
     ASSERT_NE(expressao, nullptr);
     QTest::keyClicks(expressao, u8("Cidades.\"CI_CODIGO\""));

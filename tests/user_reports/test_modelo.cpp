@@ -447,3 +447,25 @@ TEST(ModeloRelatorio, ImagensForaDaPastaEMedidasQueOArquivoPerdeRecusadas)
         }
     }
 }
+
+// The delivered offer publication prints the bedrooms its type line announces.
+TEST(ModeloRelatorio, PublicacaoEntregueMostraOsDormitorios)
+{
+    QFile arquivo(QStringLiteral(VELQ_SOURCE_DIR "/src/user_reports/modelos/publicacao.vrel"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QList<rel::Campo> campos;
+    for (const char *nome : {"IM_CODIGO", "TIPOIMOVEL", "DORMITORIOS", "BA_NOME", "AC_SIGLA", "IM_ENDERECO",
+                             "IM_VALORESPLOCACAO", "IM_VALORESPVENDA", "IM_SITEDESCR"})
+        campos.append({QString::fromLatin1(nome), {}, ds::FieldType::String});
+    rel::FonteMemoria imoveis(campos);
+    imoveis.adicionar({QStringLiteral("12"), QString::fromUtf8("TIPO:  APARTAMENTO   -   DORMITÓRIOS: "), QStringLiteral("3"),
+                       QStringLiteral("CENTRO"), QStringLiteral("AG"), QStringLiteral("RUA A 10"), QStringLiteral("1.500,00"),
+                       QString(), QString()});
+    RelatorioUsuario r(LerModelo(arquivo.readAll()), {{QStringLiteral("ImoveisPublicacao"), &imoveis}});
+    QStringList textos;
+    for (const rel::Pagina &p : r.gerar().paginas)
+        for (const rel::BandaImpressa &b : p.bandas)
+            for (const rel::ItemImpresso &item : b.itens)
+                textos << item.texto;
+    EXPECT_TRUE(textos.contains(QString::fromUtf8("TIPO:  APARTAMENTO   -   DORMITÓRIOS: 3"))) << textos.join(u'|').toStdString();
+}
