@@ -6,6 +6,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/FieldBinding.h"
+#include "quality/CaixasTexto.h"
+#include "quality/EdicaoFormatada.h"
 #include "quality/TextoRtf.h"
 #include "quality/URelSGQAtas.h"
 
@@ -95,6 +97,8 @@ TFrm_SGQAtas::TFrm_SGQAtas(QWidget *owner, TDM &dm)
     f->addRow(QStringLiteral("Próx Reunião Data"), EdtProximaData);
     EdtProximaHora = edit("EdtProximaHora", "SA_PROXIMAREUNIAOHORA");
     f->addRow(QStringLiteral("Hora"), EdtProximaHora);
+    for (QLineEdit *e : {EdtData, EdtHoraIni, EdtHoraFim, EdtProximaData, EdtProximaHora})
+        SelecionarAoFocar(e);
     esquerda->addLayout(f);
 
     const auto rico = [&](const char *nome, const QString &titulo, const char *campo) {
@@ -104,6 +108,7 @@ TFrm_SGQAtas::TFrm_SGQAtas(QWidget *owner, TDM &dm)
         t->setObjectName(QString::fromLatin1(nome));
         t->setAcceptRichText(true);
         t->setTabChangesFocus(true);
+        OferecerFormatacao(t);
         caixa->addWidget(t, 1);
         corpo->addLayout(caixa, 1);
         connect(t, &QTextEdit::textChanged, this, [this, t, campo] { textoRicoEditado(t, campo); });

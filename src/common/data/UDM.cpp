@@ -376,7 +376,9 @@ void TDM::avisarFalhaConexao()
     const QString texto = QStringList{
         QStringLiteral("não foi possível conectar com o banco de dados. Por favor, revise as configurações de instalação."),
         QString(),
-        QStringLiteral("Tipo: ") + lerInstalacao(QStringLiteral("Tipo")),
+        // The kind the INI names by its server entry: its "Tipo" key says SERVIDOR even for the embedded engine.
+        QStringLiteral("Tipo: ")
+            + (lerInstalacao(QStringLiteral("Servidor")).trimmed().isEmpty() ? QStringLiteral("EMBARCADO") : QStringLiteral("SERVIDOR")),
         QStringLiteral("Servidor: ") + lerInstalacao(QStringLiteral("Servidor")),
         QStringLiteral("Caminho: ") + lerInstalacao(QStringLiteral("Banco")),
         QString(),
