@@ -3,6 +3,7 @@
 #include "common/data/UDM.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/CaminhosArquivos.h"
+#include "common/library/Segredos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/DanfseNFSe.h"
 #include "nfse/OperacoesNFSe.h"
@@ -137,7 +138,12 @@ EnvioEmailNFSe EnviarEmailNFSe(const ConfiguracaoNFSe &cfg, const QString &para,
                       : cfg.marcado(QStringLiteral("NC_EMAILCONEXAOSEGURA"))  ? Mail::Seguranca::Ssl
                                                                                : Mail::Seguranca::Nenhuma;
     conta.usuario = cfg.texto(QStringLiteral("NC_EMAILUSUARIO"));
-    conta.senha = cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString();
+    try {
+        conta.senha = Segredos::Decifrar(cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString());
+    } catch (const Segredos::ErroChave &erro) {
+        r.motivo = erro.mensagem();
+        return r;
+    }
     conta.remetente = cfg.texto(QStringLiteral("NC_EMAILREMETENTE"));
     conta.nomeRemetente = cfg.texto(QStringLiteral("NC_RAZAOSOCIAL"));
     conta.arquivoCA = LerIniSistema(QStringLiteral("NFSE"), QStringLiteral("ArquivoCAEmail")).trimmed();

@@ -6,6 +6,7 @@
 #include "common/data/UDM_2.h"
 #include "common/forms/CabecalhoJanela.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
 #include "nfse/ListasNFSe.h"
 #include "nfse/MunicipiosNFSe.h"
 #include "nfse/provedor/CertificadoA1.h"
@@ -148,6 +149,7 @@ QLineEdit *TFrm_NFSeConfiguracao::caixa(const char *coluna, bool senha)
         // Write-only: masked, never filled with the stored value.
         e->setEchoMode(QLineEdit::Password);
         e->setPlaceholderText(QStringLiteral("(inalterada)"));
+        e->setMaxLength(Segredos::TamanhoDigitavel(nome));
         connect(e, &QLineEdit::textEdited, this, [this] { editarLinha(); });
         m_senhas.insert(nome, e);
     } else {
@@ -572,8 +574,10 @@ void TFrm_NFSeConfiguracao::BtnVerificarDisponibilidadeClick()
 void TFrm_NFSeConfiguracao::BtnLerCertificadoClick()
 {
     Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
-    const QString digitada = m_senhas.value(QStringLiteral("NC_CERTIFICADOSENHA"))->text();
-    const QString senha = digitada.isEmpty() ? nc.field(QStringLiteral("NC_CERTIFICADOSENHA")).asString() : digitada;
+    QString senha = m_senhas.value(QStringLiteral("NC_CERTIFICADOSENHA"))->text();
+    if (senha.isEmpty()
+        && !Segredos::Avisando([&] { senha = Segredos::Decifrar(nc.field(QStringLiteral("NC_CERTIFICADOSENHA")).asString()); }))
+        return;
     const LeituraCertificado l =
         LerCertificadoA1(nc.field(QStringLiteral("NC_CERTIFICADOCAMINHO")).asString().trimmed(), senha, QDateTime::currentDateTimeUtc());
     LblCertificado->setText(!l.certificado ? QString()
@@ -656,17 +660,24 @@ void TFrm_NFSeConfiguracao::DeletarConfiguracaoClick()
     abrirListaAvancadas();
 }
 
-void TFrm_NFSeConfiguracao::gravarSenhas()
+// Every typed password is encrypted before any is stored: without the key
+// none is.
+bool TFrm_NFSeConfiguracao::gravarSenhas()
 {
-    for (auto it = m_senhas.cbegin(); it != m_senhas.cend(); ++it)
-        if (!it.value()->text().isEmpty() && editarLinha())
-            m_nfse.cds_NFSeConfiguracao.field(it.key()).setValue(it.value()->text());
+    const auto cifradas = Segredos::CifrarDigitadas(m_senhas);
+    if (!cifradas)
+        return false;
+    for (const auto &[coluna, cifrada] : *cifradas)
+        if (editarLinha())
+            m_nfse.cds_NFSeConfiguracao.field(coluna).setValue(cifrada);
+    return true;
 }
 
 void TFrm_NFSeConfiguracao::BtnGravarClick()
 {
     Cadeia &nc = m_nfse.cds_NFSeConfiguracao;
-    gravarSenhas();
+    if (!gravarSenhas())
+        return;
     if (EmEdicao(nc))
         nc.post();
     if (EmEdicao(nc))

@@ -75,7 +75,7 @@ private:
     void cidadeAlterada();
     void atualizarInformar();
     void abrirListaAvancadas();
-    void gravarSenhas();
+    bool gravarSenhas();
     void encerrar();
 
     TDM &m_dm;

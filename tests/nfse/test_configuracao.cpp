@@ -9,6 +9,7 @@
 
 #include "common/data/UDM_2.h"
 #include "common/forms/RegistroJanelas.h"
+#include "common/library/Segredos.h"
 #include "nfse/UDM_NFSe.h"
 #include "nfse/JanelasNFSe.h"
 #include "nfse/UIBPT.h"
@@ -125,13 +126,14 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuerBeginsANewRowStoredOnlyWithAValidBatch
         {"NC_REGIMEESPECIALTRIBUTACAO", "MicroempresaMunicipal"},
         {"NC_OPTANTESIMPLESNACIONAL", "S"},
         {"NC_SALVARARQUIVOS", "N"},
-        {"NC_WEBSERVICESENHA", "s3nh@"},
         {"NC_RAZAOSOCIAL", "Imobiliaria Teste"},
     };
     for (const auto &[coluna, valor] : esperados)
         EXPECT_EQ(q.asString(QString::fromLatin1(coluna)).trimmed(), QString::fromUtf8(valor)) << coluna;
     EXPECT_EQ(q.asCurrency(QStringLiteral("NC_ALIQUOTAISS")), Currency::fromInt(2));
     EXPECT_TRUE(q.asString(QStringLiteral("NC_CIDADE")).endsWith(QStringLiteral("/0008233/SC")));
+    EXPECT_TRUE(Segredos::EstaCifrado(q.asString(QStringLiteral("NC_WEBSERVICESENHA")))) << "stored encrypted";
+    EXPECT_EQ(Segredos::Decifrar(q.asString(QStringLiteral("NC_WEBSERVICESENHA"))), "s3nh@");
 
     // Open again: the password box is empty, and left empty keeps the stored one.
     f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);
@@ -142,7 +144,8 @@ TEST_F(ConfiguracaoNFSeTeste, SingleIssuerBeginsANewRowStoredOnlyWithAValidBatch
     digitar(f->controle(QStringLiteral("NC_FANTASIA")), QStringLiteral("Teste"));
     EXPECT_TRUE(f->BtnGravar->isEnabled());
     clicar(f->BtnGravar);
-    EXPECT_EQ(ler("select NC_WEBSERVICESENHA || '|' || NC_FANTASIA from NFSECONFIGURACAO").toString(), "s3nh@|Teste");
+    EXPECT_EQ(ler("select NC_FANTASIA from NFSECONFIGURACAO").toString(), "Teste");
+    EXPECT_EQ(Segredos::Decifrar(ler("select NC_WEBSERVICESENHA from NFSECONFIGURACAO").toString()), "s3nh@");
 
     // Cancelling drops what was typed.
     f = std::make_unique<TFrm_NFSeConfiguracao>(m.dm, dm2, 0);

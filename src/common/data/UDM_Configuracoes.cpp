@@ -5,6 +5,7 @@
 #include "common/data/SqlContratos.h"
 #include "common/data/UDM.h"
 #include "common/library/PalavrasCodigo.h"
+#include "common/library/Segredos.h"
 #include "platform/core/Relogio.h"
 
 using ds::DataSet;
@@ -228,13 +229,14 @@ void TDM::ligarConfiguracoes()
         {"CC_PIX_FILIAL_IDPK", FieldType::Integer, 0, nullptr, 0, "0"},
         {"CC_COBRANCANUMREG", FieldType::Integer},
         {"CC_COBRANCANUMARQ", FieldType::Integer},
-        {"CC_PIX_SENHA", FieldType::String, 50},
-        {"CC_CONSULTACPFSENHA", FieldType::String, 30},
+        {"CC_PIX_SENHA", FieldType::String, Segredos::TamanhoGuardado(Segredos::TamanhoDigitavel(QStringLiteral("CC_PIX_SENHA")))},
+        {"CC_CONSULTACPFSENHA", FieldType::String,
+         Segredos::TamanhoGuardado(Segredos::TamanhoDigitavel(QStringLiteral("CC_CONSULTACPFSENHA")))},
     });
     for (const char *campo : {"CC_COBRANCATAXA", "CC_JUROSMORA", "CC_MULTAPERC", "CC_PIX_FILIAL_IDPK"})
         contas.field(QString::fromLatin1(campo)).onGetText = ValorExibido;
-    // Sent on to the payment provider and the credit bureau: kept readable,
-    // never shown.
+    // Sent on to the payment provider and the credit bureau: stored
+    // encrypted (Segredos), never shown.
     for (const char *campo : {"CC_PIX_SENHA", "CC_CONSULTACPFSENHA"})
         contas.field(QString::fromLatin1(campo)).onGetText = [](ds::Field &, bool) { return QString(); };
     // A run may take numbers while the account is being edited: the counters

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -336,6 +337,27 @@ bool Avisando(const std::function<void()> &passo)
         Dialogos::MessageDlg(erro.mensagem(), Dialogos::Tipo::Erro, Dialogos::BotaoOk);
         return false;
     }
+}
+
+bool GravarDigitada(const QString &digitada, ds::Field &campo)
+{
+    QString cifrada;
+    if (digitada.isEmpty() || !Avisando([&] { cifrada = Cifrar(digitada); }))
+        return digitada.isEmpty();
+    campo.setValue(cifrada);
+    return true;
+}
+
+std::optional<QList<std::pair<QString, QString>>> CifrarDigitadas(const QHash<QString, QLineEdit *> &caixas)
+{
+    QList<std::pair<QString, QString>> cifradas;
+    if (!Avisando([&] {
+            for (auto it = caixas.cbegin(); it != caixas.cend(); ++it)
+                if (!it.value()->text().isEmpty())
+                    cifradas.append({it.key(), Cifrar(it.value()->text())});
+        }))
+        return std::nullopt;
+    return cifradas;
 }
 
 int TamanhoDigitavel(const QString &coluna)

@@ -2,9 +2,15 @@
 
 #include "platform/data/Field.h"
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
+
+class QLineEdit;
 
 // The secrets the program sends on to a peer (certificate, e-mail, proxy and
 // web-service passwords, payment tokens, look-up and site passwords) are kept
@@ -48,6 +54,15 @@ QString Decifrar(const QString &guardado);
 // Runs `passo`; a refusal of the key it meets is shown to the user as an
 // error, and the answer is false.
 bool Avisando(const std::function<void()> &passo);
+
+// Stores the typed `digitada` encrypted in `campo` (nothing when it is
+// empty); false, once the user was told why, when it cannot be encrypted.
+bool GravarDigitada(const QString &digitada, ds::Field &campo);
+
+// The texts typed in write-only boxes (by column) encrypted, all or none;
+// empty boxes are left out. Nothing, once the user was told why, when they
+// cannot be encrypted.
+std::optional<QList<std::pair<QString, QString>>> CifrarDigitadas(const QHash<QString, QLineEdit *> &caixas);
 
 // The characters a user may type for the secret column `coluna` (its size
 // before it held the stored form); 0 for another column.

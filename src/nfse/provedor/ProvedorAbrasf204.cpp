@@ -2,6 +2,7 @@
 
 #include "common/library/ArquivosIni.h"
 #include "common/library/FuncoesTexto.h"
+#include "common/library/Segredos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/MunicipiosNFSe.h"
 #include "nfse/provedor/AssinaturaXml.h"
@@ -51,7 +52,7 @@ public:
         m_base.proxyHost = cfg.texto(QStringLiteral("NC_PROXYHOST"));
         m_base.proxyPorta = cfg.texto(QStringLiteral("NC_PROXYPORTA")).toInt();
         m_base.proxyUsuario = cfg.texto(QStringLiteral("NC_PROXYUSUARIO"));
-        m_base.proxySenha = cfg.valor(QStringLiteral("NC_PROXYSENHA")).toString();
+        m_base.proxySenha = Segredos::Decifrar(cfg.valor(QStringLiteral("NC_PROXYSENHA")).toString());
     }
 
     QString nome() const override { return m_nome; }
@@ -309,13 +310,18 @@ CarregamentoProvedor CarregarProvedorNFSe(const ConfiguracaoNFSe &cfg, const QDa
                          .arg(cfg.cidade().isEmpty() ? QStringLiteral("(não informada)") : cfg.cidade(), ambiente);
         return c;
     }
-    const LeituraCertificado certificado = LerCertificadoA1(cfg.texto(QStringLiteral("NC_CERTIFICADOCAMINHO")),
-                                                            cfg.valor(QStringLiteral("NC_CERTIFICADOSENHA")).toString(), agora);
-    if (!certificado.valido()) {
-        c.motivo = MotivoNFSe::Certificado;
-        c.mensagem = certificado.mensagem;
-        return c;
+    try {
+        const LeituraCertificado certificado = LerCertificadoA1(
+            cfg.texto(QStringLiteral("NC_CERTIFICADOCAMINHO")), Segredos::Decifrar(cfg.valor(QStringLiteral("NC_CERTIFICADOSENHA")).toString()), agora);
+        if (!certificado.valido()) {
+            c.motivo = MotivoNFSe::Certificado;
+            c.mensagem = certificado.mensagem;
+            return c;
+        }
+        c.provedor = std::make_unique<ProvedorAbrasf204>(cfg, *municipio, *certificado.certificado);
+    } catch (const Segredos::ErroChave &erro) {
+        c.motivo = MotivoNFSe::Configuracao;
+        c.mensagem = erro.mensagem();
     }
-    c.provedor = std::make_unique<ProvedorAbrasf204>(cfg, *municipio, *certificado.certificado);
     return c;
 }
