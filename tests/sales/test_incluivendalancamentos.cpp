@@ -381,7 +381,8 @@ TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
     TFrm_IncluiVendaLancamentos &j = abrir();
     ASSERT_TRUE(m.dm.cds_vendalancamentos.locate(QStringLiteral("VL_CODDIGO"), 1));
 
-    // No receipt template yet: said, nothing opened.
+    // No receipt template yet (the delivered one taken away): said, nothing opened.
+    m.executar(QStringLiteral("delete from RELATORIOS where RL_GRUPO = 'VENDAS'"));
     dialogos.responder(Dialogos::Ok);
     j.ReciboComprador->trigger();
     EXPECT_EQ(dialogos.ultimo().texto, QStringLiteral("Desculpe, não existem recibos de vendas cadastrados."));
@@ -420,6 +421,7 @@ TEST_F(IncluiVendaLancamentosTest, ReceiptsGoToTheGeneratorWithTheSalesDatasets)
 TEST_F(IncluiVendaLancamentosTest, AReceiptTemplatePrintsTheSalesDatasets)
 {
     lancamentosDosRecibos();
+    m.executar(QStringLiteral("delete from RELATORIOS where RL_GRUPO = 'VENDAS'"));
     m.executar(QStringLiteral("insert into RELATORIOS (RL_CODIGO, RL_PAI, RL_NOME, RL_NOMEARQUIVO, RL_ALTERARLAYOUT, RL_GRUPO) "
                               "values (101, 'RECIBOS', 'Recibo de venda', 'recibovendateste', 'S', 'VENDAS')"));
     const QString caminho = relusr::CaminhoRelatorio(QStringLiteral("recibovendateste"));
@@ -468,4 +470,34 @@ TEST_F(IncluiVendaLancamentosTest, AReceiptTemplatePrintsTheSalesDatasets)
     EXPECT_EQ(leitura::LinhasPdf(pdf), (QStringList{QStringLiteral("Imóvel: Rua Nove, 9"), QStringLiteral("Parcelas: Do comprador"),
                                                    QStringLiteral("Selecionada: Do comprador"), QStringLiteral("Comissão: -750,00"),
                                                    QStringLiteral("Ana"), QStringLiteral("Bruno Mil")}));
+}
+
+// Out of the box: the delivered receipt of the group prints the selected
+// entry with the sale it belongs to.
+TEST_F(IncluiVendaLancamentosTest, TheDeliveredReceiptPrintsTheSelectedEntry)
+{
+    lancamentosDosRecibos();
+    TDMRelatoriosFastReport modulo(m.dm);
+    RegistrarJanelasGeradorRelatorios(RegistroJanelas::Principal());
+    const auto limpar = qScopeGuard([] {
+        RegistroJanelas::Principal().RemoverJanela(QStringLiteral("TFrm_GeradorRelatorios"));
+        relusr::DesignerRelatorios() = {};
+    });
+    TFrm_IncluiVendaLancamentos &j = abrir();
+    ASSERT_TRUE(m.dm.cds_vendalancamentos.locate(QStringLiteral("VL_CODDIGO"), 1));
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
+    EsperaModal<TFrm_GeradorRelatorios> gerador([&pdf](TFrm_GeradorRelatorios &g) {
+        g.Visualizador = [&pdf](const rel::Documento &d) { EXPECT_TRUE(rel::SalvarPdf(d, pdf)); };
+        QTest::mouseClick(g.PreviewB, Qt::LeftButton);
+        QTest::keyClick(&g, Qt::Key_Escape);
+    });
+    j.ReciboComprador->trigger();
+    ASSERT_TRUE(gerador.executou());
+    EXPECT_TRUE(dialogos.pedidos().isEmpty()) << dialogos.ultimo().texto.toStdString();
+    const QString texto = leitura::LinhasPdf(pdf).join(QLatin1Char(' '));
+    for (const char *parte : {"RECIBO", "R$ 1.000,00", "Venda nº 1 - Imóvel: Rua Nove, 9", "Recebemos de Comprador",
+                              "(um mil reais), referente a Do comprador.", "10 de Maio de 2025"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << " | " << texto.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "platform/data/DataSetModel.h"
+#include "platform/data/RotulosColunas.h"
 
 #include "platform/ui/Marca.h"
 #include "platform/ui/TratamentoErro.h"
@@ -97,7 +98,12 @@ QString DataSetModel::tituloDaColuna(int coluna) const
     for (const Coluna &c : m_layout)
         if (c.campo == campo->name() && !c.titulo.isEmpty())
             return c.titulo;
-    return campo->displayLabel();
+    const QString titulo = campo->displayLabel();
+    // A column without a caption of its own takes the program's one for it.
+    if (titulo.compare(campo->name(), Qt::CaseInsensitive) == 0)
+        if (const QString rotulo = RotulosColunas::Rotulo(campo->name()); !rotulo.isEmpty())
+            return rotulo;
+    return titulo;
 }
 
 int DataSetModel::currentRow() const

@@ -51,6 +51,11 @@ class Configuracoes : public ::testing::Test
 protected:
     Configuracoes()
     {
+        // Other tests of this program fill the process-wide services and
+        // rights; each test starts from none.
+        JanelaAcoesTeste::definirDireitos(QString());
+        DireitosUsuario::DefinirFonte({});
+        Servicos() = {};
         QFile executavel(Instalacao::PastaExecutavel() + QStringLiteral("/velquora"));
         executavel.open(QIODevice::WriteOnly);
     }
