@@ -682,6 +682,9 @@ TEST_F(Protocolos, GrupoEmUsoNaoEExcluido)
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
     const auto excluir = [&](int codigo) {
+        // A refused deletion leaves its row in edit, as every refusal does.
+        if (grupos.state() != DataSetState::Browse)
+            grupos.cancel();
         ASSERT_TRUE(grupos.locate(QStringLiteral("GP_CODIGO"), codigo));
         dialogos.limpar();
         dialogos.responder(Dialogos::Sim);
