@@ -2,6 +2,7 @@
 
 #include "common/data/Cadeia.h"
 #include "common/data/UDM.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Dialogos.h"
@@ -170,6 +171,8 @@ TFrm_SGQAtas::TFrm_SGQAtas(QWidget *owner, TDM &dm)
         f->setDisplayLabel(QStringLiteral("Data"));
     for (ds::Field *f : atas().fields())
         f->setVisible(f->name() == QLatin1String("SA_CODIGO") || f->name() == QLatin1String("SA_DATA"));
+    // The grid took its columns when the minutes opened.
+    GridAtas->modelo()->recarregar();
     mostrarTextosRicos();
     AtualizarBotoes();
 }

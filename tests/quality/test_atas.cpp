@@ -9,6 +9,7 @@
 #include "RelogioTeste.h"
 #include "platform/data/DataSource.h"
 #include "platform/report/JanelaVisualizacao.h"
+#include "platform/ui/DbGrid.h"
 #include "quality/USGQAtas.h"
 
 #include <QApplication>

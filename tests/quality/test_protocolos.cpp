@@ -211,7 +211,8 @@ TEST_F(Protocolos, DataInvalidaDoPeriodoAvisadaEAListaInteira)
         t.EdtPesquisa->clear();
         QTest::mouseClick(t.EdtDataIni, Qt::LeftButton, {}, QPoint(t.EdtDataIni->width() - 4, 5));
         QTest::qWait(10);
-        EXPECT_EQ(t.EdtDataIni->selectedText(), t.EdtDataIni->text()) << "a click selects the whole date";
+        EXPECT_EQ(t.EdtDataIni->selectionStart(), 0) << "a click selects the whole date";
+        EXPECT_EQ(t.EdtDataIni->selectedText().size(), t.EdtDataIni->displayText().size());
         QTest::keyClick(t.EdtDataIni, Qt::Key_Delete);
         QTest::keyClicks(t.EdtDataIni, QString::fromLatin1(c.digitado));
         // Leaving the box checks the date; the focus comes back to it.
@@ -681,8 +682,12 @@ TEST_F(Protocolos, GrupoEmUsoNaoEExcluido)
     GravadorDialogos dialogos;
     dialogos.aceitarTodos();
     const auto excluir = [&](int codigo) {
+        // A refused deletion leaves its row in edit, as every refusal does.
+        if (grupos.state() != DataSetState::Browse)
+            grupos.cancel();
         ASSERT_TRUE(grupos.locate(QStringLiteral("GP_CODIGO"), codigo));
         dialogos.limpar();
+        dialogos.responder(Dialogos::Sim);
         QTest::mouseClick(tela.BtnExcluir, Qt::LeftButton);
     };
     const auto noBanco = [&](const QString &sql) {
