@@ -183,6 +183,9 @@ TEST(ConsultasRelatorio, SenhasDosUsuariosRecusadasSobQualquerNome)
              "with T (A, B, C) as (select U.* from USUARIO U) select lower(T.C) from T",
          })
         EsperarRecusa(anexo, sql, protegida);
+    // The key-check value, by name and by origin.
+    for (const char *sql : {"select SV_VERIFICACAO from SEGREDOS_VERIFICACAO", "select * from SEGREDOS_VERIFICACAO"})
+        EsperarRecusa(anexo, sql, "lê um dado protegido (SV_VERIFICACAO).");
 
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select * from CLIENTES")), QStringLiteral("1"));
     EXPECT_EQ(Primeiro(anexo, QStringLiteral("select US_USUARIO from USUARIO")), QStringLiteral("ANA"));
