@@ -26,6 +26,7 @@
 #include "sales/PesquisaVendas.h"
 #include "sales/UCad_VendasEquipe.h"
 
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -127,6 +128,11 @@ TFrm_Cad_Vendas::TFrm_Cad_Vendas(QWidget *owner, TDM &dm, TDM_2 &dm2)
     connect(DtSrc, &ds::DataSource::scrolled, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::dataSetChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
     connect(DtSrc, &ds::DataSource::stateChanged, this, &TFrm_Cad_Vendas::DtSrcDataChange);
+    // A new sale has no instalments; back to browsing, the row shown has its own.
+    connect(DtSrc, &ds::DataSource::stateChanged, this, [this] {
+        if (vendas().state() != DataSetState::Edit)
+            Protegido([this] { carregarParcelas(); });
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TSCadastro)
             Protegido([this] { TSCadastroShow(); });
@@ -808,6 +814,20 @@ void TFrm_Cad_Vendas::BtnClonarClick()
     q.open();
     v.field(QStringLiteral("VE_CODIGO")).setValue(q.value(0).toInt());
     v.field(QStringLiteral("VE_CODCONTARECEBER")).clear();
+}
+
+void TFrm_Cad_Vendas::FormActivate()
+{
+    const QString antes = pnBuscandoRegistrosInterior->text();
+    pnBuscandoRegistrosInterior->setText(QStringLiteral("ATUALIZANDO DADOS..."));
+    CentralizarPainel(pnBuscandoRegistros);
+    pnBuscandoRegistros->show();
+    pnBuscandoRegistros->repaint();
+    const auto volta = qScopeGuard([this, antes] {
+        pnBuscandoRegistros->hide();
+        pnBuscandoRegistrosInterior->setText(antes);
+    });
+    TFrm_Cad_Pai::FormActivate();
 }
 
 void TFrm_Cad_Vendas::DtSrcDataChange()

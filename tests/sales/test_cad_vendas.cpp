@@ -179,6 +179,7 @@ TEST_F(CadVendasTest, TheSearchByTextAgencyAndPeriod)
     const Caso casos[] = {
         {"12", 0, "01/01/2024", "31/12/2025", "12,20"},
         {"12a", 0, "01/01/2024", "31/12/2025", ""},
+        {"4294967308", 0, "01/01/2024", "31/12/2025", ""},  // 12 beyond 32 bits: no code
         {"davila", 0, "01/01/2024", "31/12/2025", "20"},
         {"50%", 0, "01/01/2024", "31/12/2025", "20"},
         {"", 1, "01/01/2024", "31/12/2025", "12,22"},
@@ -720,6 +721,14 @@ TEST_F(CadVendasTest, TheInstalmentsOfAnOwnPropertySale)
     EXPECT_TRUE(ler(QStringLiteral("select CR_OBSERVACOES from CONTASRECEBER"))
                     .endsWith(QStringLiteral("com a seguinte forma de pagamento: Três parcelas")));
     EXPECT_EQ(ler(QStringLiteral("select coalesce(CR_ENTRADA, 0) from CONTASRECEBER")), QStringLiteral("0")) << "no VE_ATO";
+    EXPECT_TRUE(j.BtnAbrir->isEnabled());
+    EXPECT_TRUE(j.BtnQuitar->isEnabled());
+    // A new sale has none.
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    ASSERT_EQ(j.controle().dados().state(), ds::DataSetState::Insert);
+    EXPECT_FALSE(j.BtnAbrir->isEnabled());
+    EXPECT_FALSE(j.BtnQuitar->isEnabled());
+    QTest::mouseClick(j.BtnCancelar, Qt::LeftButton);
 
     // An account without instalments stays linked and is opened again.
     m.executar(QStringLiteral("delete from CONTASRECEBERPARC"));
@@ -816,6 +825,47 @@ TEST_F(CadVendasTest, ANewSaleByKeysTakesAFreeKeyAndTheCoOwnersAsSellers)
     d.field(QStringLiteral("VE_OBS")).setValue(QStringLiteral("Escritura em junho"));
     QTest::mouseClick(j.BtnGravar, Qt::LeftButton);
     EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDAVENDEDORESSECUNDARIOS")), QStringLiteral("2"));
+}
+
+// Coming back to the registry reads the list again under "ATUALIZANDO DADOS...".
+TEST_F(CadVendasTest, ActivationRefreshesUnderItsBusyText)
+{
+    TFrm_Cad_Vendas &j = abrir();
+    VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    QApplication::processEvents();
+    EXPECT_TRUE(painel.textos.contains(QStringLiteral("ATUALIZANDO DADOS..."))) << painel.textos.join(u'|').toStdString();
+    EXPECT_FALSE(j.pnBuscandoRegistros->isVisible());
+}
+
+// A reserved property typed into a new sale is refused for its reservation,
+// as the user's own mistake, not as a fault to report.
+TEST_F(CadVendasTest, AReservedPropertyIsRefusedForItsReservation)
+{
+    m.executar(QStringLiteral("insert into IMOVEIS (IM_CODIGO, IM_ENDERECO, IM_PROPIETARIO, IM_ATIVO, IM_EXCLUIDO, IM_STATUS, IM_OFERTA_VENDA) "
+                              "values (15, 'Rua Quinze', 1, 'S', 'N', 'R', 'S')"));
+    m.executar(QStringLiteral("insert into RESERVAS (RE_CODIGO, RE_IMOVEL, RE_NOME, RE_DATARESERVA, RE_DATAATE, RE_STATUS, RE_PRIORIDADE) "
+                              "values (1, 15, 'JOSE', '2025-05-01', '2025-05-30', 'A', 1)"));
+    TFrm_Cad_Vendas &j = abrir();
+    ds::DataSet &d = j.controle().dados();
+    QTest::mouseClick(j.BtnIncluir, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(d.state(), ds::DataSetState::Insert);
+    dialogos.limpar();
+    digitar(j.EdtCodImovel, QStringLiteral("15"));
+    const QString ditos = dialogos.textos().join(u'|');
+    EXPECT_TRUE(ditos.startsWith(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"0015\" pois ele está reservado.")) ||
+                ditos.startsWith(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"15\" pois ele está reservado.")))
+        << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains(QStringLiteral("suporte"))) << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains(QStringLiteral("não foram encontrados"))) << ditos.toStdString();
+    EXPECT_TRUE(d.field(QStringLiteral("VE_IMOVEL")).isNull());
+    j.BtnCancelar->click();
 }
 
 TEST_F(CadVendasTest, TheCommissionTabByKeysWhileEditing)

@@ -152,6 +152,12 @@ TEST_F(IncluiVendaLancamentosTest, PagesFollowTheEntryAndTheScreenWillNotCloseWh
     EXPECT_EQ(j.LblComprador->text(), QStringLiteral("Comprador"));
     EXPECT_FALSE(j.BtnGravar->isEnabled());
     EXPECT_EQ(j.BtnExcluir->text(), QStringLiteral("Excluir"));
+    // The kind listed, over the list.
+    for (const auto &[item, titulo] : {std::pair{1, "Lançamentos de comissões"}, std::pair{2, "Outras Movimentações"},
+                                       std::pair{0, "Lançamentos Geral"}}) {
+        j.RgLancamentos->button(item)->click();
+        EXPECT_EQ(j.LblTipoLancamentos->text(), QString::fromUtf8(titulo));
+    }
     // The wait panel, centred on the form, covers the broker choice and the closing.
     VistasPainel painel(j.pnBuscandoRegistros, j.pnBuscandoRegistrosInterior);
     EXPECT_NEAR(j.pnBuscandoRegistros->geometry().center().x(), j.width() / 2 - 6, 1);

@@ -174,9 +174,10 @@ CadeiasConfiguracoes::CadeiasConfiguracoes(QObject *dono)
                           + JuncoesContrato() + QStringLiteral(" where LO.LO_EXCLUIDA = 'S' order by LO.LO_CODIGO"))
     , CDS_ArqVendas(dono, QStringLiteral("CDS_ArqVendas"), QStringLiteral("VENDAS"),
                     QStringLiteral("select VE.*, IM.IM_CODIGO, IM.IM_ENDERECO, CL.CL_CODIGO, CL.CL_NOME, CL2.CL_CODIGO, CL2.CL_NOME, "
-                                   "CO.CO_CODIGO, CO.CO_NOME from VENDAS VE")
+                                   "CO.CO_CODIGO, CO.CO_NOME, CO2.CO_CODIGO, CO2.CO_NOME, CO2.CO_COMISSAO from VENDAS VE")
                         + ImovelComNomes("VE.VE_IMOVEL", "VE.VE_COMPRADOR")
                         + QStringLiteral(" left outer join CORRETOR CO on CO.CO_CODIGO = VE.VE_CORRETOR "
+                                         "left outer join CORRETOR CO2 on CO2.CO_CODIGO = IM.IM_AGENCIADOR "
                                          "where VE.VE_EXCLUIDA <> 'N' order by VE.VE_CODIGO"))
     , cds_atendimentos(dono, QStringLiteral("cds_atendimentos"), QStringLiteral("ATENDIMENTOS"),
                        QStringLiteral("select ATD.*, TC.TC_CODIGO, TC.TC_DESCRICAO from ATENDIMENTOS ATD "

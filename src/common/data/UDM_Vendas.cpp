@@ -232,17 +232,18 @@ void TDM::imovelDigitadoVenda(DataSet &d, const QString &digitado)
             CampoDe(d, "VE_CORRETOR").setText(q.value(2).isNull() ? QString() : q.value(2).toString());
         }
     }
+    // A reserved property is not on offer: the reservation is what the user must hear of.
+    if (ImovelReservado(SQLConnect(), imovel.value())) {
+        const QString codigo = imovel.displayText();
+        limparImovel(d);
+        throw ds::EntradaRecusada(QStringLiteral("Desculpe, não será possivel vender o imóvel código \"") + codigo + QStringLiteral("\" ")
+                                  + Reservado);
+    }
     Cadeia &oferta = *DMSearch->cds_imoveisofertavenda;
     const auto fecha = qScopeGuard([&oferta] { oferta.close(); });
     if (!ImovelDisponivel(d, "VE_IMOVEL", oferta, {QStringLiteral("PIM_ENDERECO"), QStringLiteral("PCL_NOME")})) {
         limparImovel(d);
         throw std::runtime_error("não foram encontrados IMÓVEIS com este código ou ele já está vendido. Por favor, informe outro imóvel");
-    }
-    if (ImovelReservado(SQLConnect(), imovel.value())) {
-        const QString codigo = imovel.displayText();
-        limparImovel(d);
-        throw std::runtime_error(
-            (QStringLiteral("Desculpe, não será possivel vender o imóvel código \"") + codigo + QStringLiteral("\" ") + Reservado).toStdString());
     }
 }
 
