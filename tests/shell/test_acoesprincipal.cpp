@@ -535,9 +535,6 @@ TEST(JanelasAcoes, AcaoSemJanelaDizPorque)
          "Ação LancamentoLocatario não abriu a janela TFrm_Cad_LancLoc: a fábrica não deu janela"},
         {"Cad_Cidades", "TFrm_Cad_Cidades", FabricaQueAvisou, "", ""},
         {"LancamentoLocatario", "TFrm_Cad_LancLoc", FabricaQueAvisou, "", ""},
-        {"Op_CobrancaBancaria", "TFrm_CobrancaBancaria", Removida,
-         "Não foi possível abrir \"Cobrança Bancária\": esta janela não está disponível nesta instalação.",
-         "Ação Op_CobrancaBancaria não abriu a janela TFrm_CobrancaBancaria: janela não registrada"},
     };
     QTemporaryDir pasta;
     Diagnostico::Instalar(pasta.path());

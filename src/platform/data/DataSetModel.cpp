@@ -95,11 +95,13 @@ bool DataSetModel::colunaDeMarca(int coluna) const
 QString DataSetModel::tituloDaColuna(int coluna) const
 {
     const Field *campo = m_colunas.at(coluna);
+    QString titulo = campo->displayLabel();
     for (const Coluna &c : m_layout)
-        if (c.campo == campo->name() && !c.titulo.isEmpty())
-            return c.titulo;
-    const QString titulo = campo->displayLabel();
-    // A column without a caption of its own takes the program's one for it.
+        if (c.campo == campo->name() && !c.titulo.isEmpty()) {
+            titulo = c.titulo;
+            break;
+        }
+    // A column titled with its own name takes the program's caption for it.
     if (titulo.compare(campo->name(), Qt::CaseInsensitive) == 0)
         if (const QString rotulo = RotulosColunas::Rotulo(campo->name()); !rotulo.isEmpty())
             return rotulo;
