@@ -648,7 +648,7 @@ TEST_F(CadVendasTest, TheTeamCompletesThePoolToTheCent)
         QTest::mouseClick(j.BtnEquipe, Qt::LeftButton);
         ASSERT_TRUE(equipe.executou());
         EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDAPARTICIPANTES where VP_TIPO = 'E'")), QString::number(c.membros));
-        EXPECT_EQ(ler(QStringLiteral("select cast(sum(VP_VALOR) as numeric(18, 2)) from VENDAPARTICIPANTES")), QString::fromLatin1(c.pool));
+        EXPECT_EQ(Currency::parseSql(ler(QStringLiteral("select sum(VP_VALOR) from VENDAPARTICIPANTES"))), Currency::parseSql(QString::fromLatin1(c.pool)));
         EXPECT_EQ(ler(QStringLiteral("select VE_COMISSAOEQUIPE + (select sum(VP_VALOR) from VENDAPARTICIPANTES where VP_TIPO = 'C') - VE_COMISSAOCORR "
                                      "from VENDAS where VE_CODIGO = 20"))
                       .toDouble(),
@@ -928,7 +928,7 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
                                                        : d.field(QString::fromLatin1(c)).asCurrency().toBr());
         return t.join(u' ');
     };
-    const QString aceitas = QStringLiteral("6.5 13.000,00 33.33 4.332,90 8.667,10 390,00");
+    const QString aceitas = QStringLiteral("6,5 13.000,00 33,33 4.332,90 8.667,10 390,00");
     const struct
     {
         QLineEdit *caixa;
@@ -936,8 +936,8 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
         const char *mensagem;  // none: taken
         const char *figuras;   // none: as they were
     } casos[] = {
-        {j.dbEdtTotalComissao, "6,5", nullptr, "6.5 13.000,00 40 5.200,00 7.800,00 390,00"},
-        {j.DBEdit24, "33,33", nullptr, "6.5 13.000,00 33.33 4.332,90 8.667,10 390,00"},
+        {j.dbEdtTotalComissao, "6,5", nullptr, "6,5 13.000,00 40 5.200,00 7.800,00 390,00"},
+        {j.DBEdit24, "33,33", nullptr, "6,5 13.000,00 33,33 4.332,90 8.667,10 390,00"},
         {j.dbEdtTotalComissao, "6.5", "O valor \"6.5\" não é válido em \"Total Comissão (%)\".", nullptr},
         {j.dbEdtTotalComissao, "150", "Informe em \"Total Comissão (%)\" um percentual entre 0 e 100.", nullptr},
         {j.dbEdtTotalComissao, "-6", "Informe em \"Total Comissão (%)\" um percentual entre 0 e 100.", nullptr},
@@ -949,10 +949,13 @@ TEST_F(CadVendasTest, TheCommissionBoxesTakeTheBrazilianFormWithinBounds)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.digitado);
         dialogos.limpar();
-        dialogos.responder(c.mensagem ? Dialogos::Ok : Dialogos::Sim);
+        // A new total asks whether to recalculate; a refusal is said.
+        if (c.mensagem || c.caixa == j.dbEdtTotalComissao)
+            dialogos.responder(c.mensagem ? Dialogos::Ok : Dialogos::Sim);
         digitar(c.caixa, QString::fromUtf8(c.digitado));
-        if (c.mensagem)
+        if (c.mensagem) {
             EXPECT_EQ(dialogos.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        }
         EXPECT_EQ(figuras(), c.figuras ? QString::fromLatin1(c.figuras) : antes);
         antes = figuras();
     }

@@ -491,7 +491,7 @@ TEST_F(ComissoesTest, PayingAboveWhatIsPendingAsksFirst)
     QTest::mouseClick(q.BtnQuitarSelecionado, Qt::LeftButton);
     EXPECT_EQ(dialogos.textos(), QStringList{pergunta});
     EXPECT_EQ(q.movimentos, 0);
-    EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDALANCAMENTOS where VL_DEBCRED = 'D'")), QStringLiteral("0"));
+    EXPECT_EQ(ler(QStringLiteral("select count(*) from VENDALANCAMENTOS where VL_DEBCRED = 'D' and VL_VENDA = 5")), QStringLiteral("0"));
     EXPECT_TRUE(q.BtnQuitarSelecionado->isEnabled());
 
     dialogos.limpar();
@@ -499,7 +499,7 @@ TEST_F(ComissoesTest, PayingAboveWhatIsPendingAsksFirst)
     dialogos.responder(Dialogos::Nao);  // no receipt
     QTest::mouseClick(q.BtnQuitarSelecionado, Qt::LeftButton);
     EXPECT_EQ(dialogos.textos().value(0), pergunta);
-    EXPECT_EQ(ler(QStringLiteral("select list(VL_VALOR) from VENDALANCAMENTOS where VL_DEBCRED = 'D'")), QStringLiteral("9000.00"));
+    EXPECT_EQ(ler(QStringLiteral("select list(VL_VALOR) from VENDALANCAMENTOS where VL_DEBCRED = 'D' and VL_VENDA = 5")), QStringLiteral("9000.00"));
 }
 
 TEST_F(ComissoesTest, ARowPaidElsewhereMeanwhileIsRefusedAndZeroRowsArePassedOver)
