@@ -54,6 +54,14 @@ protected:
         QTest::mouseClick(controle, Qt::LeftButton);
     }
 
+    // A box stretched by its layout takes a click on its indicator only.
+    static void marcar(QWidget *caixa)
+    {
+        ASSERT_TRUE(caixa);
+        ds::MostrarPaginas(caixa);
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+    }
+
     static void escolherCidade(TFrm_NFSeConfiguracao &f, const QString &cidade)
     {
         const int i = f.CBCidades->findText(cidade);
@@ -346,8 +354,8 @@ TEST_F(ConfiguracaoNFSeTeste, WebServiceTabSetsTheProviderFlagsAndAddressesTheAc
         }
         digitar(f.controle(QStringLiteral("NC_ENDERECOHOMOLOGACAO")), QStringLiteral("http://127.0.0.1:8080/nfse"));
         digitar(f.controle(QStringLiteral("NC_ENDERECOPRODUCAO")), QStringLiteral("https://nfse.americana.sp.gov.br/ws"));
-        clicar(f.controle(QStringLiteral("ChkMarca_item-sem-ponto")));
-        clicar(f.controle(QStringLiteral("ChkMarca_soap12")));
+        marcar(f.controle(QStringLiteral("ChkMarca_item-sem-ponto")));
+        marcar(f.controle(QStringLiteral("ChkMarca_soap12")));
         digitar(f.controle(QStringLiteral("EdtQuebraLinha")), QStringLiteral("|"));
         capturar(f, "nfse_configuracao_webservice");
 
@@ -382,6 +390,6 @@ TEST_F(ConfiguracaoNFSeTeste, WebServiceTabSetsTheProviderFlagsAndAddressesTheAc
     EXPECT_EQ(qobject_cast<QLineEdit *>(f.controle(QStringLiteral("NC_ENDERECOHOMOLOGACAO")))->text(), "http://127.0.0.1:8080/nfse");
     EXPECT_EQ(f.LblProvedor->text(), QString::fromUtf8("GINFES (arquivo MunicipiosNFSe.tsv junto ao Velquora.ini)"));
     EXPECT_EQ(nc.field(QStringLiteral("NC_PROVEDOR")).asString(), "ABRASF");
-    clicar(f.controle(QStringLiteral("ChkMarca_soap12")));
+    marcar(f.controle(QStringLiteral("ChkMarca_soap12")));
     EXPECT_EQ(nc.field(QStringLiteral("NC_PARTICULARIDADES")).asString(), "item-sem-ponto;quebra=|");
 }

@@ -546,6 +546,9 @@ TEST_F(ImpressaoNFSeTeste, NotaCanceladaVaiPorEmailComAMarcaPelasDuasJanelas)
     EXPECT_EQ(t.DBGridEmail->model()->rowCount(), 1);
 
     pdfDaEmissao();
+    // "Todos" is asked from the list.
+    t.PageControl1->setCurrentWidget(t.TSConsulta);
+    QApplication::processEvents();
     EsperaModal<TFrm_NFSeEmailTodas> janelaEmail([&](TFrm_NFSeEmailTodas &w) {
         QTest::mouseClick(w.BtnEnviar, Qt::LeftButton);
         if (w.isVisible())
