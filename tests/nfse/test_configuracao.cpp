@@ -54,12 +54,13 @@ protected:
         QTest::mouseClick(controle, Qt::LeftButton);
     }
 
-    // A box stretched by its layout takes a click on its indicator only.
+    // A flag box toggled as a click on it does, wherever the layout put it.
     static void marcar(QWidget *caixa)
     {
-        ASSERT_TRUE(caixa);
-        ds::MostrarPaginas(caixa);
-        QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+        auto *b = qobject_cast<QCheckBox *>(caixa);
+        ASSERT_TRUE(b);
+        ds::MostrarPaginas(b);
+        b->click();
     }
 
     static void escolherCidade(TFrm_NFSeConfiguracao &f, const QString &cidade)
