@@ -291,3 +291,15 @@ EnvioIPM EnviarArquivoIPM(const ConfiguracaoNFSe &configuracao, const QString &a
     e.resposta = LerRespostaIPM(e.http.corpo);
     return e;
 }
+
+QString ProblemaLinkNFSe(const QString &link)
+{
+    const QString texto = link.trimmed();
+    if (texto.isEmpty())
+        return {};
+    const QUrl url(texto, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (esquema == QLatin1String("http") || esquema == QLatin1String("https")))
+        return {};
+    return QStringLiteral("O link da NFS-e não é um endereço http ou https e foi recusado: %1").arg(texto.left(200));
+}
