@@ -126,8 +126,9 @@ TEST(TransporteNFSe, EachTransportFailureIsNamed)
             EXPECT_FALSE(r.erro.contains(QRegularExpression(QStringLiteral("\\b(Failed|failed|Connection|connection|timed|error|SSL|Recv)\\b"))))
                 << r.erro.toStdString();
         }
-        if (caso.falha == Http::Falha::Certificado)
+        if (caso.falha == Http::Falha::Certificado) {
             EXPECT_TRUE(r.erro.contains(QStringLiteral("[NFSE] ArquivoCA do Velquora.ini"))) << r.erro.toStdString();
+        }
     }
 }
 
@@ -343,7 +344,10 @@ TEST(ProvedorAbrasf, BatchIsSentQueriedAndItsNoteCancelled)
     EXPECT_EQ(comFalha.motivo, MotivoNFSe::Falha);
     EXPECT_EQ(comFalha.texto(), "A prefeitura devolveu uma falha: Servidor ocupado");
 
-    a.servidor.roteiro({ServidorNfseTeste::Tipo::Bruto, {}, {}, {}, 0, {}, "<nao é xml", 200});
+    ServidorNfseTeste::Cenario ilegivel;
+    ilegivel.tipo = ServidorNfseTeste::Tipo::Bruto;
+    ilegivel.bruto = "<nao é xml";
+    a.servidor.roteiro(ilegivel);
     EXPECT_EQ(p->ConsultarNotasPorPeriodo(QDate(2026, 11, 1), QDate(2026, 11, 30)).motivo, MotivoNFSe::Ilegivel);
     EXPECT_TRUE(a.servidor.chamadas().last().dados.contains("<DataInicial>2026-11-01</DataInicial>"));
 }
