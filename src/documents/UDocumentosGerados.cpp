@@ -237,13 +237,8 @@ void TFrm_DocumentosGerados::BtnAbrirClick()
 void TFrm_DocumentosGerados::BtnVerPastaClick()
 {
     const QString arquivo = buscar();
-    if (arquivo.isEmpty())
-        return;
-    const QString pastaArquivo = QFileInfo(arquivo).absolutePath();
-    if (!AreaTrabalho::Abrir(pastaArquivo))
-        Dialogos::MessageBox(QStringLiteral("Desculpe, não foi possível abrir a pasta do documento. O arquivo está em %1.")
-                                 .arg(QDir::toNativeSeparators(pastaArquivo)),
-                             Titulo, Dialogos::MB_ICONWARNING);
+    if (!arquivo.isEmpty())
+        AreaTrabalho::Abrir(QFileInfo(arquivo).absolutePath());
 }
 
 void TFrm_DocumentosGerados::BtnGerarNovoClick()

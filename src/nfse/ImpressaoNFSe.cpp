@@ -3,7 +3,6 @@
 #include "common/data/UDM.h"
 #include "common/library/ArquivosIni.h"
 #include "common/library/CaminhosArquivos.h"
-#include "common/library/Segredos.h"
 #include "nfse/ConfiguracaoNFSe.h"
 #include "nfse/DanfseNFSe.h"
 #include "nfse/OperacoesNFSe.h"
@@ -15,7 +14,6 @@
 #include "platform/data/SqlQuery.h"
 #include "platform/mail/Smtp.h"
 #include "platform/report/Saidas.h"
-#include "nfse/provedor/LayoutProprioIPM.h"
 #include "platform/ui/AreaTrabalho.h"
 #include "platform/ui/Dialogos.h"
 
@@ -79,15 +77,11 @@ std::optional<rel::Documento> PaginasDaNota(const QString &arquivoXml, const Opc
     return MontarDanfse({*dados}, {opcoes});
 }
 
-bool Cancelada(TFrm_Cad_NFSE &tela)
-{
-    return !Campo(tela, "NF_RETORNO_CANCELAMENTO").isEmpty() || Campo(tela, "NF_SITUACAO") == QLatin1String("CANCELADA");
-}
-
 OpcoesDanfse OpcoesImpressao(TFrm_Cad_NFSE &tela, const ConfiguracaoNFSe &cfg)
 {
     OpcoesDanfse o = OpcoesDanfseDaConfiguracao(cfg);
-    o.cancelada = Cancelada(tela);
+    o.logoPrefeitura = LogoRelatorioAgencia(tela.dm().SQLConnect());
+    o.cancelada = !Campo(tela, "NF_RETORNO_CANCELAMENTO").isEmpty();
     return o;
 }
 
@@ -143,12 +137,7 @@ EnvioEmailNFSe EnviarEmailNFSe(const ConfiguracaoNFSe &cfg, const QString &para,
                       : cfg.marcado(QStringLiteral("NC_EMAILCONEXAOSEGURA"))  ? Mail::Seguranca::Ssl
                                                                                : Mail::Seguranca::Nenhuma;
     conta.usuario = cfg.texto(QStringLiteral("NC_EMAILUSUARIO"));
-    try {
-        conta.senha = Segredos::Decifrar(cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString());
-    } catch (const Segredos::ErroChave &erro) {
-        r.motivo = erro.mensagem();
-        return r;
-    }
+    conta.senha = cfg.valor(QStringLiteral("NC_EMAILSENHA")).toString();
     conta.remetente = cfg.texto(QStringLiteral("NC_EMAILREMETENTE"));
     conta.nomeRemetente = cfg.texto(QStringLiteral("NC_RAZAOSOCIAL"));
     conta.arquivoCA = LerIniSistema(QStringLiteral("NFSE"), QStringLiteral("ArquivoCAEmail")).trimmed();
@@ -176,8 +165,15 @@ void RegistrarEmailNFSe(const QSqlDatabase &db, int nota, const QString &email)
     q.execSql();
 }
 
-MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &corpo, const QString &arquivoXml, const QString &link,
-                                   bool cancelada)
+QString LogoRelatorioAgencia(const QSqlDatabase &db)
+{
+    SqlQuery q(db);
+    q.setSql(QStringLiteral("select first 1 CF_LOGOREL_CAMINHO from CONFIGURACOES"));
+    q.open();
+    return q.eof() ? QString() : q.value(QStringLiteral("CF_LOGOREL_CAMINHO")).toString().trimmed();
+}
+
+MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &corpo, const QString &arquivoXml, const QString &link)
 {
     MensagemNotaNFSe m;
     if (cfg.layoutProprio()) {
@@ -187,9 +183,7 @@ MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &c
     m.texto = corpo;
     const QString xml = AjustarCaminhoArquivo(arquivoXml);
     const QString pdf = NomeArquivoPdf(xml);
-    if (cancelada && QFileInfo::exists(xml))
-        RefazerPdfDanfseCancelada(cfg, xml);
-    else if (!QFileInfo::exists(pdf) && QFileInfo::exists(xml))
+    if (!QFileInfo::exists(pdf) && QFileInfo::exists(xml))
         GerarPdfDanfse(cfg, {xml});
     if (!QFileInfo::exists(pdf)) {
         m.erro = QStringLiteral("PDF da nota não foi encontrado");
@@ -197,14 +191,6 @@ MensagemNotaNFSe PrepararEmailNota(const ConfiguracaoNFSe &cfg, const QString &c
     }
     m.anexos << pdf;
     return m;
-}
-
-void AbrirLinkNFSe(const QString &link)
-{
-    if (const QString problema = ProblemaLinkNFSe(link); !problema.isEmpty())
-        Dialogos::MessageDlg(problema, Dialogos::Tipo::Erro, Dialogos::BotaoOk);
-    else
-        AreaTrabalho::Abrir(link.trimmed());
 }
 
 void ImprimirDanfseRegistro(TFrm_Cad_NFSE &tela)
@@ -215,7 +201,7 @@ void ImprimirDanfseRegistro(TFrm_Cad_NFSE &tela)
     if (!cfg)
         return;
     if (cfg->layoutProprio()) {
-        AbrirLinkNFSe(Campo(tela, "NF_LINKNFSE"));
+        AreaTrabalho::Abrir(Campo(tela, "NF_LINKNFSE"));
         return;
     }
     const QString xml = AjustarCaminhoArquivo(Campo(tela, "NF_XML"));
@@ -292,7 +278,7 @@ void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
     const int codigo = nf.field(QStringLiteral("NF_CODIGO")).asInteger();
     const QString para = Campo(tela, "NF_TOMADOREMAIL");
     const MensagemNotaNFSe m = PrepararEmailNota(*cfg, cfg->texto(QStringLiteral("NC_EMAILMENSAGEM")), Campo(tela, "NF_XML"),
-                                                 Campo(tela, "NF_LINKNFSE"), Cancelada(tela));
+                                                 Campo(tela, "NF_LINKNFSE"));
     if (!m.erro.isEmpty()) {
         Erro(m.erro, QStringLiteral("Velq"));
         return;
@@ -307,8 +293,6 @@ void EnviarEmailRegistro(TFrm_Cad_NFSE &tela)
     }
     RegistrarEmailNFSe(tela.dm().SQLConnect(), codigo, para);
     tela.AtualizarRegistro();
-    if (!cfg->layoutProprio())
-        tela.MostrarEmails();
 }
 
 void EmailTodosRegistro(TFrm_Cad_NFSE &tela)

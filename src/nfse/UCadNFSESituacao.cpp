@@ -72,8 +72,7 @@ ResumoSituacaoNFSe AtualizarSituacaoLotesNFSe(const QSqlDatabase &db, const QLis
         }
         if (progresso)
             progresso(QStringLiteral("Aguarde. Consultando Situação do Lote %1...").arg(l.lote));
-        ResultadoNFSe r = carregado.provedor->ConsultarLote(l.protocolo);
-        carregado.provedor->GuardarNotas(r);
+        const ResultadoNFSe r = carregado.provedor->ConsultarLote(l.protocolo);
         resumo.ultimaResposta = QString::fromUtf8(r.respostaBruta);
         ++resumo.lotes;
         if (!r.respondeu() || r.resposta.situacao < 1 || r.resposta.situacao > 4) {

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariant>
 
 class Cadeia;
 
@@ -19,8 +18,7 @@ struct ConferenciaDataReserva
     QDate ultima;
     QDate substituta;
 };
-// `excluida` leaves one reservation out (the row being stored is no other's overlap).
-ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data, const QVariant &excluida = {});
+ConferenciaDataReserva ConferirDataReserva(const QSqlDatabase &db, int imovel, const QDate &data);
 QString MensagemDataReservaRecusada(const QDate &ultima);
 
 // A written-off or liquidated reservation cannot come back while the

@@ -176,7 +176,6 @@ private:
     void BtnTipoContatoClick();
     void CBAgendarClick();
     void marcarAgendado(const QString &valor);
-    void lerUltimoAtendimentoDeNovo();
     void mostrarUltimoAtendimento();
     void AtendimentosAgendadosClick();
     void InformacoesAtendimentosClick();

@@ -5,7 +5,6 @@
 
 #include <QVariant>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace protocolos {
@@ -46,12 +45,7 @@ void AplicarImobiliaria(ds::DataSet &protocolo, const Imobiliaria &imobiliaria)
             Definir(protocolo, campo, QString());
 }
 
-bool DataDoPeriodoEmBranco(const QString &texto)
-{
-    return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-std::optional<QDate> DataValidaDoPeriodo(const QString &texto)
+QDate DataDoPeriodo(const QString &texto)
 {
     const QString t = texto.trimmed();
     QDate data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
@@ -61,18 +55,8 @@ std::optional<QDate> DataValidaDoPeriodo(const QString &texto)
             data = data.addYears(100);
     }
     if (!data.isValid())
-        return std::nullopt;
+        throw std::runtime_error(QStringLiteral("'%1' não é uma data válida.").arg(texto).toStdString());
     return data;
-}
-
-QDate DataDoPeriodo(const QString &texto)
-{
-    if (DataDoPeriodoEmBranco(texto))
-        throw std::runtime_error("A data do período está em branco.");
-    const auto data = DataValidaDoPeriodo(texto);
-    if (!data)
-        throw std::runtime_error(QStringLiteral("\"%1\" não é uma data válida.").arg(texto.trimmed()).toStdString());
-    return *data;
 }
 
 PesquisaRapida MontarPesquisa(const QString &texto, const QString &de, const QString &ate)

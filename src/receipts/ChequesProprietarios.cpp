@@ -69,10 +69,8 @@ QString Referencia(const ReciboCheque &r)
 
 } // namespace
 
-QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &recibos, const OpcoesCheques &opcoes, bool *soPelaOpcao)
+QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &recibos, const OpcoesCheques &opcoes)
 {
-    bool positivos = false;
-    bool todosPelaOpcao = true;
     QList<ReciboCheque> lista = recibos;
     if (opcoes.unico)
         std::stable_sort(lista.begin(), lista.end(), [](const ReciboCheque &a, const ReciboCheque &b) {
@@ -93,11 +91,9 @@ QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &r
     for (const ReciboCheque &r : std::as_const(lista)) {
         if (!Considerado(r, opcoes.escopo) || r.valorPago <= Currency())
             continue;
-        positivos = true;
         const PagamentoCheque pagamento = LerPagamento(locacao, cliente, r, opcoes.unico);
         if (!pagamento.cheque && opcoes.apenasComCheque)
             continue;
-        todosPelaOpcao = false;
         const QString emitente = !pagamento.nome.isEmpty() ? pagamento.nome : opcoes.nominal ? r.nomeProprietario : QString();
         const QList<Currency> partes =
             pagamento.cheques > 1 ? DividirTotalEmParcelas(r.valorPago, pagamento.cheques) : QList<Currency>{r.valorPago};
@@ -123,8 +119,6 @@ QList<Cheque> MontarCheques(const QSqlDatabase &db, const QList<ReciboCheque> &r
             somaDono = c.valor;
         }
     }
-    if (soPelaOpcao)
-        *soPelaOpcao = positivos && todosPelaOpcao;
     return cheques;
 }
 

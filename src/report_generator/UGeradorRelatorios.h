@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/report/Documento.h"
 #include "user_reports/AberturaRelatorios.h"
 #include "user_reports/ArquivosRelatorio.h"
@@ -11,10 +9,6 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
-
-namespace relusr {
-class AnexoRelatorios;
-}
 
 class QAction;
 class QLabel;
@@ -93,8 +87,6 @@ private:
     relusr::LinhaRelatorio linhaNova() const;
 
     QSqlDatabase m_db;
-    // Where the template's own queries run; closed with the window.
-    std::unique_ptr<relusr::AnexoRelatorios> m_anexo;
     relusr::AberturaRelatorios m_abertura;
     std::unique_ptr<relusr::ColocacaoConjuntos> m_colocacao;
     QList<relusr::LinhaRelatorio> m_linhas;

@@ -69,7 +69,6 @@ public:
     QButtonGroup *RgLancamentosDe;
     QTableWidget *GridComissionados;
     ds::DbGrid *GridLancamentos;
-    QLabel *LblTipoLancamentos;  // the kind the list shows
     QGroupBox *PnPrevisaoOutras;
     QGroupBox *PnPrevisaoComissoes;
     QLabel *LblOutrasRecebido;

@@ -1,6 +1,5 @@
 #include "shell/InicioPrograma.h"
 
-#include "common/data/CidadesIbge.h"
 #include "common/forms/AmbienteCadastros.h"
 #include "common/library/Instalacao.h"
 #include "common/data/UDM.h"
@@ -72,7 +71,6 @@ InicioPrograma::Resultado InicioPrograma::Executar()
     DM->DataModuleCreate();
     if (!DM->SQLConnect().isOpen())
         return Resultado::SemBanco;
-    PreencherCidadesIbge(DM->SQLConnect());
     DM->MostrarStatus = nullptr;
     DM->MostrarAtividade = nullptr;
     emit objetoCriado(QStringLiteral("TDM"));

@@ -5,7 +5,6 @@
 #include "PixapayTeste.h"
 #include "pix/LoginDashPixapay.h"
 #include "platform/json/LeitorJson.h"
-#include "common/library/Segredos.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -286,11 +285,8 @@ TEST_F(PixapayTeste, PaginasLidasAteOTotal)
 
 TEST_F(PixapayTeste, TokenUmPorContaAmbienteEDia)
 {
-    // Stored encrypted: read back through the key.
     const auto token = [this](const char *tabela, const char *coluna) {
-        const QString guardado = ler(QStringLiteral("select %1 from %2").arg(QLatin1String(coluna), QLatin1String(tabela))).toString();
-        EXPECT_TRUE(Segredos::EstaCifrado(guardado)) << coluna;
-        return Segredos::Decifrar(guardado);
+        return ler(QStringLiteral("select %1 from %2").arg(QLatin1String(coluna), QLatin1String(tabela))).toString();
     };
     TRetornaPix rp;
     ESPERAR_OK(cliente(0).CriarCobrancaPix(Dados(), rp));

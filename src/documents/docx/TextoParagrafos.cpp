@@ -1,7 +1,5 @@
 #include "documents/docx/TextoParagrafos.h"
 
-#include "documents/docx/PercursoXml.h"
-
 #include <pugixml.hpp>
 #include <set>
 #include <utility>
@@ -82,23 +80,25 @@ struct Coleta
         }
     }
 
-    void percorrer(pugi::xml_node paragrafo)
+    void percorrer(pugi::xml_node no)
     {
-        PercorrerElementos(paragrafo, [this](pugi::xml_node c) {
+        for (pugi::xml_node c : no.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
             switch (PapelNoParagrafo(QByteArray(c.name()))) {
             case Papel::Run:
                 run(c);
-                return false;
+                break;
             case Papel::Conteiner:
-                return true;
+                percorrer(c);
+                break;
             case Papel::Barreira:
                 barreira();
-                return false;
+                break;
             case Papel::Ignorado:
-                return false;
+                break;
             }
-            return false;
-        });
+        }
     }
 };
 

@@ -111,7 +111,6 @@ protected:
     void BtnClonarClick() override;
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
-    void FormActivate() override;
 
 private:
     Cadeia &contas() const;

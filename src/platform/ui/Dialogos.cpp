@@ -1,5 +1,4 @@
 #include "platform/ui/Dialogos.h"
-#include "platform/ui/DialogosMostrados.h"
 
 #include <utility>
 
@@ -85,15 +84,8 @@ Resposta mostrarEntrada(const Pedido &p)
     return {ok ? Ok : Cancelar, ok ? dlg.textValue() : p.valorInicial};
 }
 
-int &mostrados()
-{
-    static int n = 0;
-    return n;
-}
-
 Resposta perguntar(const Pedido &p)
 {
-    ++mostrados();
     if (manipuladorAtual())
         return manipuladorAtual()(p);
     return p.tipo == Tipo::Entrada ? mostrarEntrada(p) : mostrarCaixa(p);
@@ -138,11 +130,6 @@ QString tituloDoTipo(Tipo tipo)
 Manipulador InstalarManipulador(Manipulador manipulador)
 {
     return std::exchange(manipuladorAtual(), std::move(manipulador));
-}
-
-int Mostrados()
-{
-    return mostrados();
 }
 
 void DefinirTituloAplicacao(const QString &titulo)

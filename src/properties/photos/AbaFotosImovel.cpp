@@ -421,11 +421,6 @@ void AbaFotosImovel::btnAplicarClick()
 {
     if (recusarSeConsulta())
         return;
-    if ((cbFotosReordenar->isChecked() || cbFotoExcluir->isChecked()) && RegistroEmEdicao && RegistroEmEdicao()) {
-        Dialogos::MessageDlg(QStringLiteral("Grave ou cancele as alterações do imóvel antes de excluir ou reordenar fotos."),
-                             Dialogos::Tipo::Aviso, Dialogos::BotaoOk);
-        return;
-    }
     bool alterou = false;
     QStringList falhas;
     if (cbFotosReordenar->isChecked()) {
@@ -458,10 +453,8 @@ void AbaFotosImovel::btnAplicarClick()
             }
         }
     }
-    if (alterou) {
+    if (alterou)
         marcarSituacaoSite();
-        emit SituacaoSiteMarcada();
-    }
     cbFotoExcluir->setChecked(false);
     cbFotosReordenar->setChecked(false);
     btnAplicar->hide();
